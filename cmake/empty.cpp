@@ -1,0 +1,1 @@
+// A subsystem with no unit yet still builds a library.

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a throwaway PostgreSQL and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/common.sh
+
+prx_install_deps
+prx_build
+
+PGTMP=$(mktemp -d /tmp/prx-test-pg.XXXXXX)
+chmod 755 "$PGTMP"
+[ "$(id -u)" -eq 0 ] && chown postgres: "$PGTMP"
+PGPORT_TEST=54329
+
+stop_pg() {
+  prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PGTMP/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$PGTMP"
+}
+trap stop_pg EXIT
+
+prx_as_pg_owner "$PRX_PG_BIN/initdb" -D "$PGTMP/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$PGTMP/initdb.log" 2>&1 \
+  || { cat "$PGTMP/initdb.log"; exit 1; }
+# Unix socket only, in the private folder: no port clashes with anything else on the machine.
+prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PGTMP/data" -l "$PGTMP/server.log" -w \
+  -o "-k $PGTMP -p $PGPORT_TEST -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" start >/dev/null \
+  || { cat "$PGTMP/server.log"; exit 1; }
+
+export PRX_TEST_PGHOST="$PGTMP" PRX_TEST_PGPORT="$PGPORT_TEST" PRX_TEST_PGUSER=postgres
+export QT_QPA_PLATFORM=offscreen
+
+ctest --test-dir "$PRX_BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600 "$@"

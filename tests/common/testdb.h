@@ -1,0 +1,46 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+// A fresh database on the throwaway PostgreSQL cluster that ./test.sh starts
+// (PRX_TEST_PGHOST, PRX_TEST_PGPORT, PRX_TEST_PGUSER). Dropped again on destruction.
+class TestDatabase
+{
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    // False (with a reason for QSKIP) when no test cluster is configured.
+    static bool disponivel();
+    static QString motivoIndisponivel();
+
+    bool ok() const { return m_ok; }
+    QString nome() const { return m_nome; }
+    // The QtSql connection name of an open connection to this database.
+    QString conexao() const { return m_conexao; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_conexao); }
+
+    // Opens another connection to the same database (another "workstation").
+    QSqlDatabase abrirOutraConexao(const QString &nomeConexao) const;
+
+    static QString host();
+    static int porta();
+    static QString usuario();
+
+    // Runs a statement on the maintenance database (CREATE DATABASE and friends).
+    static bool executarAdmin(const QString &sql, QString *erro = nullptr);
+
+private:
+    bool m_ok = false;
+    QString m_nome;
+    QString m_conexao;
+};
+
+// QSKIP unless the cluster is there: DB tests are run by ./test.sh.
+#define PRX_REQUIRE_DB()                                                   \
+    do {                                                                   \
+        if (!TestDatabase::disponivel())                                   \
+            QSKIP(qPrintable(TestDatabase::motivoIndisponivel()));        \
+    } while (0)
