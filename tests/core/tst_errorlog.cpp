@@ -44,7 +44,7 @@ private Q_SLOTS:
         GravarLogErro(QStringLiteral("FCadastroPadrao"), QStringLiteral("Geral"), QStringLiteral("Gravar"),
                       QStringLiteral("Falha na gravação\r\nSegunda linha"));
         GravarLogErro(QStringLiteral("   "), QString(), QStringLiteral(" ComBrancos"), QStringLiteral("Outro erro"));
-        QFile fixture(QStringLiteral(PRX_FIXTURES_DIR "/core/errorlog-two-blocks.log"));
+        QFile fixture(QStringLiteral(PRX_FIXTURES_DIR "/core/errorlog-two-blocks.txt"));
         QVERIFY(fixture.open(QIODevice::ReadOnly));
         QCOMPARE(semDataHora(lerLog()), fixture.readAll());
         QVERIFY(QDir(CaminhoDados(QStringLiteral("LOG"))).exists());
