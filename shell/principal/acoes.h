@@ -31,6 +31,8 @@ using GerarAFDPeriodo = std::function<void(const QDate &DataInicial, const QDate
 // and SalvaConfiguracaoFormulario(Form, CodigoUltimaOrdenacao).
 using CarregaConfiguracaoFormulario = std::function<void(QWidget *Form, int &CodigoUltimaOrdenacao)>;
 using SalvaConfiguracaoFormulario = std::function<void(QWidget *Form, int CodigoUltimaOrdenacao)>;
+// A register's search for a lookup: opens the search window and answers the chosen code, or 0.
+using PesquisaLookup = std::function<int(QWidget *dono)>;
 
 // Registry names. Registered under these names and with the types above.
 // Shell (registers, employer, backup, calculator, per-user layouts).
@@ -44,6 +46,8 @@ inline const QString Calculadora = QStringLiteral("TFCalculadora");
 inline const QString SelecionarData = QStringLiteral("TFSelecionarData");
 inline const QString CarregaConfiguracao = QStringLiteral("CarregaConfiguracaoFormulario");
 inline const QString SalvaConfiguracao = QStringLiteral("SalvaConfiguracaoFormulario");
+inline const QString CidadePesquisa = QStringLiteral("cFuncoesModuloCidade.Pesquisa");
+inline const QString RegimeTributarioPesquisa = QStringLiteral("cFuncoesModuloRegime_Tributario.Pesquisa");
 
 // Time-keeping registers.
 inline const QString FuncionarioChamaLista = QStringLiteral("TREP_Funcionario.ChamaLista");
