@@ -1,12 +1,14 @@
 // General time-text, date, mask and file-dialog helpers.
 #include "core/funcoesuteis.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TstFuncoesUteis : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void somarSubtrairHoras_data();
     void somarSubtrairHoras();
     void somarSubtrairHorasErros_data();
@@ -28,7 +30,16 @@ private slots:
     void floatParaTextoPonto();
     void dialogosDeArquivo();
     void filtroParaQt();
+
+private:
+    QTemporaryDir m_dados;
 };
+
+void TstFuncoesUteis::initTestCase()
+{
+    QVERIFY(m_dados.isValid());
+    qputenv("PRONTIVEX_HOME", m_dados.path().toUtf8());
+}
 
 void TstFuncoesUteis::somarSubtrairHoras_data()
 {
