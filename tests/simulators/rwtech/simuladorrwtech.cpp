@@ -180,13 +180,20 @@ void SimuladorRWTech::limparHistorico()
     FConfirmacoes.clear();
     FTamanhos.clear();
     FConexoes = 0;
+    FEncerradas = 0;
+}
+
+bool SimuladorRWTech::aguardarOcioso(int ms)
+{
+    std::unique_lock lock(FMutex);
+    return FOcioso.wait_for(lock, std::chrono::milliseconds(ms), [this] { return FEncerradas == FConexoes; });
 }
 
 void SimuladorRWTech::laco()
 {
     while (!FParar) {
         pollfd p{FEscuta, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0)
+        if (::poll(&p, 1, 10) <= 0)
             continue;
         const int fd = ::accept(FEscuta, nullptr, nullptr);
         if (fd < 0)
@@ -197,6 +204,11 @@ void SimuladorRWTech::laco()
         }
         atender(fd);
         ::close(fd);
+        {
+            std::lock_guard lock(FMutex);
+            ++FEncerradas;
+        }
+        FOcioso.notify_all();
     }
 }
 

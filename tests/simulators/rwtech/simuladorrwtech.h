@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -48,6 +49,8 @@ public:
     QList<int> tamanhosEnviados() const;    // encrypted size of every buffer sent
     int conexoes() const;
     void limparHistorico();
+    // Waits until every accepted connection has been served to its end; false on time-out.
+    bool aguardarOcioso(int ms);
 
 private:
     void laco();
@@ -65,6 +68,8 @@ private:
     QList<QByteArray> FConfirmacoes;
     QList<int> FTamanhos;
     int FConexoes = 0;
+    int FEncerradas = 0;
+    std::condition_variable FOcioso;
 
     int FEscuta = -1;
     quint16 FPorta = 0;
