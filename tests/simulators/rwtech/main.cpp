@@ -77,8 +77,8 @@ int main(int argc, char **argv)
 
     try {
         const quint16 porta = sim.iniciar(static_cast<quint16>(p.value(QStringLiteral("porta")).toUInt()));
-        std::printf("Relógio RWTech simulado em 127.0.0.1:%u com %lld marcações. Ctrl+C encerra.\n", porta,
-                    static_cast<long long>(registros.size()));
+        std::printf("Relógio RWTech simulado em 127.0.0.1:%u com %lld marcações, chave %s. Ctrl+C encerra.\n",
+                    porta, static_cast<long long>(registros.size()), qPrintable(p.value(QStringLiteral("chave"))));
         std::fflush(stdout);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
