@@ -33,6 +33,17 @@ bool confere(const QString &alvo, const QString &exe, const QString &comm)
     return false;
 }
 
+// A process that has ended but not been reaped yet is not running any more.
+bool zumbi(const QString &base)
+{
+    QFile f(base + QStringLiteral("/stat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray stat = f.readAll();
+    const qsizetype fim = stat.lastIndexOf(')');
+    return fim < 0 || fim + 2 >= stat.size() || stat.at(fim + 2) == 'Z' || stat.at(fim + 2) == 'X';
+}
+
 }
 
 bool EncerrarProcesso(const QString &NomeExe)
@@ -54,7 +65,7 @@ bool EncerrarProcesso(const QString &NomeExe)
         QFile f(base + QStringLiteral("/comm"));
         if (f.open(QIODevice::ReadOnly))
             comm = QString::fromLocal8Bit(f.readAll()).trimmed();
-        if (!confere(alvo, exe, comm))
+        if (!confere(alvo, exe, comm) || zumbi(base))
             continue;
         resultado = ::kill(pid, SIGKILL) == 0;
     }
