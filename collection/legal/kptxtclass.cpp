@@ -334,10 +334,15 @@ QString TKpTXTClass::LFill(const QString &Value, int Size, bool Nulo, QChar Cara
         texto.remove(m_delimitador);
     texto = Trim(texto);
     if (Size > 0 && texto.size() > Size)
-        texto.truncate(Size);
-    else if (Size > texto.size())
-        texto.prepend(QString(Size - texto.size(), Caracter));
-    return m_delimitador + texto;
+        return m_delimitador + texto.left(Size);
+    if (Size <= texto.size())
+        return m_delimitador.isEmpty() ? texto : m_delimitador + texto;
+    QString out;
+    out.reserve(m_delimitador.size() + Size);
+    out += m_delimitador;
+    out.resize(m_delimitador.size() + Size - texto.size(), Caracter);
+    out += texto;
+    return out;
 }
 
 QString TKpTXTClass::LFill(qint64 Value, int Size, bool Nulo, QChar Caracter) const
