@@ -88,5 +88,9 @@ using RespondedorArquivo = std::function<std::optional<QString>(
     TDialogoArquivo tipo, const QString &filtro, const QString &sugestao)>;
 void DefinirRespondedorArquivo(RespondedorArquivo respondedor);
 
+// Shows the file dialog of the kind (or asks the seam); std::nullopt when cancelled.
+std::optional<QString> EscolherArquivo(TDialogoArquivo tipo, const QString &filtro,
+                                       const QString &sugestao = QString(), const QString &pasta = QString());
+
 // Turns a "Descrição|*.a;*.b|Outra|*.c" filter into Qt's "Descrição (*.a *.b);;Outra (*.c)".
 QString FiltroParaQt(const QString &Filtro);
