@@ -17,7 +17,11 @@ const THorario &HorarioVazio()
 
 QString Texto(const std::optional<int> &m)
 {
-    return m ? MinutosParaTexto(*m) : QString();
+    // Most columns of a day are zero: share one text instead of formatting it again.
+    static const QString zero = QStringLiteral("00:00");
+    if (!m)
+        return QString();
+    return *m == 0 ? zero : MinutosParaTexto(*m);
 }
 
 } // namespace
