@@ -53,9 +53,18 @@ int inteiroConvertido(QStringView t)
     return *v;
 }
 
-bool textoEmBranco(const QString &t)
+bool textoEmBranco(QStringView t)
 {
     return t.trimmed().isEmpty();
+}
+
+// Empty, blank, or an untouched "!99:99" mask.
+bool horaEmBranco(QStringView t)
+{
+    for (QChar c : t)
+        if (c != u':' && !c.isSpace())
+            return false;
+    return true;
 }
 
 // Total minutes of one operand of SomarSubtrairHoras.
@@ -133,8 +142,8 @@ bool lerDataHora(QString texto, QChar separador, bool anoPrimeiro, QDateTime &re
 QString SomarSubtrairHoras(const QString &Hora1, const QString &Hora2, const QString &Operacao)
 {
     // An untouched "!99:99" mask is as empty as an empty text.
-    const QString a = textoEmBranco(QString(Hora1).remove(u':')) ? QStringLiteral("00:00") : Hora1;
-    const QString b = textoEmBranco(QString(Hora2).remove(u':')) ? QStringLiteral("00:00") : Hora2;
+    const QString a = horaEmBranco(Hora1) ? QStringLiteral("00:00") : Hora1;
+    const QString b = horaEmBranco(Hora2) ? QStringLiteral("00:00") : Hora2;
     if (a.size() > 6 || b.size() > 6)
         return QString();
     const bool depoisMeiaNoiteB = Operacao == u"-*";
