@@ -164,6 +164,8 @@ void TstMotorBanco::movimentoDoDia()
         QCOMPARE(r.banco.operacao, saldohora.startsWith('-') ? QStringLiteral("-") : QStringLiteral("+"));
     }
     QCOMPARE(r.linha.ajustebancodehoras, ajuste_bh);
+    if (r.banco.acao == TIntencaoBancoHoras::Inserir)
+        QCOMPARE(r.banco.dia, r.linha.dia);
     // The day's bank value goes to the period's credits or debits.
     const int m = SomaHorasMinutos(bh);
     QCOMPARE(d.acc.creditosBH - d.acc.debitosBH, m);

@@ -107,6 +107,11 @@ void TstMotorDia::erros()
     QVERIFY_THROWS_EXCEPTION(ErroApuracao, d.Rodar(onze));
     QVERIFY_THROWS_EXCEPTION(ErroApuracao, d.Rodar({"08:00", "25:10"}));
 
+    // A pair needs the schedule's night window.
+    d.horario.fimhoranoturna = "  :  ";
+    QVERIFY_THROWS_EXCEPTION(ErroApuracao, d.Rodar({"08:00", "12:00"}));
+    d.horario = HorarioComercial();
+
     // A weekday without a first pair (Saturday) is computed, not refused.
     d.entrada.fatos.data = QDate(2025, 3, 8);
     const TResultadoDia r = d.Rodar({"08:00", "10:00"});

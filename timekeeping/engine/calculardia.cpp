@@ -58,8 +58,15 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
             continue;
         const int entrada = LerHoraDoDia(a);
         const int saida = LerHoraDoDia(b);
-        if (!janela)
-            janela = JanelaNoturna{LerHoraDoDia(horario.iniciohoranoturna), LerHoraDoDia(horario.fimhoranoturna)};
+        if (!janela) {
+            const auto inicio = MinutosDoDia(horario.iniciohoranoturna);
+            const auto fim = MinutosDoDia(horario.fimhoranoturna);
+            if (!inicio || !fim)
+                throw ErroApuracao(QStringLiteral("O horário %1 não tem o período noturno preenchido (\"%2\" a \"%3\").")
+                                       .arg(horario.codrephorario)
+                                       .arg(horario.iniciohoranoturna, horario.fimhoranoturna));
+            janela = JanelaNoturna{*inicio, *fim};
+        }
         const DivisaoPar d = DividirPar(entrada, saida, *janela);
         Q += d.normal;
         relogioNoturno += d.noturno;
