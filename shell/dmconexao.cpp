@@ -105,9 +105,11 @@ QString TDMConexao::SqlTabEmitente()
         "select e.*, v.crt, c.nomecidade, c.uf, c.codigomunicipio, r.nomeregime,"
         " 1058 as codpais, cast('BRASIL' as varchar(20)) as nomepais, cast('' as varchar(20)) as iest"
         " from emitente e"
-        " join vcrtemitente v on v.codemitente = e.codemitente"
-        " join cidade c on c.codcidade = e.codcidade"
-        " join regimetributario r on r.codregime = e.codregime"
+        // Left joins: an employer whose city or regime is missing is still found, so the
+        // employer window edits it instead of inserting a second one.
+        " left join vcrtemitente v on v.codemitente = e.codemitente"
+        " left join cidade c on c.codcidade = e.codcidade"
+        " left join regimetributario r on r.codregime = e.codregime"
         " order by e.codemitente limit 1");
 }
 

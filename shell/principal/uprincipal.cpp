@@ -3,6 +3,7 @@
 #include "core/alerta.h"
 #include "core/carregando.h"
 #include "core/errorlog.h"
+#include "core/processos.h"
 #include "shell/dmconexao.h"
 #include "shell/principal/acoes.h"
 #include "shell/principal/timersprincipal.h"
@@ -369,9 +370,12 @@ void TFPrincipal::showEvent(QShowEvent *e)
         if (auto carregar = Acoes::Obter<Acoes::CarregaConfiguracaoFormulario>(Acoes::CarregaConfiguracao))
             carregar(this, CodigoUltimaOrdenacao);
         TDMConexao *dm = TDMConexao::instancia();
+        const QString empresa = dm && !dm->TabEmitente.isEmpty()
+                                    ? dm->TabEmitente.value(QStringLiteral("razaosocial")).toString()
+                                    : razaoSocialEmitente(db);
         setWindowTitle(MontarCaptionPrincipal(QGuiApplication::applicationDisplayName(), Versao,
-                                              dm ? dm->NomeFuncionarioLogado : QString(), razaoSocialEmitente(db),
-                                              db.hostName()));
+                                              dm ? dm->NomeFuncionarioLogado : QString(), empresa, db.hostName()));
+        LiberaMemoria();
     } catch (...) {
         GravarLogErro(QStringLiteral("Principal"), QString(), QStringLiteral("FormShow"),
                       textoExcecao(std::current_exception()), true, false);

@@ -1,7 +1,11 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "core/errorlog.h"
+#include "shell/atualizacaobanco.h"
+#include "shell/dmconexao.h"
+#include "shell/janelaprincipal.h"
 #include "shell/principal/acoes.h"
+#include "shell/principal/registrarshell.h"
 #include "shell/principal/timersprincipal.h"
 #include "shell/principal/uprincipal.h"
 
@@ -409,6 +413,69 @@ private Q_SLOTS:
         QVERIFY(janela.close());
         QCOMPARE(salvo, 12);
         QVERIFY(!janela.TimerEnvioAFDNuvem->isActive());
+    }
+
+    // The start-up's factory gives this window, and the employer entry is live.
+    void registroDoShell()
+    {
+        RegistrarRotinasShell();
+        QWidget *w = CriarJanelaPrincipal();
+        auto *principal = qobject_cast<TFPrincipal *>(w);
+        QVERIFY(principal);
+        QCOMPARE(JanelaPrincipal(), principal);
+        QVERIFY(principal->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(principal->AcaoMenu(QStringLiteral("Configurações/Gerais/Emitente"))->isEnabled());
+        QVERIFY(!principal->AcaoMenu(QStringLiteral("Gerenciar/Banco de Horas"))->isEnabled());
+        delete w;
+        QCOMPARE(JanelaPrincipal(), nullptr);
+    }
+
+    // Shown on a company database made by the schema scripts: caption, reminder and timers.
+    void mostrarNoBancoReal()
+    {
+        PRX_REQUIRE_DB();
+        TestDatabase t;
+        QVERIFY(t.ok());
+        const QString nome = QString::fromLatin1(TDMConexao::NomeConexao);
+        QSqlDatabase::removeDatabase(nome);
+        QSqlDatabase::cloneDatabase(t.db(), nome).open();
+        {
+            TDMAtualizacao atualizacao;
+            QVERIFY(atualizacao.AtualizarBanco(DefaultConnection()));
+            QVERIFY(exec(DefaultConnection(),
+                         QStringLiteral("update repconfiguracao set email_enviar_automatico = true, "
+                                        "email_intervalo_minutos = 2, afd_nuvem_enviar_automatico = false")));
+            QVERIFY(exec(DefaultConnection(),
+                         QStringLiteral("insert into repparametros (descricao, bancohoras_utilizabancodehoras, "
+                                        "bh_datbancoinicialpadrao) values ('PADRAO', true, current_date - 365)")));
+            QVERIFY(exec(DefaultConnection(),
+                         QStringLiteral("insert into emitente (razaosocial, codcidade, codregime) select "
+                                        "'ACME LTDA', min(codcidade), 1 from cidade")));
+            TDMConexao dm;
+            dm.NomeFuncionarioLogado = QStringLiteral("ANA");
+            dm.AbrirTabEmitente();
+            PromptRecorder prompts;
+            TFPrincipal janela;
+            janela.show();
+            QCOMPARE(janela.Versao, 70);
+            QVERIFY(janela.windowTitle().contains(QStringLiteral(" - Versão: 70 - Usuário: ANA - Empresa: ACME LTDA - IP: ")));
+            QTRY_VERIFY(janela.TimerEnvioEmailComprovante->isActive());
+            QCOMPARE(janela.TimerEnvioEmailComprovante->interval(), 120000);
+            QVERIFY(!janela.TimerEnvioAFDNuvem->isActive());
+            QCOMPARE(prompts.textos(),
+                     QStringList{QStringLiteral("ATENÇÁO - Período Para Acertar Banco de Horas Atingido, Caso você "
+                                                "utilize banco de horas faça os ajustes!")});
+            // The seeded settings: automatic backup at close, no question.
+            prompts.limpar();
+            prompts.respostas = {true};
+            bool copiou = false;
+            Acoes::Registrar<Acoes::Rotina>(Acoes::EfetuarCopiaSeguranca, [&](QWidget *) { copiou = true; });
+            QVERIFY(janela.close());
+            QVERIFY(copiou);
+            QCOMPARE(prompts.alertas.size(), 1);
+        }
+        QSqlDatabase::database(nome, false).close();
+        QSqlDatabase::removeDatabase(nome);
     }
 };
 
