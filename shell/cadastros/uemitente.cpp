@@ -327,6 +327,13 @@ bool TFEmitente::eventFilter(QObject *obj, QEvent *e)
     return QDialog::eventFilter(obj, e);
 }
 
+void TFEmitente::done(int r)
+{
+    // No exit check of the field that loses the focus while the window closes.
+    m_fechando = true;
+    QDialog::done(r);
+}
+
 void AbrirJanelaEmitente(QWidget *dono)
 {
     TFEmitente janela(dono);

@@ -40,6 +40,8 @@ public slots:
     void btnPesquisaCidadeClick();
     void btnPesquisaRegimeTributarioClick();
 
+    void done(int r) override;
+
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
 

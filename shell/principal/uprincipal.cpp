@@ -284,9 +284,11 @@ void TFPrincipal::botao(const QString &objeto, const QString &titulo, const QStr
     b->setIconSize(QSize(32, 32));
     b->setAutoRaise(true);
     QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
     f.setBold(true);
     b->setFont(f);
-    b->setFixedSize(80, 67);
+    b->setMinimumWidth(80);
+    b->setFixedHeight(67);
     Panel1->layout()->addWidget(b);
     m_botoes.insert(objeto, b);
     m_acaoBotao.insert(b, acao);
