@@ -11,6 +11,7 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -274,7 +275,14 @@ bool SimuladorControlID::Iniciar(quint16 porta)
         return false;
     }
     // the socket already listens: connections wait in the backlog until the loop runs
-    d->thread = std::thread([s = d->servidor.get()] { s->listen_after_bind(); });
+    auto terminou = std::make_shared<std::atomic<bool>>(false);
+    d->thread = std::thread([s = d->servidor.get(), terminou] {
+        s->listen_after_bind();
+        *terminou = true;
+    });
+    // stop() only acts on a running loop: wait for it, so Parar never hangs
+    while (!d->servidor->is_running() && !*terminou)
+        std::this_thread::yield();
     return true;
 }
 
