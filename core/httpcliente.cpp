@@ -26,7 +26,7 @@ struct Transferencia {
     QElapsedTimer parado;
     curl_off_t ultimoMovido = -1;
     bool esgotouLeitura = false;
-    bool tls = false;
+    bool conectado = false;   // set per transfer, also on a reused connection
 };
 
 size_t aoEscrever(char *dados, size_t tamanho, size_t n, void *usuario)
@@ -70,13 +70,10 @@ int aoProgredir(void *usuario, curl_off_t, curl_off_t baixado, curl_off_t, curl_
     auto *t = static_cast<Transferencia *>(usuario);
     if (t->limiteLeituraMs <= 0)
         return 0;
-    curl_off_t conectou = 0;
-    curl_easy_getinfo(t->curl, t->tls ? CURLINFO_APPCONNECT_TIME_T : CURLINFO_CONNECT_TIME_T,
-                      &conectou);
     const curl_off_t movido = baixado + enviado;
-    if (conectou == 0 || movido != t->ultimoMovido) {
+    if (!t->conectado || movido != t->ultimoMovido) {
         // still connecting (the connect time-out rules there) or bytes moved
-        t->ultimoMovido = conectou == 0 ? -1 : movido;
+        t->ultimoMovido = t->conectado ? movido : -1;
         t->parado.restart();
         return 0;
     }
@@ -85,6 +82,12 @@ int aoProgredir(void *usuario, curl_off_t, curl_off_t baixado, curl_off_t, curl_
         return 1;
     }
     return 0;
+}
+
+int aoConectar(void *usuario, char *, char *, int, int)
+{
+    static_cast<Transferencia *>(usuario)->conectado = true;
+    return CURL_PREREQFUNC_OK;
 }
 
 bool erroTls(CURLcode c)
@@ -197,7 +200,6 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
     t.resposta = &r;
     t.arquivo = arquivo;
     t.limiteLeituraMs = op.TempoLeituraMs;
-    t.tls = esquema == "https";
     t.parado.start();
 
     char erro[CURL_ERROR_SIZE] = {};
@@ -217,6 +219,8 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, aoProgredir);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, aoConectar);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &t);
 
     if (op.PermitirTLSAntigo) {
         curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_0));

@@ -199,6 +199,8 @@ void TstHttpCliente::tempoDeLeituraEsgotado()
     Servidor s;
     THttpCliente c;
     c.Opcoes().TempoLeituraMs = 300;
+    // a kept-alive connection from an earlier request must time out just the same
+    QVERIFY(c.Get(s.url("/eco")).Sucesso());
     QElapsedTimer t;
     t.start();
     const TRespostaHttp r = c.Get(s.url("/silencio"));
