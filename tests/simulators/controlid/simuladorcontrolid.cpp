@@ -267,6 +267,7 @@ bool SimuladorControlID::Iniciar(quint16 porta)
     d->servidor->Post(R"(/([A-Za-z0-9_]+)\.fcgi)", handler);
     d->servidor->Get(R"(/([A-Za-z0-9_]+)\.fcgi)", handler);
     d->servidor->set_keep_alive_max_count(100);
+    d->servidor->set_tcp_nodelay(true);
 
     d->porta = porta ? (d->servidor->bind_to_port("127.0.0.1", porta) ? porta : -1)
                      : d->servidor->bind_to_any_port("127.0.0.1");
