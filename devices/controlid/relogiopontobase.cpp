@@ -118,7 +118,7 @@ int membroInteiro(const QJsonObject &o, const QString &nome)
 {
     qint64 v = 0;
     if (!inteiro(membro(o, nome), v))
-        throw ERelogioPontoC(QStringLiteral("O membro \"%1\" da resposta do relógio de ponto não é um número inteiro.").arg(nome));
+        throw EConvertError(QStringLiteral("O membro \"%1\" da resposta do relógio de ponto não é um número inteiro.").arg(nome));
     return int(v);
 }
 
@@ -129,7 +129,7 @@ QDate dataDe(const QJsonObject &o)
     const int ano = membroInteiro(o, QStringLiteral("year"));
     const QDate d(ano, mes, dia);
     if (!d.isValid())
-        throw ERelogioPontoC(QStringLiteral("'%1/%2/%3' não é uma data válida.").arg(dia).arg(mes).arg(ano));
+        throw EConvertError(QStringLiteral("'%1/%2/%3' não é uma data válida.").arg(dia).arg(mes).arg(ano));
     return d;
 }
 

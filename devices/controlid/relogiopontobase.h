@@ -1,8 +1,9 @@
 #pragma once
+#include "devices/model/excecoes.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-#include <stdexcept>
 #include <vector>
 
 // Records exchanged with Control iD clocks, each with its JSON reader and writer.
@@ -10,10 +11,10 @@
 // themselves (QJsonObject would sort the members) through the helpers of TCJson.
 
 // Errors of the Control iD driver; the message is the Portuguese text shown to the user.
-class ERelogioPontoC : public std::runtime_error {
+// Texts that are no date, integer or Boolean raise EConvertError.
+class ERelogioPontoC : public EDispositivo {
 public:
-    explicit ERelogioPontoC(const QString &mensagem) : std::runtime_error(mensagem.toStdString()) {}
-    QString Mensagem() const { return QString::fromStdString(what()); }
+    using EDispositivo::EDispositivo;
 };
 
 namespace TCJson {
@@ -129,7 +130,7 @@ public:
     QDateTime DataInicial = QDateTime::currentDateTime();
     QDateTime DataFinal = QDateTime::currentDateTime();
 
-    // Raises ERelogioPontoC for a missing member or an impossible date.
+    // Raises ERelogioPontoC for a missing member, EConvertError for an impossible date.
     void FromJSON(const QString &StrJSON);
     QString ToJson() const;
 };

@@ -58,7 +58,7 @@ QDate ConverteDataControlID(const QString &texto)
             d = QDate(ano, mes, dia);
     }
     if (!d.isValid())
-        throw ERelogioPontoC(QStringLiteral("'%1' não é uma data válida.").arg(texto));
+        throw EConvertError(QStringLiteral("'%1' não é uma data válida.").arg(texto));
     return d;
 }
 
@@ -228,7 +228,7 @@ bool TRelogioPontoC::SessaoValida()
         return true;
     if (v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return false;
-    throw ERelogioPontoC(QStringLiteral("'%1' não é um valor booleano válido.").arg(v));
+    throw EConvertError(QStringLiteral("'%1' não é um valor booleano válido.").arg(v));
 }
 
 void TRelogioPontoC::Logout()
@@ -360,7 +360,8 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
             const qint64 segundos = QDateTime(d, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
             filtro = "{\"object\":\"access_logs\",\"where\":{\"access_logs\":{\"time\":{\">=\":"
                      + QByteArray::number(segundos) + "}}}}";
-        } catch (const ERelogioPontoC &) {
+        } catch (const EConvertError &) {
+            // an unreadable date asks for every log
         }
     }
     Requisitar(Rota(QStringLiteral("load_objects")), filtro);

@@ -116,5 +116,5 @@ private:
     std::unique_ptr<THttpCliente> FHttp;
 };
 
-// "dd/MM/yyyy" (also d/M/yy) to a date; raises ERelogioPontoC when it is none.
+// "dd/MM/yyyy" (also d/M/yy) to a date; raises EConvertError when it is none.
 QDate ConverteDataControlID(const QString &texto);

@@ -309,7 +309,7 @@ void TstControlIdJson::horarioVerao()
 
     // an impossible end date raises after the start date was taken
     TCHorarioVerao m;
-    QVERIFY_THROWS_EXCEPTION(ERelogioPontoC,
+    QVERIFY_THROWS_EXCEPTION(EConvertError,
         m.FromJSON("{\"start_date_time\":{\"day\":1,\"month\":11,\"year\":2020},"
                    "\"end_date_time\":{\"day\":31,\"month\":2,\"year\":2021}}"));
     QCOMPARE(m.DataInicial.date(), QDate(2020, 11, 1));

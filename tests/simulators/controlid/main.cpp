@@ -19,6 +19,8 @@ static QString lerTexto(const QString &caminho)
 
 int main(int argc, char **argv)
 {
+    // a shell's background job starts with SIGINT ignored; take it back
+    std::signal(SIGINT, SIG_DFL);
     // blocked before the server's threads start, so only sigwait below receives them
     sigset_t sinais;
     sigemptyset(&sinais);
