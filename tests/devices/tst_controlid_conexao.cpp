@@ -49,6 +49,8 @@ private slots:
     void loginEscapaCredenciais();
     void falhasDeTransporte_data();
     void falhasDeTransporte();
+    void mensagemErroComunicacao_data();
+    void mensagemErroComunicacao();
     void prologo();
     void sessaoRecusada();
     void logout();
@@ -241,6 +243,45 @@ void TstControlIdConexao::falhasDeTransporte()
         QCOMPARE(linhas[1], QStringLiteral("Verifique se o equipamento está ligado, com o cabo de rede conectado e se "
                                            "o endereço IP cadastrado confere com o visor do relógio."));
     QVERIFY(!m.contains("login.fcgi"));
+}
+
+void TstControlIdConexao::mensagemErroComunicacao_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<int>("falha");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("400") << "8080" << int(TFalhaHttp::Nenhuma) << 400
+        << "Falha de autenticação com o relógio de ponto (HTTP 400 - Usuário ou Senha incorretos).\r\n"
+           "Verifique se o Usuário e Senha cadastrados no ProntivexREP conferem com o equipamento "
+           "(ex: qorvu / 806 ou senha do aparelho).";
+    QTest::newRow("404") << "8080" << int(TFalhaHttp::Nenhuma) << 404
+        << "Erro HTTP retornado pelo relógio de ponto (HTTP/1.1 404 Not Found). Endereço: 192.168.1.200:8080";
+    QTest::newRow("rede sem porta") << " " << int(TFalhaHttp::FalhaRede) << 0
+        << "Falha de comunicação de rede com o relógio de ponto (Connection reset by peer). Endereço: 192.168.1.200";
+    QTest::newRow("tempo") << "8080" << int(TFalhaHttp::TempoEsgotado) << 0
+        << "Tempo limite de conexão esgotado ao comunicar com o relógio de ponto no endereço 192.168.1.200:8080.\r\n"
+           "Verifique se o equipamento está ligado, com o cabo de rede conectado e se o endereço IP cadastrado "
+           "confere com o visor do relógio.";
+}
+
+void TstControlIdConexao::mensagemErroComunicacao()
+{
+    QFETCH(QString, porta);
+    QFETCH(int, falha);
+    QFETCH(int, status);
+    QFETCH(QString, mensagem);
+    TRelogioPontoC r;
+    r.setIP("192.168.1.200");
+    r.setPorta(porta);
+    TRespostaHttp resposta;
+    resposta.Falha = TFalhaHttp(falha);
+    resposta.Status = status;
+    resposta.LinhaStatus = status == 404 ? "HTTP/1.1 404 Not Found" : "";
+    resposta.MensagemFalha = QStringLiteral("Connection reset by peer");
+    QCOMPARE(r.MensagemErroComunicacao(EErroHttp(resposta)), mensagem);
+    // any other error keeps its own message
+    QCOMPARE(r.MensagemErroComunicacao(ERelogioPontoC("outro")), QStringLiteral("outro"));
 }
 
 void TstControlIdConexao::prologo()
