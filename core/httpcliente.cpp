@@ -208,7 +208,13 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, erro);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, op.SeguirRedirecionamentos ? 1L : 0L);
+    if (op.SeguirRedirecionamentos) {
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    }
+    if (!op.AgenteUsuario.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, op.AgenteUsuario.constData());
     // proxies of the environment are not used: peers are reached directly
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, op.TempoConexaoMs)));

@@ -63,6 +63,9 @@ struct TOpcoesHttp {
     bool PermitirTLSAntigo = false;
     QByteArray TipoConteudo = "application/json; charset=utf-8";
     TCabecalhosHttp Cabecalhos;   // sent with every request
+    // Downloads from web servers may move; clocks and APIs never redirect.
+    bool SeguirRedirecionamentos = false;
+    QByteArray AgenteUsuario;     // empty: libcurl sends none
 };
 
 class THttpCliente {
