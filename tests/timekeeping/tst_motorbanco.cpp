@@ -117,7 +117,7 @@ void TstMotorBanco::movimentoDoDia_data()
     QTest::newRow("feriado trabalhado recalculado") << AjusteDia([feriado](DiaTeste &d) {
             feriado(d);
             d.entrada.fatos.linhaExistia = true;
-        }) << QStringList{"08:00", "12:00"} << "04:00" << "00:00" << "04:00" << int(I::Nenhuma) << "*" << "00:00";
+        }) << QStringList{"08:00", "12:00"} << "04:00" << "00:00" << "00:00" << int(I::Nenhuma) << "*" << "00:00";
     QTest::newRow("feriado em dia de escala de trabalho") << AjusteDia([feriado](DiaTeste &d) {
             feriado(d);
             d.entrada.fatos.escalaDiaTrabalho = true;

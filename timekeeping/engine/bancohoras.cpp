@@ -76,9 +76,9 @@ void TApuracaoDia::CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhad
         if (b.naoexibircalculobh && MinutosSaldoHora(b.saldohora) != 0)
             linha.bhexibir = true;
 
-    if (f.linhaExistia && feriadoTrabalhado) {
-        v.bh = MinutosParaTexto(E);
-    } else if (!f.feriado || f.escalaDiaTrabalho) {
+    // A worked holiday without a rotation schedule keeps its whole overtime on the sheet and
+    // moves nothing to the bank, recomputed or not: its overtime is counted once.
+    if (!f.feriado || f.escalaDiaTrabalho) {
         v.bh = GravarBancoHoras(operacao, M, true);
         v.ex = ex;
         v.fa = fa;

@@ -15,7 +15,8 @@ bool Vazio(const QString &t)
 // one (which leaves the figures as they are).
 std::optional<int> MinutosLimite(const QString &texto, int minutos)
 {
-    QString t = texto.trimmed();
+    // An untouched mask ("  :  ") is no value, like an empty text.
+    QString t = Vazio(texto) ? QString() : texto.trimmed();
     if (t.isEmpty() && minutos > 0)
         t = QString::number(minutos);
     if (t.isEmpty() || t == QLatin1String(":"))
@@ -173,8 +174,10 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
 
     int X = R + Z;
     int F = V + A;
+    // No absence on a holiday; its parts go too, so no absence threshold later counts the
+    // holiday's load as worked time.
     if (f.feriado && !f.escalaTrabalharFeriado && !f.escalaDiaTrabalho)
-        F = 0;
+        F = V = A = 0;
 
     if (par.compensacao_compensarfaltaeextramesmodia) {
         if (X > F) {
@@ -254,8 +257,11 @@ int TApuracaoDia::RegraFolga(int Q, int P)
     } else if (par.feriado_usarcargahorariasemfalta) {
         const int cargaFeriado = LerDuracao(horario.Feriado().chcan);
         if (Q + P > cargaFeriado) {
+            // The load is filled by the night work first; the rest of it is normal time, and
+            // whatever passes the load is overtime (ht + hn + R = Q + P).
             R = Q + P - cargaFeriado;
-            ht = std::max(0, Q - R);
+            hn = std::min(P, cargaFeriado);
+            ht = cargaFeriado - hn;
         } else if (horario.Feriado().trabalha) {
             R = 0;
             hn = P;
