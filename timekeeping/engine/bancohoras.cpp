@@ -80,6 +80,7 @@ void TApuracaoDia::CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhad
     // moves nothing to the bank, recomputed or not: its overtime is counted once.
     if (!f.feriado || f.escalaDiaTrabalho) {
         v.bh = GravarBancoHoras(operacao, M, true);
+        RetirarDoTipo(E - ex);
         v.ex = ex;
         v.fa = fa;
     } else {

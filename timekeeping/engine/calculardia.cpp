@@ -202,11 +202,8 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         F = 0;
     }
 
-    if (par.usarporcextra) {
-        const int tipo = par.tipoextra[IndiceDiaSemana(f.data)];
-        if (tipo >= 1 && tipo <= 3)
-            acc.extraTipo[tipo - 1] += X;
-    }
+    if (par.usarporcextra)
+        SomarAoTipo(par.tipoextra[IndiceDiaSemana(f.data)], X);
 
     if (!par.usarextraacumulado) {
         acc.faltaCorrente += F;
@@ -230,6 +227,7 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         v.extraunico = 0;
         v.ht = X;
         acc.extraComoTrabalhada += X;
+        RetirarDoTipo(X);
     } else {
         v.ex = X;
         v.ht = Q;
@@ -286,9 +284,8 @@ int TApuracaoDia::RegraFolga(int Q, int P)
         v.ch = 0;
     if (f.feriado) {
         acc.extraFeriado += R;
-        const int tipo = par.tipoextra[DiaFeriado];
-        if (par.usarporcextra && tipo >= 1 && tipo <= 3)
-            acc.extraTipo[tipo - 1] += R;
+        if (par.usarporcextra)
+            SomarAoTipo(par.tipoextra[DiaFeriado], R);
     }
     if (!par.usarextraacumulado) {
         v.faltaexibir = acc.faltaCorrente;
@@ -297,4 +294,25 @@ int TApuracaoDia::RegraFolga(int Q, int P)
     if (feriadoTrabalhado)
         return par.espelho_exibirapenashorastotais ? P + Q : Q;
     return 0;
+}
+
+// tipo: the parameter set's kind 1..3 (anything else counts nowhere).
+void TApuracaoDia::SomarAoTipo(int tipo, int minutos)
+{
+    if (tipo < 1 || tipo > 3)
+        return;
+    tipoExtraDia = tipo - 1;
+    extraNoTipo += minutos;
+    acc.extraTipo[tipoExtraDia] += minutos;
+}
+
+// Overtime that leaves the sheet (to the bank, the accumulated store or worked time) is not
+// paid, so it leaves the day's kind too.
+void TApuracaoDia::RetirarDoTipo(int minutos)
+{
+    if (tipoExtraDia < 0 || minutos <= 0)
+        return;
+    const int m = std::min(minutos, extraNoTipo);
+    acc.extraTipo[tipoExtraDia] -= m;
+    extraNoTipo -= m;
 }
