@@ -276,8 +276,28 @@ void TstMotorDia::calcularDia_data()
             d.parametros.feriado_exibirsomenteponto = true;
         }) << meioDia << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "";
 
-    QTest::newRow("método de dois pontos") << AjusteDia([](DiaTeste &d) { d.parametros.espelhometodo2pontos = true; })
-        << QStringList{"08:10", "17:20"} << "08:00" << "09:10" << "00:00" << "00:20" << "00:10" << I << "";
+    // Two-punch method: the lunch break lies inside the single pair, so the day is the load
+    // less the late arrival, plus the late exit as overtime, whether either is zero or not.
+    const AjusteDia doisPontos = [](DiaTeste &d) { d.parametros.espelhometodo2pontos = true; };
+    QTest::newRow("método de dois pontos") << doisPontos
+        << QStringList{"08:10", "17:20"} << "08:00" << "07:50" << "00:00" << "00:20" << "00:10" << I << "";
+    QTest::newRow("dois pontos no horário") << doisPontos
+        << QStringList{"08:00", "17:00"} << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "";
+    QTest::newRow("dois pontos: só atraso") << doisPontos
+        << QStringList{"08:10", "17:00"} << "08:00" << "07:50" << "00:00" << "00:00" << "00:10" << I << "";
+    QTest::newRow("dois pontos: só saída tarde") << doisPontos
+        << QStringList{"08:00", "17:20"} << "08:00" << "08:00" << "00:00" << "00:20" << "00:00" << I << "";
+    QTest::newRow("dois pontos encaixados na tolerância") << AjusteDia([doisPontos](DiaTeste &d) {
+            doisPontos(d);
+            d.parametros.extra_minutosparacontar = 5;
+            d.parametros.faltas_contarfaltasapartir = 5;
+            d.parametros.extra_antesperiodo.fill(true);
+            d.parametros.extra_aposperiodo.fill(true);
+        }) << QStringList{"08:03", "17:00"} << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "";
+    QTest::newRow("dois pontos em folga: tudo é extra") << AjusteDia([doisPontos](DiaTeste &d) {
+            doisPontos(d);
+            d.entrada.fatos.data = QDate(2025, 3, 2);
+        }) << QStringList{"08:00", "12:00"} << "00:00" << "00:00" << "00:00" << "04:00" << "00:00" << I << "";
     QTest::newRow("turno noturno no horário") << AjusteDia([](DiaTeste &d) { d.horario = HorarioNoturno(); })
         << QStringList{"22:00", "02:00", "03:00", "06:00"} << "07:51" << "01:00" << "06:51" << "00:00" << "00:00" << I << "";
     QTest::newRow("turno noturno com atraso na volta") << AjusteDia([](DiaTeste &d) { d.horario = HorarioNoturno(); })

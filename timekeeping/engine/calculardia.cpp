@@ -51,6 +51,7 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
     // once for the whole day, as the schedule's own load is.
     int Q = 0, relogioNoturno = 0;
     int atrasoEntrada = 0, atrasoSaida = 0;
+    bool doisPontos = false; // the day is judged by the two-punch method
     std::optional<JanelaNoturna> janela;
     for (int k = 0; k < 5; ++k) {
         const QString &a = distribuidos[2 * k];
@@ -82,6 +83,8 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
             const ValoresDoisPontos dp = CalculaDoisPontos(a, b, hn);
             atrasoEntrada = SomaHorasMinutos(dp.atrasoEntrada);
             atrasoSaida = SomaHorasMinutos(dp.atrasoSaida);
+            // Only a worked weekday has the scheduled pair the punches are judged against.
+            doisPontos = dia.trabalha && MinutosDoDia(dia.ent[0]) && MinutosDoDia(dia.sai[0]);
         }
     }
     int P = ValorHoraNoturna(relogioNoturno, horario.valorhoranoturna);
@@ -94,9 +97,13 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         return RegraFolga(Q, P);
 
     int R = 0, V = 0, Z = 0, A = 0;
-    if (par.espelhometodo2pontos && atrasoEntrada != 0 && atrasoSaida != 0) {
+    if (doisPontos) {
+        // The single pair spans the scheduled break, so its length says nothing: the day is
+        // the load less the late arrival, and the late exit is the overtime (both may be zero).
         R = atrasoSaida;
         V = atrasoEntrada;
+        Q = std::max(0, cargaDia - V);
+        P = std::min(P, cargaNoturna);
     } else {
         R = Q >= cargaDia ? Q - cargaDia : 0;
         V = Q < cargaDia ? cargaDia - Q : 0;
