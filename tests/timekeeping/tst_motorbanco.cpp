@@ -103,6 +103,15 @@ void TstMotorBanco::movimentoDoDia_data()
             info.justificado = true;
             d.entrada.fatos.bancoHoras = {info};
         }) << kNoHorario << "00:00" << "00:15" << "-07:45" << int(I::Inserir) << "-07:45" << "00:00";
+    QTest::newRow("justificativa que desconta com crédito manual no dia") << AjusteDia([](DiaTeste &d) {
+            TJustificativa j;
+            j.descricao = "Desconto";
+            j.descontarbancodehoras = true;
+            d.entrada.fatos.justificativa = j;
+            TLinhaBancoHoras info = Linha(9, "08:00", "-", "", false);
+            info.justificado = true;
+            d.entrada.fatos.bancoHoras = {info, Linha(5, "01:00", "+", "Acerto", false)};
+        }) << kNoHorario << "00:00" << "00:15" << "-06:45" << int(I::Inserir) << "-07:45" << "01:00";
 
     const AjusteDia domingo = [](DiaTeste &d) { d.entrada.fatos.data = QDate(2025, 3, 2); };
     QTest::newRow("folga sem trabalho zera a automática") << AjusteDia([domingo](DiaTeste &d) {

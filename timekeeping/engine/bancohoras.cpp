@@ -123,11 +123,12 @@ QString TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo, bool 
                 b.geradoautomaticamente = true;
             }
         } else {
-            // A justification that debits the bank leaves its own counted row for the day;
-            // an automatic one beside it would debit the day twice.
+            // A justification that debits the bank leaves its own counted debit for the day;
+            // an automatic one beside it would debit the day twice. Other rows (a manual
+            // credit) are no such debit.
             bool contada = false;
             for (const TLinhaBancoHoras &b : bancoDia)
-                contada = contada || !b.justificado;
+                contada = contada || (!b.justificado && !Mais(b));
             if (!(descontarBH && contada)) {
                 banco = TIntencaoBancoHoras{};
                 banco.acao = TIntencaoBancoHoras::Inserir;
