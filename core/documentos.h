@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+// CPF (11 digits) and CNPJ (14 characters; the alphanumeric CNPJ keeps its letters in the
+// first 12 positions, the two check digits stay numeric).
+enum TTipoDocumento { docCPF, docCNPJ };
+
+// Only the ASCII letters and digits of the text, in order, upper case.
+QString LimpaDocumento(const QString &Texto);
+
+// Empty when Documento is a valid document of the kind; otherwise the Portuguese message
+// (an empty document is not valid). Never throws.
+QString ValidarDocumento(TTipoDocumento Tipo, const QString &Documento);
+// "000.000.000-00" / "00.000.000/0000-00"; a text of another length comes back cleaned.
+QString FormatarDocumento(TTipoDocumento Tipo, const QString &Documento);
+
+QString ValidarCPF(const QString &Texto);
+QString ValidarCNPJ(const QString &Texto);
+// CNPJ when the cleaned text has more than 11 characters, else CPF.
+QString ValidarCPFCNPJ(const QString &Texto);
+QString FormatarCPF(const QString &Texto);
+QString FormatarCNPJ(const QString &Texto);
+QString FormatarCPFCNPJ(const QString &Texto);
+
+// Field check of a CPF/CNPJ edit: on an invalid text shows the message (TAPressioneESC)
+// and returns false; otherwise, while the record is being edited or inserted, writes the
+// formatted document back into Valor, and returns true.
+bool ValidaDocumentoCampo(QString &Valor, bool EmEdicao);
+
+// Check digits of the first 9 CPF digits / first 12 CNPJ characters ("" when the base
+// is not of that form).
+QString DigitosCPF(const QString &Base9);
+QString DigitosCNPJ(const QString &Base12);

@@ -1,0 +1,189 @@
+#include "devices/rwtech/comando.h"
+
+#include "core/padroes.h"
+#include "devices/model/rotinasbytes.h"
+#include "devices/rwtech/cifrapacote.h"
+#include "devices/rwtech/reprwtech.h"
+
+namespace {
+
+// The log shows frame headers only: a data block may carry passwords or templates.
+constexpr int kCabecalhoCifrado = 32;
+
+int portaDe(const QString &texto)
+{
+    bool ok = false;
+    const int porta = texto.trimmed().toInt(&ok, 10);
+    if (!ok || porta < 0 || porta > 65535)
+        throw EConvertError(QStringLiteral("'%1' não é uma porta válida").arg(texto));
+    return porta;
+}
+
+}
+
+TcFlagErroComando &TcFlagErroComando::SetErro(int Value)
+{
+    Erro = Value;
+    Mensagem = MensagemDoErro(Value);
+    return *this;
+}
+
+QString TcFlagErroComando::MensagemDoErro(int codigo)
+{
+    switch (codigo) {
+    case 1: return QStringLiteral("Erro de BCC!");
+    case 2: return QStringLiteral("Hora inválida!");
+    case 4: return QStringLiteral("Comando não suportado ou desconhecido!");
+    case 5: return QStringLiteral("Erro não especificado!");
+    case 8: return QStringLiteral("PIS não encontrado!");
+    case 16: return QStringLiteral("Identificador inconsistente!");
+    case 17: return QStringLiteral("Funcionário não cadastrado no relógio!");
+    case 18: return QStringLiteral("Código recusado!");
+    case 19: return QStringLiteral("Espaço insuficiente!");
+    case 69: return QStringLiteral("Sucesso!");
+    case 84: return QStringLiteral("Sucesso!");
+    case 96: return QStringLiteral("Frame recebido com erro!");
+    case 200: return QStringLiteral("Comunicação não estabelecida!");
+    case 201: return QStringLiteral("Retorno Inconsistente!");
+    case 202: return QStringLiteral("Ocorreu exceção durante a operação!");
+    case 203: return QStringLiteral("Relógio não ajustado!");
+    case 204: return QStringLiteral("Horário de verão não ajustado!");
+    case 205: return QStringLiteral("Nenhum funcionário cadastrado!");
+    case 206: return QStringLiteral("Nenhuma marcação de ponto recebida!");
+    case 400: return QStringLiteral("Erro ao Finalizar Conexão!");
+    case 500: return QStringLiteral("Sucesso!");
+    default: return QStringLiteral("Erro desconhecido!");
+    }
+}
+
+TCComando::TCComando(TREPRwTech *AOwner)
+    : FOwner(AOwner)
+{
+    Port = portaDe(AOwner->Porta);
+    TimeoutConexao = AOwner->TimeoutConexao;
+    TimeoutLeitura = AOwner->TimeoutLeitura;
+}
+
+QByteArray TCComando::criarPacoteCabecalho(int Start, int CodigoComando, const QByteArray &Parametro,
+                                           const QByteArray &Tamanho, const QByteArray &CpfPis,
+                                           quint8 Flag, int End)
+{
+    QByteArray frame;
+    frame.reserve(rwtech::TamanhoFrame);
+    AdicionarByte(frame, static_cast<quint8>(Start));
+    AdicionarBytes(frame, QByteArray(4, '\0'));
+    AdicionarByte(frame, static_cast<quint8>(CodigoComando));
+    AdicionarBytes(frame, Parametro);
+    AdicionarBytes(frame, Tamanho);
+    AdicionarBytes(frame, CpfPis);
+    AdicionarByte(frame, Flag);
+    AdicionarByte(frame, CalcularBCC(frame));
+    AdicionarByte(frame, static_cast<quint8>(End));
+    return frame;
+}
+
+void TCComando::EnviaBuffer(const QByteArray &Buffer, const QString &Hash)
+{
+    FOwner->Log.Adicionar(QStringLiteral("Pacote descriptografado enviado pro REP"),
+                          Buffer.left(rwtech::TamanhoFrame));
+    const QByteArray cifrado = CriptografarPacote(Buffer, Hash);
+    FOwner->Log.Adicionar(QStringLiteral("Pacote criptografado enviado pro REP"),
+                          cifrado.left(kCabecalhoCifrado));
+    EnviaBytes(cifrado);
+}
+
+QByteArray TCComando::LerResposta(int QtdBytesBuffer, const QString &Hash)
+{
+    QByteArray recebido(QtdBytesBuffer, '\0');
+    const int n = RecebeBytes(recebido, 0, QtdBytesBuffer);
+    if (n <= 0)
+        return QByteArray();
+    // A partial last block cannot be decrypted; the reply check sees the shorter length.
+    recebido.truncate(n - n % 16);
+    if (recebido.isEmpty())
+        return QByteArray();
+    FOwner->Log.Adicionar(QStringLiteral("Pacote criptografado retornado pelo REP"),
+                          recebido.left(kCabecalhoCifrado));
+    const QByteArray plano = DescriptografarPacote(recebido, Hash);
+    FOwner->Log.Adicionar(QStringLiteral("Pacote descriptografado retornado pelo REP"),
+                          plano.left(rwtech::TamanhoFrame));
+    return plano;
+}
+
+bool TCComando::ValidarBCC(const QByteArray &Pacote)
+{
+    if (Pacote.size() < 22)
+        return false;
+    return CalcularBCC(Pacote.left(21)) == static_cast<quint8>(Pacote.at(21));
+}
+
+bool TCComando::ValidarComando(const QByteArray &Pacote, int CodigoComandoEsperado)
+{
+    return Pacote.size() > 5 && static_cast<quint8>(Pacote.at(5)) == CodigoComandoEsperado;
+}
+
+TcFlagErroComando TCComando::TratarResposta(int CodigoComandoEsperado, const QByteArray &RetornoReal,
+                                            int QdeRecebida, int QdeEsperada)
+{
+    TcFlagErroComando status;
+    if (QdeRecebida == QdeEsperada && RetornoReal.size() >= rwtech::TamanhoFrame) {
+        if (!ValidarBCC(RetornoReal))
+            status.SetErro(1);
+        else if (!ValidarComando(RetornoReal, CodigoComandoEsperado))
+            status.SetErro(201);
+        else
+            status.SetErro(static_cast<quint8>(RetornoReal.at(20)));
+    } else if (QdeRecebida == -1) {
+        status.SetErro(200);
+    } else {
+        status.SetErro(201);
+    }
+    return status;
+}
+
+QString TCComando::CPFComando(const QString &vCPF)
+{
+    QString cpf = vCPF;
+    cpf.remove(QLatin1Char('.'));
+    cpf.remove(QLatin1Char('-'));
+    if (cpf.isEmpty())
+        cpf = Padrao(QStringLiteral("rwtech/cpfresponsavel"));
+    return cpf;
+}
+
+QByteArray TCComando::LerEtratarResposta(int QtdBytesEsperada, int CodigoComando)
+{
+    const QByteArray resposta = LerResposta(QtdBytesEsperada, FOwner->Chave);
+    const int recebida = resposta.isEmpty() ? -1 : resposta.size();
+    ErroComando = TratarResposta(CodigoComando, resposta, recebida, QtdBytesEsperada);
+    return resposta;
+}
+
+void TCComando::ExecutarCiclo(const std::function<void()> &troca)
+{
+    ErroComando.SetErro(rwtech::StatusSucesso);
+    // A bad key would only surface as an exception in the middle of the exchange.
+    if (!ChaveValida(FOwner->Chave)) {
+        ErroComando.SetErro(202);
+        throw EChaveInvalida();
+    }
+    try {
+        Conectar();
+    } catch (const std::exception &e) {
+        ErroComando.SetErro(200);
+        throw EComandoREP(ErroComando, QString::fromStdString(e.what()));
+    }
+    try {
+        troca();
+    } catch (const std::exception &e) {
+        ErroComando.SetErro(202);
+        FinalizaConexao();
+        throw EComandoREP(ErroComando, QString::fromStdString(e.what()));
+    }
+    try {
+        FinalizaConexao();
+    } catch (const std::exception &e) {
+        ErroComando.SetErro(400);
+        throw EComandoREP(ErroComando, QString::fromStdString(e.what()));
+    }
+}

@@ -1,0 +1,28 @@
+#include "devices/rwtech/textosrwtech.h"
+
+QString ApenasDigitos(const QString &Texto)
+{
+    QString r;
+    for (QChar c : Texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            r += c;
+    return r;
+}
+
+QString CompletarEsquerda(const QString &Texto, int Largura, QChar Caractere)
+{
+    if (Texto.size() < Largura)
+        return QString(Largura - Texto.size(), Caractere) + Texto;
+    return Texto.left(Largura);
+}
+
+QString ZerosEsquerda(const QString &Texto, int Largura)
+{
+    int ini = 0;
+    int fim = Texto.size();
+    while (ini < fim && Texto.at(ini).unicode() <= 0x20)
+        ++ini;
+    while (fim > ini && Texto.at(fim - 1).unicode() <= 0x20)
+        --fim;
+    return CompletarEsquerda(Texto.mid(ini, fim - ini), Largura, QLatin1Char('0'));
+}

@@ -1,0 +1,301 @@
+// General time-text, date, mask and file-dialog helpers.
+#include "core/funcoesuteis.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstFuncoesUteis : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void somarSubtrairHoras_data();
+    void somarSubtrairHoras();
+    void somarSubtrairHorasErros_data();
+    void somarSubtrairHorasErros();
+    void horaParaMinutos_data();
+    void horaParaMinutos();
+    void textoParaHora_data();
+    void textoParaHora();
+    void dataComHora();
+    void formatarHora();
+    void textoParaData_data();
+    void textoParaData();
+    void formatarDataHora_data();
+    void formatarDataHora();
+    void validaData_data();
+    void validaData();
+    void mascaraTelefone_data();
+    void mascaraTelefone();
+    void floatParaTextoPonto();
+    void dialogosDeArquivo();
+    void filtroParaQt();
+
+private:
+    QTemporaryDir m_dados;
+};
+
+void TstFuncoesUteis::initTestCase()
+{
+    QVERIFY(m_dados.isValid());
+    qputenv("PRONTIVEX_HOME", m_dados.path().toUtf8());
+}
+
+void TstFuncoesUteis::somarSubtrairHoras_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("soma") << "08:30" << "01:45" << "+" << "10:15";
+    QTest::newRow("diferenca sem sinal") << "08:30" << "10:00" << "-" << "01:30";
+    QTest::newRow("diferenca ordem inversa") << "10:00" << "08:30" << "-" << "01:30";
+    QTest::newRow("-* depois da meia-noite") << "22:00" << "02:00" << "-*" << "04:00";
+    QTest::newRow("-* hora 13 nao muda") << "22:00" << "13:00" << "-*" << "09:00";
+    QTest::newRow("-* hora 12 muda") << "12:00" << "12:00" << "-*" << "24:00";
+    QTest::newRow("*- no primeiro valor") << "01:00" << "22:00" << "*-" << "03:00";
+    QTest::newRow("*- hora 13 nao muda") << "13:00" << "22:00" << "*-" << "09:00";
+    QTest::newRow("negativo mais positivo") << "-01:30" << "00:20" << "+" << "-01:10";
+    QTest::newRow("negativo menor que 1h") << "-00:30" << "00:00" << "+" << "-00:30";
+    QTest::newRow("tres digitos de hora") << "100:30" << "00:30" << "+" << "101:00";
+    QTest::newRow("vazios") << "" << "" << "+" << "00:00";
+    QTest::newRow("mascara vazia") << "  :  " << "01:00" << "+" << "01:00";
+    QTest::newRow("sete caracteres") << "1000:00" << "00:00" << "+" << "";
+    QTest::newRow("sete no segundo") << "00:00" << "-100:00" << "-" << "";
+}
+
+void TstFuncoesUteis::somarSubtrairHoras()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, op);
+    QFETCH(QString, esperado);
+    QCOMPARE(SomarSubtrairHoras(a, b, op), esperado);
+}
+
+void TstFuncoesUteis::somarSubtrairHorasErros_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::newRow("quatro caracteres") << "8:30";
+    QTest::newRow("letras") << "ab:cd";
+    QTest::newRow("minutos ilegiveis") << "08:3x";
+    QTest::newRow("so horas") << "08";
+}
+
+void TstFuncoesUteis::somarSubtrairHorasErros()
+{
+    QFETCH(QString, a);
+    QVERIFY_THROWS_EXCEPTION(ErroConversao, SomarSubtrairHoras(a, QStringLiteral("01:00"), QStringLiteral("+")));
+    QVERIFY_THROWS_EXCEPTION(ErroConversao, SomarSubtrairHoras(QStringLiteral("01:00"), a, QStringLiteral("-")));
+}
+
+void TstFuncoesUteis::horaParaMinutos_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("minutos");
+    QTest::newRow("hh:mm") << "08:30" << 510;
+    QTest::newRow("passa de 24h") << "26:15" << 1575;
+    QTest::newRow("branco") << "     " << 0;
+    QTest::newRow("vazio") << "" << 0;
+    QTest::newRow("quatro caracteres") << "8:30" << 0;
+    QTest::newRow("branco a esquerda") << " 8:30" << 510;
+    QTest::newRow("letras") << "ab:cd" << 0;
+    QTest::newRow("minutos ilegiveis") << "08:xx" << 480;
+}
+
+void TstFuncoesUteis::horaParaMinutos()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, minutos);
+    QCOMPARE(HoraParaMinutos(texto), minutos);
+}
+
+void TstFuncoesUteis::textoParaHora_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QTime>("esperado"); // invalid: the current time of day
+    QTest::newRow("ultimo segundo") << "08:30" << QTime(8, 30, 59);
+    QTest::newRow("com segundos") << "08:30:15" << QTime(8, 30, 15);
+    QTest::newRow("hora de um digito") << "8:30" << QTime(8, 30, 0);
+    QTest::newRow("mascara") << "  :  " << QTime();
+    QTest::newRow("mascara com segundos") << "  :  :  " << QTime();
+    QTest::newRow("vazio") << "" << QTime();
+    QTest::newRow("invalida") << "25:00" << QTime();
+    QTest::newRow("letras") << "ab:cd" << QTime();
+}
+
+void TstFuncoesUteis::textoParaHora()
+{
+    QFETCH(QString, texto);
+    QFETCH(QTime, esperado);
+    const QTime antes = QTime::currentTime();
+    const QTime t = TextoParaHora(texto);
+    const QTime depois = QTime::currentTime();
+    if (esperado.isValid()) {
+        QCOMPARE(t, esperado);
+    } else if (antes <= depois) { // a run across midnight cannot be bracketed
+        QVERIFY(t >= antes && t <= depois);
+    }
+}
+
+void TstFuncoesUteis::dataComHora()
+{
+    const QDateTime d(QDate(2025, 12, 25), QTime(13, 14, 15, 678));
+    QCOMPARE(DataComHora(QStringLiteral("08:30"), d), QDateTime(QDate(2025, 12, 25), QTime(8, 30, 59)));
+    QCOMPARE(DataComHora(QStringLiteral("08:30:01"), d).time().msec(), 0);
+    QVERIFY_THROWS_EXCEPTION(ErroConversao, DataComHora(QStringLiteral("08:30"), QDateTime()));
+}
+
+void TstFuncoesUteis::formatarHora()
+{
+    QCOMPARE(FormatarHora(QStringLiteral("0830")), QStringLiteral("08:30"));
+    QCOMPARE(FormatarHora(QStringLiteral(" 2359 ")), QStringLiteral("23:59"));
+}
+
+void TstFuncoesUteis::textoParaData_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QDate>("esperado");
+    QTest::newRow("ddmmyyyy") << "25122025" << QDate(2025, 12, 25);
+    QTest::newRow("brancos em volta") << " 01012000 " << QDate(2000, 1, 1);
+    QTest::newRow("bissexto") << "29022024" << QDate(2024, 2, 29);
+    QTest::newRow("nao bissexto") << "29022025" << QDate();
+    QTest::newRow("noves") << "99999999" << QDate();
+    QTest::newRow("zeros") << "00000000" << QDate();
+    QTest::newRow("vazio") << "" << QDate();
+    QTest::newRow("com barras") << "25/12/2025" << QDate();
+}
+
+void TstFuncoesUteis::textoParaData()
+{
+    QFETCH(QString, texto);
+    QFETCH(QDate, esperado);
+    QCOMPARE(TextoParaData(texto), esperado);
+}
+
+void TstFuncoesUteis::formatarDataHora_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("iso") << "2025-12-31 08:30" << "31/12/2025 08:30";
+    QTest::newRow("iso com segundos e fracao") << "2025-12-31 08:30:15.123" << "31/12/2025 08:30";
+    QTest::newRow("iso so data") << "2025-12-31" << "31/12/2025 00:00";
+    QTest::newRow("brasileira") << "31/12/2025 08:30:45" << "31/12/2025 08:30";
+    QTest::newRow("brasileira so data") << "01/02/2025" << "01/02/2025 00:00";
+    QTest::newRow("mascara") << "  /  /    " << "";
+    QTest::newRow("vazio") << "" << "";
+    QTest::newRow("ilegivel") << "abc" << "";
+    QTest::newRow("data inexistente") << "2025-02-30 08:00" << "";
+    QTest::newRow("hora inexistente") << "31/12/2025 25:00" << "";
+}
+
+void TstFuncoesUteis::formatarDataHora()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, esperado);
+    QCOMPARE(FormatarDataHora(texto), esperado);
+}
+
+void TstFuncoesUteis::validaData_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("valida");
+    QTest::newRow("com barras") << "31/12/2025" << true;
+    QTest::newRow("oito digitos") << "31122025" << true;
+    QTest::newRow("seis digitos no seculo 20") << "311225" << true;
+    QTest::newRow("29/02/00 e 1900") << "290200" << false;
+    QTest::newRow("29/02/2000") << "29022000" << true;
+    QTest::newRow("30 de fevereiro") << "30/02/2025" << false;
+    QTest::newRow("mascara vazia") << "  /  /    " << false;
+    QTest::newRow("vazio") << "" << false;
+    QTest::newRow("sete digitos") << "3112202" << false;
+    QTest::newRow("letras") << "ab/cd/efgh" << false;
+    QTest::newRow("mes 13") << "01/13/2025" << false;
+}
+
+void TstFuncoesUteis::validaData()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, valida);
+    QCOMPARE(ValidaData(texto), valida);
+}
+
+void TstFuncoesUteis::mascaraTelefone_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("11 digitos") << "32999998888" << "(32)99999-8888";
+    QTest::newRow("10 digitos") << "3299998888" << "(32)9999-8888";
+    QTest::newRow("9 digitos") << "999998888" << "(  )99999-8888";
+    QTest::newRow("8 digitos") << "99998888" << "(  )9999-8888";
+    QTest::newRow("ja formatado") << "(32)99999-8888" << "(32)99999-8888";
+    QTest::newRow("sem DDD ja formatado") << "(  )9999-8888" << "(  )9999-8888";
+    QTest::newRow("pontuacao variada") << "32 9.9999,8888" << "(32)99999-8888";
+    QTest::newRow("12 digitos fica") << "329999988881" << "329999988881";
+    QTest::newRow("vazio fica") << "" << "";
+}
+
+void TstFuncoesUteis::mascaraTelefone()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, esperado);
+    QCOMPARE(MascaraTelefone(texto), esperado);
+    QString campo = texto;
+    MascaraTelefone(campo, false);
+    QCOMPARE(campo, texto);
+    MascaraTelefone(campo, true);
+    QCOMPARE(campo, esperado);
+}
+
+void TstFuncoesUteis::floatParaTextoPonto()
+{
+    QCOMPARE(FloatParaTextoPonto(1.5), QStringLiteral("1.5"));
+    QCOMPARE(FloatParaTextoPonto(2), QStringLiteral("2"));
+    QCOMPARE(FloatParaTextoPonto(-0.25), QStringLiteral("-0.25"));
+    QCOMPARE(FloatParaTextoPonto(1234567.89), QStringLiteral("1234567.89"));
+}
+
+void TstFuncoesUteis::dialogosDeArquivo()
+{
+    QList<TDialogoArquivo> tipos;
+    QStringList filtros, sugestoes;
+    std::optional<QString> resposta = QStringLiteral("/tmp/escolhido.txt");
+    DefinirRespondedorArquivo([&](TDialogoArquivo tipo, const QString &filtro, const QString &sugestao) {
+        tipos << tipo;
+        filtros << filtro;
+        sugestoes << sugestao;
+        return resposta;
+    });
+
+    QString arquivo = QStringLiteral("anterior");
+    SalvarComoTexto(QStringLiteral("Espelho"), arquivo, QDate(2025, 12, 1), QDate(2025, 12, 31));
+    QCOMPARE(arquivo, QStringLiteral("/tmp/escolhido.txt"));
+    QCOMPARE(tipos.last(), TDialogoArquivo::Salvar);
+    QCOMPARE(sugestoes.last(), QStringLiteral("Espelho_01-12-2025_A_31-12-2025.txt"));
+    QCOMPARE(filtros.last(), QStringLiteral("Arquivos Texto (*.txt)"));
+
+    resposta.reset();
+    SalvarComoTexto(QStringLiteral("Espelho"), arquivo, QDate(2025, 12, 1), QDate(2025, 12, 31));
+    QVERIFY(arquivo.isEmpty()); // cancelled: no name
+
+    arquivo = QStringLiteral("anterior");
+    AbrirArquivo(QStringLiteral("AFD|*.txt"), arquivo);
+    QCOMPARE(arquivo, QStringLiteral("anterior")); // cancelled: kept
+    resposta = QStringLiteral("/tmp/afd.txt");
+    AbrirArquivo(QString(), arquivo);
+    QCOMPARE(arquivo, QStringLiteral("/tmp/afd.txt"));
+    QCOMPARE(tipos.last(), TDialogoArquivo::Abrir);
+
+    DefinirRespondedorArquivo({});
+}
+
+void TstFuncoesUteis::filtroParaQt()
+{
+    QCOMPARE(FiltroParaQt(QStringLiteral("Arquivos Texto|*.txt")), QStringLiteral("Arquivos Texto (*.txt)"));
+    QCOMPARE(FiltroParaQt(QStringLiteral("All (*.png;*.jpg)|*.png;*.jpg|PNG|*.png")),
+             QStringLiteral("All (*.png *.jpg);;PNG (*.png)"));
+    QCOMPARE(FiltroParaQt(QString()), QString());
+}
+
+QTEST_MAIN(TstFuncoesUteis)
+#include "tst_funcoesuteis.moc"

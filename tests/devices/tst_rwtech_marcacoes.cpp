@@ -1,0 +1,372 @@
+#include "core/padroes.h"
+#include "devices/rwtech/cifrapacote.h"
+#include "devices/rwtech/lemarcacao.h"
+#include "devices/rwtech/reprwtech.h"
+#include "rwtech/simuladorrwtech.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kChave = QStringLiteral("2b7e151628aed2a6abf7158809cf4f3c");
+
+struct Esperada {
+    qint32 nsr;
+    quint64 pis;
+    QDateTime quando;
+    quint32 evento;
+};
+
+// n distinct punches from NSR nsrInicial on, one every 37 minutes from 06:13.
+QList<Esperada> gerar(int n, int nsrInicial = 1)
+{
+    QList<Esperada> r;
+    const QDateTime base(QDate(2024, 3, 5), QTime(6, 13));
+    for (int i = 0; i < n; ++i)
+        r.append({nsrInicial + i, 12345678900ULL + static_cast<quint64>(i % 7), base.addSecs(37LL * 60 * i),
+                  static_cast<quint32>(7 + i)});
+    return r;
+}
+
+QList<QByteArray> registros(const QList<Esperada> &m)
+{
+    QList<QByteArray> r;
+    for (const Esperada &e : m)
+        r.append(SimuladorRWTech::registro(e.nsr, e.pis, e.quando, e.evento));
+    return r;
+}
+
+QStringList hexes(const QList<QByteArray> &l)
+{
+    QStringList r;
+    for (const QByteArray &b : l)
+        r << QString::fromLatin1(b.toHex());
+    return r;
+}
+
+}
+
+class TstRwtechMarcacoes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void baixar_data();
+    void baixar();
+    void aPartirDoNsr();
+    void ultimoRegistroEmHoraCheia_data();
+    void ultimoRegistroEmHoraCheia();
+    void nsrRepetido();
+    void nsrZeroOuNegativoNaoEntra();
+    void respostaEmVariosSegmentos();
+    void erroDoRelogio_data();
+    void erroDoRelogio();
+    void conexaoRecusada();
+    void relogioEmSilencio();
+    void conexaoFechadaNoMeio();
+    void relogioQueNaoParaDeResponder();
+    void chaveDoProgramaInvalida();
+    void logSoComCabecalhos();
+
+private:
+    std::unique_ptr<TcLeMarcacao> executar(int nsr);
+
+    QTemporaryDir m_home;
+    std::unique_ptr<SimuladorRWTech> m_sim;
+    TREPRwTech m_rep;
+};
+
+void TstRwtechMarcacoes::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+    RecarregarPadroes();
+}
+
+void TstRwtechMarcacoes::init()
+{
+    m_sim = std::make_unique<SimuladorRWTech>();
+    m_sim->definirChave(kChave);
+    m_rep.Porta = QString::number(m_sim->iniciar());
+    m_rep.Chave = kChave;
+    m_rep.TimeoutConexao = 2000;
+    m_rep.TimeoutLeitura = 2000;
+    m_rep.Log.MemoLog = nullptr;
+}
+
+void TstRwtechMarcacoes::cleanup()
+{
+    m_sim.reset();
+}
+
+std::unique_ptr<TcLeMarcacao> TstRwtechMarcacoes::executar(int nsr)
+{
+    auto cmd = std::make_unique<TcLeMarcacao>(&m_rep, QStringLiteral("127.0.0.1"));
+    cmd->Execute(nsr);
+    // The clock may still be reading the last acknowledgement.
+    m_sim->aguardarOcioso(5000);
+    return cmd;
+}
+
+void TstRwtechMarcacoes::baixar_data()
+{
+    QTest::addColumn<int>("quantidade");
+    QTest::addColumn<QList<int>>("pacotes");    // encrypted sizes the clock sent
+    QTest::addColumn<QStringList>("confirmacoes");
+    QTest::newRow("25") << 25 << QList<int>{32, 224, 224, 128} << QStringList{"00030001", "00030002", "00030003"};
+    QTest::newRow("20") << 20 << QList<int>{32, 224, 224} << QStringList{"00020001", "00020002"};
+    QTest::newRow("3") << 3 << QList<int>{32, 80} << QStringList{"00010001"};
+    QTest::newRow("0") << 0 << QList<int>{32} << QStringList{};
+}
+
+void TstRwtechMarcacoes::baixar()
+{
+    QFETCH(int, quantidade);
+    QFETCH(QList<int>, pacotes);
+    QFETCH(QStringList, confirmacoes);
+    const QList<Esperada> esperadas = gerar(quantidade);
+    m_sim->definirRegistros(registros(esperadas));
+
+    const auto cmd = executar(1);
+
+    QCOMPARE(cmd->ErroComando.Erro, 84);
+    QCOMPARE(cmd->ErroComando.Mensagem, QStringLiteral("Sucesso!"));
+    QCOMPARE(cmd->TMarcacoes, quantidade);
+    QCOMPARE(m_sim->tamanhosEnviados(), pacotes);
+    QCOMPARE(hexes(m_sim->confirmacoes()), confirmacoes);
+    QCOMPARE(QString::fromLatin1(m_sim->pedidos().first().toHex()),
+             QStringLiteral("0a00000000f0000000010000000a00000000000000f140"));
+    QCOMPARE(cmd->ListaMarcacoes.Count(), quantidade);
+    for (int i = 0; i < quantidade; ++i) {
+        const TMarcacao &m = cmd->ListaMarcacoes.Objects(i);
+        const Esperada &e = esperadas.at(i);
+        QCOMPARE(m.NSR, e.nsr);
+        QCOMPARE(m.NumEvento, static_cast<qint32>(e.evento));
+        QCOMPARE(m.PIS, QStringLiteral("%1").arg(e.pis, 12, 10, QLatin1Char('0')));
+        QCOMPARE(m.Data, e.quando.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(m.Hora, e.quando.toString(QStringLiteral("HH:mm:00")));
+    }
+}
+
+void TstRwtechMarcacoes::aPartirDoNsr()
+{
+    m_sim->definirRegistros(registros(gerar(25)));
+    const auto cmd = executar(21);
+    QCOMPARE(cmd->TMarcacoes, 5);
+    QCOMPARE(cmd->ListaMarcacoes.Count(), 5);
+    QCOMPARE(cmd->ListaMarcacoes.Objects(0).NSR, 21);
+    QCOMPARE(cmd->ListaMarcacoes.Objects(4).NSR, 25);
+    QCOMPARE(m_sim->pedidos().first().mid(6, 8), QByteArray::fromHex("000000150000000A"));
+    // 05/03/2024 07:04 from the byte values day 5, month 3, year 2024, hour 7, minute 4.
+    m_sim->definirRegistros({SimuladorRWTech::registro(1, 1, QDateTime(QDate(2024, 3, 5), QTime(7, 4)))});
+    const auto um = executar(1);
+    QCOMPARE(um->ListaMarcacoes.Objects(0).Data, QStringLiteral("05/03/2024"));
+    QCOMPARE(um->ListaMarcacoes.Objects(0).Hora, QStringLiteral("07:04:00"));
+    QCOMPARE(um->ListaMarcacoes.Objects(0).PIS, QStringLiteral("000000000001"));
+}
+
+// The last record of a packet ends in 0x00 when its minute is zero: it must not be taken for filler.
+void TstRwtechMarcacoes::ultimoRegistroEmHoraCheia_data()
+{
+    QTest::addColumn<int>("quantidade");
+    QTest::addColumn<QTime>("ultima");
+    QTest::newRow("3, ultima 08:00") << 3 << QTime(8, 0);
+    QTest::newRow("3, ultima 00:00") << 3 << QTime(0, 0);
+    QTest::newRow("10, ultima 08:00") << 10 << QTime(8, 0);
+    QTest::newRow("20, ultima 00:00") << 20 << QTime(0, 0);
+}
+
+void TstRwtechMarcacoes::ultimoRegistroEmHoraCheia()
+{
+    QFETCH(int, quantidade);
+    QFETCH(QTime, ultima);
+    QList<Esperada> m = gerar(quantidade);
+    m.last().quando = QDateTime(QDate(2024, 3, 6), ultima);
+    m.last().pis = 0;
+    m.last().evento = 0;
+    m_sim->definirRegistros(registros(m));
+
+    const auto cmd = executar(1);
+    QCOMPARE(cmd->ErroComando.Erro, 84);
+    QCOMPARE(cmd->ListaMarcacoes.Count(), quantidade);
+    const TMarcacao &u = cmd->ListaMarcacoes.Objects(quantidade - 1);
+    QCOMPARE(u.NSR, quantidade);
+    QCOMPARE(u.Hora, ultima.toString(QStringLiteral("HH:mm:00")));
+    QCOMPARE(u.Data, QStringLiteral("06/03/2024"));
+}
+
+void TstRwtechMarcacoes::nsrRepetido()
+{
+    // The fourth record of the second packet repeats the NSR of the second punch.
+    QList<Esperada> m = gerar(25);
+    m[13].nsr = 2;
+    m_sim->definirRegistros(registros(m));
+
+    const auto cmd = executar(1);
+    QCOMPARE(cmd->ListaMarcacoes.Count(), 13);
+    QCOMPARE(cmd->ListaMarcacoes.Objects(12).NSR, 13);
+    QCOMPARE(hexes(m_sim->confirmacoes()), QStringList({"00030001", "00030003"}));
+    QCOMPARE(cmd->TotalPacotes, -1);
+    QCOMPARE(cmd->ErroComando.Erro, 84);
+    QCOMPARE(cmd->ErroComando.Mensagem, QStringLiteral("Sucesso!"));
+    QCOMPARE(m_sim->tamanhosEnviados().size(), 3);
+}
+
+void TstRwtechMarcacoes::nsrZeroOuNegativoNaoEntra()
+{
+    const QDateTime t(QDate(2024, 1, 2), QTime(9, 30));
+    m_sim->definirRegistros({SimuladorRWTech::registro(1, 111, t), SimuladorRWTech::registro(0, 222, t),
+                             SimuladorRWTech::registro(2, 333, t), QByteArray(19, char(0xFF)),
+                             SimuladorRWTech::registro(3, 444, t)});
+    const auto cmd = executar(1);
+    QCOMPARE(cmd->TMarcacoes, 5);
+    QCOMPARE(cmd->ListaMarcacoes.Count(), 3);
+    QCOMPARE(cmd->ListaMarcacoes.Objects(2).NSR, 3);
+    QCOMPARE(cmd->ListaMarcacoes.Objects(2).PIS, QStringLiteral("000000000444"));
+    QCOMPARE(cmd->ErroComando.Erro, 84);
+}
+
+void TstRwtechMarcacoes::respostaEmVariosSegmentos()
+{
+    m_sim->definirRegistros(registros(gerar(25)));
+    SimuladorRWTech::Falhas f;
+    f.dividirEscritas = true;
+    m_sim->definirFalhas(f);
+    const auto cmd = executar(1);
+    QCOMPARE(cmd->ErroComando.Erro, 84);
+    QCOMPARE(cmd->ListaMarcacoes.Count(), 25);
+    QCOMPARE(m_sim->confirmacoes().size(), 3);
+}
+
+// Errors the clock reports end the download without an exception; punches already taken stay.
+void TstRwtechMarcacoes::erroDoRelogio_data()
+{
+    QTest::addColumn<int>("bccErradoNoPacote");
+    QTest::addColumn<int>("statusResposta");
+    QTest::addColumn<int>("erro");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("tomadas");
+    QTest::newRow("BCC errado na resposta") << 0 << 0x54 << 1 << "Erro de BCC!" << 0;
+    QTest::newRow("BCC errado no segundo pacote") << 2 << 0x54 << 1 << "Erro de BCC!" << 10;
+    QTest::newRow("comando nao suportado") << -1 << 4 << 4 << "Comando não suportado ou desconhecido!" << 0;
+}
+
+void TstRwtechMarcacoes::erroDoRelogio()
+{
+    QFETCH(int, bccErradoNoPacote);
+    QFETCH(int, statusResposta);
+    QFETCH(int, erro);
+    QFETCH(QString, mensagem);
+    QFETCH(int, tomadas);
+    m_sim->definirRegistros(registros(gerar(25)));
+    SimuladorRWTech::Falhas f;
+    f.bccErradoNoPacote = bccErradoNoPacote;
+    f.statusResposta = static_cast<quint8>(statusResposta);
+    m_sim->definirFalhas(f);
+
+    const auto cmd = executar(1);
+    QCOMPARE(cmd->ErroComando.Erro, erro);
+    QCOMPARE(cmd->ErroComando.Mensagem, mensagem);
+    QCOMPARE(cmd->ListaMarcacoes.Count(), tomadas);
+    QCOMPARE(cmd->TMarcacoes, 25); // the announced count is kept even from a refused reply
+}
+
+void TstRwtechMarcacoes::conexaoRecusada()
+{
+    m_sim->parar(); // nothing listens on the port any more
+    TcLeMarcacao cmd(&m_rep, QStringLiteral("127.0.0.1"));
+    try {
+        cmd.Execute(1);
+        QFAIL("deveria falhar");
+    } catch (const EComandoREP &e) {
+        QCOMPARE(e.Mensagem(), QStringLiteral("Comunicação não estabelecida!"));
+        QCOMPARE(e.Erro, 200);
+    }
+    QCOMPARE(cmd.ErroComando.Erro, 200);
+}
+
+void TstRwtechMarcacoes::relogioEmSilencio()
+{
+    m_sim->definirRegistros(registros(gerar(5)));
+    SimuladorRWTech::Falhas f;
+    f.silencio = true;
+    m_sim->definirFalhas(f);
+    m_rep.TimeoutLeitura = 150;
+    const auto cmd = executar(1);
+    QCOMPARE(cmd->ErroComando.Erro, 200);
+    QCOMPARE(cmd->ErroComando.Mensagem, QStringLiteral("Comunicação não estabelecida!"));
+    QCOMPARE(cmd->ListaMarcacoes.Count(), 0);
+    QCOMPARE(cmd->TMarcacoes, 0);
+}
+
+void TstRwtechMarcacoes::conexaoFechadaNoMeio()
+{
+    m_sim->definirRegistros(registros(gerar(25)));
+    SimuladorRWTech::Falhas f;
+    f.fecharAntesDoPacote = 2;
+    m_sim->definirFalhas(f);
+    TcLeMarcacao cmd(&m_rep, QStringLiteral("127.0.0.1"));
+    try {
+        cmd.Execute(1);
+        QFAIL("deveria falhar");
+    } catch (const EComandoREP &e) {
+        QCOMPARE(e.Mensagem(), QStringLiteral("Ocorreu exceção durante a operação!"));
+        QCOMPARE(e.Erro, 202);
+        QCOMPARE(e.Detalhe, QStringLiteral("Timeout ocorrido!"));
+    }
+    QCOMPARE(cmd.ErroComando.Erro, 202);
+    QCOMPARE(cmd.ListaMarcacoes.Count(), 10);
+}
+
+void TstRwtechMarcacoes::relogioQueNaoParaDeResponder()
+{
+    // Packets of status "T" are skipped without acknowledgement; the reads stay bounded.
+    m_sim->definirRegistros(registros(gerar(25)));
+    SimuladorRWTech::Falhas f;
+    f.pacotesInsistentes = 1000;
+    m_sim->definirFalhas(f);
+    const auto cmd = executar(1);
+    QCOMPARE(cmd->ErroComando.Erro, 201);
+    QCOMPARE(cmd->ErroComando.Mensagem, QStringLiteral("Retorno Inconsistente!"));
+    QCOMPARE(cmd->ListaMarcacoes.Count(), 0);
+    QVERIFY(m_sim->confirmacoes().isEmpty());
+}
+
+void TstRwtechMarcacoes::chaveDoProgramaInvalida()
+{
+    m_rep.Chave = QString(30, QLatin1Char('1'));
+    TcLeMarcacao cmd(&m_rep, QStringLiteral("127.0.0.1"));
+    QVERIFY_THROWS_EXCEPTION(EChaveInvalida, cmd.Execute(1));
+    QCOMPARE(m_sim->conexoes(), 0);
+
+    // A valid key that is not the clock's: the reply does not decrypt into a frame.
+    m_rep.Chave = QString(32, QLatin1Char('7'));
+    m_sim->definirRegistros(registros(gerar(3)));
+    const auto outra = executar(1);
+    QVERIFY(outra->ErroComando.Erro != 84);
+    QCOMPARE(outra->ListaMarcacoes.Count(), 0);
+}
+
+void TstRwtechMarcacoes::logSoComCabecalhos()
+{
+    m_sim->definirRegistros(registros(gerar(12)));
+    QStringList linhas;
+    m_rep.Log.MemoLog = [&](const QString &l) { linhas << l; };
+    const auto cmd = executar(1);
+    QCOMPARE(cmd->ListaMarcacoes.Count(), 12);
+    QCOMPARE(linhas.size(), 6 * 2); // request, reply, 2 packets, 2 acks: two lines each
+    for (const QString &l : linhas) {
+        QVERIFY2(!l.contains(kChave, Qt::CaseInsensitive), qPrintable(l));
+        const int bytes = l.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+        QVERIFY2(bytes == (l.contains(QLatin1String("descriptografado")) ? 23 : 32), qPrintable(l));
+    }
+}
+
+QTEST_GUILESS_MAIN(TstRwtechMarcacoes)
+#include "tst_rwtech_marcacoes.moc"

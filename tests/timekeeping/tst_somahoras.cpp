@@ -1,0 +1,104 @@
+// Duration sums of the time sheet: loose reading, signed, never wrapping at 24 hours.
+#include "timekeeping/engine/somahoras.h"
+
+#include <QtTest>
+
+class TstSomaHoras : public QObject
+{
+    Q_OBJECT
+private slots:
+    void somaHoras_data();
+    void somaHoras();
+    void strZero_data();
+    void strZero();
+    void minutosDoDia_data();
+    void minutosDoDia();
+};
+
+void TstSomaHoras::somaHoras_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("soma") << "08:00" << "01:30" << "+" << "09:30";
+    QTest::newRow("diferenca negativa") << "08:00" << "09:30" << "-" << "-01:30";
+    QTest::newRow("negativo menos negativo") << "-01:30" << "-00:30" << "-" << "-01:00";
+    QTest::newRow("menos de uma hora negativa") << "00:30" << "01:00" << "-" << "-00:30";
+    QTest::newRow("zero negativo mantido") << "-00:30" << "00:00" << "+" << "-00:30";
+    QTest::newRow("numero sem dois pontos e horas") << "7" << "00:30" << "+" << "07:30";
+    QTest::newRow("segundos ignorados") << "01:30:59" << "00:00" << "+" << "01:30";
+    QTest::newRow("sem virar 24h") << "100:15" << "00:45" << "+" << "101:00";
+    QTest::newRow("horas longas") << "1000:00" << "1000:00" << "+" << "2000:00";
+    QTest::newRow("vazios") << "" << "" << "+" << "00:00";
+    QTest::newRow("mascara vazia") << "  :  " << "01:00" << "+" << "01:00";
+    QTest::newRow("outra operacao soma") << "01:00" << "00:30" << "x" << "01:30";
+    QTest::newRow("operacao vazia soma") << "01:00" << "00:30" << "" << "01:30";
+    QTest::newRow("sinal depois das horas") << "01-:30" << "00:00" << "+" << "-01:30";
+    QTest::newRow("ilegivel conta zero") << "ab:cd" << "01:00" << "+" << "01:00";
+    QTest::newRow("minuto de um digito") << "1:5" << "0" << "+" << "01:05";
+    QTest::newRow("resultado exato zero") << "-01:30" << "01:30" << "+" << "00:00";
+}
+
+void TstSomaHoras::somaHoras()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, op);
+    QFETCH(QString, esperado);
+    QCOMPARE(SomaHoras(a, b, op), esperado);
+    // The minute form agrees with the text form.
+    const int m = op == "-" ? SomaHorasMinutos(a) - SomaHorasMinutos(b) : SomaHorasMinutos(a) + SomaHorasMinutos(b);
+    QCOMPARE(MinutosParaTexto(m), esperado);
+}
+
+void TstSomaHoras::strZero_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<int>("comp");
+    QTest::addColumn<int>("negativo");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("zeros") << 5 << 3 << 0 << "005";
+    QTest::newRow("negativo perde um zero") << -5 << 3 << 0 << "-05";
+    QTest::newRow("comp 1 vale 2") << 7 << 1 << 0 << "07";
+    QTest::newRow("sinal pedido") << 5 << 3 << 1 << "-005";
+    QTest::newRow("maior que comp") << 123 << 2 << 0 << "123";
+    QTest::newRow("negativo cheio") << -12 << 2 << 0 << "-12";
+}
+
+void TstSomaHoras::strZero()
+{
+    QFETCH(int, numero);
+    QFETCH(int, comp);
+    QFETCH(int, negativo);
+    QFETCH(QString, esperado);
+    QCOMPARE(StrZero(numero, comp, negativo), esperado);
+}
+
+void TstSomaHoras::minutosDoDia_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("minutos"); // -1: no time
+    QTest::newRow("hh:mm") << "08:30" << 510;
+    QTest::newRow("h:mm") << "8:30" << 510;
+    QTest::newRow("com segundos") << "23:59:59" << 1439;
+    QTest::newRow("brancos em volta") << " 08:30 " << 510;
+    QTest::newRow("meia-noite") << "00:00" << 0;
+    QTest::newRow("24h") << "24:00" << -1;
+    QTest::newRow("minuto 60") << "08:60" << -1;
+    QTest::newRow("mascara") << "  :  " << -1;
+    QTest::newRow("vazio") << "" << -1;
+    QTest::newRow("sem dois pontos") << "0830" << -1;
+    QTest::newRow("minuto de um digito") << "08:3" << -1;
+    QTest::newRow("letras") << "ab:cd" << -1;
+}
+
+void TstSomaHoras::minutosDoDia()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, minutos);
+    QCOMPARE(MinutosDoDia(texto).value_or(-1), minutos);
+}
+
+QTEST_APPLESS_MAIN(TstSomaHoras)
+#include "tst_somahoras.moc"
