@@ -69,6 +69,8 @@ private slots:
     void erroDoRelogio();
     void conexaoRecusada();
     void relogioEmSilencio();
+    void respostaIncompleta_data();
+    void respostaIncompleta();
     void conexaoFechadaNoMeio();
     void relogioQueNaoParaDeResponder();
     void chaveDoProgramaInvalida();
@@ -303,6 +305,29 @@ void TstRwtechMarcacoes::relogioEmSilencio()
     QCOMPARE(cmd->ErroComando.Mensagem, QStringLiteral("Comunicação não estabelecida!"));
     QCOMPARE(cmd->ListaMarcacoes.Count(), 0);
     QCOMPARE(cmd->TMarcacoes, 0);
+}
+
+// Some bytes arrived but not the whole reply: the clock answered, wrongly, which is not
+// the same as no answer at all.
+void TstRwtechMarcacoes::respostaIncompleta_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("menos de um bloco") << 7;
+    QTest::newRow("um bloco e meio") << 20;
+}
+
+void TstRwtechMarcacoes::respostaIncompleta()
+{
+    QFETCH(int, bytes);
+    m_sim->definirRegistros(registros(gerar(5)));
+    SimuladorRWTech::Falhas f;
+    f.respostaCurta = bytes;
+    m_sim->definirFalhas(f);
+    m_rep.TimeoutLeitura = 150;
+    const auto cmd = executar(1);
+    QCOMPARE(cmd->ErroComando.Erro, 201);
+    QCOMPARE(cmd->ErroComando.Mensagem, QStringLiteral("Retorno Inconsistente!"));
+    QCOMPARE(cmd->ListaMarcacoes.Count(), 0);
 }
 
 void TstRwtechMarcacoes::conexaoFechadaNoMeio()

@@ -270,6 +270,11 @@ bool SimuladorRWTech::enviar(int fd, const QByteArray &plano)
         FTamanhos.append(dados.size());
         dividir = FFalhas.dividirEscritas;
     }
+    return enviarCifrado(fd, dados, dividir);
+}
+
+bool SimuladorRWTech::enviarCifrado(int fd, const QByteArray &dados, bool dividir)
+{
     const int pedaco = dividir ? 7 : dados.size();
     for (int ini = 0; ini < dados.size(); ini += pedaco) {
         const int n = qMin(pedaco, static_cast<int>(dados.size() - ini));
@@ -335,6 +340,15 @@ void SimuladorRWTech::baixarMarcacoes(int fd, const QByteArray &pedido)
     QByteArray resposta = frame(kLeMarcacao, quantidade, QByteArray(4, '\0'), falhas.statusResposta);
     if (falhas.bccErradoNoPacote == 0)
         resposta[21] = static_cast<char>(resposta.at(21) ^ 0x5A);
+    if (falhas.respostaCurta > 0) {
+        const QByteArray cifrado = cifrar(resposta, true).left(falhas.respostaCurta);
+        {
+            std::lock_guard lock(FMutex);
+            FTamanhos.append(cifrado.size());
+        }
+        enviarCifrado(fd, cifrado, false);
+        return;
+    }
     if (!enviar(fd, resposta) || n == 0 || falhas.statusResposta != kSucesso)
         return;
 
