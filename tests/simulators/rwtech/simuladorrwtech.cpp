@@ -21,6 +21,7 @@ constexpr quint8 kContinuar = 0x45; // "E"
 constexpr quint8 kSucesso = 0x54;   // "T"
 constexpr quint8 kErroBCC = 1;
 constexpr quint8 kNaoSuportado = 4;
+constexpr quint8 kFrameComErro = 96;
 constexpr int kFrame = 23;
 constexpr int kRegistro = 19;
 
@@ -391,16 +392,32 @@ void SimuladorRWTech::baixarMarcacoes(int fd, const QByteArray &pedido)
         if (!receber(fd, 32, cifrado))
             return;
         const QByteArray ack = cifrar(cifrado, false).left(kFrame);
+        const bool frameValido = static_cast<quint8>(ack.at(0)) == kInicio && static_cast<quint8>(ack.at(22)) == kFim
+                                 && xorDe(ack, 21) == static_cast<quint8>(ack.at(21));
+        const bool confirmacao = frameValido && static_cast<quint8>(ack.at(5)) == kLeMarcacao
+                                 && static_cast<quint8>(ack.at(20)) == kContinuar;
         {
             std::lock_guard lock(FMutex);
             FPedidos.append(ack);
-            if (static_cast<quint8>(ack.at(5)) == kLeMarcacao && static_cast<quint8>(ack.at(20)) == kContinuar)
+            if (confirmacao)
                 FConfirmacoes.append(ack.mid(6, 4));
         }
-        if (static_cast<quint8>(ack.at(20)) != kContinuar)
+        if (!frameValido) {
+            enviar(fd, frame(kLeMarcacao, QByteArray(4, '\0'), QByteArray(4, '\0'), kErroBCC));
             return;
-        // The driver ends the download early by acknowledging the last index.
-        if (static_cast<int>(lerBe(ack, 8, 2)) >= total)
+        }
+        if (!confirmacao)
+            return;
+        // An acknowledgement names this packet (total, index) or, to end early, the last one
+        // (total, total); its size and CPF/PIS fields are zero.
+        const int totalAck = static_cast<int>(lerBe(ack, 6, 2));
+        const int indiceAck = static_cast<int>(lerBe(ack, 8, 2));
+        if (totalAck != total || (indiceAck != k && indiceAck != total) || lerBe(ack, 10, 4) != 0
+            || lerBe(ack, 14, 6) != 0) {
+            enviar(fd, frame(kLeMarcacao, QByteArray(4, '\0'), QByteArray(4, '\0'), kFrameComErro));
+            return;
+        }
+        if (indiceAck >= total)
             return;
     }
 }
