@@ -5,6 +5,8 @@
 #include "common/testdb.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSqlError>
@@ -31,6 +33,7 @@ class TstAtualizacaoBanco : public QObject
 private slots:
     void initTestCase();
     void listaEmbutida();
+    void todoScriptListadoUmaVez();
     void desdeBancoVazio();
     void objetosDoEsquema_data();
     void objetosDoEsquema();
@@ -56,6 +59,25 @@ void TstAtualizacaoBanco::listaEmbutida()
     QVERIFY(lista.size() >= 16);
     for (const QString &s : lista)
         QVERIFY(!s.trimmed().isEmpty());
+}
+
+void TstAtualizacaoBanco::todoScriptListadoUmaVez()
+{
+    // A script left out of the list never runs; one listed twice runs twice.
+    QFile lista(":/schema/lista.txt");
+    QVERIFY(lista.open(QIODevice::ReadOnly));
+    QStringList nomes;
+    for (const QString &linha : QString::fromUtf8(lista.readAll()).split('\n')) {
+        const QString nome = linha.trimmed();
+        if (!nome.isEmpty() && !nome.startsWith('#'))
+            nomes << nome;
+    }
+    QStringList arquivos = QDir(":/schema").entryList({"*.sql"}, QDir::Files, QDir::Name);
+    QStringList unicos = nomes;
+    unicos.removeDuplicates();
+    QCOMPARE(unicos.size(), nomes.size());
+    unicos.sort();
+    QCOMPARE(unicos, arquivos);
 }
 
 void TstAtualizacaoBanco::desdeBancoVazio()
