@@ -41,6 +41,7 @@ private slots:
     void ultimoScriptNaoFazNada();
     void doMeioDaLista();
     void falhaNoScriptNaoBloqueia();
+    void versaoGravadaAposCadaScript();
     void versaoNaoNumericaParaSemExecutar();
     void verificarAtualizacaoComJanela();
 
@@ -229,6 +230,23 @@ void TstAtualizacaoBanco::falhaNoScriptNaoBloqueia()
     QVERIFY(dm.AtualizarBanco(tdb.db()));
     QCOMPARE(valor(tdb.db(), "select sum(a + b) from t").toInt(), 10);
     QCOMPARE(valor(tdb.db(), "select versaobanco from configuracao").toString(), QString("3"));
+}
+
+void TstAtualizacaoBanco::versaoGravadaAposCadaScript()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    TDMAtualizacao dm;
+    // Each script records the version it finds: the one written after the script before it.
+    dm.ListaAtualizacoes = QStringList{
+        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+        "insert into configuracao (versaobanco) values (''); create table vistas (i int, versao text);"};
+    for (int i = 1; i <= 3; ++i)
+        dm.ListaAtualizacoes << QString("insert into vistas select %1, versaobanco from configuracao;").arg(i);
+    QVERIFY(dm.AtualizarBanco(tdb.db()));
+    QCOMPARE(valor(tdb.db(), "select string_agg(i || ':' || versao, ',' order by i) from vistas").toString(),
+             QString("1:0,2:1,3:2"));
 }
 
 void TstAtualizacaoBanco::versaoNaoNumericaParaSemExecutar()
