@@ -46,3 +46,71 @@ prx_as_pg_owner() {
     "$@"
   fi
 }
+
+# First free TCP port on 127.0.0.1 from $1 on (nothing answers a connection there).
+prx_porta_livre() {
+  local p=${1:-5432}
+  while [ "$p" -lt 65535 ]; do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
+      echo "$p"
+      return 0
+    fi
+    p=$((p + 1))
+  done
+  return 1
+}
+
+# The local PostgreSQL of a first start: created under the data folder when there is no
+# arquivo.ini yet (owned by postgres when we are root), started whenever it exists.
+# $1: data folder; $2: the preparation tool.
+prx_pg_local() {
+  local dados=$1 preparar=$2
+  local pgd="$dados/postgresql"
+  if [ ! -f "$dados/arquivo.ini" ] && [ ! -f "$pgd/PG_VERSION" ]; then
+    echo "Criando o servidor PostgreSQL local em $pgd"
+    rm -rf "$pgd"
+    mkdir -p "$pgd"
+    chmod 700 "$pgd"
+    if [ "$(id -u)" -eq 0 ]; then
+      chown postgres: "$pgd"
+      if ! runuser -u postgres -- test -x "$dados"; then
+        echo "O usuário postgres não tem acesso a $dados; defina PRONTIVEX_HOME para outra pasta." >&2
+        rm -rf "$pgd"
+        return 1
+      fi
+    fi
+    local senha pwfile porta
+    senha=$(openssl rand -hex 16)
+    pwfile=$(mktemp)
+    printf '%s\n' "$senha" >"$pwfile"
+    [ "$(id -u)" -eq 0 ] && chown postgres: "$pwfile"
+    if ! prx_as_pg_owner "$PRX_PG_BIN/initdb" -D "$pgd" -U postgres -A scram-sha-256 --pwfile="$pwfile" \
+      -E UTF8 --locale=C.UTF-8 >"$dados/initdb.log" 2>&1; then
+      rm -f "$pwfile"
+      cat "$dados/initdb.log" >&2
+      rm -rf "$pgd"
+      return 1
+    fi
+    rm -f "$pwfile"
+    porta=$(prx_porta_livre 5432)
+    {
+      echo "port = $porta"
+      echo "listen_addresses = '127.0.0.1'"
+      echo "unix_socket_directories = ''"
+    } | prx_as_pg_owner tee -a "$pgd/postgresql.conf" >/dev/null
+    prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$pgd" -l "$pgd/servidor.log" -w start >/dev/null
+    # The company database, its first scripts, the administrator and arquivo.ini. When this
+    # fails the cluster goes too, so that the next run starts over (its password is nowhere else).
+    if ! PRX_SENHA_BANCO="$senha" "$preparar" --host 127.0.0.1 --porta "$porta" --login postgres --banco prontivex; then
+      prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$pgd" -m fast stop >/dev/null 2>&1 || true
+      rm -rf "$pgd"
+      return 1
+    fi
+    echo "Servidor local na porta $porta; configuração em $dados/arquivo.ini"
+  elif [ -f "$pgd/PG_VERSION" ]; then
+    if ! prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$pgd" status >/dev/null 2>&1; then
+      echo "Iniciando o servidor PostgreSQL local ($pgd)"
+      prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$pgd" -l "$pgd/servidor.log" -w start >/dev/null
+    fi
+  fi
+}

@@ -1,0 +1,152 @@
+// Prepares a company database on a local server for a first start: creates the database,
+// applies the first schema scripts through the program's own upgrade, creates one
+// administrator with a generated password and writes arquivo.ini in the data folder.
+//
+//   prontivexrep-preparar --pasta-dados
+//   prontivexrep-preparar --host H --porta P --login L --banco NOME [--usuario admin]
+// The database password comes from the environment (PRX_SENHA_BANCO), never the command line.
+
+#include "core/datafolder.h"
+#include "shell/atualizacaobanco.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QVariant>
+
+#include <cstdio>
+
+namespace {
+
+// Scripts 0 to 2 hold the settings, the employer and the users: enough for the login to list
+// the database and check the administrator. The rest runs at the first login, with its window.
+constexpr int UltimoScriptBase = 2;
+
+QString gerarSenha()
+{
+    static const char alfabeto[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    QString s;
+    for (int i = 0; i < 12; ++i)
+        s += QLatin1Char(alfabeto[QRandomGenerator::system()->bounded(int(sizeof(alfabeto) - 1))]);
+    return s;
+}
+
+QSqlDatabase abrir(const QString &nome, const QString &host, int porta, const QString &login,
+                   const QString &senha, const QString &banco)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+    db.setHostName(host);
+    db.setPort(porta);
+    db.setUserName(login);
+    db.setPassword(senha);
+    db.setDatabaseName(banco);
+    db.open();
+    return db;
+}
+
+int falhar(const QString &texto)
+{
+    fprintf(stderr, "%s\n", qPrintable(texto));
+    return 1;
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("prontivexrep-preparar"));
+    QCommandLineParser p;
+    p.addOption({QStringLiteral("pasta-dados"), QStringLiteral("Mostra a pasta de dados.")});
+    p.addOption({QStringLiteral("host"), QStringLiteral("Servidor."), QStringLiteral("host"), QStringLiteral("127.0.0.1")});
+    p.addOption({QStringLiteral("porta"), QStringLiteral("Porta."), QStringLiteral("porta"), QStringLiteral("5432")});
+    p.addOption({QStringLiteral("login"), QStringLiteral("Usuário do banco."), QStringLiteral("login"), QStringLiteral("postgres")});
+    p.addOption({QStringLiteral("banco"), QStringLiteral("Banco da empresa."), QStringLiteral("banco"), QStringLiteral("prontivex")});
+    p.addOption({QStringLiteral("usuario"), QStringLiteral("Administrador."), QStringLiteral("usuario"), QStringLiteral("admin")});
+    p.process(app);
+
+    if (p.isSet(QStringLiteral("pasta-dados"))) {
+        printf("%s\n", qPrintable(PastaDados()));
+        return 0;
+    }
+
+    const QString host = p.value(QStringLiteral("host"));
+    const int porta = p.value(QStringLiteral("porta")).toInt();
+    const QString login = p.value(QStringLiteral("login"));
+    const QString banco = p.value(QStringLiteral("banco"));
+    const QString usuario = p.value(QStringLiteral("usuario"));
+    const QString senhaBanco = qEnvironmentVariable("PRX_SENHA_BANCO");
+    // The name goes into CREATE DATABASE, where no value can be bound.
+    if (!QRegularExpression(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$")).match(banco).hasMatch())
+        return falhar(QStringLiteral("Nome de banco inválido: %1").arg(banco));
+
+    const QString ini = CaminhoDados(QStringLiteral("arquivo.ini"));
+    if (QFile::exists(ini))
+        return falhar(QStringLiteral("%1 já existe.").arg(ini));
+
+    {
+        QSqlDatabase adm = abrir(QStringLiteral("adm"), host, porta, login, senhaBanco, QStringLiteral("postgres"));
+        if (!adm.isOpen())
+            return falhar(adm.lastError().text());
+        QSqlQuery q(adm);
+        q.prepare(QStringLiteral("select 1 from pg_database where datname = :n"));
+        q.bindValue(QStringLiteral(":n"), banco);
+        if (!q.exec())
+            return falhar(q.lastError().text());
+        if (!q.next() && !q.exec(QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(banco)))
+            return falhar(q.lastError().text());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("adm"));
+
+    QString senhaAdmin;
+    {
+        QSqlDatabase db = abrir(QStringLiteral("empresa"), host, porta, login, senhaBanco, banco);
+        if (!db.isOpen())
+            return falhar(db.lastError().text());
+        TDMAtualizacao dm;
+        if (!dm.AtualizarBanco(db, UltimoScriptBase))
+            return falhar(QStringLiteral("Falha ao criar as tabelas básicas."));
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select count(*) from funcionario where administrador")) || !q.next())
+            return falhar(q.lastError().text());
+        if (q.value(0).toInt() == 0) {
+            senhaAdmin = gerarSenha();
+            q.prepare(QStringLiteral("insert into funcionario (nome, usuario, senha, administrador, inativo)"
+                                     " values (:nome, :usuario, :senha, true, false)"));
+            q.bindValue(QStringLiteral(":nome"), QStringLiteral("ADMINISTRADOR"));
+            q.bindValue(QStringLiteral(":usuario"), usuario);
+            q.bindValue(QStringLiteral(":senha"), senhaAdmin);
+            if (!q.exec())
+                return falhar(q.lastError().text());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("empresa"));
+
+    QFile f(ini);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return falhar(QStringLiteral("Não foi possível gravar %1.").arg(ini));
+    // It holds passwords: readable by its owner only.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QTextStream out(&f);
+    out << "[bd]\n"
+        << "host=" << host << "\n"
+        << "nome=" << banco << "\n";
+    if (!senhaAdmin.isEmpty())
+        out << "usuario=" << usuario << "\n"
+            << "senha=" << senhaAdmin << "\n";
+    out << "\n[dadosbanco]\n"
+        << "login=" << login << "\n"
+        << "senha=" << senhaBanco << "\n"
+        << "porta=" << porta << "\n";
+    f.close();
+
+    if (!senhaAdmin.isEmpty())
+        printf("Administrador criado: usuário \"%s\", senha \"%s\"\n", qPrintable(usuario), qPrintable(senhaAdmin));
+    return 0;
+}

@@ -1,0 +1,71 @@
+#include "collection/legal/arquivotexto.h"
+
+#include "collection/legal/kptxtclass.h"
+#include "core/encoding.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+QString DecodificarTextoLegal(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const auto enc = bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
+        QStringDecoder dec(enc, QStringDecoder::Flag::Stateless);
+        return dec(bytes.mid(2));
+    }
+    return DeUtf8OuWindows1252(bytes);
+}
+
+QStringList DividirLinhas(const QString &texto)
+{
+    QStringList linhas;
+    linhas.reserve(int(texto.size() / 32) + 1);
+    const QChar *dados = texto.constData();
+    const qsizetype n = texto.size();
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = dados[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        linhas.append(QString(dados + inicio, i - inicio));
+        if (c == u'\r' && i + 1 < n && dados[i + 1] == u'\n')
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < n)
+        linhas.append(QString(dados + inicio, n - inicio));
+    return linhas;
+}
+
+QStringList LerLinhasArquivo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EKpErro(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(arquivo, f.errorString()));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw EKpErro(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(arquivo, f.errorString()));
+    return DividirLinhas(DecodificarTextoLegal(bytes));
+}
+
+void GravarArquivoCompleto(const QString &arquivo, const QByteArray &conteudo)
+{
+    QSaveFile f(arquivo);
+    // The temporary file must be ours: never fall back to writing the target in place.
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly))
+        throw EKpErro(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(arquivo, f.errorString()));
+    if (f.write(conteudo) != conteudo.size() || !f.commit()) {
+        const QString motivo = f.errorString();
+        f.cancelWriting();
+        throw EKpErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(arquivo, motivo));
+    }
+}
+
+QString JuntarCaminho(const QString &pasta, const QString &nome)
+{
+    if (pasta.isEmpty() || pasta.endsWith(u'/'))
+        return pasta + nome;
+    return pasta + u'/' + nome;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// File helpers shared by the legal-file writers and readers.
+
+// Text of a file's bytes: a byte-order mark (UTF-8, UTF-16) selects the encoding; otherwise
+// valid UTF-8 is read as UTF-8 and anything else as Windows-1252.
+QString DecodificarTextoLegal(const QByteArray &bytes);
+
+// Lines of a text: CR LF, LF and CR each end a line; a final line break adds no empty line.
+QStringList DividirLinhas(const QString &texto);
+
+// Reads and splits a whole file. Raises EKpErro when it cannot be opened.
+QStringList LerLinhasArquivo(const QString &arquivo);
+
+// Writes a whole file through a temporary file renamed into place only when every byte
+// is on disk: a failure never leaves a truncated file nor replaces an older one.
+// Raises EKpErro with the system's reason.
+void GravarArquivoCompleto(const QString &arquivo, const QByteArray &conteudo);
+
+// Folder and file name joined with exactly one separator.
+QString JuntarCaminho(const QString &pasta, const QString &nome);

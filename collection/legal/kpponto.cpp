@@ -1,0 +1,177 @@
+#include "collection/legal/kpponto.h"
+
+#include "collection/legal/arquivotexto.h"
+#include "core/datafolder.h"
+#include "core/encoding.h"
+
+TKpPonto::TKpPonto(QObject *AOwner)
+    : QObject(AOwner),
+      m_path(JuntarCaminho(PastaDados(), QString())),
+      m_afd(std::make_unique<TPonto_AFD>()),
+      m_afdt(std::make_unique<TPonto_AFDT>()),
+      m_acjef(std::make_unique<TPonto_ACJEF>()),
+      m_aej(std::make_unique<TPonto_AEJ>(this))
+{
+    if (!m_path.endsWith(u'/'))
+        m_path += u'/';
+    setDelimitador(QString());
+    setCurMascara(QString());
+    setTrimString(true);
+    setReplaceDelimitador(false);
+}
+
+TKpPonto::~TKpPonto() = default;
+
+template <class Aplicar>
+void TKpPonto::ParaCadaEscritor(Aplicar aplicar)
+{
+    aplicar(static_cast<TKpTXTClass &>(*m_afd));
+    aplicar(static_cast<TKpTXTClass &>(*m_afdt));
+    aplicar(static_cast<TKpTXTClass &>(*m_acjef));
+    aplicar(static_cast<TKpTXTClass &>(*m_aej));
+}
+
+void TKpPonto::setOnError(const TErrorEvent &valor)
+{
+    m_onError = valor;
+    ParaCadaEscritor([&](TKpTXTClass &e) { e.setOnError(valor); });
+}
+
+void TKpPonto::setDelimitador(const QString &valor)
+{
+    m_delimitador = valor;
+    ParaCadaEscritor([&](TKpTXTClass &e) { e.setDelimitador(valor); });
+}
+
+void TKpPonto::setReplaceDelimitador(bool valor)
+{
+    m_replaceDelimitador = valor;
+    ParaCadaEscritor([&](TKpTXTClass &e) { e.setReplaceDelimitador(valor); });
+}
+
+void TKpPonto::setTrimString(bool valor)
+{
+    m_trimString = valor;
+    ParaCadaEscritor([&](TKpTXTClass &e) { e.setTrimString(valor); });
+}
+
+void TKpPonto::setCurMascara(const QString &valor)
+{
+    m_curMascara = valor;
+    ParaCadaEscritor([&](TKpTXTClass &e) { e.setCurMascara(valor); });
+}
+
+QString TKpPonto::NomeCompleto(const QString &Arquivo) const
+{
+    if (TrimTXT(Arquivo).isEmpty() || TrimTXT(m_path).isEmpty())
+        throw EKpErro(QStringLiteral("Caminho ou nome do arquivo não informado!"));
+    return JuntarCaminho(m_path, Arquivo);
+}
+
+void TKpPonto::Gravar(const QString &Arquivo, const std::function<QString()> &montar,
+                      const std::function<void()> &limpar)
+{
+    const QString nome = NomeCompleto(Arquivo);
+    try {
+        GravarArquivoCompleto(nome, ParaWindows1252(montar()));
+    } catch (const EKpErro &e) {
+        throw EKpErro(e.Mensagem());
+    } catch (const std::exception &e) {
+        throw EKpErro(QString::fromLocal8Bit(e.what()));
+    }
+    limpar();
+}
+
+bool TKpPonto::SaveFileTXT_AFD(const QString &Arquivo)
+{
+    TPonto_AFD &w = *m_afd;
+    // The writer advances NSR and the counts while it builds: a failed write must leave
+    // the model as it was, so both are put back when the file is not written.
+    const int nsr = w.NSR();
+    const KpPonto_AFD::TTrailer trailer = w.Trailer();
+    try {
+        Gravar(
+            Arquivo,
+            [&w] {
+                QString s = w.WriteCabecalho();
+                s += w.WriteRegistro2();
+                if (!w.Registro3().isEmpty())
+                    s += w.WriteRegistro3();
+                if (!w.Registro4().isEmpty())
+                    s += w.WriteRegistro4();
+                if (!w.Registro5().isEmpty())
+                    s += w.WriteRegistro5();
+                s += w.WriteTrailer();
+                return s;
+            },
+            [&w] { w.LimpaRegistros(); });
+    } catch (...) {
+        w.setNSR(nsr);
+        w.Trailer() = trailer;
+        throw;
+    }
+    return true;
+}
+
+bool TKpPonto::SaveFileTXT_AFDT(const QString &Arquivo)
+{
+    TPonto_AFDT &w = *m_afdt;
+    const int nsr = w.NSR();
+    try {
+        Gravar(
+            Arquivo,
+            [&w] {
+                QString s = w.WriteCabecalho();
+                if (!w.Registro2().isEmpty())
+                    s += w.WriteRegistro2();
+                s += w.WriteTrailer();
+                return s;
+            },
+            [&w] { w.LimpaRegistros(); });
+    } catch (...) {
+        w.setNSR(nsr);
+        throw;
+    }
+    return true;
+}
+
+bool TKpPonto::SaveFileTXT_ACJEF(const QString &Arquivo)
+{
+    TPonto_ACJEF &w = *m_acjef;
+    const int nsr = w.NSR();
+    try {
+        Gravar(
+            Arquivo,
+            [&w] {
+                QString s = w.WriteCabecalho();
+                if (!w.Registro2().isEmpty())
+                    s += w.WriteRegistro2();
+                if (!w.Registro3().isEmpty())
+                    s += w.WriteRegistro3();
+                s += w.WriteTrailer();
+                return s;
+            },
+            [&w] { w.LimpaRegistros(); });
+    } catch (...) {
+        w.setNSR(nsr);
+        throw;
+    }
+    return true;
+}
+
+bool TKpPonto::SaveFileTXT_AEJ(const QString &Arquivo)
+{
+    TPonto_AEJ &w = *m_aej;
+    Gravar(Arquivo, [&w] { return w.TextoArquivo(); }, [&w] { w.LimpaRegistros(); });
+    return true;
+}
+
+std::unique_ptr<TPonto_AFD> TKpPonto::ProcessarArquivo_AFD(const QString &Arquivo) const
+{
+    return TPonto_AFD::ProcessarArquivo(Arquivo);
+}
+
+std::unique_ptr<TPonto_AFDT> TKpPonto::ProcessarArquivo_AFDT(const QString &Arquivo) const
+{
+    return TPonto_AFDT::ProcessarArquivo(Arquivo);
+}

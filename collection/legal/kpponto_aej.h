@@ -1,0 +1,238 @@
+#pragma once
+#include "collection/legal/kpponto_conversao.h"
+#include "collection/legal/kptxtclass.h"
+
+#include <QDateTime>
+
+class TKpPonto;
+
+// AEJ of Portaria 671: records 01 to 08, the 99 counts and the signature line, each line of
+// fixed columns with no separator. Records fill their own fields (no delimiter, no trimming).
+namespace KpPonto_AEJ {
+
+// Zone text of the date-times: "-03:00", "-3" and "-0300" all give "-0300". Raises EKpErro
+// for a text that is no offset.
+QString NormalizarFusoHorario(const QString &fuso);
+
+// "yyyy-mm-ddThh:mm:00" followed by the zone ("-0300"); with no zone, the offset the machine
+// had at that local time. Always 24 characters.
+QString TextoDataHoraAEJ(const QDateTime &valor, const QString &fusoHorario);
+
+class TCabecalho : public TKpTXTClass
+{
+public:
+    explicit TCabecalho(const TKpPonto *AOwner = nullptr) : m_owner(AOwner) {}
+    QString tipoReg() const { return QStringLiteral("01"); }
+    QString versaoAej() const { return QStringLiteral("001"); }
+    QString GetStr() const;
+
+    TtpIdtEmpregador tpIdtEmpregador = empCNPJ;
+    QString idtEmpregador;
+    QString caepf;
+    QString cno;
+    QString razaoOuNome;
+    QDateTime dataInicialAej = DataHoraZero();
+    QDateTime dataFinalAej = DataHoraZero();
+    QDateTime dataHoraGerAej = DataHoraZero();
+
+private:
+    const TKpPonto *m_owner;
+};
+
+class TRegistro02 : public TKpTXTClass
+{
+public:
+    QString tipoReg() const { return QStringLiteral("02"); }
+    QString GetStr() const;
+
+    QString idRepAej;
+    TtpRep tpRep = tpRepC;
+    QString nrRep;
+};
+
+class TRegistro03 : public TKpTXTClass
+{
+public:
+    QString tipoReg() const { return QStringLiteral("03"); }
+    QString GetStr() const;
+
+    QString idtVinculoAej;
+    QString cpf;
+    QString nomeEmp;
+};
+
+class TRegistro04 : public TKpTXTClass
+{
+public:
+    QString tipoReg() const { return QStringLiteral("04"); }
+    QString GetStr() const;
+
+    QString codHorContratual;
+    int durJornada = 0; // minutes
+    QString hrEntrada01;
+    QString hrSaida01;
+    QString hrEntrada02;
+    QString hrSaida02;
+};
+
+class TRegistro05 : public TKpTXTClass
+{
+public:
+    explicit TRegistro05(const TKpPonto *AOwner = nullptr) : m_owner(AOwner) {}
+    QString tipoReg() const { return QStringLiteral("05"); }
+    QString GetStr() const;
+
+    QString idtVinculoAej;
+    QDateTime dataHoraMarc = DataHoraZero();
+    QString idRepAej;
+    TtpMarc tpMarc = marcEntrada;
+    int seqEntSaida = 0;
+    TfonteMarc fonteMarc = fontOriginal;
+    QString codHorContratual;
+    QString motivo;
+
+private:
+    const TKpPonto *m_owner;
+};
+
+class TRegistro06 : public TKpTXTClass
+{
+public:
+    QString tipoReg() const { return QStringLiteral("06"); }
+    QString GetStr() const;
+
+    QString idtVinculoAej;
+    QString matEsocial;
+};
+
+class TRegistro07 : public TKpTXTClass
+{
+public:
+    QString tipoReg() const { return QStringLiteral("07"); }
+    QString GetStr() const;
+
+    QString idtVinculoAej;
+    TtipoAusenOuComp tipoAusenOuComp = acDSR;
+    QDateTime data = DataHoraZero();
+    QString qtMinutos;
+    QString tipoMovBH;
+};
+
+class TRegistro08 : public TKpTXTClass
+{
+public:
+    QString tipoReg() const { return QStringLiteral("08"); }
+    QString GetStr() const;
+
+    QString nomeProg;
+    QString versaoProg;
+    TtpIdtDesenv tpIdtDesenv = devCNPJ;
+    QString idtDesenv;
+    QString razaoNomeDesenv;
+    QString emailDesenv;
+};
+
+// Owning list of AEJ records; GetStr joins their lines in order.
+template <class T>
+class TListaAEJ : public TListaRegistros<T>
+{
+public:
+    QString GetStr() const
+    {
+        QString out;
+        for (int i = 0; i < this->Count(); ++i)
+            out += this->Items(i)->GetStr();
+        return out;
+    }
+};
+
+// A list whose records read the zone from the owner.
+template <class T>
+class TListaAEJComDono : public TListaAEJ<T>
+{
+public:
+    explicit TListaAEJComDono(const TKpPonto *AOwner) : m_owner(AOwner) {}
+    T *New() { return TListaAEJ<T>::New(m_owner); }
+
+private:
+    const TKpPonto *m_owner;
+};
+
+using TCabecalhoList = TListaAEJComDono<TCabecalho>;
+using TRegistro02List = TListaAEJ<TRegistro02>;
+using TRegistro03List = TListaAEJ<TRegistro03>;
+using TRegistro04List = TListaAEJ<TRegistro04>;
+using TRegistro05List = TListaAEJComDono<TRegistro05>;
+using TRegistro06List = TListaAEJ<TRegistro06>;
+using TRegistro07List = TListaAEJ<TRegistro07>;
+using TRegistro08List = TListaAEJ<TRegistro08>;
+
+class TTrailer : public TKpTXTClass
+{
+public:
+    TTrailer(const TCabecalhoList *oReg01, const TRegistro02List *oReg02, const TRegistro03List *oReg03,
+             const TRegistro04List *oReg04, const TRegistro05List *oReg05, const TRegistro06List *oReg06,
+             const TRegistro07List *oReg07, const TRegistro08List *oReg08)
+        : m_reg01(oReg01), m_reg02(oReg02), m_reg03(oReg03), m_reg04(oReg04), m_reg05(oReg05),
+          m_reg06(oReg06), m_reg07(oReg07), m_reg08(oReg08)
+    {
+    }
+    QString tipoReg() const { return QStringLiteral("99"); }
+    // Counts the lists as they are when the line is built.
+    QString GetStr() const;
+
+private:
+    const TCabecalhoList *m_reg01;
+    const TRegistro02List *m_reg02;
+    const TRegistro03List *m_reg03;
+    const TRegistro04List *m_reg04;
+    const TRegistro05List *m_reg05;
+    const TRegistro06List *m_reg06;
+    const TRegistro07List *m_reg07;
+    const TRegistro08List *m_reg08;
+};
+
+class TAssinaturaDigital : public TKpTXTClass
+{
+public:
+    QString GetStr() const;
+    QString assinDigital = QStringLiteral("ASSINATURA_DIGITAL_EM_ARQUIVO_P7S");
+};
+
+} // namespace KpPonto_AEJ
+
+class TPonto_AEJ : public TKpTXTClass
+{
+public:
+    explicit TPonto_AEJ(const TKpPonto *AOwner = nullptr);
+
+    KpPonto_AEJ::TCabecalhoList &Cabecalho() { return *m_cabecalho; }
+    KpPonto_AEJ::TRegistro02List &Registro02() { return *m_registro02; }
+    KpPonto_AEJ::TRegistro03List &Registro03() { return *m_registro03; }
+    KpPonto_AEJ::TRegistro04List &Registro04() { return *m_registro04; }
+    KpPonto_AEJ::TRegistro05List &Registro05() { return *m_registro05; }
+    KpPonto_AEJ::TRegistro06List &Registro06() { return *m_registro06; }
+    KpPonto_AEJ::TRegistro07List &Registro07() { return *m_registro07; }
+    KpPonto_AEJ::TRegistro08List &Registro08() { return *m_registro08; }
+    KpPonto_AEJ::TTrailer &Trailer() { return *m_trailer; }
+    KpPonto_AEJ::TAssinaturaDigital &AssinaturaDigital() { return *m_assinatura; }
+
+    void LimpaRegistros();
+    // The whole file: records 01 to 08 grouped by type in the order added, 99, signature.
+    QString TextoArquivo() const;
+    // Writes the file and empties the model; on failure the model keeps its records.
+    void SaveToFile(const QString &sFileName);
+
+private:
+    std::unique_ptr<KpPonto_AEJ::TCabecalhoList> m_cabecalho;
+    std::unique_ptr<KpPonto_AEJ::TRegistro02List> m_registro02;
+    std::unique_ptr<KpPonto_AEJ::TRegistro03List> m_registro03;
+    std::unique_ptr<KpPonto_AEJ::TRegistro04List> m_registro04;
+    std::unique_ptr<KpPonto_AEJ::TRegistro05List> m_registro05;
+    std::unique_ptr<KpPonto_AEJ::TRegistro06List> m_registro06;
+    std::unique_ptr<KpPonto_AEJ::TRegistro07List> m_registro07;
+    std::unique_ptr<KpPonto_AEJ::TRegistro08List> m_registro08;
+    std::unique_ptr<KpPonto_AEJ::TTrailer> m_trailer;
+    std::unique_ptr<KpPonto_AEJ::TAssinaturaDigital> m_assinatura;
+    const TKpPonto *m_owner;
+};

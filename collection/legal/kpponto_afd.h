@@ -1,0 +1,89 @@
+#pragma once
+#include "collection/legal/kptxtclass.h"
+
+// AFD of Portaria 1510: header, employer (type 2), punches (3), clock time adjustments (4),
+// employee registrations (5) and the trailer with the counts.
+namespace KpPonto_AFD {
+
+struct TCabecalho
+{
+    bool RegistroValido = true;
+    QString Campo01, Campo02, Campo03, Campo04, Campo05, Campo06, Campo07, Campo08, Campo09, Campo10, Campo11;
+};
+
+struct TRegistro2
+{
+    bool RegistroValido = true;
+    QString Campo01, Campo02, Campo03, Campo04, Campo05, Campo06, Campo07, Campo08, Campo09;
+};
+
+struct TRegistro3
+{
+    bool RegistroValido = true;
+    QString Campo01, Campo02, Campo03, Campo04, Campo05;
+};
+
+struct TRegistro4
+{
+    bool RegistroValido = true;
+    QString Campo01, Campo02, Campo03, Campo04, Campo05, Campo06;
+};
+
+struct TRegistro5
+{
+    bool RegistroValido = true;
+    QString Campo01, Campo02, Campo03, Campo04, Campo05, Campo06, Campo07;
+};
+
+struct TTrailer
+{
+    bool RegistroValido = true;
+    QString Campo01;
+    int Campo02 = 0; // type 2 records
+    int Campo03 = 0; // type 3 records
+    int Campo04 = 0; // type 4 records
+    int Campo05 = 0; // type 5 records
+    QString Campo06;
+};
+
+using TRegistro3List = TListaRegistros<TRegistro3>;
+using TRegistro4List = TListaRegistros<TRegistro4>;
+using TRegistro5List = TListaRegistros<TRegistro5>;
+
+} // namespace KpPonto_AFD
+
+class TPonto_AFD : public TKpTXTClass
+{
+public:
+    TPonto_AFD();
+
+    KpPonto_AFD::TCabecalho &Cabecalho() { return *m_cabecalho; }
+    KpPonto_AFD::TRegistro2 &Registro2() { return *m_registro2; }
+    KpPonto_AFD::TRegistro3List &Registro3() { return *m_registro3; }
+    KpPonto_AFD::TRegistro4List &Registro4() { return *m_registro4; }
+    KpPonto_AFD::TRegistro5List &Registro5() { return *m_registro5; }
+    KpPonto_AFD::TTrailer &Trailer() { return *m_trailer; }
+    int NSR() const { return m_nsr; }
+    void setNSR(int valor) { m_nsr = valor; }
+
+    void LimpaRegistros();
+    QString WriteCabecalho();
+    QString WriteRegistro2();
+    QString WriteRegistro3();
+    QString WriteRegistro4();
+    QString WriteRegistro5();
+    QString WriteTrailer();
+
+    // Reads an AFD file (full name) into a new model owned by the caller. Raises EKpErro when
+    // the file cannot be read or a trailer count is not a whole number; then nothing is returned.
+    static std::unique_ptr<TPonto_AFD> ProcessarArquivo(const QString &Arquivo);
+
+private:
+    std::unique_ptr<KpPonto_AFD::TCabecalho> m_cabecalho;
+    std::unique_ptr<KpPonto_AFD::TRegistro2> m_registro2;
+    std::unique_ptr<KpPonto_AFD::TRegistro3List> m_registro3;
+    std::unique_ptr<KpPonto_AFD::TRegistro4List> m_registro4;
+    std::unique_ptr<KpPonto_AFD::TRegistro5List> m_registro5;
+    std::unique_ptr<KpPonto_AFD::TTrailer> m_trailer;
+    int m_nsr = 0;
+};

@@ -1,0 +1,139 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// Base error of the legal-file layer: carries only a Portuguese message.
+class EKpErro : public std::runtime_error
+{
+public:
+    explicit EKpErro(const QString &mensagem)
+        : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem) {}
+    QString Mensagem() const { return m_mensagem; }
+
+private:
+    QString m_mensagem;
+};
+
+// Errors raised by the fixed-width writer itself (no file name, non-numeric value).
+class EKpTXTClassErro : public EKpErro
+{
+public:
+    using EKpErro::EKpErro;
+};
+
+using TErrorEvent = std::function<void(const QString &MsnError)>;
+
+// Trims blanks and every control character (code below 33) from both ends.
+QString TrimTXT(const QString &s);
+
+// Digit text of a number with a comma as decimal separator and no grouping, rounded
+// half away from zero: 12.5 with 2 places is "12,50", 12.4 with 0 places is "12".
+QString TextoDecimal(double valor, int decimais);
+
+// Numeric mask ("#,##0.00", "000", ...) with the Brazilian separators.
+QString FormatarMascaraNumero(double valor, const QString &mascara);
+
+// Date-time pattern (d, dd, m, mm, yy, yyyy, h, hh, n, nn, s, ss, zzz, "/" and ":").
+QString FormatarMascaraDataHora(const QDateTime &valor, const QString &mascara);
+
+// The zero date-time (30 December 1899, midnight).
+QDateTime DataHoraZero();
+
+// Small printf-style formatter: %s %d %u %x %f %e %g %%, with optional "-", width and precision.
+QString FormatarMensagem(const QString &msg, const QVariantList &args);
+
+// One fixed-width piece of a line per call, plus an optional line buffer with file operations.
+class TKpTXTClass
+{
+public:
+    TKpTXTClass() = default;
+    virtual ~TKpTXTClass() = default;
+    TKpTXTClass(const TKpTXTClass &) = delete;
+    TKpTXTClass &operator=(const TKpTXTClass &) = delete;
+
+    int LinhasBuffer() const { return m_linhasBuffer; }
+    void setLinhasBuffer(int valor) { m_linhasBuffer = valor < 0 ? 0 : valor; }
+    QString NomeArquivo() const { return m_nomeArquivo; }
+    void setNomeArquivo(const QString &valor) { m_nomeArquivo = valor; }
+    TErrorEvent OnError() const { return m_onError; }
+    void setOnError(const TErrorEvent &valor) { m_onError = valor; }
+    QString Delimitador() const { return m_delimitador; }
+    void setDelimitador(const QString &valor) { m_delimitador = valor; }
+    bool TrimString() const { return m_trimString; }
+    void setTrimString(bool valor) { m_trimString = valor; }
+    QString CurMascara() const { return m_curMascara; }
+    void setCurMascara(const QString &valor) { m_curMascara = valor; }
+    bool ReplaceDelimitador() const { return m_replaceDelimitador; }
+    void setReplaceDelimitador(bool valor) { m_replaceDelimitador = valor; }
+    QStringList &Conteudo() { return m_conteudo; }
+    const QStringList &Conteudo() const { return m_conteudo; }
+
+    QString LFill(const QString &Value, int Size = 0, bool Nulo = false, QChar Caracter = u'0') const;
+    QString LFill(const char *Value, int Size = 0, bool Nulo = false, QChar Caracter = u'0') const
+    {
+        return LFill(QString::fromUtf8(Value), Size, Nulo, Caracter);
+    }
+    QString LFill(qint64 Value, int Size = 0, bool Nulo = false, QChar Caracter = u'0') const;
+    QString LFill(int Value, int Size = 0, bool Nulo = false, QChar Caracter = u'0') const
+    {
+        return LFill(qint64(Value), Size, Nulo, Caracter);
+    }
+    QString LFill(double Value, int Size, int Decimal, bool Nulo = false, QChar Caracter = u'0',
+                  const QString &Mascara = QString()) const;
+    QString LFill(const QDateTime &Value, const QString &Mask, bool Nulo = false) const;
+    QString RFill(const QString &Value, int Size = 0, QChar Caracter = u' ') const;
+    QString DFill(double Value, int Decimal = 2, bool Nulo = false) const;
+    QString VDFill(const QVariant &Value, int Decimal = 2) const;
+    QString VLFill(const QVariant &Value, int Size = 0, int Decimal = 2, QChar Caracter = u'0',
+                   const QString &Mascara = QString()) const;
+
+    int Add(const QString &AString, bool AddDelimiter = false);
+    void WriteBuffer();
+    void SaveToFile() { WriteBuffer(); }
+    void LoadFromFile();
+    void Reset();
+    void Check(bool Condicao, const QString &Msg) const;
+    void Check(bool Condicao, const QString &Msg, const QVariantList &Fmt) const;
+
+private:
+    QString Trim(const QString &s) const { return m_trimString ? TrimTXT(s) : s; }
+
+    int m_linhasBuffer = 0;
+    QString m_nomeArquivo;
+    TErrorEvent m_onError;
+    QString m_delimitador;
+    bool m_trimString = false;
+    QString m_curMascara;
+    bool m_replaceDelimitador = false;
+    QStringList m_conteudo;
+};
+
+// Owning list of records: New() appends an empty record and returns it.
+template <class T>
+class TListaRegistros
+{
+public:
+    template <class... Args>
+    T *New(Args &&...args)
+    {
+        m_itens.push_back(std::make_unique<T>(std::forward<Args>(args)...));
+        return m_itens.back().get();
+    }
+    int Count() const { return int(m_itens.size()); }
+    bool isEmpty() const { return m_itens.empty(); }
+    T *Items(int i) const { return m_itens.at(size_t(i)).get(); }
+    T *operator[](int i) const { return Items(i); }
+    // Replaces the record at i; the list takes it over and frees the old one.
+    void setItems(int i, std::unique_ptr<T> registro) { m_itens.at(size_t(i)) = std::move(registro); }
+    void reserve(int n) { m_itens.reserve(size_t(n)); }
+
+private:
+    std::vector<std::unique_ptr<T>> m_itens;
+};

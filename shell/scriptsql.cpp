@@ -1,0 +1,113 @@
+#include "shell/scriptsql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// The tag of a dollar quote starting at i ("$$" or "$tag$"), or empty when there is none.
+QString tagDolar(const QString &s, qsizetype i)
+{
+    qsizetype j = i + 1;
+    while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
+        ++j;
+    if (j < s.size() && s[j] == QLatin1Char('$')) {
+        // "$1" is a parameter, not a tag: a tag does not start with a digit.
+        if (j > i + 1 && s[i + 1].isDigit())
+            return QString();
+        return s.mid(i, j - i + 1);
+    }
+    return QString();
+}
+
+bool soComentarioOuBranco(const QString &comando)
+{
+    QString resto = comando;
+    // A statement made only of comments is nothing to run.
+    qsizetype i = 0;
+    while (i < resto.size()) {
+        if (resto[i].isSpace()) {
+            ++i;
+        } else if (resto.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype fim = resto.indexOf(QLatin1Char('\n'), i);
+            i = fim < 0 ? resto.size() : fim + 1;
+        } else if (resto.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype fim = resto.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? resto.size() : fim + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}
+
+QStringList DividirComandosSql(const QString &script)
+{
+    QStringList comandos;
+    qsizetype inicio = 0;
+    qsizetype i = 0;
+    const qsizetype n = script.size();
+    auto fechar = [&](qsizetype fim) {
+        const QString c = script.mid(inicio, fim - inicio).trimmed();
+        if (!c.isEmpty() && !soComentarioOuBranco(c))
+            comandos << c;
+    };
+    while (i < n) {
+        const QChar c = script[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // Quoted text or identifier; a doubled quote stays inside.
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (script[j] == c) {
+                    if (j + 1 < n && script[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && script[i + 1] == QLatin1Char('-')) {
+            const qsizetype fim = script.indexOf(QLatin1Char('\n'), i);
+            i = fim < 0 ? n : fim + 1;
+        } else if (c == QLatin1Char('/') && i + 1 < n && script[i + 1] == QLatin1Char('*')) {
+            const qsizetype fim = script.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? n : fim + 2;
+        } else if (c == QLatin1Char('$')) {
+            const QString tag = tagDolar(script, i);
+            if (tag.isEmpty()) {
+                ++i;
+            } else {
+                const qsizetype fim = script.indexOf(tag, i + tag.size());
+                i = fim < 0 ? n : fim + tag.size();
+            }
+        } else if (c == QLatin1Char(';')) {
+            fechar(i);
+            inicio = i + 1;
+            ++i;
+        } else {
+            ++i;
+        }
+    }
+    fechar(n);
+    return comandos;
+}
+
+int ExecutarScriptSql(QSqlDatabase db, const QString &script, QStringList *falhas)
+{
+    int nFalhas = 0;
+    const QStringList comandos = DividirComandosSql(script);
+    for (const QString &comando : comandos) {
+        QSqlQuery q(db);
+        // Plain execution (no prepare): DDL, function bodies and several-row inserts as they stand.
+        if (!q.exec(comando)) {
+            ++nFalhas;
+            if (falhas)
+                *falhas << q.lastError().text();
+        }
+    }
+    return nFalhas;
+}

@@ -1,0 +1,293 @@
+#include "collection/legal/kpponto.h"
+#include "core/encoding.h"
+#include "legal_apoio.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <ctime>
+
+namespace {
+
+const QString kBrancos9 = QString(8, u' ');
+
+QString Contagem(int n) { return QString::number(n).leftJustified(9); }
+
+template <class F>
+QString Erro(F f)
+{
+    try {
+        f();
+    } catch (const EKpErro &e) {
+        return e.Mensagem();
+    }
+    return QString();
+}
+
+void MudarFuso(const char *tz)
+{
+    qputenv("TZ", tz);
+    tzset();
+}
+
+} // namespace
+
+class TstLegalAej : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void codigosDasEnumeracoes();
+    void linhasDosRegistros();
+    void dataHoraComFuso_data();
+    void dataHoraComFuso();
+    void fusoInvalido_data();
+    void fusoInvalido();
+    void semFusoUsaODeslocamentoLocal_data();
+    void semFusoUsaODeslocamentoLocal();
+    void modeloVazio();
+    void saveToFileEsvaziaOModelo();
+    void saveToFileSemNome();
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_tzOriginal;
+};
+
+void TstLegalAej::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("PRONTIVEX_HOME", m_dir.path().toLocal8Bit());
+    m_tzOriginal = qgetenv("TZ");
+}
+
+void TstLegalAej::cleanupTestCase()
+{
+    if (m_tzOriginal.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", m_tzOriginal);
+    tzset();
+}
+
+void TstLegalAej::codigosDasEnumeracoes()
+{
+    QCOMPARE(EnumeradoParaStr(empCNPJ) + EnumeradoParaStr(empCPF), QStringLiteral("12"));
+    QCOMPARE(EnumeradoParaStr(tpRepC) + EnumeradoParaStr(tpRepA) + EnumeradoParaStr(tpRepP), QStringLiteral("123"));
+    QCOMPARE(EnumeradoParaStr(marcEntrada) + EnumeradoParaStr(marcSaida) + EnumeradoParaStr(marcDesconsiderada),
+             QStringLiteral("ESD"));
+    QCOMPARE(EnumeradoParaStr(fontOriginal) + EnumeradoParaStr(fontIncluidaManualmente)
+                 + EnumeradoParaStr(fontPreAssinalada) + EnumeradoParaStr(fontExcecao)
+                 + EnumeradoParaStr(fontOutrasFontes),
+             QStringLiteral("OIPXT"));
+    QCOMPARE(EnumeradoParaStr(acDSR) + EnumeradoParaStr(acFaltaNaoJustificada) + EnumeradoParaStr(acMovimentoBancoHoras)
+                 + EnumeradoParaStr(acFolgaCompensatoriaFeriado),
+             QStringLiteral("1234"));
+    QCOMPARE(EnumeradoParaStr(devCNPJ) + EnumeradoParaStr(devCPF), QStringLiteral("12"));
+}
+
+void TstLegalAej::linhasDosRegistros()
+{
+    TKpPonto kp;
+    kp.setPath(m_dir.path());
+    kp.setFusoHorario(QStringLiteral("-03:00"));
+    kp.setDelimitador(QStringLiteral("|")); // the AEJ has no separator whatever the component says
+    TPonto_AEJ &m = kp.AEJ();
+
+    auto *c = m.Cabecalho().New();
+    c->idtEmpregador = QStringLiteral("123456780001901");
+    c->razaoOuNome = QStringLiteral("Padaria São João");
+    c->dataInicialAej = QDateTime(QDate(2024, 3, 1), QTime(0, 0));
+    c->dataFinalAej = QDateTime(QDate(2024, 3, 31), QTime(0, 0));
+    c->dataHoraGerAej = QDateTime(QDate(2024, 4, 1), QTime(9, 15, 30));
+    auto *r2 = m.Registro02().New();
+    r2->idRepAej = "7";
+    r2->tpRep = tpRepP;
+    r2->nrRep = "00004003650006781";
+    auto *r3 = m.Registro03().New();
+    r3->idtVinculoAej = "57";
+    r3->cpf = "12345678901";
+    r3->nomeEmp = QString(150, u'N') + QStringLiteral("cortado");
+    auto *r4 = m.Registro04().New();
+    r4->codHorContratual = "H1";
+    r4->durJornada = 480;
+    r4->hrEntrada01 = "800";
+    r4->hrSaida01 = "1200";
+    r4->hrEntrada02 = "1300";
+    for (int i = 0; i < 3; ++i) {
+        auto *r5 = m.Registro05().New();
+        r5->idtVinculoAej = "57";
+        r5->dataHoraMarc = QDateTime(QDate(2024, 3, 5), QTime(8 + i, 30, 45));
+        r5->idRepAej = "7";
+        r5->tpMarc = marcSaida;
+        r5->seqEntSaida = 2;
+        r5->fonteMarc = fontIncluidaManualmente;
+        r5->codHorContratual = "H1";
+        r5->motivo = QStringLiteral("Esquecimento");
+    }
+    auto *r6 = m.Registro06().New();
+    r6->idtVinculoAej = "57";
+    r6->matEsocial = "MAT-001";
+    auto *r7 = m.Registro07().New();
+    r7->idtVinculoAej = "57";
+    r7->tipoAusenOuComp = acMovimentoBancoHoras;
+    r7->qtMinutos = "120";
+    r7->tipoMovBH = "1";
+    auto *r8 = m.Registro08().New();
+    r8->nomeProg = "ProntivexREP";
+    r8->versaoProg = "1.0.0";
+    r8->idtDesenv = "98765432000100";
+    r8->razaoNomeDesenv = "Prontivex Sistemas";
+    r8->emailDesenv = "suporte@prontivex.com.br";
+    QVERIFY(kp.SaveFileTXT_AEJ(QStringLiteral("AEJ.txt")));
+
+    const QList<QByteArray> l = LinhasCrLf(LerBytes(m_dir.filePath("AEJ.txt")));
+    QCOMPARE(l.size(), 12);
+    const QList<QString> esperado{
+        // 01: type, id kind, employer (15 cut to 14), caepf, cno, name, period, generation, version
+        QStringLiteral("01") + "1" + "12345678000190" + QString(14, u'0') + QString(12, u'0')
+            + QStringLiteral("Padaria São João").leftJustified(150) + "2024-03-01" + "2024-03-31"
+            + "2024-04-01T09:15:00-0300" + "001",
+        // 02: clock id zero-filled, kind, number
+        QStringLiteral("02") + "000000007" + "3" + "00004003650006781",
+        // 03: link id zero-filled, CPF, name cut to 150
+        QStringLiteral("03") + "000000057" + "12345678901" + QString(150, u'N'),
+        // 04: schedule code, duration blank-filled, first pair zero-filled, second blank-filled
+        QStringLiteral("04") + QStringLiteral("H1").leftJustified(30) + QStringLiteral("480").leftJustified(12)
+            + "0800" + "1200" + "1300" + "    ",
+        // 05: link and clock ids blank-filled; seconds always 00
+        QStringLiteral("05") + "57" + QString(7, u' ') + "2024-03-05T08:30:00-0300" + "7" + kBrancos9 + "S" + "002"
+            + "I" + QStringLiteral("H1").leftJustified(30) + QStringLiteral("Esquecimento").leftJustified(150),
+        QString(), QString(), // the other two marks, checked below
+        QStringLiteral("06") + "57" + QString(7, u' ') + QStringLiteral("MAT-001").leftJustified(30),
+        // 07: a date left at zero is 1899-12-30
+        QStringLiteral("07") + "57" + QString(7, u' ') + "3" + "1899-12-30" + QStringLiteral("120").leftJustified(12)
+            + QStringLiteral("1").leftJustified(9),
+        QStringLiteral("08") + QStringLiteral("ProntivexREP").leftJustified(150) + QStringLiteral("1.0.0").leftJustified(8)
+            + "1" + "98765432000100" + QStringLiteral("Prontivex Sistemas").leftJustified(150)
+            + QStringLiteral("suporte@prontivex.com.br").leftJustified(50),
+        QStringLiteral("99") + Contagem(1) + Contagem(1) + Contagem(1) + Contagem(1) + Contagem(3) + Contagem(1)
+            + Contagem(1) + Contagem(1),
+        QStringLiteral("ASSINATURA_DIGITAL_EM_ARQUIVO_P7S").leftJustified(100),
+    };
+    const QList<int> larguras{240, 29, 172, 60, 229, 229, 229, 41, 43, 375, 74, 100};
+    for (int i = 0; i < l.size(); ++i) {
+        QCOMPARE(l[i].size(), larguras[i]);
+        if (!esperado[i].isEmpty())
+            QCOMPARE(l[i], ParaWindows1252(esperado[i]));
+    }
+    QCOMPARE(l[5].mid(11, 24), QByteArray("2024-03-05T09:30:00-0300"));
+    QCOMPARE(l[6].mid(11, 24), QByteArray("2024-03-05T10:30:00-0300"));
+    QCOMPARE(l[10].mid(38, 9), QByteArray("3        "));
+    QCOMPARE(m.Registro05().Count(), 0);
+}
+
+void TstLegalAej::dataHoraComFuso_data()
+{
+    QTest::addColumn<QString>("fuso");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("-0300") << "-0300" << "2024-03-05T08:30:00-0300";
+    QTest::newRow("-03:00 normalizado") << "-03:00" << "2024-03-05T08:30:00-0300";
+    QTest::newRow("-3") << "-3" << "2024-03-05T08:30:00-0300";
+    QTest::newRow("+05:30") << "+05:30" << "2024-03-05T08:30:00+0530";
+    QTest::newRow("com brancos") << " -02:00 " << "2024-03-05T08:30:00-0200";
+}
+
+void TstLegalAej::dataHoraComFuso()
+{
+    QFETCH(QString, fuso);
+    QFETCH(QString, esperado);
+    const QString t = KpPonto_AEJ::TextoDataHoraAEJ(QDateTime(QDate(2024, 3, 5), QTime(8, 30, 45)), fuso);
+    QCOMPARE(t, esperado);
+    QCOMPARE(t.size(), 24);
+}
+
+void TstLegalAej::fusoInvalido_data()
+{
+    QTest::addColumn<QString>("fuso");
+    QTest::newRow("texto") << "abc";
+    QTest::newRow("sem sinal") << "03:00";
+    QTest::newRow("hora demais") << "-25:00";
+    QTest::newRow("minuto demais") << "-03:75";
+}
+
+void TstLegalAej::fusoInvalido()
+{
+    QFETCH(QString, fuso);
+    TKpPonto kp;
+    kp.setPath(m_dir.path());
+    kp.setFusoHorario(fuso);
+    kp.AEJ().Registro05().New()->dataHoraMarc = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
+    const QString msg = Erro([&] { kp.SaveFileTXT_AEJ(QStringLiteral("fuso.txt")); });
+    QVERIFY2(msg.startsWith(QStringLiteral("Fuso horário inválido")), qPrintable(msg));
+    QVERIFY(!QFile::exists(m_dir.filePath("fuso.txt")));
+    QCOMPARE(kp.AEJ().Registro05().Count(), 1);
+}
+
+void TstLegalAej::semFusoUsaODeslocamentoLocal_data()
+{
+    QTest::addColumn<QByteArray>("tz");
+    QTest::addColumn<QDate>("data");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("fixo -3") << QByteArray("<-03>3") << QDate(2024, 3, 5) << "2024-03-05T08:30:00-0300";
+    QTest::newRow("inverno") << QByteArray("EST5EDT,M3.2.0,M11.1.0") << QDate(2024, 1, 15) << "2024-01-15T08:30:00-0500";
+    QTest::newRow("verão") << QByteArray("EST5EDT,M3.2.0,M11.1.0") << QDate(2024, 7, 15) << "2024-07-15T08:30:00-0400";
+    QTest::newRow("leste") << QByteArray("<+0530>-5:30") << QDate(2024, 7, 15) << "2024-07-15T08:30:00+0530";
+}
+
+void TstLegalAej::semFusoUsaODeslocamentoLocal()
+{
+    QFETCH(QByteArray, tz);
+    QFETCH(QDate, data);
+    QFETCH(QString, esperado);
+    MudarFuso(tz.constData());
+    TKpPonto kp; // no FusoHorario
+    auto *r5 = kp.AEJ().Registro05().New();
+    r5->dataHoraMarc = QDateTime(data, QTime(8, 30, 45));
+    QCOMPARE(r5->GetStr().mid(11, 24), esperado);
+}
+
+void TstLegalAej::modeloVazio()
+{
+    TKpPonto kp;
+    kp.setPath(m_dir.path());
+    QVERIFY(kp.SaveFileTXT_AEJ(QStringLiteral("vazio.txt")));
+    QCOMPARE(LerBytes(m_dir.filePath("vazio.txt")),
+             QByteArray("99") + QByteArray("0        ").repeated(8) + "\r\n"
+                 + QByteArray("ASSINATURA_DIGITAL_EM_ARQUIVO_P7S") + QByteArray(67, ' ') + "\r\n");
+}
+
+void TstLegalAej::saveToFileEsvaziaOModelo()
+{
+    TPonto_AEJ m;
+    m.Registro03().New()->idtVinculoAej = "1";
+    m.Registro03().New()->idtVinculoAej = "2";
+    m.AssinaturaDigital().assinDigital = QStringLiteral("OUTRA");
+    m.SaveToFile(m_dir.filePath("a.txt"));
+    QList<QByteArray> l = LinhasCrLf(LerBytes(m_dir.filePath("a.txt")));
+    QCOMPARE(l.size(), 4);
+    QCOMPARE(l[2].mid(20, 9), QByteArray("2        "));
+    QCOMPARE(l[3], QByteArray("OUTRA").leftJustified(100));
+
+    m.SaveToFile(m_dir.filePath("b.txt"));
+    l = LinhasCrLf(LerBytes(m_dir.filePath("b.txt")));
+    QCOMPARE(l.size(), 2);
+    QCOMPARE(l[0].left(2), QByteArray("99"));
+    QCOMPARE(l[1].left(33), QByteArray("ASSINATURA_DIGITAL_EM_ARQUIVO_P7S"));
+}
+
+void TstLegalAej::saveToFileSemNome()
+{
+    TPonto_AEJ m;
+    m.Registro02().New();
+    QCOMPARE(Erro([&] { m.SaveToFile(QString()); }), QStringLiteral("Nome do arquivo não informado!"));
+    // A folder that does not exist: the error names the file and the model keeps its records.
+    const QString msg = Erro([&] { m.SaveToFile(m_dir.filePath("falta/aej.txt")); });
+    QVERIFY2(msg.contains(QStringLiteral("falta/aej.txt")), qPrintable(msg));
+    QCOMPARE(m.Registro02().Count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TstLegalAej)
+#include "tst_legal_aej.moc"

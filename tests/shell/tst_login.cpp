@@ -1,0 +1,362 @@
+#include "common/prompts.h"
+#include "common/testdb.h"
+#include "core/padroes.h"
+#include "shell/arquivoini.h"
+#include "shell/atualizacaobanco.h"
+#include "shell/dmconexao.h"
+#include "shell/dmlistabancos.h"
+#include "shell/flogin.h"
+#include "shell/funcoesuteis.h"
+#include "shell/login.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void escreverIni(const QString &texto)
+{
+    QFile f(qEnvironmentVariable("PRONTIVEX_HOME") + "/arquivo.ini");
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto.toUtf8());
+}
+
+QString iniDoCluster(const QString &nome, const QString &extraBd = QString())
+{
+    return QString("[bd]\nhost=%1\nnome=%2\n%3\n[dadosbanco]\nlogin=%4\nsenha=\nporta=%5\n")
+        .arg(TestDatabase::host(), nome, extraBd, TestDatabase::usuario())
+        .arg(TestDatabase::porta());
+}
+
+bool executar(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+// A company database with the whole schema (or only its first scripts), its users and,
+// optionally, an employer.
+bool prepararEmpresa(TestDatabase &tdb, const QString &razaosocial, int ate = -1)
+{
+    TDMAtualizacao dm;
+    if (!dm.AtualizarBanco(tdb.db(), ate))
+        return false;
+    bool ok = executar(tdb.db(), "insert into funcionario (nome, usuario, senha, administrador, inativo) values"
+                                 " ('ADMINISTRADOR', 'admin', 'segredo', true, false),"
+                                 " ('ANTIGO', 'inativo', 'x', false, true)");
+    if (ok && !razaosocial.isEmpty()) {
+        QSqlQuery q(tdb.db());
+        q.prepare("insert into emitente (razaosocial, codcidade, codregime) values (:r, 1, 1)");
+        q.bindValue(":r", razaosocial);
+        ok = q.exec();
+    }
+    return ok;
+}
+
+QVariant valor(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+}
+
+class TstLogin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void arquivoIniAusente();
+    void arquivoIni_data();
+    void arquivoIni();
+    void listaDeEmpresas();
+    void servidorInacessivel();
+    void confirmar_data();
+    void confirmar();
+    void upgradeRodaAntesDaSenha();
+    void regrasReforma_data();
+    void regrasReforma();
+    void loginAutomatico();
+    void semLoginAutomaticoSoComUsuario();
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<PromptRecorder> m_prompts;
+    int m_aberturasEmitente = 0;
+    int m_usuarioNaAbertura = -1;
+};
+
+void TstLogin::initTestCase()
+{
+    qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+    RecarregarPadroes();
+    DefinirAberturaEmitente([this] {
+        ++m_aberturasEmitente;
+        m_usuarioNaAbertura = CodigoUsuarioLogado();
+    });
+}
+
+void TstLogin::init()
+{
+    QFile::remove(m_home.filePath("arquivo.ini"));
+    m_prompts = std::make_unique<PromptRecorder>();
+    m_aberturasEmitente = 0;
+    m_usuarioNaAbertura = -1;
+}
+
+void TstLogin::cleanup()
+{
+    m_prompts.reset();
+}
+
+void TstLogin::arquivoIniAusente()
+{
+    const TArquivoIni ini = LerArquivoIni();
+    QCOMPARE(ini.host, QString("127.0.0.1"));
+    QCOMPARE(ini.nome, QString("prontivex"));
+    QCOMPARE(ini.login, QString("postgres"));
+    QCOMPARE(ini.senhaBanco, QString("K72VENTARO35"));
+    QCOMPARE(ini.porta, 5432);
+    QVERIFY(ini.usuario.isEmpty());
+    QVERIFY(ini.senha.isEmpty());
+}
+
+void TstLogin::arquivoIni_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("porta");
+    QTest::addColumn<QString>("senhaBanco");
+    QTest::addColumn<QString>("usuario");
+    QTest::newRow("porta nao numerica") << "[dadosbanco]\nporta=54x\n" << 5432 << "K72VENTARO35" << "";
+    QTest::newRow("porta vazia") << "[dadosbanco]\nporta=\n" << 5432 << "K72VENTARO35" << "";
+    QTest::newRow("porta e senha") << "[dadosbanco]\r\nporta = 5433\r\nsenha=abc,def\r\n" << 5433 << "abc,def" << "";
+    QTest::newRow("secoes sem caixa") << "[BD]\nUsuario=Maria \n[DadosBanco]\nSenha=\"x y\"\n" << 5432 << "x y" << "Maria";
+    QTest::newRow("primeira ocorrencia") << "[bd]\nusuario=a\nusuario=b\n" << 5432 << "K72VENTARO35" << "a";
+}
+
+void TstLogin::arquivoIni()
+{
+    QFETCH(QString, texto);
+    escreverIni(texto);
+    const TArquivoIni ini = LerArquivoIni();
+    QTEST(ini.porta, "porta");
+    QTEST(ini.senhaBanco, "senhaBanco");
+    QTEST(ini.usuario, "usuario");
+}
+
+void TstLogin::listaDeEmpresas()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase comEmitente, semEmitente, vazio, recusa;
+    QVERIFY(comEmitente.ok() && semEmitente.ok() && vazio.ok() && recusa.ok());
+    QVERIFY(prepararEmpresa(comEmitente, "PADARIA D'OESTE LTDA"));
+    QVERIFY(prepararEmpresa(semEmitente, QString(), 2));
+    QVERIFY(prepararEmpresa(recusa, "NAO DEVE APARECER"));
+    // The last database refuses every connection.
+    QVERIFY(TestDatabase::executarAdmin(QString("alter database %1 allow_connections false").arg(recusa.nome())));
+    escreverIni(iniDoCluster(semEmitente.nome()));
+
+    TDMListaBancos lista;
+    TDMConexao conexao;
+    TLogin login(lista, conexao);
+    QVERIFY(login.ListarBancos());
+    const int linhaCom = lista.LinhaDoBanco(comEmitente.nome());
+    const int linhaSem = lista.LinhaDoBanco(semEmitente.nome());
+    QVERIFY(linhaCom >= 0);
+    QVERIFY(linhaSem >= 0);
+    QVERIFY(linhaCom < linhaSem);
+    QCOMPARE(lista.Empresa(linhaCom), QString("PADARIA D'OESTE LTDA"));
+    QCOMPARE(lista.Empresa(linhaSem), QString("CADASTRAR EMITENTE"));
+    QCOMPARE(lista.LinhaDoBanco(recusa.nome()), -1);
+    QCOMPARE(lista.LinhaDoBanco(vazio.nome()), -1);
+    QCOMPARE(login.LinhaPreSelecionada(), linhaSem);
+    QVERIFY(m_prompts->alertas.isEmpty());
+}
+
+void TstLogin::servidorInacessivel()
+{
+    // A port on loopback where nothing listens.
+    escreverIni("[bd]\nhost=127.0.0.1\n[dadosbanco]\nporta=1\nsenha=x\n");
+    TDMListaBancos lista;
+    TDMConexao conexao;
+    TLogin login(lista, conexao);
+    QVERIFY(!login.ListarBancos());
+    const QStringList textos = m_prompts->textos();
+    QCOMPARE(textos.size(), 3);
+    QVERIFY(textos[0].startsWith("Erro de Conexão com o Banco de Dados"));
+    QCOMPARE(textos[1], QString());
+    QCOMPARE(textos[2], QString("Não foi possível Conectar ao Banco de Dados."));
+}
+
+void TstLogin::confirmar_data()
+{
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<int>("resultado");
+    QTest::addColumn<QString>("mensagem");
+    const QString incorreta = "Senha ou Usuário incorreto, por favor tente novamente.";
+    QTest::newRow("certo") << "admin" << "segredo" << int(TLogin::LoginOk) << "";
+    QTest::newRow("senha errada") << "admin" << "errada" << int(TLogin::SenhaIncorreta) << incorreta;
+    QTest::newRow("branco no fim") << "admin " << "segredo" << int(TLogin::SenhaIncorreta) << incorreta;
+    QTest::newRow("caixa diferente") << "ADMIN" << "segredo" << int(TLogin::SenhaIncorreta) << incorreta;
+    QTest::newRow("senha com branco") << "admin" << "segredo " << int(TLogin::SenhaIncorreta) << incorreta;
+    QTest::newRow("injecao") << "admin' or '1'='1" << "x' or '1'='1" << int(TLogin::SenhaIncorreta) << incorreta;
+    QTest::newRow("inativo") << "inativo" << "x" << int(TLogin::UsuarioInativo) << "Usuário Inativo!";
+}
+
+void TstLogin::confirmar()
+{
+    PRX_REQUIRE_DB();
+    QFETCH(QString, usuario);
+    QFETCH(QString, senha);
+    QFETCH(int, resultado);
+    QFETCH(QString, mensagem);
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    QVERIFY(prepararEmpresa(tdb, QString()));
+    escreverIni(iniDoCluster(tdb.nome()));
+
+    TDMListaBancos lista;
+    TDMConexao conexao;
+    TLogin login(lista, conexao);
+    QVERIFY(login.ListarBancos());
+    QCOMPARE(int(login.Confirmar(tdb.nome(), usuario, senha)), resultado);
+    QCOMPARE(m_prompts->ultimo(), mensagem);
+    if (resultado == TLogin::LoginOk) {
+        QVERIFY(conexao.CodFuncionarioLogado > 0);
+        QCOMPARE(conexao.NomeFuncionarioLogado, QString("ADMINISTRADOR"));
+        // No employer: its window opens, and only for a user who has logged in.
+        QCOMPARE(m_aberturasEmitente, 1);
+        QCOMPARE(m_usuarioNaAbertura, conexao.CodFuncionarioLogado);
+    } else {
+        QCOMPARE(conexao.CodFuncionarioLogado, 0);
+        QCOMPARE(m_aberturasEmitente, 0);
+    }
+    QCOMPARE(conexao.DBPostgres().databaseName(), tdb.nome());
+}
+
+void TstLogin::upgradeRodaAntesDaSenha()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    QVERIFY(prepararEmpresa(tdb, QString(), 2));
+    escreverIni(iniDoCluster(tdb.nome()));
+    TDMListaBancos lista;
+    TDMConexao conexao;
+    TLogin login(lista, conexao);
+    QVERIFY(login.ListarBancos());
+    QCOMPARE(login.Confirmar(tdb.nome(), "admin", "errada"), TLogin::SenhaIncorreta);
+    QCOMPARE(valor(tdb.db(), "select versaobanco from configuracao").toInt(), int(TotasAtualizacoes().size()) - 1);
+    // Nothing else was written for a user who did not log in.
+    QCOMPARE(valor(tdb.db(), "select ativourtautomatico from configuracao2").toBool(), false);
+}
+
+void TstLogin::regrasReforma_data()
+{
+    QTest::addColumn<QDate>("hoje");
+    QTest::addColumn<bool>("automaticoAntes");
+    QTest::addColumn<bool>("regrasAntes");
+    QTest::addColumn<bool>("automaticoDepois");
+    QTest::addColumn<bool>("regrasDepois");
+    QTest::newRow("antes de 2026") << QDate(2025, 12, 31) << false << false << false << false;
+    QTest::newRow("primeiro dia") << QDate(2026, 1, 1) << false << false << true << true;
+    QTest::newRow("usuario desligou") << QDate(2026, 3, 1) << true << false << true << false;
+    QTest::newRow("ja ligadas") << QDate(2026, 3, 1) << false << true << false << true;
+}
+
+void TstLogin::regrasReforma()
+{
+    PRX_REQUIRE_DB();
+    QFETCH(QDate, hoje);
+    QFETCH(bool, automaticoAntes);
+    QFETCH(bool, regrasAntes);
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    QVERIFY(prepararEmpresa(tdb, QString(), 2));
+    QSqlQuery q(tdb.db());
+    q.prepare("update configuracao2 set ativourtautomatico = :a, ativaregrasreforma = :r");
+    q.bindValue(":a", automaticoAntes);
+    q.bindValue(":r", regrasAntes);
+    QVERIFY(q.exec());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", TDMConexao::NomeConexao);
+        db.setHostName(TestDatabase::host());
+        db.setPort(TestDatabase::porta());
+        db.setUserName(TestDatabase::usuario());
+        db.setDatabaseName(tdb.nome());
+        QVERIFY(db.open());
+    }
+    TDMConexao conexao;
+    conexao.AtivarRegrasReforma(hoje);
+    QTEST(valor(tdb.db(), "select ativourtautomatico from configuracao2").toBool(), "automaticoDepois");
+    QTEST(valor(tdb.db(), "select ativaregrasreforma from configuracao2").toBool(), "regrasDepois");
+}
+
+void TstLogin::loginAutomatico()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    QVERIFY(prepararEmpresa(tdb, "EMPRESA AUTOMATICA"));
+    escreverIni(iniDoCluster(tdb.nome(), "usuario=admin\nsenha=segredo\n"));
+    TDMListaBancos lista;
+    TDMConexao conexao;
+    TFLogin janela(lista, conexao);
+    janela.Timer1->setInterval(10);
+    QSignalSpy fim(&janela, &QDialog::finished);
+    janela.open();
+    QVERIFY(fim.wait(20000));
+    QCOMPARE(fim.first().first().toInt(), int(QDialog::Accepted));
+    QCOMPARE(janela.BancoEscolhido(), tdb.nome());
+    QCOMPARE(conexao.NomeFuncionarioLogado, QString("ADMINISTRADOR"));
+    QCOMPARE(conexao.TabEmitente.value("razaosocial").toString(), QString("EMPRESA AUTOMATICA"));
+    QCOMPARE(m_aberturasEmitente, 0);
+    QVERIFY(!janela.Timer1->isActive());
+}
+
+void TstLogin::semLoginAutomaticoSoComUsuario()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    QVERIFY(prepararEmpresa(tdb, "EMPRESA"));
+    escreverIni(iniDoCluster(tdb.nome(), "usuario=admin\n"));
+    TDMListaBancos lista;
+    TDMConexao conexao;
+    TFLogin janela(lista, conexao);
+    QSignalSpy fim(&janela, &QDialog::finished);
+    janela.open();
+    QTRY_VERIFY(janela.DBLookupComboBox1->count() > 0);
+    QVERIFY(!janela.Timer1->isActive());
+    QCOMPARE(janela.BancoEscolhido(), tdb.nome());
+    // Wrong password by hand: the fields are emptied and the window stays.
+    janela.EdtUsuario->setText("admin");
+    janela.EdtSenha->setText("nao");
+    QTest::mouseClick(janela.BtnConfirmar, Qt::LeftButton);
+    QVERIFY(janela.isVisible());
+    QVERIFY(janela.EdtUsuario->text().isEmpty() && janela.EdtSenha->text().isEmpty());
+    QTest::mouseClick(janela.BtnCancelar, Qt::LeftButton);
+    QCOMPARE(fim.size(), 1);
+    QCOMPARE(fim.first().first().toInt(), int(QDialog::Rejected));
+}
+
+QTEST_MAIN(TstLogin)
+#include "tst_login.moc"

@@ -1,0 +1,213 @@
+#include "common/prompts.h"
+#include "core/padroes.h"
+#include "core/processos.h"
+#include "shell/funcoesuteis.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A one-route HTTP server on loopback, in its own thread (the download blocks the test's).
+class ServidorHttp
+{
+public:
+    std::function<std::pair<int, QByteArray>(const QByteArray &caminho)> responder;
+
+    int iniciar()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(m_fd, 8) != 0)
+            return 0;
+        socklen_t n = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &n);
+        m_thread = std::thread([this] { laco(); });
+        return ntohs(a.sin_port);
+    }
+
+    void parar()
+    {
+        ::shutdown(m_fd, SHUT_RDWR);
+        ::close(m_fd);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void laco()
+    {
+        for (;;) {
+            const int c = ::accept(m_fd, nullptr, nullptr);
+            if (c < 0)
+                return;
+            QByteArray pedido;
+            char buf[4096];
+            while (!pedido.contains("\r\n\r\n")) {
+                const ssize_t r = ::read(c, buf, sizeof buf);
+                if (r <= 0)
+                    break;
+                pedido.append(buf, r);
+            }
+            const QByteArray caminho = pedido.split(' ').value(1);
+            const auto [status, corpo] = responder(caminho);
+            const QByteArray resposta = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: "
+                                        + QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo;
+            ::write(c, resposta.constData(), resposta.size());
+            ::close(c);
+        }
+    }
+
+    int m_fd = -1;
+    std::thread m_thread;
+};
+
+}
+
+// Running: present and not a zombie (nobody may be reaping orphans here).
+bool vivo(int pid)
+{
+    QFile f(QString("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray stat = f.readAll();
+    const qsizetype fim = stat.lastIndexOf(')');
+    return fim > 0 && fim + 2 < stat.size() && stat.at(fim + 2) != 'Z';
+}
+
+class TstSuporte : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void baixaConfereEInicia();
+    void naPastaNaoBaixaEEncerraACopiaAnterior();
+    void digestoDiferenteNaoExecuta();
+    void downloadFalhoAvisa();
+
+private:
+    void configurar(const QString &sha256, const QString &caminhoUrl = "/uploads/fileLink/vxDesk.exe");
+    QList<int> pids() const;
+
+    QTemporaryDir m_home;
+    ServidorHttp m_servidor;
+    int m_porta = 0;
+    std::atomic<int> m_pedidos{0};
+    QByteArray m_script;
+    QString m_digesto;
+};
+
+void TstSuporte::initTestCase()
+{
+    qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+    // The "tool": writes its pid and stays running until it is ended.
+    m_script = QString("#!/bin/sh\necho $$ >> '%1'\nwhile :; do sleep 0.2; done\n").arg(m_home.filePath("pids.txt")).toUtf8();
+    m_digesto = QString::fromLatin1(QCryptographicHash::hash(m_script, QCryptographicHash::Sha256).toHex());
+    m_servidor.responder = [this](const QByteArray &caminho) -> std::pair<int, QByteArray> {
+        ++m_pedidos;
+        if (caminho == "/uploads/fileLink/vxDesk.exe")
+            return {200, m_script};
+        return {404, "nao encontrado"};
+    };
+    m_porta = m_servidor.iniciar();
+    QVERIFY(m_porta > 0);
+}
+
+void TstSuporte::cleanupTestCase()
+{
+    EncerrarProcesso("vxDesk.exe");
+    m_servidor.parar();
+}
+
+void TstSuporte::configurar(const QString &sha256, const QString &caminhoUrl)
+{
+    QFile f(m_home.filePath("padroes.ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QString("[suporte]\narquivo=vxDesk.exe\nurl=http://127.0.0.1:%1%2\nsha256=%3\n")
+                .arg(m_porta).arg(caminhoUrl, sha256).toUtf8());
+    f.close();
+    RecarregarPadroes();
+}
+
+QList<int> TstSuporte::pids() const
+{
+    QList<int> l;
+    QFile f(m_home.filePath("pids.txt"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &linha : f.readAll().split('\n'))
+            if (!linha.trimmed().isEmpty())
+                l << linha.trimmed().toInt();
+    return l;
+}
+
+void TstSuporte::baixaConfereEInicia()
+{
+    configurar(m_digesto);
+    PromptRecorder prompts;
+    AbrirSuporte();
+    QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.ultimo()));
+    QCOMPARE(m_pedidos.load(), 1);
+    QVERIFY(QFile::exists(m_home.filePath("vxDesk.exe")));
+    QTRY_COMPARE(pids().size(), 1);
+    QVERIFY(vivo(pids().first()));
+}
+
+void TstSuporte::naPastaNaoBaixaEEncerraACopiaAnterior()
+{
+    configurar(m_digesto);
+    QTRY_COMPARE(pids().size(), 1);
+    const int anterior = pids().first();
+    PromptRecorder prompts;
+    AbrirSuporte();
+    QVERIFY(prompts.alertas.isEmpty());
+    QCOMPARE(m_pedidos.load(), 1);
+    QTRY_COMPARE(pids().size(), 2);
+    QTRY_VERIFY(!vivo(anterior));
+    QVERIFY(vivo(pids().last()));
+    QVERIFY(EncerrarProcesso("VXDESK.EXE"));
+    QTRY_VERIFY(!vivo(pids().last()));
+}
+
+void TstSuporte::digestoDiferenteNaoExecuta()
+{
+    // The tool in the folder no longer matches: it is not started.
+    configurar(QString(64, QLatin1Char('0')));
+    const int antes = pids().size();
+    PromptRecorder prompts;
+    AbrirSuporte();
+    QVERIFY(prompts.ultimo().contains("não foi executada"));
+    // A download that does not match is not even kept.
+    QVERIFY(QFile::remove(m_home.filePath("vxDesk.exe")));
+    prompts.limpar();
+    AbrirSuporte();
+    QCOMPARE(m_pedidos.load(), 2);
+    QVERIFY(!QFile::exists(m_home.filePath("vxDesk.exe")));
+    QVERIFY(prompts.ultimo().startsWith("Não foi possível obter a ferramenta de suporte"));
+    QCOMPARE(pids().size(), antes);
+}
+
+void TstSuporte::downloadFalhoAvisa()
+{
+    configurar(m_digesto, "/nao/existe");
+    PromptRecorder prompts;
+    AbrirSuporte();
+    QVERIFY(!QFile::exists(m_home.filePath("vxDesk.exe")));
+    QCOMPARE(prompts.alertas.size(), 1);
+    QVERIFY(prompts.ultimo().startsWith("Não foi possível obter a ferramenta de suporte"));
+}
+
+QTEST_GUILESS_MAIN(TstSuporte)
+#include "tst_suporte.moc"
