@@ -2,6 +2,7 @@
 #include "shell/framework/cadastro.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 
@@ -12,12 +13,15 @@ class TDBEditC;
 DescricaoCadastro DescricaoCidadeTeste();
 
 // Runs fn on the next modal window of type T once it is shown (zero-delay timer), so a test
-// can drive a window that a routine opens with exec().
+// can drive a window that a routine opens with exec(). The window is closed afterwards when
+// fn left it open (a failed check), so no test hangs in its modal loop.
 template <typename T>
 void NaJanelaModal(std::function<void(T *)> fn)
 {
     QTimer::singleShot(0, qApp, [fn] {
-        auto *j = qobject_cast<T *>(QApplication::activeModalWidget());
-        fn(j);
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        fn(qobject_cast<T *>(modal.data()));
+        if (modal && modal->isVisible())
+            modal->close();
     });
 }
