@@ -96,6 +96,7 @@ private slots:
     void pesquisaDevolveCodigo();
     void pesquisaSemOrdemEAvancada();
     void pesquisaAoFecharAtualizaLista();
+    void parametrosAusentes();
 };
 
 void TstJanelasCadastro::initTestCase()
@@ -467,6 +468,24 @@ void TstJanelasCadastro::pesquisaAoFecharAtualizaLista()
     QCOMPARE(lista()->recordCount(), 4);
     QCOMPARE(q->sql(), original);
     QVERIFY(!q->isActive());
+}
+
+// A parameter the query lacks: the list skips it, the search window reports it.
+void TstJanelasCadastro::parametrosAusentes()
+{
+    PRX_REQUIRE_DB();
+    PromptRecorder prompts;
+    m_modulo->CriarDM();
+    std::unique_ptr<TFListaPadrao> l(qobject_cast<TFListaPadrao *>(m_modulo->Descricao().CriarLista(*m_modulo)));
+    l->Parametros[1] = {"naoexiste", "1"};
+    l->show();
+    QCOMPARE(lista()->recordCount(), 3);
+    QVERIFY(prompts.alertas.isEmpty());
+    std::unique_ptr<TFPesquisaPadrao> p(qobject_cast<TFPesquisaPadrao *>(m_modulo->Descricao().CriarPesquisa(*m_modulo)));
+    p->Parametros[20] = {"naoexiste", "1"};
+    p->show();
+    QCOMPARE(prompts.alertas.size(), 1);
+    QVERIFY(prompts.ultimo().contains("naoexiste"));
 }
 
 QTEST_MAIN(TstJanelasCadastro)
