@@ -35,7 +35,16 @@ prx_build() {
   if [ ! -f "$PRX_BUILD_DIR/build.ninja" ]; then
     cmake -S "$PRX_ROOT" -B "$PRX_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
   fi
+  # AUTOMOC does not notice a header that a glob picked up after the first configure (a merge,
+  # a new unit): when the set of sources changes, make every target scan for moc again.
+  local lista
+  lista=$(cd "$PRX_ROOT" && find core entities shell timekeeping devices collection app tests bench stubs \
+            \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort | md5sum | cut -d' ' -f1)
+  if [ "$(cat "$PRX_BUILD_DIR/.prx-fontes" 2>/dev/null)" != "$lista" ]; then
+    find "$PRX_BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+  fi
   cmake --build "$PRX_BUILD_DIR" -j "$jobs"
+  echo "$lista" >"$PRX_BUILD_DIR/.prx-fontes"
 }
 
 # Runs a command as the postgres user when we are root (initdb refuses root).

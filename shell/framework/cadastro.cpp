@@ -1,6 +1,7 @@
 #include "shell/framework/cadastro.h"
 
 #include "core/alerta.h"
+#include "core/processos.h"
 #include "shell/framework/controls.h"
 #include "shell/framework/guarded.h"
 #include "shell/framework/historico.h"
@@ -10,12 +11,9 @@
 
 namespace {
 
-std::function<void()> g_liberaMemoria;
-
 void liberarMemoria()
 {
-    if (g_liberaMemoria)
-        g_liberaMemoria();
+    LiberaMemoria();
 }
 
 // Closes a register window the program's way (the windows refuse their border's close).
@@ -38,11 +36,6 @@ DataSet *novaConsulta(QObject *dono, const QString &nome, const QString &sql, co
 }
 
 } // namespace
-
-void DefinirLiberaMemoria(std::function<void()> fn)
-{
-    g_liberaMemoria = std::move(fn);
-}
 
 // ---------------------------------------------------------------- data module
 

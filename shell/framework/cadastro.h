@@ -139,6 +139,3 @@ private:
     QSqlDatabase m_db;
     std::unique_ptr<TDMCadastro> m_dm;
 };
-
-// What runs after a big window closes to give memory back (installed at start-up).
-void DefinirLiberaMemoria(std::function<void()> fn);

@@ -21,7 +21,8 @@ std::atomic<quint64> g_ordem{0};
 
 const QString kModulo = QStringLiteral("ControlesC");
 
-// Focus moves into a drop-down list or to another window are not entering/leaving.
+// Focus moves into a drop-down list or to another window (a message, say) are neither
+// entering nor leaving: no event, and pending text waits for the next real exit or post.
 bool mudancaReal(const QFocusEvent *e)
 {
     return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
@@ -189,10 +190,10 @@ void TDBEditC::focusInEvent(QFocusEvent *e)
 void TDBEditC::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason)
+    if (mudancaReal(e)) {
         guarded(kModulo, nomeCampo(this), QStringLiteral("UpdateRecord"), [&] { gravarPendente(); });
-    if (mudancaReal(e))
         guarded(kModulo, nomeCampo(this), QStringLiteral("DoExit"), [&] { sair(this); });
+    }
 }
 
 void TDBEditC::keyPressEvent(QKeyEvent *e)
@@ -250,10 +251,10 @@ void TDBDateEditC::focusInEvent(QFocusEvent *e)
 void TDBDateEditC::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason)
+    if (mudancaReal(e)) {
         guarded(kModulo, nomeCampo(this), QStringLiteral("UpdateRecord"), [&] { gravarPendente(); });
-    if (mudancaReal(e))
         guarded(kModulo, nomeCampo(this), QStringLiteral("DoExit"), [&] { sair(this); });
+    }
 }
 
 void TDBDateEditC::keyPressEvent(QKeyEvent *e)
@@ -354,10 +355,10 @@ void TDBComboBoxC::focusInEvent(QFocusEvent *e)
 void TDBComboBoxC::focusOutEvent(QFocusEvent *e)
 {
     QComboBox::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason)
+    if (mudancaReal(e)) {
         guarded(kModulo, nomeCampo(this), QStringLiteral("UpdateRecord"), [&] { gravarPendente(); });
-    if (mudancaReal(e))
         guarded(kModulo, nomeCampo(this), QStringLiteral("DoExit"), [&] { sair(this); });
+    }
 }
 
 // ---------------------------------------------------------------- lookup combo
@@ -463,12 +464,12 @@ void TDBLookupComboBoxC::setKeyValue(const QVariant &valor)
 
 void TDBLookupComboBoxC::Limpar()
 {
-    setKeyValue(0);
     if (FLink->dataSource() && FLink->dataSet()) {
         if (!FLink->edit())
             Falhar(QStringLiteral("%1 não está em modo de edição ou inserção.").arg(FLink->dataSet()->objectName()));
         FLink->setValue(QVariant());
     }
+    setKeyValue(0);
 }
 
 void TDBLookupComboBoxC::focusInEvent(QFocusEvent *e)
@@ -557,10 +558,10 @@ void TDBMemoC::focusInEvent(QFocusEvent *e)
 void TDBMemoC::focusOutEvent(QFocusEvent *e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason)
+    if (mudancaReal(e)) {
         guarded(kModulo, nomeCampo(this), QStringLiteral("UpdateRecord"), [&] { gravarPendente(); });
-    if (mudancaReal(e))
         guarded(kModulo, nomeCampo(this), QStringLiteral("DoExit"), [&] { sair(this); });
+    }
 }
 
 // ---------------------------------------------------------------- Enter as Tab

@@ -1,0 +1,372 @@
+// Hour bank movement, accumulated overtime and the period close of the time engine.
+#include "motorfixture.h"
+#include "timekeeping/engine/somahoras.h"
+#include <QtTest>
+
+namespace {
+
+TLinhaBancoHoras Linha(int cod, const QString &saldo, const QString &op, const QString &motivo, bool automatica)
+{
+    TLinhaBancoHoras b;
+    b.codrepbancodehoras = cod;
+    b.saldohora = saldo;
+    b.operacao = op;
+    b.motivo = motivo;
+    b.geradoautomaticamente = automatica;
+    return b;
+}
+
+void ComBanco(DiaTeste &d)
+{
+    d.parametros.bancohoras_utilizabancodehoras = true;
+    d.parametros.bancohoras_jogarnobancodehorasapos = "02:00";
+    d.parametros.bancohoras_descontarapartir = "00:15";
+    d.parametros.bancohoras_tipooperacaoextra = "E";
+}
+
+const QStringList kExtra0230{"08:00", "12:00", "13:00", "19:30"};
+const QStringList kFalta0100{"09:00", "12:00", "13:00", "17:00"};
+const QStringList kNoHorario{"08:00", "12:00", "13:00", "17:00"};
+
+} // namespace
+
+class TstMotorBanco : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void movimentoDoDia_data();
+    void movimentoDoDia();
+    void bancoDesligado();
+    void extraAcumulado_data();
+    void extraAcumulado();
+    void periodoComBanco();
+    void fechamento();
+    void saldoHoraQuatroDigitos();
+};
+
+void TstMotorBanco::movimentoDoDia_data()
+{
+    QTest::addColumn<AjusteDia>("ajuste");
+    QTest::addColumn<QStringList>("pontos");
+    QTest::addColumn<QString>("ex");
+    QTest::addColumn<QString>("fa");
+    QTest::addColumn<QString>("bh");
+    QTest::addColumn<int>("acao");
+    QTest::addColumn<QString>("saldohora"); // of the intent; "*" when none
+    QTest::addColumn<QString>("ajuste_bh"); // ajustebancodehoras
+
+    const AjusteDia nada = [](DiaTeste &) {};
+    using I = TIntencaoBancoHoras;
+    auto linhas = [](QVector<TLinhaBancoHoras> l) { return AjusteDia([l](DiaTeste &d) { d.entrada.fatos.bancoHoras = l; }); };
+
+    QTest::newRow("extra acima do limite vai ao banco") << nada << kExtra0230 << "02:00" << "00:00" << "00:30" << int(I::Inserir) << "00:30" << "00:00";
+    QTest::newRow("tipo B dentro do limite: tudo ao banco") << AjusteDia([](DiaTeste &d) { d.parametros.bancohoras_tipooperacaoextra = "B"; })
+        << QStringList{"08:00", "12:00", "13:00", "18:30"} << "00:00" << "00:00" << "01:30" << int(I::Inserir) << "01:30" << "00:00";
+    QTest::newRow("tipo B acima do limite") << AjusteDia([](DiaTeste &d) { d.parametros.bancohoras_tipooperacaoextra = "B"; })
+        << QStringList{"08:00", "12:00", "13:00", "20:00"} << "02:00" << "00:00" << "01:00" << int(I::Inserir) << "01:00" << "00:00";
+    QTest::newRow("falta acima do limite é debitada") << nada << kFalta0100 << "00:00" << "00:15" << "-00:45" << int(I::Inserir) << "-00:45" << "00:00";
+    QTest::newRow("dia marcado como falta não debita") << AjusteDia([](DiaTeste &d) { d.entrada.fatos.diaFalta = true; })
+        << kFalta0100 << "00:00" << "01:00" << "00:00" << int(I::Inserir) << "00:00" << "00:00";
+    QTest::newRow("não enviar falta ao banco") << AjusteDia([](DiaTeste &d) { d.parametros.naoenviarfaltabancohoras = true; })
+        << kFalta0100 << "00:00" << "01:00" << "00:00" << int(I::Inserir) << "00:00" << "00:00";
+    QTest::newRow("linha automática igual não é regravada") << linhas({Linha(7, "00:30", "+", "", true)})
+        << kExtra0230 << "02:00" << "00:00" << "00:30" << int(I::Nenhuma) << "*" << "00:00";
+    QTest::newRow("linha automática diferente é regravada") << linhas({Linha(7, "01:00", "+", "", true)})
+        << kExtra0230 << "02:00" << "00:00" << "00:30" << int(I::Regravar) << "00:30" << "00:00";
+    QTest::newRow("débito sobre crédito automático") << linhas({Linha(7, "00:30", "+", "", true)})
+        << kFalta0100 << "00:00" << "00:15" << "-00:45" << int(I::Regravar) << "-00:45" << "00:00";
+    QTest::newRow("só linhas manuais: ganha a automática") << linhas({Linha(5, "01:00", "+", "Acerto", false)})
+        << kExtra0230 << "02:00" << "00:00" << "01:30" << int(I::Inserir) << "00:30" << "01:00";
+    QTest::newRow("acerto de folha e justificada fora da soma") << AjusteDia([](DiaTeste &d) {
+            TLinhaBancoHoras acerto = Linha(5, "02:00", "+", "Acerto", false);
+            acerto.acertofolhapagamento = true;
+            TLinhaBancoHoras just = Linha(6, "01:00", "-", "Consulta", false);
+            just.justificado = true;
+            d.entrada.fatos.bancoHoras = {acerto, just};
+        }) << kExtra0230 << "02:00" << "00:00" << "00:30" << int(I::Inserir) << "00:30" << "00:00";
+    QTest::newRow("justificativa que desconta preserva a linha") << AjusteDia([](DiaTeste &d) {
+            TJustificativa j;
+            j.descricao = "Desconto";
+            j.descontarbancodehoras = true;
+            d.entrada.fatos.justificativa = j;
+            d.entrada.fatos.bancoHoras = {Linha(9, "08:00", "-", "", false)};
+        }) << kNoHorario << "00:00" << "00:15" << "-08:00" << int(I::Nenhuma) << "*" << "-08:00";
+    QTest::newRow("justificativa que desconta com linha só informativa") << AjusteDia([](DiaTeste &d) {
+            TJustificativa j;
+            j.descricao = "Desconto";
+            j.descontarbancodehoras = true;
+            d.entrada.fatos.justificativa = j;
+            TLinhaBancoHoras info = Linha(9, "08:00", "-", "", false);
+            info.justificado = true;
+            d.entrada.fatos.bancoHoras = {info};
+        }) << kNoHorario << "00:00" << "00:15" << "-07:45" << int(I::Inserir) << "-07:45" << "00:00";
+
+    const AjusteDia domingo = [](DiaTeste &d) { d.entrada.fatos.data = QDate(2025, 3, 2); };
+    QTest::newRow("folga sem trabalho zera a automática") << AjusteDia([domingo](DiaTeste &d) {
+            domingo(d);
+            d.entrada.fatos.bancoHoras = {Linha(7, "01:00", "+", "", true), Linha(5, "00:20", "-", "Acerto", false)};
+        }) << QStringList{} << "00:00" << "00:00" << "-00:20" << int(I::Zerar) << "00:00" << "-00:20";
+    QTest::newRow("folga sem trabalho sem automática") << domingo << QStringList{} << "00:00" << "00:00" << "00:00" << int(I::Nenhuma) << "*" << "00:00";
+
+    const AjusteDia feriado = [](DiaTeste &d) {
+        d.entrada.fatos.feriado = true;
+        d.entrada.fatos.descricaoFeriado = "Carnaval";
+    };
+    QTest::newRow("feriado sem escala: extra inteira no espelho") << feriado << kExtra0230 << "10:30" << "00:00" << "00:00" << int(I::Nenhuma) << "*" << "00:00";
+    QTest::newRow("feriado trabalhado recalculado") << AjusteDia([feriado](DiaTeste &d) {
+            feriado(d);
+            d.entrada.fatos.linhaExistia = true;
+        }) << QStringList{"08:00", "12:00"} << "04:00" << "00:00" << "04:00" << int(I::Nenhuma) << "*" << "00:00";
+    QTest::newRow("feriado em dia de escala de trabalho") << AjusteDia([feriado](DiaTeste &d) {
+            feriado(d);
+            d.entrada.fatos.escalaDiaTrabalho = true;
+        }) << kExtra0230 << "02:00" << "00:00" << "00:30" << int(I::Inserir) << "00:30" << "00:00";
+
+    QTest::newRow("calcular como trabalhada em dia de trabalho") << AjusteDia([](DiaTeste &d) {
+            TLinhaBancoHoras ht = Linha(5, "00:30", "+", "HT", false);
+            ht.calcularcomoht = true;
+            d.entrada.fatos.bancoHoras = {ht};
+        }) << kExtra0230 << "02:00" << "00:00" << "" << int(I::Inserir) << "00:30" << "00:30";
+    QTest::newRow("calcular como trabalhada em folga") << AjusteDia([domingo](DiaTeste &d) {
+            domingo(d);
+            TLinhaBancoHoras ht = Linha(5, "04:00", "+", "HT", false);
+            ht.calcularcomoht = true;
+            d.entrada.fatos.bancoHoras = {ht};
+        }) << QStringList{"08:00", "12:00"} << "00:00" << "00:00" << "00:00" << int(I::Nenhuma) << "*" << "04:00";
+    QTest::newRow("férias: movimento zerado") << AjusteDia([](DiaTeste &d) {
+            d.entrada.fatos.ferias = true;
+            d.entrada.fatos.bancoHoras = {Linha(7, "01:00", "+", "", true)};
+        }) << kNoHorario << "00:00" << "00:00" << "00:00" << int(I::Regravar) << "00:00" << "00:00";
+}
+
+void TstMotorBanco::movimentoDoDia()
+{
+    QFETCH(AjusteDia, ajuste);
+    QFETCH(QStringList, pontos);
+    QFETCH(QString, ex);
+    QFETCH(QString, fa);
+    QFETCH(QString, bh);
+    QFETCH(int, acao);
+    QFETCH(QString, saldohora);
+    QFETCH(QString, ajuste_bh);
+
+    DiaTeste d;
+    ComBanco(d);
+    ajuste(d);
+    const TResultadoDia r = d.Rodar(pontos);
+    QCOMPARE(r.linha.ex, ex);
+    QCOMPARE(r.linha.fa, fa);
+    QCOMPARE(r.linha.bh, bh);
+    QCOMPARE(int(r.banco.acao), acao);
+    if (saldohora != QLatin1String("*")) {
+        QCOMPARE(r.banco.saldohora, saldohora);
+        QCOMPARE(r.banco.operacao, saldohora.startsWith('-') ? QStringLiteral("-") : QStringLiteral("+"));
+    }
+    QCOMPARE(r.linha.ajustebancodehoras, ajuste_bh);
+    if (r.banco.acao == TIntencaoBancoHoras::Inserir)
+        QCOMPARE(r.banco.dia, r.linha.dia);
+    // The day's bank value goes to the period's credits or debits.
+    const int m = SomaHorasMinutos(bh);
+    QCOMPARE(d.acc.creditosBH - d.acc.debitosBH, m);
+}
+
+void TstMotorBanco::bancoDesligado()
+{
+    DiaTeste d;
+    TResultadoDia r = d.Rodar(kExtra0230);
+    QCOMPARE(r.linha.ex, QStringLiteral("02:30"));
+    QVERIFY(r.linha.bh.isEmpty());
+    QCOMPARE(int(r.banco.acao), int(TIntencaoBancoHoras::Nenhuma));
+
+    // bhexibir, and the reason exchange between the sheet and the automatic row.
+    ComBanco(d);
+    TLinhaBancoHoras oculta = Linha(5, "00:10", "+", "Ajuste", false);
+    oculta.naoexibircalculobh = true;
+    TJustificativa j;
+    j.descricao = "Consulta";
+    j.horaabonar = "  :  ";
+    d.entrada.fatos.justificativa = j;
+    d.entrada.fatos.bancoHoras = {Linha(7, "01:00", "+", "", true), oculta};
+    r = d.Rodar(kExtra0230);
+    QVERIFY(r.linha.bhexibir);
+    QCOMPARE(int(r.banco.acao), int(TIntencaoBancoHoras::Regravar));
+    QCOMPARE(r.banco.codrepbancodehoras, 7);
+    QCOMPARE(r.banco.motivo.value_or("?"), QStringLiteral("Consulta"));
+    QCOMPARE(r.linha.bh, QStringLiteral("00:40"));
+
+    d.entrada.fatos.justificativa.reset();
+    d.entrada.fatos.bancoHoras = {Linha(7, "01:00", "+", "Compensação", true)};
+    r = d.Rodar(kExtra0230);
+    QVERIFY(!r.banco.motivo);
+    QCOMPARE(r.linha.feriasferiado, QStringLiteral("Compensação"));
+
+    // With accumulated overtime the bank is not used.
+    d.parametros.usarextraacumulado = true;
+    d.entrada.fatos.bancoHoras.clear();
+    r = d.Rodar(kExtra0230);
+    QCOMPARE(r.linha.ex, QStringLiteral("02:30"));
+    QCOMPARE(int(r.banco.acao), int(TIntencaoBancoHoras::Nenhuma));
+}
+
+void TstMotorBanco::extraAcumulado_data()
+{
+    QTest::addColumn<int>("saldo");
+    QTest::addColumn<bool>("comoTrabalhada");
+    QTest::addColumn<QString>("limite");
+    QTest::addColumn<QStringList>("pontos");
+    QTest::addColumn<QString>("ex");
+    QTest::addColumn<QString>("fa");
+    QTest::addColumn<QString>("ht");
+    QTest::addColumn<QString>("bh");
+    QTest::addColumn<int>("acao");
+    QTest::addColumn<QString>("movimento"); // operacao + valor
+    QTest::addColumn<int>("saldoFinal");
+
+    using M = TMovimentoExtraAcumulado;
+    QTest::newRow("03:15 de extra com limite 02:00") << 0 << false << "02:00" << QStringList{"08:00", "12:00", "13:00", "20:15"}
+        << "02:00" << "00:00" << "08:00" << "01:15" << int(M::Gravar) << "+01:15" << 75;
+    QTest::newRow("saldo 01:00, falta 00:40") << 60 << false << "02:00" << QStringList{"08:40", "12:00", "13:00", "17:00"}
+        << "00:00" << "00:00" << "07:20" << "00:20" << int(M::Gravar) << "-00:40" << 20;
+    QTest::newRow("saldo 01:00, falta 02:00") << 60 << false << "02:00" << QStringList{"10:00", "12:00", "13:00", "17:00"}
+        << "00:00" << "01:00" << "06:00" << "00:00" << int(M::Gravar) << "-01:00" << 0;
+    QTest::newRow("falta coberta conta como trabalhada") << 60 << true << "02:00" << QStringList{"08:40", "12:00", "13:00", "17:00"}
+        << "00:00" << "00:00" << "08:00" << "00:20" << int(M::Gravar) << "-00:40" << 20;
+    QTest::newRow("extra dentro do limite: movimento anterior sai") << 30 << false << "02:00" << QStringList{"08:00", "12:00", "13:00", "18:00"}
+        << "01:00" << "00:00" << "08:00" << "00:30" << int(M::Remover) << "" << 30;
+    QTest::newRow("sem limite o passo não roda") << 30 << false << "  :  " << QStringList{"08:00", "12:00", "13:00", "18:00"}
+        << "01:00" << "00:00" << "08:00" << "" << int(M::Nenhuma) << "" << 30;
+}
+
+void TstMotorBanco::extraAcumulado()
+{
+    QFETCH(int, saldo);
+    QFETCH(bool, comoTrabalhada);
+    QFETCH(QString, limite);
+    QFETCH(QStringList, pontos);
+    QFETCH(QString, ex);
+    QFETCH(QString, fa);
+    QFETCH(QString, ht);
+    QFETCH(QString, bh);
+    QFETCH(int, acao);
+    QFETCH(QString, movimento);
+    QFETCH(int, saldoFinal);
+
+    DiaTeste d;
+    d.parametros.usarextraacumulado = true;
+    d.parametros.extraacumuladoapartirde = limite;
+    d.parametros.extraacumuladocomotrabalhada = comoTrabalhada;
+    d.acc.saldoExtraAcumulado = saldo;
+    const TResultadoDia r = d.Rodar(pontos);
+    QCOMPARE(r.linha.ex, ex);
+    QCOMPARE(r.linha.fa, fa);
+    QCOMPARE(r.linha.ht, ht);
+    QCOMPARE(r.linha.bh, bh);
+    QCOMPARE(int(r.extraAcumulado.acao), acao);
+    QCOMPARE(r.extraAcumulado.operacao + r.extraAcumulado.valor, movimento);
+    QCOMPARE(d.acc.saldoExtraAcumulado, saldoFinal);
+    // The running sheet texts are not kept with accumulated overtime.
+    QVERIFY(r.linha.faltaunica.isEmpty());
+    QCOMPARE(d.acc.faltaCorrente, 0);
+}
+
+// Two weeks with bank movements, closed with the prior balance and the payroll adjustment.
+void TstMotorBanco::periodoComBanco()
+{
+    DiaTeste d;
+    ComBanco(d);
+    d.acc.saldoAnterior = 120;
+    for (QDate data(2025, 3, 3); data <= QDate(2025, 3, 16); data = data.addDays(1)) {
+        d.entrada.fatos.data = data;
+        QStringList pontos;
+        if (data == QDate(2025, 3, 4))
+            pontos = kExtra0230; // +00:30
+        else if (data == QDate(2025, 3, 12))
+            pontos = kFalta0100; // -00:45
+        else if (d.horario.Dia(data).trabalha)
+            pontos = kNoHorario;
+        d.Rodar(pontos);
+    }
+    QCOMPARE(d.acc.creditosBH, 30);
+    QCOMPARE(d.acc.debitosBH, 45);
+
+    TEntradaFechamento entrada;
+    entrada.acertoFolha = -15;
+    const TTotaisPeriodo t = FecharPeriodo(d.acc, d.parametros, entrada);
+    QCOMPARE(t.bhperiodo, QStringLiteral("-00:15"));
+    QCOMPARE(t.bancodehoras, QStringLiteral("02:00"));
+    QCOMPARE(t.acertofolhapagamento, QStringLiteral("-00:15"));
+    QCOMPARE(t.bhtotal, QStringLiteral("01:30"));
+    QCOMPARE(t.extotal, QStringLiteral("02:00"));
+    QCOMPARE(t.fatotal, QStringLiteral("00:15"));
+    QCOMPARE(t.httotal, QStringLiteral("79:00"));
+    QCOMPARE(t.chtotal, QStringLiteral("80:00"));
+    QCOMPARE(t.extramenosfalta, QStringLiteral("01:45"));
+    QCOMPARE(d.acc.creditosBH + d.acc.debitosBH, 0);
+}
+
+void TstMotorBanco::fechamento()
+{
+    TAcumuladores acc;
+    acc.totalNormal = 600;
+    acc.totalNoturno = 120;
+    acc.totalExtra = 90;
+    acc.totalFalta = 30;
+    acc.totalCarga = 720;
+    acc.dsrTotal = 480;
+    acc.extraTipo = {60, 30, 0};
+    TParametros p;
+    TEntradaFechamento e;
+    e.extraexibirFinal = "01:30";
+
+    TTotaisPeriodo t = FecharPeriodo(acc, p, e);
+    QCOMPARE(t.hnmaisht, QStringLiteral("12:00"));
+    QCOMPARE(t.totalmaisdsr, QStringLiteral("20:00"));
+    QCOMPARE(t.exmaisen, QStringLiteral("01:30"));
+    QCOMPARE(t.entotal, QStringLiteral("00:00"));
+    QCOMPARE(t.attotal, QStringLiteral("00:00"));
+    QCOMPARE(t.dsrtotal, QStringLiteral("08:00"));
+    QVERIFY(!t.extraexibir);
+    QVERIFY(t.extratipo[0].isEmpty());
+    QVERIFY(!t.salvarSaldoFinal);
+
+    // Worked total with overtime keeps the night hours in hn + ht.
+    p.exibirtotaltrabalhadocomextra = true;
+    p.usarporcextra = true;
+    p.porcextra = {50, 100, 0};
+    p.utilizarsaldobancodehorasfinal = true;
+    acc.extraComoTrabalhada = 30;
+    t = FecharPeriodo(acc, p, e);
+    QCOMPARE(t.extraexibir.value_or("?"), QStringLiteral("01:00"));
+    QCOMPARE(t.httotal, QStringLiteral("11:00"));
+    QCOMPARE(t.hnmaisht, QStringLiteral("13:00"));
+    QCOMPARE(t.totalmaisdsr, QStringLiteral("21:00"));
+    QCOMPARE(t.extratipo[0], QStringLiteral("01:00"));
+    QCOMPARE(t.extratipo[1], QStringLiteral("00:30"));
+    QCOMPARE(t.porctipo[1], 100.0);
+    QVERIFY(t.salvarSaldoFinal);
+
+    // Accumulated overtime: with the balances ignored the total overtime gains the balance.
+    TParametros acumulado;
+    acumulado.usarextraacumulado = true;
+    acc.saldoExtraAcumulado = 45;
+    e.saldobh = true;
+    t = FecharPeriodo(acc, acumulado, e);
+    QCOMPARE(t.extotal, QStringLiteral("02:15"));
+    QVERIFY(t.bhperiodo.isEmpty());
+}
+
+void TstMotorBanco::saldoHoraQuatroDigitos()
+{
+    QCOMPARE(MinutosSaldoHora("0130"), 90);
+    QCOMPARE(MinutosSaldoHora("-0130"), -90);
+    QCOMPARE(MinutosSaldoHora("01:30"), 90);
+    QCOMPARE(MinutosSaldoHora("130"), 130 * 60); // a bare number is hours
+    QCOMPARE(MinutosSaldoHora("  :  "), 0);
+    QCOMPARE(SomaCreditosDebitos({Linha(1, "0130", "+", "", false), Linha(2, "00:45", "-", "", false),
+                                  Linha(3, "-00:15", "-", "", true), Linha(4, "00:00", "-", "", false)}),
+             30);
+}
+
+QTEST_APPLESS_MAIN(TstMotorBanco)
+#include "tst_motorbanco.moc"

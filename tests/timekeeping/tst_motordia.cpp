@@ -1,0 +1,421 @@
+// Punch slotting and day computation of the time engine.
+#include "motorfixture.h"
+#include "timekeeping/engine/somahoras.h"
+#include <QtTest>
+
+namespace {
+
+const QString kIgnorar = QStringLiteral("*");
+
+void Comparar(const char *coluna, const QString &obtido, const QString &esperado)
+{
+    if (esperado == kIgnorar)
+        return;
+    QVERIFY2(obtido == esperado,
+             qPrintable(QStringLiteral("%1: obtido \"%2\", esperado \"%3\"").arg(coluna, obtido, esperado)));
+}
+
+TJustificativa Justificativa(bool diaTodo, bool marcar, const QString &hora = QString())
+{
+    TJustificativa j;
+    j.descricao = QStringLiteral("Atestado");
+    j.abonardiatodo = diaTodo;
+    j.marcarcomotrabalhada = marcar;
+    j.horaabonar = hora.isEmpty() ? QStringLiteral("  :  ") : hora;
+    j.horanoturnaabonar = QStringLiteral("  :  ");
+    return j;
+}
+
+const QStringList kNoHorario{"08:00", "12:00", "13:00", "17:00"};
+
+} // namespace
+
+class TstMotorDia : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void distribuirPontos_data();
+    void distribuirPontos();
+    void erros();
+    void calcularDia_data();
+    void calcularDia();
+    void pontosImpressosSaoOsRegistrados();
+    void acumuladores();
+    void noHorarioSemFaltaNemExtra();
+    void mudancaDeHorarioNoPeriodo();
+};
+
+void TstMotorDia::distribuirPontos_data()
+{
+    QTest::addColumn<int>("antes");
+    QTest::addColumn<int>("depois");
+    QTest::addColumn<bool>("chaves");
+    QTest::addColumn<QStringList>("pontos");
+    QTest::addColumn<QStringList>("esperado");
+
+    QTest::newRow("tolerâncias zero: só o horário exato") << 0 << 0 << true
+        << QStringList{"07:59", "12:00", "13:01", "17:00"} << QStringList{"07:59", "12:00", "13:01", "17:00"};
+    QTest::newRow("5 min antes com tolerância 5") << 5 << 0 << true
+        << QStringList{"07:55", "11:55", "12:55", "16:55"} << QStringList{"08:00", "12:00", "13:00", "17:00"};
+    QTest::newRow("6 min antes com tolerância 5") << 5 << 0 << true
+        << QStringList{"07:54", "11:54", "12:54", "16:54"} << QStringList{"07:54", "11:54", "12:54", "16:54"};
+    QTest::newRow("depois usa a tolerância de falta") << 0 << 5 << true
+        << QStringList{"08:05", "12:06", "13:05", "17:05"} << QStringList{"08:00", "12:06", "13:00", "17:00"};
+    QTest::newRow("chaves desligadas") << 5 << 5 << false
+        << QStringList{"07:59", "12:01", "12:59", "17:01"} << QStringList{"07:59", "12:01", "12:59", "17:01"};
+    QTest::newRow("sem a saída do almoço: posições deslocadas") << 5 << 5 << true
+        << QStringList{"08:02", "13:01", "17:02"} << QStringList{"08:00", "13:01", "17:02"};
+    QTest::newRow("tolerância de 60 minutos") << 60 << 60 << true
+        << QStringList{"07:00", "13:00", "12:01", "18:00"} << QStringList{"08:00", "12:00", "13:00", "17:00"};
+    QTest::newRow("9ª e 10ª nunca encaixadas") << 5 << 5 << true
+        << QStringList{"08:00", "12:00", "13:00", "17:00", "17:30", "17:40", "17:50", "18:00", "16:59", "17:01"}
+        << QStringList{"08:00", "12:00", "13:00", "17:00", "17:30", "17:40", "17:50", "18:00", "16:59", "17:01"};
+}
+
+void TstMotorDia::distribuirPontos()
+{
+    QFETCH(int, antes);
+    QFETCH(int, depois);
+    QFETCH(bool, chaves);
+    QFETCH(QStringList, pontos);
+    QFETCH(QStringList, esperado);
+
+    DiaTeste d;
+    d.parametros.extra_minutosparacontar = antes;
+    d.parametros.faltas_contarfaltasapartir = depois;
+    d.parametros.extra_antesperiodo.fill(chaves);
+    d.parametros.extra_aposperiodo.fill(chaves);
+    d.entrada.fatos.pontos = pontos;
+    d.entrada.horario = &d.horario;
+    d.entrada.parametros = &d.parametros;
+    TApuracaoDia dia(d.entrada, d.acc);
+    dia.DistribuirPontos();
+    QStringList obtido;
+    for (const QString &p : dia.distribuidos)
+        if (!p.isEmpty())
+            obtido << p;
+    QCOMPARE(obtido, esperado);
+}
+
+void TstMotorDia::erros()
+{
+    DiaTeste d;
+    QStringList onze;
+    for (int i = 0; i < 11; ++i)
+        onze << QStringLiteral("%1:00").arg(7 + i, 2, 10, QLatin1Char('0'));
+    QVERIFY_THROWS_EXCEPTION(ErroApuracao, d.Rodar(onze));
+    QVERIFY_THROWS_EXCEPTION(ErroApuracao, d.Rodar({"08:00", "25:10"}));
+
+    // A pair needs the schedule's night window.
+    d.horario.fimhoranoturna = "  :  ";
+    QVERIFY_THROWS_EXCEPTION(ErroApuracao, d.Rodar({"08:00", "12:00"}));
+    d.horario = HorarioComercial();
+
+    // A weekday without a first pair (Saturday) is computed, not refused.
+    d.entrada.fatos.data = QDate(2025, 3, 8);
+    const TResultadoDia r = d.Rodar({"08:00", "10:00"});
+    QVERIFY(r.gerouLinha);
+    QCOMPARE(r.linha.ex, QStringLiteral("02:00"));
+
+    // No schedule: no row and nothing accumulated.
+    d.entrada.horario = nullptr;
+    TApuracaoDia semHorario(d.entrada, d.acc);
+    QVERIFY(!semHorario.Apurar().gerouLinha);
+}
+
+void TstMotorDia::calcularDia_data()
+{
+    QTest::addColumn<AjusteDia>("ajuste");
+    QTest::addColumn<QStringList>("pontos");
+    QTest::addColumn<QString>("ch");
+    QTest::addColumn<QString>("ht");
+    QTest::addColumn<QString>("hn");
+    QTest::addColumn<QString>("ex");
+    QTest::addColumn<QString>("fa");
+    QTest::addColumn<QString>("abonadas");
+    QTest::addColumn<QString>("feriasferiado");
+
+    const AjusteDia nada = [](DiaTeste &) {};
+    const QString I = kIgnorar;
+
+    QTest::newRow("no horário") << nada << kNoHorario << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "";
+    QTest::newRow("só a entrada") << nada << QStringList{"08:00"} << "08:00" << "00:00" << "00:00" << "00:00" << "08:00" << I << "";
+    QTest::newRow("sem marcação") << nada << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "08:00" << I << "";
+    QTest::newRow("atraso") << nada << QStringList{"08:30", "12:00", "13:00", "17:00"} << "08:00" << "07:30" << "00:00" << "00:00" << "00:30" << I << "";
+    QTest::newRow("extra") << nada << QStringList{"08:00", "12:00", "13:00", "17:30"} << "08:00" << "08:00" << "00:00" << "00:30" << "00:00" << I << "";
+    QTest::newRow("sem a saída do almoço") << nada << QStringList{"08:00", "13:00", "17:00"} << "08:00" << "05:00" << "00:00" << "00:00" << "03:00" << I << "";
+    QTest::newRow("dez marcações") << nada
+        << QStringList{"08:00", "09:00", "09:10", "10:00", "10:10", "11:00", "11:10", "12:00", "13:00", "17:00"}
+        << "08:00" << "07:30" << "00:00" << "00:00" << "00:30" << I << "";
+
+    // Thresholds: at the threshold the overtime is dropped, one minute more counts whole.
+    const AjusteDia limite10 = [](DiaTeste &d) { d.parametros.extra_contarextraapartirde = "00:10"; };
+    QTest::newRow("extra no limite de 00:10") << limite10 << QStringList{"08:00", "12:00", "13:00", "17:10"} << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "";
+    QTest::newRow("extra 1 min acima do limite") << limite10 << QStringList{"08:00", "12:00", "13:00", "17:11"} << "08:00" << "08:00" << "00:00" << "00:11" << "00:00" << I << "";
+    const AjusteDia limite90 = [](DiaTeste &d) { d.parametros.extra_contarextraapartirde = "01:30"; };
+    QTest::newRow("limite 01:30 são 90 min") << limite90 << QStringList{"08:00", "12:00", "13:00", "18:30"} << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "";
+    QTest::newRow("91 min acima de 01:30") << limite90 << QStringList{"08:00", "12:00", "13:00", "18:31"} << "08:00" << "08:00" << "00:00" << "01:31" << "00:00" << I << "";
+    QTest::newRow("limite em minutos inteiros") << AjusteDia([](DiaTeste &d) { d.parametros.extra_minutosparacontar = 10; })
+        << QStringList{"08:00", "12:00", "13:00", "17:10"} << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "";
+    QTest::newRow("texto do limite prevalece") << AjusteDia([](DiaTeste &d) {
+            d.parametros.extra_contarextraapartirde = "00:05";
+            d.parametros.extra_minutosparacontar = 30;
+        }) << QStringList{"08:00", "12:00", "13:00", "17:10"} << "08:00" << "08:00" << "00:00" << "00:10" << "00:00" << I << "";
+    const AjusteDia limiteFalta = [](DiaTeste &d) { d.parametros.falta_contarfaltaapartirde = "00:15"; };
+    QTest::newRow("falta no limite conta trabalhada") << limiteFalta << QStringList{"08:15", "12:00", "13:00", "17:00"} << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "";
+    QTest::newRow("falta acima do limite") << limiteFalta << QStringList{"08:16", "12:00", "13:00", "17:00"} << "08:00" << "07:44" << "00:00" << "00:00" << "00:16" << I << "";
+
+    // Night overtime covers normal absence (22:00-22:26 pays 30 minutes).
+    QTest::newRow("noturna cobre falta") << nada << QStringList{"08:00", "12:00", "13:00", "16:00", "22:00", "22:26"}
+        << "08:00" << "07:30" << "00:30" << "00:00" << "00:30" << I << "";
+
+    // Overtime in the normal part, absence in the night part (night load 01:43).
+    const AjusteDia misto = [](DiaTeste &d) { d.horario = HorarioMisto(); };
+    const AjusteDia mistoCompensa = [](DiaTeste &d) {
+        d.horario = HorarioMisto();
+        d.parametros.compensacao_compensarfaltaeextramesmodia = true;
+    };
+    QTest::newRow("sem compensação") << misto << QStringList{"13:00", "18:00", "19:00", "22:30"} << "08:43" << "07:00" << "00:34" << "01:00" << "01:09" << I << "";
+    QTest::newRow("compensação: falta maior") << mistoCompensa << QStringList{"13:00", "18:00", "19:00", "22:30"} << "08:43" << "07:00" << "00:34" << "00:00" << "00:09" << I << "";
+    QTest::newRow("compensação: extra maior") << mistoCompensa << QStringList{"13:00", "18:00", "19:00", "23:00"} << "08:43" << "07:00" << "01:09" << "00:26" << "00:00" << I << "";
+
+    // Justified absences: four hours worked on an eight-hour day.
+    const QStringList meioDia{"08:00", "12:00"};
+    auto just = [](TJustificativa j) { return AjusteDia([j](DiaTeste &d) { d.entrada.fatos.justificativa = j; }); };
+    QTest::newRow("abonar dia todo") << just(Justificativa(true, false)) << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "00:00" << "04:00" << "Atestado";
+    QTest::newRow("abonar dia todo como trabalhada") << just(Justificativa(true, true)) << meioDia << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "Atestado";
+    QTest::newRow("abonar 2h") << just(Justificativa(false, false, "02:00")) << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "02:00" << "02:00" << "Atestado";
+    QTest::newRow("abonar 2h como trabalhada") << just(Justificativa(false, true, "02:00")) << meioDia << "08:00" << "06:00" << "00:00" << "00:00" << "02:00" << "00:00" << "Atestado";
+    QTest::newRow("abonar 5h, mais que a falta") << just(Justificativa(false, false, "05:00")) << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "00:00" << "05:00" << "Atestado";
+    QTest::newRow("abonar 5h como trabalhada: até a carga") << just(Justificativa(false, true, "05:00")) << meioDia << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "Atestado";
+    TJustificativa descontar = Justificativa(false, false);
+    descontar.descontarbancodehoras = true;
+    QTest::newRow("descontar do banco: o dia todo é falta") << just(descontar) << kNoHorario << "08:00" << "08:00" << "00:00" << "00:00" << "08:00" << I << "Atestado";
+    const AjusteDia noturnoDiaTodo = [](DiaTeste &d) {
+        d.horario = HorarioNoturno();
+        d.entrada.fatos.justificativa = Justificativa(true, false);
+    };
+    QTest::newRow("noturno: abonar dia todo") << noturnoDiaTodo << QStringList{} << "07:51" << "00:00" << "00:00" << "00:00" << "00:00" << "07:51" << "Atestado";
+    QTest::newRow("noturno: abonar sem a noturna") << AjusteDia([](DiaTeste &d) {
+            d.horario = HorarioNoturno();
+            TJustificativa j = Justificativa(true, false);
+            j.naoabonarnoturna = true;
+            d.entrada.fatos.justificativa = j;
+        }) << QStringList{} << "07:51" << "00:00" << "00:00" << "00:00" << "06:51" << "01:00" << "Atestado";
+
+    // Holidays.
+    const AjusteDia feriado = [](DiaTeste &d) {
+        d.entrada.fatos.feriado = true;
+        d.entrada.fatos.descricaoFeriado = "Carnaval";
+    };
+    QTest::newRow("feriado sem marcação") << feriado << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Carnaval";
+    QTest::newRow("feriado trabalhado: tudo é extra") << feriado << meioDia << "08:00" << "00:00" << "00:00" << "04:00" << "00:00" << I << "Carnaval";
+    QTest::newRow("feriado trabalhado com noturna") << feriado << QStringList{"20:00", "23:00"} << "08:00" << "00:00" << "00:00" << "03:09" << "00:00" << I << "Carnaval";
+    QTest::newRow("feriado computado sem marcação") << AjusteDia([feriado](DiaTeste &d) {
+            feriado(d);
+            d.parametros.computarpontosmesmoemferiados = true;
+        }) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Carnaval";
+    QTest::newRow("feriado em dia de escala de trabalho") << AjusteDia([feriado](DiaTeste &d) {
+            feriado(d);
+            d.entrada.fatos.escalaDiaTrabalho = true;
+        }) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "08:00" << I << "Carnaval";
+
+    // Days off.
+    const AjusteDia domingo = [](DiaTeste &d) { d.entrada.fatos.data = QDate(2025, 3, 2); };
+    QTest::newRow("domingo trabalhado") << domingo << meioDia << "00:00" << "00:00" << "00:00" << "04:00" << "00:00" << I << "";
+    QTest::newRow("folga trabalhada para o banco") << AjusteDia([domingo](DiaTeste &d) {
+            domingo(d);
+            d.parametros.folgatrabalhadacomobh = true;
+        }) << meioDia << "00:00" << "00:00" << "00:00" << "04:00" << "00:00" << I << "";
+    QTest::newRow("folga de escala") << AjusteDia([](DiaTeste &d) { d.entrada.fatos.escalaFolga = true; })
+        << meioDia << "00:00" << "00:00" << "00:00" << "04:00" << "00:00" << I << "";
+    const AjusteDia cargaFeriado = [domingo](DiaTeste &d) {
+        domingo(d);
+        d.parametros.folgatrabalhadacomobh = true;
+        d.parametros.feriado_usarcargahorariasemfalta = true;
+        d.horario.dias[DiaFeriado].chcan = "04:00";
+    };
+    QTest::newRow("carga do feriado: acima") << cargaFeriado << QStringList{"08:00", "12:00", "13:00", "15:00"} << "00:00" << "04:00" << "00:00" << "02:00" << "00:00" << I << "";
+    QTest::newRow("carga do feriado: abaixo, feriado trabalha") << AjusteDia([cargaFeriado](DiaTeste &d) {
+            cargaFeriado(d);
+            d.horario.dias[DiaFeriado].trabalha = true;
+        }) << QStringList{"08:00", "11:00"} << "00:00" << "03:00" << "00:00" << "00:00" << "00:00" << I << "";
+    QTest::newRow("feriado: exibir somente ponto") << AjusteDia([domingo](DiaTeste &d) {
+            domingo(d);
+            d.parametros.folgatrabalhadacomobh = true;
+            d.parametros.feriado_exibirsomenteponto = true;
+        }) << meioDia << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "";
+
+    QTest::newRow("método de dois pontos") << AjusteDia([](DiaTeste &d) { d.parametros.espelhometodo2pontos = true; })
+        << QStringList{"08:10", "17:20"} << "08:00" << "09:10" << "00:00" << "00:20" << "00:10" << I << "";
+    QTest::newRow("turno noturno no horário") << AjusteDia([](DiaTeste &d) { d.horario = HorarioNoturno(); })
+        << QStringList{"22:00", "02:00", "03:00", "06:00"} << "07:51" << "01:00" << "06:51" << "00:00" << "00:00" << I << "";
+    QTest::newRow("turno noturno com atraso na volta") << AjusteDia([](DiaTeste &d) { d.horario = HorarioNoturno(); })
+        << QStringList{"22:00", "02:00", "03:30", "06:00"} << "07:51" << "01:00" << "06:17" << "00:00" << "00:34" << I << "";
+
+    QTest::newRow("antes da admissão") << AjusteDia([](DiaTeste &d) { d.entrada.fatos.dataAdmissao = QDate(2025, 3, 10); })
+        << kNoHorario << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Não Admitido";
+    QTest::newRow("férias") << AjusteDia([](DiaTeste &d) { d.entrada.fatos.ferias = true; })
+        << kNoHorario << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Férias";
+}
+
+void TstMotorDia::calcularDia()
+{
+    QFETCH(AjusteDia, ajuste);
+    QFETCH(QStringList, pontos);
+    DiaTeste d;
+    ajuste(d);
+    const TResultadoDia r = d.Rodar(pontos);
+    QVERIFY(r.gerouLinha);
+    const TLinhaApuracao &l = r.linha;
+    QFETCH(QString, ch);
+    QFETCH(QString, ht);
+    QFETCH(QString, hn);
+    QFETCH(QString, ex);
+    QFETCH(QString, fa);
+    QFETCH(QString, abonadas);
+    QFETCH(QString, feriasferiado);
+    Comparar("ch", l.ch, ch);
+    Comparar("ht", l.ht, ht);
+    Comparar("hn", l.hn, hn);
+    Comparar("ex", l.ex, ex);
+    Comparar("fa", l.fa, fa);
+    Comparar("horasabonadas", l.horasabonadas, abonadas);
+    Comparar("feriasferiado", l.feriasferiado, feriasferiado);
+    // The day's own texts follow the day's figures.
+    if (!d.parametros.usarextraacumulado) {
+        QCOMPARE(l.extraunico, l.ex);
+        QCOMPARE(l.faltaunica, l.fa);
+    }
+}
+
+void TstMotorDia::pontosImpressosSaoOsRegistrados()
+{
+    DiaTeste d;
+    d.parametros.extra_minutosparacontar = 5;
+    d.parametros.faltas_contarfaltasapartir = 5;
+    d.parametros.extra_antesperiodo.fill(true);
+    d.parametros.extra_aposperiodo.fill(true);
+    const QStringList registrados{"07:57", "12:02", "12:58", "17:03"};
+    TResultadoDia r = d.Rodar(registrados);
+    QCOMPARE(r.linha.ht, QStringLiteral("08:00"));
+    QCOMPARE(r.linha.ex, QStringLiteral("00:00"));
+    QCOMPARE(r.linha.fa, QStringLiteral("00:00"));
+    QCOMPARE(QStringList(r.linha.ponto.begin(), r.linha.ponto.begin() + 4), registrados);
+    QVERIFY(r.linha.ponto[4].isEmpty());
+
+    // The day-off paths show them too.
+    d.entrada.fatos.ferias = true;
+    r = d.Rodar(registrados);
+    QCOMPARE(r.linha.ponto[0], QStringLiteral("07:57"));
+    d.entrada.fatos.ferias = false;
+    d.entrada.fatos.escalaFolga = true;
+    r = d.Rodar(registrados);
+    QCOMPARE(r.linha.ponto[3], QStringLiteral("17:03"));
+}
+
+void TstMotorDia::acumuladores()
+{
+    DiaTeste d;
+    d.parametros.usarporcextra = true;
+    d.parametros.tipoextra[DiaSegunda] = 2;
+    d.parametros.tipoextra[DiaFeriado] = 3;
+
+    TResultadoDia r = d.Rodar({"08:00", "12:00", "13:00", "17:30"}); // Monday: 00:30 overtime, kind 2
+    QCOMPARE(r.linha.extraexibir, QStringLiteral("00:30"));
+    d.entrada.fatos.data = QDate(2025, 3, 4);
+    r = d.Rodar({"08:45", "12:00", "13:00", "17:00"}); // Tuesday: 00:45 late
+    QCOMPARE(r.linha.faltaexibir, QStringLiteral("00:45"));
+    QCOMPARE(r.linha.extraexibir, QStringLiteral("00:30"));
+    d.entrada.fatos.data = QDate(2025, 3, 5);
+    d.entrada.fatos.feriado = true;
+    r = d.Rodar({"08:00", "12:00"}); // holiday worked: 04:00 of holiday overtime, kind 3
+    QCOMPARE(r.linha.extraexibir, QStringLiteral("04:30"));
+    QCOMPARE(r.linha.faltaexibir, QStringLiteral("00:45"));
+    QCOMPARE(r.linha.extraunico, QStringLiteral("04:00"));
+
+    QCOMPARE(d.acc.extraTipo[1], 30);
+    QCOMPARE(d.acc.extraTipo[2], 240);
+    QCOMPARE(d.acc.extraFeriado, 240);
+    QCOMPARE(d.acc.totalExtra, 270);
+    QCOMPARE(d.acc.totalFalta, 45);
+    QCOMPARE(d.acc.totalNormal, 480 + 435);
+    QCOMPARE(d.acc.totalCarga, 3 * 480);
+
+    // Over 24 hours the running texts do not wrap.
+    for (int i = 0; i < 6; ++i)
+        d.Rodar({"08:00", "12:00"});
+    QCOMPARE(d.Rodar({"08:00", "12:00"}).linha.extraexibir, QStringLiteral("32:30"));
+}
+
+// A worker punching exactly on schedule has no absence and no overtime on any day.
+void TstMotorDia::noHorarioSemFaltaNemExtra()
+{
+    const QList<THorario> horarios{
+        HorarioComercial(),
+        HorarioNoturno(),
+        HorarioMisto(),
+        HorarioTeste({"07:00", "12:00", "13:00", "19:00"}, {0, 2, 4, 6}),
+        HorarioTeste({"06:00", "08:00", "09:00", "11:00", "12:00", "14:00", "15:00", "16:00"}),
+        HorarioTeste({"21:00", "23:00", "23:30", "04:30"}, {0, 1, 2, 3, 4, 5, 6}),
+        HorarioTeste({"04:00", "06:00", "07:00", "10:00"}, {1, 2, 3, 4, 5, 6}),
+        HorarioTeste({"13:00", "22:00"}),
+    };
+    for (int i = 0; i < horarios.size(); ++i) {
+        for (bool tolerancias : {false, true}) {
+            DiaTeste d;
+            d.horario = horarios[i];
+            if (tolerancias) {
+                d.parametros.extra_minutosparacontar = 5;
+                d.parametros.faltas_contarfaltasapartir = 5;
+                d.parametros.extra_antesperiodo.fill(true);
+                d.parametros.extra_aposperiodo.fill(true);
+                d.parametros.compensacao_compensarfaltaeextramesmodia = true;
+            }
+            for (QDate data(2025, 3, 1); data <= QDate(2025, 3, 14); data = data.addDays(1)) {
+                const THorarioTipoDia &dia = d.horario.Dia(data);
+                QStringList pontos;
+                if (dia.trabalha)
+                    for (int k = 0; k < 4; ++k)
+                        if (!dia.ent[k].isEmpty())
+                            pontos << dia.ent[k] << dia.sai[k];
+                d.entrada.fatos.data = data;
+                const TResultadoDia r = d.Rodar(pontos);
+                const QString onde = QStringLiteral("horário %1, %2").arg(i).arg(data.toString("dd/MM/yyyy"));
+                QVERIFY2(r.linha.fa == "00:00", qPrintable(onde + " fa " + r.linha.fa));
+                QVERIFY2(r.linha.ex == "00:00", qPrintable(onde + " ex " + r.linha.ex));
+                QVERIFY2(SomaHorasMinutos(r.linha.ht) + SomaHorasMinutos(r.linha.hn) == SomaHorasMinutos(r.linha.ch),
+                         qPrintable(onde + " ht+hn " + r.linha.ht + "+" + r.linha.hn + " ch " + r.linha.ch));
+            }
+            QCOMPARE(d.acc.totalFalta, 0);
+            QCOMPARE(d.acc.totalExtra, 0);
+        }
+    }
+}
+
+// The driver hands each day the schedule in force on its date; a change in the middle of
+// the period changes the day load from that date on.
+void TstMotorDia::mudancaDeHorarioNoPeriodo()
+{
+    const THorario oito = HorarioComercial();
+    const THorario seis = HorarioTeste({"08:00", "11:00", "12:00", "15:00"}, {1, 2, 3, 4, 5}, 2);
+    DiaTeste d;
+    for (QDate data(2025, 3, 3); data <= QDate(2025, 3, 14); data = data.addDays(1)) {
+        d.horario = data < QDate(2025, 3, 10) ? oito : seis;
+        d.entrada.fatos.data = data;
+        const THorarioTipoDia &dia = d.horario.Dia(data);
+        QStringList pontos;
+        if (dia.trabalha)
+            pontos << "08:00" << "12:00" << "13:00" << "17:00"; // always eight hours
+        const TResultadoDia r = d.Rodar(pontos);
+        if (!dia.trabalha)
+            continue;
+        QCOMPARE(r.linha.ex, data < QDate(2025, 3, 10) ? QStringLiteral("00:00") : QStringLiteral("02:00"));
+    }
+    QCOMPARE(d.acc.totalExtra, 5 * 120);
+    QCOMPARE(d.acc.totalCarga, 5 * 480 + 5 * 360);
+}
+
+QTEST_APPLESS_MAIN(TstMotorDia)
+#include "tst_motordia.moc"

@@ -1,0 +1,89 @@
+#pragma once
+#include "timekeeping/engine/tipos.h"
+#include <optional>
+
+// The computation of one employee-day of the time sheet: punch slotting, the day's
+// figures, the accumulated-overtime step and the hour-bank movement. One object per day;
+// the run accumulators are passed in and updated.
+class TApuracaoDia
+{
+public:
+    TApuracaoDia(const TEntradaDia &entrada, TAcumuladores &acumuladores);
+
+    // The whole day as the time-sheet driver runs it (admission, vacation, holiday and
+    // ordinary days), with the day's figures added to the accumulators.
+    TResultadoDia Apurar();
+
+    // The steps, callable one by one.
+    void DistribuirPontos();
+    int CalcularDia(int cargaDia, int cargaNoturna); // worked normal minutes (or the day-off result)
+    void CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhado);
+    // Writes (or resets) the day's automatic bank row and returns the day's bank value.
+    QString GravarBancoHoras(const QString &operacao, int saldo, bool gravar);
+
+    // Working state, public so that each step can be checked on its own.
+    std::array<QString, 10> distribuidos; // punches after slotting: what the computation uses
+    TLinhaApuracao linha;
+    TIntencaoBancoHoras banco;
+    TMovimentoExtraAcumulado extraAcumulado;
+    QVector<TLinhaBancoHoras> bancoDia; // the day's bank rows as they stand after the intent
+
+    // Day figures in minutes; nullopt = column not written.
+    struct Valores
+    {
+        std::optional<int> ch, hn, ht, en, ex, at, fa;
+        std::optional<int> horasabonadas, ajustebancodehoras;
+        std::optional<int> faltaexibir, extraexibir, faltaunica, extraunico, horastotais;
+        std::optional<QString> bh;
+        bool extratipoZerado = false;
+    } v;
+
+    bool feriadoTrabalhado = false;
+
+private:
+    void PassoExtraAcumulado(int &X, int &F, int &Q, int &P, int cargaDia, int cargaNoturna);
+    int RegraFolga(int Q, int P);
+    void DiaSemCalculo(const QString &texto);
+    void Acumular();
+    void Escrever();
+
+    const TEntradaDia &e;
+    const TFatosDia &f;
+    const TParametros &par;
+    const THorario &horario;
+    TAcumuladores &acc;
+};
+
+// One day through the engine.
+TResultadoDia ApurarDia(const TEntradaDia &entrada, TAcumuladores &acumuladores);
+
+// The credits − debits sum of bank rows: "+" rows add their saldohora, every other row
+// subtracts it without its sign; "00:00" rows are skipped.
+int SomaCreditosDebitos(const QVector<TLinhaBancoHoras> &linhas);
+
+// Period close of one salaried employee, after every day and the weekly paid rest
+// (acumuladores.dsrTotal) are computed.
+struct TEntradaFechamento
+{
+    bool saldobh = false;          // the run was asked to ignore the bank balances
+    int acertoFolha = 0;           // payroll adjustments of the period (credits − debits)
+    QString extraexibirFinal;      // extraexibir of the final day's row (empty: no such row)
+    bool terminouNoFinal = true;   // the day walk reached the period's last date
+};
+
+struct TTotaisPeriodo
+{
+    QString bancodehoras, bhperiodo, bhtotal, acertofolhapagamento;
+    QString httotal, hntotal, hnmaisht;
+    QString extotal, entotal, exmaisen;
+    QString fatotal, attotal, chtotal;
+    QString dsrtotal, totalmaisdsr, extramenosfalta;
+    std::array<QString, 3> extratipo;
+    std::array<double, 3> porctipo{};
+    std::optional<QString> extraexibir; // new extraexibir of the final row, when it changes
+    bool salvarSaldoFinal = false;      // store bhtotal as the final balance of the last date
+};
+
+// parametros: the set in force at the end of the walk.
+TTotaisPeriodo FecharPeriodo(TAcumuladores &acumuladores, const TParametros &parametros,
+                             const TEntradaFechamento &entrada);

@@ -1,0 +1,180 @@
+#include "timekeeping/engine/apuracao.h"
+#include "timekeeping/engine/somahoras.h"
+#include <cstdlib>
+
+namespace {
+
+bool Mais(const TLinhaBancoHoras &b)
+{
+    return b.operacao == QLatin1String("+");
+}
+
+// The signed value a row stands for in the sums.
+int ValorEfetivo(const TLinhaBancoHoras &b)
+{
+    const int m = MinutosSaldoHora(b.saldohora);
+    return Mais(b) ? m : -std::abs(m);
+}
+
+} // namespace
+
+int SomaCreditosDebitos(const QVector<TLinhaBancoHoras> &linhas)
+{
+    int creditos = 0, debitos = 0;
+    for (const TLinhaBancoHoras &b : linhas) {
+        const int m = MinutosSaldoHora(b.saldohora);
+        if (m == 0)
+            continue;
+        if (Mais(b))
+            creditos += m;
+        else
+            debitos += std::abs(m);
+    }
+    return creditos - debitos;
+}
+
+// The day's movement: overtime above the threshold is credited, absence above the
+// threshold debited, and the sheet keeps at most the thresholds. When no movement reaches
+// the bank (a holiday without a rotation schedule) the sheet keeps the whole figures.
+void TApuracaoDia::CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhado)
+{
+    if (!par.bancohoras_utilizabancodehoras || par.usarextraacumulado)
+        return;
+
+    if (!horario.Dia(f.data).trabalha && normalTrabalhado == 0 && noturnoTrabalhado == 0) {
+        v.bh = GravarBancoHoras(QString(), 0, false);
+        return;
+    }
+
+    const int J = LerDuracao(par.bancohoras_jogarnobancodehorasapos);
+    const int D = LerDuracao(par.bancohoras_descontarapartir);
+    const int E = v.ex.value_or(0);
+    const int A = v.fa.value_or(0);
+
+    int M = 0;
+    int ex = E, fa = A;
+    if (par.bancohoras_tipooperacaoextra.trimmed() == QLatin1String("B")) {
+        // Overtime up to the threshold goes to the bank and is not also paid.
+        M = E;
+        if (M > J) {
+            ex = J;
+            M -= J;
+        } else {
+            ex = 0;
+        }
+    } else if (E > J) {
+        M += E - J;
+        ex = J;
+    }
+    if (A > D && !par.naoenviarfaltabancohoras && !f.diaFalta) {
+        M -= A - D;
+        fa = D;
+    }
+    const QString operacao = M < 0 ? QStringLiteral("-") : QStringLiteral("+");
+
+    for (const TLinhaBancoHoras &b : f.bancoHoras)
+        if (b.naoexibircalculobh && MinutosSaldoHora(b.saldohora) != 0)
+            linha.bhexibir = true;
+
+    if (f.linhaExistia && feriadoTrabalhado) {
+        v.bh = MinutosParaTexto(E);
+    } else if (!f.feriado || f.escalaDiaTrabalho) {
+        v.bh = GravarBancoHoras(operacao, M, true);
+        v.ex = ex;
+        v.fa = fa;
+    } else {
+        v.bh = QStringLiteral("00:00");
+    }
+}
+
+QString TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo, bool gravar)
+{
+    // The automatic row of the day: not a justification's, and either without a reason or
+    // written by the engine. Rows entered by hand with a reason are never touched.
+    int indice = -1;
+    for (int i = 0; i < bancoDia.size(); ++i) {
+        const TLinhaBancoHoras &b = bancoDia[i];
+        if (!b.justificado && (b.motivo.trimmed().isEmpty() || b.geradoautomaticamente)) {
+            indice = i;
+            break;
+        }
+    }
+    const bool descontarBH = f.justificativa && f.justificativa->descontarbancodehoras;
+    const QString texto = MinutosParaTexto(saldo);
+
+    if (gravar) {
+        if (indice >= 0) {
+            TLinhaBancoHoras &b = bancoDia[indice];
+            if (ValorEfetivo(b) != saldo && !descontarBH) {
+                banco = TIntencaoBancoHoras{};
+                banco.acao = TIntencaoBancoHoras::Regravar;
+                banco.codrepbancodehoras = b.codrepbancodehoras;
+                banco.saldohora = texto;
+                banco.operacao = operacao;
+                if (!linha.feriasferiado.isEmpty() && b.motivo.isEmpty()) {
+                    banco.motivo = linha.feriasferiado;
+                    b.motivo = linha.feriasferiado;
+                }
+                if (linha.feriasferiado.isEmpty())
+                    linha.feriasferiado = b.motivo;
+                b.saldohora = texto;
+                b.operacao = operacao;
+                b.geradoautomaticamente = true;
+            }
+        } else {
+            // A justification that debits the bank leaves its own counted row for the day;
+            // an automatic one beside it would debit the day twice.
+            bool contada = false;
+            for (const TLinhaBancoHoras &b : bancoDia)
+                contada = contada || !b.justificado;
+            if (!(descontarBH && contada)) {
+                banco = TIntencaoBancoHoras{};
+                banco.acao = TIntencaoBancoHoras::Inserir;
+                banco.saldohora = texto;
+                banco.operacao = operacao;
+                banco.dia = linha.dia;
+                TLinhaBancoHoras nova;
+                nova.saldohora = texto;
+                nova.operacao = operacao;
+                nova.geradoautomaticamente = true;
+                bancoDia.append(nova);
+            }
+        }
+    } else if (indice >= 0 && bancoDia[indice].geradoautomaticamente) {
+        TLinhaBancoHoras &b = bancoDia[indice];
+        if (ValorEfetivo(b) != 0 || b.operacao != QLatin1String("+")) {
+            banco = TIntencaoBancoHoras{};
+            banco.acao = TIntencaoBancoHoras::Zerar;
+            banco.codrepbancodehoras = b.codrepbancodehoras;
+            banco.saldohora = QStringLiteral("00:00");
+            banco.operacao = QStringLiteral("+");
+            b.saldohora = banco.saldohora;
+            b.operacao = banco.operacao;
+        }
+        if (linha.feriasferiado.isEmpty())
+            linha.feriasferiado = b.motivo;
+    }
+
+    // The day's value: every counted row (justified rows and payroll adjustments aside);
+    // the rows entered by hand also go to the run's adjustment total.
+    int creditos = 0, debitos = 0, manual = 0;
+    bool comoHT = false;
+    for (const TLinhaBancoHoras &b : bancoDia) {
+        comoHT = comoHT || (Mais(b) && b.calcularcomoht);
+        if (b.justificado || b.acertofolhapagamento)
+            continue;
+        const int m = MinutosSaldoHora(b.saldohora);
+        if (m == 0)
+            continue;
+        if (Mais(b))
+            creditos += m;
+        else
+            debitos += std::abs(m);
+        if (!b.geradoautomaticamente)
+            manual += Mais(b) ? m : -std::abs(m);
+    }
+    acc.ajusteBH += manual;
+    if (comoHT)
+        return f.horarioVigenteTrabalha ? QString() : QStringLiteral("00:00");
+    return MinutosParaTexto(creditos - debitos);
+}

@@ -1,0 +1,294 @@
+#include "timekeeping/engine/apuracao.h"
+#include "timekeeping/engine/horanoturna.h"
+#include "timekeeping/engine/somahoras.h"
+#include <algorithm>
+
+namespace {
+
+bool Vazio(const QString &t)
+{
+    return t.trimmed().isEmpty() || HoraEmBranco(t);
+}
+
+// Minutes of a daily tolerance: the text when filled ("hh:mm", or a bare number of
+// minutes), else the integer of the parameter set. nullopt: no tolerance, or an unreadable
+// one (which leaves the figures as they are).
+std::optional<int> MinutosLimite(const QString &texto, int minutos)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty() && minutos > 0)
+        t = QString::number(minutos);
+    if (t.isEmpty() || t == QLatin1String(":"))
+        return std::nullopt;
+    const qsizetype dois = t.indexOf(u':');
+    if (dois >= 0) {
+        bool ok = false;
+        int h = t.left(dois).trimmed().toInt(&ok);
+        if (!ok)
+            h = 0;
+        int m = t.mid(dois + 1, 2).trimmed().toInt(&ok);
+        if (!ok)
+            m = 0;
+        return h * 60 + m;
+    }
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+// The day's figures from the slotted punches. Working figures, in minutes: worked normal Q
+// and night P (paid), normal overtime R and absence V, night overtime Z and absence A.
+int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
+{
+    const THorarioTipoDia &dia = horario.Dia(f.data);
+
+    // Worked time of the five pairs; night clock minutes are converted to paid minutes
+    // once for the whole day, as the schedule's own load is.
+    int Q = 0, relogioNoturno = 0;
+    int atrasoEntrada = 0, atrasoSaida = 0;
+    std::optional<JanelaNoturna> janela;
+    for (int k = 0; k < 5; ++k) {
+        const QString &a = distribuidos[2 * k];
+        const QString &b = distribuidos[2 * k + 1];
+        if (Vazio(a) || Vazio(b))
+            continue;
+        const int entrada = LerHoraDoDia(a);
+        const int saida = LerHoraDoDia(b);
+        if (!janela) {
+            const auto inicio = MinutosDoDia(horario.iniciohoranoturna);
+            const auto fim = MinutosDoDia(horario.fimhoranoturna);
+            if (!inicio || !fim)
+                throw ErroApuracao(QStringLiteral("O horário %1 não tem o período noturno preenchido (\"%2\" a \"%3\").")
+                                       .arg(horario.codrephorario)
+                                       .arg(horario.iniciohoranoturna, horario.fimhoranoturna));
+            janela = JanelaNoturna{*inicio, *fim};
+        }
+        const DivisaoPar d = DividirPar(entrada, saida, *janela);
+        Q += d.normal;
+        relogioNoturno += d.noturno;
+        if (par.espelhometodo2pontos && Vazio(distribuidos[2])) {
+            HorarioNoturnoDia hn;
+            hn.iniciohoranoturna = horario.iniciohoranoturna;
+            hn.fimhoranoturna = horario.fimhoranoturna;
+            hn.ent1 = dia.ent[0];
+            hn.sai1 = dia.sai[0];
+            hn.ent2 = dia.ent[1];
+            hn.sai2 = dia.sai[1];
+            const ValoresDoisPontos dp = CalculaDoisPontos(a, b, hn);
+            atrasoEntrada = SomaHorasMinutos(dp.atrasoEntrada);
+            atrasoSaida = SomaHorasMinutos(dp.atrasoSaida);
+        }
+    }
+    int P = ValorHoraNoturna(relogioNoturno, horario.valorhoranoturna);
+
+    const bool temPonto1 = !Vazio(distribuidos[0]);
+    feriadoTrabalhado = f.feriado && temPonto1 && !f.escalaDiaTrabalho;
+    const bool folgaTrabalhadaBH = par.folgatrabalhadacomobh && !dia.trabalha && temPonto1;
+    if (folgaTrabalhadaBH || f.escalaFolga || feriadoTrabalhado
+        || (f.feriado && par.computarpontosmesmoemferiados && e.configuracao.utilizarcalculodebhcomoht))
+        return RegraFolga(Q, P);
+
+    int R = 0, V = 0, Z = 0, A = 0;
+    if (par.espelhometodo2pontos && atrasoEntrada != 0 && atrasoSaida != 0) {
+        R = atrasoSaida;
+        V = atrasoEntrada;
+    } else {
+        R = Q >= cargaDia ? Q - cargaDia : 0;
+        V = Q < cargaDia ? cargaDia - Q : 0;
+        if (f.feriado && par.computarpontosmesmoemferiados && f.pontos.isEmpty())
+            V = 0;
+        Q -= R; // normal worked time never exceeds the day load
+        Z = P >= cargaNoturna ? P - cargaNoturna : 0;
+        A = P < cargaNoturna ? cargaNoturna - P : 0;
+
+        // Night overtime covers normal absence.
+        if (Z > 0 && V > 0) {
+            if (V < Z) {
+                Z -= V;
+                Q += V;
+                V = 0;
+            } else {
+                V -= Z;
+                Q += Z;
+                Z = 0;
+            }
+        }
+    }
+
+    // Justified absence.
+    if (!f.justificativa) {
+        linha.feriasferiado = f.feriado ? f.descricaoFeriado : QString();
+    } else {
+        const TJustificativa &j = *f.justificativa;
+        linha.feriasferiado = j.descricao;
+        if (j.descontarbancodehoras) {
+            V = cargaDia;
+            A = cargaNoturna;
+            R = Z = 0;
+        } else if (j.abonardiatodo) {
+            V = R = 0;
+            if (Q < cargaDia) {
+                if (j.marcarcomotrabalhada)
+                    Q = cargaDia;
+                else
+                    acc.horasAbonadas += cargaDia - Q;
+            }
+            if (!j.naoabonarnoturna) {
+                A = Z = 0;
+                if (P < cargaNoturna) {
+                    if (j.marcarcomotrabalhada)
+                        P = cargaNoturna;
+                    else
+                        acc.horasAbonadas += cargaNoturna - P;
+                }
+            }
+        } else {
+            auto abonar = [&](const QString &texto, int &falta, int &trabalhado, int carga) {
+                if (Vazio(texto))
+                    return;
+                const int H = LerDuracao(texto);
+                if (H > falta) {
+                    falta = 0;
+                    if (j.marcarcomotrabalhada)
+                        trabalhado = std::min(carga, trabalhado + H);
+                    else
+                        acc.horasAbonadas += H;
+                } else {
+                    falta -= H;
+                    if (j.marcarcomotrabalhada)
+                        trabalhado += H;
+                    else
+                        acc.horasAbonadas += H;
+                }
+            };
+            abonar(j.horaabonar, V, Q, cargaDia);
+            if (!j.naoabonarnoturna)
+                abonar(j.horanoturnaabonar, A, P, cargaNoturna);
+        }
+    }
+
+    int X = R + Z;
+    int F = V + A;
+    if (f.feriado && !f.escalaTrabalharFeriado && !f.escalaDiaTrabalho)
+        F = 0;
+
+    if (par.compensacao_compensarfaltaeextramesmodia) {
+        if (X > F) {
+            X -= F;
+            F = 0;
+        } else if (X < F) {
+            F -= X;
+            X = 0;
+        } else {
+            X = F = 0;
+        }
+    }
+
+    // Small overtime is dropped; small absence counts as worked.
+    if (const auto limite = MinutosLimite(par.extra_contarextraapartirde, par.extra_minutosparacontar);
+        limite && *limite >= X)
+        X = 0;
+    if (const auto limite = MinutosLimite(par.falta_contarfaltaapartirde, par.faltas_contarfaltasapartir);
+        limite && *limite >= F) {
+        Q += V;
+        P += A;
+        F = 0;
+    }
+
+    if (par.usarporcextra) {
+        const int tipo = par.tipoextra[IndiceDiaSemana(f.data)];
+        if (tipo >= 1 && tipo <= 3)
+            acc.extraTipo[tipo - 1] += X;
+    }
+
+    if (!par.usarextraacumulado) {
+        acc.faltaCorrente += F;
+        acc.extraCorrente += X;
+        v.faltaunica = F;
+        v.extraunico = X;
+    } else if (!par.bancohoras_utilizabancodehoras) {
+        PassoExtraAcumulado(X, F, Q, P, cargaDia, cargaNoturna);
+    }
+
+    // A bank row marked "count as worked" that equals the day's overtime on a weekday the
+    // schedule does not work turns that overtime into worked time.
+    const TLinhaBancoHoras *comoHT = nullptr;
+    for (const TLinhaBancoHoras &b : f.bancoHoras)
+        if (b.operacao == QLatin1String("+") && b.calcularcomoht) {
+            comoHT = &b;
+            break;
+        }
+    if (comoHT && MinutosSaldoHora(comoHT->saldohora) == X && !f.horarioVigenteTrabalha) {
+        v.ex = 0;
+        v.extraunico = 0;
+        v.ht = X;
+        acc.extraComoTrabalhada += X;
+    } else {
+        v.ex = X;
+        v.ht = Q;
+    }
+
+    v.en = Z;
+    v.fa = F;
+    v.hn = P;
+    v.horasabonadas = acc.horasAbonadas;
+    v.faltaexibir = acc.faltaCorrente;
+    v.extraexibir = acc.extraCorrente;
+    v.horastotais = X + Q + P;
+    return Q;
+}
+
+// Worked day off, rotation day off or worked holiday: every worked minute is overtime,
+// unless the parameter set keeps the holiday's own load.
+int TApuracaoDia::RegraFolga(int Q, int P)
+{
+    int ht = 0, hn = 0, R = 0;
+    if (feriadoTrabalhado) {
+        R = Q + P;
+    } else if (par.feriado_exibirsomenteponto) {
+        R = 0;
+    } else if (par.feriado_usarcargahorariasemfalta) {
+        const int cargaFeriado = LerDuracao(horario.Feriado().chcan);
+        if (Q + P > cargaFeriado) {
+            R = Q + P - cargaFeriado;
+            ht = std::max(0, Q - R);
+        } else if (horario.Feriado().trabalha) {
+            R = 0;
+            hn = P;
+            ht = Q;
+        } else {
+            R = Q + P;
+        }
+    } else {
+        R = Q + P;
+    }
+
+    acc.extraCorrente += R;
+    v.hn = hn;
+    v.ht = ht;
+    v.extraunico = R;
+    v.faltaunica = 0;
+    v.ex = R;
+    v.en = v.fa = v.at = 0;
+    v.horastotais = R + ht + hn;
+    v.horasabonadas = acc.horasAbonadas;
+    if (f.escalaFolga)
+        v.ch = 0;
+    if (f.feriado) {
+        acc.extraFeriado += R;
+        const int tipo = par.tipoextra[DiaFeriado];
+        if (par.usarporcextra && tipo >= 1 && tipo <= 3)
+            acc.extraTipo[tipo - 1] += R;
+    }
+    if (!par.usarextraacumulado) {
+        v.faltaexibir = acc.faltaCorrente;
+        v.extraexibir = acc.extraCorrente;
+    }
+    if (feriadoTrabalhado)
+        return par.espelho_exibirapenashorastotais ? P + Q : Q;
+    return 0;
+}

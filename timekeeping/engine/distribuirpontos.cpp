@@ -1,0 +1,33 @@
+#include "timekeeping/engine/apuracao.h"
+#include "timekeeping/engine/somahoras.h"
+
+// Punches are paired with the schedule's slots by position only (1st with ent1, 2nd with
+// sai1, ...). A punch within the tolerance before or after its slot is replaced by the slot,
+// so an employee a few minutes off, within the tolerances, counts as exactly on schedule.
+// Tolerances are whole minutes: any value works, 60 and more included.
+void TApuracaoDia::DistribuirPontos()
+{
+    const THorarioTipoDia &dia = horario.Dia(f.data);
+    const int antes = par.extra_minutosparacontar >= 1 ? par.extra_minutosparacontar : 0;
+    const int depois = par.faltas_contarfaltasapartir >= 1 ? par.faltas_contarfaltasapartir : 0;
+
+    distribuidos = {};
+    for (int r = 0; r < f.pontos.size(); ++r) {
+        if (r >= 10)
+            throw ErroApuracao(QStringLiteral("O dia tem mais de dez marcações."));
+        const QString &ponto = f.pontos[r];
+        distribuidos[r] = ponto;
+        const int P = LerHoraDoDia(ponto);
+        if (r >= 8)
+            continue; // the 9th and 10th punches are never snapped
+        const int par_ = r / 2;
+        const bool entrada = (r % 2) == 0;
+        const bool chave = entrada ? par.extra_antesperiodo[par_] : par.extra_aposperiodo[par_];
+        const QString &slot = entrada ? dia.ent[par_] : dia.sai[par_];
+        if (!chave || HoraEmBranco(slot) || slot.trimmed().isEmpty())
+            continue;
+        const int S = LerHoraDoDia(slot);
+        if ((S - antes <= P && P <= S) || (S <= P && P <= S + depois))
+            distribuidos[r] = slot;
+    }
+}

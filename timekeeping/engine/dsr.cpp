@@ -1,0 +1,126 @@
+#include "timekeeping/engine/dsr.h"
+#include "timekeeping/engine/somahoras.h"
+#include <QMap>
+#include <algorithm>
+#include <cstdlib>
+
+int HoraEmMinutos(const QString &texto)
+{
+    const qsizetype dois = texto.indexOf(u':');
+    bool okH = false, okM = false;
+    const QString horas = dois >= 0 ? texto.left(dois).trimmed() : QString();
+    const int h = horas.toInt(&okH);
+    const int m = dois >= 0 ? texto.mid(dois + 1, 2).toInt(&okM) : 0;
+    if (!okH || !okM)
+        throw ErroApuracao(QStringLiteral("Hora inválida: \"%1\"").arg(texto));
+    const int total = std::abs(h) * 60 + m;
+    return horas.startsWith(u'-') ? -total : total;
+}
+
+namespace {
+
+bool AnoValido(int ano)
+{
+    return ano > 0;
+}
+
+// "Terça"/"Terca", "Sábado"/"Sabado": the weekday index of a name, -1 when none.
+int IndiceNomeDia(const QString &nome)
+{
+    QString n = nome.trimmed().toLower();
+    n.replace(u'ç', u'c');
+    n.replace(u'á', u'a');
+    for (int i = 0; i < 7; ++i)
+        if (n == NomeTipoDia(i))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QVector<TFeriadoData> FeriadosNoPeriodo(const QVector<TFeriadoCadastro> &feriados, const QDate &inicio,
+                                        const QDate &fim)
+{
+    QVector<TFeriadoData> r;
+    if (!inicio.isValid() || !fim.isValid() || fim < inicio)
+        return r;
+    for (const TFeriadoCadastro &c : feriados) {
+        const int primeiro = AnoValido(c.ano) ? c.ano : inicio.year();
+        const int ultimo = AnoValido(c.ano) ? c.ano : fim.year();
+        for (int ano = primeiro; ano <= ultimo; ++ano) {
+            const QDate d(ano, c.mes, c.dia);
+            if (d.isValid() && d >= inicio && d <= fim)
+                r.append({d, c.descricao});
+        }
+    }
+    std::stable_sort(r.begin(), r.end(), [](const TFeriadoData &a, const TFeriadoData &b) { return a.data < b.data; });
+    return r;
+}
+
+bool EhFeriado(const QVector<TFeriadoCadastro> &feriados, const QDate &data, QString *descricao)
+{
+    for (const TFeriadoCadastro &c : feriados) {
+        if (c.dia == data.day() && c.mes == data.month() && (!AnoValido(c.ano) || c.ano == data.year())) {
+            if (descricao)
+                *descricao = c.descricao;
+            return true;
+        }
+    }
+    if (descricao)
+        descricao->clear();
+    return false;
+}
+
+TResultadoDSR CalcularDSR(const TEntradaDSR &entrada)
+{
+    TResultadoDSR r;
+    if (entrada.possuiEscalonamento)
+        return r; // no weekly rest for employees on a rotation
+
+    QMap<QDate, int> faltas;
+    for (const TLinhaDSR &l : entrada.linhas)
+        faltas[l.data] += SomaHorasMinutos(l.fa);
+
+    static const TParametros semParametros;
+    auto parametros = [&](const QDate &d) -> const TParametros & {
+        return entrada.parametroNaData ? entrada.parametroNaData(d) : semParametros;
+    };
+
+    QDate ultimaData = entrada.fim;
+    for (auto it = faltas.cbegin(); it != faltas.cend(); ++it) {
+        const QDate data = it.key();
+        if (data < entrada.inicio || data > entrada.fim)
+            continue;
+        ultimaData = data;
+        const TParametros &p = parametros(data);
+        if (IndiceNomeDia(p.dsr_ultimodiadasemana) != IndiceDiaSemana(data))
+            continue;
+        int faltaSemana = 0;
+        for (auto s = faltas.lowerBound(data.addDays(-6)); s != faltas.cend() && s.key() < data; ++s)
+            faltaSemana += s.value();
+        const int somar = SomaHorasMinutos(p.dsr_somarhoras);
+        const QString &permitido = p.dsr_descontaraofaltarnasemana;
+        const int minutosPermitidos =
+            (permitido.trimmed().isEmpty() || HoraEmBranco(permitido)) ? 0 : HoraEmMinutos(permitido);
+        if (minutosPermitidos < faltaSemana)
+            r.perdido += somar;
+        if (!(p.naosomardsremdiasdeferias && entrada.ferias.contains(data)))
+            r.creditado += somar;
+    }
+
+    const TParametros &p = parametros(ultimaData);
+    if (p.dsr_contarnosferiados) {
+        for (const TFeriadoData &fd : FeriadosNoPeriodo(entrada.feriados, entrada.inicio, entrada.fim)) {
+            if (entrada.ferias.contains(fd.data))
+                continue;
+            const THorario *h = entrada.horarioNaData ? entrada.horarioNaData(fd.data) : nullptr;
+            if (!h)
+                continue;
+            const THorarioTipoDia &dia = h->Dia(fd.data);
+            const int chcan = SomaHorasMinutos(dia.chcan);
+            r.creditado += chcan != 0 ? chcan : SomaHorasMinutos(dia.chn);
+        }
+    }
+    r.total = p.espelho_mostrardsrdescontar ? r.perdido : r.creditado - r.perdido;
+    return r;
+}

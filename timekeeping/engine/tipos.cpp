@@ -1,0 +1,95 @@
+#include "timekeeping/engine/tipos.h"
+#include "timekeeping/engine/somahoras.h"
+
+ErroApuracao::ErroApuracao(const QString &mensagem)
+    : std::runtime_error(mensagem.toStdString())
+{
+}
+
+int IndiceDiaSemana(const QDate &data)
+{
+    return data.dayOfWeek() % 7; // Qt: 1 = Monday .. 7 = Sunday
+}
+
+QString NomeTipoDia(int indice)
+{
+    static const char *const nomes[8] = {"domingo", "segunda", "terca",  "quarta",
+                                         "quinta",  "sexta",   "sabado", "feriado"};
+    return (indice >= 0 && indice < 8) ? QString::fromLatin1(nomes[indice]) : QString();
+}
+
+QString NomeCurtoDia(const QDate &data)
+{
+    static const QString nomes[7] = {QStringLiteral("Dom"), QStringLiteral("Seg"), QStringLiteral("Ter"),
+                                     QStringLiteral("Qua"), QStringLiteral("Qui"), QStringLiteral("Sex"),
+                                     QStringLiteral("Sáb")};
+    return data.isValid() ? nomes[IndiceDiaSemana(data)] : QString();
+}
+
+int MinutosSaldoHora(const QString &saldohora)
+{
+    const QString t = saldohora.trimmed();
+    QStringView digitos = t;
+    const bool negativo = digitos.startsWith(u'-');
+    if (negativo)
+        digitos = digitos.mid(1);
+    if (digitos.size() == 4) {
+        bool numerico = true;
+        for (QChar c : digitos)
+            numerico = numerico && c.isDigit();
+        if (numerico) {
+            const int m = digitos.left(2).toInt() * 60 + digitos.mid(2).toInt();
+            return negativo ? -m : m;
+        }
+    }
+    return SomaHorasMinutos(t);
+}
+
+namespace {
+
+[[noreturn]] void HoraInvalida(const QString &texto)
+{
+    throw ErroApuracao(QStringLiteral("Hora inválida: \"%1\"").arg(texto));
+}
+
+// Digits only; -1 when empty or anything else.
+int Numero(QStringView t)
+{
+    if (t.isEmpty() || t.size() > 6)
+        return -1;
+    int n = 0;
+    for (QChar c : t) {
+        if (!c.isDigit())
+            return -1;
+        n = n * 10 + c.digitValue();
+    }
+    return n;
+}
+
+} // namespace
+
+int LerHoraDoDia(const QString &texto)
+{
+    const std::optional<int> m = MinutosDoDia(texto);
+    if (!m)
+        HoraInvalida(texto);
+    return *m;
+}
+
+int LerDuracao(const QString &texto)
+{
+    if (HoraEmBranco(texto) || texto.trimmed().isEmpty())
+        return 0;
+    QStringView t = QStringView(texto).trimmed();
+    const bool negativo = t.startsWith(u'-');
+    if (negativo)
+        t = t.mid(1);
+    const auto partes = t.split(u':');
+    if (partes.size() < 2 || partes.size() > 3 || partes[1].size() != 2)
+        HoraInvalida(texto);
+    const int h = Numero(partes[0]);
+    const int m = Numero(partes[1]);
+    if (h < 0 || m < 0 || m > 59 || (partes.size() == 3 && (partes[2].size() != 2 || Numero(partes[2]) < 0 || Numero(partes[2]) > 59)))
+        HoraInvalida(texto);
+    return negativo ? -(h * 60 + m) : h * 60 + m;
+}

@@ -1,0 +1,248 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <optional>
+#include <stdexcept>
+
+// Plain inputs and outputs of the time-sheet engine. The engine reads no table and opens
+// no window: the driver loads these structures, calls the engine and writes what it gets
+// back. Every figure is computed in whole minutes and written as "hh:mm" text only at the
+// end, so nothing wraps at 24 hours.
+
+// An error that stops the time-sheet run at the day being computed (the driver shows its
+// day message with the text).
+class ErroApuracao : public std::runtime_error
+{
+public:
+    explicit ErroApuracao(const QString &mensagem);
+    QString mensagem() const { return QString::fromUtf8(what()); }
+};
+
+// Index of the day kinds of a schedule: 0 = domingo .. 6 = sabado, 7 = feriado.
+enum TTipoDia { DiaDomingo = 0, DiaSegunda, DiaTerca, DiaQuarta, DiaQuinta, DiaSexta, DiaSabado, DiaFeriado };
+
+// Sunday-first weekday index of a date.
+int IndiceDiaSemana(const QDate &data);
+// "domingo" .. "sabado", "feriado" (the schedule's column prefixes).
+QString NomeTipoDia(int indice);
+// The sheet's short weekday names "Dom" .. "Sáb".
+QString NomeCurtoDia(const QDate &data);
+
+// One day kind of a rephorario row (columns domingo, domingoent1 .. domingosai4,
+// domingochcan, domingochn, domingohorabasedia).
+struct THorarioTipoDia
+{
+    bool trabalha = false;
+    std::array<QString, 4> ent;
+    std::array<QString, 4> sai;
+    QString chcan;
+    QString chn;
+    QString horabasedia;
+};
+
+// A work schedule (rephorario) as far as the engine reads it.
+struct THorario
+{
+    int codrephorario = 0;
+    std::array<THorarioTipoDia, 8> dias;
+    QString iniciohoranoturna = QStringLiteral("22:00");
+    QString fimhoranoturna = QStringLiteral("05:00");
+    QString valorhoranoturna = QStringLiteral("52:30");
+
+    const THorarioTipoDia &Dia(const QDate &data) const { return dias[IndiceDiaSemana(data)]; }
+    const THorarioTipoDia &Feriado() const { return dias[DiaFeriado]; }
+};
+
+// The repparametros fields the engine reads. An integer column that is NULL reads 0.
+struct TParametros
+{
+    int codrepparametros = 0;
+
+    // Punch slotting and tolerances
+    int extra_minutosparacontar = 0;
+    int faltas_contarfaltasapartir = 0;
+    std::array<bool, 4> extra_antesperiodo{};
+    std::array<bool, 4> extra_aposperiodo{};
+    QString extra_contarextraapartirde;
+    QString falta_contarfaltaapartirde;
+
+    // Day rules
+    bool folgatrabalhadacomobh = false;
+    bool computarpontosmesmoemferiados = false;
+    bool espelhometodo2pontos = false;
+    bool compensacao_compensarfaltaeextramesmodia = false;
+    bool feriado_exibirsomenteponto = false;
+    bool feriado_usarcargahorariasemfalta = false;
+    bool espelho_exibirapenashorastotais = false;
+    bool exibirtotaltrabalhadocomextra = false;
+
+    // Overtime kinds: tipoextra_domingo .. tipoextra_sabado, tipoextra_feriado (0 = NULL)
+    bool usarporcextra = false;
+    std::array<int, 8> tipoextra{};
+    std::array<double, 3> porcextra{};
+
+    // Accumulated overtime
+    bool usarextraacumulado = false;
+    QString extraacumuladoapartirde;
+    bool extraacumuladocomotrabalhada = false;
+
+    // Hour bank
+    bool bancohoras_utilizabancodehoras = false;
+    QString bancohoras_jogarnobancodehorasapos;
+    QString bancohoras_descontarapartir;
+    QString bancohoras_tipooperacaoextra;
+    bool naoenviarfaltabancohoras = false;
+    bool utilizarsaldobancodehorasfinal = false;
+
+    // Weekly paid rest
+    QString dsr_ultimodiadasemana;
+    QString dsr_somarhoras;
+    QString dsr_descontaraofaltarnasemana;
+    bool naosomardsremdiasdeferias = false;
+    bool dsr_contarnosferiados = false;
+    bool espelho_mostrardsrdescontar = false;
+};
+
+// The justified absence covering the day (repfaltajustificada with its justification text).
+struct TJustificativa
+{
+    QString descricao;
+    bool abonardiatodo = false;
+    bool marcarcomotrabalhada = false;
+    bool naoabonarnoturna = false;
+    bool descontarbancodehoras = false;
+    QString horaabonar;
+    QString horanoturnaabonar;
+};
+
+// One repbancodehoras row of the employee and day.
+struct TLinhaBancoHoras
+{
+    int codrepbancodehoras = 0;
+    QString saldohora;
+    QString operacao;
+    QString motivo;
+    bool justificado = false;
+    bool geradoautomaticamente = false;
+    bool acertofolhapagamento = false;
+    bool calcularcomoht = false;
+    bool naoexibircalculobh = false;
+};
+
+// Signed minutes of a bank text: four digits without a colon ("0130") are hours and
+// minutes; anything else is read by the time-sheet sum rules.
+int MinutosSaldoHora(const QString &saldohora);
+
+// What is known of the employee's day before it is computed.
+struct TFatosDia
+{
+    QDate data;
+    QStringList pontos; // the day's recorded punches ("hh:mm"), in time order
+    QDate dataAdmissao; // invalid: no admission date
+    bool ferias = false;
+    bool feriado = false;
+    QString descricaoFeriado;
+    // Rotation flags of the day (repescalonamento): day off, work on a holiday, working day.
+    bool escalaFolga = false;
+    bool escalaTrabalharFeriado = false;
+    bool escalaDiaTrabalho = false;
+    std::optional<TJustificativa> justificativa;
+    QVector<TLinhaBancoHoras> bancoHoras; // every repbancodehoras row of the day
+    bool diaFalta = false;                // repdiafalta marks the day: no absence to the bank
+    bool linhaExistia = false;            // the sheet row existed before this run
+    // The weekday is worked in the schedule in force on the date (before rotation).
+    bool horarioVigenteTrabalha = false;
+};
+
+// repconfiguracao flags the day computation reads.
+struct TConfiguracaoApuracao
+{
+    bool utilizarcalculodebhcomoht = false;
+};
+
+// One reprelapuracaoponto row as the engine writes it. An empty text is a column the
+// computation did not write.
+struct TLinhaApuracao
+{
+    QDate data;
+    QString dia;
+    std::array<QString, 10> ponto;
+    QString ch, hn, ht, en, ex, at, fa, bh;
+    QString horasabonadas;
+    QString ajustebancodehoras;
+    QString faltaexibir, extraexibir;
+    QString faltaunica, extraunico;
+    QString horastotais;
+    QString feriasferiado;
+    bool bhexibir = false;
+    std::array<QString, 3> extratipo;
+    std::array<double, 3> porctipo{};
+};
+
+// What the driver must do with the day's repbancodehoras rows.
+struct TIntencaoBancoHoras
+{
+    enum Acao { Nenhuma, Regravar, Inserir, Zerar };
+    Acao acao = Nenhuma;
+    int codrepbancodehoras = 0;    // Regravar, Zerar
+    QString saldohora;             // Regravar, Inserir; "00:00" for Zerar
+    QString operacao;              // "+" or "-"
+    std::optional<QString> motivo; // Regravar: the new motivo, when it changes
+    QString dia;                   // Inserir: the sheet row's weekday name
+};
+
+// The day's accumulated-overtime movement (repextraacumulado, one row per employee and day).
+struct TMovimentoExtraAcumulado
+{
+    enum Acao { Nenhuma, Gravar, Remover };
+    Acao acao = Nenhuma; // Remover: the day was computed and has no movement any more
+    QString operacao;
+    QString valor;
+};
+
+// Per-employee run accumulators, in minutes. The driver starts each employee with
+// IniciarFuncionario() and sets the balances it reads from the database.
+struct TAcumuladores
+{
+    int totalNormal = 0, totalNoturno = 0, totalFalta = 0, totalExtra = 0, totalCarga = 0;
+    int creditosBH = 0, debitosBH = 0;
+    bool possuiSaldoAnterior = true; // an hourly-paid employee has none (empty text)
+    int saldoAnterior = 0;
+    int saldoExtraAcumulado = 0;
+    int dsrTotal = 0;
+    int faltaCorrente = 0, extraCorrente = 0;
+    int horasAbonadas = 0;
+    int ajusteBH = 0;
+    int extraFeriado = 0;
+    std::array<int, 3> extraTipo{};
+    int extraComoTrabalhada = 0;
+
+    void IniciarFuncionario() { *this = TAcumuladores(); }
+};
+
+// Everything one computed day needs.
+struct TEntradaDia
+{
+    const THorario *horario = nullptr;       // the day's schedule (after rotation); null: no row
+    const TParametros *parametros = nullptr; // the parameter set in force on the date
+    TConfiguracaoApuracao configuracao;
+    TFatosDia fatos;
+};
+
+struct TResultadoDia
+{
+    bool gerouLinha = false; // false when the day has no schedule
+    TLinhaApuracao linha;
+    TIntencaoBancoHoras banco;
+    TMovimentoExtraAcumulado extraAcumulado;
+};
+
+// Strict readings for the texts the computation depends on. Both throw ErroApuracao
+// ("Hora inválida: ...") on a text that is not a time.
+// A time of day "hh:mm[:ss]" as minutes since midnight; a blank text is an error too.
+int LerHoraDoDia(const QString &texto);
+// A duration "hh:mm" (hours may pass 24, leading "-" allowed, seconds dropped); blank is 0.
+int LerDuracao(const QString &texto);
