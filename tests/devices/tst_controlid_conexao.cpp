@@ -313,6 +313,11 @@ void TstControlIdConexao::prologo()
     QCOMPARE(sim.Rotas(), (QStringList{"session_is_valid", "login", "session_is_valid"}));
     QVERIFY(r.Sessao() != primeira);
     QVERIFY(!r.Sessao().isEmpty());
+    // every request is a JSON POST in UTF-8, the empty ones too
+    for (const auto &q : sim.Requisicoes()) {
+        QCOMPARE(q.metodo, QStringLiteral("POST"));
+        QCOMPARE(q.tipoConteudo, QStringLiteral("application/json; charset=utf-8"));
+    }
 }
 
 void TstControlIdConexao::sessaoRecusada()

@@ -98,9 +98,17 @@ void SimuladorControlID::Impl::atender(const httplib::Request &req, httplib::Res
     for (const auto &p : req.params)
         r.consulta.insert(QString::fromStdString(p.first), QString::fromStdString(p.second));
     r.corpo = QByteArray::fromStdString(req.body);
+    r.tipoConteudo = QString::fromStdString(req.get_header_value("Content-Type"));
 
     std::unique_lock lock(mutex);
     requisicoes << r;
+    // The clock takes its requests as JSON POSTs; only the photo download is a GET.
+    if (r.metodo == QLatin1String("GET") ? r.rota != QLatin1String("user_get_image")
+                                         : r.tipoConteudo.section(QLatin1Char(';'), 0, 0).trimmed().compare(
+                                               QLatin1String("application/json"), Qt::CaseInsensitive) != 0) {
+        res.status = r.metodo == QLatin1String("GET") ? 405 : 415;
+        return;
+    }
     auto f = forcados.constFind(r.rota);
     if (f == forcados.constEnd())
         f = forcados.constFind(QString());

@@ -25,6 +25,7 @@ public:
         QString rota;                    // "login", "get_afd", ... (path without "/" and ".fcgi")
         QMap<QString, QString> consulta; // query parameters
         QByteArray corpo;
+        QString tipoConteudo;            // Content-Type header as sent
     };
 
     struct RegistroAcesso {
