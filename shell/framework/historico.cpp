@@ -1,5 +1,7 @@
 #include "shell/framework/historico.h"
 
+#include "shell/janelas/historicoregistro.h"
+
 namespace {
 EscritorHistorico g_escritor;
 }
@@ -16,5 +18,5 @@ void GravarHistorico(DataSet &TabCadastro, const QString &Modulo, const QString 
         g_escritor(TabCadastro, Modulo, TabelaBanco, Tipo, Sequencia, Codigo);
         return;
     }
-    // The standard writer of table historicoregistro comes with the record-history windows.
+    GravarHistoricoRegistro(TabCadastro, Modulo, TabelaBanco, Tipo, Sequencia, Codigo);
 }
