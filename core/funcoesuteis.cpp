@@ -141,11 +141,11 @@ bool lerDataHora(QString texto, QChar separador, bool anoPrimeiro, QDateTime &re
 
 QString SomarSubtrairHoras(const QString &Hora1, const QString &Hora2, const QString &Operacao)
 {
+    if (Hora1.size() > 6 || Hora2.size() > 6)
+        return QString();
     // An untouched "!99:99" mask is as empty as an empty text.
     const QString a = horaEmBranco(Hora1) ? QStringLiteral("00:00") : Hora1;
     const QString b = horaEmBranco(Hora2) ? QStringLiteral("00:00") : Hora2;
-    if (a.size() > 6 || b.size() > 6)
-        return QString();
     const bool depoisMeiaNoiteB = Operacao == u"-*";
     const bool depoisMeiaNoiteA = Operacao == u"*-";
     const bool subtrair = Operacao == u"-" || depoisMeiaNoiteA || depoisMeiaNoiteB;
@@ -169,15 +169,20 @@ int HoraParaMinutos(const QString &Hora)
     return inteiro(h.mid(0, 2)).value_or(0) * 60 + inteiro(h.mid(3, 2)).value_or(0);
 }
 
-QTime TextoParaHora(const QString &Hora)
+namespace {
+
+bool horaTextoEmBranco(const QString &Hora)
 {
-    if (textoEmBranco(Hora) || Hora == u"  :  :  " || Hora == u"  :  ")
-        return QTime::currentTime();
-    // A typed "hh:mm" is taken at its last second.
+    return textoEmBranco(Hora) || Hora == u"  :  :  " || Hora == u"  :  ";
+}
+
+// The time of a non-blank typed text; a five-character text is taken at its last second.
+std::optional<QTime> lerHoraTexto(const QString &Hora)
+{
     const QString texto = Hora.size() == 5 ? Hora + QStringLiteral(":59") : Hora;
     const QStringList partes = texto.trimmed().split(u':');
     if (partes.size() < 2 || partes.size() > 3)
-        return QTime::currentTime();
+        return std::nullopt;
     int v[3] = {0, 0, 0};
     for (int i = 0; i < partes.size(); ++i) {
         const QString p = partes[i].trimmed();
@@ -185,19 +190,36 @@ QTime TextoParaHora(const QString &Hora)
         for (QChar c : p)
             ok = ok && c.isDigit();
         if (!ok)
-            return QTime::currentTime();
+            return std::nullopt;
         v[i] = p.toInt();
     }
     const QTime t(v[0], v[1], v[2]);
-    return t.isValid() ? t : QTime::currentTime();
+    if (!t.isValid())
+        return std::nullopt;
+    return t;
+}
+
+} // namespace
+
+QTime TextoParaHora(const QString &Hora)
+{
+    if (horaTextoEmBranco(Hora))
+        return QTime::currentTime();
+    return lerHoraTexto(Hora).value_or(QTime::currentTime());
 }
 
 QDateTime DataComHora(const QString &Hora, const QDateTime &Data)
 {
-    const QTime t = TextoParaHora(Hora);
-    if (!t.isValid() || !Data.date().isValid())
+    // A blank text means "now"; an unreadable one is an error, never the current time,
+    // which would put an invented time into the caller's record.
+    std::optional<QTime> t;
+    if (horaTextoEmBranco(Hora))
+        t = QTime::currentTime();
+    else
+        t = lerHoraTexto(Hora);
+    if (!t || !Data.date().isValid())
         throw ErroConversao(QStringLiteral("Hora inválida: ") + Hora);
-    return QDateTime(Data.date(), QTime(t.hour(), t.minute(), t.second(), 0), Data.timeSpec());
+    return QDateTime(Data.date(), QTime(t->hour(), t->minute(), t->second(), 0), Data.timeSpec());
 }
 
 QString FormatarHora(const QString &Texto)

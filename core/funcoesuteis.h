@@ -34,8 +34,9 @@ int HoraParaMinutos(const QString &Hora);
 // texts give the current time of day.
 QTime TextoParaHora(const QString &Hora);
 
-// Data with its time of day replaced by TextoParaHora(Hora), milliseconds 0.
-// Throws ErroConversao("Hora inválida: " + Hora) when no time can be formed.
+// Data with its time of day replaced by TextoParaHora(Hora), milliseconds 0; a blank text
+// gives the current time of day. Throws ErroConversao("Hora inválida: " + Hora) when the
+// text is not blank and does not read as a time (or Data holds no date).
 QDateTime DataComHora(const QString &Hora, const QDateTime &Data);
 
 // "0830" gives "08:30": characters 1-2, ":", characters 3-4 of the trimmed text.

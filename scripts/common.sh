@@ -35,7 +35,16 @@ prx_build() {
   if [ ! -f "$PRX_BUILD_DIR/build.ninja" ]; then
     cmake -S "$PRX_ROOT" -B "$PRX_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
   fi
+  # AUTOMOC does not notice a header that a glob picked up after the first configure (a merge,
+  # a new unit): when the set of sources changes, make every target scan for moc again.
+  local lista
+  lista=$(cd "$PRX_ROOT" && find core entities shell timekeeping devices collection app tests bench stubs \
+            \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort | md5sum | cut -d' ' -f1)
+  if [ "$(cat "$PRX_BUILD_DIR/.prx-fontes" 2>/dev/null)" != "$lista" ]; then
+    find "$PRX_BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+  fi
   cmake --build "$PRX_BUILD_DIR" -j "$jobs"
+  echo "$lista" >"$PRX_BUILD_DIR/.prx-fontes"
 }
 
 # Runs a command as the postgres user when we are root (initdb refuses root).
@@ -60,6 +69,16 @@ prx_porta_livre() {
   return 1
 }
 
+# A cluster being created is worth nothing until arquivo.ini holds its password: whatever
+# ends the creation early (a failed step, Ctrl-C) removes it, so that the next run starts over.
+PRX_PG_NOVO=
+_prx_desfazer_pg_novo() {
+  [ -n "$PRX_PG_NOVO" ] || return 0
+  prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PRX_PG_NOVO" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$PRX_PG_NOVO"
+  PRX_PG_NOVO=
+}
+
 # The local PostgreSQL of a first start: created under the data folder when there is no
 # arquivo.ini yet (owned by postgres when we are root), started whenever it exists.
 # $1: data folder; $2: the preparation tool.
@@ -69,6 +88,8 @@ prx_pg_local() {
   if [ ! -f "$dados/arquivo.ini" ] && [ ! -f "$pgd/PG_VERSION" ]; then
     echo "Criando o servidor PostgreSQL local em $pgd"
     rm -rf "$pgd"
+    PRX_PG_NOVO=$pgd
+    trap _prx_desfazer_pg_novo EXIT
     mkdir -p "$pgd"
     chmod 700 "$pgd"
     if [ "$(id -u)" -eq 0 ]; then
@@ -106,8 +127,14 @@ prx_pg_local() {
       rm -rf "$pgd"
       return 1
     fi
+    PRX_PG_NOVO=
+    trap - EXIT
     echo "Servidor local na porta $porta; configuração em $dados/arquivo.ini"
   elif [ -f "$pgd/PG_VERSION" ]; then
+    if [ ! -f "$dados/arquivo.ini" ]; then
+      echo "Aviso: $dados/arquivo.ini não existe; o servidor local em $pgd foi criado por uma" \
+        "primeira execução que não terminou. Para começar de novo, pare-o e apague $pgd." >&2
+    fi
     if ! prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$pgd" status >/dev/null 2>&1; then
       echo "Iniciando o servidor PostgreSQL local ($pgd)"
       prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$pgd" -l "$pgd/servidor.log" -w start >/dev/null

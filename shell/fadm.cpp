@@ -56,9 +56,10 @@ TFADM::TFADM(QWidget *parent)
     setStyleSheet(QStringLiteral("TFADM { border: 2px solid #66A0D8; }"));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter moves to the next field.
-    DBLookupComboBox1->installEventFilter(this);
-    edtSenha->installEventFilter(this);
+    // Enter moves to the next field; on a focused button it clicks it.
+    for (QWidget *w : {static_cast<QWidget *>(DBLookupComboBox1), static_cast<QWidget *>(edtSenha),
+                       static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn2)})
+        w->installEventFilter(this);
 }
 
 void TFADM::DefinirModo(int Modo)
@@ -112,7 +113,10 @@ bool TFADM::eventFilter(QObject *obj, QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            focusNextChild();
+            if (auto *botao = qobject_cast<QPushButton *>(obj))
+                botao->click();
+            else
+                focusNextChild();
             return true;
         }
     }

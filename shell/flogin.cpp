@@ -72,9 +72,10 @@ TFLogin::TFLogin(TDMListaBancos &listaBancos, TDMConexao &conexao, QWidget *pare
     });
     connect(Timer1, &QTimer::timeout, this, &TFLogin::timer1Timer);
 
-    // Enter moves to the next field.
+    // Enter moves to the next field; on a focused button it clicks it.
     for (QWidget *w : {static_cast<QWidget *>(DBLookupComboBox1), static_cast<QWidget *>(EdtUsuario),
-                       static_cast<QWidget *>(EdtSenha)})
+                       static_cast<QWidget *>(EdtSenha), static_cast<QWidget *>(BtnConfirmar),
+                       static_cast<QWidget *>(BtnCancelar), static_cast<QWidget *>(PngBitBtn1)})
         w->installEventFilter(this);
 }
 
@@ -153,7 +154,9 @@ bool TFLogin::eventFilter(QObject *obj, QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (obj == EdtSenha)
+            if (auto *botao = qobject_cast<QPushButton *>(obj))
+                botao->click();
+            else if (obj == EdtSenha)
                 BtnConfirmar->setFocus();
             else
                 focusNextChild();

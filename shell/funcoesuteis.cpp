@@ -5,7 +5,7 @@
 #include "core/errorlog.h"
 #include "core/padroes.h"
 #include "core/processos.h"
-#include "shell/baixararquivo.h"
+#include "core/httpcliente.h"
 #include "shell/dmconexao.h"
 
 #include <QCryptographicHash>
@@ -87,9 +87,14 @@ void AbrirSuporte()
     EncerrarProcesso(nome);
 
     if (!QFile::exists(caminho) && !url.isEmpty()) {
-        QByteArray dados;
-        QString erro;
-        if (BaixarArquivoHttp(url, dados, &erro)) {
+        THttpCliente http;
+        http.Opcoes().SeguirRedirecionamentos = true;
+        http.Opcoes().AgenteUsuario = "Mozilla/5.0 (compatible; Test)";
+        http.Opcoes().TempoConexaoMs = 20000;
+        const TRespostaHttp resposta = http.Get(url);
+        const QByteArray dados = resposta.Corpo;
+        const QString erro = resposta.Descricao();
+        if (resposta.Sucesso()) {
             const QString obtido = QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex());
             // A file that is not the expected one is not even kept.
             if (!esperado.isEmpty() && obtido == esperado) {

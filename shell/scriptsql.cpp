@@ -57,9 +57,17 @@ QStringList DividirComandosSql(const QString &script)
     while (i < n) {
         const QChar c = script[i];
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // Quoted text or identifier; a doubled quote stays inside.
+            // Quoted text or identifier; a doubled quote stays inside. In E'...' text a
+            // backslash escapes the next character, a quote included.
+            const bool prefixoE = i > 0 && script[i - 1].toLower() == QLatin1Char('e')
+                                  && (i < 2 || !(script[i - 2].isLetterOrNumber() || script[i - 2] == QLatin1Char('_')));
+            const bool escapes = c == QLatin1Char('\'') && prefixoE;
             qsizetype j = i + 1;
             while (j < n) {
+                if (escapes && script[j] == QLatin1Char('\\')) {
+                    j += 2;
+                    continue;
+                }
                 if (script[j] == c) {
                     if (j + 1 < n && script[j + 1] == c) {
                         j += 2;

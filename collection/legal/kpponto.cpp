@@ -82,80 +82,59 @@ void TKpPonto::Gravar(const QString &Arquivo, const std::function<QString()> &mo
     limpar();
 }
 
-bool TKpPonto::SaveFileTXT_AFD(const QString &Arquivo)
+template <class W, class Montar>
+void TKpPonto::GravarModelo(W &w, const QString &Arquivo, Montar montar)
 {
-    TPonto_AFD &w = *m_afd;
-    // The writer advances NSR and the counts while it builds: a failed write must leave
+    // The writer advances NSR (and the AFD counts) while it builds: a failed write must leave
     // the model as it was, so both are put back when the file is not written.
     const int nsr = w.NSR();
-    const KpPonto_AFD::TTrailer trailer = w.Trailer();
+    const auto trailer = w.Trailer();
     try {
-        Gravar(
-            Arquivo,
-            [&w] {
-                QString s = w.WriteCabecalho();
-                s += w.WriteRegistro2();
-                if (!w.Registro3().isEmpty())
-                    s += w.WriteRegistro3();
-                if (!w.Registro4().isEmpty())
-                    s += w.WriteRegistro4();
-                if (!w.Registro5().isEmpty())
-                    s += w.WriteRegistro5();
-                s += w.WriteTrailer();
-                return s;
-            },
-            [&w] { w.LimpaRegistros(); });
+        Gravar(Arquivo, [&] { return montar(w); }, [&w] { w.LimpaRegistros(); });
     } catch (...) {
         w.setNSR(nsr);
         w.Trailer() = trailer;
         throw;
     }
+}
+
+bool TKpPonto::SaveFileTXT_AFD(const QString &Arquivo)
+{
+    GravarModelo(*m_afd, Arquivo, [](TPonto_AFD &w) {
+        QString s = w.WriteCabecalho();
+        s += w.WriteRegistro2();
+        if (!w.Registro3().isEmpty())
+            s += w.WriteRegistro3();
+        if (!w.Registro4().isEmpty())
+            s += w.WriteRegistro4();
+        if (!w.Registro5().isEmpty())
+            s += w.WriteRegistro5();
+        return s + w.WriteTrailer();
+    });
     return true;
 }
 
 bool TKpPonto::SaveFileTXT_AFDT(const QString &Arquivo)
 {
-    TPonto_AFDT &w = *m_afdt;
-    const int nsr = w.NSR();
-    try {
-        Gravar(
-            Arquivo,
-            [&w] {
-                QString s = w.WriteCabecalho();
-                if (!w.Registro2().isEmpty())
-                    s += w.WriteRegistro2();
-                s += w.WriteTrailer();
-                return s;
-            },
-            [&w] { w.LimpaRegistros(); });
-    } catch (...) {
-        w.setNSR(nsr);
-        throw;
-    }
+    GravarModelo(*m_afdt, Arquivo, [](TPonto_AFDT &w) {
+        QString s = w.WriteCabecalho();
+        if (!w.Registro2().isEmpty())
+            s += w.WriteRegistro2();
+        return s + w.WriteTrailer();
+    });
     return true;
 }
 
 bool TKpPonto::SaveFileTXT_ACJEF(const QString &Arquivo)
 {
-    TPonto_ACJEF &w = *m_acjef;
-    const int nsr = w.NSR();
-    try {
-        Gravar(
-            Arquivo,
-            [&w] {
-                QString s = w.WriteCabecalho();
-                if (!w.Registro2().isEmpty())
-                    s += w.WriteRegistro2();
-                if (!w.Registro3().isEmpty())
-                    s += w.WriteRegistro3();
-                s += w.WriteTrailer();
-                return s;
-            },
-            [&w] { w.LimpaRegistros(); });
-    } catch (...) {
-        w.setNSR(nsr);
-        throw;
-    }
+    GravarModelo(*m_acjef, Arquivo, [](TPonto_ACJEF &w) {
+        QString s = w.WriteCabecalho();
+        if (!w.Registro2().isEmpty())
+            s += w.WriteRegistro2();
+        if (!w.Registro3().isEmpty())
+            s += w.WriteRegistro3();
+        return s + w.WriteTrailer();
+    });
     return true;
 }
 

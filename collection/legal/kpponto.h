@@ -54,6 +54,8 @@ private:
     QString NomeCompleto(const QString &Arquivo) const;
     void Gravar(const QString &Arquivo, const std::function<QString()> &montar,
                 const std::function<void()> &limpar);
+    template <class W, class Montar>
+    void GravarModelo(W &w, const QString &Arquivo, Montar montar);
 
     TErrorEvent m_onError;
     QString m_path;

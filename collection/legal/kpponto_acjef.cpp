@@ -1,6 +1,44 @@
 #include "collection/legal/kpponto_acjef.h"
 
+#include "collection/legal/registrofixo.h"
+
 using namespace KpPonto_ACJEF;
+
+namespace {
+
+const CampoFixo<TRegistro2> kRegistro2[] = {
+    {&TRegistro2::Campo03, 4},
+    {&TRegistro2::Campo04, 4},
+    {&TRegistro2::Campo05, 4},
+    {&TRegistro2::Campo06, 4},
+    {&TRegistro2::Campo07, 4},
+};
+
+const CampoFixo<TRegistro3> kRegistro3[] = {
+    {&TRegistro3::Campo03, 12}, // PIS
+    {&TRegistro3::Campo04, 8},  // day
+    {&TRegistro3::Campo05, 4},  // first entry
+    {&TRegistro3::Campo06, 4},  // schedule code
+    {&TRegistro3::Campo07, 4},  // daytime hours
+    {&TRegistro3::Campo08, 4},  // night hours
+    {&TRegistro3::Campo09, 4},  // overtime 1: hours, percentage, modality
+    {&TRegistro3::Campo10, 4},
+    {&TRegistro3::Campo11, 1},
+    {&TRegistro3::Campo12, 4},  // overtime 2
+    {&TRegistro3::Campo13, 4},
+    {&TRegistro3::Campo14, 1},
+    {&TRegistro3::Campo15, 4},  // overtime 3
+    {&TRegistro3::Campo16, 4},
+    {&TRegistro3::Campo17, 1},
+    {&TRegistro3::Campo18, 4},  // overtime 4
+    {&TRegistro3::Campo19, 4},
+    {&TRegistro3::Campo20, 1},
+    {&TRegistro3::Campo21, 4},  // absence and delay
+    {&TRegistro3::Campo22, 1},  // sign of the balance
+    {&TRegistro3::Campo23, 4},  // balance to compensate
+};
+
+} // namespace
 
 TPonto_ACJEF::TPonto_ACJEF()
 {
@@ -18,79 +56,20 @@ void TPonto_ACJEF::LimpaRegistros()
 
 QString TPonto_ACJEF::WriteCabecalho()
 {
-    const TCabecalho &r = *m_cabecalho;
-    ++m_nsr;
-    QString linha;
-    linha.reserve(230);
-    linha += LFill(qint64(m_nsr), 9);
-    linha += LFill("1", 1);
-    linha += LFill(r.Campo03, 1);
-    linha += LFill(r.Campo04, 14);
-    linha += LFill(r.Campo05, 12);
-    linha += RFill(r.Campo06, 150);
-    linha += LFill(r.Campo07, 8);
-    linha += LFill(r.Campo08, 8);
-    linha += LFill(r.Campo09, 8);
-    linha += LFill(r.Campo10, 4);
-    return linha + QStringLiteral("\r\n");
+    return LinhaFixa(*this, ++m_nsr, "1", *m_cabecalho, kCabecalhoPeriodo<TCabecalho>);
 }
 
 QString TPonto_ACJEF::WriteRegistro2()
 {
-    QString out;
-    out.reserve(m_registro2->Count() * 40);
-    for (int i = 0; i < m_registro2->Count(); ++i) {
-        const TRegistro2 &r = *m_registro2->Items(i);
-        ++m_nsr;
-        out += LFill(qint64(m_nsr), 9);
-        out += LFill("2", 1);
-        out += LFill(r.Campo03, 4);
-        out += LFill(r.Campo04, 4);
-        out += LFill(r.Campo05, 4);
-        out += LFill(r.Campo06, 4);
-        out += LFill(r.Campo07, 4);
-        out += QStringLiteral("\r\n");
-    }
-    return out;
+    return LinhasNumeradas(*this, m_nsr, "2", *m_registro2, kRegistro2);
 }
 
 QString TPonto_ACJEF::WriteRegistro3()
 {
-    QString out;
-    out.reserve(m_registro3->Count() * (93 + 24 * Delimitador().size()));
-    for (int i = 0; i < m_registro3->Count(); ++i) {
-        const TRegistro3 &r = *m_registro3->Items(i);
-        ++m_nsr;
-        out += LFill(qint64(m_nsr), 9);
-        out += LFill("3", 1);
-        out += LFill(r.Campo03, 12);
-        out += LFill(r.Campo04, 8);
-        out += LFill(r.Campo05, 4);
-        out += LFill(r.Campo06, 4);
-        out += LFill(r.Campo07, 4);
-        out += LFill(r.Campo08, 4);
-        out += LFill(r.Campo09, 4);
-        out += LFill(r.Campo10, 4);
-        out += LFill(r.Campo11, 1);
-        out += LFill(r.Campo12, 4);
-        out += LFill(r.Campo13, 4);
-        out += LFill(r.Campo14, 1);
-        out += LFill(r.Campo15, 4);
-        out += LFill(r.Campo16, 4);
-        out += LFill(r.Campo17, 1);
-        out += LFill(r.Campo18, 4);
-        out += LFill(r.Campo19, 4);
-        out += LFill(r.Campo20, 1);
-        out += LFill(r.Campo21, 4);
-        out += LFill(r.Campo22, 1);
-        out += LFill(r.Campo23, 4);
-        out += QStringLiteral("\r\n");
-    }
-    return out;
+    return LinhasNumeradas(*this, m_nsr, "3", *m_registro3, kRegistro3);
 }
 
 QString TPonto_ACJEF::WriteTrailer()
 {
-    ++m_nsr;
-    return LFill(qint64(m_nsr), 9) + LFill("9", 1) + QStringLiteral("\r\n");
+    return LinhaNumerada(*this, ++m_nsr, "9");
 }

@@ -2,8 +2,56 @@
 
 #include "collection/legal/arquivotexto.h"
 #include "collection/legal/leitura.h"
+#include "collection/legal/registrofixo.h"
 
 using namespace KpPonto_AFD;
+
+namespace {
+
+const CampoFixo<TCabecalho> kCabecalho[] = {
+    {&TCabecalho::Campo03, 1},
+    {&TCabecalho::Campo04, 14},
+    {&TCabecalho::Campo05, 12},
+    {&TCabecalho::Campo06, 150, BrancosADireita},
+    {&TCabecalho::Campo07, 17},
+    {&TCabecalho::Campo08, 8},
+    {&TCabecalho::Campo09, 8},
+    {&TCabecalho::Campo10, 8},
+    {&TCabecalho::Campo11, 4},
+};
+
+const CampoFixo<TRegistro2> kRegistro2[] = {
+    {&TRegistro2::Campo03, 8},
+    {&TRegistro2::Campo04, 4},
+    {&TRegistro2::Campo05, 1},
+    {&TRegistro2::Campo06, 14},
+    {&TRegistro2::Campo07, 12},
+    {&TRegistro2::Campo08, 150, BrancosADireita},
+    {&TRegistro2::Campo09, 100, BrancosADireita},
+};
+
+const CampoFixo<TRegistro3> kRegistro3[] = {
+    {&TRegistro3::Campo03, 8},
+    {&TRegistro3::Campo04, 4},
+    {&TRegistro3::Campo05, 12},
+};
+
+const CampoFixo<TRegistro4> kRegistro4[] = {
+    {&TRegistro4::Campo03, 8},
+    {&TRegistro4::Campo04, 4},
+    {&TRegistro4::Campo05, 8},
+    {&TRegistro4::Campo06, 4},
+};
+
+const CampoFixo<TRegistro5> kRegistro5[] = {
+    {&TRegistro5::Campo03, 8},
+    {&TRegistro5::Campo04, 4},
+    {&TRegistro5::Campo05, 1},
+    {&TRegistro5::Campo06, 12},
+    {&TRegistro5::Campo07, 52, BrancosADireita},
+};
+
+} // namespace
 
 TPonto_AFD::TPonto_AFD()
 {
@@ -23,95 +71,33 @@ void TPonto_AFD::LimpaRegistros()
 
 QString TPonto_AFD::WriteCabecalho()
 {
-    const TCabecalho &r = *m_cabecalho;
-    QString linha;
-    linha.reserve(240);
-    linha += LFill("000000000", 9);
-    linha += LFill("1", 1);
-    linha += LFill(r.Campo03, 1);
-    linha += LFill(r.Campo04, 14);
-    linha += LFill(r.Campo05, 12);
-    linha += RFill(r.Campo06, 150);
-    linha += LFill(r.Campo07, 17);
-    linha += LFill(r.Campo08, 8);
-    linha += LFill(r.Campo09, 8);
-    linha += LFill(r.Campo10, 8);
-    linha += LFill(r.Campo11, 4);
-    return linha + QStringLiteral("\r\n");
+    // The header carries no record number: its columns 1-9 are zeros.
+    return LinhaFixa(*this, 0, "1", *m_cabecalho, kCabecalho);
 }
 
 QString TPonto_AFD::WriteRegistro2()
 {
-    const TRegistro2 &r = *m_registro2;
-    QString linha;
-    linha.reserve(310);
-    linha += LFill(qint64(m_nsr), 9);
-    linha += LFill("2", 1);
-    linha += LFill(r.Campo03, 8);
-    linha += LFill(r.Campo04, 4);
-    linha += LFill(r.Campo05, 1);
-    linha += LFill(r.Campo06, 14);
-    linha += LFill(r.Campo07, 12);
-    linha += RFill(r.Campo08, 150);
-    linha += RFill(r.Campo09, 100);
-    // The employer line is part of the file like any other record.
+    // Numbered with the current NSR, which is not advanced; counted like any other record.
     ++m_trailer->Campo02;
-    return linha + QStringLiteral("\r\n");
+    return LinhaFixa(*this, m_nsr, "2", *m_registro2, kRegistro2);
 }
 
 QString TPonto_AFD::WriteRegistro3()
 {
-    QString out;
-    out.reserve(m_registro3->Count() * 38);
-    for (int i = 0; i < m_registro3->Count(); ++i) {
-        const TRegistro3 &r = *m_registro3->Items(i);
-        ++m_nsr;
-        out += LFill(qint64(m_nsr), 9);
-        out += LFill("3", 1);
-        out += LFill(r.Campo03, 8);
-        out += LFill(r.Campo04, 4);
-        out += LFill(r.Campo05, 12);
-        out += QStringLiteral("\r\n");
-        ++m_trailer->Campo03;
-    }
-    return out;
+    m_trailer->Campo03 += m_registro3->Count();
+    return LinhasNumeradas(*this, m_nsr, "3", *m_registro3, kRegistro3);
 }
 
 QString TPonto_AFD::WriteRegistro4()
 {
-    QString out;
-    for (int i = 0; i < m_registro4->Count(); ++i) {
-        const TRegistro4 &r = *m_registro4->Items(i);
-        ++m_nsr;
-        out += LFill(qint64(m_nsr), 9);
-        out += LFill("4", 1);
-        out += LFill(r.Campo03, 8);
-        out += LFill(r.Campo04, 4);
-        out += LFill(r.Campo05, 8);
-        out += LFill(r.Campo06, 4);
-        out += QStringLiteral("\r\n");
-        ++m_trailer->Campo04;
-    }
-    return out;
+    m_trailer->Campo04 += m_registro4->Count();
+    return LinhasNumeradas(*this, m_nsr, "4", *m_registro4, kRegistro4);
 }
 
 QString TPonto_AFD::WriteRegistro5()
 {
-    QString out;
-    for (int i = 0; i < m_registro5->Count(); ++i) {
-        const TRegistro5 &r = *m_registro5->Items(i);
-        ++m_nsr;
-        out += LFill(qint64(m_nsr), 9);
-        out += LFill("5", 1);
-        out += LFill(r.Campo03, 8);
-        out += LFill(r.Campo04, 4);
-        out += LFill(r.Campo05, 1);
-        out += LFill(r.Campo06, 12);
-        out += RFill(r.Campo07, 52);
-        out += QStringLiteral("\r\n");
-        ++m_trailer->Campo05;
-    }
-    return out;
+    m_trailer->Campo05 += m_registro5->Count();
+    return LinhasNumeradas(*this, m_nsr, "5", *m_registro5, kRegistro5);
 }
 
 QString TPonto_AFD::WriteTrailer()
@@ -141,55 +127,17 @@ std::unique_ptr<TPonto_AFD> TPonto_AFD::ProcessarArquivo(const QString &Arquivo)
         const QString &l = linhas.at(numero);
         const QChar tipo = TipoDaLinha(l);
         if (tipo == u'1') {
-            TCabecalho &r = *afd->m_cabecalho;
-            r.RegistroValido = true;
-            r.Campo01 = Coluna(l, 1, 9);
-            r.Campo02 = Coluna(l, 10, 1);
-            r.Campo03 = Coluna(l, 11, 1);
-            r.Campo04 = Coluna(l, 12, 14);
-            r.Campo05 = Coluna(l, 26, 12);
-            r.Campo06 = Coluna(l, 38, 150);
-            r.Campo07 = Coluna(l, 188, 17);
-            r.Campo08 = Coluna(l, 205, 8);
-            r.Campo09 = Coluna(l, 213, 8);
-            r.Campo10 = Coluna(l, 221, 8);
-            r.Campo11 = Coluna(l, 229, 4);
+            afd->m_cabecalho->RegistroValido = true;
+            LerLinhaFixa(l, *afd->m_cabecalho, kCabecalho);
         } else if (tipo == u'2') {
-            TRegistro2 &r = *afd->m_registro2;
-            r.RegistroValido = true;
-            r.Campo01 = Coluna(l, 1, 9);
-            r.Campo02 = Coluna(l, 10, 1);
-            r.Campo03 = Coluna(l, 11, 8);
-            r.Campo04 = Coluna(l, 19, 4);
-            r.Campo05 = Coluna(l, 23, 1);
-            r.Campo06 = Coluna(l, 24, 14);
-            r.Campo07 = Coluna(l, 38, 12);
-            r.Campo08 = Coluna(l, 50, 150);
-            r.Campo09 = Coluna(l, 200, 100);
+            afd->m_registro2->RegistroValido = true;
+            LerLinhaFixa(l, *afd->m_registro2, kRegistro2);
         } else if (tipo == u'3') {
-            TRegistro3 &r = *afd->m_registro3->New();
-            r.Campo01 = Coluna(l, 1, 9);
-            r.Campo02 = Coluna(l, 10, 1);
-            r.Campo03 = Coluna(l, 11, 8);
-            r.Campo04 = Coluna(l, 19, 4);
-            r.Campo05 = Coluna(l, 23, 12);
+            LerLinhaFixa(l, *afd->m_registro3->New(), kRegistro3);
         } else if (tipo == u'4') {
-            TRegistro4 &r = *afd->m_registro4->New();
-            r.Campo01 = Coluna(l, 1, 9);
-            r.Campo02 = Coluna(l, 10, 1);
-            r.Campo03 = Coluna(l, 11, 8);
-            r.Campo04 = Coluna(l, 19, 4);
-            r.Campo05 = Coluna(l, 23, 8);
-            r.Campo06 = Coluna(l, 31, 4);
+            LerLinhaFixa(l, *afd->m_registro4->New(), kRegistro4);
         } else if (tipo == u'5') {
-            TRegistro5 &r = *afd->m_registro5->New();
-            r.Campo01 = Coluna(l, 1, 9);
-            r.Campo02 = Coluna(l, 10, 1);
-            r.Campo03 = Coluna(l, 11, 8);
-            r.Campo04 = Coluna(l, 19, 4);
-            r.Campo05 = Coluna(l, 23, 1);
-            r.Campo06 = Coluna(l, 24, 12);
-            r.Campo07 = Coluna(l, 36, 52);
+            LerLinhaFixa(l, *afd->m_registro5->New(), kRegistro5);
         } else if (QStringView(l).left(9) == u"999999999") {
             TTrailer &t = *afd->m_trailer;
             t.Campo01 = Coluna(l, 1, 9);

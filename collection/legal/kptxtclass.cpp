@@ -120,6 +120,20 @@ bool TextoNumerico(const QVariant &v, double &saida)
     return ok;
 }
 
+// A control character inside a value (a reason typed on two lines, a tab) would split or
+// shift the record: it is written as a blank, so every record stays one line of its width.
+void TrocarControles(QString &s)
+{
+    const qsizetype n = s.size();
+    const QChar *dados = s.constData();
+    qsizetype i = 0;
+    while (i < n && dados[i].unicode() >= 32)
+        ++i;
+    for (; i < n; ++i)
+        if (s.at(i).unicode() < 32)
+            s[i] = u' ';
+}
+
 bool VarianteVazia(const QVariant &v)
 {
     return !v.isValid() || v.isNull();
@@ -333,6 +347,7 @@ QString TKpTXTClass::LFill(const QString &Value, int Size, bool Nulo, QChar Cara
     if (m_replaceDelimitador && !m_delimitador.isEmpty())
         texto.remove(m_delimitador);
     texto = Trim(texto);
+    TrocarControles(texto);
     if (Size > 0 && texto.size() > Size)
         return m_delimitador + texto.left(Size);
     if (Size <= texto.size())
@@ -379,6 +394,7 @@ QString TKpTXTClass::LFill(const QDateTime &Value, const QString &Mask, bool Nul
 QString TKpTXTClass::RFill(const QString &Value, int Size, QChar Caracter) const
 {
     QString texto = Trim(Value);
+    TrocarControles(texto);
     if (Size > 0 && texto.size() > Size)
         texto.truncate(Size);
     else if (Size > texto.size())

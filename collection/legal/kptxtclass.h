@@ -50,6 +50,8 @@ QDateTime DataHoraZero();
 QString FormatarMensagem(const QString &msg, const QVariantList &args);
 
 // One fixed-width piece of a line per call, plus an optional line buffer with file operations.
+// The text fills write a control character inside a value as a blank: a piece never breaks
+// its line.
 class TKpTXTClass
 {
 public:

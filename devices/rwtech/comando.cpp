@@ -96,6 +96,7 @@ QByteArray TCComando::LerResposta(int QtdBytesBuffer, const QString &Hash)
 {
     QByteArray recebido(QtdBytesBuffer, '\0');
     const int n = RecebeBytes(recebido, 0, QtdBytesBuffer);
+    FQdeLida = n > 0 ? n : -1;
     if (n <= 0)
         return QByteArray();
     // A partial last block cannot be decrypted; the reply check sees the shorter length.
@@ -154,7 +155,7 @@ QString TCComando::CPFComando(const QString &vCPF)
 QByteArray TCComando::LerEtratarResposta(int QtdBytesEsperada, int CodigoComando)
 {
     const QByteArray resposta = LerResposta(QtdBytesEsperada, FOwner->Chave);
-    const int recebida = resposta.isEmpty() ? -1 : resposta.size();
+    const int recebida = resposta.isEmpty() ? FQdeLida : resposta.size();
     ErroComando = TratarResposta(CodigoComando, resposta, recebida, QtdBytesEsperada);
     return resposta;
 }

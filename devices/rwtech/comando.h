@@ -82,4 +82,7 @@ protected:
     void ExecutarCiclo(const std::function<void()> &troca);
 
     TREPRwTech *FOwner;
+    // Bytes the last LerResposta received, -1 when none: a few bytes that make no whole
+    // block are an answer of the wrong length, not a silent clock.
+    int FQdeLida = -1;
 };

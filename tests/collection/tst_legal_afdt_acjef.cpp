@@ -40,6 +40,7 @@ private slots:
     void initTestCase();
     void afdtLinhasGravadas();
     void afdtModeloVazio();
+    void afdtMotivoEmVariasLinhas();
     void afdtLeitura();
     void afdtIdaEVolta();
     void acjefLinhasGravadas();
@@ -111,6 +112,21 @@ void TstLegalAfdtAcjef::afdtModeloVazio()
     QCOMPARE(l[0].left(10), QByteArray("0000000011"));
     QCOMPARE(l[0].size(), 215);
     QCOMPARE(l[1], QByteArray("000000002" "9"));
+}
+
+void TstLegalAfdtAcjef::afdtMotivoEmVariasLinhas()
+{
+    // A reason typed on two lines stays inside its record: one line per record, width kept.
+    TKpPonto kp;
+    kp.setPath(m_dir.path());
+    auto *p = kp.Ponto_AFDT().Registro2().New();
+    p->Campo10 = QStringLiteral("Esqueceu\r\no crachá\n");
+    QVERIFY(kp.SaveFileTXT_AFDT(QStringLiteral("motivo.txt")));
+    const QList<QByteArray> l = LinhasCrLf(LerBytes(Arquivo("motivo.txt")));
+    QCOMPARE(l.size(), 3);
+    QCOMPARE(l[1].size(), 155);
+    QCOMPARE(l[1].mid(55), B(QStringLiteral("Esqueceu  o crachá").leftJustified(100)));
+    QCOMPARE(l[2], QByteArray("000000003" "9"));
 }
 
 void TstLegalAfdtAcjef::afdtLeitura()

@@ -60,6 +60,11 @@ void TstLegalTxtClass::fills_data()
     row("direita interrogação", "R", "A B", 5, 0, false, "?", "", "", false, false, "A?B??");
     row("direita corta", "R", "ABCDEF", 4, 0, false, " ", "", "", false, false, "ABCD");
     row("direita 1252", "R", "Ação", 6, 0, false, " ", "", "", false, false, "Ação  ");
+    // a line break or other control character inside a value would split the record
+    row("quebra no meio à esquerda", "L", "A\r\nB", 5, 0, false, "0", "", "", false, false, "0A  B");
+    row("quebra no meio à direita", "R", "um\r\ndois", 10, 0, false, " ", "", "", false, false, "um  dois  ");
+    row("controles aparados e do meio", "L", "\tA\tB\t", 4, 0, false, "0", "", "", true, false, "0A B");
+    row("controle antes do corte", "R", "A\x1A" "BCD", 3, 0, false, " ", "", "", false, false, "A B");
     // delimiter
     row("inteiro com delimitador", "I", qint64(1), 9, 0, false, "0", "", "|", false, false, "|000000001");
     row("remove delimitador à esquerda", "L", "A|B", 3, 0, false, "0", "", "|", false, true, "|0AB");

@@ -17,7 +17,9 @@ private slots:
     void horaParaMinutos();
     void textoParaHora_data();
     void textoParaHora();
+    void dataComHora_data();
     void dataComHora();
+    void dataComHoraEmBranco();
     void formatarHora();
     void textoParaData_data();
     void textoParaData();
@@ -62,6 +64,9 @@ void TstFuncoesUteis::somarSubtrairHoras_data()
     QTest::newRow("mascara vazia") << "  :  " << "01:00" << "+" << "01:00";
     QTest::newRow("sete caracteres") << "1000:00" << "00:00" << "+" << "";
     QTest::newRow("sete no segundo") << "00:00" << "-100:00" << "-" << "";
+    // Only a text of at most six characters can be an empty mask: longer blank texts are too long.
+    QTest::newRow("mascara com segundos e longa") << "  :  :  " << "01:00" << "+" << "";
+    QTest::newRow("sete brancos") << "01:00" << "       " << "-" << "";
 }
 
 void TstFuncoesUteis::somarSubtrairHoras()
@@ -138,11 +143,44 @@ void TstFuncoesUteis::textoParaHora()
     }
 }
 
+void TstFuncoesUteis::dataComHora_data()
+{
+    QTest::addColumn<QString>("hora");
+    QTest::addColumn<QTime>("esperado"); // invalid: must throw
+    QTest::newRow("hh:mm no ultimo segundo") << "08:30" << QTime(8, 30, 59);
+    QTest::newRow("hh:mm:ss exato") << "08:30:00" << QTime(8, 30, 0);
+    QTest::newRow("hora invalida") << "25:00:00" << QTime();
+    QTest::newRow("letras") << "ab:cd:00" << QTime();
+    QTest::newRow("minutos ilegiveis") << "08:3x" << QTime();
+    QTest::newRow("dois pontos so") << ":00" << QTime();
+}
+
+// An unreadable time must not become the current time of day: callers build legal files
+// from the result and need the error.
 void TstFuncoesUteis::dataComHora()
 {
+    QFETCH(QString, hora);
+    QFETCH(QTime, esperado);
     const QDateTime d(QDate(2025, 12, 25), QTime(13, 14, 15, 678));
-    QCOMPARE(DataComHora(QStringLiteral("08:30"), d), QDateTime(QDate(2025, 12, 25), QTime(8, 30, 59)));
-    QCOMPARE(DataComHora(QStringLiteral("08:30:01"), d).time().msec(), 0);
+    if (esperado.isValid()) {
+        QCOMPARE(DataComHora(hora, d), QDateTime(QDate(2025, 12, 25), esperado));
+        return;
+    }
+    try {
+        DataComHora(hora, d);
+        QFAIL("sem erro");
+    } catch (const ErroConversao &e) {
+        QCOMPARE(e.mensagem(), QStringLiteral("Hora inválida: ") + hora);
+    }
+}
+
+void TstFuncoesUteis::dataComHoraEmBranco()
+{
+    const QDateTime d(QDate(2025, 12, 25), QTime(13, 14, 15, 678));
+    // A blank text takes the current time of day, on the given date.
+    const QDateTime r = DataComHora(QStringLiteral("  :  "), d);
+    QCOMPARE(r.date(), d.date());
+    QCOMPARE(r.time().msec(), 0);
     QVERIFY_THROWS_EXCEPTION(ErroConversao, DataComHora(QStringLiteral("08:30"), QDateTime()));
 }
 

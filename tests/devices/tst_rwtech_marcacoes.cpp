@@ -69,6 +69,8 @@ private slots:
     void erroDoRelogio();
     void conexaoRecusada();
     void relogioEmSilencio();
+    void respostaIncompleta_data();
+    void respostaIncompleta();
     void conexaoFechadaNoMeio();
     void relogioQueNaoParaDeResponder();
     void chaveDoProgramaInvalida();
@@ -119,10 +121,14 @@ void TstRwtechMarcacoes::baixar_data()
     QTest::addColumn<int>("quantidade");
     QTest::addColumn<QList<int>>("pacotes");    // encrypted sizes the clock sent
     QTest::addColumn<QStringList>("confirmacoes");
-    QTest::newRow("25") << 25 << QList<int>{32, 224, 224, 128} << QStringList{"00030001", "00030002", "00030003"};
-    QTest::newRow("20") << 20 << QList<int>{32, 224, 224} << QStringList{"00020001", "00020002"};
-    QTest::newRow("3") << 3 << QList<int>{32, 80} << QStringList{"00010001"};
-    QTest::newRow("0") << 0 << QList<int>{32} << QStringList{};
+    QTest::addColumn<QString>("primeiraConfirmacao"); // the whole first acknowledgement frame
+    QTest::newRow("25") << 25 << QList<int>{32, 224, 224, 128} << QStringList{"00030001", "00030002", "00030003"}
+                        << "0a00000000f0000300010000000000000000000045bd40";
+    QTest::newRow("20") << 20 << QList<int>{32, 224, 224} << QStringList{"00020001", "00020002"}
+                        << "0a00000000f0000200010000000000000000000045bc40";
+    QTest::newRow("3") << 3 << QList<int>{32, 80} << QStringList{"00010001"}
+                       << "0a00000000f0000100010000000000000000000045bf40";
+    QTest::newRow("0") << 0 << QList<int>{32} << QStringList{} << QString();
 }
 
 void TstRwtechMarcacoes::baixar()
@@ -130,6 +136,7 @@ void TstRwtechMarcacoes::baixar()
     QFETCH(int, quantidade);
     QFETCH(QList<int>, pacotes);
     QFETCH(QStringList, confirmacoes);
+    QFETCH(QString, primeiraConfirmacao);
     const QList<Esperada> esperadas = gerar(quantidade);
     m_sim->definirRegistros(registros(esperadas));
 
@@ -142,6 +149,9 @@ void TstRwtechMarcacoes::baixar()
     QCOMPARE(hexes(m_sim->confirmacoes()), confirmacoes);
     QCOMPARE(QString::fromLatin1(m_sim->pedidos().first().toHex()),
              QStringLiteral("0a00000000f0000000010000000a00000000000000f140"));
+    QCOMPARE(m_sim->pedidos().size(), 1 + confirmacoes.size());
+    if (!primeiraConfirmacao.isEmpty())
+        QCOMPARE(QString::fromLatin1(m_sim->pedidos().at(1).toHex()), primeiraConfirmacao);
     QCOMPARE(cmd->ListaMarcacoes.Count(), quantidade);
     for (int i = 0; i < quantidade; ++i) {
         const TMarcacao &m = cmd->ListaMarcacoes.Objects(i);
@@ -303,6 +313,29 @@ void TstRwtechMarcacoes::relogioEmSilencio()
     QCOMPARE(cmd->ErroComando.Mensagem, QStringLiteral("Comunicação não estabelecida!"));
     QCOMPARE(cmd->ListaMarcacoes.Count(), 0);
     QCOMPARE(cmd->TMarcacoes, 0);
+}
+
+// Some bytes arrived but not the whole reply: the clock answered, wrongly, which is not
+// the same as no answer at all.
+void TstRwtechMarcacoes::respostaIncompleta_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("menos de um bloco") << 7;
+    QTest::newRow("um bloco e meio") << 20;
+}
+
+void TstRwtechMarcacoes::respostaIncompleta()
+{
+    QFETCH(int, bytes);
+    m_sim->definirRegistros(registros(gerar(5)));
+    SimuladorRWTech::Falhas f;
+    f.respostaCurta = bytes;
+    m_sim->definirFalhas(f);
+    m_rep.TimeoutLeitura = 150;
+    const auto cmd = executar(1);
+    QCOMPARE(cmd->ErroComando.Erro, 201);
+    QCOMPARE(cmd->ErroComando.Mensagem, QStringLiteral("Retorno Inconsistente!"));
+    QCOMPARE(cmd->ListaMarcacoes.Count(), 0);
 }
 
 void TstRwtechMarcacoes::conexaoFechadaNoMeio()

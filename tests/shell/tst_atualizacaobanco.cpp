@@ -5,6 +5,8 @@
 #include "common/testdb.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSqlError>
@@ -31,6 +33,7 @@ class TstAtualizacaoBanco : public QObject
 private slots:
     void initTestCase();
     void listaEmbutida();
+    void todoScriptListadoUmaVez();
     void desdeBancoVazio();
     void objetosDoEsquema_data();
     void objetosDoEsquema();
@@ -38,6 +41,7 @@ private slots:
     void ultimoScriptNaoFazNada();
     void doMeioDaLista();
     void falhaNoScriptNaoBloqueia();
+    void versaoGravadaAposCadaScript();
     void versaoNaoNumericaParaSemExecutar();
     void verificarAtualizacaoComJanela();
 
@@ -56,6 +60,25 @@ void TstAtualizacaoBanco::listaEmbutida()
     QVERIFY(lista.size() >= 16);
     for (const QString &s : lista)
         QVERIFY(!s.trimmed().isEmpty());
+}
+
+void TstAtualizacaoBanco::todoScriptListadoUmaVez()
+{
+    // A script left out of the list never runs; one listed twice runs twice.
+    QFile lista(":/schema/lista.txt");
+    QVERIFY(lista.open(QIODevice::ReadOnly));
+    QStringList nomes;
+    for (const QString &linha : QString::fromUtf8(lista.readAll()).split('\n')) {
+        const QString nome = linha.trimmed();
+        if (!nome.isEmpty() && !nome.startsWith('#'))
+            nomes << nome;
+    }
+    QStringList arquivos = QDir(":/schema").entryList({"*.sql"}, QDir::Files, QDir::Name);
+    QStringList unicos = nomes;
+    unicos.removeDuplicates();
+    QCOMPARE(unicos.size(), nomes.size());
+    unicos.sort();
+    QCOMPARE(unicos, arquivos);
 }
 
 void TstAtualizacaoBanco::desdeBancoVazio()
@@ -207,6 +230,23 @@ void TstAtualizacaoBanco::falhaNoScriptNaoBloqueia()
     QVERIFY(dm.AtualizarBanco(tdb.db()));
     QCOMPARE(valor(tdb.db(), "select sum(a + b) from t").toInt(), 10);
     QCOMPARE(valor(tdb.db(), "select versaobanco from configuracao").toString(), QString("3"));
+}
+
+void TstAtualizacaoBanco::versaoGravadaAposCadaScript()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    TDMAtualizacao dm;
+    // Each script records the version it finds: the one written after the script before it.
+    dm.ListaAtualizacoes = QStringList{
+        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+        "insert into configuracao (versaobanco) values (''); create table vistas (i int, versao text);"};
+    for (int i = 1; i <= 3; ++i)
+        dm.ListaAtualizacoes << QString("insert into vistas select %1, versaobanco from configuracao;").arg(i);
+    QVERIFY(dm.AtualizarBanco(tdb.db()));
+    QCOMPARE(valor(tdb.db(), "select string_agg(i || ':' || versao, ',' order by i) from vistas").toString(),
+             QString("1:0,2:1,3:2"));
 }
 
 void TstAtualizacaoBanco::versaoNaoNumericaParaSemExecutar()

@@ -27,6 +27,7 @@ private slots:
     void solicitar_data();
     void solicitar();
     void escapeSemMensagem();
+    void enterNoConfirmar();
     void liberaMemoriaSemMensagem();
 
 private:
@@ -159,6 +160,27 @@ void TstAutorizacao::escapeSemMensagem()
         QTest::keyClick(janela, Qt::Key_Escape);
     });
     QVERIFY(!SolicitarAutorizacao(0));
+    QVERIFY(prompts.alertas.isEmpty());
+}
+
+void TstAutorizacao::enterNoConfirmar()
+{
+    PRX_REQUIRE_DB();
+    PromptRecorder prompts;
+    QTimer::singleShot(0, this, [] {
+        auto *janela = qobject_cast<TFADM *>(QApplication::activeModalWidget());
+        QVERIFY(janela);
+        janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findText("ANA"));
+        janela->edtSenha->setFocus();
+        janela->edtSenha->setText("a1");
+        QTest::keyClick(janela->edtSenha, Qt::Key_Return);
+        QCOMPARE(janela->focusWidget(), janela->BitBtn1);
+        QTest::keyClick(janela->BitBtn1, Qt::Key_Return);
+        // Still open here means Enter did nothing: leave the window so the test can end.
+        if (janela->isVisible())
+            janela->reject();
+    });
+    QVERIFY(SolicitarAutorizacao(0));
     QVERIFY(prompts.alertas.isEmpty());
 }
 

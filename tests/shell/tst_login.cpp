@@ -95,6 +95,7 @@ private slots:
     void regrasReforma();
     void loginAutomatico();
     void semLoginAutomaticoSoComUsuario();
+    void enterAteConfirmar();
 
 private:
     QTemporaryDir m_home;
@@ -356,6 +357,33 @@ void TstLogin::semLoginAutomaticoSoComUsuario()
     QTest::mouseClick(janela.BtnCancelar, Qt::LeftButton);
     QCOMPARE(fim.size(), 1);
     QCOMPARE(fim.first().first().toInt(), int(QDialog::Rejected));
+}
+
+void TstLogin::enterAteConfirmar()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    QVERIFY(prepararEmpresa(tdb, "EMPRESA"));
+    escreverIni(iniDoCluster(tdb.nome()));
+    TDMListaBancos lista;
+    TDMConexao conexao;
+    TFLogin janela(lista, conexao);
+    QSignalSpy fim(&janela, &QDialog::finished);
+    janela.open();
+    QTRY_VERIFY(janela.DBLookupComboBox1->count() > 0);
+    // Enter moves from field to field and, on the focused button, confirms.
+    janela.EdtUsuario->setFocus();
+    janela.EdtUsuario->setText("admin");
+    QTest::keyClick(janela.EdtUsuario, Qt::Key_Return);
+    QCOMPARE(janela.focusWidget(), janela.EdtSenha);
+    janela.EdtSenha->setText("segredo");
+    QTest::keyClick(janela.EdtSenha, Qt::Key_Return);
+    QCOMPARE(janela.focusWidget(), janela.BtnConfirmar);
+    QTest::keyClick(janela.BtnConfirmar, Qt::Key_Return);
+    QCOMPARE(fim.size(), 1);
+    QCOMPARE(fim.first().first().toInt(), int(QDialog::Accepted));
+    QCOMPARE(conexao.NomeFuncionarioLogado, QString("ADMINISTRADOR"));
 }
 
 QTEST_MAIN(TstLogin)

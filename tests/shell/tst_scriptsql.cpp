@@ -24,6 +24,10 @@ void TstScriptSql::divide_data()
                                           << QStringList{"select 1"};
     QTest::newRow("texto com ponto e virgula") << "insert into t values ('a;b'); select 'it''s;';"
                                                << QStringList{"insert into t values ('a;b')", "select 'it''s;'"};
+    QTest::newRow("texto E com barra invertida") << "select E'a\\';b', e'\\\\'; select 2"
+                                                 << QStringList{"select E'a\\';b', e'\\\\'", "select 2"};
+    QTest::newRow("barra invertida em texto comum") << "select 'a\\'; select 2"
+                                                    << QStringList{"select 'a\\'", "select 2"};
     QTest::newRow("identificador entre aspas") << "select 1 as \"a;b\"; select 2"
                                                << QStringList{"select 1 as \"a;b\"", "select 2"};
     QTest::newRow("corpo $$") << "create function f() returns int as $$ begin x := 1; return 2; end; $$ language plpgsql; select 3"

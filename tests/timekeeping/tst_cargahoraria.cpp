@@ -33,6 +33,7 @@ private slots:
     void cargaIgualDiaNoHorario();
     void diferencaHorario_data();
     void diferencaHorario();
+    void diferencaHorarioNoturnaRotinaUnica();
     void arredondar_data();
     void arredondar();
     void somaHorasRegistro_data();
@@ -148,6 +149,25 @@ void TstCargaHoraria::diferencaHorario()
     QFETCH(QString, tipo);
     QFETCH(int, segundos);
     QCOMPARE(CalculaDiferencaHorario(entrada, saida, tipo, QStringLiteral("nao"), NoturnoHorario{}), segundos);
+}
+
+// The per-pair night value, once rounded, is what the single clock-to-paid routine pays:
+// the register and the day computation cannot drift apart by a minute.
+void TstCargaHoraria::diferencaHorarioNoturnaRotinaUnica()
+{
+    for (const char *valor : {"52:30", "60:00", "50:17"}) {
+        NoturnoHorario n;
+        n.valorhoranoturna = QString::fromLatin1(valor);
+        const int segundosHora = SegundosHoraNoturna(n.valorhoranoturna);
+        for (int m = 0; m <= 420; ++m) {
+            const int fim = (22 * 60 + m) % 1440;
+            const QString textoSaida = QString::asprintf("%02d:%02d", fim / 60, fim % 60);
+            const int s = CalculaDiferencaHorario(QStringLiteral("22:00"), textoSaida, QStringLiteral("NOTURNA"),
+                                                  QStringLiteral("nao"), n);
+            QCOMPARE(Arredondar(s) / 60, MinutosNoturnosPagos(m, segundosHora));
+            QVERIFY(s % 60 < 29); // seconds that make a minute were already rounded
+        }
+    }
 }
 
 void TstCargaHoraria::arredondar_data()

@@ -37,6 +37,8 @@ class TstMotorBanco : public QObject
 private slots:
     void movimentoDoDia_data();
     void movimentoDoDia();
+    void tipoDeExtraSoOQueEPago_data();
+    void tipoDeExtraSoOQueEPago();
     void bancoDesligado();
     void extraAcumulado_data();
     void extraAcumulado();
@@ -101,6 +103,15 @@ void TstMotorBanco::movimentoDoDia_data()
             info.justificado = true;
             d.entrada.fatos.bancoHoras = {info};
         }) << kNoHorario << "00:00" << "00:15" << "-07:45" << int(I::Inserir) << "-07:45" << "00:00";
+    QTest::newRow("justificativa que desconta com crédito manual no dia") << AjusteDia([](DiaTeste &d) {
+            TJustificativa j;
+            j.descricao = "Desconto";
+            j.descontarbancodehoras = true;
+            d.entrada.fatos.justificativa = j;
+            TLinhaBancoHoras info = Linha(9, "08:00", "-", "", false);
+            info.justificado = true;
+            d.entrada.fatos.bancoHoras = {info, Linha(5, "01:00", "+", "Acerto", false)};
+        }) << kNoHorario << "00:00" << "00:15" << "-06:45" << int(I::Inserir) << "-07:45" << "01:00";
 
     const AjusteDia domingo = [](DiaTeste &d) { d.entrada.fatos.data = QDate(2025, 3, 2); };
     QTest::newRow("folga sem trabalho zera a automática") << AjusteDia([domingo](DiaTeste &d) {
@@ -117,7 +128,7 @@ void TstMotorBanco::movimentoDoDia_data()
     QTest::newRow("feriado trabalhado recalculado") << AjusteDia([feriado](DiaTeste &d) {
             feriado(d);
             d.entrada.fatos.linhaExistia = true;
-        }) << QStringList{"08:00", "12:00"} << "04:00" << "00:00" << "04:00" << int(I::Nenhuma) << "*" << "00:00";
+        }) << QStringList{"08:00", "12:00"} << "04:00" << "00:00" << "00:00" << int(I::Nenhuma) << "*" << "00:00";
     QTest::newRow("feriado em dia de escala de trabalho") << AjusteDia([feriado](DiaTeste &d) {
             feriado(d);
             d.entrada.fatos.escalaDiaTrabalho = true;
@@ -169,6 +180,55 @@ void TstMotorBanco::movimentoDoDia()
     // The day's bank value goes to the period's credits or debits.
     const int m = SomaHorasMinutos(bh);
     QCOMPARE(d.acc.creditosBH - d.acc.debitosBH, m);
+}
+
+// The overtime kinds total what the sheet pays: overtime sent to the bank or to the
+// accumulated store is not also counted in a kind.
+void TstMotorBanco::tipoDeExtraSoOQueEPago_data()
+{
+    QTest::addColumn<AjusteDia>("ajuste");
+    QTest::addColumn<QStringList>("pontos");
+    QTest::addColumn<QString>("ex");
+
+    const QStringList extra0100{"08:00", "12:00", "13:00", "18:00"};
+    QTest::newRow("sem banco") << AjusteDia([](DiaTeste &) {}) << kExtra0230 << "02:30";
+    QTest::newRow("banco: excesso acima do limite") << AjusteDia(ComBanco) << kExtra0230 << "02:00";
+    QTest::newRow("banco tipo B dentro do limite") << AjusteDia([](DiaTeste &d) {
+            ComBanco(d);
+            d.parametros.bancohoras_tipooperacaoextra = "B";
+        }) << extra0100 << "00:00";
+    QTest::newRow("banco em feriado: nada vai ao banco") << AjusteDia([](DiaTeste &d) {
+            ComBanco(d);
+            d.entrada.fatos.feriado = true;
+            d.parametros.tipoextra[DiaFeriado] = 1;
+        }) << kExtra0230 << "10:30";
+    QTest::newRow("extra acumulada acima do limite") << AjusteDia([](DiaTeste &d) {
+            d.parametros.usarextraacumulado = true;
+            d.parametros.extraacumuladoapartirde = "02:00";
+        }) << kExtra0230 << "02:00";
+    QTest::newRow("banco calculado como trabalhada em folga") << AjusteDia([](DiaTeste &d) {
+            d.entrada.fatos.data = QDate(2025, 3, 2);
+            d.parametros.tipoextra[DiaDomingo] = 1;
+            TLinhaBancoHoras ht = Linha(5, "04:00", "+", "HT", false);
+            ht.calcularcomoht = true;
+            d.entrada.fatos.bancoHoras = {ht};
+        }) << QStringList{"08:00", "12:00"} << "00:00";
+}
+
+void TstMotorBanco::tipoDeExtraSoOQueEPago()
+{
+    QFETCH(AjusteDia, ajuste);
+    QFETCH(QStringList, pontos);
+    QFETCH(QString, ex);
+
+    DiaTeste d;
+    d.parametros.usarporcextra = true;
+    d.parametros.tipoextra[DiaSegunda] = 1;
+    ajuste(d);
+    const TResultadoDia r = d.Rodar(pontos);
+    QCOMPARE(r.linha.ex, ex);
+    QCOMPARE(d.acc.extraTipo[0], SomaHorasMinutos(ex));
+    QCOMPARE(d.acc.extraTipo[1] + d.acc.extraTipo[2], 0);
 }
 
 void TstMotorBanco::bancoDesligado()

@@ -162,6 +162,15 @@ void TstMotorDia::calcularDia_data()
             d.parametros.extra_contarextraapartirde = "00:05";
             d.parametros.extra_minutosparacontar = 30;
         }) << QStringList{"08:00", "12:00", "13:00", "17:10"} << "08:00" << "08:00" << "00:00" << "00:10" << "00:00" << I << "";
+    // A threshold text left as an empty mask is no value: the whole minutes apply.
+    QTest::newRow("máscara vazia usa os minutos inteiros") << AjusteDia([](DiaTeste &d) {
+            d.parametros.extra_contarextraapartirde = "  :  ";
+            d.parametros.extra_minutosparacontar = 10;
+        }) << QStringList{"08:00", "12:00", "13:00", "17:10"} << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "";
+    QTest::newRow("máscara vazia de falta usa os minutos inteiros") << AjusteDia([](DiaTeste &d) {
+            d.parametros.falta_contarfaltaapartirde = "  :  ";
+            d.parametros.faltas_contarfaltasapartir = 15;
+        }) << QStringList{"08:15", "12:00", "13:00", "17:00"} << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "";
     const AjusteDia limiteFalta = [](DiaTeste &d) { d.parametros.falta_contarfaltaapartirde = "00:15"; };
     QTest::newRow("falta no limite conta trabalhada") << limiteFalta << QStringList{"08:15", "12:00", "13:00", "17:00"} << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "";
     QTest::newRow("falta acima do limite") << limiteFalta << QStringList{"08:16", "12:00", "13:00", "17:00"} << "08:00" << "07:44" << "00:00" << "00:00" << "00:16" << I << "";
@@ -216,6 +225,19 @@ void TstMotorDia::calcularDia_data()
             feriado(d);
             d.parametros.computarpontosmesmoemferiados = true;
         }) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Carnaval";
+    // The holiday's absence is not "a small absence": no threshold turns the day's load into
+    // worked time (the night load would be paid as night work).
+    const AjusteDia feriadoMistoLimite = [feriado](DiaTeste &d) {
+        feriado(d);
+        d.horario = HorarioMisto();
+        d.parametros.falta_contarfaltaapartirde = "00:10";
+    };
+    QTest::newRow("feriado sem marcação com limite de falta") << feriadoMistoLimite << QStringList{}
+        << "08:43" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Carnaval";
+    QTest::newRow("feriado computado sem marcação com limite de falta") << AjusteDia([feriadoMistoLimite](DiaTeste &d) {
+            feriadoMistoLimite(d);
+            d.parametros.computarpontosmesmoemferiados = true;
+        }) << QStringList{} << "08:43" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Carnaval";
     QTest::newRow("feriado em dia de escala de trabalho") << AjusteDia([feriado](DiaTeste &d) {
             feriado(d);
             d.entrada.fatos.escalaDiaTrabalho = true;
@@ -237,6 +259,13 @@ void TstMotorDia::calcularDia_data()
         d.horario.dias[DiaFeriado].chcan = "04:00";
     };
     QTest::newRow("carga do feriado: acima") << cargaFeriado << QStringList{"08:00", "12:00", "13:00", "15:00"} << "00:00" << "04:00" << "00:00" << "02:00" << "00:00" << I << "";
+    // Above the holiday load the night work stays in hn: ht + hn + ex is what was worked.
+    QTest::newRow("carga do feriado: acima, com noturna") << cargaFeriado << QStringList{"18:00", "23:00"}
+        << "00:00" << "02:51" << "01:09" << "01:09" << "00:00" << I << "";
+    QTest::newRow("carga do feriado: noturna acima da carga") << AjusteDia([cargaFeriado](DiaTeste &d) {
+            cargaFeriado(d);
+            d.horario.dias[DiaFeriado].chcan = "01:00";
+        }) << QStringList{"22:00", "02:00"} << "00:00" << "00:00" << "01:00" << "03:34" << "00:00" << I << "";
     QTest::newRow("carga do feriado: abaixo, feriado trabalha") << AjusteDia([cargaFeriado](DiaTeste &d) {
             cargaFeriado(d);
             d.horario.dias[DiaFeriado].trabalha = true;
@@ -247,8 +276,28 @@ void TstMotorDia::calcularDia_data()
             d.parametros.feriado_exibirsomenteponto = true;
         }) << meioDia << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "";
 
-    QTest::newRow("método de dois pontos") << AjusteDia([](DiaTeste &d) { d.parametros.espelhometodo2pontos = true; })
-        << QStringList{"08:10", "17:20"} << "08:00" << "09:10" << "00:00" << "00:20" << "00:10" << I << "";
+    // Two-punch method: the lunch break lies inside the single pair, so the day is the load
+    // less the late arrival, plus the late exit as overtime, whether either is zero or not.
+    const AjusteDia doisPontos = [](DiaTeste &d) { d.parametros.espelhometodo2pontos = true; };
+    QTest::newRow("método de dois pontos") << doisPontos
+        << QStringList{"08:10", "17:20"} << "08:00" << "07:50" << "00:00" << "00:20" << "00:10" << I << "";
+    QTest::newRow("dois pontos no horário") << doisPontos
+        << QStringList{"08:00", "17:00"} << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "";
+    QTest::newRow("dois pontos: só atraso") << doisPontos
+        << QStringList{"08:10", "17:00"} << "08:00" << "07:50" << "00:00" << "00:00" << "00:10" << I << "";
+    QTest::newRow("dois pontos: só saída tarde") << doisPontos
+        << QStringList{"08:00", "17:20"} << "08:00" << "08:00" << "00:00" << "00:20" << "00:00" << I << "";
+    QTest::newRow("dois pontos encaixados na tolerância") << AjusteDia([doisPontos](DiaTeste &d) {
+            doisPontos(d);
+            d.parametros.extra_minutosparacontar = 5;
+            d.parametros.faltas_contarfaltasapartir = 5;
+            d.parametros.extra_antesperiodo.fill(true);
+            d.parametros.extra_aposperiodo.fill(true);
+        }) << QStringList{"08:03", "17:00"} << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "";
+    QTest::newRow("dois pontos em folga: tudo é extra") << AjusteDia([doisPontos](DiaTeste &d) {
+            doisPontos(d);
+            d.entrada.fatos.data = QDate(2025, 3, 2);
+        }) << QStringList{"08:00", "12:00"} << "00:00" << "00:00" << "00:00" << "04:00" << "00:00" << I << "";
     QTest::newRow("turno noturno no horário") << AjusteDia([](DiaTeste &d) { d.horario = HorarioNoturno(); })
         << QStringList{"22:00", "02:00", "03:00", "06:00"} << "07:51" << "01:00" << "06:51" << "00:00" << "00:00" << I << "";
     QTest::newRow("turno noturno com atraso na volta") << AjusteDia([](DiaTeste &d) { d.horario = HorarioNoturno(); })
@@ -283,6 +332,10 @@ void TstMotorDia::calcularDia()
     Comparar("fa", l.fa, fa);
     Comparar("horasabonadas", l.horasabonadas, abonadas);
     Comparar("feriasferiado", l.feriasferiado, feriasferiado);
+    // The day's total is its overtime plus its normal and night time.
+    if (!l.horastotais.isEmpty())
+        QCOMPARE(SomaHorasMinutos(l.horastotais),
+                 SomaHorasMinutos(l.ex) + SomaHorasMinutos(l.ht) + SomaHorasMinutos(l.hn));
     // The day's own texts follow the day's figures.
     if (!d.parametros.usarextraacumulado) {
         QCOMPARE(l.extraunico, l.ex);

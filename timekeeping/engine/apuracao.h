@@ -42,10 +42,17 @@ public:
 
 private:
     void PassoExtraAcumulado(int &X, int &F, int &Q, int &P, int cargaDia, int cargaNoturna);
+    void SomarAoTipo(int tipo, int minutos);
+    void RetirarDoTipo(int minutos);
     int RegraFolga(int Q, int P);
     void DiaSemCalculo(const QString &texto);
     void Acumular();
     void Escrever();
+
+    // The overtime kind (0..2) this day added to, and how much: what later goes to the bank
+    // or the accumulated store comes out of it again.
+    int tipoExtraDia = -1;
+    int extraNoTipo = 0;
 
     const TEntradaDia &e;
     const TFatosDia &f;

@@ -76,10 +76,11 @@ void TApuracaoDia::CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhad
         if (b.naoexibircalculobh && MinutosSaldoHora(b.saldohora) != 0)
             linha.bhexibir = true;
 
-    if (f.linhaExistia && feriadoTrabalhado) {
-        v.bh = MinutosParaTexto(E);
-    } else if (!f.feriado || f.escalaDiaTrabalho) {
+    // A worked holiday without a rotation schedule keeps its whole overtime on the sheet and
+    // moves nothing to the bank, recomputed or not: its overtime is counted once.
+    if (!f.feriado || f.escalaDiaTrabalho) {
         v.bh = GravarBancoHoras(operacao, M, true);
+        RetirarDoTipo(E - ex);
         v.ex = ex;
         v.fa = fa;
     } else {
@@ -122,11 +123,12 @@ QString TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo, bool 
                 b.geradoautomaticamente = true;
             }
         } else {
-            // A justification that debits the bank leaves its own counted row for the day;
-            // an automatic one beside it would debit the day twice.
+            // A justification that debits the bank leaves its own counted debit for the day;
+            // an automatic one beside it would debit the day twice. Other rows (a manual
+            // credit) are no such debit.
             bool contada = false;
             for (const TLinhaBancoHoras &b : bancoDia)
-                contada = contada || !b.justificado;
+                contada = contada || (!b.justificado && !Mais(b));
             if (!(descontarBH && contada)) {
                 banco = TIntencaoBancoHoras{};
                 banco.acao = TIntencaoBancoHoras::Inserir;

@@ -15,7 +15,8 @@ bool Vazio(const QString &t)
 // one (which leaves the figures as they are).
 std::optional<int> MinutosLimite(const QString &texto, int minutos)
 {
-    QString t = texto.trimmed();
+    // An untouched mask ("  :  ") is no value, like an empty text.
+    QString t = Vazio(texto) ? QString() : texto.trimmed();
     if (t.isEmpty() && minutos > 0)
         t = QString::number(minutos);
     if (t.isEmpty() || t == QLatin1String(":"))
@@ -50,6 +51,7 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
     // once for the whole day, as the schedule's own load is.
     int Q = 0, relogioNoturno = 0;
     int atrasoEntrada = 0, atrasoSaida = 0;
+    bool doisPontos = false; // the day is judged by the two-punch method
     std::optional<JanelaNoturna> janela;
     for (int k = 0; k < 5; ++k) {
         const QString &a = distribuidos[2 * k];
@@ -81,6 +83,8 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
             const ValoresDoisPontos dp = CalculaDoisPontos(a, b, hn);
             atrasoEntrada = SomaHorasMinutos(dp.atrasoEntrada);
             atrasoSaida = SomaHorasMinutos(dp.atrasoSaida);
+            // Only a worked weekday has the scheduled pair the punches are judged against.
+            doisPontos = dia.trabalha && MinutosDoDia(dia.ent[0]) && MinutosDoDia(dia.sai[0]);
         }
     }
     int P = ValorHoraNoturna(relogioNoturno, horario.valorhoranoturna);
@@ -93,9 +97,13 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         return RegraFolga(Q, P);
 
     int R = 0, V = 0, Z = 0, A = 0;
-    if (par.espelhometodo2pontos && atrasoEntrada != 0 && atrasoSaida != 0) {
+    if (doisPontos) {
+        // The single pair spans the scheduled break, so its length says nothing: the day is
+        // the load less the late arrival, and the late exit is the overtime (both may be zero).
         R = atrasoSaida;
         V = atrasoEntrada;
+        Q = std::max(0, cargaDia - V);
+        P = std::min(P, cargaNoturna);
     } else {
         R = Q >= cargaDia ? Q - cargaDia : 0;
         V = Q < cargaDia ? cargaDia - Q : 0;
@@ -173,8 +181,10 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
 
     int X = R + Z;
     int F = V + A;
+    // No absence on a holiday; its parts go too, so no absence threshold later counts the
+    // holiday's load as worked time.
     if (f.feriado && !f.escalaTrabalharFeriado && !f.escalaDiaTrabalho)
-        F = 0;
+        F = V = A = 0;
 
     if (par.compensacao_compensarfaltaeextramesmodia) {
         if (X > F) {
@@ -199,11 +209,8 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         F = 0;
     }
 
-    if (par.usarporcextra) {
-        const int tipo = par.tipoextra[IndiceDiaSemana(f.data)];
-        if (tipo >= 1 && tipo <= 3)
-            acc.extraTipo[tipo - 1] += X;
-    }
+    if (par.usarporcextra)
+        SomarAoTipo(par.tipoextra[IndiceDiaSemana(f.data)], X);
 
     if (!par.usarextraacumulado) {
         acc.faltaCorrente += F;
@@ -227,6 +234,7 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         v.extraunico = 0;
         v.ht = X;
         acc.extraComoTrabalhada += X;
+        RetirarDoTipo(X);
     } else {
         v.ex = X;
         v.ht = Q;
@@ -254,8 +262,11 @@ int TApuracaoDia::RegraFolga(int Q, int P)
     } else if (par.feriado_usarcargahorariasemfalta) {
         const int cargaFeriado = LerDuracao(horario.Feriado().chcan);
         if (Q + P > cargaFeriado) {
+            // The load is filled by the night work first; the rest of it is normal time, and
+            // whatever passes the load is overtime (ht + hn + R = Q + P).
             R = Q + P - cargaFeriado;
-            ht = std::max(0, Q - R);
+            hn = std::min(P, cargaFeriado);
+            ht = cargaFeriado - hn;
         } else if (horario.Feriado().trabalha) {
             R = 0;
             hn = P;
@@ -280,9 +291,8 @@ int TApuracaoDia::RegraFolga(int Q, int P)
         v.ch = 0;
     if (f.feriado) {
         acc.extraFeriado += R;
-        const int tipo = par.tipoextra[DiaFeriado];
-        if (par.usarporcextra && tipo >= 1 && tipo <= 3)
-            acc.extraTipo[tipo - 1] += R;
+        if (par.usarporcextra)
+            SomarAoTipo(par.tipoextra[DiaFeriado], R);
     }
     if (!par.usarextraacumulado) {
         v.faltaexibir = acc.faltaCorrente;
@@ -291,4 +301,25 @@ int TApuracaoDia::RegraFolga(int Q, int P)
     if (feriadoTrabalhado)
         return par.espelho_exibirapenashorastotais ? P + Q : Q;
     return 0;
+}
+
+// tipo: the parameter set's kind 1..3 (anything else counts nowhere).
+void TApuracaoDia::SomarAoTipo(int tipo, int minutos)
+{
+    if (tipo < 1 || tipo > 3)
+        return;
+    tipoExtraDia = tipo - 1;
+    extraNoTipo += minutos;
+    acc.extraTipo[tipoExtraDia] += minutos;
+}
+
+// Overtime that leaves the sheet (to the bank, the accumulated store or worked time) is not
+// paid, so it leaves the day's kind too.
+void TApuracaoDia::RetirarDoTipo(int minutos)
+{
+    if (tipoExtraDia < 0 || minutos <= 0)
+        return;
+    const int m = std::min(minutos, extraNoTipo);
+    acc.extraTipo[tipoExtraDia] -= m;
+    extraNoTipo -= m;
 }

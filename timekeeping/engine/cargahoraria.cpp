@@ -75,9 +75,7 @@ int CalculaDiferencaHorario(const QString &vEntrada, const QString &vSaida, cons
     const DivisaoPar p = DividirPar(entrada, saida, lerJanela(noturno));
     if (TIPO.compare(u"NORMAL", Qt::CaseInsensitive) == 0)
         return p.normal * 60;
-    const int n = SegundosHoraNoturna(noturno.valorhoranoturna);
-    const long long segundos = static_cast<long long>(p.noturno) * 216000LL / n;
-    return Arredondar(static_cast<int>(segundos));
+    return Arredondar(SegundosNoturnosPagos(p.noturno, SegundosHoraNoturna(noturno.valorhoranoturna)));
 }
 
 CargaDia CalculaCargaHoraria(const std::array<ParHorario, 4> &pares, const NoturnoHorario &noturno)

@@ -40,6 +40,7 @@ void TApuracaoDia::PassoExtraAcumulado(int &X, int &F, int &Q, int &P, int carga
     if (X > T) {
         registrar("+", X - T);
         saldo += X - T;
+        RetirarDoTipo(X - T);
         X = T;
     } else if (F != 0 && saldo != 0) {
         const int B = saldo;

@@ -4,6 +4,7 @@
 #include "timekeeping/engine/somahoras.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -82,7 +83,7 @@ int SegundosHoraNoturna(QStringView valorhoranoturna) noexcept
     return total;
 }
 
-int MinutosNoturnosPagos(int minutosRelogio, int segundosHoraNoturna) noexcept
+int SegundosNoturnosPagos(int minutosRelogio, int segundosHoraNoturna) noexcept
 {
     if (minutosRelogio <= 0)
         return 0;
@@ -90,8 +91,13 @@ int MinutosNoturnosPagos(int minutosRelogio, int segundosHoraNoturna) noexcept
         segundosHoraNoturna = kHoraNoturnaPadrao;
     // clock minutes × 60 / N minutes, in whole seconds: × 3600 s per hour × 60 / N seconds.
     const long long segundos = static_cast<long long>(minutosRelogio) * 216000LL / segundosHoraNoturna;
-    const long long minutos = segundos / 60 + (segundos % 60 >= 29 ? 1 : 0);
-    return static_cast<int>(minutos);
+    return static_cast<int>(std::min<long long>(segundos, INT_MAX));
+}
+
+int MinutosNoturnosPagos(int minutosRelogio, int segundosHoraNoturna) noexcept
+{
+    const int segundos = SegundosNoturnosPagos(minutosRelogio, segundosHoraNoturna);
+    return segundos / 60 + (segundos % 60 >= 29 ? 1 : 0);
 }
 
 int ValorHoraNoturna(int minutosRelogio, QStringView valorhoranoturna)

@@ -27,6 +27,10 @@ DivisaoPar DividirPar(int entrada, int saida, const JanelaNoturna &janela) noexc
 // 3150 when the text is shorter than 5 characters, unreadable or not positive.
 int SegundosHoraNoturna(QStringView valorhoranoturna) noexcept;
 
+// Clock night minutes converted to paid time in whole seconds (clock × 60 / N, the
+// fraction of a second cut); 0 for clock minutes ≤ 0. MinutosNoturnosPagos rounds it.
+int SegundosNoturnosPagos(int minutosRelogio, int segundosHoraNoturna = 3150) noexcept;
+
 // THE conversion of clock night minutes into paid night minutes, used by the schedule loads
 // and by the day computations alike: clock × 60 / N with the seconds rounded as Arredondar
 // does (29 s or more make a minute). 60 → 69, 120 → 137, 420 → 480 with "52:30".

@@ -21,6 +21,7 @@ constexpr quint8 kContinuar = 0x45; // "E"
 constexpr quint8 kSucesso = 0x54;   // "T"
 constexpr quint8 kErroBCC = 1;
 constexpr quint8 kNaoSuportado = 4;
+constexpr quint8 kFrameComErro = 96;
 constexpr int kFrame = 23;
 constexpr int kRegistro = 19;
 
@@ -270,6 +271,11 @@ bool SimuladorRWTech::enviar(int fd, const QByteArray &plano)
         FTamanhos.append(dados.size());
         dividir = FFalhas.dividirEscritas;
     }
+    return enviarCifrado(fd, dados, dividir);
+}
+
+bool SimuladorRWTech::enviarCifrado(int fd, const QByteArray &dados, bool dividir)
+{
     const int pedaco = dividir ? 7 : dados.size();
     for (int ini = 0; ini < dados.size(); ini += pedaco) {
         const int n = qMin(pedaco, static_cast<int>(dados.size() - ini));
@@ -335,6 +341,15 @@ void SimuladorRWTech::baixarMarcacoes(int fd, const QByteArray &pedido)
     QByteArray resposta = frame(kLeMarcacao, quantidade, QByteArray(4, '\0'), falhas.statusResposta);
     if (falhas.bccErradoNoPacote == 0)
         resposta[21] = static_cast<char>(resposta.at(21) ^ 0x5A);
+    if (falhas.respostaCurta > 0) {
+        const QByteArray cifrado = cifrar(resposta, true).left(falhas.respostaCurta);
+        {
+            std::lock_guard lock(FMutex);
+            FTamanhos.append(cifrado.size());
+        }
+        enviarCifrado(fd, cifrado, false);
+        return;
+    }
     if (!enviar(fd, resposta) || n == 0 || falhas.statusResposta != kSucesso)
         return;
 
@@ -377,16 +392,32 @@ void SimuladorRWTech::baixarMarcacoes(int fd, const QByteArray &pedido)
         if (!receber(fd, 32, cifrado))
             return;
         const QByteArray ack = cifrar(cifrado, false).left(kFrame);
+        const bool frameValido = static_cast<quint8>(ack.at(0)) == kInicio && static_cast<quint8>(ack.at(22)) == kFim
+                                 && xorDe(ack, 21) == static_cast<quint8>(ack.at(21));
+        const bool confirmacao = frameValido && static_cast<quint8>(ack.at(5)) == kLeMarcacao
+                                 && static_cast<quint8>(ack.at(20)) == kContinuar;
         {
             std::lock_guard lock(FMutex);
             FPedidos.append(ack);
-            if (static_cast<quint8>(ack.at(5)) == kLeMarcacao && static_cast<quint8>(ack.at(20)) == kContinuar)
+            if (confirmacao)
                 FConfirmacoes.append(ack.mid(6, 4));
         }
-        if (static_cast<quint8>(ack.at(20)) != kContinuar)
+        if (!frameValido) {
+            enviar(fd, frame(kLeMarcacao, QByteArray(4, '\0'), QByteArray(4, '\0'), kErroBCC));
             return;
-        // The driver ends the download early by acknowledging the last index.
-        if (static_cast<int>(lerBe(ack, 8, 2)) >= total)
+        }
+        if (!confirmacao)
+            return;
+        // An acknowledgement names this packet (total, index) or, to end early, the last one
+        // (total, total); its size and CPF/PIS fields are zero.
+        const int totalAck = static_cast<int>(lerBe(ack, 6, 2));
+        const int indiceAck = static_cast<int>(lerBe(ack, 8, 2));
+        if (totalAck != total || (indiceAck != k && indiceAck != total) || lerBe(ack, 10, 4) != 0
+            || lerBe(ack, 14, 6) != 0) {
+            enviar(fd, frame(kLeMarcacao, QByteArray(4, '\0'), QByteArray(4, '\0'), kFrameComErro));
+            return;
+        }
+        if (indiceAck >= total)
             return;
     }
 }

@@ -23,6 +23,7 @@ public:
         int bccErradoNoPacote = -1;     // 0: the reply frame, k: data packet k
         quint8 statusResposta = 0x54;   // status byte of the reply frame
         int pacotesInsistentes = 0;     // after the reply, this many "T" packets without waiting
+        int respostaCurta = 0;          // > 0: only this many encrypted bytes of the reply, then silence
     };
 
     SimuladorRWTech();
@@ -57,6 +58,7 @@ private:
     void atender(int fd);
     bool receber(int fd, int n, QByteArray &saida);
     bool enviar(int fd, const QByteArray &plano);
+    bool enviarCifrado(int fd, const QByteArray &dados, bool dividir);
     QByteArray cifrar(const QByteArray &plano, bool cifrar) const;
     void baixarMarcacoes(int fd, const QByteArray &pedido);
 

@@ -1,0 +1,136 @@
+#pragma once
+#include "devices/model/excecoes.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+// Records exchanged with Control iD clocks, each with its JSON reader and writer.
+// The writers put the members in the order the clock expects, so they build the text
+// themselves (QJsonObject would sort the members) through the helpers of TCJson.
+
+// Errors of the Control iD driver; the message is the Portuguese text shown to the user.
+// Texts that are no date, integer or Boolean raise EConvertError.
+class ERelogioPontoC : public EDispositivo {
+public:
+    using EDispositivo::EDispositivo;
+};
+
+namespace TCJson {
+// A JSON string with everything escaped that JSON asks for: no value can close the string
+// and add members of its own.
+QByteArray Texto(const QString &valor);
+// A document or number field as a bare JSON number: its digits only, leading zeros dropped,
+// "0" when nothing is left.
+QByteArray Digitos(const QString &valor);
+// Text of a reply value: a string as it is, a number in decimal, a Boolean as "true"/"false",
+// an object or array as compact JSON, empty when missing or null.
+QString ValorTexto(const class QJsonValue &valor);
+}
+
+// A list that may own its items (frees them) or only point at items of another list.
+template <typename T>
+class TCListaObjetos {
+public:
+    explicit TCListaObjetos(bool AOwnsObjects = true) : FDono(AOwnsObjects) {}
+    ~TCListaObjetos() { Clear(); }
+    TCListaObjetos(const TCListaObjetos &) = delete;
+    TCListaObjetos &operator=(const TCListaObjetos &) = delete;
+
+    int Add(T *item)
+    {
+        FItens.push_back(item);
+        return int(FItens.size()) - 1;
+    }
+    T *New()
+    {
+        T *item = new T();
+        Add(item);
+        return item;
+    }
+    T *GetObject(int i) const { return FItens.at(size_t(i)); }
+    void SetObject(int i, T *item)
+    {
+        T *&lugar = FItens.at(size_t(i));
+        if (FDono && lugar != item)
+            delete lugar;
+        lugar = item;
+    }
+    int Count() const { return int(FItens.size()); }
+    bool isEmpty() const { return FItens.empty(); }
+    void Clear()
+    {
+        if (FDono)
+            for (T *item : FItens)
+                delete item;
+        FItens.clear();
+    }
+    bool OwnsObjects() const { return FDono; }
+    auto begin() const { return FItens.begin(); }
+    auto end() const { return FItens.end(); }
+
+private:
+    bool FDono;
+    std::vector<T *> FItens;
+};
+
+struct TCTemplate {
+    QString Digital;
+};
+
+class TCTemplates : public TCListaObjetos<TCTemplate> {
+public:
+    TCTemplates() : TCListaObjetos<TCTemplate>(true) {}
+};
+
+class TCUsuario {
+public:
+    QString bars;
+    QString name;
+    bool admin = false;
+    int code = 0;
+    qint64 rfid = 0;
+    QString pis = QStringLiteral("0");
+    QString password;
+    TCTemplates templates;
+    QString Matricula;
+    QString CPF;
+    QByteArray FotoStream;   // photo bytes, filled by the caller
+};
+
+class TCUsuarios : public TCListaObjetos<TCUsuario> {
+public:
+    explicit TCUsuarios(bool AOwnsObjects = true) : TCListaObjetos<TCUsuario>(AOwnsObjects) {}
+
+    // Finds vUsuario by PIS, else CPF, else code; vigual tells whether the match holds the
+    // same data (templates, PIS and photo aside).
+    bool Cadastrado(const TCUsuario &vUsuario, bool &vigual) const;
+    // Appends the users of a reply's "users" array; other text adds nothing.
+    void FromJSON(const QString &StrJSON);
+    // {"users":[...]} with "cpf" (p671) or "pis"; empty text for an empty list.
+    QString ToJson(bool p671) const;
+};
+
+class TCEmpregador {
+public:
+    QString Nome;
+    QString Endereco;
+    QString CPF;
+    QString CNPJCPF;
+    QString CEI;
+
+    // Raises ERelogioPontoC when "company" or one of its members is missing.
+    void FromJSON(const QString &StrJSON);
+    QString ToJson() const;
+};
+
+class TCHorarioVerao {
+public:
+    QDateTime DataInicial = QDateTime::currentDateTime();
+    QDateTime DataFinal = QDateTime::currentDateTime();
+
+    // Raises ERelogioPontoC for a missing member, EConvertError for an impossible date.
+    void FromJSON(const QString &StrJSON);
+    QString ToJson() const;
+};

@@ -1,0 +1,400 @@
+#include "devices/controlid/relogiopontoc.h"
+
+#include "core/datafolder.h"
+#include "core/encoding.h"
+#include "core/httpcliente.h"
+#include "core/padroes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSaveFile>
+#include <QTimeZone>
+
+#include <exception>
+
+namespace {
+
+QString removerPrimeiro(QString s, const QString &trecho)
+{
+    const int i = s.indexOf(trecho, 0, Qt::CaseInsensitive);
+    if (i >= 0)
+        s.remove(i, trecho.size());
+    return s;
+}
+
+QJsonObject objetoJson(const QString &texto, bool *ok = nullptr)
+{
+    QJsonParseError erro{};
+    const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &erro);
+    if (ok)
+        *ok = erro.error == QJsonParseError::NoError && doc.isObject();
+    return doc.object();
+}
+
+// A Unix second count read as the same wall-clock value (no time-zone conversion).
+QDateTime momentoUnix(qint64 segundos)
+{
+    return QDateTime::fromSecsSinceEpoch(segundos, QTimeZone::utc());
+}
+
+}
+
+QDate ConverteDataControlID(const QString &texto)
+{
+    const QStringList partes = texto.trimmed().split(QLatin1Char('/'));
+    QDate d;
+    if (partes.size() == 3) {
+        bool okD = false, okM = false, okA = false;
+        const int dia = partes[0].trimmed().toInt(&okD);
+        const int mes = partes[1].trimmed().toInt(&okM);
+        int ano = partes[2].trimmed().toInt(&okA);
+        if (okA && partes[2].trimmed().size() <= 2)
+            ano += ano < 50 ? 2000 : 1900;
+        if (okD && okM && okA)
+            d = QDate(ano, mes, dia);
+    }
+    if (!d.isValid())
+        throw EConvertError(QStringLiteral("'%1' não é uma data válida.").arg(texto));
+    return d;
+}
+
+TRelogioPontoC::TRelogioPontoC(QObject *Owner)
+    : QObject(Owner),
+      FEmpregador(std::make_unique<TCEmpregador>()),
+      FHorarioVerao(std::make_unique<TCHorarioVerao>()),
+      FHttp(std::make_unique<THttpCliente>())
+{
+    FPermitirTLSAntigo = Padrao(QStringLiteral("controlid/permitir_tls_antigo"), QStringLiteral("0")).toInt() != 0;
+    FFusoHorarioAFD = Padrao(QStringLiteral("controlid/fuso_afd_acessos"), QStringLiteral("-0300"));
+}
+
+TRelogioPontoC::~TRelogioPontoC() = default;
+
+void TRelogioPontoC::setIP(const QString &v)
+{
+    QString s = v.trimmed();
+    s = removerPrimeiro(s, QStringLiteral("http://"));
+    s = removerPrimeiro(s, QStringLiteral("https://"));
+    FIP = s.trimmed();
+}
+
+void TRelogioPontoC::setEmpregador(TCEmpregador *v)
+{
+    if (v != FEmpregador.get())
+        FEmpregador.reset(v);
+}
+
+void TRelogioPontoC::setHorarioVerao(TCHorarioVerao *v)
+{
+    if (v != FHorarioVerao.get())
+        FHorarioVerao.reset(v);
+}
+
+QString TRelogioPontoC::MontaURLBase() const
+{
+    const QString p = FPorta.trimmed();
+    QString s = FProtocolo.trimmed();
+    if (s.isEmpty()) {
+        if (FP671)
+            s = p == QLatin1String("443") ? QStringLiteral("https://") : QStringLiteral("http://");
+        else
+            s = p == QLatin1String("80") ? QStringLiteral("http://") : QStringLiteral("https://");
+    }
+    if (!s.endsWith(QLatin1String("://")))
+        s += QLatin1String("://");
+    QString base = s + FIP;
+    if (!p.isEmpty() && p != QLatin1String("80") && p != QLatin1String("443"))
+        base += QLatin1Char(':') + p;
+    return base;
+}
+
+QString TRelogioPontoC::ValorJSON(const QString &json, const QString &caminho)
+{
+    bool ok = false;
+    QJsonObject atual = objetoJson(json, &ok);
+    if (!ok)
+        throw ERelogioPontoC(QStringLiteral("Resposta inválida do relógio de ponto (não é um objeto JSON)."));
+    const QStringList nomes = caminho.split(QStringLiteral("->"));
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QJsonValue v = atual.value(nomes[i]);
+        if (v.isObject() && i + 1 < nomes.size()) {
+            atual = v.toObject();
+            continue;
+        }
+        return TCJson::ValorTexto(v);
+    }
+    return {};
+}
+
+QString TRelogioPontoC::Rota(const QString &rota) const
+{
+    return QLatin1Char('/') + rota + QStringLiteral(".fcgi?session=") + FSessao;
+}
+
+void TRelogioPontoC::configurarHttp()
+{
+    TOpcoesHttp &op = FHttp->Opcoes();
+    op.TempoConexaoMs = FTempoConexao;
+    op.TempoLeituraMs = FTempoLeitura;
+    op.VerificarCertificado = false;   // clocks carry self-signed certificates
+    op.PermitirTLSAntigo = FPermitirTLSAntigo;
+    op.TipoConteudo = "application/json; charset=utf-8";
+}
+
+QString TRelogioPontoC::Requisitar(const QString &caminho, const QByteArray &corpo)
+{
+    configurarHttp();
+    const TRespostaHttp r = FHttp->Post(MontaURLBase() + caminho, corpo);
+    ExigirSucesso(r);
+    lResponse = DeUtf8OuWindows1252(r.Corpo);
+    return lResponse;
+}
+
+QString TRelogioPontoC::enderecoMensagem() const
+{
+    QString e = FIP.trimmed();
+    if (!FPorta.trimmed().isEmpty())
+        e += QLatin1Char(':') + FPorta.trimmed();
+    return e;
+}
+
+QString TRelogioPontoC::MensagemErroComunicacao(const std::exception &e) const
+{
+    const auto *h = dynamic_cast<const EErroHttp *>(&e);
+    if (!h)
+        return QString::fromUtf8(e.what());
+    const TRespostaHttp &r = h->Resposta();
+    const QString endereco = enderecoMensagem();
+    switch (r.Falha) {
+    case TFalhaHttp::Nenhuma:
+        if (r.Status == 400)
+            return QStringLiteral("Falha de autenticação com o relógio de ponto (HTTP 400 - Usuário ou Senha incorretos).\r\n"
+                                  "Verifique se o Usuário e Senha cadastrados no ProntivexREP conferem com o equipamento "
+                                  "(ex: %1 / %2 ou senha do aparelho).")
+                .arg(Padrao(QStringLiteral("controlid/login_fabrica_2")), Padrao(QStringLiteral("controlid/login_fabrica_1")));
+        return QStringLiteral("Erro HTTP retornado pelo relógio de ponto (%1). Endereço: %2").arg(r.Descricao(), endereco);
+    case TFalhaHttp::TempoEsgotado:
+        return QStringLiteral("Tempo limite de conexão esgotado ao comunicar com o relógio de ponto no endereço %1.\r\n"
+                              "Verifique se o equipamento está ligado, com o cabo de rede conectado e se o endereço IP "
+                              "cadastrado confere com o visor do relógio.").arg(endereco);
+    case TFalhaHttp::ConexaoRecusada:
+        return QStringLiteral("Conexão recusada pelo relógio de ponto no endereço %1.\r\n"
+                              "Verifique se a porta de comunicação cadastrada está correta e se o serviço web do "
+                              "equipamento está ativo.").arg(endereco);
+    case TFalhaHttp::FalhaTLS:
+        return QStringLiteral("Falha na conexão segura (TLS) com o relógio de ponto (%1). Endereço: %2\r\n"
+                              "Verifique o protocolo e a porta cadastrados; equipamentos antigos podem exigir "
+                              "a liberação de versões anteriores ao TLS 1.2.").arg(r.MensagemFalha, endereco);
+    default:
+        return QStringLiteral("Falha de comunicação de rede com o relógio de ponto (%1). Endereço: %2")
+            .arg(r.MensagemFalha, endereco);
+    }
+}
+
+void TRelogioPontoC::Login()
+{
+    lResponse.clear();
+    const QByteArray corpo = "{\"login\":" + TCJson::Texto(FUsuario) + ",\"password\":" + TCJson::Texto(FSenha) + "}";
+    configurarHttp();
+    const TRespostaHttp r = FHttp->Post(MontaURLBase() + QStringLiteral("/login.fcgi"), corpo);
+    if (r.Transportou() && r.Status == 400)
+        throw ERelogioPontoC(
+            QStringLiteral("Falha de autenticação com o REP (HTTP 400 - Usuário ou Senha incorretos). Verifique se a "
+                           "senha cadastrada no ProntivexREP confere com a do equipamento (ex: %1 ou %2).")
+                .arg(Padrao(QStringLiteral("controlid/login_fabrica_1")), Padrao(QStringLiteral("controlid/login_fabrica_2"))));
+    if (!r.Sucesso())
+        throw ERelogioPontoC(MensagemErroComunicacao(EErroHttp(r)));
+    lResponse = DeUtf8OuWindows1252(r.Corpo);
+    FSessao = ValorJSON(lResponse, QStringLiteral("session"));
+    if (FSessao.isEmpty()) {
+        const QString erro = ValorJSON(lResponse, QStringLiteral("error"));
+        if (erro.isEmpty())
+            throw ERelogioPontoC(QStringLiteral("Falha na autenticação com o REP. Verifique Usuário e Senha cadastrados."));
+        throw ERelogioPontoC(QStringLiteral("Erro ao conectar ao REP: ") + erro);
+    }
+}
+
+bool TRelogioPontoC::SessaoValida()
+{
+    if (FSessao.isEmpty())
+        return false;
+    Requisitar(Rota(QStringLiteral("session_is_valid")), {});
+    const QString v = ValorJSON(lResponse, QStringLiteral("session_is_valid"));
+    if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    throw EConvertError(QStringLiteral("'%1' não é um valor booleano válido.").arg(v));
+}
+
+void TRelogioPontoC::Logout()
+{
+    if (FSessao.isEmpty())
+        return;
+    Requisitar(Rota(QStringLiteral("logout")), {});
+    FSessao.clear();
+}
+
+void TRelogioPontoC::Prologo()
+{
+    if (FSessao.isEmpty())
+        Login();
+    if (SessaoValida())
+        return;
+    // the clock dropped the session (restart, time-out): one fresh login before giving up
+    FSessao.clear();
+    Login();
+    if (!SessaoValida())
+        throw ERelogioPontoC(QStringLiteral("Não Conectado ao REP."));
+}
+
+QString TRelogioPontoC::BaixaAFD(const QString &DataInicial, int UltimoNSR)
+{
+    Prologo();
+    QByteArray corpo;
+    if (!DataInicial.isEmpty()) {
+        const QDate d = ConverteDataControlID(DataInicial);
+        corpo = "{\"initial_date\":{\"day\":" + QByteArray::number(d.day()) + ",\"month\":"
+                + QByteArray::number(d.month()) + ",\"year\":" + QByteArray::number(d.year()) + "}}";
+    } else if (UltimoNSR > 0) {
+        corpo = "{\"initial_nsr\":" + QByteArray::number(UltimoNSR) + "}";
+    }
+
+    std::exception_ptr falha;
+    try {
+        const QString texto = Requisitar(Rota(QStringLiteral("get_afd")) + (FP671 ? QStringLiteral("&mode=671") : QString()), corpo);
+        // an empty reply or a JSON object is the clock refusing, never an AFD
+        const QString limpo = texto.trimmed();
+        if (limpo.isEmpty())
+            throw ERelogioPontoC(QStringLiteral("O relógio de ponto não retornou o AFD."));
+        if (limpo.startsWith(QLatin1Char('{'))) {
+            bool ok = false;
+            const QJsonObject o = objetoJson(limpo, &ok);
+            if (ok) {
+                const QString erro = TCJson::ValorTexto(o.value(QStringLiteral("error")));
+                throw ERelogioPontoC(erro.isEmpty() ? QStringLiteral("O relógio de ponto não retornou o AFD.") : erro);
+            }
+        }
+        return SalvaArquivoAFD(texto);
+    } catch (const EErroHttp &e) {
+        if (e.Transporte())
+            throw ERelogioPontoC(MensagemErroComunicacao(e));
+        falha = std::current_exception();
+    } catch (const std::exception &) {
+        falha = std::current_exception();
+    }
+    if (!FP671)
+        std::rethrow_exception(falha);
+    QString caminho;
+    try {
+        caminho = GeraAFDAcessos(DataInicial, UltimoNSR);
+    } catch (const EErroHttp &e) {
+        if (e.Transporte())
+            throw ERelogioPontoC(MensagemErroComunicacao(e));
+        throw;
+    }
+    if (caminho.isEmpty())
+        std::rethrow_exception(falha);
+    return caminho;
+}
+
+QString TRelogioPontoC::SalvaArquivoAFD(const QString &LinesArquivo)
+{
+    const QDateTime agora = Agora();
+    QString nome = QStringLiteral("AFD_ProntivexREP_") + QString(FRazaoSocial).replace(QLatin1Char(' '), QLatin1Char('_'))
+                   + QLatin1Char('_') + agora.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('_')
+                   + agora.toString(QStringLiteral("HH:mm:ss"));
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char(':'), QLatin1Char('.')})
+        nome.replace(c, QLatin1Char('-'));
+
+    const QString pasta = CaminhoDados(QStringLiteral("AFD"));
+    if (!QDir().mkpath(pasta))
+        throw ERelogioPontoC(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
+    // two downloads in the same second keep both files
+    QString caminho = QDir(pasta).filePath(nome + QStringLiteral(".txt"));
+    for (int n = 2; QFile::exists(caminho); ++n)
+        caminho = QDir(pasta).filePath(nome + QStringLiteral("_%1.txt").arg(n));
+
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw ERelogioPontoC(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+    arquivo.write(ParaWindows1252(LinesArquivo));
+    if (!arquivo.commit())
+        throw ERelogioPontoC(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+    return caminho;
+}
+
+QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR)
+{
+    Prologo();
+
+    QMap<qint64, QString> cpfs;
+    try {
+        Requisitar(Rota(QStringLiteral("load_objects")), "{\"object\":\"c_users\"}");
+        const QJsonArray linhas = objetoJson(lResponse).value(QStringLiteral("c_users")).toArray();
+        for (const QJsonValue &v : linhas) {
+            const QJsonObject o = v.toObject();
+            const qint64 usuario = qint64(o.value(QStringLiteral("user_id")).toDouble());
+            QString cpf = TCJson::ValorTexto(o.value(QStringLiteral("cpf")));
+            if (usuario <= 0 || cpf.isEmpty())
+                continue;
+            for (const QChar c : {QLatin1Char('.'), QLatin1Char('-'), QLatin1Char('/'), QLatin1Char(' ')})
+                cpf.remove(c);
+            cpfs.insert(usuario, cpf);
+        }
+    } catch (const std::exception &) {
+        // without the CPF list the punches carry zeros as CPF
+    }
+
+    QByteArray filtro = "{\"object\":\"access_logs\"}";
+    if (UltimoNSR >= 1) {
+        filtro = "{\"object\":\"access_logs\",\"where\":{\"access_logs\":{\"id\":{\">=\":"
+                 + QByteArray::number(UltimoNSR) + "}}}}";
+    } else if (!DataInicial.isEmpty()) {
+        try {
+            const QDate d = ConverteDataControlID(DataInicial);
+            const qint64 segundos = QDateTime(d, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+            filtro = "{\"object\":\"access_logs\",\"where\":{\"access_logs\":{\"time\":{\">=\":"
+                     + QByteArray::number(segundos) + "}}}}";
+        } catch (const EConvertError &) {
+            // an unreadable date asks for every log
+        }
+    }
+    Requisitar(Rota(QStringLiteral("load_objects")), filtro);
+    bool ok = false;
+    const QJsonObject raiz = objetoJson(lResponse, &ok);
+    if (!ok || !raiz.value(QStringLiteral("access_logs")).isArray())
+        return {};
+
+    const QDateTime agora = Agora();
+    const QString data = agora.toString(QStringLiteral("ddMMyyyy"));
+    const QString empresa = FRazaoSocial.isEmpty() ? QStringLiteral("EMPRESA") : FRazaoSocial;
+    QStringList linhas;
+    linhas << QStringLiteral("000000000111") + QString(14, QLatin1Char('0')) + QString(12, QLatin1Char('0'))
+                  + empresa.left(150).leftJustified(150, QLatin1Char(' ')) + QStringLiteral("IDFACE00000000001")
+                  + data + data + data + agora.toString(QStringLiteral("HHmm")) + QStringLiteral("01");
+    for (const QJsonValue &v : raiz.value(QStringLiteral("access_logs")).toArray()) {
+        if (!v.isObject())
+            continue;
+        const QJsonObject o = v.toObject();
+        const qint64 usuario = qint64(o.value(QStringLiteral("user_id")).toDouble());
+        const qint64 id = qint64(o.value(QStringLiteral("id")).toDouble());
+        const qint64 tempo = qint64(o.value(QStringLiteral("time")).toDouble());
+        if (usuario <= 0 || id <= 0 || tempo <= 0)
+            continue;
+        QString cpf;
+        for (const QChar c : cpfs.value(usuario))
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                cpf += c;
+        cpf = cpf.size() > 12 ? cpf.right(12) : cpf.rightJustified(12, QLatin1Char('0'));
+        linhas << QStringLiteral("%1").arg(id, 9, 10, QLatin1Char('0')) + QLatin1Char('3')
+                      + momentoUnix(tempo).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + FFusoHorarioAFD
+                      + cpf + QStringLiteral("0000");
+    }
+    linhas << QStringLiteral("999999999");
+    return SalvaArquivoAFD(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}

@@ -1,0 +1,409 @@
+#include "shell/framework/cadastro.h"
+
+#include "core/alerta.h"
+#include "core/processos.h"
+#include "shell/framework/controls.h"
+#include "shell/framework/guarded.h"
+#include "shell/framework/historico.h"
+#include "shell/framework/transacao.h"
+
+#include <QLineEdit>
+
+namespace {
+
+void liberarMemoria()
+{
+    LiberaMemoria();
+}
+
+// Closes a register window the program's way (the windows refuse their border's close).
+void fecharJanela(QWidget *w)
+{
+    if (auto *d = qobject_cast<QDialog *>(w))
+        d->done(QDialog::Accepted);
+    else if (w)
+        w->close();
+}
+
+DataSet *novaConsulta(QObject *dono, const QString &nome, const QString &sql, const QSqlDatabase &db,
+                      const QList<FieldMeta> &campos)
+{
+    auto *ds = new DataSet(dono, db);
+    ds->setObjectName(nome);
+    ds->setSql(sql);
+    ds->setFieldMeta(campos);
+    return ds;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- data module
+
+TDMCadastro::TDMCadastro(const DescricaoCadastro &d, const QSqlDatabase &db, QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("DM") + d.Entidade);
+    QLista = novaConsulta(this, QStringLiteral("QLista") + d.Entidade, d.SqlLista, db, d.Campos);
+    QLista->setUpdateTable(QString(), {d.CampoCodigo}); // the key only finds the row again after a refresh
+    DSLista = new DataSource(this, QLista);
+    DSLista->setObjectName(QStringLiteral("DSLista") + d.Entidade);
+
+    Tab = novaConsulta(this, QStringLiteral("Tab") + d.Entidade, d.SqlRegistro, db, d.Campos);
+    Tab->setUpdateTable(d.Tabela, {d.CampoCodigo});
+    Tab->setCachedUpdates(true);
+
+    QPesquisa = novaConsulta(this, QStringLiteral("QPesquisa") + d.Entidade, d.SqlPesquisa, db, d.Campos);
+    QListaLoockup = novaConsulta(this, QStringLiteral("QListaLoockup") + d.Entidade, d.SqlLookup, db, d.Campos);
+    DSListaLoockup = new DataSource(this, QListaLoockup);
+    DSListaLoockup->setObjectName(QStringLiteral("DSListaLoockup") + d.Entidade);
+    QHistoricoRegistro = novaConsulta(this, QStringLiteral("QHistoricoRegistro") + d.Entidade, d.SqlHistorico, db, {});
+    if (!d.SqlConfiguracao.isEmpty())
+        TabConfiguracao = novaConsulta(this, QStringLiteral("TabConfiguracao") + d.Entidade, d.SqlConfiguracao, db, {});
+}
+
+// ---------------------------------------------------------------- TCadastro
+
+void TCadastro::GravaCadastro(DataSource *ListaChamada, const QString &Modulo, const QString &Tabela,
+                              DataSet *TabCadastro, const QString &CampoCodigo, QWidget *Formulario,
+                              bool FecharCadastro)
+{
+    guarded(Modulo, Tabela, QStringLiteral("Gravar"), [&] {
+        if (!TabCadastro)
+            Falhar(QStringLiteral("Registro não informado."));
+        if (TabCadastro->isEditing()) {
+            // What is still typed in a control belongs to the record (and to its history).
+            for (TOpcoesC *c : ControlesDoFormulario(Formulario))
+                c->gravarPendente();
+            const int tipo = TabCadastro->state() == DataSetState::Insert ? thInsercao : thAlteracao;
+            const int codigo = TabCadastro->value(CampoCodigo).toInt();
+            Transacao t(TabCadastro->database());
+            GravarHistorico(*TabCadastro, Modulo, Tabela, tipo, 0, codigo);
+            TabCadastro->applyUpdates();
+            t.confirmar();
+        }
+        if (FecharCadastro) {
+            fecharJanela(Formulario);
+            MostrarAlerta(QStringLiteral("Operação realizada com sucesso!"), TAPressioneESC);
+        }
+        if (ListaChamada && ListaChamada->dataSet() && ListaChamada->dataSet()->isActive()) {
+            DataSet *lista = ListaChamada->dataSet();
+            lista->refresh();
+            lista->locate(CampoCodigo, TabCadastro->value(CampoCodigo));
+        }
+    });
+}
+
+void TCadastro::CancelarCadastro(const QString &Modulo, const QString &Tabela, DataSet *TabCadastro,
+                                 const QString &CampoCodigo)
+{
+    guarded(Modulo, Tabela, QStringLiteral("Cancelar"), [&] {
+        if (TabCadastro && TabCadastro->state() == DataSetState::Insert)
+            AtualizaSequencia(Tabela, CampoCodigo, TabCadastro->value(CampoCodigo).toLongLong(), TabCadastro->database());
+        MostrarAlerta(QStringLiteral("Operação Cancelada Com Sucesso!"), TAPressioneESC);
+    });
+}
+
+// ---------------------------------------------------------------- generic module
+
+TModuloCadastro::TModuloCadastro(DescricaoCadastro descricao, const QSqlDatabase &db)
+    : m_d(std::move(descricao))
+    , m_db(db)
+{
+}
+
+TModuloCadastro::~TModuloCadastro() = default;
+
+QSqlDatabase TModuloCadastro::database() const
+{
+    return m_db.isValid() ? m_db : DefaultConnection();
+}
+
+void TModuloCadastro::CriarDM()
+{
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("CriarDM"), [&] {
+        if (!m_dm) {
+            m_dm = std::make_unique<TDMCadastro>(m_d, database());
+            AoCriarDM(*m_dm);
+        }
+        if (m_dm->TabConfiguracao && m_dm->TabConfiguracao->isActive() && !m_dm->TabConfiguracao->isEmpty())
+            m_dm->TabConfiguracao->refresh();
+    });
+}
+
+void TModuloCadastro::executarJanela(const FabricaJanela &fabrica, QPointer<QDialog> &global, const QString &prefixo,
+                                     const std::function<void(TJanelaRegistro *)> &preparar,
+                                     const std::function<void(TJanelaRegistro *)> &depois)
+{
+    if (!fabrica)
+        Falhar(QStringLiteral("Janela %1%2 não disponível.").arg(prefixo, m_d.Entidade));
+    std::unique_ptr<QDialog> janela(fabrica(*this));
+    if (!janela)
+        Falhar(QStringLiteral("Janela %1%2 não disponível.").arg(prefixo, m_d.Entidade));
+    if (janela->objectName().isEmpty())
+        janela->setObjectName(prefixo + m_d.Entidade);
+    global = janela.get();
+    auto *jr = dynamic_cast<TJanelaRegistro *>(janela.get());
+    try {
+        if (preparar)
+            preparar(jr);
+        janela->exec();
+        if (depois)
+            depois(jr);
+    } catch (...) {
+        global = nullptr;
+        throw;
+    }
+    global = nullptr;
+}
+
+void TModuloCadastro::ChamaLista()
+{
+    CriarDM();
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("ChamaLista"), [&] {
+        executarJanela(m_d.CriarLista, FLista, QStringLiteral("FLista"), [&](TJanelaRegistro *j) {
+            if (j)
+                j->Modulo = m_d.Modulo;
+        });
+        liberarMemoria();
+    });
+}
+
+void TModuloCadastro::ChamaCadastro(DataSource *ListaChamada)
+{
+    CriarDM();
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("ChamaCadastro"), [&] {
+        executarJanela(m_d.CriarCadastro, FCadastro, QStringLiteral("FCadastro"), [&](TJanelaRegistro *j) {
+            if (j)
+                j->ListaChamada = ListaChamada;
+        });
+        liberarMemoria();
+    });
+}
+
+void TModuloCadastro::ChamaHistorico(DataSource *ListaChamada)
+{
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("ChamaHistorico"), [&] {
+        int codigo = 0;
+        if (ListaChamada && ListaChamada->dataSet() && ListaChamada->dataSet()->isActive())
+            codigo = ListaChamada->dataSet()->value(m_d.CampoCodigo).toInt();
+        executarJanela(m_d.CriarHistorico, FHistorico, QStringLiteral("FHistorico"), [&](TJanelaRegistro *j) {
+            if (j) {
+                j->Modulo = m_d.Modulo;
+                j->CodigoSelecionado = codigo;
+            }
+        });
+    });
+}
+
+void TModuloCadastro::Novo(DataSource *ListaChamada)
+{
+    CriarDM();
+    const bool ok = guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Novo"), [&] {
+        DataSet *tab = m_dm->Tab;
+        tab->close();
+        tab->setParam(m_d.CampoCodigo, 0);
+        tab->open();
+        tab->append();
+    });
+    if (ok)
+        ChamaCadastro(ListaChamada);
+}
+
+void TModuloCadastro::Alterar(DataSource *ListaChamada)
+{
+    CriarDM();
+    bool abrir = false;
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Alterar"), [&] {
+        DataSet *lista = ListaChamada ? ListaChamada->dataSet() : nullptr;
+        if (!lista || !lista->isActive() || lista->isEmpty()) {
+            MostrarAlerta(QStringLiteral("Não Existe Informação A Ser Alterada!"), TAPressioneESC);
+            return;
+        }
+        DataSet *tab = m_dm->Tab;
+        tab->close();
+        tab->setParam(m_d.CampoCodigo, lista->value(m_d.CampoCodigo));
+        tab->open();
+        tab->edit();
+        abrir = true;
+    });
+    if (abrir)
+        ChamaCadastro(ListaChamada);
+}
+
+void TModuloCadastro::Excluir(DataSource *ListaChamada)
+{
+    CriarDM();
+    const bool ok = guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Excluir"), [&] {
+        DataSet *lista = ListaChamada ? ListaChamada->dataSet() : nullptr;
+        if (!lista || !lista->isActive() || lista->isEmpty()) {
+            MostrarAlerta(QStringLiteral("Não Existe Informação A Ser Excluída!"), TAPressioneESC);
+            return;
+        }
+        if (!MostrarAlerta(QStringLiteral("Deseja Excluir O Registro Selecionado?"), TASimNao))
+            return;
+        const QVariant codigo = lista->value(m_d.CampoCodigo);
+        DataSet *tab = m_dm->Tab;
+        tab->close();
+        tab->setParam(m_d.CampoCodigo, codigo);
+        tab->open();
+        if (tab->isEmpty())
+            Falhar(QStringLiteral("O registro %1 não foi encontrado em %2.").arg(codigo.toString(), m_d.Tabela));
+        {
+            // The history row and the deletion land together or not at all.
+            Transacao t(tab->database());
+            GravarHistorico(*tab, m_d.Modulo, m_d.Tabela, thExclusao, 0, codigo.toInt());
+            tab->remove();
+            tab->applyUpdates();
+            t.confirmar();
+        }
+        AtualizaSequencia(m_d.Tabela, m_d.CampoCodigo, codigo.toLongLong(), tab->database());
+        if (lista->isEmpty()) {
+            lista->refresh();
+        } else {
+            lista->prior();
+            const QVariant anterior = lista->value(m_d.CampoCodigo);
+            lista->refresh();
+            lista->locate(m_d.CampoCodigo, anterior);
+        }
+    }, false);
+    if (!ok) {
+        if (m_dm && m_dm->Tab->isActive())
+            m_dm->Tab->cancelUpdates();
+        MostrarAlerta(m_d.MensagemFalhaExclusao, TAPressioneESC);
+    }
+}
+
+void TModuloCadastro::Gravar(bool FecharCadastro)
+{
+    CriarDM();
+    QWidget *form = FCadastro;
+    bool prosseguir = false;
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Gravar"), [&] {
+        if (!form)
+            Falhar(QStringLiteral("A janela de cadastro não está aberta."));
+        prosseguir = VerificaCamposObrigatorios(form)
+            && VerificaRegistroExistente(m_d.Tabela, m_d.CampoCodigo, m_d.CampoPai, form)
+            && VerificacoesProprias();
+    });
+    if (!prosseguir)
+        return;
+    auto *jr = dynamic_cast<TJanelaRegistro *>(form);
+    GravaCadastro(jr ? jr->ListaChamada : nullptr, m_d.Modulo, m_d.Tabela, m_dm->Tab, m_d.CampoCodigo, form,
+                  FecharCadastro);
+}
+
+void TModuloCadastro::Cancelar()
+{
+    CriarDM();
+    CancelarCadastro(m_d.Modulo, m_d.Tabela, m_dm->Tab, m_d.CampoCodigo);
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Cancelar"), [&] {
+        fecharJanela(FCadastro);
+        m_dm->Tab->cancel();
+    });
+}
+
+void TModuloCadastro::Lista(TDBLookupComboBoxC *LCLista)
+{
+    CriarDM();
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Lista"), [&] {
+        DataSet *q = m_dm->QListaLoockup;
+        if (q->isActive())
+            q->refresh();
+        else
+            q->open();
+        LCLista->setListSource(m_dm->DSListaLoockup);
+        LCLista->setListField(m_d.CampoLookup);
+        LCLista->setKeyField(m_d.CampoCodigo);
+        bool somenteLeitura = false;
+        if (LCLista->dataSource() && LCLista->dataSource()->dataSet() && !LCLista->dataField().isEmpty()) {
+            const Field *f = LCLista->dataSource()->dataSet()->findField(LCLista->dataField());
+            somenteLeitura = f && f->readOnly;
+        }
+        LCLista->setEnabled(!somenteLeitura);
+    });
+}
+
+void TModuloCadastro::Pesquisa(DataSource *ListaChamada)
+{
+    CriarDM();
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Pesquisa"), [&] {
+        executarJanela(
+            m_d.CriarPesquisa, FPesquisa, QStringLiteral("FPesquisa"),
+            [&](TJanelaRegistro *j) {
+                if (j) {
+                    j->ListaChamada = ListaChamada;
+                    j->CampoCodigo = m_d.CampoCodigo;
+                    j->Modulo = m_d.Modulo;
+                }
+            },
+            [&](TJanelaRegistro *j) { PesquisaPadrao(m_d.CampoCodigo, j ? j->codigo : 0, ListaChamada); });
+        liberarMemoria();
+    });
+}
+
+void TModuloCadastro::Pesquisa(TDBLookupComboBoxC *LCLista)
+{
+    CriarDM();
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Pesquisa"), [&] {
+        if (LCLista->dataSource() && LCLista->dataSource()->dataSet() && !LCLista->dataField().isEmpty()) {
+            const Field *f = LCLista->dataSource()->dataSet()->findField(LCLista->dataField());
+            if (f && f->readOnly)
+                return;
+        }
+        executarJanela(
+            m_d.CriarPesquisa, FPesquisa, QStringLiteral("FPesquisa"),
+            [&](TJanelaRegistro *j) {
+                if (j) {
+                    j->CampoCodigo = m_d.CampoCodigo;
+                    j->Modulo = m_d.Modulo;
+                }
+            },
+            [&](TJanelaRegistro *j) { PesquisaPadrao(j ? j->codigo : 0, LCLista); });
+        liberarMemoria();
+    });
+}
+
+void TModuloCadastro::Pesquisa(TDBEditC *DBEdit, const QString &Campo)
+{
+    CriarDM();
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Pesquisa"), [&] {
+        const Field *f = DBEdit->link()->field();
+        if (f && f->readOnly)
+            return;
+        executarJanela(
+            m_d.CriarPesquisa, FPesquisa, QStringLiteral("FPesquisa"),
+            [&](TJanelaRegistro *j) {
+                if (j) {
+                    j->CampoCodigo = m_d.CampoCodigo;
+                    j->Modulo = m_d.Modulo;
+                    j->Campo = Campo;
+                }
+            },
+            [&](TJanelaRegistro *j) {
+                if (j && j->codigo > 0)
+                    PesquisaPadrao(j->ValorCampo, DBEdit);
+            });
+        liberarMemoria();
+    });
+}
+
+void TModuloCadastro::Pesquisa(QLineEdit *Edit, const QString &Campo)
+{
+    CriarDM();
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Pesquisa"), [&] {
+        executarJanela(
+            m_d.CriarPesquisa, FPesquisa, QStringLiteral("FPesquisa"),
+            [&](TJanelaRegistro *j) {
+                if (j) {
+                    j->CampoCodigo = m_d.CampoCodigo;
+                    j->Modulo = m_d.Modulo;
+                    j->Campo = Campo;
+                }
+            },
+            [&](TJanelaRegistro *j) {
+                if (j && j->codigo > 0)
+                    PesquisaPadrao(j->ValorCampo, Edit);
+            });
+        liberarMemoria();
+    });
+}

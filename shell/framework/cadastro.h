@@ -1,0 +1,141 @@
+#pragma once
+#include "shell/framework/datasource.h"
+#include "shell/framework/formhelpers.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class TDBEditC;
+class TDBLookupComboBoxC;
+class TModuloCadastro;
+
+// What the module routines hand to and read from a register's list, register, search and
+// history windows. The base windows inherit it.
+class TJanelaRegistro
+{
+public:
+    virtual ~TJanelaRegistro() = default;
+    DataSource *ListaChamada = nullptr; // the calling list (register and search windows)
+    QString Modulo;                     // list, search and history windows
+    QString CampoCodigo;                // search window
+    QString Campo;                      // search window: the column whose value is wanted
+    int CodigoSelecionado = 0;          // history window: the record shown
+    int codigo = 0;                     // search window's answer, 0 for none
+    QString ValorCampo;                 // search window's answer for Campo
+};
+
+// Makes one window of a register (owned by the caller, shown modally).
+using FabricaJanela = std::function<QDialog *(TModuloCadastro &modulo)>;
+
+// Everything that differs between simple registers: a register is this plus its layout.
+struct DescricaoCadastro {
+    QString Modulo;      // error log, history and per-user layouts ("Cidade")
+    QString Tabela;      // the table edited ("cidade")
+    QString CampoCodigo; // its serial key ("codcidade")
+    QString CampoPai;    // parent key of a child register, else empty
+    QString Entidade;    // names the data module's members: "QLista" + Entidade, ...
+
+    QString SqlLista;        // rows of the list window
+    QString SqlRegistro;     // the edited record: "... where x.<CampoCodigo> = :<CampoCodigo>"
+    QString SqlPesquisa;     // plain select for the search window (no where, no order by)
+    QString SqlLookup;       // key and display column for lookup combos
+    QString CampoLookup;     // the display column of SqlLookup
+    QString SqlHistorico;    // history rows (optional)
+    QString SqlConfiguracao; // settings query (optional)
+
+    QList<FieldMeta> Campos; // labels, widths, visibility, read-only, required, secret
+
+    QString TituloLista, TituloCadastro, TituloPesquisa, TituloHistorico;
+    QString ChaveLayout; // key of the per-user window layouts; Modulo when empty
+    QString MensagemFalhaExclusao = QStringLiteral("Não Foi Possível Excluir o Registro Selecionado!");
+
+    FabricaJanela CriarLista, CriarCadastro, CriarPesquisa, CriarHistorico;
+};
+
+// The data module of a register: its queries on the company connection.
+class TDMCadastro : public QObject
+{
+    Q_OBJECT
+public:
+    TDMCadastro(const DescricaoCadastro &d, const QSqlDatabase &db, QObject *parent = nullptr);
+
+    DataSet *QLista = nullptr;
+    DataSource *DSLista = nullptr;
+    DataSet *Tab = nullptr; // the record being edited: cached updates, key from the database
+    DataSet *QPesquisa = nullptr;
+    DataSet *QListaLoockup = nullptr;
+    DataSource *DSListaLoockup = nullptr;
+    DataSet *QHistoricoRegistro = nullptr;
+    DataSet *TabConfiguracao = nullptr; // null when the register has no settings query
+};
+
+// The module base class: GravaCadastro and CancelarCadastro, which every register's save and
+// cancel end in. They use no instance data.
+class TCadastro
+{
+public:
+    virtual ~TCadastro() = default;
+
+    // Writes the history row and the change in one transaction (insert or edit state only),
+    // then closes the window with the success message and repositions the calling list.
+    static void GravaCadastro(DataSource *ListaChamada, const QString &Modulo, const QString &Tabela,
+                              DataSet *TabCadastro, const QString &CampoCodigo, QWidget *Formulario,
+                              bool FecharCadastro);
+    // Gives a cancelled insert's number back to the sequence and says so.
+    static void CancelarCadastro(const QString &Modulo, const QString &Tabela, DataSet *TabCadastro,
+                                 const QString &CampoCodigo);
+};
+
+// The routines every register has, driven by its description. Registers with more logic
+// derive from it and override the hooks or the routines.
+class TModuloCadastro : public TCadastro
+{
+public:
+    explicit TModuloCadastro(DescricaoCadastro descricao, const QSqlDatabase &db = QSqlDatabase());
+    ~TModuloCadastro() override;
+
+    const DescricaoCadastro &Descricao() const { return m_d; }
+    QString Modulo() const { return m_d.Modulo; }
+    QString Tabela() const { return m_d.Tabela; }
+    QString CampoCodigo() const { return m_d.CampoCodigo; }
+    QSqlDatabase database() const;
+    TDMCadastro *DM() const { return m_dm.get(); }
+
+    virtual void CriarDM();
+    virtual void ChamaLista();
+    virtual void ChamaCadastro(DataSource *ListaChamada);
+    virtual void ChamaHistorico(DataSource *ListaChamada);
+    virtual void Novo(DataSource *ListaChamada);
+    virtual void Alterar(DataSource *ListaChamada);
+    virtual void Excluir(DataSource *ListaChamada);
+    virtual void Gravar(bool FecharCadastro);
+    virtual void Cancelar();
+    virtual void Lista(TDBLookupComboBoxC *LCLista);
+    virtual void Pesquisa(DataSource *ListaChamada);
+    virtual void Pesquisa(TDBLookupComboBoxC *LCLista);
+    virtual void Pesquisa(TDBEditC *DBEdit, const QString &Campo);
+    virtual void Pesquisa(QLineEdit *Edit, const QString &Campo);
+
+    // The windows while they are shown (the design's global instance variables).
+    QPointer<QDialog> FLista, FCadastro, FPesquisa, FHistorico;
+
+protected:
+    // The register's own checks, between the duplicate test and the save.
+    virtual bool VerificacoesProprias() { return true; }
+    // Extra queries of a register's data module.
+    virtual void AoCriarDM(TDMCadastro &) {}
+
+    // Creates a window, lets preparar fill it, shows it modally and frees it (also when an
+    // exception passes); depois reads it before it is freed.
+    void executarJanela(const FabricaJanela &fabrica, QPointer<QDialog> &global, const QString &prefixo,
+                        const std::function<void(TJanelaRegistro *)> &preparar,
+                        const std::function<void(TJanelaRegistro *)> &depois = {});
+
+private:
+    DescricaoCadastro m_d;
+    QSqlDatabase m_db;
+    std::unique_ptr<TDMCadastro> m_dm;
+};

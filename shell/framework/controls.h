@@ -1,0 +1,210 @@
+#pragma once
+#include "shell/framework/bindings.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QAction;
+
+// Numbered options shared by the program's own data-aware controls, read by the form
+// routines (required fields, duplicate values) and by the title-label highlighting.
+class TOpcoesC
+{
+public:
+    virtual ~TOpcoesC();
+
+    // _01Obrigatorio: the field must be filled before saving; styles the title label.
+    bool _01Obrigatorio() const { return FObrigatorio; }
+    void set_01Obrigatorio(bool valor);
+    // _02Titulo: the label naming the field (messages, highlighted on focus).
+    QLabel *_02Titulo() const { return FTitulo; }
+    void set_02Titulo(QLabel *titulo) { FTitulo = titulo; }
+
+    bool _03SomenteNumeros = false;      // key filter (edit and date edit)
+    bool _04VerificaDuplicado = false;   // duplicate test on saving (edit and lookup)
+    QString _05FormulaEntrada;           // stored only
+    QString _06FormulaSaida;             // stored only
+    std::function<void(QWidget *)> _OnEnter;
+    std::function<void(QWidget *)> _OnExit;
+
+    void setDataSource(DataSource *ds) { FLink->setDataSource(ds); }
+    DataSource *dataSource() const { return FLink->dataSource(); }
+    void setDataField(const QString &campo) { FLink->setFieldName(campo); }
+    QString dataField() const { return FLink->fieldName(); }
+    FieldLink *link() const { return FLink; }
+
+    // The text the required-field check looks at (the displayed text for a lookup).
+    virtual QString textoControle() const = 0;
+    virtual QWidget *controle() = 0;
+    // Writes what the user typed into the field now (also done before every post).
+    virtual void gravarPendente() {}
+
+    // Order in which the controls were created: the order the form routines visit them.
+    quint64 ordemCriacao() const { return FOrdem; }
+
+protected:
+    explicit TOpcoesC(QObject *dono);
+    void entrar(QWidget *w);
+    void sair(QWidget *w);
+
+    FieldLink *FLink;
+    QPointer<QLabel> FTitulo;
+    bool FObrigatorio = false;
+
+private:
+    quint64 FOrdem;
+    bool FTemEstiloAntigo = false;
+    bool oldStyleBold = false;
+    bool oldStyleUnderline = false;
+};
+
+// The controls of a form (any depth) in their order of creation.
+QList<TOpcoesC *> ControlesDoFormulario(QWidget *form);
+
+class TDBEditC : public QLineEdit, public TOpcoesC
+{
+    Q_OBJECT
+public:
+    explicit TDBEditC(QWidget *parent = nullptr);
+    QString textoControle() const override { return text(); }
+    QWidget *controle() override { return this; }
+    void gravarPendente() override;
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    bool m_modificado = false;
+    bool m_entrandoEdicao = false;
+};
+
+class TDBDateEditC : public QLineEdit, public TOpcoesC
+{
+    Q_OBJECT
+public:
+    explicit TDBDateEditC(QWidget *parent = nullptr);
+    QString textoControle() const override;
+    QWidget *controle() override { return this; }
+    void gravarPendente() override; // an invalid date raises (the design's ErrorRaise)
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    bool m_modificado = false;
+    bool m_entrandoEdicao = false;
+};
+
+class TDBComboBoxC : public QComboBox, public TOpcoesC
+{
+    Q_OBJECT
+public:
+    explicit TDBComboBoxC(QWidget *parent = nullptr);
+    QString textoControle() const override { return currentText(); }
+    QWidget *controle() override { return this; }
+    void gravarPendente() override;
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    void alteradoPeloUsuario();
+    bool m_modificado = false;
+    bool m_lendo = false;
+};
+
+class TDBLookupComboBoxC : public QComboBox, public TOpcoesC
+{
+    Q_OBJECT
+public:
+    explicit TDBLookupComboBoxC(QWidget *parent = nullptr);
+
+    void setListSource(DataSource *ds);
+    DataSource *listSource() const { return m_listSource; }
+    void setListField(const QString &campo);
+    QString listField() const { return m_listField; }
+    void setKeyField(const QString &campo);
+    QString keyField() const { return m_keyField; }
+
+    QVariant keyValue() const { return m_keyValue; }
+    void setKeyValue(const QVariant &valor); // calls _OnChange when the key changes
+
+    // "Limpar": key 0 (shows nothing) and the bound field emptied.
+    void Limpar();
+
+    std::function<void(QWidget *)> _OnChange;
+
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Limpar1 = nullptr;
+
+    QString textoControle() const override { return currentIndex() < 0 ? QString() : currentText(); }
+    QWidget *controle() override { return this; }
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+
+private:
+    void recarregarItens();
+    void mostrarChave();
+    QPointer<DataSource> m_listSource;
+    QString m_listField;
+    QString m_keyField;
+    QVariant m_keyValue;
+    bool m_recarregando = false;
+};
+
+class TDBMemoC : public QPlainTextEdit, public TOpcoesC
+{
+    Q_OBJECT
+public:
+    explicit TDBMemoC(QWidget *parent = nullptr);
+    QString textoControle() const override { return toPlainText(); }
+    QWidget *controle() override { return this; }
+    void gravarPendente() override;
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    bool m_modificado = false;
+    bool m_lendo = false;
+};
+
+// Enter moves to the next control of the owner form (or clicks a focused button).
+class TEnterTabC : public QObject
+{
+    Q_OBJECT
+public:
+    // The owner must be a form (a window widget); otherwise raises the owner message.
+    explicit TEnterTabC(QObject *owner);
+    ~TEnterTabC() override;
+
+    bool EnterAsTab() const { return FEnterAsTab; }
+    void setEnterAsTab(bool valor);
+    bool AllowDefault = true;
+
+    // Handles Enter for the form; true when the key was used (and is to be discarded).
+    bool DoEnterAsTab(QWidget *AForm, int key);
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    QPointer<QWidget> FForm;
+    bool FEnterAsTab = false;
+};

@@ -1,0 +1,146 @@
+#include "shell/janelas/fcadastrobasicopadrao.h"
+
+#include "shell/framework/controls.h"
+#include "shell/framework/formhelpers.h"
+#include "shell/framework/guarded.h"
+#include "shell/funcoesuteis.h"
+#include "shell/janelas/janelautil.h"
+#include "shell/janelas/previsualizacaoteclas.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString Modulo = QStringLiteral("FCadastroBasicoPadrao");
+}
+
+TFCadastroBasicoPadrao::TFCadastroBasicoPadrao(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FCadastroBasicoPadrao"));
+    setWindowTitle(QStringLiteral("Cadastro Básico Padrão"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    resize(366, 230);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    PainelSuperior = new QWidget(this);
+    PainelSuperior->setObjectName(QStringLiteral("PainelSuperior"));
+    PainelInferior = new QFrame(this);
+    PainelInferior->setObjectName(QStringLiteral("PainelInferior"));
+    PainelInferior->setFixedHeight(56);
+    layout->addWidget(PainelSuperior, 1);
+    layout->addWidget(PainelInferior);
+
+    BtnConfirmar = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), QStringLiteral("F9"), 8, 4, 57, 49);
+    BtnCancelar = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F10"), 65, 4, 57, 49);
+    BtnSuporte = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnSuporte"), QStringLiteral("Suporte"), QStringLiteral("F7"), 122, 4, 57, 49);
+
+    EnterTabC1 = new TEnterTabC(this);
+    EnterTabC1->setObjectName(QStringLiteral("EnterTabC1"));
+    EnterTabC1->setEnterAsTab(true);
+    DSTabela = new DataSource(this);
+    DSTabela->setObjectName(QStringLiteral("DSTabela"));
+
+    connect(BtnConfirmar, &QToolButton::clicked, this, [this] {
+        guarded(Modulo, QString(), QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
+    });
+    connect(BtnCancelar, &QToolButton::clicked, this, [this] {
+        guarded(Modulo, QString(), QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); });
+    });
+    connect(BtnSuporte, &QToolButton::clicked, this, [this] {
+        guarded(Modulo, QString(), QStringLiteral("BtnSuporteClick"), [this] { BtnSuporteClick(); });
+    });
+    m_teclas = new PreVisualizacaoTeclas(this, [this](QKeyEvent *k) {
+        bool usada = false;
+        guarded(Modulo, QString(), QStringLiteral("FormKeyDown"), [&] { usada = FormKeyDown(k); });
+        return usada;
+    });
+}
+
+TFCadastroBasicoPadrao::~TFCadastroBasicoPadrao() = default;
+
+void TFCadastroBasicoPadrao::BtnSuporteClick()
+{
+    LimparControleAtivo(this);
+    AbrirSuporte();
+}
+
+void TFCadastroBasicoPadrao::BtnConfirmarClick()
+{
+    LimparControleAtivo(this);
+    if (!AoGravar)
+        return;
+    if (!VerificaCamposObrigatorios(this))
+        return;
+    if (!VerificaRegistroExistente(Tabela, CampoCodigo, CampoPai, this))
+        return;
+    AoGravar(ListaChamada);
+}
+
+void TFCadastroBasicoPadrao::BtnCancelarClick()
+{
+    LimparControleAtivo(this);
+    if (AoCancelar)
+        AoCancelar();
+}
+
+void TFCadastroBasicoPadrao::FormShow()
+{
+    AtivarDicas(this);
+    FocarPrimeiroControle(this, PainelSuperior);
+}
+
+bool TFCadastroBasicoPadrao::FormKeyDown(QKeyEvent *Key)
+{
+    const int k = Key->key();
+    if (k == Qt::Key_F4 && (Key->modifiers() & Qt::AltModifier))
+        return true;
+    if (k == Qt::Key_Escape)
+        return true;
+    if (Key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        return false;
+    switch (k) {
+    case Qt::Key_F9:
+        guarded(Modulo, QString(), QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
+        return true;
+    case Qt::Key_F10:
+        guarded(Modulo, QString(), QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); });
+        return true;
+    case Qt::Key_F7:
+        guarded(Modulo, QString(), QStringLiteral("BtnSuporteClick"), [this] { BtnSuporteClick(); });
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFCadastroBasicoPadrao::Fechar()
+{
+    close();
+}
+
+void TFCadastroBasicoPadrao::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        guarded(Modulo, QString(), QStringLiteral("FormShow"), [this] { FormShow(); });
+}
+
+void TFCadastroBasicoPadrao::closeEvent(QCloseEvent *e)
+{
+    if (e->spontaneous()) {
+        e->ignore();
+        return;
+    }
+    QDialog::done(QDialog::Rejected);
+    e->accept();
+}
+
+void TFCadastroBasicoPadrao::reject()
+{
+}

@@ -1,0 +1,92 @@
+#include "shell/janelas/janelautil.h"
+
+#include "shell/framework/grid.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QToolButton>
+#include <QWidget>
+
+namespace {
+QStyle::StandardPixmap IconeDoBotao(const QString &nome)
+{
+    static const QList<QPair<QString, QStyle::StandardPixmap>> icones = {
+        {"Confirm", QStyle::SP_DialogApplyButton}, {"Cancelar", QStyle::SP_DialogCancelButton},
+        {"Sair", QStyle::SP_DialogCloseButton},    {"Suporte", QStyle::SP_DialogHelpButton},
+        {"Primeiro", QStyle::SP_MediaSkipBackward}, {"Anterior", QStyle::SP_MediaSeekBackward},
+        {"Proximo", QStyle::SP_MediaSeekForward},  {"Ultimo", QStyle::SP_MediaSkipForward},
+        {"Novo", QStyle::SP_FileIcon},             {"Alterar", QStyle::SP_FileDialogDetailedView},
+        {"Apagar", QStyle::SP_TrashIcon},          {"Pesquis", QStyle::SP_FileDialogContentsView},
+        {"Historico", QStyle::SP_FileDialogInfoView}, {"Relatorio", QStyle::SP_FileDialogListView},
+        {"Contato", QStyle::SP_MessageBoxInformation}, {"Imprimir", QStyle::SP_DriveFDIcon},
+    };
+    for (const auto &p : icones)
+        if (nome.contains(p.first))
+            return p.second;
+    return QStyle::SP_CustomBase;
+}
+} // namespace
+
+QToolButton *CriarBotaoJanela(QWidget *pai, const QString &nome, const QString &caption,
+                              const QString &dica, int left, int top, int largura, int altura)
+{
+    auto *b = new QToolButton(pai);
+    b->setObjectName(nome);
+    b->setText(caption);
+    b->setToolTip(dica);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(false);
+    b->setFocusPolicy(Qt::StrongFocus);
+    const QStyle::StandardPixmap icone = IconeDoBotao(nome);
+    if (icone != QStyle::SP_CustomBase)
+        b->setIcon(QApplication::style()->standardIcon(icone));
+    b->setIconSize(QSize(24, 24));
+    b->setGeometry(left, top, largura, altura);
+    return b;
+}
+
+void LimparControleAtivo(QWidget *form)
+{
+    if (!form)
+        return;
+    QWidget *f = form->focusWidget();
+    if (!f)
+        f = QApplication::focusWidget();
+    if (f && (f == form || form->isAncestorOf(f)))
+        f->clearFocus();
+}
+
+void FocarPrimeiroControle(QWidget *form, QWidget *dentro)
+{
+    if (!form)
+        return;
+    auto aceita = [](QWidget *w) {
+        return w->isEnabled() && w->isVisibleTo(w->window()) && (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget *primeiro = nullptr;
+    for (QWidget *w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        if (!aceita(w))
+            continue;
+        if (dentro && !dentro->isAncestorOf(w)) {
+            if (!primeiro)
+                primeiro = w;
+            continue;
+        }
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (primeiro)
+        primeiro->setFocus(Qt::TabFocusReason);
+}
+
+QStringList ColunasVisiveis(TDBGridC *Grade)
+{
+    QStringList campos;
+    if (!Grade)
+        return campos;
+    for (int i = 0; i < Grade->visibleColumnCount(); ++i)
+        if (const TColumn *c = Grade->visibleColumn(i))
+            if (!c->FieldName.isEmpty())
+                campos << c->FieldName;
+    return campos;
+}

@@ -1,0 +1,353 @@
+#include "core/encoding.h"
+#include "devices/controlid/relogiopontoc.h"
+#include "simuladorcontrolid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QtTest>
+
+namespace {
+
+// The computer's clock stands still at 05/03/2024 14:07:09.
+class Relogio : public TRelogioPontoC {
+public:
+    QDateTime agora{QDate(2024, 3, 5), QTime(14, 7, 9)};
+
+protected:
+    QDateTime Agora() const override { return agora; }
+};
+
+void apontar(TRelogioPontoC &r, const SimuladorControlID &s)
+{
+    r.setIP(QStringLiteral("127.0.0.1"));
+    r.setPorta(QString::number(s.Porta()));
+    r.setProtocolo(QStringLiteral("http"));
+    r.setUsuario(QStringLiteral("admin"));
+    r.setSenha(QStringLiteral("admin"));
+}
+
+QString mensagemDe(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("<sem exceção>");
+}
+
+QByteArray conteudo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Portaria 1510 layout: header, punches (type 3), a clock adjustment (type 4), trailer.
+const QString kAfd1510 = QString::fromUtf8(
+    "0000000001100012345678000199000000000000Padaria São João" + QByteArray(134, ' ')
+    + "00004003650000123010320240503202405032024" "1407\r\n"
+      "0000000013040320240800012345678901\r\n"
+      "0000000023040320241200012345678901\r\n"
+      "0000000034050320240801012345678901\r\n"
+      "0000000043050320240802050320240803\r\n"
+      "0000000053060320240800098765432109\r\n"
+      "999999999000000000000000004000000001000000000009\r\n");
+
+// Portaria 671 layout: punches carry date-time with offset, CPF and CRC.
+const QString kAfd671 = QStringLiteral(
+    "000000000112345678000199           Padaria\r\n"
+    "0000000013" "2024-03-04T08:00:00-0300" "012345678909" "A1B2\r\n"
+    "0000000023" "2024-03-05T08:01:00-0300" "012345678909" "C3D4\r\n"
+    "0000000033" "2024-03-06T08:02:00-0300" "012345678909" "E5F6\r\n"
+    "999999999000000000000000003000000000000000000000000000009\r\n");
+
+QStringList nsrs(const QByteArray &afd)
+{
+    QStringList r;
+    for (const QByteArray &l : afd.split('\n'))
+        if (l.size() > 10 && !l.startsWith("000000000") && !l.startsWith("999999999"))
+            r << QString::fromLatin1(l.left(9));
+    return r;
+}
+
+}
+
+class TstControlIdAfd : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void corpoDaRequisicao_data();
+    void corpoDaRequisicao();
+    void dataInvalidaAntesDoPedido();
+    void nomeEPastaDoArquivo();
+    void respostaSemAfd_data();
+    void respostaSemAfd();
+    void tempoEsgotado671SemAcessos();
+    void afdDosAcessos();
+    void filtroDosAcessos_data();
+    void filtroDosAcessos();
+    void acessosSemResposta();
+
+private:
+    std::unique_ptr<QTemporaryDir> FHome;
+    QString pastaAfd() const { return FHome->filePath(QStringLiteral("AFD")); }
+    QStringList arquivosAfd() const { return QDir(pastaAfd()).entryList(QDir::Files, QDir::Name); }
+};
+
+void TstControlIdAfd::init()
+{
+    FHome = std::make_unique<QTemporaryDir>();
+    qputenv("PRONTIVEX_HOME", FHome->path().toLocal8Bit());
+}
+
+void TstControlIdAfd::corpoDaRequisicao_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<int>("nsr");
+    QTest::addColumn<bool>("p671");
+    QTest::addColumn<QByteArray>("corpo");
+    QTest::addColumn<QStringList>("registros");
+    const QByteArray dia5 = "{\"initial_date\":{\"day\":5,\"month\":3,\"year\":2024}}";
+    QTest::newRow("tudo") << "" << 0 << false << QByteArray()
+                          << QStringList{"000000001", "000000002", "000000003", "000000004", "000000005"};
+    QTest::newRow("nsr") << "" << 4 << false << QByteArray("{\"initial_nsr\":4}")
+                         << QStringList{"000000004", "000000005"};
+    QTest::newRow("data") << "05/03/2024" << 0 << false << dia5
+                          << QStringList{"000000003", "000000004", "000000005"};
+    QTest::newRow("data vence nsr") << "05/03/2024" << 5 << false << dia5
+                                    << QStringList{"000000003", "000000004", "000000005"};
+    QTest::newRow("data curta") << "5/3/24" << 0 << false << dia5
+                                << QStringList{"000000003", "000000004", "000000005"};
+    QTest::newRow("671 nsr") << "" << 2 << true << QByteArray("{\"initial_nsr\":2}")
+                             << QStringList{"000000002", "000000003"};
+    QTest::newRow("671 data") << "06/03/2024" << 0 << true
+                              << QByteArray("{\"initial_date\":{\"day\":6,\"month\":3,\"year\":2024}}")
+                              << QStringList{"000000003"};
+}
+
+void TstControlIdAfd::corpoDaRequisicao()
+{
+    QFETCH(QString, data);
+    QFETCH(int, nsr);
+    QFETCH(bool, p671);
+    QFETCH(QByteArray, corpo);
+    QFETCH(QStringList, registros);
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.DefinirAFD(kAfd1510);
+    sim.DefinirAFD671(kAfd671);
+    Relogio r;
+    apontar(r, sim);
+    r.setP671(p671);
+
+    const QString caminho = r.BaixaAFD(data, nsr);
+    QCOMPARE(sim.Rotas(), (QStringList{"login", "session_is_valid", "get_afd"}));
+    const SimuladorControlID::Requisicao pedido = sim.Requisicoes().last();
+    QCOMPARE(pedido.corpo, corpo);
+    QCOMPARE(pedido.consulta.value("session"), r.Sessao());
+    QCOMPARE(pedido.consulta.value("mode"), p671 ? QStringLiteral("671") : QString());
+
+    const QByteArray salvo = conteudo(caminho);
+    QCOMPARE(nsrs(salvo), registros);
+    QVERIFY(salvo.startsWith("000000000"));
+    QVERIFY(salvo.endsWith("\r\n"));
+}
+
+void TstControlIdAfd::dataInvalidaAntesDoPedido()
+{
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    Relogio r;
+    apontar(r, sim);
+    QCOMPARE(mensagemDe([&] { r.BaixaAFD("31/02/2024", 0); }), QStringLiteral("'31/02/2024' não é uma data válida."));
+    QVERIFY(!sim.Rotas().contains("get_afd"));
+    QVERIFY(arquivosAfd().isEmpty());
+}
+
+void TstControlIdAfd::nomeEPastaDoArquivo()
+{
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.DefinirAFD(kAfd1510);
+    Relogio r;
+    apontar(r, sim);
+    r.setRazaoSocial("Mercado Boa Vista Ltda.");
+
+    const QString primeiro = r.BaixaAFD({}, 0);
+    QCOMPARE(primeiro, pastaAfd() + "/AFD_ProntivexREP_Mercado_Boa_Vista_Ltda-_05-03-2024_14-07-09.txt");
+    // written in Windows-1252, as the clock's text came
+    QCOMPARE(conteudo(primeiro), ParaWindows1252(kAfd1510));
+    QVERIFY(conteudo(primeiro).contains("Padaria S\xe3o Jo\xe3o"));
+
+    // a second download in the same second keeps the first file
+    sim.DefinirAFD(kAfd671);
+    const QString segundo = r.BaixaAFD({}, 0);
+    QCOMPARE(segundo, pastaAfd() + "/AFD_ProntivexREP_Mercado_Boa_Vista_Ltda-_05-03-2024_14-07-09_2.txt");
+    QCOMPARE(conteudo(primeiro), ParaWindows1252(kAfd1510));
+    QCOMPARE(conteudo(segundo), kAfd671.toLatin1());
+
+    r.setRazaoSocial({});
+    r.agora = r.agora.addSecs(1);
+    QCOMPARE(QFileInfo(r.SalvaArquivoAFD("x")).fileName(), QStringLiteral("AFD_ProntivexREP__05-03-2024_14-07-10.txt"));
+    // a name that holds a path separator stays inside the AFD folder
+    r.setRazaoSocial("../../fora/x");
+    QCOMPARE(QFileInfo(r.SalvaArquivoAFD("x")).absolutePath(), pastaAfd());
+}
+
+void TstControlIdAfd::respostaSemAfd_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("corpo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("erro do relogio") << 200 << QByteArray("{\"error\":\"AFD indisponível\"}") << "AFD indisponível";
+    QTest::newRow("vazia") << 200 << QByteArray() << "O relógio de ponto não retornou o AFD.";
+    QTest::newRow("so brancos") << 200 << QByteArray(" \r\n") << "O relógio de ponto não retornou o AFD.";
+    QTest::newRow("objeto sem erro") << 200 << QByteArray("{}") << "O relógio de ponto não retornou o AFD.";
+    QTest::newRow("404 inalterado") << 404 << QByteArray() << "HTTP/1.1 404 Not Found";
+}
+
+void TstControlIdAfd::respostaSemAfd()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, corpo);
+    QFETCH(QString, mensagem);
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.ForcarResposta("get_afd", status, corpo);
+    Relogio r;
+    apontar(r, sim);
+    QCOMPARE(mensagemDe([&] { r.BaixaAFD({}, 0); }), mensagem);
+    QVERIFY(arquivosAfd().isEmpty());
+    QVERIFY(!sim.Rotas().contains("load_objects"));   // no access-log fallback outside 671
+}
+
+void TstControlIdAfd::tempoEsgotado671SemAcessos()
+{
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.Silenciar("get_afd");
+    Relogio r;
+    apontar(r, sim);
+    r.setP671(true);
+    r.setTempoLeitura(300);
+    const QString m = mensagemDe([&] { r.BaixaAFD({}, 0); });
+    QVERIFY2(m.startsWith(QStringLiteral("Tempo limite de conexão esgotado ao comunicar com o relógio de ponto no "
+                                         "endereço 127.0.0.1:%1.\r\n").arg(sim.Porta())), qPrintable(m));
+    QVERIFY(!sim.Rotas().contains("load_objects"));
+    QVERIFY(arquivosAfd().isEmpty());
+}
+
+void TstControlIdAfd::afdDosAcessos()
+{
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.ForcarResposta("get_afd", 404, {});
+    const qint64 momento = QDateTime(QDate(2024, 3, 4), QTime(8, 1, 2), QTimeZone::utc()).toSecsSinceEpoch();
+    sim.AdicionarRegistroAcesso({57, momento, 5});
+    sim.AdicionarRegistroAcesso({58, momento + 60, 0});      // unidentified face: skipped
+    sim.AdicionarRegistroAcesso({59, momento + 120, 6});     // no CPF on the clock
+    sim.AdicionarRegistroAcesso({60, momento + 180, 7});
+    sim.AdicionarRegistroAcesso({1234567890, momento + 240, 5});
+    sim.AdicionarCpf(5, QStringLiteral("012.345.678-90"));
+    sim.AdicionarCpf(7, QJsonValue(qint64(12345678909)));
+    sim.AdicionarCpf(0, QStringLiteral("99999999999"));
+    Relogio r;
+    apontar(r, sim);
+    r.setP671(true);
+    r.setRazaoSocial("Padaria São João");
+
+    const QString caminho = r.BaixaAFD({}, 0);
+    QCOMPARE(sim.Rotas(), (QStringList{"login", "session_is_valid", "get_afd", "session_is_valid",
+                                       "load_objects", "load_objects"}));
+    QCOMPARE(sim.Requisicoes().at(4).corpo, QByteArray("{\"object\":\"c_users\"}"));
+    const QByteArray bytes = conteudo(caminho);
+    const QStringList linhas = DeWindows1252(bytes).split("\r\n");
+    QCOMPARE(linhas.size(), 7);   // header, four punches, trailer, and the final line break
+    QCOMPARE(linhas[0], QStringLiteral("000000000111") + QString(26, '0')
+                            + QStringLiteral("Padaria São João").leftJustified(150, ' ')
+                            + "IDFACE00000000001" + "050320240503202405032024" + "1407" + "01");
+    QCOMPARE(linhas[0].size(), 235);
+    QCOMPARE(linhas[1], QStringLiteral("0000000573" "2024-03-04T08:01:02-0300" "001234567890" "0000"));
+    QCOMPARE(linhas[1].size(), 50);
+    QCOMPARE(linhas[2], QStringLiteral("0000000593" "2024-03-04T08:03:02-0300" "000000000000" "0000"));
+    QCOMPARE(linhas[3], QStringLiteral("0000000603" "2024-03-04T08:04:02-0300" "012345678909" "0000"));
+    QCOMPARE(linhas[4], QStringLiteral("12345678903" "2024-03-04T08:05:02-0300" "001234567890" "0000"));
+    QCOMPARE(linhas[5], QStringLiteral("999999999"));
+    QCOMPARE(linhas[6], QString());
+    QVERIFY(bytes.contains("Padaria S\xe3o Jo\xe3o"));
+}
+
+void TstControlIdAfd::filtroDosAcessos_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<int>("nsr");
+    QTest::addColumn<QString>("fuso");
+    QTest::addColumn<QByteArray>("filtro");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("tudo") << "" << 0 << "" << QByteArray("{\"object\":\"access_logs\"}") << QStringList{"000000010", "000000011"};
+    QTest::newRow("nsr") << "" << 11 << "" << QByteArray("{\"object\":\"access_logs\",\"where\":{\"access_logs\":{\"id\":{\">=\":11}}}}")
+                         << QStringList{"000000011"};
+    QTest::newRow("data") << "05/03/2024" << 0 << "-0200"
+                          << QByteArray("{\"object\":\"access_logs\",\"where\":{\"access_logs\":{\"time\":{\">=\":1709596800}}}}")
+                          << QStringList{"000000011"};
+    QTest::newRow("nsr vence data") << "05/03/2024" << 10 << ""
+                                    << QByteArray("{\"object\":\"access_logs\",\"where\":{\"access_logs\":{\"id\":{\">=\":10}}}}")
+                                    << QStringList{"000000010", "000000011"};
+}
+
+void TstControlIdAfd::filtroDosAcessos()
+{
+    QFETCH(QString, data);
+    QFETCH(int, nsr);
+    QFETCH(QString, fuso);
+    QFETCH(QByteArray, filtro);
+    QFETCH(QStringList, ids);
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.ForcarResposta("get_afd", 200, "{\"error\":\"Invalid command\"}");
+    sim.AdicionarRegistroAcesso({10, QDateTime(QDate(2024, 3, 4), QTime(23, 59), QTimeZone::utc()).toSecsSinceEpoch(), 1});
+    sim.AdicionarRegistroAcesso({11, QDateTime(QDate(2024, 3, 5), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch(), 1});
+    Relogio r;
+    apontar(r, sim);
+    r.setP671(true);
+    if (!fuso.isEmpty())
+        r.setFusoHorarioAFD(fuso);
+
+    const QByteArray salvo = conteudo(r.BaixaAFD(data, nsr));
+    QCOMPARE(sim.Requisicoes().last().corpo, filtro);
+    QCOMPARE(nsrs(salvo), ids);
+    QVERIFY(salvo.contains(fuso.isEmpty() ? "-0300" : fuso.toLatin1()));
+}
+
+void TstControlIdAfd::acessosSemResposta()
+{
+    // an empty log still gives a file (header and trailer)
+    {
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        sim.ForcarResposta("get_afd", 404, {});
+        Relogio r;
+        apontar(r, sim);
+        r.setP671(true);
+        const QStringList linhas = QString::fromLatin1(conteudo(r.BaixaAFD({}, 0))).split("\r\n");
+        QCOMPARE(linhas.size(), 3);
+        QVERIFY(linhas[0].contains("EMPRESA"));
+        QCOMPARE(linhas[1], QStringLiteral("999999999"));
+    }
+    // a reply without "access_logs" builds nothing: the AFD request's error stands
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.ForcarResposta("get_afd", 404, {});
+    sim.ForcarResposta("load_objects", 200, "{\"users\":[]}");
+    Relogio r;
+    apontar(r, sim);
+    r.setP671(true);
+    const int antes = arquivosAfd().size();
+    QCOMPARE(mensagemDe([&] { r.BaixaAFD({}, 0); }), QStringLiteral("HTTP/1.1 404 Not Found"));
+    QCOMPARE(arquivosAfd().size(), antes);
+}
+
+QTEST_GUILESS_MAIN(TstControlIdAfd)
+#include "tst_controlid_afd.moc"

@@ -1,0 +1,320 @@
+#include "devices/controlid/relogiopontobase.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+QJsonObject parse(const QString &texto)
+{
+    QJsonParseError e{};
+    const QJsonDocument d = QJsonDocument::fromJson(texto.toUtf8(), &e);
+    if (e.error != QJsonParseError::NoError)
+        qWarning() << "JSON inválido:" << texto << e.errorString();
+    return d.object();
+}
+
+}
+
+class TstControlIdJson : public QObject {
+    Q_OBJECT
+private slots:
+    void textoEscapado_data();
+    void textoEscapado();
+    void usuarioNaOrdemDosMembros();
+    void camposNumericosSoDigitos_data();
+    void camposNumericosSoDigitos();
+    void usuariosLidosDaResposta();
+    void leituraIgnoraOQueNaoServe();
+    void cadastrado_data();
+    void cadastrado();
+    void empregador_data();
+    void empregador();
+    void empregadorLido();
+    void horarioVerao();
+};
+
+void TstControlIdJson::textoEscapado_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("simples") << "Ana Souza" << QByteArray("\"Ana Souza\"");
+    QTest::newRow("aspas") << "Jo\"ão\"" << QByteArray("\"Jo\\\"\xc3\xa3o\\\"\"");
+    QTest::newRow("barra") << "a\\b" << QByteArray("\"a\\\\b\"");
+    QTest::newRow("quebra") << "l1\r\nl2\t" << QByteArray("\"l1\\r\\nl2\\t\"");
+    QTest::newRow("controle") << QString(QChar(1)) << QByteArray("\"\\u0001\"");
+    QTest::newRow("acentos") << "Conceição" << QByteArray("\"Concei\xc3\xa7\xc3\xa3o\"");
+    QTest::newRow("fora do BMP") << QString::fromUtf8("\xf0\x9f\x98\x80") << QByteArray("\"\xf0\x9f\x98\x80\"");
+}
+
+void TstControlIdJson::textoEscapado()
+{
+    QFETCH(QString, valor);
+    QFETCH(QByteArray, json);
+    QCOMPARE(TCJson::Texto(valor), json);
+    // and a reader gets the value back unchanged
+    const QJsonDocument d = QJsonDocument::fromJson("[" + json + "]");
+    QCOMPARE(d.array().at(0).toString(), valor);
+}
+
+void TstControlIdJson::usuarioNaOrdemDosMembros()
+{
+    TCUsuarios lista;
+    QCOMPARE(lista.ToJson(false), QString());
+
+    TCUsuario *u = lista.New();
+    u->admin = true;
+    u->bars = "B1";
+    u->code = 12;
+    u->name = "Ana \"Aninha\" Souza";
+    u->password = "s\\1";
+    u->pis = " 012345678901 ";
+    u->CPF = "123.456.789-09";
+    u->rfid = 9876;
+    u->Matricula = "007";
+    u->templates.New()->Digital = "AAA=";
+    u->templates.New()->Digital = "BBB=";
+    TCUsuario *v = lista.New();
+    v->name = "Bia";
+
+    QCOMPARE(lista.ToJson(false),
+             QString::fromUtf8("{\"users\":[{\"admin\":true,\"bars\":\"B1\",\"code\":12,\"name\":\"Ana \\\"Aninha\\\" Souza\","
+                               "\"password\":\"s\\\\1\",\"pis\":12345678901,\"rfid\":9876,\"registration\":7,"
+                               "\"templates\":[\"AAA=\",\"BBB=\"]},"
+                               "{\"admin\":false,\"bars\":\"\",\"code\":0,\"name\":\"Bia\",\"password\":\"\",\"pis\":0,"
+                               "\"rfid\":0,\"registration\":0,\"templates\":[]}]}"));
+
+    // Portaria 671: "cpf" in place of "pis"
+    const QString p671 = lista.ToJson(true);
+    QVERIFY(p671.contains(QLatin1String("\"password\":\"s\\\\1\",\"cpf\":12345678909,\"rfid\":9876")));
+    QVERIFY(!p671.contains(QLatin1String("\"pis\"")));
+    const QJsonArray users = parse(p671).value("users").toArray();
+    QCOMPARE(users.size(), 2);
+    QCOMPARE(users.at(1).toObject().value("cpf").toInteger(), 0);
+}
+
+void TstControlIdJson::camposNumericosSoDigitos_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("matricula com zeros") << "registration" << "007" << "7";
+    QTest::newRow("matricula vazia") << "registration" << "" << "0";
+    QTest::newRow("matricula injetada") << "registration" << "1,\"admin\":true" << "1";
+    QTest::newRow("pis injetado") << "pis" << "0}],\"x\":[{\"a\":1" << "1";
+    QTest::newRow("pis zero") << "pis" << "0" << "0";
+    QTest::newRow("cpf pontuado") << "cpf" << "012.345.678-90" << "1234567890";
+    QTest::newRow("cpf injetado") << "cpf" << "1\",\"admin\":true,\"n\":\"" << "1";
+}
+
+void TstControlIdJson::camposNumericosSoDigitos()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, valor);
+    QFETCH(QString, esperado);
+    TCUsuarios lista;
+    TCUsuario *u = lista.New();
+    u->name = "X";
+    if (campo == "registration")
+        u->Matricula = valor;
+    else if (campo == "pis")
+        u->pis = valor;
+    else
+        u->CPF = valor;
+    const QString json = lista.ToJson(campo == "cpf");
+    const QJsonObject o = parse(json).value("users").toArray().at(0).toObject();
+    // still one well-formed user with the same members: nothing typed adds one
+    QCOMPARE(o.keys().size(), 9);
+    QCOMPARE(o.value("admin").toBool(), false);
+    QCOMPARE(TCJson::ValorTexto(o.value(campo)), esperado);
+}
+
+void TstControlIdJson::usuariosLidosDaResposta()
+{
+    TCUsuarios lista;
+    lista.New()->name = "já estava";
+    lista.FromJSON(QStringLiteral(
+        "{\"users\":[{\"id\":12,\"name\":\"Ana\",\"registration\":345,\"pis\":12345678901,\"admin\":true,"
+        "\"rfid\":77,\"bars\":\"b\",\"password\":\"p\",\"templates\":[\"T1==\",\"T2/+\"]},"
+        "{\"code\":5,\"id\":9,\"name\":\"Bia\",\"cpf\":\"11122233344\",\"templates\":[]},"
+        "{\"code\":\"x\",\"name\":\"Caio\"}, 7]}"));
+    QCOMPARE(lista.Count(), 4);   // not emptied first; non-objects skipped
+
+    const TCUsuario *a = lista.GetObject(1);
+    QCOMPARE(a->code, 12);        // from "id" when there is no "code"
+    QCOMPARE(a->name, QStringLiteral("Ana"));
+    QCOMPARE(a->Matricula, QStringLiteral("345"));
+    QCOMPARE(a->pis, QStringLiteral("12345678901"));
+    QCOMPARE(a->admin, true);
+    QCOMPARE(a->rfid, 77);
+    QCOMPARE(a->bars, QStringLiteral("b"));
+    QCOMPARE(a->password, QStringLiteral("p"));
+    QCOMPARE(a->CPF, QString());
+    QCOMPARE(a->templates.Count(), 2);
+    QCOMPARE(a->templates.GetObject(0)->Digital, QStringLiteral("T1=="));
+    QCOMPARE(a->templates.GetObject(1)->Digital, QStringLiteral("T2/+"));
+
+    const TCUsuario *b = lista.GetObject(2);
+    QCOMPARE(b->code, 5);         // "code" wins over "id"
+    QCOMPARE(b->pis, QString());  // missing "pis" reads empty, not "0"
+    QCOMPARE(b->CPF, QStringLiteral("11122233344"));
+    QCOMPARE(b->templates.Count(), 0);
+    QCOMPARE(b->admin, false);
+    QCOMPARE(b->rfid, 0);
+
+    QCOMPARE(lista.GetObject(3)->code, 0);   // "code" not an integer and no "id"
+
+    // what one writes the other reads back
+    TCUsuarios ida;
+    TCUsuario *u = ida.New();
+    u->name = "Zé \"Z\" \\ Silva\n";
+    u->code = 3;
+    u->pis = "123";
+    u->Matricula = "44";
+    u->templates.New()->Digital = "QUJD";
+    TCUsuarios volta;
+    volta.FromJSON(ida.ToJson(false));
+    QCOMPARE(volta.Count(), 1);
+    QCOMPARE(volta.GetObject(0)->name, u->name);
+    QCOMPARE(volta.GetObject(0)->pis, QStringLiteral("123"));
+    QCOMPARE(volta.GetObject(0)->Matricula, QStringLiteral("44"));
+    QCOMPARE(volta.GetObject(0)->templates.GetObject(0)->Digital, QStringLiteral("QUJD"));
+}
+
+void TstControlIdJson::leituraIgnoraOQueNaoServe()
+{
+    TCUsuarios lista;
+    lista.FromJSON("não é JSON");
+    lista.FromJSON("[1,2]");
+    lista.FromJSON("{\"users\":{}}");
+    lista.FromJSON("");
+    QCOMPARE(lista.Count(), 0);
+}
+
+void TstControlIdJson::cadastrado_data()
+{
+    // clock user: pis, cpf, code; wanted user: the same; then whether it matches and is equal
+    QTest::addColumn<QString>("pisRep");
+    QTest::addColumn<QString>("cpfRep");
+    QTest::addColumn<int>("codeRep");
+    QTest::addColumn<QString>("pis");
+    QTest::addColumn<QString>("cpf");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("achou");
+    QTest::addColumn<bool>("igual");
+    QTest::newRow("mesmo pis") << "111" << "" << 1 << "111" << "" << 1 << "Ana" << true << true;
+    QTest::newRow("pis zero casa") << "0" << "" << 0 << "0" << "" << 0 << "Ana" << true << true;
+    QTest::newRow("cpf decide") << "111" << "999" << 0 << "222" << "999" << 0 << "Ana" << true << true;
+    QTest::newRow("codigo decide") << "" << "" << 7 << "" << "" << 7 << "Ana" << true << true;
+    QTest::newRow("codigo zero nunca") << "" << "" << 0 << "" << "" << 0 << "Ana" << false << true;
+    QTest::newRow("pis em branco nao casa") << " " << "" << 0 << " " << "" << 0 << "Ana" << false << true;
+    QTest::newRow("nome mudou") << "111" << "" << 1 << "111" << "" << 1 << "Outra" << true << false;
+    QTest::newRow("cpf novo difere") << "111" << "" << 1 << "111" << "555" << 1 << "Ana" << true << false;
+    QTest::newRow("cpf novo vazio nao conta") << "111" << "555" << 1 << "111" << "" << 1 << "Ana" << true << true;
+}
+
+void TstControlIdJson::cadastrado()
+{
+    QFETCH(QString, pisRep);
+    QFETCH(QString, cpfRep);
+    QFETCH(int, codeRep);
+    QFETCH(QString, pis);
+    QFETCH(QString, cpf);
+    QFETCH(int, code);
+    QFETCH(QString, nome);
+    QFETCH(bool, achou);
+    QFETCH(bool, igual);
+
+    TCUsuarios rep;
+    TCUsuario *r = rep.New();
+    r->pis = pisRep;
+    r->CPF = cpfRep;
+    r->code = codeRep;
+    r->name = "Ana";
+    r->templates.New()->Digital = "x";   // templates are not compared
+
+    TCUsuario u;
+    u.pis = pis;
+    u.CPF = cpf;
+    u.code = code;
+    u.name = nome;
+    bool vigual = false;
+    QCOMPARE(rep.Cadastrado(u, vigual), achou);
+    QCOMPARE(vigual, igual);
+}
+
+void TstControlIdJson::empregador_data()
+{
+    QTest::addColumn<QString>("documento");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("numero");
+    QTest::newRow("cnpj pontuado com zero") << "01.234.567/0001-89" << 1 << "1234567000189";
+    QTest::newRow("cpf") << "123.456.789-09" << 2 << "12345678909";
+    QTest::newRow("vazio") << "" << 2 << "0";
+}
+
+void TstControlIdJson::empregador()
+{
+    QFETCH(QString, documento);
+    QFETCH(int, tipo);
+    QFETCH(QString, numero);
+    TCEmpregador e;
+    e.Nome = "Mercado \"Boa Vista\"";
+    e.Endereco = "Rua A, 10";
+    e.CNPJCPF = documento;
+    e.CEI = " 0123 ";
+    e.CPF = "987.654.321-00";
+    const QString json = e.ToJson();
+    QVERIFY(json.startsWith(QStringLiteral("{\"company\": {\"tipo_doc\": %1,\"cpf_cnpj\": %2,\"cei\": 123,"
+                                           "\"cpf\": 98765432100,\"name\": \"Mercado \\\"Boa Vista\\\"\",")
+                                .arg(tipo).arg(numero)));
+    const QJsonObject c = parse(json).value("company").toObject();
+    QCOMPARE(c.value("address").toString(), QStringLiteral("Rua A, 10"));
+    QCOMPARE(c.keys().size(), 6);
+}
+
+void TstControlIdJson::empregadorLido()
+{
+    TCEmpregador e;
+    e.FromJSON("{\"company\":{\"name\":\"Ácme\",\"address\":\"Rua B\",\"cpf\":123,\"cpf_cnpj\":\"12345678000199\",\"cei\":0}}");
+    QCOMPARE(e.Nome, QStringLiteral("Ácme"));
+    QCOMPARE(e.Endereco, QStringLiteral("Rua B"));
+    QCOMPARE(e.CPF, QStringLiteral("123"));
+    QCOMPARE(e.CNPJCPF, QStringLiteral("12345678000199"));
+    QCOMPARE(e.CEI, QStringLiteral("0"));
+
+    // a missing member raises; what was read before it keeps its new value
+    TCEmpregador f;
+    QVERIFY_THROWS_EXCEPTION(ERelogioPontoC, f.FromJSON("{\"company\":{\"name\":\"N\",\"address\":\"E\"}}"));
+    QCOMPARE(f.Nome, QStringLiteral("N"));
+    QVERIFY_THROWS_EXCEPTION(ERelogioPontoC, f.FromJSON("{}"));
+    QVERIFY_THROWS_EXCEPTION(ERelogioPontoC, f.FromJSON("<html>"));
+}
+
+void TstControlIdJson::horarioVerao()
+{
+    TCHorarioVerao h;
+    h.DataInicial = QDateTime(QDate(2023, 10, 15), QTime(13, 45));
+    h.DataFinal = QDateTime(QDate(2024, 2, 18), QTime(0, 0));
+    QCOMPARE(h.ToJson(), QStringLiteral("{\"start_date_time\": {\"year\":2023,\"month\":10,\"day\":15},"
+                                        "\"end_date_time\": {\"year\":2024,\"month\":2,\"day\":18}}"));
+
+    TCHorarioVerao l;
+    l.FromJSON(h.ToJson());
+    QCOMPARE(l.DataInicial.date(), QDate(2023, 10, 15));
+    QCOMPARE(l.DataFinal.date(), QDate(2024, 2, 18));
+
+    // an impossible end date raises after the start date was taken
+    TCHorarioVerao m;
+    QVERIFY_THROWS_EXCEPTION(EConvertError,
+        m.FromJSON("{\"start_date_time\":{\"day\":1,\"month\":11,\"year\":2020},"
+                   "\"end_date_time\":{\"day\":31,\"month\":2,\"year\":2021}}"));
+    QCOMPARE(m.DataInicial.date(), QDate(2020, 11, 1));
+    QVERIFY_THROWS_EXCEPTION(ERelogioPontoC, m.FromJSON("{\"start_date_time\":{\"day\":1,\"month\":11}}"));
+}
+
+QTEST_GUILESS_MAIN(TstControlIdJson)
+#include "tst_controlid_json.moc"

@@ -1,0 +1,441 @@
+#include "common/prompts.h"
+#include "common/testdb.h"
+#include "shell/framework/controls.h"
+#include "shell/framework/formhelpers.h"
+#include "shell/framework/grid.h"
+#include "shell/framework/guarded.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+// Data-aware controls, Enter-as-Tab and the grid, driven offscreen on real rows.
+class TstControles : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+
+    void exec(const QString &sql)
+    {
+        QSqlQuery q(m_db->db());
+        QVERIFY2(q.exec(sql), qPrintable(sql));
+    }
+    std::unique_ptr<DataSet> pessoas()
+    {
+        auto ds = std::make_unique<DataSet>(nullptr, m_db->db());
+        ds->setObjectName(QStringLiteral("TabPessoa"));
+        ds->setSql(QStringLiteral("select codpessoa, nome, valor, nascimento, codcidade, ativo from pessoa order by codpessoa"));
+        ds->setUpdateTable(QStringLiteral("pessoa"), {QStringLiteral("codpessoa")});
+        ds->setFieldMeta({{QStringLiteral("nome"), QStringLiteral("Nome"), 30}});
+        return ds;
+    }
+    static void ativar(QWidget &w)
+    {
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PRX_REQUIRE_DB();
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY(m_db->ok());
+        exec(QStringLiteral("CREATE TABLE cidade (codcidade serial primary key, nomecidade varchar(60))"));
+        exec(QStringLiteral("INSERT INTO cidade (nomecidade) VALUES ('Lavras'), ('Perdões')"));
+        exec(QStringLiteral("CREATE TABLE pessoa (codpessoa serial primary key, nome varchar(30), valor numeric(10,2), "
+                            "nascimento date, codcidade integer, ativo boolean)"));
+        exec(QStringLiteral("INSERT INTO pessoa (nome, valor, codcidade, ativo) VALUES "
+                            "('Carla', 10, 1, true), ('ana', 30, 2, null), ('Bruno', 20, 1, false)"));
+    }
+
+    // _03SomenteNumeros lets only digits, comma (and point in the edit) and backspace through.
+    void keyFilter_data()
+    {
+        QTest::addColumn<bool>("data");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("resultado");
+        QTest::newRow("edit decimal comma") << false << "12,5" << "12,5";
+        QTest::newRow("edit thousands point") << false << "1.234" << "1.234";
+        QTest::newRow("edit minus and letters") << false << "-3a4 x" << "34";
+        QTest::newRow("date edit refuses point") << true << "01.02" << "01/02/";
+        QTest::newRow("date edit digits") << true << "01022025" << "01/02/2025";
+    }
+    void keyFilter()
+    {
+        QFETCH(bool, data);
+        QFETCH(QString, digitado);
+        QFETCH(QString, resultado);
+        QWidget janela;
+        std::unique_ptr<QLineEdit> e;
+        if (data) {
+            auto *d = new TDBDateEditC(&janela);
+            d->_03SomenteNumeros = true;
+            e.reset(d);
+        } else {
+            auto *d = new TDBEditC(&janela);
+            d->_03SomenteNumeros = true;
+            e.reset(d);
+        }
+        QTest::keyClicks(e.get(), digitado);
+        QCOMPARE(e->text(), resultado);
+        e.release();
+    }
+
+    void pasteIsNotFiltered()
+    {
+        TDBEditC e;
+        e._03SomenteNumeros = true;
+        QGuiApplication::clipboard()->setText(QStringLiteral("-abc"));
+        e.paste();
+        QCOMPARE(e.text(), QStringLiteral("-abc"));
+        QTest::keyClick(&e, Qt::Key_Backspace);
+        QCOMPARE(e.text(), QStringLiteral("-ab"));
+    }
+
+    // Enter moves through the tab order, wraps, and clicks a focused button.
+    void enterAsTab()
+    {
+        QDialog form;
+        auto *l = new QVBoxLayout(&form);
+        auto *a = new TDBEditC(&form);
+        auto *b = new TDBMemoC(&form);
+        auto *c = new TDBEditC(&form);
+        auto *ok = new QPushButton(QStringLiteral("Confirmar"), &form);
+        for (QWidget *w : {static_cast<QWidget *>(a), static_cast<QWidget *>(b), static_cast<QWidget *>(c), static_cast<QWidget *>(ok)})
+            l->addWidget(w);
+        int cliques = 0;
+        connect(ok, &QPushButton::clicked, [&] { ++cliques; });
+        auto *enter = new TEnterTabC(&form);
+        enter->setEnterAsTab(true);
+        ativar(form);
+        a->setFocus();
+        QTest::keyClick(a, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), b);
+        QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(b->toPlainText(), QString()); // the memo got no line break
+        QCOMPARE(QApplication::focusWidget(), c);
+        QTest::keyClick(c, Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        QTest::keyClick(ok, Qt::Key_Return);
+        QCOMPARE(cliques, 1);
+        enter->AllowDefault = false;
+        QTest::keyClick(ok, Qt::Key_Return);
+        QCOMPARE(cliques, 1);
+        QCOMPARE(QApplication::focusWidget(), a); // wrapped to the first
+        enter->setEnterAsTab(false);
+        QTest::keyClick(a, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), a);
+    }
+
+    void enterTabNeedsAForm()
+    {
+        QObject dataModule;
+        try {
+            TEnterTabC e(&dataModule);
+            QFAIL("no error");
+        } catch (const ErroPrx &e) {
+            QCOMPARE(e.mensagem(), QStringLiteral("\"Owner\" do componente KpEnterTab deve ser do tipo TForm"));
+        }
+    }
+
+    // A required field's label is bold and underlined; bold only while its field has the focus.
+    void titleLabelFollowsFocus()
+    {
+        QWidget form;
+        auto *l = new QVBoxLayout(&form);
+        auto *titulo = new QLabel(QStringLiteral("Nome"), &form);
+        auto *e = new TDBEditC(&form);
+        auto *outro = new TDBEditC(&form);
+        l->addWidget(titulo);
+        l->addWidget(e);
+        l->addWidget(outro);
+        e->set_02Titulo(titulo);
+        e->set_01Obrigatorio(true);
+        QStringList eventos;
+        e->_OnEnter = [&](QWidget *w) { eventos << (w == e ? "enter" : "?") + QString(titulo->font().bold() ? "+b" : ""); };
+        e->_OnExit = [&](QWidget *) { eventos << QStringLiteral("exit"); };
+        QVERIFY(titulo->font().bold() && titulo->font().underline());
+        ativar(form);
+        outro->setFocus();
+        eventos.clear();
+        e->setFocus();
+        QVERIFY(titulo->font().bold());
+        QVERIFY(!titulo->font().underline());
+        outro->setFocus();
+        QVERIFY(titulo->font().bold() && titulo->font().underline());
+        QCOMPARE(eventos, (QStringList{"enter+b", "exit"}));
+        e->set_01Obrigatorio(false);
+        QVERIFY(!titulo->font().bold() && !titulo->font().underline());
+    }
+
+    // Typing into a browsing record starts the edit; the text reaches the field on leaving
+    // (or before post); cancel shows the stored value again.
+    void editBindingFollowsDataSet()
+    {
+        PromptRecorder prompts;
+        auto ds = pessoas();
+        DataSource fonte(nullptr, ds.get());
+        QWidget form;
+        auto *l = new QVBoxLayout(&form);
+        auto *nome = new TDBEditC(&form);
+        auto *valor = new TDBEditC(&form);
+        auto *data = new TDBDateEditC(&form);
+        for (QWidget *w : {static_cast<QWidget *>(nome), static_cast<QWidget *>(valor), static_cast<QWidget *>(data)})
+            l->addWidget(w);
+        nome->setDataSource(&fonte);
+        nome->setDataField(QStringLiteral("nome"));
+        valor->setDataSource(&fonte);
+        valor->setDataField(QStringLiteral("valor"));
+        data->setDataSource(&fonte);
+        data->setDataField(QStringLiteral("nascimento"));
+        QVERIFY(nome->isReadOnly()); // closed data set
+        ds->open();
+        QCOMPARE(nome->text(), QStringLiteral("Carla"));
+        QCOMPARE(nome->maxLength(), 30);
+        QCOMPARE(valor->text(), QStringLiteral("10"));
+        ativar(form);
+        nome->setFocus();
+        nome->selectAll();
+        QTest::keyClicks(nome, QStringLiteral("Clara"));
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        QCOMPARE(ds->value(QStringLiteral("nome")).toString(), QStringLiteral("Carla")); // not yet
+        valor->setFocus();
+        QCOMPARE(ds->value(QStringLiteral("nome")).toString(), QStringLiteral("Clara"));
+        valor->selectAll();
+        QTest::keyClicks(valor, QStringLiteral("12,75"));
+        data->setFocus();
+        data->setCursorPosition(0);
+        QTest::keyClicks(data, QStringLiteral("31022025"));
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->post()); // pending texts are written first: the date is invalid
+        QCOMPARE(ds->value(QStringLiteral("valor")).toDouble(), 0.0 + 12.75);
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        ds->cancel();
+        QCOMPARE(nome->text(), QStringLiteral("Carla"));
+        QCOMPARE(data->textoControle(), QString());
+        ds->next();
+        QCOMPARE(nome->text(), QStringLiteral("ana"));
+    }
+
+    // The lookup shows the key's item, "Limpar" empties key and field, _OnChange follows.
+    void lookupAndLimpar()
+    {
+        DataSet cidades(nullptr, m_db->db());
+        cidades.setSql(QStringLiteral("select codcidade, nomecidade from cidade order by nomecidade"));
+        cidades.open();
+        DataSource dsCidades(nullptr, &cidades);
+        auto ds = pessoas();
+        DataSource fonte(nullptr, ds.get());
+        ds->open();
+        QWidget form;
+        auto *titulo = new QLabel(QStringLiteral("Cidade"), &form);
+        auto *lc = new TDBLookupComboBoxC(&form);
+        lc->_02Titulo();
+        lc->set_02Titulo(titulo);
+        lc->set_01Obrigatorio(true);
+        int mudancas = 0;
+        lc->_OnChange = [&](QWidget *) { ++mudancas; };
+        lc->setListSource(&dsCidades);
+        lc->setListField(QStringLiteral("nomecidade"));
+        lc->setKeyField(QStringLiteral("codcidade"));
+        lc->setDataSource(&fonte);
+        lc->setDataField(QStringLiteral("codcidade"));
+        QCOMPARE(lc->count(), 2);
+        QCOMPARE(lc->textoControle(), QStringLiteral("Lavras"));
+        QCOMPARE(lc->PopupMenu1->objectName(), QStringLiteral("pm"));
+        QCOMPARE(lc->Limpar1->text(), QStringLiteral("Limpar"));
+        const int antes = mudancas;
+        ds->next(); // Perdões
+        QCOMPARE(lc->textoControle(), QStringLiteral("Perdões"));
+        QCOMPARE(cidades.value(QStringLiteral("codcidade")).toInt(), 2); // list follows the key
+        QCOMPARE(mudancas, antes + 1);
+        lc->Limpar1->trigger();
+        QCOMPARE(lc->keyValue().toInt(), 0);
+        QCOMPARE(lc->textoControle(), QString());
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        QVERIFY(ds->value(QStringLiteral("codcidade")).isNull());
+        QCOMPARE(mudancas, antes + 2);
+        // A required lookup emptied by "Limpar" stops the save with its title.
+        PromptRecorder prompts;
+        auto *DSTabela = new DataSource(&form, ds.get());
+        DSTabela->setObjectName(QStringLiteral("DSTabela"));
+        QVERIFY(!VerificaCamposObrigatorios(&form));
+        QCOMPARE(prompts.textos(), QStringList{QStringLiteral("Cidade Não Informado")});
+        // The user picks again: the field takes the key.
+        lc->setCurrentIndex(0);
+        emit lc->activated(0);
+        QCOMPARE(ds->value(QStringLiteral("codcidade")).toInt(), 1);
+        QVERIFY(VerificaCamposObrigatorios(&form));
+    }
+
+    // Title clicks: ascending, descending, ascending; another title clears the first.
+    void gridTitleSortCycle()
+    {
+        auto ds = pessoas();
+        DataSource fonte(nullptr, ds.get());
+        ds->open();
+        ds->setIndexFieldNames(QStringLiteral(" nome DESC , codpessoa")); // a user sort order
+        TDBGridC grid;
+        grid._01OrdenaPorTitulo = true;
+        TDBLookupComboBoxC ordenacao;
+        ordenacao.setKeyValue(5);
+        grid._09DBLookupOrdenacao = &ordenacao;
+        QStringList ganchos;
+        grid._03AntesdeOrdenarLista = [&](TColumn &c) { ganchos << "antes " + c.Caption; };
+        grid._04DepoisdeOrdenarLista = [&](TColumn &c) { ganchos << "depois " + c.Caption; };
+        grid.setDataSource(&fonte);
+        QCOMPARE(grid.Columns().size(), 6);
+        QCOMPARE(grid.Columns().at(1).Caption, QStringLiteral("Nome"));
+        auto clicar = [&](int coluna) { emit grid.horizontalHeader()->sectionClicked(coluna); };
+        auto nomes = [&] {
+            QStringList l;
+            for (int r = 0; r < ds->recordCount(); ++r)
+                l << ds->valueAt(r, 1).toString();
+            return l.join(',');
+        };
+        clicar(1);
+        QCOMPARE(grid.Columns().at(1).Caption, QStringLiteral("Nome \u2193"));
+        QVERIFY(grid.Columns().at(1).TitleBold);
+        QCOMPARE(ds->indexFieldNames(), QStringLiteral("nome ASC"));
+        QCOMPARE(nomes(), QStringLiteral("ana,Bruno,Carla"));
+        QCOMPARE(ordenacao.keyValue().toInt(), 0);
+        QCOMPARE(ganchos, (QStringList{"antes Nome", "depois Nome \u2193"}));
+        clicar(1);
+        QCOMPARE(grid.Columns().at(1).Caption, QStringLiteral("Nome \u2191"));
+        QCOMPARE(nomes(), QStringLiteral("Carla,Bruno,ana"));
+        clicar(1);
+        QCOMPARE(grid.Columns().at(1).Caption, QStringLiteral("Nome \u2193"));
+        clicar(2);
+        QCOMPARE(grid.Columns().at(1).Caption, QStringLiteral("Nome"));
+        QVERIFY(!grid.Columns().at(1).TitleBold);
+        QCOMPARE(grid.Columns().at(2).Caption, QStringLiteral("valor \u2193"));
+        QCOMPARE(nomes(), QStringLiteral("Carla,Bruno,ana"));
+        QCOMPARE(grid.model()->headerData(2, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(), true);
+        grid.Ordenar(QStringLiteral("NOME"));
+        QCOMPARE(grid.Columns().at(1).Caption, QStringLiteral("Nome \u2193"));
+        // Without title sorting a click does nothing.
+        grid._01OrdenaPorTitulo = false;
+        clicar(2);
+        QCOMPARE(ds->indexFieldNames(), QStringLiteral("nome ASC"));
+    }
+
+    // Rows 1, 3, 5 are grey; the grid follows the current row both ways.
+    void gridStripesAndCurrentRow()
+    {
+        auto ds = pessoas();
+        DataSource fonte(nullptr, ds.get());
+        ds->open();
+        TDBGridC grid;
+        grid.setDataSource(&fonte);
+        QCOMPARE(grid.model()->data(grid.model()->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(233, 233, 233));
+        QCOMPARE(grid.model()->data(grid.model()->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+        QCOMPARE(grid.model()->data(grid.model()->index(2, 0), Qt::BackgroundRole).value<QColor>(), QColor(233, 233, 233));
+        QCOMPARE(grid.model()->data(grid.model()->index(1, 5), Qt::DisplayRole).toString(), QString());
+        QCOMPARE(grid.model()->data(grid.model()->index(0, 5), Qt::DisplayRole).toString(), QStringLiteral("Sim"));
+        ds->moveTo(3);
+        QCOMPARE(grid.currentIndex().row(), 2);
+        grid.setCurrentIndex(grid.model()->index(1, 1));
+        QCOMPARE(ds->recNo(), 2);
+    }
+
+    // A left click in a marker column toggles the field (null counts as False); a right click
+    // toggles nothing; both reach the window's mouse handler.
+    void gridMarkerColumn()
+    {
+        auto ds = pessoas();
+        ds->addCalculatedField(QStringLiteral("marcado"));
+        DataSource fonte(nullptr, ds.get());
+        ds->open();
+        TDBGridC grid;
+        QPixmap verdadeiro(10, 10), falso(10, 10);
+        verdadeiro.fill(Qt::red);
+        falso.fill(Qt::blue);
+        grid._10UsaCampoMarcador = true;
+        grid._11CampoMarcador = QStringLiteral("marcado,ativo");
+        grid._12ImgTrue = verdadeiro;
+        grid._13ImgFalse = falso;
+        int depois = 0, mouse = 0;
+        grid._OnDepoisExecutarMarcador = [&] { ++depois; };
+        grid._OnMouseUP = [&](QMouseEvent *) { ++mouse; };
+        grid.setDataSource(&fonte);
+        grid.resize(600, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int colAtivo = 5, colMarcado = 6;
+        auto centro = [&](int linha, int coluna) { return grid.visualRect(grid.model()->index(linha, coluna)).center(); };
+        // Drawing: red for True, blue for False and for null (row 2 is null), centred.
+        const QImage img = grid.viewport()->grab().toImage();
+        const QRect celula = grid.visualRect(grid.model()->index(1, colAtivo));
+        const QPoint topo(celula.left() + (celula.width() - 10) / 2 + 5, celula.top() + 5);
+        QCOMPARE(QColor(img.pixel(topo)), QColor(Qt::blue));
+        const QRect celula0 = grid.visualRect(grid.model()->index(0, colAtivo));
+        QCOMPARE(QColor(img.pixel(celula0.left() + (celula0.width() - 10) / 2 + 5, celula0.top() + 5)), QColor(Qt::red));
+
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centro(1, colAtivo));
+        QCOMPARE(ds->recNo(), 2);
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        QCOMPARE(ds->value(QStringLiteral("ativo")).toBool(), true); // null became True
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centro(1, colMarcado));
+        QCOMPARE(ds->value(QStringLiteral("marcado")).toBool(), true);
+        QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, centro(1, colMarcado));
+        QCOMPARE(ds->value(QStringLiteral("marcado")).toBool(), true);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centro(1, 1)); // not a marker
+        QCOMPARE(ds->value(QStringLiteral("marcado")).toBool(), true);
+        QCOMPARE(depois, 3);
+        QCOMPARE(mouse, 4);
+        // With _11ApplyAposMarcador the toggle is written at once.
+        grid._11ApplyAposMarcador = true;
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centro(0, colAtivo));
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        QSqlQuery q(m_db->db());
+        QVERIFY(q.exec(QStringLiteral("select ativo from pessoa where codpessoa = 1")) && q.next());
+        QCOMPARE(q.value(0).toBool(), false);
+        QVERIFY(q.exec(QStringLiteral("select ativo from pessoa where codpessoa = 2")) && q.next());
+        QCOMPARE(q.value(0).toBool(), true);
+        exec(QStringLiteral("update pessoa set ativo = null where codpessoa = 2"));
+        exec(QStringLiteral("update pessoa set ativo = true where codpessoa = 1"));
+    }
+
+    // An exception in a grid handler is logged, never left to the event loop.
+    void gridHandlerExceptionIsCaught()
+    {
+        qputenv("PRONTIVEX_HOME", QDir::tempPath().toUtf8());
+        PromptRecorder prompts;
+        auto ds = pessoas();
+        DataSource fonte(nullptr, ds.get());
+        ds->open();
+        TDBGridC grid;
+        grid._01OrdenaPorTitulo = true;
+        grid._04DepoisdeOrdenarLista = [](TColumn &) { Falhar(QStringLiteral("falha no gancho")); };
+        grid.setDataSource(&fonte);
+        emit grid.horizontalHeader()->sectionClicked(1);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("falha no gancho"));
+    }
+
+    void listaString_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("partes");
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("one") << "marcado" << QStringList{"marcado"};
+        QTest::newRow("empty kept") << "a,,b" << QStringList{"a", "", "b"};
+        QTest::newRow("trailing") << "a," << QStringList{"a", ""};
+    }
+    void listaString()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, partes);
+        QCOMPARE(ListaString(texto, QLatin1Char(',')), partes);
+    }
+};
+
+QTEST_MAIN(TstControles)
+#include "tst_controles.moc"

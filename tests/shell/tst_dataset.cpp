@@ -1,0 +1,461 @@
+#include "shell/framework/dataset.h"
+#include "shell/framework/datasource.h"
+#include "shell/framework/guarded.h"
+#include "shell/framework/metadados.h"
+#include "shell/framework/transacao.h"
+#include "common/testdb.h"
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+class TstDataSet : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+
+    QSqlDatabase db() { return m_db->db(); }
+    void exec(const QString &sql)
+    {
+        QSqlQuery q(db());
+        QVERIFY2(q.exec(sql), qPrintable(sql));
+    }
+    QVariant scalar(const QString &sql)
+    {
+        QSqlQuery q(db());
+        if (!q.exec(sql) || !q.next())
+            return {};
+        return q.value(0);
+    }
+    std::unique_ptr<DataSet> itens(const QString &where = QString())
+    {
+        auto ds = std::make_unique<DataSet>(nullptr, db());
+        ds->setObjectName(QStringLiteral("TabItem"));
+        ds->setSql(QStringLiteral("select i.coditem, i.codgrupo, i.nome, i.preco, i.ativo, i.obs, i.criado, i.quando, "
+                                  "g.nome as nomegrupo from item i left join grupo g on g.codgrupo = i.codgrupo ")
+                   + where + QStringLiteral(" order by i.coditem"));
+        ds->setUpdateTable(QStringLiteral("item"), {QStringLiteral("coditem")});
+        return ds;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PRX_REQUIRE_DB();
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY(m_db->ok());
+    }
+
+    void init()
+    {
+        LimparCacheMetadados();
+        exec(QStringLiteral("DROP TABLE IF EXISTS item; DROP TABLE IF EXISTS grupo"));
+        exec(QStringLiteral("CREATE TABLE grupo (codgrupo serial primary key, nome varchar(40) not null default '')"));
+        exec(QStringLiteral("CREATE TABLE item (coditem serial primary key, codgrupo integer references grupo, "
+                            "nome varchar(60) not null default '', preco numeric(12,2) default 0, "
+                            "ativo boolean default true, obs text, criado date default date '2024-02-29', "
+                            "foto bytea, quando timestamp, hora time, grande bigint, pequeno smallint, real8 double precision)"));
+        exec(QStringLiteral("INSERT INTO grupo (nome) VALUES ('Ferramentas'), ('Limpeza')"));
+        exec(QStringLiteral("INSERT INTO item (codgrupo, nome, preco, ativo) VALUES "
+                            "(1, 'Martelo', 25.5, true), (1, 'alicate', 12, true), (2, 'Vassoura', null, false), "
+                            "(2, 'Álcool', 8.9, true), (null, 'martelo de borracha', 30, false)"));
+    }
+
+    // Field kinds and the class names that some tables store.
+    void fieldClassNames_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("classe");
+        QTest::newRow("varchar") << "nome" << "TStringField";
+        QTest::newRow("text") << "obs" << "TMemoField";
+        QTest::newRow("serial") << "coditem" << "TIntegerField";
+        QTest::newRow("numeric") << "preco" << "TFloatField";
+        QTest::newRow("boolean") << "ativo" << "TBooleanField";
+        QTest::newRow("date") << "criado" << "TDateField";
+        QTest::newRow("timestamp") << "quando" << "TDateTimeField";
+        QTest::newRow("time") << "hora" << "TTimeField";
+        QTest::newRow("bytea") << "foto" << "TBlobField";
+        QTest::newRow("bigint") << "grande" << "TLargeintField";
+        QTest::newRow("smallint") << "pequeno" << "TSmallintField";
+        QTest::newRow("double") << "real8" << "TFloatField";
+    }
+    void fieldClassNames()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, classe);
+        DataSet ds(nullptr, db());
+        ds.setSql(QStringLiteral("select * from item where coditem = 0"));
+        ds.open();
+        QCOMPARE(ds.fieldByName(campo).className(), classe);
+        QCOMPARE(fieldKindFromClassName(classe), ds.fieldByName(campo).kind);
+        // The catalogue reading names the same kinds.
+        const auto info = MetadadosTabela(db(), QStringLiteral("item"));
+        QVERIFY(info);
+        QCOMPARE(fieldClassName(info->coluna(campo)->kind), classe);
+        if (campo == QLatin1String("nome"))
+            QCOMPARE(ds.fieldByName(campo).size, 60);
+    }
+
+    // ":name" parameters: bound as values, repeated names, casts and quoted colons untouched.
+    void parameters()
+    {
+        auto ds = std::make_unique<DataSet>(nullptr, db());
+        ds->setSql(QStringLiteral("select coditem, ':naoparam' as txt, nome::text as n from item "
+                                  "where (codgrupo = :grupo or :grupo is null) and nome <> :nome -- :comentario\n order by coditem"));
+        QCOMPARE(ds->paramNames(), (QStringList{QStringLiteral("grupo"), QStringLiteral("nome")}));
+        ds->setParam(QStringLiteral("grupo"), 1);
+        ds->setParam(QStringLiteral("NOME"), QStringLiteral("x' or '1'='1"));
+        ds->open();
+        QCOMPARE(ds->recordCount(), 2);
+        QCOMPARE(ds->value(QStringLiteral("txt")).toString(), QStringLiteral(":naoparam"));
+        ds->close();
+        ds->setParam(QStringLiteral("grupo"), QVariant());
+        ds->setParam(QStringLiteral("nome"), QStringLiteral("Martelo"));
+        ds->open();
+        QCOMPARE(ds->recordCount(), 4);
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->setParam(QStringLiteral("inexistente"), 1));
+    }
+
+    void navigationAndStates()
+    {
+        auto ds = itens();
+        QSignalSpy estados(ds.get(), &DataSet::stateChanged);
+        QCOMPARE(ds->state(), DataSetState::Inactive);
+        ds->open();
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        QCOMPARE(ds->recordCount(), 5);
+        QCOMPARE(ds->recNo(), 1);
+        QVERIFY(ds->bof());
+        ds->last();
+        QVERIFY(ds->eof());
+        QCOMPARE(ds->recNo(), 5);
+        ds->next();
+        QVERIFY(ds->eof());
+        QCOMPARE(ds->recNo(), 5);
+        ds->prior();
+        QCOMPARE(ds->value(QStringLiteral("nome")).toString(), QStringLiteral("Álcool"));
+        QVERIFY(!ds->moveTo(9));
+        ds->edit();
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        ds->cancel();
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        ds->close();
+        QCOMPARE(ds->state(), DataSetState::Inactive);
+        QCOMPARE(estados.count(), 4);
+        // Values cannot be written while browsing.
+        ds->open();
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->setValue(QStringLiteral("nome"), QStringLiteral("x")));
+    }
+
+    // The serial key and the column defaults are known the moment a row is appended.
+    void appendTakesServerDefaults()
+    {
+        auto ds = itens(QStringLiteral("where i.coditem = :coditem"));
+        ds->setParam(QStringLiteral("coditem"), 0);
+        ds->open();
+        QVERIFY(ds->isEmpty());
+        ds->append();
+        QCOMPARE(ds->state(), DataSetState::Insert);
+        QCOMPARE(ds->value(QStringLiteral("coditem")).toInt(), 6);
+        QCOMPARE(ds->value(QStringLiteral("ativo")).toBool(), true);
+        QCOMPARE(ds->value(QStringLiteral("preco")).toDouble(), 0.0);
+        QCOMPARE(ds->value(QStringLiteral("criado")).toDate(), QDate(2024, 2, 29));
+        QVERIFY(ds->value(QStringLiteral("obs")).isNull());
+        QCOMPARE(ds->text(QStringLiteral("criado")), QStringLiteral("29/02/2024"));
+        QCOMPARE(ds->text(QStringLiteral("ativo")), QStringLiteral("Sim"));
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("Serrote"));
+        ds->setText(QStringLiteral("preco"), QStringLiteral("1.234,5"));
+        QVERIFY(ds->updatesPending() == false); // the row being inserted is not pending yet
+        ds->post();
+        QVERIFY(ds->updatesPending());
+        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 5); // cached
+        ds->applyUpdates();
+        QVERIFY(!ds->updatesPending());
+        QCOMPARE(scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 6")).toString(),
+                 QStringLiteral("Serrote|1234.50"));
+        // The next append takes the next number.
+        ds->append();
+        QCOMPARE(ds->value(QStringLiteral("coditem")).toInt(), 7);
+        ds->cancel();
+        QCOMPARE(ds->recordCount(), 1);
+        QCOMPARE(ds->state(), DataSetState::Browse);
+    }
+
+    // Joined columns are read-only; only changed columns are written; old values stay until applied.
+    void editKeepsOldValuesAndWritesChangedColumns()
+    {
+        auto ds = itens();
+        ds->open();
+        QVERIFY(ds->fieldByName(QStringLiteral("nomegrupo")).readOnly);
+        QVERIFY(!ds->fieldByName(QStringLiteral("nome")).readOnly);
+        ds->edit();
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->setValue(QStringLiteral("nomegrupo"), QStringLiteral("x")));
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("Martelo grande"));
+        ds->post();
+        QCOMPARE(ds->oldValue(QStringLiteral("nome")).toString(), QStringLiteral("Martelo"));
+        QCOMPARE(ds->value(QStringLiteral("nome")).toString(), QStringLiteral("Martelo grande"));
+        // Another workstation changes another column meanwhile: ours writes only "nome".
+        exec(QStringLiteral("update item set preco = 99 where coditem = 1"));
+        ds->applyUpdates();
+        QCOMPARE(scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 1")).toString(),
+                 QStringLiteral("Martelo grande|99.00"));
+        QCOMPARE(ds->oldValue(QStringLiteral("nome")).toString(), QStringLiteral("Martelo grande"));
+        QCOMPARE(ds->value(QStringLiteral("preco")).toDouble(), 99.0); // read back from the database
+        // Cancel returns the values from before the edit.
+        ds->edit();
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("outro"));
+        ds->cancel();
+        QCOMPARE(ds->value(QStringLiteral("nome")).toString(), QStringLiteral("Martelo grande"));
+    }
+
+    // Cached updates land in one transaction: one failing row leaves the database as it was.
+    void applyUpdatesIsAllOrNothing()
+    {
+        auto ds = itens();
+        ds->open();
+        ds->edit();
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("Mudado"));
+        ds->post();
+        ds->last();
+        ds->remove();
+        ds->append();
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("Sem grupo válido"));
+        ds->setValue(QStringLiteral("codgrupo"), 77); // foreign key refuses it
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->applyUpdates());
+        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 5);
+        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Martelo"));
+        // The row is back in insert state, so the user can mend it and save again.
+        QCOMPARE(ds->state(), DataSetState::Insert);
+        QVERIFY(ds->updatesPending());
+        ds->setValue(QStringLiteral("codgrupo"), 2);
+        ds->applyUpdates();
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 5);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from item where nome = 'Mudado'")).toInt(), 1);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from item where coditem = 5")).toInt(), 0);
+    }
+
+    // A row another workstation deleted is an error, not a silent success.
+    void updateOfVanishedRowFails()
+    {
+        auto ds = itens();
+        ds->open();
+        exec(QStringLiteral("delete from item where coditem = 1"));
+        ds->edit();
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("x"));
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->applyUpdates());
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        ds->cancel();
+        ds->remove();
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->applyUpdates());
+    }
+
+    // Inside an outer transaction, a later failure rolls back the data set's writes too.
+    void outerTransactionRollsBackApply()
+    {
+        auto ds = itens();
+        ds->open();
+        ds->edit();
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("Na transação"));
+        try {
+            Transacao t(db());
+            ds->applyUpdates();
+            QVERIFY(Transacao::ativa(db()));
+            QSqlQuery q(db());
+            QVERIFY(!q.exec(QStringLiteral("insert into item (coditem) values (1)"))); // duplicate key
+            Falhar(QStringLiteral("falhou"));
+        } catch (const ErroPrx &) {
+        }
+        QVERIFY(!Transacao::ativa(db()));
+        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Martelo"));
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        QVERIFY(ds->updatesPending() || ds->isEditing());
+        ds->applyUpdates();
+        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Na transação"));
+    }
+
+    // Without cached updates post and remove write at once; a refused post stays in edit.
+    void uncachedWritesAtOnce()
+    {
+        auto ds = itens();
+        ds->setCachedUpdates(false);
+        ds->open();
+        ds->edit();
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("Direto"));
+        ds->post();
+        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Direto"));
+        ds->edit();
+        ds->setValue(QStringLiteral("codgrupo"), 55);
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->post());
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        ds->cancel();
+        exec(QStringLiteral("insert into grupo (codgrupo, nome) values (9, 'x')"));
+        exec(QStringLiteral("insert into item (coditem, codgrupo, nome) values (100, 9, 'filho')"));
+        DataSet grupos(nullptr, db());
+        grupos.setCachedUpdates(false);
+        grupos.setSql(QStringLiteral("select * from grupo order by codgrupo"));
+        grupos.setUpdateTable(QStringLiteral("grupo"), {QStringLiteral("codgrupo")});
+        grupos.open();
+        grupos.last();
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, grupos.remove()); // still referenced
+        QCOMPARE(grupos.recordCount(), 3);
+        QCOMPARE(grupos.value(QStringLiteral("codgrupo")).toInt(), 9);
+        ds->moveTo(2);
+        ds->remove();
+        QCOMPARE(scalar(QStringLiteral("select count(*) from item where coditem = 2")).toInt(), 0);
+    }
+
+    void locate_data()
+    {
+        QTest::addColumn<QString>("campos");
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<int>("opcoes");
+        QTest::addColumn<int>("recno"); // 0: not found
+        QTest::newRow("exact") << "nome" << QVariantList{"Vassoura"} << 0 << 3;
+        QTest::newRow("exact is case-sensitive") << "nome" << QVariantList{"vassoura"} << 0 << 0;
+        QTest::newRow("case-insensitive") << "nome" << QVariantList{"VASSOURA"} << int(LocateCaseInsensitive) << 3;
+        QTest::newRow("partial") << "nome" << QVariantList{"Mar"} << int(LocatePartialKey) << 1;
+        QTest::newRow("partial ci, first match") << "nome" << QVariantList{"mart"} << int(LocatePartialKey | LocateCaseInsensitive) << 1;
+        QTest::newRow("partial needs prefix") << "nome" << QVariantList{"telo"} << int(LocatePartialKey) << 0;
+        QTest::newRow("integer from text") << "coditem" << QVariantList{"4"} << 0 << 4;
+        QTest::newRow("two fields") << "codgrupo;ativo" << QVariantList{2, false} << 0 << 3;
+        QTest::newRow("null") << "codgrupo" << QVariantList{QVariant()} << 0 << 5;
+        QTest::newRow("bad number") << "coditem" << QVariantList{"abc"} << 0 << 0;
+    }
+    void locate()
+    {
+        QFETCH(QString, campos);
+        QFETCH(QVariantList, valores);
+        QFETCH(int, opcoes);
+        QFETCH(int, recno);
+        auto ds = itens();
+        ds->open();
+        ds->moveTo(2);
+        QCOMPARE(ds->locate(campos, valores, opcoes), recno > 0);
+        QCOMPARE(ds->recNo(), recno > 0 ? recno : 2);
+    }
+
+    void sortInMemory_data()
+    {
+        QTest::addColumn<QString>("ordem");
+        QTest::addColumn<QList<int>>("codigos");
+        QTest::newRow("text ascending, case-insensitive") << "nome" << QList<int>{4, 2, 1, 5, 3};
+        QTest::newRow("number descending, null last") << "preco DESC" << QList<int>{5, 1, 2, 4, 3};
+        QTest::newRow("two keys with blanks") << " codgrupo DESC , nome" << QList<int>{4, 3, 2, 1, 5};
+        QTest::newRow("boolean then key") << "ativo, coditem desc" << QList<int>{5, 3, 4, 2, 1};
+        QTest::newRow("query order") << "" << QList<int>{1, 2, 3, 4, 5};
+    }
+    void sortInMemory()
+    {
+        QFETCH(QString, ordem);
+        QFETCH(QList<int>, codigos);
+        auto ds = itens();
+        ds->open();
+        ds->moveTo(3);
+        ds->setIndexFieldNames(ordem);
+        QCOMPARE(ds->indexFieldNames(), ordem);
+        QCOMPARE(ds->value(QStringLiteral("coditem")).toInt(), 3); // stays on its row
+        QList<int> lidos;
+        for (int r = 0; r < ds->recordCount(); ++r)
+            lidos << ds->valueAt(r, ds->fieldIndex(QStringLiteral("coditem"))).toInt();
+        QCOMPARE(lidos, codigos);
+        // The order survives a refresh.
+        ds->refresh();
+        QCOMPARE(ds->valueAt(0, 0).toInt(), codigos.first());
+        QCOMPARE(ds->value(QStringLiteral("coditem")).toInt(), 3);
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->setIndexFieldNames(QStringLiteral("naoexiste")));
+        QCOMPARE(ds->indexFieldNames(), ordem);
+    }
+
+    void filterAndCalculatedMarker()
+    {
+        auto ds = itens();
+        ds->addCalculatedField(QStringLiteral("marcado"));
+        ds->open();
+        QCOMPARE(ds->fieldByName(QStringLiteral("marcado")).className(), QStringLiteral("TBooleanField"));
+        QCOMPARE(ds->value(QStringLiteral("marcado")).toBool(), false);
+        ds->setFilter([](const RecordView &r) { return r.value(QStringLiteral("ativo")).toBool(); });
+        QCOMPARE(ds->recordCount(), 3);
+        ds->last();
+        QCOMPARE(ds->value(QStringLiteral("nome")).toString(), QStringLiteral("Álcool"));
+        ds->edit();
+        ds->setValue(QStringLiteral("marcado"), true);
+        ds->post();
+        // A marker change alone writes nothing (no statement, no error).
+        ds->applyUpdates();
+        QVERIFY(!ds->updatesPending());
+        ds->clearFilter();
+        QCOMPARE(ds->recordCount(), 5);
+        QCOMPARE(ds->value(QStringLiteral("nome")).toString(), QStringLiteral("Álcool"));
+        QCOMPARE(ds->value(QStringLiteral("marcado")).toBool(), true);
+        // A list without update table toggles its marker freely.
+        DataSet lista(nullptr, db());
+        lista.setSql(QStringLiteral("select coditem, nome from item order by coditem"));
+        lista.addCalculatedField(QStringLiteral("marcado"));
+        lista.open();
+        lista.edit();
+        lista.setValue(QStringLiteral("marcado"), true);
+        lista.applyUpdates();
+        QCOMPARE(lista.value(QStringLiteral("marcado")).toBool(), true);
+        lista.edit();
+        lista.setValue(QStringLiteral("nome"), QStringLiteral("x"));
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, lista.applyUpdates());
+    }
+
+    void textForms_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("exibido");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("decimal comma") << "preco" << "12,5" << "12,5" << true;
+        QTest::newRow("thousands and comma") << "preco" << "1.234,56" << "1234,56" << true;
+        QTest::newRow("point alone") << "preco" << "7.25" << "7,25" << true;
+        QTest::newRow("letters in number") << "preco" << "12a" << "" << false;
+        QTest::newRow("date") << "criado" << "01/03/2025" << "01/03/2025" << true;
+        QTest::newRow("impossible date") << "criado" << "31/02/2025" << "" << false;
+        QTest::newRow("empty date is null") << "criado" << "" << "" << true;
+        QTest::newRow("date-time") << "quando" << "05/03/2025 14:07:09" << "05/03/2025 14:07:09" << true;
+        QTest::newRow("boolean word") << "ativo" << "Não" << "Não" << true;
+        QTest::newRow("integer") << "codgrupo" << "2" << "2" << true;
+        QTest::newRow("integer with fraction") << "codgrupo" << "2,5" << "" << false;
+    }
+    void textForms()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, entrada);
+        QFETCH(QString, exibido);
+        QFETCH(bool, valido);
+        auto ds = itens();
+        ds->open();
+        ds->edit();
+        if (!valido) {
+            QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->setText(campo, entrada));
+            return;
+        }
+        ds->setText(campo, entrada);
+        QCOMPARE(ds->editText(campo), exibido);
+    }
+
+    void refreshReturnsToKeyAndSignals()
+    {
+        auto ds = itens();
+        DataSource fonte(nullptr, ds.get());
+        QSignalSpy mudancas(&fonte, &DataSource::fieldChanged);
+        ds->open();
+        ds->moveTo(4);
+        exec(QStringLiteral("delete from item where coditem = 2"));
+        ds->refresh();
+        QCOMPARE(ds->recordCount(), 4);
+        QCOMPARE(ds->value(QStringLiteral("coditem")).toInt(), 4);
+        ds->edit();
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("novo"));
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("novo")); // same value: no signal
+        QCOMPARE(mudancas.count(), 1);
+        QCOMPARE(mudancas.first().first().toInt(), ds->fieldIndex(QStringLiteral("nome")));
+    }
+};
+
+QTEST_MAIN(TstDataSet)
+#include "tst_dataset.moc"

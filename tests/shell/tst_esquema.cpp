@@ -1,0 +1,417 @@
+// The whole script list applied to an empty database must leave every table, column, key,
+// reference, index and database object the program relies on (tests/fixtures/shell/
+// schema-inventario.txt), plus the seed rows and the behaviour of the functions and triggers.
+#include "common/testdb.h"
+#include "shell/atualizacaobanco.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Coluna
+{
+    QString tipo;     // information_schema data_type
+    int tamanho = 0;  // character_maximum_length
+    bool notNull = false;
+    QString padrao;   // column_default without its casts
+    bool existe = false;
+};
+
+// The fixture, one list per kind of line.
+struct Inventario
+{
+    struct Col
+    {
+        QString tabela, coluna, tipo, padrao;
+        bool notNull = false, temPadrao = false;
+    };
+    QList<Col> colunas;
+    QMultiHash<QString, QString> itens; // kind -> rest of the line
+
+    bool carregar(QString *erro)
+    {
+        QFile f(QStringLiteral(PRX_FIXTURES_DIR "/shell/schema-inventario.txt"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            *erro = f.errorString();
+            return false;
+        }
+        static const QRegularExpression reCol(
+            QStringLiteral("^([a-z0-9_]+)\\.([a-z0-9_]+):([a-z ]+(?:\\(\\d+\\))?)(!)?(?:=(.*))?$"));
+        for (const QString &bruta : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+            const QString linha = bruta.trimmed();
+            if (linha.isEmpty() || linha.startsWith(QLatin1Char('#')))
+                continue;
+            const QRegularExpressionMatch m = reCol.match(linha);
+            if (m.hasMatch()) {
+                colunas.append({m.captured(1), m.captured(2), m.captured(3), m.captured(5), !m.captured(4).isEmpty(),
+                                m.capturedStart(5) >= 0});
+                continue;
+            }
+            const qsizetype espaco = linha.indexOf(QLatin1Char(' '));
+            if (espaco <= 0) {
+                *erro = QStringLiteral("linha não reconhecida: ") + linha;
+                return false;
+            }
+            itens.insert(linha.left(espaco), linha.mid(espaco + 1).trimmed());
+        }
+        return true;
+    }
+};
+
+QString semConversoes(QString padrao)
+{
+    // 'x'::character varying, 0::double precision ...
+    static const QRegularExpression cast(QStringLiteral("::[a-z ]+(\\[\\])?$"));
+    while (padrao.contains(cast))
+        padrao.remove(cast);
+    return padrao.trimmed();
+}
+
+// Does a column of the database hold what the fixture asks for? Wider text is fine.
+QString tipoCompativel(const QString &esperado, const Coluna &c)
+{
+    static const QRegularExpression comTamanho(QStringLiteral("^(varchar|char)\\((\\d+)\\)$"));
+    const QRegularExpressionMatch m = comTamanho.match(esperado);
+    if (m.hasMatch()) {
+        const QString tipo = m.captured(1) == QLatin1String("varchar") ? QStringLiteral("character varying")
+                                                                       : QStringLiteral("character");
+        if (c.tipo != tipo || c.tamanho < m.captured(2).toInt())
+            return QStringLiteral("%1(%2)").arg(c.tipo).arg(c.tamanho);
+        return QString();
+    }
+    static const QHash<QString, QString> nomes{
+        {QStringLiteral("serial"), QStringLiteral("integer")},
+        {QStringLiteral("timestamp"), QStringLiteral("timestamp without time zone")},
+        {QStringLiteral("timestamptz"), QStringLiteral("timestamp with time zone")},
+    };
+    return c.tipo == nomes.value(esperado, esperado) ? QString() : c.tipo;
+}
+
+}
+
+class TstEsquema : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void colunas();
+    void chavesPrimariasESequencias();
+    void referencias();
+    void indicesENomes();
+    void funcoesGatilhosVisoes();
+    void linhasIniciais_data();
+    void linhasIniciais();
+    void removeAcento();
+    void crtDoEmitente_data();
+    void crtDoEmitente();
+    void cidadeAtualizadaEm();
+
+private:
+    QStringList consultar(const QString &sql);
+    bool mesmoValor(const QString &a, const QString &b);
+
+    QTemporaryDir m_home;
+    std::unique_ptr<TestDatabase> m_tdb;
+    Inventario m_inv;
+    QHash<QString, Coluna> m_colunas; // "tabela.coluna"
+};
+
+// Two default expressions (the catalog's and the fixture's, both ours) give the same value in
+// one statement (now() is the same for both).
+bool TstEsquema::mesmoValor(const QString &a, const QString &b)
+{
+    QSqlQuery q(m_tdb->db());
+    return q.exec(QStringLiteral("select (%1)::text is not distinct from (%2)::text").arg(a, b)) && q.next()
+           && q.value(0).toBool();
+}
+
+QStringList TstEsquema::consultar(const QString &sql)
+{
+    QStringList linhas;
+    QSqlQuery q(m_tdb->db());
+    if (!q.exec(sql)) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return linhas;
+    }
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < q.record().count(); ++i)
+            campos << q.value(i).toString();
+        linhas << campos.join(QLatin1Char('|'));
+    }
+    return linhas;
+}
+
+void TstEsquema::initTestCase()
+{
+    qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+    QString erro;
+    QVERIFY2(m_inv.carregar(&erro), qPrintable(erro));
+    QVERIFY(m_inv.colunas.size() > 700);
+    PRX_REQUIRE_DB();
+    m_tdb = std::make_unique<TestDatabase>();
+    QVERIFY(m_tdb->ok());
+    TDMAtualizacao dm;
+    QVERIFY(dm.AtualizarBanco(m_tdb->db()));
+    QCOMPARE(dm.VersaoBanco(), int(dm.ListaAtualizacoes.size()) - 1);
+
+    QSqlQuery q(m_tdb->db());
+    QVERIFY(q.exec(QStringLiteral(
+        "select table_name, column_name, data_type, coalesce(character_maximum_length, 0), is_nullable,"
+        " coalesce(column_default, '') from information_schema.columns where table_schema = 'public'")));
+    while (q.next()) {
+        Coluna c;
+        c.tipo = q.value(2).toString();
+        c.tamanho = q.value(3).toInt();
+        c.notNull = q.value(4).toString() == QLatin1String("NO");
+        c.padrao = semConversoes(q.value(5).toString());
+        c.existe = true;
+        m_colunas.insert(q.value(0).toString() + QLatin1Char('.') + q.value(1).toString(), c);
+    }
+}
+
+void TstEsquema::cleanupTestCase()
+{
+    m_tdb.reset();
+}
+
+void TstEsquema::colunas()
+{
+    QStringList faltas;
+    for (const Inventario::Col &e : std::as_const(m_inv.colunas)) {
+        const QString nome = e.tabela + QLatin1Char('.') + e.coluna;
+        const Coluna c = m_colunas.value(nome);
+        if (!c.existe) {
+            faltas << nome + QStringLiteral(": não existe");
+            continue;
+        }
+        const QString tipo = tipoCompativel(e.tipo, c);
+        if (!tipo.isEmpty())
+            faltas << QStringLiteral("%1: %2 em vez de %3").arg(nome, tipo, e.tipo);
+        if (e.notNull && !c.notNull)
+            faltas << nome + QStringLiteral(": aceita NULL");
+        if (e.temPadrao && c.padrao != e.padrao && !mesmoValor(c.padrao, e.padrao))
+            faltas << QStringLiteral("%1: padrão [%2] em vez de [%3]").arg(nome, c.padrao, e.padrao);
+    }
+    QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+}
+
+void TstEsquema::chavesPrimariasESequencias()
+{
+    const QSet<QString> pks = [&] {
+        const QStringList l = consultar(QStringLiteral(
+            "select k.table_name || '.' || k.column_name from information_schema.table_constraints c"
+            " join information_schema.key_column_usage k on k.constraint_name = c.constraint_name"
+            " and k.table_schema = c.table_schema where c.constraint_type = 'PRIMARY KEY' and c.table_schema = 'public'"));
+        return QSet<QString>(l.begin(), l.end());
+    }();
+    QStringList faltas;
+    for (const QString &pk : m_inv.itens.values(QStringLiteral("pk")))
+        if (!pks.contains(pk))
+            faltas << pk + QStringLiteral(": sem chave primária");
+    // Keys written "serial" use the default sequence name (the register routines and the
+    // entity framework compute it).
+    QSqlQuery q(m_tdb->db());
+    q.prepare(QStringLiteral("select pg_get_serial_sequence(:t, :c)"));
+    for (const Inventario::Col &e : std::as_const(m_inv.colunas)) {
+        if (e.tipo != QLatin1String("serial"))
+            continue;
+        q.bindValue(QStringLiteral(":t"), e.tabela);
+        q.bindValue(QStringLiteral(":c"), e.coluna);
+        const QString esperada = QStringLiteral("public.%1_%2_seq").arg(e.tabela, e.coluna);
+        const QString obtida = q.exec() && q.next() ? q.value(0).toString() : QString();
+        // A name longer than PostgreSQL's 63 characters is shortened by the server itself.
+        const bool longo = esperada.size() > int(qstrlen("public.")) + 63;
+        if (longo ? obtida.isEmpty() : obtida != esperada)
+            faltas << QStringLiteral("%1.%2: sequência [%3] em vez de [%4]").arg(e.tabela, e.coluna, obtida, esperada);
+    }
+    QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+}
+
+void TstEsquema::referencias()
+{
+    // table.column -> "target|delete rule" of every single-column foreign key.
+    QHash<QString, QString> fks;
+    for (const QString &l : consultar(QStringLiteral(
+             "select c.conrelid::regclass::text || '.' || a.attname, c.confrelid::regclass::text, c.confdeltype"
+             " from pg_constraint c join pg_attribute a on a.attrelid = c.conrelid and a.attnum = c.conkey[1]"
+             " where c.contype = 'f' and c.connamespace = 'public'::regnamespace"))) {
+        const QStringList p = l.split(QLatin1Char('|'));
+        fks.insert(p[0], p[1] + QLatin1Char('|') + p[2]);
+    }
+    const QHash<QString, QString> regras{{QString(), QStringLiteral("a")},
+                                         {QStringLiteral("cascade"), QStringLiteral("c")},
+                                         {QStringLiteral("setnull"), QStringLiteral("n")}};
+    QStringList faltas;
+    for (const QString &item : m_inv.itens.values(QStringLiteral("fk"))) {
+        const QStringList partes = item.split(QLatin1Char(' '));
+        const QString origem = partes[0].section(QLatin1Char('>'), 0, 0);
+        const QString esperado = partes[0].section(QLatin1Char('>'), 1) + QLatin1Char('|')
+                                 + regras.value(partes.value(1));
+        if (fks.value(origem) != esperado)
+            faltas << QStringLiteral("%1: referência [%2] em vez de [%3]").arg(origem, fks.value(origem), esperado);
+    }
+    for (const QString &origem : m_inv.itens.values(QStringLiteral("semfk")))
+        if (fks.contains(origem))
+            faltas << QStringLiteral("%1: tem referência a %2 e não deveria").arg(origem, fks.value(origem));
+    QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+}
+
+void TstEsquema::indicesENomes()
+{
+    const QStringList primeiras = consultar(QStringLiteral(
+        "select t.relname || '.' || a.attname from pg_index i join pg_class t on t.oid = i.indrelid"
+        " join pg_attribute a on a.attrelid = t.oid and a.attnum = i.indkey[0]"
+        " where t.relnamespace = 'public'::regnamespace"));
+    const QSet<QString> indexadas(primeiras.begin(), primeiras.end());
+    const QStringList nomes = consultar(QStringLiteral(
+        "select conname from pg_constraint where connamespace = 'public'::regnamespace"
+        " union select relname from pg_class where relkind = 'i' and relnamespace = 'public'::regnamespace"));
+    const QSet<QString> existentes(nomes.begin(), nomes.end());
+    QStringList faltas;
+    for (const QString &c : m_inv.itens.values(QStringLiteral("indice")))
+        if (!indexadas.contains(c))
+            faltas << c + QStringLiteral(": sem índice");
+    for (const QString &n : m_inv.itens.values(QStringLiteral("nome")))
+        if (!existentes.contains(n))
+            faltas << n + QStringLiteral(": não existe");
+    QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+}
+
+void TstEsquema::funcoesGatilhosVisoes()
+{
+    const QStringList f = consultar(QStringLiteral(
+        "select proname from pg_proc where pronamespace = 'public'::regnamespace"));
+    const QStringList g = consultar(QStringLiteral(
+        "select tgrelid::regclass::text || '.' || tgname || '>' || tgfoid::regproc::text from pg_trigger where not tgisinternal"));
+    const QStringList v = consultar(QStringLiteral("select viewname from pg_views where schemaname = 'public'"));
+    QStringList faltas;
+    for (const QString &n : m_inv.itens.values(QStringLiteral("funcao")))
+        if (!f.contains(n))
+            faltas << QStringLiteral("função %1 não existe").arg(n);
+    for (const QString &n : m_inv.itens.values(QStringLiteral("gatilho")))
+        if (!g.contains(n))
+            faltas << QStringLiteral("gatilho %1 não existe").arg(n);
+    for (const QString &n : m_inv.itens.values(QStringLiteral("visao")))
+        if (!v.contains(n))
+            faltas << QStringLiteral("visão %1 não existe").arg(n);
+    QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+    // Searches use it inside indexes and filters: it must be immutable.
+    QCOMPARE(consultar(QStringLiteral("select provolatile from pg_proc where proname = 'remove_acento'")),
+             QStringList{QStringLiteral("i")});
+}
+
+void TstEsquema::linhasIniciais_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("configuracao") << "select count(*) || '|' || bool_and(not naoexibir_usuario_inativo) from configuracao"
+                                  << "1|true";
+    QTest::newRow("configuracao2") << "select count(*) || '|' || bool_and(not ativourtautomatico and not ativaregrasreforma)"
+                                      " from configuracao2"
+                                   << "1|true";
+    QTest::newRow("dadospaf") << "select count(*) from dadospaf" << "1";
+    QTest::newRow("repconfiguracao") << "select count(*) || '|' || bool_and(naoabonardiatodomarcarcomotrabalhado)"
+                                        " || '|' || min(email_smtp_porta) from repconfiguracao"
+                                     << "1|true|587";
+    QTest::newRow("regime MEI") << "select nomeregime from regimetributario where codregime = 4" << "MEI";
+    QTest::newRow("cidade para o emitente") << "select count(*) > 0 from cidade" << "true";
+    QTest::newRow("regiao pelo codigo IBGE")
+        << "select count(*) from cidade where codigomunicipio is not null and regiao is distinct from"
+           " (array['Norte','Nordeste','Sudeste','Sul','Centro-Oeste'])[substr(codigomunicipio::text, 1, 1)::int]"
+        << "0";
+    QTest::newRow("feriados")
+        << "select string_agg(descricao || ' ' || dia || '/' || mes, ', ' order by mes, dia) from repferiado"
+           " where coalesce(ano, 0) <= 0 and data is null"
+        << "CONFRATERNIZAÇÃO UNIVERSAL 1/1, PAIXÃO DE CRISTO 25/3, TIRADENTES 21/4, DIA DO TRABALHADOR 5/5, "
+           "CORPUS CHRIST 20/6, INDEPENDÊNCIA DA REPÚBLICA 7/9, NOSSA SENHORA AP. 12/10, FINADOS 2/11, "
+           "PROCLAMAÇÃO DA REPÚBLICA 15/11, NATAL 25/12";
+    QTest::newRow("so os dez feriados") << "select count(*) from repferiado" << "10";
+}
+
+void TstEsquema::linhasIniciais()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, esperado);
+    QCOMPARE(consultar(sql), QStringList{esperado});
+}
+
+void TstEsquema::removeAcento()
+{
+    const QString de = QStringLiteral("áàãâäÁÀÃÂÄéèêëÉÈÊËíìîïÍÌÎÏóòõôöÓÒÕÔÖúùûüÚÙÛÜñÑçÇÿýÝ");
+    QSqlQuery q(m_tdb->db());
+    q.prepare(QStringLiteral("select remove_acento(:t)"));
+    q.bindValue(QStringLiteral(":t"), de + QStringLiteral(" ºª-Ok"));
+    QVERIFY(q.exec() && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("aaaaaAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUnNcCyyY ºª-Ok"));
+}
+
+void TstEsquema::crtDoEmitente_data()
+{
+    QTest::addColumn<QString>("regime");
+    QTest::addColumn<bool>("excesso");
+    QTest::addColumn<bool>("mei");
+    QTest::addColumn<int>("crt");
+    QTest::newRow("simples") << "Simples Nacional" << false << false << 1;
+    QTest::newRow("simples com excesso") << "Simples Nacional" << true << false << 2;
+    QTest::newRow("simples MEI") << "Simples Nacional" << false << true << 4;
+    QTest::newRow("simples com os dois") << "Simples Nacional" << true << true << 3;
+    QTest::newRow("regime normal") << "Regime Normal" << false << false << 3;
+    QTest::newRow("normal marcado MEI") << "Regime Normal" << false << true << 3;
+}
+
+void TstEsquema::crtDoEmitente()
+{
+    QFETCH(QString, regime);
+    QFETCH(bool, excesso);
+    QFETCH(bool, mei);
+    QSqlQuery q(m_tdb->db());
+    QVERIFY(q.exec(QStringLiteral("begin")));
+    q.prepare(QStringLiteral(
+        "insert into emitente (razaosocial, codcidade, codregime, excessofaturamento, mei)"
+        " select 'EMPRESA', min(codcidade), (select codregime from regimetributario where nomeregime = :r), :e, :m"
+        " from cidade returning codemitente"));
+    q.bindValue(QStringLiteral(":r"), regime);
+    q.bindValue(QStringLiteral(":e"), excesso);
+    q.bindValue(QStringLiteral(":m"), mei);
+    QVERIFY2(q.exec() && q.next(), qPrintable(q.lastError().text()));
+    const int cod = q.value(0).toInt();
+    QSqlQuery v(m_tdb->db());
+    v.prepare(QStringLiteral("select crt from vcrtemitente where codemitente = :c"));
+    v.bindValue(QStringLiteral(":c"), cod);
+    QVERIFY(v.exec() && v.next());
+    const int crt = v.value(0).toInt();
+    QVERIFY(q.exec(QStringLiteral("rollback")));
+    QTEST(crt, "crt");
+}
+
+void TstEsquema::cidadeAtualizadaEm()
+{
+    QSqlQuery q(m_tdb->db());
+    QVERIFY(q.exec(QStringLiteral("begin")));
+    QVERIFY(q.exec(QStringLiteral("alter table cidade disable trigger tg_atualizar_timestamp_cidade")));
+    QVERIFY(q.exec(QStringLiteral("update cidade set updated_at = '2000-01-01', created_at = '2000-01-01'")));
+    QVERIFY(q.exec(QStringLiteral("alter table cidade enable trigger tg_atualizar_timestamp_cidade")));
+    QVERIFY(q.exec(QStringLiteral("update cidade set nomecidade = nomecidade")));
+    // now() is the start of the transaction: the stamp is it, cut to the second.
+    QVERIFY(q.exec(QStringLiteral("select bool_and(updated_at = date_trunc('second', now())::timestamp"
+                                  " and created_at = '2000-01-01') from cidade"))
+            && q.next());
+    const bool atualizado = q.value(0).toBool();
+    QVERIFY(q.exec(QStringLiteral("rollback")));
+    QVERIFY(atualizado);
+}
+
+QTEST_MAIN(TstEsquema)
+#include "tst_esquema.moc"

@@ -1,0 +1,64 @@
+// A Control iD clock for trying the program by hand. Stops on Ctrl+C.
+#include "simuladorcontrolid.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <csignal>
+#include <pthread.h>
+
+static QString lerTexto(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+int main(int argc, char **argv)
+{
+    // a shell's background job starts with SIGINT ignored; take it back
+    std::signal(SIGINT, SIG_DFL);
+    // blocked before the server's threads start, so only sigwait below receives them
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    sigaddset(&sinais, SIGINT);
+    sigaddset(&sinais, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Simulador de relógio de ponto Control iD em 127.0.0.1."));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("porta"), QStringLiteral("Porta TCP (padrão 8080)."), QStringLiteral("porta"), QStringLiteral("8080")});
+    p.addOption({QStringLiteral("https"), QStringLiteral("Atende em HTTPS com um certificado autoassinado.")});
+    p.addOption({QStringLiteral("usuario"), QStringLiteral("Login aceito (padrão admin)."), QStringLiteral("usuario"), QStringLiteral("admin")});
+    p.addOption({QStringLiteral("senha"), QStringLiteral("Senha aceita (padrão admin)."), QStringLiteral("senha"), QStringLiteral("admin")});
+    p.addOption({QStringLiteral("afd"), QStringLiteral("Arquivo AFD servido por get_afd."), QStringLiteral("arquivo")});
+    p.addOption({QStringLiteral("afd671"), QStringLiteral("Arquivo AFD servido por get_afd com mode=671."), QStringLiteral("arquivo")});
+    p.process(app);
+
+    SimuladorControlID::Opcoes op;
+    op.https = p.isSet(QStringLiteral("https"));
+    SimuladorControlID sim(op);
+    sim.DefinirLogin(p.value(QStringLiteral("usuario")), p.value(QStringLiteral("senha")));
+    if (p.isSet(QStringLiteral("afd")))
+        sim.DefinirAFD(lerTexto(p.value(QStringLiteral("afd"))));
+    if (p.isSet(QStringLiteral("afd671")))
+        sim.DefinirAFD671(lerTexto(p.value(QStringLiteral("afd671"))));
+
+    QTextStream out(stdout);
+    if (!sim.Iniciar(quint16(p.value(QStringLiteral("porta")).toUInt()))) {
+        QTextStream(stderr) << "Não foi possível escutar na porta " << p.value(QStringLiteral("porta")) << "\n";
+        return 1;
+    }
+    out << "Relógio Control iD simulado em " << sim.Endereco() << " (usuário "
+        << p.value(QStringLiteral("usuario")) << "). Ctrl+C encerra.\n";
+    out.flush();
+    int sinal = 0;
+    sigwait(&sinais, &sinal);
+    sim.Parar();
+    return 0;
+}
