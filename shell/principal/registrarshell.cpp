@@ -1,5 +1,6 @@
 #include "shell/principal/registrarshell.h"
 
+#include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/uemitente.h"
 #include "shell/funcoesuteis.h"
 #include "shell/janelaprincipal.h"
@@ -15,4 +16,5 @@ void RegistrarRotinasShell()
     });
     DefinirAberturaEmitente([] { AbrirJanelaEmitente(JanelaPrincipal()); });
     Acoes::Registrar<Acoes::Rotina>(Acoes::AbrirEmitente, [](QWidget *) { AbrirEmitente(); });
+    RegistrarCadastrosSimples();
 }

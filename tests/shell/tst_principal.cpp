@@ -425,6 +425,11 @@ private Q_SLOTS:
         QCOMPARE(JanelaPrincipal(), principal);
         QVERIFY(principal->testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY(principal->AcaoMenu(QStringLiteral("Configurações/Gerais/Emitente"))->isEnabled());
+        QVERIFY(principal->AcaoMenu(QStringLiteral("Configurações/Gerais/Cidade"))->isEnabled());
+        QVERIFY(principal->AcaoMenu(QStringLiteral("Gerenciar/Feriado"))->isEnabled());
+        for (const char *b : {"btnCargo", "btnSetor", "btnFeriado"})
+            QVERIFY2(principal->Botao(QString::fromLatin1(b))->isEnabled(), b);
+        QVERIFY(!principal->Botao(QStringLiteral("btnFuncionario"))->isEnabled());
         QVERIFY(!principal->AcaoMenu(QStringLiteral("Gerenciar/Banco de Horas"))->isEnabled());
         delete w;
         QCOMPARE(JanelaPrincipal(), nullptr);
