@@ -27,10 +27,6 @@ using ProcessarFilaPendentes = std::function<bool(int &QtdEnviados, int &QtdErro
 using EnviarAFDNuvemAutomatico = std::function<void(int &Enviados, int &Erros)>;
 // cFuncoesModuloREP_Comunicacao.GerarAFDPeriodo(DataInicial, DataFinal).
 using GerarAFDPeriodo = std::function<void(const QDate &DataInicial, const QDate &DataFinal)>;
-// Per-user window settings: CarregaConfiguracaoFormulario(Form, var CodigoUltimaOrdenacao)
-// and SalvaConfiguracaoFormulario(Form, CodigoUltimaOrdenacao).
-using CarregaConfiguracaoFormulario = std::function<void(QWidget *Form, int &CodigoUltimaOrdenacao)>;
-using SalvaConfiguracaoFormulario = std::function<void(QWidget *Form, int CodigoUltimaOrdenacao)>;
 // A register's search for a lookup: opens the search window and answers the chosen code, or 0.
 using PesquisaLookup = std::function<int(QWidget *dono)>;
 
@@ -44,8 +40,6 @@ inline const QString FeriadoChamaLista = QStringLiteral("cFuncoesModuloREP_Feria
 inline const QString EfetuarCopiaSeguranca = QStringLiteral("EfetuarCopiaSeguranca");
 inline const QString Calculadora = QStringLiteral("TFCalculadora");
 inline const QString SelecionarData = QStringLiteral("TFSelecionarData");
-inline const QString CarregaConfiguracao = QStringLiteral("CarregaConfiguracaoFormulario");
-inline const QString SalvaConfiguracao = QStringLiteral("SalvaConfiguracaoFormulario");
 inline const QString CidadePesquisa = QStringLiteral("cFuncoesModuloCidade.Pesquisa");
 inline const QString RegimeTributarioPesquisa = QStringLiteral("cFuncoesModuloRegime_Tributario.Pesquisa");
 

@@ -5,6 +5,7 @@
 #include "core/errorlog.h"
 #include "core/processos.h"
 #include "shell/dmconexao.h"
+#include "shell/janelas/ganchosjanelas.h"
 #include "shell/principal/acoes.h"
 #include "shell/principal/timersprincipal.h"
 #include "shell/principal/ucalculadora.h"
@@ -369,8 +370,7 @@ void TFPrincipal::showEvent(QShowEvent *e)
     const QSqlDatabase db = DefaultConnection();
     try {
         Versao = 70;
-        if (auto carregar = Acoes::Obter<Acoes::CarregaConfiguracaoFormulario>(Acoes::CarregaConfiguracao))
-            carregar(this, CodigoUltimaOrdenacao);
+        CarregaConfiguracaoFormulario(this, CodigoUltimaOrdenacao);
         TDMConexao *dm = TDMConexao::instancia();
         const QString empresa = dm && !dm->TabEmitente.isEmpty()
                                     ? dm->TabEmitente.value(QStringLiteral("razaosocial")).toString()
@@ -404,11 +404,7 @@ void TFPrincipal::closeEvent(QCloseEvent *e)
                                            Acoes::Obter<Acoes::Rotina>(Acoes::EfetuarCopiaSeguranca)(this);
                                        })
                                      : std::function<void()>(),
-                                 [this] {
-                                     if (auto salvar = Acoes::Obter<Acoes::SalvaConfiguracaoFormulario>(
-                                             Acoes::SalvaConfiguracao))
-                                         salvar(this, CodigoUltimaOrdenacao);
-                                 });
+                                 [this] { SalvaConfiguracaoFormulario(this, CodigoUltimaOrdenacao); });
     } catch (...) {
         GravarLogErro(QStringLiteral("Principal"), QString(), QStringLiteral("FormClose"),
                       textoExcecao(std::current_exception()), true, false);

@@ -4,6 +4,7 @@
 #include "shell/atualizacaobanco.h"
 #include "shell/dmconexao.h"
 #include "shell/janelaprincipal.h"
+#include "shell/janelas/ganchosjanelas.h"
 #include "shell/principal/acoes.h"
 #include "shell/principal/registrarshell.h"
 #include "shell/principal/timersprincipal.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <stdexcept>
@@ -408,8 +410,8 @@ private Q_SLOTS:
         prompts.respostas = {true};
         int salvo = -1;
         janela.CodigoUltimaOrdenacao = 12;
-        Acoes::Registrar<Acoes::SalvaConfiguracaoFormulario>(Acoes::SalvaConfiguracao,
-                                                              [&](QWidget *, int c) { salvo = c; });
+        GanchosJanelas().SalvaConfiguracaoFormulario = [&](QWidget *, int c) { salvo = c; };
+        auto limpar = qScopeGuard([] { GanchosJanelas() = TGanchosJanelas(); });
         QVERIFY(janela.close());
         QCOMPARE(salvo, 12);
         QVERIFY(!janela.TimerEnvioAFDNuvem->isActive());
