@@ -1,3 +1,4 @@
+#include "core/conexaopg.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "registrocidadeteste.h"
@@ -110,7 +111,7 @@ void TstJanelasCadastro::initTestCase()
     QVERIFY(dm.AtualizarBanco(db()));
     exec("insert into funcionario (codfuncionario, nome, usuario, senha, administrador, inativo) values "
          "(1, 'ANA', 'ana', 'a1', true, false)");
-    QSqlDatabase principal = QSqlDatabase::addDatabase("QPSQL", TDMConexao::NomeConexao);
+    QSqlDatabase principal = NovaConexaoPostgres(TDMConexao::NomeConexao);
     principal.setHostName(TestDatabase::host());
     principal.setPort(TestDatabase::porta());
     principal.setUserName(TestDatabase::usuario());
