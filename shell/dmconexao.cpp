@@ -1,3 +1,4 @@
+#include "core/conexaopg.h"
 #include "shell/dmconexao.h"
 
 #include "core/errorlog.h"
@@ -36,7 +37,7 @@ void TDMConexao::ConfigurarServidor(const QString &host, const QString &usuario,
 {
     const QString nome = QString::fromLatin1(NomeConexao);
     QSqlDatabase db = QSqlDatabase::contains(nome) ? QSqlDatabase::database(nome, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+                                                   : NovaConexaoPostgres(nome);
     db.close();
     db.setHostName(host);
     db.setUserName(usuario);
