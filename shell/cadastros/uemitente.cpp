@@ -4,26 +4,30 @@
 #include "core/documentos.h"
 #include "core/errorlog.h"
 #include "core/funcoesuteis.h"
+#include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/dadosemitente.h"
 #include "shell/dmconexao.h"
+#include "shell/framework/controls.h"
+#include "shell/framework/datasource.h"
+#include "shell/framework/formhelpers.h"
+#include "shell/framework/guarded.h"
 #include "shell/funcoesuteis.h"
-#include "shell/principal/acoes.h"
 
-#include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
 
 namespace {
+
+const QString kModulo = QStringLiteral("Emitente");
+
 QString textoExcecao(std::exception_ptr e)
 {
     try {
@@ -35,11 +39,13 @@ QString textoExcecao(std::exception_ptr e)
     }
 }
 
-const QStringList &camposTelefone()
+void focarNada(QWidget *janela)
 {
-    static const QStringList c{QStringLiteral("telefone"), QStringLiteral("fax"), QStringLiteral("celular")};
-    return c;
+    // Leaving the active control writes what was typed into the field and runs its exit check.
+    if (QWidget *f = janela->focusWidget())
+        f->clearFocus();
 }
+
 } // namespace
 
 TFEmitente::TFEmitente(QWidget *parent)
@@ -47,25 +53,43 @@ TFEmitente::TFEmitente(QWidget *parent)
 {
     setObjectName(QStringLiteral("FEmitente"));
     setWindowTitle(QStringLiteral("Emitente"));
+
+    TabEmitente = new DataSet(this);
+    TabEmitente->setObjectName(QStringLiteral("TabEmitente"));
+    TabEmitente->setSql(TDMConexao::SqlTabEmitente());
+    TabEmitente->setUpdateTable(QStringLiteral("emitente"), {QStringLiteral("codemitente")});
+    TabEmitente->setCachedUpdates(true);
+    // The city is checked by its control; the regime only by the data set (its lookup is optional).
+    FieldMeta cidade;
+    cidade.name = QStringLiteral("codcidade");
+    cidade.required = true;
+    FieldMeta regime;
+    regime.name = QStringLiteral("codregime");
+    regime.required = true;
+    TabEmitente->setFieldMeta({cidade, regime});
+    DSEmitente = new DataSource(this, TabEmitente);
+    DSEmitente->setObjectName(QStringLiteral("DSEmitente"));
+
     m_grade = new QGridLayout;
     QGridLayout *grade = m_grade;
     grade->setHorizontalSpacing(6);
 
     // Tab order = creation order; it is also the order of the required-field check.
-    campo(QStringLiteral("razaosocial"), QStringLiteral("Razão Social"), 60, true, 0, 0, 4);
-    campo(QStringLiteral("nomefantasia"), QStringLiteral("Nome Fantasia"), 41, true, 0, 4, 4);
-    campo(QStringLiteral("logradouro"), QStringLiteral("Logradouro"), 41, true, 2, 0, 4);
-    campo(QStringLiteral("numero"), QStringLiteral("Número"), 10, true, 2, 4, 2);
-    campo(QStringLiteral("complemento"), QStringLiteral("Complemento"), 10, false, 2, 6, 2);
-    campo(QStringLiteral("bairro"), QStringLiteral("Bairro"), 41, true, 4, 0, 3);
-    campo(QStringLiteral("cep"), QStringLiteral("CEP"), 9, true, 4, 3, 1);
+    campo(QStringLiteral("razaosocial"), QStringLiteral("Razão Social"), true, 0, 0, 4);
+    campo(QStringLiteral("nomefantasia"), QStringLiteral("Nome Fantasia"), true, 0, 4, 4);
+    campo(QStringLiteral("logradouro"), QStringLiteral("Logradouro"), true, 2, 0, 4);
+    campo(QStringLiteral("numero"), QStringLiteral("Número"), true, 2, 4, 2);
+    campo(QStringLiteral("complemento"), QStringLiteral("Complemento"), false, 2, 6, 2);
+    campo(QStringLiteral("bairro"), QStringLiteral("Bairro"), true, 4, 0, 3);
+    campo(QStringLiteral("cep"), QStringLiteral("CEP"), true, 4, 3, 1);
 
     auto *lCidade = new QLabel(QStringLiteral("Cidade"), this);
-    QFont negrito = lCidade->font();
-    negrito.setBold(true);
-    lCidade->setFont(negrito);
-    DBLCidade = new QComboBox(this);
+    DBLCidade = new TDBLookupComboBoxC(this);
     DBLCidade->setObjectName(QStringLiteral("DBLCidade"));
+    DBLCidade->setDataSource(DSEmitente);
+    DBLCidade->setDataField(QStringLiteral("codcidade"));
+    DBLCidade->set_02Titulo(lCidade);
+    DBLCidade->set_01Obrigatorio(true);
     btnPesquisaCidade = new QToolButton(this);
     btnPesquisaCidade->setObjectName(QStringLiteral("btnPesquisaCidade"));
     btnPesquisaCidade->setText(QStringLiteral("..."));
@@ -75,20 +99,23 @@ TFEmitente::TFEmitente(QWidget *parent)
     grade->addWidget(lCidade, 4, 4, 1, 4);
     grade->addLayout(hCidade, 5, 4, 1, 4);
     Titulos.insert(QStringLiteral("codcidade"), lCidade);
-    m_obrigatorios << DBLCidade;
-    m_tituloObrigatorio.insert(DBLCidade, lCidade->text());
 
-    campo(QStringLiteral("telefone"), QStringLiteral("Telefone"), 14, true, 6, 0, 2);
-    campo(QStringLiteral("fax"), QStringLiteral("Fax"), 14, false, 6, 2, 2);
-    campo(QStringLiteral("celular"), QStringLiteral("Celular"), 15, false, 6, 4, 2);
-    campo(QStringLiteral("responsavel"), QStringLiteral("Responsável"), 41, true, 6, 6, 2);
-    campo(QStringLiteral("cnaeprimario"), QStringLiteral("CNAE Primário"), 20, false, 8, 0, 2);
-    campo(QStringLiteral("cnaesecundario"), QStringLiteral("CNAE Secundário"), 20, false, 8, 2, 2);
+    campo(QStringLiteral("telefone"), QStringLiteral("Telefone"), true, 6, 0, 2);
+    campo(QStringLiteral("fax"), QStringLiteral("Fax"), false, 6, 2, 2);
+    campo(QStringLiteral("celular"), QStringLiteral("Celular"), false, 6, 4, 2);
+    campo(QStringLiteral("responsavel"), QStringLiteral("Responsável"), true, 6, 6, 2);
+    campo(QStringLiteral("cnaeprimario"), QStringLiteral("CNAE Primário"), false, 8, 0, 2);
+    campo(QStringLiteral("cnaesecundario"), QStringLiteral("CNAE Secundário"), false, 8, 2, 2);
 
     auto *lRegime = new QLabel(QStringLiteral("Regime Tributário"), this);
+    QFont negrito = lRegime->font();
+    negrito.setBold(true);
     lRegime->setFont(negrito);
-    DBLRegimeTributario = new QComboBox(this);
+    DBLRegimeTributario = new TDBLookupComboBoxC(this);
     DBLRegimeTributario->setObjectName(QStringLiteral("DBLRegimeTributario"));
+    DBLRegimeTributario->setDataSource(DSEmitente);
+    DBLRegimeTributario->setDataField(QStringLiteral("codregime"));
+    DBLRegimeTributario->set_02Titulo(lRegime);
     btnPesquisaRegimeTributario = new QToolButton(this);
     btnPesquisaRegimeTributario->setObjectName(QStringLiteral("btnPesquisaRegimeTributario"));
     btnPesquisaRegimeTributario->setText(QStringLiteral("..."));
@@ -99,17 +126,20 @@ TFEmitente::TFEmitente(QWidget *parent)
     grade->addLayout(hRegime, 9, 4, 1, 4);
     Titulos.insert(QStringLiteral("codregime"), lRegime);
 
-    campo(QStringLiteral("cnpjcpf"), QStringLiteral("CNPJ / CPF"), 18, true, 10, 0, 3);
-    campo(QStringLiteral("inscricaoestadualrg"), QStringLiteral("Insc. Est. / RG"), 20, false, 10, 3, 3);
-    campo(QStringLiteral("inscricaomunicipal"), QStringLiteral("Inscrição Municipal"), 10, false, 10, 6, 2);
-    campo(QStringLiteral("email"), QStringLiteral("E-mail"), 100, false, 12, 0, 4);
-    campo(QStringLiteral("site"), QStringLiteral("Site"), 100, false, 12, 4, 4);
-    campo(QStringLiteral("cpfresponsavel"), QStringLiteral("CPF Responsável"), 18, false, 14, 0, 3);
-    campo(QStringLiteral("cei"), QStringLiteral("CEI"), 12, false, 14, 3, 2);
-    // Digits only.
-    for (const char *c : {"cpfresponsavel", "cei"})
-        Campos.value(QString::fromLatin1(c))
-            ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
+    campo(QStringLiteral("cnpjcpf"), QStringLiteral("CNPJ / CPF"), true, 10, 0, 3);
+    campo(QStringLiteral("inscricaoestadualrg"), QStringLiteral("Insc. Est. / RG"), false, 10, 3, 3);
+    campo(QStringLiteral("inscricaomunicipal"), QStringLiteral("Inscrição Municipal"), false, 10, 6, 2);
+    campo(QStringLiteral("email"), QStringLiteral("E-mail"), false, 12, 0, 4);
+    campo(QStringLiteral("site"), QStringLiteral("Site"), false, 12, 4, 4);
+    campo(QStringLiteral("cpfresponsavel"), QStringLiteral("CPF Responsável"), false, 14, 0, 3);
+    campo(QStringLiteral("cei"), QStringLiteral("CEI"), false, 14, 3, 2);
+    Campos.value(QStringLiteral("cpfresponsavel"))->_03SomenteNumeros = true;
+    Campos.value(QStringLiteral("cei"))->_03SomenteNumeros = true;
+
+    for (const char *c : {"telefone", "fax", "celular"})
+        Campos.value(QString::fromLatin1(c))->_OnExit = [this](QWidget *w) { aoSairTelefone(w); };
+    for (const char *c : {"cnpjcpf", "cpfresponsavel"})
+        Campos.value(QString::fromLatin1(c))->_OnExit = [this](QWidget *w) { aoSairDocumento(w); };
 
     BtnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
     BtnConfirmar->setObjectName(QStringLiteral("BtnConfirmar"));
@@ -130,8 +160,9 @@ TFEmitente::TFEmitente(QWidget *parent)
     v->addLayout(rodape);
     resize(760, 440);
 
-    for (QWidget *w : {static_cast<QWidget *>(DBLCidade), static_cast<QWidget *>(DBLRegimeTributario)})
-        w->installEventFilter(this);
+    EnterTabC1 = new TEnterTabC(this);
+    EnterTabC1->setEnterAsTab(true);
+
     connect(BtnConfirmar, &QPushButton::clicked, this, &TFEmitente::BtnConfirmarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &TFEmitente::BtnCancelarClick);
     connect(BtnSuporte, &QPushButton::clicked, this, &TFEmitente::BtnSuporteClick);
@@ -139,99 +170,84 @@ TFEmitente::TFEmitente(QWidget *parent)
     connect(btnPesquisaRegimeTributario, &QToolButton::clicked, this, &TFEmitente::btnPesquisaRegimeTributarioClick);
 }
 
-QLineEdit *TFEmitente::campo(const QString &coluna, const QString &titulo, int tamanho, bool obrigatorio, int linha,
-                             int coluna0, int largura)
+TDBEditC *TFEmitente::campo(const QString &coluna, const QString &titulo, bool obrigatorio, int linha, int coluna0,
+                            int largura)
 {
     auto *l = new QLabel(titulo, this);
-    if (obrigatorio) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    auto *e = new QLineEdit(this);
+    auto *e = new TDBEditC(this);
     e->setObjectName(QStringLiteral("DBEdit_") + coluna);
-    e->setMaxLength(tamanho);
-    e->installEventFilter(this);
+    e->setDataSource(DSEmitente);
+    e->setDataField(coluna);
+    e->set_02Titulo(l);
+    e->set_01Obrigatorio(obrigatorio);
     l->setBuddy(e);
     Campos.insert(coluna, e);
     Titulos.insert(coluna, l);
-    if (obrigatorio) {
-        m_obrigatorios << e;
-        m_tituloObrigatorio.insert(e, titulo);
-    }
     m_grade->addWidget(l, linha, coluna0, 1, largura);
     m_grade->addWidget(e, linha + 1, coluna0, 1, largura);
     return e;
 }
 
-void TFEmitente::carregarLista(QComboBox *combo, const QList<QPair<int, QString>> &itens, int atual)
+bool TFEmitente::Inserindo() const
 {
-    combo->clear();
-    combo->addItem(QString(), 0);
-    for (const auto &i : itens)
-        combo->addItem(i.second, i.first);
-    const int idx = combo->findData(atual);
-    combo->setCurrentIndex(atual > 0 && idx >= 0 ? idx : 0);
+    return TabEmitente->state() == DataSetState::Insert;
 }
 
 void TFEmitente::Carregar()
 {
-    const QSqlDatabase db = DefaultConnection();
-    const QSqlRecord r = LerEmitente(db);
-    m_codemitente = r.isEmpty() ? 0 : r.value(QStringLiteral("codemitente")).toInt();
-    for (auto it = Campos.cbegin(); it != Campos.cend(); ++it)
-        it.value()->setText(r.isEmpty() ? QString() : r.value(it.key()).toString().trimmed());
-    const int cidade = r.isEmpty() ? 0 : r.value(QStringLiteral("codcidade")).toInt();
-    const int regime = r.isEmpty() ? 0 : r.value(QStringLiteral("codregime")).toInt();
-    carregarLista(DBLCidade, ListaLoockupCidade(db), cidade);
-    carregarLista(DBLRegimeTributario, ListaLoockupRegimeTributario(db), regime);
-    btnPesquisaCidade->setEnabled(bool(Acoes::Obter<Acoes::PesquisaLookup>(Acoes::CidadePesquisa)));
-    btnPesquisaRegimeTributario->setEnabled(
-        bool(Acoes::Obter<Acoes::PesquisaLookup>(Acoes::RegimeTributarioPesquisa)));
+    if (TabEmitente->isActive())
+        TabEmitente->close();
+    TabEmitente->open();
+    // Always in edit state: on a database without an employer that is the new record.
+    if (TabEmitente->isEmpty())
+        TabEmitente->append();
+    else
+        TabEmitente->edit();
+    ModuloCidade().Lista(DBLCidade);
+    ModuloRegimeTributario().Lista(DBLRegimeTributario);
 }
 
-bool TFEmitente::camposObrigatoriosOk()
+void TFEmitente::inserirSobreExistente()
 {
-    for (QWidget *w : m_obrigatorios) {
-        bool vazio = false;
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            vazio = e->text().trimmed().isEmpty();
-        else if (auto *c = qobject_cast<QComboBox *>(w))
-            vazio = c->currentData().toInt() <= 0;
-        if (vazio) {
-            MostrarAlerta(m_tituloObrigatorio.value(w) + QStringLiteral(" Não Informado"), TAPressioneESC);
-            w->setFocus();
-            return false;
-        }
-    }
-    return true;
+    QSqlQuery q(TabEmitente->database());
+    if (!q.exec(QStringLiteral("select codemitente from emitente order by codemitente limit 1")))
+        Falhar(q.lastError().text());
+    if (!q.next())
+        return;
+    // Registered meanwhile (another workstation): what was typed goes into that row, so the
+    // database never holds a second employer.
+    QHash<QString, QVariant> valores;
+    for (const QString &c : ColunasEditadasEmitente())
+        valores.insert(c, TabEmitente->value(c));
+    TabEmitente->cancel();
+    TabEmitente->close();
+    TabEmitente->open();
+    TabEmitente->edit();
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        TabEmitente->setValue(it.key(), it.value());
 }
 
 void TFEmitente::BtnConfirmarClick()
 {
     try {
-        // The pending edit is finished first (its exit check runs).
-        if (QWidget *f = focusWidget())
-            f->clearFocus();
-        if (!camposObrigatoriosOk())
+        focarNada(this);
+        if (!VerificaCamposObrigatorios(this))
             return;
-        if (DBLRegimeTributario->currentData().toInt() <= 0)
-            throw std::runtime_error("O campo 'codregime' deve ter um valor");
-        QHash<QString, QVariant> valores;
-        for (auto it = Campos.cbegin(); it != Campos.cend(); ++it)
-            valores.insert(it.key(), it.value()->text().trimmed());
-        valores.insert(QStringLiteral("codcidade"), DBLCidade->currentData().toInt());
-        valores.insert(QStringLiteral("codregime"), DBLRegimeTributario->currentData().toInt());
-        m_codemitente = GravarDadosEmitente(DefaultConnection(), m_codemitente, valores);
+        if (TabEmitente->isEditing()) {
+            if (Inserindo())
+                inserirSobreExistente();
+            TabEmitente->applyUpdates();
+        }
+        // The joined columns (city, state, crt) follow the new keys; so do the program's readers.
+        TabEmitente->refresh();
         if (TDMConexao *dm = TDMConexao::instancia())
             dm->AbrirTabEmitente();
     } catch (...) {
-        GravarLogErro(QStringLiteral("Emitente"), QStringLiteral("Emitente"), QStringLiteral("GravarEmitente"),
-                      textoExcecao(std::current_exception()), true, false);
+        GravarLogErro(kModulo, kModulo, QStringLiteral("GravarEmitente"), textoExcecao(std::current_exception()), true,
+                      false);
         return;
     }
     MostrarAlerta(QStringLiteral("Operação realizada com sucesso!"), TAPressioneESC);
-    m_fechando = true;
     accept();
 }
 
@@ -239,12 +255,13 @@ void TFEmitente::BtnCancelarClick()
 {
     try {
         m_fechando = true;
-        if (QWidget *f = focusWidget())
-            f->clearFocus();
+        focarNada(this);
+        if (TabEmitente->isActive())
+            TabEmitente->cancel();
         MostrarAlerta(QStringLiteral("Operação Cancelada Com Sucesso!"), TAPressioneESC);
     } catch (...) {
-        GravarLogErro(QStringLiteral("Emitente"), QStringLiteral("Emitente"), QStringLiteral("FecharEmitente"),
-                      textoExcecao(std::current_exception()), true, false);
+        GravarLogErro(kModulo, kModulo, QStringLiteral("FecharEmitente"), textoExcecao(std::current_exception()), true,
+                      false);
     }
     reject();
 }
@@ -252,79 +269,52 @@ void TFEmitente::BtnCancelarClick()
 void TFEmitente::BtnSuporteClick()
 {
     try {
-        if (QWidget *f = focusWidget())
-            f->clearFocus();
+        focarNada(this);
         AbrirSuporte();
     } catch (...) {
-        GravarLogErro(QStringLiteral("Emitente"), QStringLiteral("Emitente"), QStringLiteral("BtnSuporteClick"),
-                      textoExcecao(std::current_exception()), true, false);
+        GravarLogErro(kModulo, kModulo, QStringLiteral("BtnSuporteClick"), textoExcecao(std::current_exception()), true,
+                      false);
     }
 }
 
 void TFEmitente::btnPesquisaCidadeClick()
 {
-    try {
-        auto pesquisa = Acoes::Obter<Acoes::PesquisaLookup>(Acoes::CidadePesquisa);
-        if (!pesquisa)
-            return;
-        const int codigo = pesquisa(this);
-        if (codigo > 0)
-            carregarLista(DBLCidade, ListaLoockupCidade(DefaultConnection()), codigo);
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Emitente"), QStringLiteral("cidade"), QStringLiteral("btnPesquisaCidadeClick"),
-                      textoExcecao(std::current_exception()), true, false);
-    }
+    guarded(kModulo, QStringLiteral("cidade"), QStringLiteral("btnPesquisaCidadeClick"),
+            [&] { ModuloCidade().Pesquisa(DBLCidade); });
 }
 
 void TFEmitente::btnPesquisaRegimeTributarioClick()
 {
-    try {
-        auto pesquisa = Acoes::Obter<Acoes::PesquisaLookup>(Acoes::RegimeTributarioPesquisa);
-        if (!pesquisa)
-            return;
-        const int codigo = pesquisa(this);
-        if (codigo > 0)
-            carregarLista(DBLRegimeTributario, ListaLoockupRegimeTributario(DefaultConnection()), codigo);
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Emitente"), QStringLiteral("regimetributario"),
-                      QStringLiteral("btnPesquisaRegimeTributarioClick"), textoExcecao(std::current_exception()), true,
-                      false);
-    }
+    guarded(kModulo, QStringLiteral("regimetributario"), QStringLiteral("btnPesquisaRegimeTributarioClick"),
+            [&] { ModuloRegimeTributario().Pesquisa(DBLRegimeTributario); });
 }
 
-void TFEmitente::aoSairDoCampo(QLineEdit *e)
+void TFEmitente::aoSairTelefone(QWidget *w)
 {
-    const QString coluna = Campos.key(e);
-    if (camposTelefone().contains(coluna)) {
-        e->setText(MascaraTelefone(e->text()));
-    } else if (coluna == QLatin1String("cnpjcpf") || coluna == QLatin1String("cpfresponsavel")) {
-        // The optional "CPF Responsável" is checked only when filled.
-        if (coluna == QLatin1String("cpfresponsavel") && e->text().trimmed().isEmpty())
-            return;
-        QString valor = e->text();
-        if (ValidaDocumentoCampo(valor, true))
-            e->setText(valor);
-    }
+    auto *e = dynamic_cast<TDBEditC *>(w);
+    if (m_fechando || !e || !TabEmitente->isEditing())
+        return;
+    const QString campo = e->dataField();
+    const QString atual = TabEmitente->value(campo).toString();
+    QString valor = atual;
+    MascaraTelefone(valor, true);
+    if (valor != atual)
+        TabEmitente->setValue(campo, valor);
 }
 
-bool TFEmitente::eventFilter(QObject *obj, QEvent *e)
+void TFEmitente::aoSairDocumento(QWidget *w)
 {
-    try {
-        if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent *>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                focusNextChild();
-                return true;
-            }
-        } else if (e->type() == QEvent::FocusOut && !m_fechando) {
-            if (auto *edit = qobject_cast<QLineEdit *>(obj))
-                aoSairDoCampo(edit);
-        }
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Emitente"), QStringLiteral("Emitente"), QStringLiteral("OnExit"),
-                      textoExcecao(std::current_exception()), true, false);
-    }
-    return QDialog::eventFilter(obj, e);
+    auto *e = dynamic_cast<TDBEditC *>(w);
+    if (m_fechando || !e || !TabEmitente->isActive())
+        return;
+    const QString campo = e->dataField();
+    const QString atual = TabEmitente->value(campo).toString();
+    // The optional "CPF Responsável" is checked only when filled.
+    if (campo == QLatin1String("cpfresponsavel") && atual.trimmed().isEmpty())
+        return;
+    QString valor = atual;
+    if (ValidaDocumentoCampo(valor, TabEmitente->isEditing()) && valor != atual)
+        TabEmitente->setValue(campo, valor);
 }
 
 void TFEmitente::done(int r)

@@ -1,37 +1,46 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
-#include <QList>
-#include <QSqlRecord>
 
-class QComboBox;
+class DataSet;
+class DataSource;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QToolButton;
+class TDBEditC;
+class TDBLookupComboBoxC;
+class TEnterTabC;
 
 // The employer window: the only place where the employer row is edited. Not a register of the
-// module pattern: no list, search or history; it edits the one row in place.
+// module pattern: no list, search or history; it edits the one row in place through the data
+// set TabEmitente and its data-aware controls.
 class TFEmitente : public QDialog
 {
     Q_OBJECT
 public:
     explicit TFEmitente(QWidget *parent = nullptr);
 
-    // Loads the employer row (a new record when the database has none) and the two lookups.
+    // Opens TabEmitente in edit state (insert when the database has no employer yet) and loads
+    // the two lookups. Throws on a query error.
     void Carregar();
-    bool Inserindo() const { return m_codemitente < 1; }
+    bool Inserindo() const;
 
-    // The edits by column name, the two lookups and the buttons.
-    QHash<QString, QLineEdit *> Campos;
+    // The employer row (cached updates on table emitente) and its source. Not named
+    // "DSTabela": the required-field check runs whatever the state.
+    DataSet *TabEmitente = nullptr;
+    DataSource *DSEmitente = nullptr;
+
+    // The edits by column name, the title labels by column name, the two lookups and the buttons.
+    QHash<QString, TDBEditC *> Campos;
     QHash<QString, QLabel *> Titulos;
-    QComboBox *DBLCidade = nullptr;
-    QComboBox *DBLRegimeTributario = nullptr;
+    TDBLookupComboBoxC *DBLCidade = nullptr;
+    TDBLookupComboBoxC *DBLRegimeTributario = nullptr;
     QToolButton *btnPesquisaCidade = nullptr;
     QToolButton *btnPesquisaRegimeTributario = nullptr;
     QPushButton *BtnConfirmar = nullptr;
     QPushButton *BtnCancelar = nullptr;
     QPushButton *BtnSuporte = nullptr;
+    TEnterTabC *EnterTabC1 = nullptr;
 
 public slots:
     void BtnConfirmarClick();
@@ -42,20 +51,14 @@ public slots:
 
     void done(int r) override;
 
-protected:
-    bool eventFilter(QObject *obj, QEvent *e) override;
-
 private:
-    QLineEdit *campo(const QString &coluna, const QString &titulo, int tamanho, bool obrigatorio, int linha,
-                     int coluna0, int largura = 1);
-    void carregarLista(QComboBox *combo, const QList<QPair<int, QString>> &itens, int atual);
-    void aoSairDoCampo(QLineEdit *e);
-    bool camposObrigatoriosOk();
+    TDBEditC *campo(const QString &coluna, const QString &titulo, bool obrigatorio, int linha, int coluna0,
+                    int largura);
+    void aoSairTelefone(QWidget *w);
+    void aoSairDocumento(QWidget *w);
+    void inserirSobreExistente();
 
     class QGridLayout *m_grade = nullptr;
-    int m_codemitente = 0;
-    QList<QWidget *> m_obrigatorios; // in creation order
-    QHash<QWidget *, QString> m_tituloObrigatorio;
     bool m_fechando = false;
 };
 

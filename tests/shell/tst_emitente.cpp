@@ -5,6 +5,10 @@
 #include "shell/cadastros/dadosemitente.h"
 #include "shell/cadastros/uemitente.h"
 #include "shell/dmconexao.h"
+#include "shell/framework/controls.h"
+#include "shell/framework/dataset.h"
+#include "shell/janelas/fpesquisapadrao.h"
+#include "registrocidadeteste.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -14,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 // The employer window on a real company database built by the schema scripts.
@@ -39,12 +44,28 @@ class TstEmitente : public QObject
             qWarning() << sql << q.lastError().text();
         return q.isActive();
     }
-    static void sair(QLineEdit *e)
+    static void sair(QWidget *e)
     {
         QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(e, &ev);
     }
-    static void preencher(TFEmitente &w)
+    // Types into an edit as a user does (replacing what it shows).
+    static void digitar(TDBEditC *e, const QString &texto)
+    {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, texto);
+    }
+    // Picks a lookup entry by its text as a user does.
+    static void escolher(TDBLookupComboBoxC *c, const QString &texto)
+    {
+        const int i = texto.isEmpty() ? -1 : c->findText(texto);
+        QVERIFY(texto.isEmpty() || i >= 0);
+        c->setCurrentIndex(i);
+        if (i >= 0)
+            emit c->activated(i);
+    }
+    static void preencher(TFEmitente &w, const QString &exceto = QString())
     {
         const QHash<QString, QString> v{{"razaosocial", "ACME COMERCIO LTDA"}, {"nomefantasia", "ACME"},
                                         {"logradouro", "RUA DAS FLORES"},      {"numero", "100"},
@@ -52,31 +73,38 @@ class TstEmitente : public QObject
                                         {"telefone", "(35)3822-1000"},         {"responsavel", "MARIA"},
                                         {"cnpjcpf", "11.222.333/0001-81"}};
         for (auto it = v.cbegin(); it != v.cend(); ++it)
-            w.Campos.value(it.key())->setText(it.value());
-        w.DBLCidade->setCurrentIndex(w.DBLCidade->findText(QStringLiteral("SÃO PAULO - SP")));
-        w.DBLRegimeTributario->setCurrentIndex(w.DBLRegimeTributario->findText(QStringLiteral("Simples Nacional")));
+            if (it.key() != exceto)
+                digitar(w.Campos.value(it.key()), it.value());
+        if (exceto != QLatin1String("codcidade"))
+            escolher(w.DBLCidade, QStringLiteral("SÃO PAULO - SP"));
+        if (exceto != QLatin1String("codregime"))
+            escolher(w.DBLRegimeTributario, QStringLiteral("Simples Nacional"));
     }
 
 private Q_SLOTS:
+    // One database for the whole run: the register modules the window uses live as long as
+    // the program's one connection.
     void initTestCase()
     {
         qputenv("PRONTIVEX_HOME", m_dir.path().toUtf8());
+        if (!TestDatabase::disponivel())
+            return;
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY(m_db->ok());
+        QSqlDatabase::cloneDatabase(m_db->db(), QString::fromLatin1(TDMConexao::NomeConexao)).open();
+        TDMAtualizacao atualizacao;
+        QVERIFY(atualizacao.AtualizarBanco(DefaultConnection()));
     }
     void init()
     {
         PRX_REQUIRE_DB();
         QFile::remove(ArquivoLogErro());
-        m_db = std::make_unique<TestDatabase>();
-        QVERIFY(m_db->ok());
-        QSqlDatabase::removeDatabase(QString::fromLatin1(TDMConexao::NomeConexao));
-        QSqlDatabase::cloneDatabase(m_db->db(), QString::fromLatin1(TDMConexao::NomeConexao)).open();
-        TDMAtualizacao atualizacao;
-        QVERIFY(atualizacao.AtualizarBanco(DefaultConnection()));
+        QVERIFY(exec("delete from emitente"));
+        QVERIFY(exec("delete from cidade where codigomunicipio = 3138203"));
     }
-    void cleanup()
+    void cleanupTestCase()
     {
         QSqlDatabase::database(QString::fromLatin1(TDMConexao::NomeConexao), false).close();
-        QSqlDatabase::removeDatabase(QString::fromLatin1(TDMConexao::NomeConexao));
         m_db.reset();
     }
 
@@ -96,6 +124,9 @@ private Q_SLOTS:
         QCOMPARE(valor("select razaosocial from emitente").toString(), QStringLiteral("ACME COMERCIO LTDA"));
         QCOMPARE(valor("select codemitente from emitente").toInt(),
                  valor("select last_value from emitente_codemitente_seq").toInt());
+        // Columns the window does not show keep the table's defaults.
+        QCOMPARE(valor("select cei || '|' || cpfresponsavel || '|' || farmacia || '|' || mei from emitente").toString(),
+                 QStringLiteral("||false|false"));
         // The connection module's employer row follows, joined columns included.
         QCOMPARE(dm.TabEmitente.value(QStringLiteral("razaosocial")).toString(), QStringLiteral("ACME COMERCIO LTDA"));
         QCOMPARE(dm.TabEmitente.value(QStringLiteral("nomecidade")).toString(), QStringLiteral("SÃO PAULO"));
@@ -107,10 +138,12 @@ private Q_SLOTS:
         QVERIFY(!w2.Inserindo());
         QCOMPARE(w2.Campos.value(QStringLiteral("nomefantasia"))->text(), QStringLiteral("ACME"));
         QCOMPARE(w2.DBLCidade->currentText(), QStringLiteral("SÃO PAULO - SP"));
-        w2.Campos.value(QStringLiteral("nomefantasia"))->setText(QStringLiteral("ACME 2"));
+        digitar(w2.Campos.value(QStringLiteral("nomefantasia")), QStringLiteral("ACME 2"));
+        escolher(w2.DBLRegimeTributario, QStringLiteral("Regime Normal"));
         w2.BtnConfirmar->click();
         QCOMPARE(valor("select count(*) from emitente").toInt(), 1);
         QCOMPARE(valor("select nomefantasia from emitente").toString(), QStringLiteral("ACME 2"));
+        QCOMPARE(dm.TabEmitente.value(QStringLiteral("crt")).toInt(), 3);
     }
 
     void obrigatorios_data()
@@ -131,26 +164,22 @@ private Q_SLOTS:
         PromptRecorder prompts;
         TFEmitente w;
         w.Carregar();
-        preencher(w);
-        if (coluna == QLatin1String("codcidade"))
-            w.DBLCidade->setCurrentIndex(0);
-        else
-            w.Campos.value(coluna)->clear();
+        preencher(w, coluna);
         w.BtnConfirmar->click();
-        QVERIFY(prompts.textos().contains(mensagem));
         QCOMPARE(prompts.ultimo(), mensagem);
         QVERIFY(w.result() != QDialog::Accepted);
+        QVERIFY(w.Inserindo());
         QCOMPARE(valor("select count(*) from emitente").toInt(), 0);
     }
 
-    // No tax regime: the save error is logged under GravarEmitente and shown; nothing is written.
+    // No tax regime: the data set's required-field error is logged under GravarEmitente and
+    // shown; nothing is written, and the user can choose one and confirm again.
     void semRegime()
     {
         PromptRecorder prompts;
         TFEmitente w;
         w.Carregar();
-        preencher(w);
-        w.DBLRegimeTributario->setCurrentIndex(0);
+        preencher(w, QStringLiteral("codregime"));
         w.BtnConfirmar->click();
         QCOMPARE(prompts.alertas.size(), 1);
         QVERIFY(prompts.ultimo().contains(QStringLiteral("codregime")));
@@ -158,6 +187,12 @@ private Q_SLOTS:
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("GravarEmitente"));
         QCOMPARE(valor("select count(*) from emitente").toInt(), 0);
+        QVERIFY(w.Inserindo());
+
+        escolher(w.DBLRegimeTributario, QStringLiteral("MEI"));
+        w.BtnConfirmar->click();
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Operação realizada com sucesso!"));
+        QCOMPARE(valor("select count(*) from emitente where codregime = 4").toInt(), 1);
     }
 
     // Leaving the document and phone fields.
@@ -187,20 +222,27 @@ private Q_SLOTS:
         PromptRecorder prompts;
         TFEmitente w;
         w.Carregar();
-        QLineEdit *e = w.Campos.value(coluna);
-        e->setText(digitado);
+        TDBEditC *e = w.Campos.value(coluna);
+        digitar(e, digitado);
         sair(e);
         QCOMPARE(e->text(), resultado);
+        QCOMPARE(w.TabEmitente->value(coluna).toString(), resultado);
         QCOMPARE(prompts.alertas.size(), mensagem ? 1 : 0);
     }
 
+    // Digits only (the edits' number filter) and the column's width.
     void ceiSoDigitos()
     {
+        PromptRecorder prompts;
         TFEmitente w;
-        QLineEdit *cei = w.Campos.value(QStringLiteral("cei"));
-        QTest::keyClicks(cei, QStringLiteral("12a3.4-5"));
+        w.Carregar();
+        TDBEditC *cei = w.Campos.value(QStringLiteral("cei"));
+        QTest::keyClicks(cei, QStringLiteral("12a3-4b5"));
         QCOMPARE(cei->text(), QStringLiteral("12345"));
         QCOMPARE(cei->maxLength(), 12);
+        TDBEditC *cpf = w.Campos.value(QStringLiteral("cpfresponsavel"));
+        QTest::keyClicks(cpf, QStringLiteral("x529"));
+        QCOMPARE(cpf->text(), QStringLiteral("529"));
     }
 
     // An employer row whose city is gone is still read, and saving edits it instead of
@@ -216,12 +258,30 @@ private Q_SLOTS:
         w.Carregar();
         QVERIFY(!w.Inserindo());
         QCOMPARE(w.Campos.value(QStringLiteral("razaosocial"))->text(), QStringLiteral("ORFA LTDA"));
-        QCOMPARE(w.DBLCidade->currentIndex(), 0);
+        QCOMPARE(w.DBLCidade->currentIndex(), -1);
         preencher(w);
         w.BtnConfirmar->click();
         QCOMPARE(prompts.ultimo(), QStringLiteral("Operação realizada com sucesso!"));
         QCOMPARE(valor("select count(*) from emitente").toInt(), 1);
         QCOMPARE(valor("select razaosocial from emitente").toString(), QStringLiteral("ACME COMERCIO LTDA"));
+    }
+
+    // Another workstation registered the employer while this window was inserting: what was
+    // typed goes into that row; the database never holds two employers.
+    void cadastradoEnquantoInseria()
+    {
+        PromptRecorder prompts;
+        TFEmitente w;
+        w.Carregar();
+        QVERIFY(w.Inserindo());
+        preencher(w);
+        QVERIFY(exec("insert into emitente (razaosocial, nomefantasia, codcidade, codregime, farmacia) "
+                     "select 'OUTRA ESTACAO', 'OE', min(codcidade), 3, true from cidade"));
+        w.BtnConfirmar->click();
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Operação realizada com sucesso!"));
+        QCOMPARE(valor("select count(*) from emitente").toInt(), 1);
+        QCOMPARE(valor("select razaosocial || '|' || codregime || '|' || farmacia from emitente").toString(),
+                 QStringLiteral("ACME COMERCIO LTDA|1|true"));
     }
 
     void cancelar()
@@ -231,11 +291,33 @@ private Q_SLOTS:
         PromptRecorder prompts;
         TFEmitente w;
         w.Carregar();
-        w.Campos.value(QStringLiteral("razaosocial"))->setText(QStringLiteral("NOVA"));
+        digitar(w.Campos.value(QStringLiteral("razaosocial")), QStringLiteral("NOVA"));
         w.BtnCancelar->click();
         QCOMPARE(prompts.textos(), QStringList{QStringLiteral("Operação Cancelada Com Sucesso!")});
         QCOMPARE(w.result(), int(QDialog::Rejected));
+        QCOMPARE(w.TabEmitente->value(QStringLiteral("razaosocial")).toString(), QStringLiteral("ANTIGA"));
         QCOMPARE(valor("select razaosocial from emitente").toString(), QStringLiteral("ANTIGA"));
+    }
+
+    // The search buttons write the chosen code into the employer's field and show it.
+    void pesquisaCidade()
+    {
+        QVERIFY(exec("insert into cidade (nomecidade, uf, codigomunicipio) values ('LAVRAS', 'MG', 3138203)"));
+        const int lavras = valor("select codcidade from cidade where nomecidade = 'LAVRAS'").toInt();
+        PromptRecorder prompts;
+        TFEmitente w;
+        w.Carregar();
+        bool pesquisou = false;
+        NaJanelaModal<TFPesquisaPadrao>([&](TFPesquisaPadrao *p) {
+            QVERIFY(p);
+            pesquisou = true;
+            QVERIFY(p->DSPesquisa->dataSet()->locate(QStringLiteral("codcidade"), lavras));
+            QTest::keyClick(p, Qt::Key_F9);
+        });
+        w.btnPesquisaCidade->click();
+        QVERIFY(pesquisou);
+        QCOMPARE(w.TabEmitente->value(QStringLiteral("codcidade")).toInt(), lavras);
+        QCOMPARE(w.DBLCidade->currentText(), QStringLiteral("LAVRAS - MG"));
     }
 
     // crt from the regime's name and the two flags.
