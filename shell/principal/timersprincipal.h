@@ -60,12 +60,13 @@ QString MontarCaptionPrincipal(const QString &tituloAplicacao, int versao, const
 
 // The closing steps after the user confirmed: backup settings, automatic or offered backup,
 // then the per-user settings, saved in every case. backup and salvarConfiguracao may be empty.
+// No row reads like a row of empty flags: both False.
 struct TConfiguracaoBackup
 {
-    bool CopiaSegurancaAutomatica = true;
+    bool CopiaSegurancaAutomatica = false;
     bool NaoEfetuarCopia = false;
 };
-// Reads the first row of configuracao (defaults when there is none); throws on a query error.
+// Reads the first row of configuracao (both flags False when there is none); throws on a query error.
 TConfiguracaoBackup LerConfiguracaoBackup(const QSqlDatabase &db);
 
 // The whole closing of the main window. False when the user answered "Não": nothing else ran.

@@ -211,7 +211,8 @@ private Q_SLOTS:
         QTest::newRow("nao efetuar copia") << "false, true" << QList<bool>{true} << true << 1 << false << true;
         QTest::newRow("pergunta sim") << "false, false" << QList<bool>{true, true} << true << 2 << true << true;
         QTest::newRow("pergunta nao") << "false, false" << QList<bool>{true, false} << true << 2 << false << true;
-        QTest::newRow("sem linha: padrao automatica") << QString() << QList<bool>{true} << true << 1 << true << true;
+        // No settings row: both flags read False, so the backup is offered, not run unasked.
+        QTest::newRow("sem linha: pergunta") << QString() << QList<bool>{true, false} << true << 2 << false << true;
         QTest::newRow("erro na configuracao") << "erro" << QList<bool>{true} << true << 2 << false << true;
     }
     void fechamento()
