@@ -74,11 +74,25 @@ void montarCampos(const TDefinicaoCadastro &def, TFCadastroPadrao &j)
         j.MostrarNavegacao = false;
 }
 
+// A module whose lookup list leaves the control enabled or disabled as its window set it.
+class TModuloListaSemHabilitar : public TModuloCadastro
+{
+public:
+    using TModuloCadastro::TModuloCadastro;
+    void Lista(TDBLookupComboBoxC *LCLista) override
+    {
+        const bool habilitado = !LCLista->testAttribute(Qt::WA_Disabled);
+        TModuloCadastro::Lista(LCLista);
+        LCLista->setEnabled(habilitado);
+    }
+};
+
 TModuloCadastro &modulo(TModuloCadastro *&m, const TDefinicaoCadastro &def)
 {
     // Kept for the whole run, like the data modules they hold.
     if (!m)
-        m = new TModuloCadastro(DescricaoDe(def));
+        m = def.ListaHabilitaControle ? new TModuloCadastro(DescricaoDe(def))
+                                      : new TModuloListaSemHabilitar(DescricaoDe(def));
     return *m;
 }
 

@@ -143,6 +143,7 @@ const TDefinicaoCadastro &DefinicaoCargo()
         // The empty choice reads repcargo, so it exists only while the table has a row.
         d.SqlLookup = QStringLiteral("select rc.codrepcargo, rc.descricao from repcargo rc union select 0 as "
                                      "codrepcargo, '' as descricao From repcargo order by descricao");
+        d.ListaHabilitaControle = false;
         return d;
     }();
     return d;
@@ -226,6 +227,7 @@ const TDefinicaoCadastro &DefinicaoIdentificacao()
         d.TemLista = d.TemHistorico = d.TemExclusao = false;
         d.BotoesNavegacao = false;
         d.RecarregaListaAoGravar = true;
+        d.ListaHabilitaControle = false;
         return d;
     }();
     return d;

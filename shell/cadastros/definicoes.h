@@ -54,6 +54,7 @@ struct TDefinicaoCadastro
     bool TemExclusao = true;
     bool BotoesNavegacao = true;
     bool RecarregaListaAoGravar = false; // refresh the calling list after a save
+    bool ListaHabilitaControle = true;   // the lookup list enables its control (unless read-only)
 };
 
 const TDefinicaoCadastro &DefinicaoCidade();

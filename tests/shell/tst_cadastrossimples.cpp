@@ -4,6 +4,7 @@
 #include "shell/atualizacaobanco.h"
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/dmconexao.h"
+#include "shell/framework/controls.h"
 #include "shell/framework/dataset.h"
 #include "shell/janelas/fcadastropadrao.h"
 #include "shell/janelas/flistapadrao.h"
@@ -261,6 +262,39 @@ private Q_SLOTS:
                 QVERIFY(prompts.textos().join("|").contains(QStringLiteral("Regime Tributário LUCRO REAL já Informado")));
             }
         }
+    }
+
+    // Lookup lists: the position and identification lists leave the control's enabled state
+    // as the caller set it; the others enable it (unless its field is read-only).
+    void listaHabilitaControle_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<bool>("habilita");
+        QTest::newRow("cidade") << "cidade" << true;
+        QTest::newRow("regime") << "regimetributario" << true;
+        QTest::newRow("departamento") << "repdepartamento" << true;
+        QTest::newRow("cargo") << "repcargo" << false;
+        QTest::newRow("identificacao") << "repidentificacao" << false;
+    }
+    void listaHabilitaControle()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(bool, habilita);
+        TModuloCadastro *m = nullptr;
+        for (TModuloCadastro *c : {&ModuloCidade(), &ModuloRegimeTributario(), &ModuloDepartamento(), &ModuloCargo(),
+                                   &ModuloIdentificacao()})
+            if (c->Tabela() == tabela)
+                m = c;
+        QVERIFY(m);
+        TDBLookupComboBoxC combo;
+        combo.setEnabled(false);
+        m->Lista(&combo);
+        QCOMPARE(combo.isEnabled(), habilita);
+        QCOMPARE(combo.listField(), m->Descricao().CampoLookup);
+        QCOMPARE(combo.keyField(), m->CampoCodigo());
+        combo.setEnabled(true);
+        m->Lista(&combo);
+        QVERIFY(combo.isEnabled());
     }
 
     // The department pick list: locate by the beginning of the text in any case, and
