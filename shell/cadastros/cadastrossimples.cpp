@@ -15,6 +15,14 @@
 
 namespace {
 
+void negritoSublinhado(QWidget *w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    f.setUnderline(true);
+    w->setFont(f);
+}
+
 void montarCampos(const TDefinicaoCadastro &def, TFCadastroPadrao &j)
 {
     auto *g = new QGridLayout(j.PainelSuperior);
@@ -24,16 +32,12 @@ void montarCampos(const TDefinicaoCadastro &def, TFCadastroPadrao &j)
             auto *box = new QCheckBox(c.Titulo, j.PainelSuperior);
             box->setObjectName(QStringLiteral("chk") + c.Coluna);
             new CheckBinding(box, j.DSTabela, c.Coluna);
+            if (c.TituloNegrito)
+                negritoSublinhado(box);
             g->addWidget(box, linha++, 1);
             continue;
         }
         auto *l = new QLabel(c.Titulo, j.PainelSuperior);
-        if (c.TituloNegrito) {
-            QFont f = l->font();
-            f.setBold(true);
-            f.setUnderline(true);
-            l->setFont(f);
-        }
         QWidget *w = nullptr;
         TOpcoesC *opcoes = nullptr;
         if (c.TipoCampo == TCampoCadastro::Combo) {
@@ -65,6 +69,9 @@ void montarCampos(const TDefinicaoCadastro &def, TFCadastroPadrao &j)
         w->setEnabled(c.Habilitado);
         opcoes->set_02Titulo(l);
         opcoes->set_01Obrigatorio(c.Obrigatorio);
+        // After the required flag, which styles (or unstyles) the caption itself.
+        if (c.TituloNegrito)
+            negritoSublinhado(l);
         g->addWidget(l, linha, 0);
         g->addWidget(w, linha++, 1);
     }

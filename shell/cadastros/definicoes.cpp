@@ -62,7 +62,9 @@ const TDefinicaoCadastro &DefinicaoCidade()
         TCampoCadastro ibge = campo("codigomunicipio", "Código IBGE", TCampoCadastro::Inteiro, 0);
         ibge.Obrigatorio = ibge.SomenteNumeros = ibge.VerificaDuplicado = ibge.TituloNegrito = true;
         TCampoCadastro ext = campo("exterior", "Exterior", TCampoCadastro::Booleano, 0);
+        ext.TituloNegrito = true;
         TCampoCadastro regiao = campo("regiao", "Região", TCampoCadastro::Combo, 50);
+        regiao.TituloNegrito = true;
         regiao.Itens = {QString(), "Norte", "Nordeste", "Centro-Oeste", "Sul", "Sudeste"};
         d.Campos = {cod, nome, uf, ibge, ext, regiao};
         return d;

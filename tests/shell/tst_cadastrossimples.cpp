@@ -11,6 +11,7 @@
 #include "shell/janelas/fpesquisapadrao.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSqlError>
@@ -261,6 +262,49 @@ private Q_SLOTS:
                 QCOMPARE(depois, antes);
                 QVERIFY(prompts.textos().join("|").contains(QStringLiteral("Regime Tributário LUCRO REAL já Informado")));
             }
+        }
+    }
+
+    // Captions of the register windows: the city's are all bold and underlined; the holiday's
+    // day, month and year are plain.
+    void titulos_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QStringList>("negritos");
+        QTest::addColumn<QStringList>("simples");
+        QTest::newRow("cidade") << "cidade"
+                                << QStringList{"Código", "Cidade", "UF", "Código IBGE", "Exterior", "Região"}
+                                << QStringList{};
+        QTest::newRow("feriado") << "repferiado" << QStringList{"Código", "Descrição"}
+                                 << QStringList{"Dia", "Mês", "Ano"};
+    }
+    void titulos()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QStringList, negritos);
+        QFETCH(QStringList, simples);
+        TModuloCadastro m(DescricaoDe(definicao(tabela)));
+        PromptRecorder prompts;
+        QHash<QString, QFont> fontes;
+        NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
+            QVERIFY(c);
+            // A focused field's caption is shown bold without underline: look with no field focused.
+            QApplication::setActiveWindow(c);
+            c->BtnCancelar->setFocus(Qt::TabFocusReason);
+            for (QLabel *l : c->PainelSuperior->findChildren<QLabel *>())
+                fontes.insert(l->text(), l->font());
+            for (QCheckBox *b : c->PainelSuperior->findChildren<QCheckBox *>())
+                fontes.insert(b->text(), b->font());
+            c->BtnCancelar->click();
+        });
+        m.Novo(nullptr);
+        for (const QString &t : negritos) {
+            QVERIFY2(fontes.contains(t), qPrintable(t));
+            QVERIFY2(fontes.value(t).bold() && fontes.value(t).underline(), qPrintable(t));
+        }
+        for (const QString &t : simples) {
+            QVERIFY2(fontes.contains(t), qPrintable(t));
+            QVERIFY2(!fontes.value(t).bold() && !fontes.value(t).underline(), qPrintable(t));
         }
     }
 
