@@ -170,6 +170,30 @@ private Q_SLOTS:
         exec(QStringLiteral("delete from %1 where %2 > %3").arg(tabela, def.CampoCodigo).arg(codigo - 1));
     }
 
+    // A new city under a code another city already has is not saved; the window stays open.
+    void cidadeCodigoDigitadoRepetido()
+    {
+        const int existente = scalar("select min(codcidade) from cidade").toInt();
+        const int antes = scalar("select count(*) from cidade").toInt();
+        TModuloCadastro m(DescricaoDe(DefinicaoCidade()));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        bool aberta = false;
+        NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
+            QVERIFY(c);
+            preencherEConfirmar(m, c, {{"codcidade", existente}, {"nomecidade", "NOVA"}, {"uf", "MG"},
+                                       {"codigomunicipio", 3199999}});
+            aberta = c->isVisible();
+            if (c->isVisible())
+                c->BtnCancelar->click();
+        });
+        m.Novo(nullptr);
+        QVERIFY(aberta);
+        QCOMPARE(scalar("select count(*) from cidade").toInt(), antes);
+        QCOMPARE(scalar("select count(*) from historicoregistro").toInt(), 0);
+        QVERIFY(!prompts.textos().contains(QStringLiteral("Operação realizada com sucesso!")));
+    }
+
     // Required fields of a register window, in creation order.
     void obrigatorios()
     {
