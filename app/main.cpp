@@ -5,6 +5,7 @@
 #include "shell/dmuteis.h"
 #include "shell/flogin.h"
 #include "shell/janelaprincipal.h"
+#include "shell/principal/registrarshell.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     auto *DMListaBancos = new TDMListaBancos(&app);
     auto *DMConexao = new TDMConexao(&app);
     new TDMUteis(&app);
+    RegistrarRotinasShell();
 
     auto *FLogin = new TFLogin(*DMListaBancos, *DMConexao);
     FLogin->setWindowTitle(QApplication::applicationName());

@@ -6,6 +6,7 @@
 //   prontivexrep-preparar --host H --porta P --login L --banco NOME [--usuario admin]
 // The database password comes from the environment (PRX_SENHA_BANCO), never the command line.
 
+#include "core/conexaopg.h"
 #include "core/datafolder.h"
 #include "shell/atualizacaobanco.h"
 
@@ -40,7 +41,7 @@ QString gerarSenha()
 QSqlDatabase abrir(const QString &nome, const QString &host, int porta, const QString &login,
                    const QString &senha, const QString &banco)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+    QSqlDatabase db = NovaConexaoPostgres(nome);
     db.setHostName(host);
     db.setPort(porta);
     db.setUserName(login);

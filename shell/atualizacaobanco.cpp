@@ -1,3 +1,4 @@
+#include "core/conexaopg.h"
 #include "shell/atualizacaobanco.h"
 
 #include "shell/scriptsql.h"
@@ -50,7 +51,7 @@ bool TDMAtualizacao::AbrirBancoLocal(const QSqlDatabase &origem)
 {
     QSqlDatabase db = QSqlDatabase::contains(m_conexao)
                           ? QSqlDatabase::database(m_conexao, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_conexao);
+                          : NovaConexaoPostgres(m_conexao);
     db.close();
     db.setHostName(origem.hostName());
     db.setPort(origem.port());

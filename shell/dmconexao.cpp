@@ -1,3 +1,4 @@
+#include "core/conexaopg.h"
 #include "shell/dmconexao.h"
 
 #include "core/errorlog.h"
@@ -36,7 +37,7 @@ void TDMConexao::ConfigurarServidor(const QString &host, const QString &usuario,
 {
     const QString nome = QString::fromLatin1(NomeConexao);
     QSqlDatabase db = QSqlDatabase::contains(nome) ? QSqlDatabase::database(nome, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+                                                   : NovaConexaoPostgres(nome);
     db.close();
     db.setHostName(host);
     db.setUserName(usuario);
@@ -105,9 +106,11 @@ QString TDMConexao::SqlTabEmitente()
         "select e.*, v.crt, c.nomecidade, c.uf, c.codigomunicipio, r.nomeregime,"
         " 1058 as codpais, cast('BRASIL' as varchar(20)) as nomepais, cast('' as varchar(20)) as iest"
         " from emitente e"
-        " join vcrtemitente v on v.codemitente = e.codemitente"
-        " join cidade c on c.codcidade = e.codcidade"
-        " join regimetributario r on r.codregime = e.codregime"
+        // Left joins: an employer whose city or regime is missing is still found, so the
+        // employer window edits it instead of inserting a second one.
+        " left join vcrtemitente v on v.codemitente = e.codemitente"
+        " left join cidade c on c.codcidade = e.codcidade"
+        " left join regimetributario r on r.codregime = e.codregime"
         " order by e.codemitente limit 1");
 }
 

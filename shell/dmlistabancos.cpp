@@ -1,3 +1,4 @@
+#include "core/conexaopg.h"
 #include "shell/dmlistabancos.h"
 
 #include "shell/arquivoini.h"
@@ -18,7 +19,7 @@ TDMListaBancos::TDMListaBancos(QObject *parent)
     setObjectName(QStringLiteral("DMListaBancos"));
     QListaEmpresas = new QStandardItemModel(0, 2, this);
     QListaEmpresas->setHorizontalHeaderLabels({QStringLiteral("empresa"), QStringLiteral("banco")});
-    QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QString::fromLatin1(NomeConexaoLogin));
+    NovaConexaoPostgres(QString::fromLatin1(NomeConexaoLogin));
     g_instancia = this;
 }
 

@@ -1,3 +1,4 @@
+#include "core/conexaopg.h"
 #include "testdb.h"
 
 #include <QAtomicInt>
@@ -24,7 +25,7 @@ QString TestDatabase::motivoIndisponivel()
 
 static QSqlDatabase abrir(const QString &conexao, const QString &banco, QString *erro)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conexao);
+    QSqlDatabase db = NovaConexaoPostgres(conexao);
     db.setHostName(TestDatabase::host());
     db.setPort(TestDatabase::porta());
     db.setUserName(TestDatabase::usuario());

@@ -1,3 +1,4 @@
+#include "core/conexaopg.h"
 #include "common/prompts.h"
 #include "shell/atualizacaobanco.h"
 #include "shell/dmconexao.h"
@@ -270,7 +271,7 @@ void TstAtualizacaoBanco::verificarAtualizacaoComJanela()
     QVERIFY(tdb.ok());
     PromptRecorder prompts;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", TDMConexao::NomeConexao);
+        QSqlDatabase db = NovaConexaoPostgres(TDMConexao::NomeConexao);
         db.setHostName(TestDatabase::host());
         db.setPort(TestDatabase::porta());
         db.setUserName(TestDatabase::usuario());

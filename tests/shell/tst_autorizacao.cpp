@@ -1,3 +1,4 @@
+#include "core/conexaopg.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "core/processos.h"
@@ -54,7 +55,7 @@ void TstAutorizacao::initTestCase()
                    " ('ANA', 'ana', 'a1', true, false),"
                    " ('BRUNO', 'bruno', 'b1', false, false),"
                    " ('CARLA', 'carla', 'c1', true, true)"));
-    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", TDMConexao::NomeConexao);
+    QSqlDatabase db = NovaConexaoPostgres(TDMConexao::NomeConexao);
     db.setHostName(TestDatabase::host());
     db.setPort(TestDatabase::porta());
     db.setUserName(TestDatabase::usuario());

@@ -1,3 +1,4 @@
+#include "core/conexaopg.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "registrocidadeteste.h"
@@ -126,7 +127,7 @@ void TstHistoricoRegistro::initTestCase()
          "(1, 'ANA', 'ana', 'a1', true, false), (2, 'BRUNO', 'bruno', 'b1', false, false)");
     exec("create table amostra (codamostra serial primary key, nome varchar(40), ativo boolean default true, "
          "nascimento date, registro timestamp, valor numeric(12,2), obs text, foto bytea, chave varchar(40))");
-    QSqlDatabase principal = QSqlDatabase::addDatabase("QPSQL", TDMConexao::NomeConexao);
+    QSqlDatabase principal = NovaConexaoPostgres(TDMConexao::NomeConexao);
     principal.setHostName(TestDatabase::host());
     principal.setPort(TestDatabase::porta());
     principal.setUserName(TestDatabase::usuario());

@@ -1,3 +1,4 @@
+#include "core/conexaopg.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "registrocidadeteste.h"
@@ -95,6 +96,8 @@ private slots:
     void registroCompletoPelaLista();
     void pesquisaDevolveCodigo();
     void pesquisaSemOrdemEAvancada();
+    void teclasPesquisa_data();
+    void teclasPesquisa();
     void pesquisaAoFecharAtualizaLista();
     void parametrosAusentes();
 };
@@ -110,7 +113,7 @@ void TstJanelasCadastro::initTestCase()
     QVERIFY(dm.AtualizarBanco(db()));
     exec("insert into funcionario (codfuncionario, nome, usuario, senha, administrador, inativo) values "
          "(1, 'ANA', 'ana', 'a1', true, false)");
-    QSqlDatabase principal = QSqlDatabase::addDatabase("QPSQL", TDMConexao::NomeConexao);
+    QSqlDatabase principal = NovaConexaoPostgres(TDMConexao::NomeConexao);
     principal.setHostName(TestDatabase::host());
     principal.setPort(TestDatabase::porta());
     principal.setUserName(TestDatabase::usuario());
@@ -156,6 +159,7 @@ void TstJanelasCadastro::estadoDosBotoes_data()
     QTest::newRow("editing, single row") << "edit" << 1 << true << true << true << false << "0000";
     QTest::newRow("browsing, last row") << "browse" << 3 << false << false << false << true << "1100";
     QTest::newRow("browsing, first row") << "browse" << 1 << false << false << false << true << "0011";
+    QTest::newRow("browsing, single row") << "browse" << 1 << true << false << false << true << "0000";
     QTest::newRow("editing, no calling list") << "edit" << 0 << false << true << true << false << "0000";
     QTest::newRow("browsing, no calling list") << "browse" << 0 << false << false << false << true << "0000";
 }
@@ -448,6 +452,56 @@ void TstJanelasCadastro::pesquisaSemOrdemEAvancada()
     QTest::keyClick(p.get(), Qt::Key_F9);
     QCOMPARE(p->codigo, 3);
     QVERIFY(!p->isVisible());
+}
+
+void TstJanelasCadastro::teclasPesquisa_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QString>("avancada"); // typed on the advanced page before the key
+    QTest::addColumn<QString>("feito");
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<bool>("aberta");
+    QTest::newRow("F1 new, its button hidden") << int(Qt::Key_F1) << "" << "novo" << 3 << 0 << true;
+    QTest::newRow("F4 searches the advanced page") << int(Qt::Key_F4) << "mg ijac" << "" << 1 << 0 << true;
+    QTest::newRow("F9 confirms the current row") << int(Qt::Key_F9) << "" << "" << 3 << 2 << false;
+    QTest::newRow("F9 on an empty result") << int(Qt::Key_F9) << "nenhuma" << "" << 0 << 0 << false;
+    QTest::newRow("Esc answers nothing") << int(Qt::Key_Escape) << "" << "" << 3 << 0 << false;
+    QTest::newRow("F2 is not a search key") << int(Qt::Key_F2) << "" << "" << 3 << 0 << true;
+}
+
+void TstJanelasCadastro::teclasPesquisa()
+{
+    PRX_REQUIRE_DB();
+    QFETCH(int, tecla);
+    QFETCH(QString, avancada);
+    QFETCH(QString, feito);
+    QFETCH(int, linhas);
+    QFETCH(int, codigo);
+    QFETCH(bool, aberta);
+    m_modulo->CriarDM();
+    std::unique_ptr<TFPesquisaPadrao> p(qobject_cast<TFPesquisaPadrao *>(m_modulo->Descricao().CriarPesquisa(*m_modulo)));
+    p->CampoCodigo = "codcidade";
+    QStringList feitos;
+    p->AoNovo = [&](DataSource *) { feitos << "novo"; };
+    p->AoAlterar = [&](DataSource *) { feitos << "alterar"; };
+    p->show();
+    p->BtnNovo->hide();
+    DataSet *q = p->DSPesquisa->dataSet();
+    QVERIFY(q->locate("codcidade", 2));
+    if (!avancada.isEmpty()) {
+        p->PcTipoPesquisa->setCurrentWidget(p->TabPesquisaAvancada);
+        p->edtPesquisaAvancada->setText(avancada);
+        QCOMPARE(q->recordCount(), 3); // only Enter or F4 searches
+        if (tecla == Qt::Key_F9)
+            QTest::keyClick(p.get(), Qt::Key_F4);
+    }
+    QTest::keyClick(p.get(), Qt::Key(tecla));
+    QCOMPARE(feitos.join(","), feito);
+    QCOMPARE(p->isVisible(), aberta);
+    QCOMPARE(p->codigo, codigo);
+    if (aberta)
+        QCOMPARE(q->recordCount(), linhas);
 }
 
 void TstJanelasCadastro::pesquisaAoFecharAtualizaLista()

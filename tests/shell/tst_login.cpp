@@ -1,3 +1,4 @@
+#include "core/conexaopg.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "core/padroes.h"
@@ -298,7 +299,7 @@ void TstLogin::regrasReforma()
     q.bindValue(":r", regrasAntes);
     QVERIFY(q.exec());
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", TDMConexao::NomeConexao);
+        QSqlDatabase db = NovaConexaoPostgres(TDMConexao::NomeConexao);
         db.setHostName(TestDatabase::host());
         db.setPort(TestDatabase::porta());
         db.setUserName(TestDatabase::usuario());

@@ -1,0 +1,20 @@
+#include "shell/principal/registrarshell.h"
+
+#include "shell/cadastros/cadastrossimples.h"
+#include "shell/cadastros/uemitente.h"
+#include "shell/funcoesuteis.h"
+#include "shell/janelaprincipal.h"
+#include "shell/principal/acoes.h"
+#include "shell/principal/uprincipal.h"
+
+void RegistrarRotinasShell()
+{
+    DefinirFabricaJanelaPrincipal([]() -> QWidget * {
+        auto *janela = new TFPrincipal;
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        return janela;
+    });
+    DefinirAberturaEmitente([] { AbrirJanelaEmitente(JanelaPrincipal()); });
+    Acoes::Registrar<Acoes::Rotina>(Acoes::AbrirEmitente, [](QWidget *) { AbrirEmitente(); });
+    RegistrarCadastrosSimples();
+}

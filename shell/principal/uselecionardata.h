@@ -1,0 +1,31 @@
+#pragma once
+#include <QDate>
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// Reads a "dd/MM/yyyy" text of a masked date edit; an invalid QDate for the empty mask or an
+// impossible date.
+QDate LerDataMascara(const QString &texto);
+
+// The date-range dialog: asks for a period and writes the punches of an AFD file that fall in
+// it to a new file.
+class TFSelecionarData : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFSelecionarData(QWidget *parent = nullptr);
+
+    QLineEdit *edtDTInicial = nullptr;
+    QLineEdit *edtDTFinal = nullptr;
+    QPushButton *BtnConfirmar = nullptr;
+    QPushButton *BtnCancelar = nullptr;
+
+public slots:
+    void BtnConfirmarClick();
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+};

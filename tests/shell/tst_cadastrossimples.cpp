@@ -1,0 +1,311 @@
+#include "common/prompts.h"
+#include "common/testdb.h"
+#include "registrocidadeteste.h"
+#include "shell/atualizacaobanco.h"
+#include "shell/cadastros/cadastrossimples.h"
+#include "shell/dmconexao.h"
+#include "shell/framework/dataset.h"
+#include "shell/janelas/fcadastropadrao.h"
+#include "shell/janelas/flistapadrao.h"
+#include "shell/janelas/fpesquisapadrao.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+// The simple registers through their own windows, offscreen, on a database made by the schema
+// scripts: save, duplicate and delete paths, the reduced registers reached through their search.
+class TstCadastrosSimples : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TDMConexao> m_conexao;
+
+    QSqlDatabase db() { return m_db->db(); }
+    bool exec(const QString &sql)
+    {
+        QSqlQuery q(db());
+        if (!q.exec(sql))
+            qWarning() << sql << q.lastError().text();
+        return q.isActive();
+    }
+    QVariant scalar(const QString &sql)
+    {
+        QSqlQuery q(db());
+        if (!q.exec(sql) || !q.next())
+            return {};
+        return q.value(0);
+    }
+    static const TDefinicaoCadastro &definicao(const QString &nome)
+    {
+        for (const TDefinicaoCadastro *d : DefinicoesCadastrosSimples())
+            if (d->Tabela == nome)
+                return *d;
+        return DefinicaoCidade();
+    }
+    // Fills the register window's record and confirms with F9.
+    static void preencherEConfirmar(TModuloCadastro &m, TFCadastroPadrao *c, const QVariantMap &valores)
+    {
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            m.DM()->Tab->setValue(it.key(), it.value());
+        QTest::keyClick(c, Qt::Key_F9);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+        if (!TestDatabase::disponivel())
+            return;
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY(m_db->ok());
+        TDMAtualizacao dm;
+        QVERIFY(dm.AtualizarBanco(db()));
+        QVERIFY(exec("insert into funcionario (codfuncionario, nome, usuario, senha, administrador, inativo) values "
+                     "(1, 'ANA', 'ana', 'a1', true, false)"));
+        QSqlDatabase principal = QSqlDatabase::cloneDatabase(db(), QString::fromLatin1(TDMConexao::NomeConexao));
+        QVERIFY(principal.open());
+        m_conexao = std::make_unique<TDMConexao>();
+        m_conexao->CodFuncionarioLogado = 1;
+        m_conexao->NomeFuncionarioLogado = QStringLiteral("ANA");
+    }
+    void init()
+    {
+        PRX_REQUIRE_DB();
+        QVERIFY(exec("delete from historicoregistro"));
+    }
+
+    // New record from the list, a second one refused by the duplicate test, then the first
+    // one deleted: history rows "Inserção,Exclusão" and the code given back to the sequence.
+    void salvarDuplicadoExcluir_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QVariantMap>("valores");
+        QTest::addColumn<QVariantMap>("segundo");
+        QTest::addColumn<QString>("mensagem"); // of the duplicate test; empty: the second one is saved
+        QTest::newRow("cidade: nome em outra UF, sem caixa")
+            << "cidade" << QVariantMap{{"nomecidade", "Lavras"}, {"uf", "MG"}, {"codigomunicipio", 3138203}}
+            << QVariantMap{{"nomecidade", "LAVRAS"}, {"uf", "SP"}, {"codigomunicipio", 3599999}}
+            << "Cidade LAVRAS já Informado no Código %1";
+        QTest::newRow("cidade: codigo IBGE")
+            << "cidade" << QVariantMap{{"nomecidade", "Lavras"}, {"uf", "MG"}, {"codigomunicipio", 3138203}}
+            << QVariantMap{{"nomecidade", "Outra"}, {"uf", "MG"}, {"codigomunicipio", 3138203}}
+            << "Código IBGE 3138203 já Informado no Código %1";
+        QTest::newRow("cargo") << "repcargo" << QVariantMap{{"descricao", "Vendedor"}}
+                               << QVariantMap{{"descricao", "VENDEDOR"}} << "Cargo VENDEDOR já Informado no Código %1";
+        QTest::newRow("departamento") << "repdepartamento" << QVariantMap{{"descricao", "Compras"}}
+                                      << QVariantMap{{"descricao", "compras"}}
+                                      << "Departamento compras já Informado no Código %1";
+        QTest::newRow("feriado: descricao repetida vale")
+            << "repferiado" << QVariantMap{{"descricao", "ANIVERSÁRIO"}, {"dia", 8}, {"mes", 12}}
+            << QVariantMap{{"descricao", "ANIVERSÁRIO"}, {"dia", 9}, {"mes", 12}, {"ano", 2025}} << "";
+    }
+    void salvarDuplicadoExcluir()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QVariantMap, valores);
+        QFETCH(QVariantMap, segundo);
+        QFETCH(QString, mensagem);
+        const TDefinicaoCadastro &def = definicao(tabela);
+        TModuloCadastro m(DescricaoDe(def));
+        const int antes = scalar("select count(*) from " + tabela).toInt();
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        int codigo = 0;
+        bool lista = false;
+        NaJanelaModal<TFListaPadrao>([&](TFListaPadrao *l) {
+            QVERIFY(l);
+            lista = true;
+            auto fim = qScopeGuard([l] { l->close(); });
+            QCOMPARE(l->windowTitle(), def.CaptionLista);
+            NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
+                QVERIFY(c);
+                QCOMPARE(c->windowTitle(), def.CaptionCadastro);
+                codigo = m.DM()->Tab->value(def.CampoCodigo).toInt();
+                preencherEConfirmar(m, c, valores);
+            });
+            QTest::keyClick(l, Qt::Key_F1);
+            NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
+                QVERIFY(c);
+                preencherEConfirmar(m, c, segundo);
+                if (c->isVisible())
+                    c->BtnCancelar->click();
+            });
+            QTest::keyClick(l, Qt::Key_F1);
+            QVERIFY(m.DM()->QLista->locate(def.CampoCodigo, codigo));
+            QTest::keyClick(l, Qt::Key_F3);
+            QTest::keyClick(l, Qt::Key_F9);
+        });
+        m.ChamaLista();
+        QVERIFY(lista);
+        QVERIFY(codigo > 0);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from %1 where %2 = %3").arg(tabela, def.CampoCodigo).arg(codigo))
+                     .toInt(),
+                 0);
+        if (mensagem.isEmpty()) {
+            QCOMPARE(scalar("select count(*) from " + tabela).toInt(), antes + 1);
+            QCOMPARE(scalar("select string_agg(tipoalteracao, ',' order by codhistoricoregistro) from historicoregistro")
+                         .toString(),
+                     QStringLiteral("Inserção,Inserção,Exclusão"));
+        } else {
+            QVERIFY2(prompts.textos().contains(mensagem.arg(codigo)), qPrintable(prompts.textos().join(" | ")));
+            QCOMPARE(scalar("select count(*) from " + tabela).toInt(), antes);
+            QCOMPARE(scalar("select string_agg(tipoalteracao, ',' order by codhistoricoregistro) from historicoregistro")
+                         .toString(),
+                     QStringLiteral("Inserção,Exclusão"));
+            // Cancelling the refused one and deleting the highest code give the number back.
+            QCOMPARE(scalar(QStringLiteral("select last_value from %1_%2_seq").arg(tabela, def.CampoCodigo)).toInt(),
+                     scalar(QStringLiteral("select coalesce(max(%2), 1) from %1").arg(tabela, def.CampoCodigo)).toInt());
+        }
+        QCOMPARE(scalar(QStringLiteral("select max(modulo) from historicoregistro")).toString(), def.Modulo);
+        exec(QStringLiteral("delete from %1 where %2 > %3").arg(tabela, def.CampoCodigo).arg(codigo - 1));
+    }
+
+    // Required fields of a register window, in creation order.
+    void obrigatorios()
+    {
+        TModuloCadastro m(DescricaoDe(DefinicaoCidade()));
+        PromptRecorder prompts;
+        NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
+            QVERIFY(c);
+            m.DM()->Tab->setValue("nomecidade", "Sem UF");
+            QTest::keyClick(c, Qt::Key_F9);
+            c->BtnCancelar->click();
+        });
+        m.Novo(nullptr);
+        QVERIFY(prompts.textos().contains(QStringLiteral("UF Não Informado")));
+        QCOMPARE(scalar("select count(*) from cidade where nomecidade = 'Sem UF'").toInt(), 0);
+    }
+
+    // Tax regime and identification: reached through their search window, whose "Novo"
+    // opens the register window; the new row is in the search grid when it closes.
+    void cadastrosPelaPesquisa_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QVariantMap>("valores");
+        QTest::addColumn<QString>("colunaTexto");
+        QTest::newRow("regime") << "regimetributario" << QVariantMap{{"nomeregime", "Lucro Presumido"}}
+                                << "nomeregime";
+        QTest::newRow("identificacao") << "repidentificacao"
+                                       << QVariantMap{{"descricao", "TURNO A"}, {"observacao", "primeiro turno"}}
+                                       << "descricao";
+    }
+    void cadastrosPelaPesquisa()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QVariantMap, valores);
+        QFETCH(QString, colunaTexto);
+        const TDefinicaoCadastro &def = definicao(tabela);
+        QVERIFY(!def.TemLista);
+        TModuloCadastro m(DescricaoDe(def));
+        QVERIFY(!m.Descricao().CriarLista);
+        QVERIFY(!m.Descricao().CriarHistorico);
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        bool navegacaoVisivel = true;
+        int linhasDepois = -1, linhasAntes = -1;
+        NaJanelaModal<TFPesquisaPadrao>([&](TFPesquisaPadrao *p) {
+            QVERIFY(p);
+            QCOMPARE(p->windowTitle(), def.CaptionPesquisa);
+            linhasAntes = p->DSPesquisa->dataSet()->recordCount();
+            NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
+                QVERIFY(c);
+                navegacaoVisivel = c->BtnPrimeiro->isVisible();
+                preencherEConfirmar(m, c, valores);
+            });
+            QTest::keyClick(p, Qt::Key_F1);
+            linhasDepois = p->DSPesquisa->dataSet()->recordCount();
+            QCOMPARE(p->DSPesquisa->dataSet()->value(colunaTexto), valores.value(colunaTexto));
+            QTest::keyClick(p, Qt::Key_F9);
+        });
+        const int codigo = PesquisarCodigo(m);
+        QCOMPARE(linhasDepois, linhasAntes + 1);
+        QVERIFY(codigo > 0);
+        QCOMPARE(scalar(QStringLiteral("select %1 from %2 where %3 = %4").arg(colunaTexto, tabela, def.CampoCodigo).arg(codigo)),
+                 valores.value(colunaTexto));
+        QCOMPARE(navegacaoVisivel, def.BotoesNavegacao);
+    }
+
+    // Two identifications may share a description; two regimes may not (any case).
+    void duplicadosDaPesquisa()
+    {
+        exec("insert into repidentificacao (descricao) values ('TURNO B')");
+        exec("insert into regimetributario (nomeregime) values ('Lucro Real')");
+        for (const char *t : {"repidentificacao", "regimetributario"}) {
+            const TDefinicaoCadastro &def = definicao(QString::fromLatin1(t));
+            TModuloCadastro m(DescricaoDe(def));
+            PromptRecorder prompts;
+            prompts.padrao = true;
+            const int antes = scalar(QStringLiteral("select count(*) from ") + t).toInt();
+            NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
+                QVERIFY(c);
+                preencherEConfirmar(m, c,
+                                    def.Tabela == "repidentificacao" ? QVariantMap{{"descricao", "TURNO B"}}
+                                                                      : QVariantMap{{"nomeregime", "LUCRO REAL"}});
+                if (c->isVisible())
+                    c->BtnCancelar->click();
+            });
+            m.Novo(nullptr);
+            const int depois = scalar(QStringLiteral("select count(*) from ") + t).toInt();
+            if (def.Tabela == "repidentificacao")
+                QCOMPARE(depois, antes + 1);
+            else {
+                QCOMPARE(depois, antes);
+                QVERIFY(prompts.textos().join("|").contains(QStringLiteral("Regime Tributário LUCRO REAL já Informado")));
+            }
+        }
+    }
+
+    // The department pick list: locate by the beginning of the text in any case, and
+    // "select all" also over rows a filter hid.
+    void listaDepartamentos()
+    {
+        exec("delete from repdepartamento");
+        exec("insert into repdepartamento (descricao) values ('Vendas'), ('Compras'), ('Contabilidade')");
+        TModuloCadastro m(DescricaoDe(DefinicaoDepartamento()));
+        m.CriarDM();
+        DataSet *l = m.DM()->QListaLoockup;
+        l->open();
+        QLineEdit edit;
+        edit.setText(QStringLiteral("con"));
+        LocateDepartamento(m, &edit);
+        QCOMPARE(l->value("descricao").toString(), QStringLiteral("Contabilidade"));
+        edit.setText(QStringLiteral("xyz"));
+        LocateDepartamento(m, &edit);
+        QCOMPARE(l->value("descricao").toString(), QStringLiteral("Contabilidade"));
+
+        QCheckBox box;
+        box.setChecked(true);
+        SelecionarTodosCheckbox(m, &box);
+        l->setFilter([](const RecordView &r) { return r.text("descricao").startsWith('C'); });
+        box.setChecked(false);
+        SelecionarTodosCheckbox(m, &box);
+        QVERIFY(!l->isFiltered());
+        QCOMPARE(l->recordCount(), 3);
+        for (l->first(); l->recNo() <= l->recordCount(); l->next()) {
+            QCOMPARE(l->value("marcador").toBool(), false);
+            if (l->recNo() == l->recordCount())
+                break;
+        }
+        box.setChecked(true);
+        SelecionarTodosCheckbox(m, &box);
+        int marcados = 0;
+        for (l->first(); ; l->next()) {
+            marcados += l->value("marcador").toBool() ? 1 : 0;
+            if (l->recNo() == l->recordCount())
+                break;
+        }
+        QCOMPARE(marcados, 3);
+        QCOMPARE(scalar("select count(*) from repdepartamento").toInt(), 3); // nothing written
+    }
+};
+
+QTEST_MAIN(TstCadastrosSimples)
+#include "tst_cadastrossimples.moc"

@@ -1,0 +1,144 @@
+#include "common/prompts.h"
+#include "shell/principal/acoes.h"
+#include "shell/principal/ucalculadora.h"
+#include "shell/principal/uselecionardata.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstCalculadora : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    static void preencher(TFCalculadora &c, const QStringList &v)
+    {
+        c.edtHoras1->setText(v.value(0));
+        c.edtMinutos1->setText(v.value(1));
+        c.edtHoras2->setText(v.value(2));
+        c.edtMinutos2->setText(v.value(3));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("PRONTIVEX_HOME", m_dir.path().toUtf8()); }
+
+    void calcular_data()
+    {
+        QTest::addColumn<QStringList>("entrada");
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("horas");
+        QTest::addColumn<QString>("minutos");
+        QTest::newRow("07:50 + 03:25") << QStringList{"07", "50", "03", "25"} << "+" << "11" << "15";
+        QTest::newRow("zeros") << QStringList{"0", "0", "0", "0"} << "+" << "00" << "00";
+        QTest::newRow("45 + 30 min") << QStringList{"0", "45", "0", "30"} << "+" << "01" << "15";
+        QTest::newRow("minutos acima de 120") << QStringList{"1", "150", "0", "59"} << "+" << "04" << "29";
+        QTest::newRow("mais de 99 horas") << QStringList{"100", "30", "20", "30"} << "+" << "121" << "00";
+        QTest::newRow("08:10 - 05:30") << QStringList{"08", "10", "05", "30"} << "-" << "02" << "40";
+        QTest::newRow("05:30 - 08:10") << QStringList{"05", "30", "08", "10"} << "-" << "02" << "40";
+        QTest::newRow("08:30 - 05:10") << QStringList{"08", "30", "05", "10"} << "-" << "03" << "20";
+        QTest::newRow("05:10 - 05:30") << QStringList{"05", "10", "05", "30"} << "-" << "00" << "20";
+        QTest::newRow("iguais") << QStringList{"12", "34", "12", "34"} << "-" << "00" << "00";
+        QTest::newRow("120 horas") << QStringList{"130", "0", "10", "0"} << "-" << "120" << "00";
+    }
+    void calcular()
+    {
+        QFETCH(QStringList, entrada);
+        QFETCH(QString, botao);
+        QFETCH(QString, horas);
+        QFETCH(QString, minutos);
+        PromptRecorder prompts;
+        TFCalculadora c;
+        preencher(c, entrada);
+        QTest::mouseClick(botao == QLatin1String("+") ? c.Button1 : c.Button3, Qt::LeftButton);
+        QCOMPARE(c.edtResultadoH->text(), horas);
+        QCOMPARE(c.edtResultadoM->text(), minutos);
+        QVERIFY(prompts.alertas.isEmpty());
+    }
+
+    // An empty minute edit: addition does nothing, subtraction asks for every field.
+    void camposVazios()
+    {
+        PromptRecorder prompts;
+        TFCalculadora c;
+        c.edtResultadoH->setText(QStringLiteral("99"));
+        preencher(c, {"07", "", "03", "25"});
+        c.Button1->click();
+        QCOMPARE(c.edtResultadoH->text(), QStringLiteral("99"));
+        QVERIFY(prompts.alertas.isEmpty());
+        c.Button3->click();
+        QCOMPARE(prompts.textos(), QStringList{QStringLiteral("Informe Todos os Campos!")});
+        QCOMPARE(c.edtResultadoH->text(), QStringLiteral("99"));
+    }
+
+    // A text that is not a number is reported and leaves the result alone.
+    void textoInvalido()
+    {
+        PromptRecorder prompts;
+        TFCalculadora c;
+        c.edtResultadoH->setText(QStringLiteral("01"));
+        c.edtResultadoM->setText(QStringLiteral("02"));
+        preencher(c, {"7h", "10", "1", "0"});
+        c.Button1->click();
+        QCOMPARE(prompts.alertas.size(), 1);
+        QVERIFY(prompts.ultimo().contains(QStringLiteral("'7h'")));
+        QCOMPARE(c.edtResultadoH->text(), QStringLiteral("01"));
+        QCOMPARE(c.edtResultadoM->text(), QStringLiteral("02"));
+    }
+
+    void apagar()
+    {
+        TFCalculadora c;
+        preencher(c, {"1", "2", "3", "4"});
+        c.edtResultadoH->setText(QStringLiteral("5"));
+        c.edtResultadoM->setText(QStringLiteral("6"));
+        c.Button2->click();
+        for (QLineEdit *e : c.findChildren<QLineEdit *>())
+            QVERIFY(e->text().isEmpty());
+    }
+
+    // The date-range dialog: an empty or impossible date is refused with a message, a valid
+    // period goes to the AFD routine; the dialog closes in both cases.
+    void selecionarData_data()
+    {
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<QString>("final_");
+        QTest::addColumn<bool>("gera");
+        QTest::newRow("vazias") << "" << "" << false;
+        QTest::newRow("final vazia") << "01032025" << "" << false;
+        QTest::newRow("impossivel") << "31022025" << "05032025" << false;
+        QTest::newRow("periodo") << "01032025" << "31032025" << true;
+    }
+    void selecionarData()
+    {
+        QFETCH(QString, inicial);
+        QFETCH(QString, final_);
+        QFETCH(bool, gera);
+        PromptRecorder prompts;
+        QDate di, df;
+        Acoes::Registrar<Acoes::GerarAFDPeriodo>(Acoes::GerarAFDPeriodoNome, [&](const QDate &a, const QDate &b) {
+            di = a;
+            df = b;
+        });
+        TFSelecionarData d;
+        QCOMPARE(d.edtDTInicial->displayText(), QStringLiteral("  /  /    "));
+        d.edtDTInicial->setFocus();
+        QTest::keyClicks(d.edtDTInicial, inicial);
+        QTest::keyClicks(d.edtDTFinal, final_);
+        d.BtnConfirmar->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        if (gera) {
+            QCOMPARE(di, QDate(2025, 3, 1));
+            QCOMPARE(df, QDate(2025, 3, 31));
+            QVERIFY(prompts.alertas.isEmpty());
+        } else {
+            QVERIFY(!di.isValid());
+            QCOMPARE(prompts.textos(), QStringList{QStringLiteral("Informe uma Data Correta para Filtrar!")});
+        }
+        Acoes::Remover(Acoes::GerarAFDPeriodoNome);
+    }
+};
+
+QTEST_MAIN(TstCalculadora)
+#include "tst_calculadora.moc"

@@ -1,0 +1,273 @@
+#include "common/prompts.h"
+#include "common/testdb.h"
+#include "core/errorlog.h"
+#include "shell/atualizacaobanco.h"
+#include "shell/cadastros/dadosemitente.h"
+#include "shell/cadastros/uemitente.h"
+#include "shell/dmconexao.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The employer window on a real company database built by the schema scripts.
+class TstEmitente : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestDatabase> m_db;
+
+    QVariant valor(const QString &sql)
+    {
+        QSqlQuery q(m_db->db());
+        if (!q.exec(sql) || !q.next()) {
+            qWarning() << sql << q.lastError().text();
+            return QVariant();
+        }
+        return q.value(0);
+    }
+    bool exec(const QString &sql)
+    {
+        QSqlQuery q(m_db->db());
+        if (!q.exec(sql))
+            qWarning() << sql << q.lastError().text();
+        return q.isActive();
+    }
+    static void sair(QLineEdit *e)
+    {
+        QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(e, &ev);
+    }
+    static void preencher(TFEmitente &w)
+    {
+        const QHash<QString, QString> v{{"razaosocial", "ACME COMERCIO LTDA"}, {"nomefantasia", "ACME"},
+                                        {"logradouro", "RUA DAS FLORES"},      {"numero", "100"},
+                                        {"bairro", "CENTRO"},                  {"cep", "37200-000"},
+                                        {"telefone", "(35)3822-1000"},         {"responsavel", "MARIA"},
+                                        {"cnpjcpf", "11.222.333/0001-81"}};
+        for (auto it = v.cbegin(); it != v.cend(); ++it)
+            w.Campos.value(it.key())->setText(it.value());
+        w.DBLCidade->setCurrentIndex(w.DBLCidade->findText(QStringLiteral("SÃO PAULO - SP")));
+        w.DBLRegimeTributario->setCurrentIndex(w.DBLRegimeTributario->findText(QStringLiteral("Simples Nacional")));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("PRONTIVEX_HOME", m_dir.path().toUtf8());
+    }
+    void init()
+    {
+        PRX_REQUIRE_DB();
+        QFile::remove(ArquivoLogErro());
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY(m_db->ok());
+        QSqlDatabase::removeDatabase(QString::fromLatin1(TDMConexao::NomeConexao));
+        QSqlDatabase::cloneDatabase(m_db->db(), QString::fromLatin1(TDMConexao::NomeConexao)).open();
+        TDMAtualizacao atualizacao;
+        QVERIFY(atualizacao.AtualizarBanco(DefaultConnection()));
+    }
+    void cleanup()
+    {
+        QSqlDatabase::database(QString::fromLatin1(TDMConexao::NomeConexao), false).close();
+        QSqlDatabase::removeDatabase(QString::fromLatin1(TDMConexao::NomeConexao));
+        m_db.reset();
+    }
+
+    // First use of a company database: a new record; confirming inserts it from the sequence.
+    void primeiroCadastro()
+    {
+        TDMConexao dm;
+        PromptRecorder prompts;
+        TFEmitente w;
+        w.Carregar();
+        QVERIFY(w.Inserindo());
+        preencher(w);
+        w.BtnConfirmar->click();
+        QCOMPARE(prompts.textos(), QStringList{QStringLiteral("Operação realizada com sucesso!")});
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(valor("select count(*) from emitente").toInt(), 1);
+        QCOMPARE(valor("select razaosocial from emitente").toString(), QStringLiteral("ACME COMERCIO LTDA"));
+        QCOMPARE(valor("select codemitente from emitente").toInt(),
+                 valor("select last_value from emitente_codemitente_seq").toInt());
+        // The connection module's employer row follows, joined columns included.
+        QCOMPARE(dm.TabEmitente.value(QStringLiteral("razaosocial")).toString(), QStringLiteral("ACME COMERCIO LTDA"));
+        QCOMPARE(dm.TabEmitente.value(QStringLiteral("nomecidade")).toString(), QStringLiteral("SÃO PAULO"));
+        QCOMPARE(dm.TabEmitente.value(QStringLiteral("crt")).toInt(), 1);
+
+        // Opened again it edits that row; a second confirm updates, never inserts.
+        TFEmitente w2;
+        w2.Carregar();
+        QVERIFY(!w2.Inserindo());
+        QCOMPARE(w2.Campos.value(QStringLiteral("nomefantasia"))->text(), QStringLiteral("ACME"));
+        QCOMPARE(w2.DBLCidade->currentText(), QStringLiteral("SÃO PAULO - SP"));
+        w2.Campos.value(QStringLiteral("nomefantasia"))->setText(QStringLiteral("ACME 2"));
+        w2.BtnConfirmar->click();
+        QCOMPARE(valor("select count(*) from emitente").toInt(), 1);
+        QCOMPARE(valor("select nomefantasia from emitente").toString(), QStringLiteral("ACME 2"));
+    }
+
+    void obrigatorios_data()
+    {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("razao social") << "razaosocial" << "Razão Social Não Informado";
+        QTest::newRow("numero") << "numero" << "Número Não Informado";
+        QTest::newRow("cep") << "cep" << "CEP Não Informado";
+        QTest::newRow("cidade") << "codcidade" << "Cidade Não Informado";
+        QTest::newRow("telefone") << "telefone" << "Telefone Não Informado";
+        QTest::newRow("cnpj") << "cnpjcpf" << "CNPJ / CPF Não Informado";
+    }
+    void obrigatorios()
+    {
+        QFETCH(QString, coluna);
+        QFETCH(QString, mensagem);
+        PromptRecorder prompts;
+        TFEmitente w;
+        w.Carregar();
+        preencher(w);
+        if (coluna == QLatin1String("codcidade"))
+            w.DBLCidade->setCurrentIndex(0);
+        else
+            w.Campos.value(coluna)->clear();
+        w.BtnConfirmar->click();
+        QVERIFY(prompts.textos().contains(mensagem));
+        QCOMPARE(prompts.ultimo(), mensagem);
+        QVERIFY(w.result() != QDialog::Accepted);
+        QCOMPARE(valor("select count(*) from emitente").toInt(), 0);
+    }
+
+    // No tax regime: the save error is logged under GravarEmitente and shown; nothing is written.
+    void semRegime()
+    {
+        PromptRecorder prompts;
+        TFEmitente w;
+        w.Carregar();
+        preencher(w);
+        w.DBLRegimeTributario->setCurrentIndex(0);
+        w.BtnConfirmar->click();
+        QCOMPARE(prompts.alertas.size(), 1);
+        QVERIFY(prompts.ultimo().contains(QStringLiteral("codregime")));
+        QFile log(ArquivoLogErro());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("GravarEmitente"));
+        QCOMPARE(valor("select count(*) from emitente").toInt(), 0);
+    }
+
+    // Leaving the document and phone fields.
+    void saidaDosCampos_data()
+    {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("resultado");
+        QTest::addColumn<bool>("mensagem");
+        QTest::newRow("cnpj valido") << "cnpjcpf" << "11222333000181" << "11.222.333/0001-81" << false;
+        QTest::newRow("cpf valido") << "cnpjcpf" << "52998224725" << "529.982.247-25" << false;
+        QTest::newRow("cnpj invalido") << "cnpjcpf" << "11222333000182" << "11222333000182" << true;
+        QTest::newRow("cnpj vazio") << "cnpjcpf" << "" << "" << true;
+        QTest::newRow("cpf responsavel vazio") << "cpfresponsavel" << "" << "" << false;
+        QTest::newRow("cpf responsavel valido") << "cpfresponsavel" << "52998224725" << "529.982.247-25" << false;
+        QTest::newRow("cpf responsavel invalido") << "cpfresponsavel" << "52998224700" << "52998224700" << true;
+        QTest::newRow("telefone 10 digitos") << "telefone" << "3538221000" << "(35)3822-1000" << false;
+        QTest::newRow("celular 11 digitos") << "celular" << "35998221000" << "(35)99822-1000" << false;
+        QTest::newRow("fax 7 digitos fica") << "fax" << "3822100" << "3822100" << false;
+    }
+    void saidaDosCampos()
+    {
+        QFETCH(QString, coluna);
+        QFETCH(QString, digitado);
+        QFETCH(QString, resultado);
+        QFETCH(bool, mensagem);
+        PromptRecorder prompts;
+        TFEmitente w;
+        w.Carregar();
+        QLineEdit *e = w.Campos.value(coluna);
+        e->setText(digitado);
+        sair(e);
+        QCOMPARE(e->text(), resultado);
+        QCOMPARE(prompts.alertas.size(), mensagem ? 1 : 0);
+    }
+
+    void ceiSoDigitos()
+    {
+        TFEmitente w;
+        QLineEdit *cei = w.Campos.value(QStringLiteral("cei"));
+        QTest::keyClicks(cei, QStringLiteral("12a3.4-5"));
+        QCOMPARE(cei->text(), QStringLiteral("12345"));
+        QCOMPARE(cei->maxLength(), 12);
+    }
+
+    // An employer row whose city is gone is still read, and saving edits it instead of
+    // inserting a second employer.
+    void emitenteSemCidade()
+    {
+        QVERIFY(exec("set session_replication_role = replica"));
+        QVERIFY(exec("insert into emitente (razaosocial, nomefantasia, codcidade, codregime) values "
+                     "('ORFA LTDA', 'ORFA', 999999, 1)"));
+        QVERIFY(exec("set session_replication_role = origin"));
+        PromptRecorder prompts;
+        TFEmitente w;
+        w.Carregar();
+        QVERIFY(!w.Inserindo());
+        QCOMPARE(w.Campos.value(QStringLiteral("razaosocial"))->text(), QStringLiteral("ORFA LTDA"));
+        QCOMPARE(w.DBLCidade->currentIndex(), 0);
+        preencher(w);
+        w.BtnConfirmar->click();
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Operação realizada com sucesso!"));
+        QCOMPARE(valor("select count(*) from emitente").toInt(), 1);
+        QCOMPARE(valor("select razaosocial from emitente").toString(), QStringLiteral("ACME COMERCIO LTDA"));
+    }
+
+    void cancelar()
+    {
+        QVERIFY(exec("insert into emitente (razaosocial, nomefantasia, codcidade, codregime) "
+                     "select 'ANTIGA', 'A', min(codcidade), 1 from cidade"));
+        PromptRecorder prompts;
+        TFEmitente w;
+        w.Carregar();
+        w.Campos.value(QStringLiteral("razaosocial"))->setText(QStringLiteral("NOVA"));
+        w.BtnCancelar->click();
+        QCOMPARE(prompts.textos(), QStringList{QStringLiteral("Operação Cancelada Com Sucesso!")});
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QCOMPARE(valor("select razaosocial from emitente").toString(), QStringLiteral("ANTIGA"));
+    }
+
+    // crt from the regime's name and the two flags.
+    void crt_data()
+    {
+        QTest::addColumn<QString>("regime");
+        QTest::addColumn<bool>("excesso");
+        QTest::addColumn<bool>("mei");
+        QTest::addColumn<int>("crt");
+        QTest::newRow("simples") << "Simples Nacional" << false << false << 1;
+        QTest::newRow("simples excesso") << "Simples Nacional" << true << false << 2;
+        QTest::newRow("simples mei") << "Simples Nacional" << false << true << 4;
+        QTest::newRow("MEI sem Simples no nome") << "MEI" << false << true << 3;
+        QTest::newRow("normal") << "Regime Normal" << false << false << 3;
+    }
+    void crt()
+    {
+        QFETCH(QString, regime);
+        QFETCH(bool, excesso);
+        QFETCH(bool, mei);
+        QFETCH(int, crt);
+        QSqlQuery q(m_db->db());
+        q.prepare("insert into emitente (razaosocial, codcidade, codregime, excessofaturamento, mei) "
+                  "select 'X', min(c.codcidade), (select codregime from regimetributario where nomeregime = :r), "
+                  ":e, :m from cidade c");
+        q.bindValue(":r", regime);
+        q.bindValue(":e", excesso);
+        q.bindValue(":m", mei);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QCOMPARE(LerEmitente(m_db->db()).value(QStringLiteral("crt")).toInt(), crt);
+    }
+};
+
+QTEST_MAIN(TstEmitente)
+#include "tst_emitente.moc"
