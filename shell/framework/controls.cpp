@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <algorithm>
 #include <atomic>
 
@@ -211,6 +213,35 @@ TDBDateEditC::TDBDateEditC(QWidget *parent)
 {
     setInputMask(QStringLiteral("99/99/9999;_"));
     ligarEdicao(this, FLink, m_modificado, m_entrandoEdicao);
+    // The calendar button: a chosen day goes in as if typed, so the record enters edit state.
+    QAction *calendario = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
+    calendario->setObjectName(QStringLiteral("acCalendario"));
+    calendario->setToolTip(QStringLiteral("Calendário"));
+    connect(calendario, &QAction::triggered, this, [this] {
+        guarded(kModulo, nomeCampo(this), QStringLiteral("Calendario"), [&] { AbrirCalendario(); });
+    });
+}
+
+void TDBDateEditC::AbrirCalendario()
+{
+    if (isReadOnly())
+        return;
+    auto *popup = new QCalendarWidget;
+    popup->setObjectName(QStringLiteral("calendarioPopup"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWindowFlags(Qt::Popup);
+    popup->setGridVisible(true);
+    const QDate atual = QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+    popup->setSelectedDate(atual.isValid() ? atual : QDate::currentDate());
+    connect(popup, &QCalendarWidget::clicked, this, [this, popup](QDate d) {
+        setFocus();
+        setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+        Q_EMIT textEdited(text());
+        popup->close();
+    });
+    connect(popup, &QCalendarWidget::activated, popup, &QCalendarWidget::clicked);
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
 }
 
 QString TDBDateEditC::textoControle() const

@@ -93,6 +93,8 @@ class TDBDateEditC : public QLineEdit, public TOpcoesC
 public:
     explicit TDBDateEditC(QWidget *parent = nullptr);
     QString textoControle() const override;
+    // Opens the month calendar under the field; a click writes that day into the field.
+    void AbrirCalendario();
     QWidget *controle() override { return this; }
     void gravarPendente() override; // an invalid date raises (the design's ErrorRaise)
 

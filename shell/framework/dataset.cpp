@@ -16,6 +16,7 @@
 #include <QSqlRecord>
 #include <QTime>
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -677,7 +678,7 @@ QVariant DataSet::parseText(const Field &f, const QString &text)
     case FieldKind::SmallInt: case FieldKind::Integer: case FieldKind::LargeInt: {
         bool ok = false;
         const qlonglong n = QString(t).remove(QLatin1Char('.')).toLongLong(&ok);
-        if (!ok)
+        if (!ok || (f.kind != FieldKind::LargeInt && (n < INT_MIN || n > INT_MAX)))
             valorInvalido(f, text);
         return f.kind == FieldKind::LargeInt ? QVariant(n) : QVariant(int(n));
     }
@@ -734,10 +735,12 @@ QVariant DataSet::convertValue(const Field &f, const QVariant &v)
     case FieldKind::String: case FieldKind::Memo: case FieldKind::Unknown:
         return v.toString();
     case FieldKind::SmallInt: case FieldKind::Integer: {
-        const int n = v.toInt(&ok);
-        if (!ok || (v.metaType().id() == QMetaType::Double && double(n) != v.toDouble()))
+        // Through 64 bits, so a value beyond 32 bits is refused rather than wrapped.
+        const qlonglong n = v.toLongLong(&ok);
+        if (!ok || n < INT_MIN || n > INT_MAX
+            || (v.metaType().id() == QMetaType::Double && double(n) != v.toDouble()))
             valorInvalido(f, v.toString());
-        return n;
+        return int(n);
     }
     case FieldKind::LargeInt: {
         const qlonglong n = v.toLongLong(&ok);

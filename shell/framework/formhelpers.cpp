@@ -134,6 +134,10 @@ bool VerificaRegistroExistente(const QString &Tabela, const QString &CampoCodigo
                 DataSet *lista = lookup->listSource() ? lookup->listSource()->dataSet() : nullptr;
                 if (!dados || !lista)
                     continue;
+                // The list's current row is the value tested: put it on the key the combo shows
+                // (the list may have moved, or been bound after the key was read).
+                if (!lista->locate(lookup->keyField(), lookup->keyValue()))
+                    continue;
                 campo = {lista, lookup->keyField()};
             } else {
                 continue;
@@ -160,12 +164,15 @@ void AtualizaSequencia(const QString &Tabela, const QString &Campo, qint64 Numer
         if (!c)
             Falhar(QStringLiteral("Coluna %1 não encontrada na tabela %2.").arg(Campo, Tabela));
         // The last number handed out (pg_sequence_last_value is null before the first) must
-        // not be above what we give back, or someone else holds a later number.
+        // not be above what we give back, or someone else holds a later number. Numbers below
+        // ours may still be held by another workstation's unsaved record, so the sequence goes
+        // no lower than the number given back: only that one is handed out again.
         const QString sql = QStringLiteral(
-            "select case when coalesce(pg_sequence_last_value(cast(? as regclass)), 0) <= greatest(m.maximo, ?) "
-            "then case when m.maximo is null then setval(cast(? as regclass), 1, false) "
-            "else setval(cast(? as regclass), m.maximo) end end "
-            "from (select max(%1) as maximo from %2) m").arg(IdentificadorSql(c->nome), IdentificadorSql(info->nome));
+            "select case when coalesce(pg_sequence_last_value(cast(s.nome as regclass)), 0) <= greatest(m.maximo, s.devolvido) "
+            "then case when coalesce(greatest(m.maximo, s.devolvido - 1), 0) < 1 then setval(cast(s.nome as regclass), 1, false) "
+            "else setval(cast(s.nome as regclass), greatest(m.maximo, s.devolvido - 1)) end end "
+            "from (select max(%1) as maximo from %2) m, (select cast(? as text) as nome, cast(? as bigint) as devolvido) s")
+                                .arg(IdentificadorSql(c->nome), IdentificadorSql(info->nome));
         const QString sequencia = info->nome + QLatin1Char('_') + c->nome + QStringLiteral("_seq");
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -173,8 +180,6 @@ void AtualizaSequencia(const QString &Tabela, const QString &Campo, qint64 Numer
             Falhar(q.lastError().text());
         q.addBindValue(sequencia);
         q.addBindValue(NumeroDevolvido);
-        q.addBindValue(sequencia);
-        q.addBindValue(sequencia);
         if (!q.exec())
             Falhar(q.lastError().text());
         q.finish();

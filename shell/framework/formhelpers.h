@@ -38,8 +38,9 @@ bool TestaCampoDuplicado(const QString &Tabela, const CampoRef *CampoPai, const 
 
 // Sets Tabela's key sequence (Tabela_Campo_seq) to the highest code in the table, so the
 // number of a cancelled insert or of the deleted highest row is used again; only when no
-// number above max(highest code, NumeroDevolvido) was taken since, so that two workstations
-// never get the same key. A failure is logged and shown.
+// number above max(highest code, NumeroDevolvido) was taken since, and never below
+// NumeroDevolvido - 1 (a lower number may be another workstation's unsaved record), so that
+// two workstations never get the same key. A failure is logged and shown.
 void AtualizaSequencia(const QString &Tabela, const QString &Campo, qint64 NumeroDevolvido = 0,
                        const QSqlDatabase &db = DefaultConnection());
 

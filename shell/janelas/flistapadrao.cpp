@@ -210,7 +210,13 @@ void TFListaPadrao::PreencheStatusBar()
     executar(QStringLiteral("PreencheStatusBar"), [this] {
         DataSet *ds = DGLista->dataSet();
         PainelStatus[0]->setText(windowTitle());
-        PainelStatus[1]->setText(QStringLiteral("Registros : ") + QString::number(ds && ds->isActive() ? ds->recordCount() : 0));
+        AtualizarContagemStatus();
+        if (ds && ds != m_dsContado) {
+            if (m_dsContado)
+                disconnect(m_dsContado, &DataSet::rowsReset, this, nullptr);
+            m_dsContado = ds;
+            connect(ds, &DataSet::rowsReset, this, [this] { AtualizarContagemStatus(); });
+        }
         if (CodigoUltimaOrdenacao > 0 || !ds)
             return;
         QStringList rotulos;
@@ -219,6 +225,12 @@ void TFListaPadrao::PreencheStatusBar()
         if (!rotulos.isEmpty())
             PainelStatus[2]->setText(QStringLiteral("Ordenação :  ") + rotulos.join(QStringLiteral(", ")));
     });
+}
+
+void TFListaPadrao::AtualizarContagemStatus()
+{
+    DataSet *ds = DGLista->dataSet();
+    PainelStatus[1]->setText(QStringLiteral("Registros : ") + QString::number(ds && ds->isActive() ? ds->recordCount() : 0));
 }
 
 bool TFListaPadrao::FormKeyDown(QKeyEvent *Key)

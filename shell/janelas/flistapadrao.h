@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include "shell/framework/cadastro.h"
 #include "shell/framework/dataset.h"
 #include "shell/framework/datasource.h"
@@ -107,6 +108,10 @@ protected:
     void executar(const QString &rotina, const std::function<void()> &fn);
 
 private:
+    // Keeps "Registros : N" right after rows are added, removed or filtered.
+    void AtualizarContagemStatus();
+    QPointer<DataSet> m_dsContado;
+
     PreVisualizacaoTeclas *m_teclas = nullptr;
     bool m_fechado = false;
 };

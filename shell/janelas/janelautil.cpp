@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QFontMetrics>
 #include <QToolButton>
 #include <QWidget>
 
@@ -41,6 +42,13 @@ QToolButton *CriarBotaoJanela(QWidget *pai, const QString &nome, const QString &
     if (icone != QStyle::SP_CustomBase)
         b->setIcon(QApplication::style()->standardIcon(icone));
     b->setIconSize(QSize(24, 24));
+    // The layout fixes each button's width; a caption wider than its font allows (other fonts
+    // than the design's) gets a smaller font rather than an elided "Pes...sar".
+    QFont fonte = b->font();
+    const QString visivel = QString(caption).remove(QLatin1Char('&'));
+    while (QFontMetrics(fonte).horizontalAdvance(visivel) > largura - 6 && fonte.pointSizeF() > 6)
+        fonte.setPointSizeF(fonte.pointSizeF() - 0.5);
+    b->setFont(fonte);
     b->setGeometry(left, top, largura, altura);
     return b;
 }

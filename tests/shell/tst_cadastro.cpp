@@ -209,6 +209,38 @@ private slots:
         QCOMPARE(prompts.ultimo(), mensagem);
     }
 
+    // A lookup marked for the duplicate test compares the key it shows, also when its list
+    // was bound after the record had been read (as the module's Lista does in a window).
+    void duplicateLookupUsesShownKey()
+    {
+        PromptRecorder prompts;
+        exec(QStringLiteral("update item set codgrupo = 3 where coditem = 4"));
+        TModuloCadastro m(descricao(), m_db->db());
+        m.CriarDM();
+        m.DM()->Tab->setParam(QStringLiteral("coditem"), 4);
+        m.DM()->Tab->open();
+        m.DM()->Tab->edit();
+        DataSet grupos(nullptr, m_db->db());
+        grupos.setSql(QStringLiteral("select g as codgrupo, 'Grupo ' || g as nome from generate_series(1, 3) g"));
+        grupos.open();
+        DataSource dsGrupos(nullptr, &grupos);
+        DataSource dsTab(nullptr, m.DM()->Tab);
+        QWidget form;
+        auto *lc = new TDBLookupComboBoxC(&form);
+        lc->_04VerificaDuplicado = true;
+        lc->setDataSource(&dsTab);
+        lc->setDataField(QStringLiteral("codgrupo"));
+        lc->setListSource(&dsGrupos);
+        lc->setListField(QStringLiteral("nome"));
+        lc->setKeyField(QStringLiteral("codgrupo"));
+        QCOMPARE(lc->textoControle(), QStringLiteral("Grupo 3"));
+        QVERIFY(VerificaRegistroExistente(QStringLiteral("item"), QStringLiteral("coditem"), QString(), &form));
+        QVERIFY(prompts.alertas.isEmpty());
+        m.DM()->Tab->setValue(QStringLiteral("codgrupo"), 2);
+        QVERIFY(!VerificaRegistroExistente(QStringLiteral("item"), QStringLiteral("coditem"), QString(), &form));
+        QCOMPARE(prompts.ultimo(), QStringLiteral("codgrupo 2 já Informado no Código 3"));
+    }
+
     // A table name that is not in the catalogue never reaches SQL.
     void duplicateTestChecksNames()
     {
@@ -321,25 +353,53 @@ private slots:
         };
         m.Novo(nullptr);
         QCOMPARE(scalar(QStringLiteral("select nextval('item_coditem_seq')")).toInt(), 7);
+
+        // The other workstation takes 8 first and is still typing; ours takes 9 and cancels:
+        // only 9 comes back, 8 is never handed out a second time.
+        int nosso = 0;
+        m_noCadastro = [&](JanelaItem &) {
+            nosso = m.DM()->Tab->value(QStringLiteral("coditem")).toInt();
+            m.Cancelar();
+        };
+        QSqlQuery q(outra);
+        QVERIFY(q.exec(QStringLiteral("select nextval('item_coditem_seq')")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 8);
+        m.Novo(nullptr);
+        QCOMPARE(nosso, 9);
+        m_noCadastro = [&](JanelaItem &) {
+            nosso = m.DM()->Tab->value(QStringLiteral("coditem")).toInt();
+            m.Cancelar();
+        };
+        m.Novo(nullptr);
+        QCOMPARE(nosso, 9);
         outra.close();
     }
 
     void atualizaSequencia_data()
     {
+        QTest::addColumn<QString>("apagar"); // rows deleted first
         QTest::addColumn<int>("ultimoEntregue");
         QTest::addColumn<int>("devolvido");
         QTest::addColumn<int>("proximo");
-        QTest::newRow("cancelled insert 5 comes back") << 5 << 5 << 5;
-        QTest::newRow("later number taken: untouched") << 6 << 5 << 7;
-        QTest::newRow("repair only without a number") << 9 << 0 << 10;
-        QTest::newRow("behind the table is raised") << 2 << 0 << 5;
+        QTest::newRow("cancelled insert 5 comes back") << "" << 5 << 5 << 5;
+        QTest::newRow("later number taken: untouched") << "" << 6 << 5 << 7;
+        QTest::newRow("repair only without a number") << "" << 9 << 0 << 10;
+        QTest::newRow("behind the table is raised") << "" << 2 << 0 << 5;
+        // 5 may be another workstation's record not saved yet: only our 6 comes back.
+        QTest::newRow("only the number given back returns") << "" << 6 << 6 << 6;
+        QTest::newRow("deleted highest is reused") << "coditem = 4" << 4 << 4 << 4;
+        QTest::newRow("deleted middle: untouched") << "coditem = 2" << 4 << 2 << 5;
+        QTest::newRow("emptied table starts at 1") << "true" << 1 << 1 << 1;
     }
     void atualizaSequencia()
     {
+        QFETCH(QString, apagar);
         QFETCH(int, ultimoEntregue);
         QFETCH(int, devolvido);
         QFETCH(int, proximo);
         PromptRecorder prompts;
+        if (!apagar.isEmpty())
+            exec(QStringLiteral("delete from item where ") + apagar);
         exec(QStringLiteral("select setval('item_coditem_seq', %1)").arg(ultimoEntregue));
         AtualizaSequencia(QStringLiteral("item"), QStringLiteral("coditem"), devolvido, m_db->db());
         QVERIFY(prompts.alertas.isEmpty());

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <QCalendarWidget>
 #include <QtTest>
 #include <memory>
 
@@ -223,6 +224,29 @@ private slots:
         QCOMPARE(data->textoControle(), QString());
         ds->next();
         QCOMPARE(nome->text(), QStringLiteral("ana"));
+    }
+
+    // A day picked on the calendar button goes in as typed: edit state, then the field on post.
+    void dateCalendarPick()
+    {
+        auto ds = pessoas();
+        DataSource fonte(nullptr, ds.get());
+        QWidget form;
+        auto *l = new QVBoxLayout(&form);
+        auto *data = new TDBDateEditC(&form);
+        l->addWidget(data);
+        data->setDataSource(&fonte);
+        data->setDataField(QStringLiteral("nascimento"));
+        ds->open();
+        ativar(form);
+        data->AbrirCalendario();
+        auto *calendario = qobject_cast<QCalendarWidget *>(QApplication::activePopupWidget());
+        QVERIFY(calendario);
+        Q_EMIT calendario->clicked(QDate(2026, 3, 15));
+        QCOMPARE(data->text(), QStringLiteral("15/03/2026"));
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        ds->post();
+        QCOMPARE(ds->value(QStringLiteral("nascimento")).toDate(), QDate(2026, 3, 15));
     }
 
     // The lookup shows the key's item, "Limpar" empties key and field, _OnChange follows.

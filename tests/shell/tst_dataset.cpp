@@ -420,6 +420,7 @@ private slots:
         QTest::newRow("boolean word") << "ativo" << "Não" << "Não" << true;
         QTest::newRow("integer") << "codgrupo" << "2" << "2" << true;
         QTest::newRow("integer with fraction") << "codgrupo" << "2,5" << "" << false;
+        QTest::newRow("integer beyond 32 bits") << "codgrupo" << "3000000000" << "" << false;
     }
     void textForms()
     {

@@ -335,6 +335,12 @@ void TstJanelasCadastro::barraDeStatus()
     j->BtnUltimo->click();
     QCOMPARE(lista()->value("nomecidade").toString(), "Perdões");
 
+    // The count follows the rows without a reload (a filter, a saved new record).
+    lista()->setFilter([](const RecordView &r) { return r.value("nomecidade").toString() == "Lavras"; });
+    QCOMPARE(j->TextoStatus(1), "Registros : 1");
+    lista()->clearFilter();
+    QCOMPARE(j->TextoStatus(1), "Registros : 3");
+
     exec("delete from cidade");
     QTest::keyClick(j.get(), Qt::Key_F5);
     QCOMPARE(j->TextoStatus(1), "Registros : 0");
