@@ -47,6 +47,22 @@ QString nomeCampo(const TOpcoesC *c)
     return c->dataField();
 }
 
+// Puts the record in edit state for a change the user made. `lendo` is held while the
+// edit runs, so the re-read it causes does not undo what was typed. False when refused.
+bool iniciarEdicao(FieldLink *link, bool &lendo)
+{
+    lendo = true;
+    bool ok = false;
+    try {
+        ok = link->edit();
+    } catch (...) {
+        lendo = false;
+        throw;
+    }
+    lendo = false;
+    return ok;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- options
@@ -98,6 +114,33 @@ void TOpcoesC::sair(QWidget *w)
         _OnExit(w);
 }
 
+void TOpcoesC::focoEntrou(QWidget *w, const QFocusEvent *e)
+{
+    if (mudancaReal(e))
+        guarded(kModulo, nomeCampo(this), QStringLiteral("DoEnter"), [&] { entrar(w); });
+}
+
+void TOpcoesC::focoSaiu(QWidget *w, const QFocusEvent *e)
+{
+    if (mudancaReal(e)) {
+        guarded(kModulo, nomeCampo(this), QStringLiteral("UpdateRecord"), [&] { gravarPendente(); });
+        guarded(kModulo, nomeCampo(this), QStringLiteral("DoExit"), [&] { sair(w); });
+    }
+}
+
+void TOpcoesC::gravarModificado(const std::function<void()> &escrever)
+{
+    if (!FModificado || !FLink->editing())
+        return;
+    FModificado = false;
+    try {
+        escrever();
+    } catch (...) {
+        FModificado = true;
+        throw;
+    }
+}
+
 QList<TOpcoesC *> ControlesDoFormulario(QWidget *form)
 {
     QList<TOpcoesC *> lista;
@@ -139,16 +182,7 @@ void ligarEdicao(Controle *c, FieldLink *link, bool &modificado, bool &entrandoE
             if (!link->editing()) {
                 const QString digitado = c->text();
                 const int cursor = c->cursorPosition();
-                entrandoEdicao = true;
-                bool ok = false;
-                try {
-                    ok = link->edit();
-                } catch (...) {
-                    entrandoEdicao = false;
-                    throw;
-                }
-                entrandoEdicao = false;
-                if (!ok) {
+                if (!iniciarEdicao(link, entrandoEdicao)) {
                     c->setText(link->editText());
                     return;
                 }
@@ -166,36 +200,24 @@ TDBEditC::TDBEditC(QWidget *parent)
     : QLineEdit(parent)
     , TOpcoesC(this)
 {
-    ligarEdicao(this, FLink, m_modificado, m_entrandoEdicao);
+    ligarEdicao(this, FLink, FModificado, m_entrandoEdicao);
 }
 
 void TDBEditC::gravarPendente()
 {
-    if (!m_modificado || !FLink->editing())
-        return;
-    m_modificado = false;
-    try {
-        FLink->setText(text());
-    } catch (...) {
-        m_modificado = true;
-        throw;
-    }
+    gravarModificado([this] { FLink->setText(text()); });
 }
 
 void TDBEditC::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
-    if (mudancaReal(e))
-        guarded(kModulo, nomeCampo(this), QStringLiteral("DoEnter"), [&] { entrar(this); });
+    focoEntrou(this, e);
 }
 
 void TDBEditC::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
-    if (mudancaReal(e)) {
-        guarded(kModulo, nomeCampo(this), QStringLiteral("UpdateRecord"), [&] { gravarPendente(); });
-        guarded(kModulo, nomeCampo(this), QStringLiteral("DoExit"), [&] { sair(this); });
-    }
+    focoSaiu(this, e);
 }
 
 void TDBEditC::keyPressEvent(QKeyEvent *e)
@@ -212,7 +234,7 @@ TDBDateEditC::TDBDateEditC(QWidget *parent)
     , TOpcoesC(this)
 {
     setInputMask(QStringLiteral("99/99/9999;_"));
-    ligarEdicao(this, FLink, m_modificado, m_entrandoEdicao);
+    ligarEdicao(this, FLink, FModificado, m_entrandoEdicao);
     // The calendar button: a chosen day goes in as if typed, so the record enters edit state.
     QAction *calendario = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
     calendario->setObjectName(QStringLiteral("acCalendario"));
@@ -253,10 +275,7 @@ QString TDBDateEditC::textoControle() const
 
 void TDBDateEditC::gravarPendente()
 {
-    if (!m_modificado || !FLink->editing())
-        return;
-    m_modificado = false;
-    try {
+    gravarModificado([this] {
         const QString t = textoControle();
         if (t.isEmpty()) {
             FLink->setValue(QVariant());
@@ -266,26 +285,19 @@ void TDBDateEditC::gravarPendente()
         if (!d.isValid())
             Falhar(QStringLiteral("'%1' não é uma data válida.").arg(t));
         FLink->setValue(d);
-    } catch (...) {
-        m_modificado = true;
-        throw;
-    }
+    });
 }
 
 void TDBDateEditC::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
-    if (mudancaReal(e))
-        guarded(kModulo, nomeCampo(this), QStringLiteral("DoEnter"), [&] { entrar(this); });
+    focoEntrou(this, e);
 }
 
 void TDBDateEditC::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
-    if (mudancaReal(e)) {
-        guarded(kModulo, nomeCampo(this), QStringLiteral("UpdateRecord"), [&] { gravarPendente(); });
-        guarded(kModulo, nomeCampo(this), QStringLiteral("DoExit"), [&] { sair(this); });
-    }
+    focoSaiu(this, e);
 }
 
 void TDBDateEditC::keyPressEvent(QKeyEvent *e)
@@ -317,7 +329,7 @@ TDBComboBoxC::TDBComboBoxC(QWidget *parent)
         if (isEditable())
             setEditText(t);
         m_lendo = false;
-        m_modificado = false;
+        FModificado = false;
     };
     FLink->onState = [this] {
         if (lineEdit())
@@ -342,16 +354,7 @@ void TDBComboBoxC::alteradoPeloUsuario()
         return;
     if (!FLink->editing()) {
         const QString t = currentText();
-        m_lendo = true;
-        bool ok = false;
-        try {
-            ok = FLink->edit();
-        } catch (...) {
-            m_lendo = false;
-            throw;
-        }
-        m_lendo = false;
-        if (!ok) {
+        if (!iniciarEdicao(FLink, m_lendo)) {
             FLink->onRead();
             return;
         }
@@ -360,36 +363,24 @@ void TDBComboBoxC::alteradoPeloUsuario()
             setEditText(t);
         m_lendo = false;
     }
-    m_modificado = true;
+    FModificado = true;
 }
 
 void TDBComboBoxC::gravarPendente()
 {
-    if (!m_modificado || !FLink->editing())
-        return;
-    m_modificado = false;
-    try {
-        FLink->setText(currentText());
-    } catch (...) {
-        m_modificado = true;
-        throw;
-    }
+    gravarModificado([this] { FLink->setText(currentText()); });
 }
 
 void TDBComboBoxC::focusInEvent(QFocusEvent *e)
 {
     QComboBox::focusInEvent(e);
-    if (mudancaReal(e))
-        guarded(kModulo, nomeCampo(this), QStringLiteral("DoEnter"), [&] { entrar(this); });
+    focoEntrou(this, e);
 }
 
 void TDBComboBoxC::focusOutEvent(QFocusEvent *e)
 {
     QComboBox::focusOutEvent(e);
-    if (mudancaReal(e)) {
-        guarded(kModulo, nomeCampo(this), QStringLiteral("UpdateRecord"), [&] { gravarPendente(); });
-        guarded(kModulo, nomeCampo(this), QStringLiteral("DoExit"), [&] { sair(this); });
-    }
+    focoSaiu(this, e);
 }
 
 // ---------------------------------------------------------------- lookup combo
@@ -506,15 +497,13 @@ void TDBLookupComboBoxC::Limpar()
 void TDBLookupComboBoxC::focusInEvent(QFocusEvent *e)
 {
     QComboBox::focusInEvent(e);
-    if (mudancaReal(e))
-        guarded(kModulo, nomeCampo(this), QStringLiteral("DoEnter"), [&] { entrar(this); });
+    focoEntrou(this, e);
 }
 
 void TDBLookupComboBoxC::focusOutEvent(QFocusEvent *e)
 {
     QComboBox::focusOutEvent(e);
-    if (mudancaReal(e))
-        guarded(kModulo, nomeCampo(this), QStringLiteral("DoExit"), [&] { sair(this); });
+    focoSaiu(this, e); // the key is written on choosing: nothing pending
 }
 
 void TDBLookupComboBoxC::contextMenuEvent(QContextMenuEvent *e)
@@ -533,7 +522,7 @@ TDBMemoC::TDBMemoC(QWidget *parent)
         m_lendo = true;
         setPlainText(FLink->editText());
         m_lendo = false;
-        m_modificado = false;
+        FModificado = false;
     };
     FLink->onState = [this] { setReadOnly(FLink->dataSource() && FLink->readOnly()); };
     FLink->onFlush = [this] { gravarPendente(); };
@@ -543,16 +532,7 @@ TDBMemoC::TDBMemoC(QWidget *parent)
         guarded(kModulo, nomeCampo(this), QStringLiteral("Change"), [&] {
             if (!FLink->editing()) {
                 const QString t = toPlainText();
-                m_lendo = true;
-                bool ok = false;
-                try {
-                    ok = FLink->edit();
-                } catch (...) {
-                    m_lendo = false;
-                    throw;
-                }
-                m_lendo = false;
-                if (!ok) {
+                if (!iniciarEdicao(FLink, m_lendo)) {
                     FLink->onRead();
                     return;
                 }
@@ -561,38 +541,26 @@ TDBMemoC::TDBMemoC(QWidget *parent)
                 moveCursor(QTextCursor::End);
                 m_lendo = false;
             }
-            m_modificado = true;
+            FModificado = true;
         });
     });
 }
 
 void TDBMemoC::gravarPendente()
 {
-    if (!m_modificado || !FLink->editing())
-        return;
-    m_modificado = false;
-    try {
-        FLink->setText(toPlainText());
-    } catch (...) {
-        m_modificado = true;
-        throw;
-    }
+    gravarModificado([this] { FLink->setText(toPlainText()); });
 }
 
 void TDBMemoC::focusInEvent(QFocusEvent *e)
 {
     QPlainTextEdit::focusInEvent(e);
-    if (mudancaReal(e))
-        guarded(kModulo, nomeCampo(this), QStringLiteral("DoEnter"), [&] { entrar(this); });
+    focoEntrou(this, e);
 }
 
 void TDBMemoC::focusOutEvent(QFocusEvent *e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    if (mudancaReal(e)) {
-        guarded(kModulo, nomeCampo(this), QStringLiteral("UpdateRecord"), [&] { gravarPendente(); });
-        guarded(kModulo, nomeCampo(this), QStringLiteral("DoExit"), [&] { sair(this); });
-    }
+    focoSaiu(this, e);
 }
 
 // ---------------------------------------------------------------- Enter as Tab

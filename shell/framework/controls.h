@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 
+class QFocusEvent;
 class QLabel;
 class QMenu;
 class QAction;
@@ -53,10 +54,17 @@ protected:
     explicit TOpcoesC(QObject *dono);
     void entrar(QWidget *w);
     void sair(QWidget *w);
+    // The focus events of every control: a real entry highlights the title and calls
+    // _OnEnter; a real exit writes the pending text, then restores the title and calls _OnExit.
+    void focoEntrou(QWidget *w, const QFocusEvent *e);
+    void focoSaiu(QWidget *w, const QFocusEvent *e);
+    // Writes the user's change once (gravarPendente); a refused value stays pending.
+    void gravarModificado(const std::function<void()> &escrever);
 
     FieldLink *FLink;
     QPointer<QLabel> FTitulo;
     bool FObrigatorio = false;
+    bool FModificado = false; // typed text not yet in the field
 
 private:
     quint64 FOrdem;
@@ -83,7 +91,6 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    bool m_modificado = false;
     bool m_entrandoEdicao = false;
 };
 
@@ -104,7 +111,6 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    bool m_modificado = false;
     bool m_entrandoEdicao = false;
 };
 
@@ -123,7 +129,6 @@ protected:
 
 private:
     void alteradoPeloUsuario();
-    bool m_modificado = false;
     bool m_lendo = false;
 };
 
@@ -183,7 +188,6 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 
 private:
-    bool m_modificado = false;
     bool m_lendo = false;
 };
 
