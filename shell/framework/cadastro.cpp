@@ -25,6 +25,15 @@ void fecharJanela(QWidget *w)
         w->close();
 }
 
+// A lookup bound to a read-only field is left alone by the list and the search.
+bool campoSomenteLeitura(const TDBLookupComboBoxC *LCLista)
+{
+    if (!LCLista->dataSource() || !LCLista->dataSource()->dataSet() || LCLista->dataField().isEmpty())
+        return false;
+    const Field *f = LCLista->dataSource()->dataSet()->findField(LCLista->dataField());
+    return f && f->readOnly;
+}
+
 DataSet *novaConsulta(QObject *dono, const QString &nome, const QString &sql, const QSqlDatabase &db,
                       const QList<FieldMeta> &campos)
 {
@@ -314,30 +323,42 @@ void TModuloCadastro::Lista(TDBLookupComboBoxC *LCLista)
         LCLista->setListSource(m_dm->DSListaLoockup);
         LCLista->setListField(m_d.CampoLookup);
         LCLista->setKeyField(m_d.CampoCodigo);
-        bool somenteLeitura = false;
-        if (LCLista->dataSource() && LCLista->dataSource()->dataSet() && !LCLista->dataField().isEmpty()) {
-            const Field *f = LCLista->dataSource()->dataSet()->findField(LCLista->dataField());
-            somenteLeitura = f && f->readOnly;
-        }
-        LCLista->setEnabled(!somenteLeitura);
+        LCLista->setEnabled(!campoSomenteLeitura(LCLista));
     });
+}
+
+void TModuloCadastro::pesquisar(const std::function<void(TJanelaRegistro &)> &preencher,
+                                const std::function<void(TJanelaRegistro *)> &depois)
+{
+    executarJanela(
+        m_d.CriarPesquisa, FPesquisa, QStringLiteral("FPesquisa"),
+        [&](TJanelaRegistro *j) {
+            if (j) {
+                j->CampoCodigo = m_d.CampoCodigo;
+                j->Modulo = m_d.Modulo;
+                if (preencher)
+                    preencher(*j);
+            }
+        },
+        depois);
+    liberarMemoria();
+}
+
+void TModuloCadastro::pesquisarCampo(const QString &Campo, const std::function<void(const QString &)> &devolver)
+{
+    pesquisar([&](TJanelaRegistro &j) { j.Campo = Campo; },
+              [&](TJanelaRegistro *j) {
+                  if (j && j->codigo > 0)
+                      devolver(j->ValorCampo);
+              });
 }
 
 void TModuloCadastro::Pesquisa(DataSource *ListaChamada)
 {
     CriarDM();
     guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Pesquisa"), [&] {
-        executarJanela(
-            m_d.CriarPesquisa, FPesquisa, QStringLiteral("FPesquisa"),
-            [&](TJanelaRegistro *j) {
-                if (j) {
-                    j->ListaChamada = ListaChamada;
-                    j->CampoCodigo = m_d.CampoCodigo;
-                    j->Modulo = m_d.Modulo;
-                }
-            },
-            [&](TJanelaRegistro *j) { PesquisaPadrao(m_d.CampoCodigo, j ? j->codigo : 0, ListaChamada); });
-        liberarMemoria();
+        pesquisar([&](TJanelaRegistro &j) { j.ListaChamada = ListaChamada; },
+                  [&](TJanelaRegistro *j) { PesquisaPadrao(m_d.CampoCodigo, j ? j->codigo : 0, ListaChamada); });
     });
 }
 
@@ -345,21 +366,9 @@ void TModuloCadastro::Pesquisa(TDBLookupComboBoxC *LCLista)
 {
     CriarDM();
     guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Pesquisa"), [&] {
-        if (LCLista->dataSource() && LCLista->dataSource()->dataSet() && !LCLista->dataField().isEmpty()) {
-            const Field *f = LCLista->dataSource()->dataSet()->findField(LCLista->dataField());
-            if (f && f->readOnly)
-                return;
-        }
-        executarJanela(
-            m_d.CriarPesquisa, FPesquisa, QStringLiteral("FPesquisa"),
-            [&](TJanelaRegistro *j) {
-                if (j) {
-                    j->CampoCodigo = m_d.CampoCodigo;
-                    j->Modulo = m_d.Modulo;
-                }
-            },
-            [&](TJanelaRegistro *j) { PesquisaPadrao(j ? j->codigo : 0, LCLista); });
-        liberarMemoria();
+        if (campoSomenteLeitura(LCLista))
+            return;
+        pesquisar({}, [&](TJanelaRegistro *j) { PesquisaPadrao(j ? j->codigo : 0, LCLista); });
     });
 }
 
@@ -370,20 +379,7 @@ void TModuloCadastro::Pesquisa(TDBEditC *DBEdit, const QString &Campo)
         const Field *f = DBEdit->link()->field();
         if (f && f->readOnly)
             return;
-        executarJanela(
-            m_d.CriarPesquisa, FPesquisa, QStringLiteral("FPesquisa"),
-            [&](TJanelaRegistro *j) {
-                if (j) {
-                    j->CampoCodigo = m_d.CampoCodigo;
-                    j->Modulo = m_d.Modulo;
-                    j->Campo = Campo;
-                }
-            },
-            [&](TJanelaRegistro *j) {
-                if (j && j->codigo > 0)
-                    PesquisaPadrao(j->ValorCampo, DBEdit);
-            });
-        liberarMemoria();
+        pesquisarCampo(Campo, [&](const QString &valor) { PesquisaPadrao(valor, DBEdit); });
     });
 }
 
@@ -391,19 +387,6 @@ void TModuloCadastro::Pesquisa(QLineEdit *Edit, const QString &Campo)
 {
     CriarDM();
     guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Pesquisa"), [&] {
-        executarJanela(
-            m_d.CriarPesquisa, FPesquisa, QStringLiteral("FPesquisa"),
-            [&](TJanelaRegistro *j) {
-                if (j) {
-                    j->CampoCodigo = m_d.CampoCodigo;
-                    j->Modulo = m_d.Modulo;
-                    j->Campo = Campo;
-                }
-            },
-            [&](TJanelaRegistro *j) {
-                if (j && j->codigo > 0)
-                    PesquisaPadrao(j->ValorCampo, Edit);
-            });
-        liberarMemoria();
+        pesquisarCampo(Campo, [&](const QString &valor) { PesquisaPadrao(valor, Edit); });
     });
 }

@@ -135,6 +135,13 @@ protected:
                         const std::function<void(TJanelaRegistro *)> &depois = {});
 
 private:
+    // The search window with CampoCodigo and Modulo filled, then whatever preencher adds;
+    // depois reads the choice. Frees memory afterwards.
+    void pesquisar(const std::function<void(TJanelaRegistro &)> &preencher,
+                   const std::function<void(TJanelaRegistro *)> &depois);
+    // The search window for one column: devolver gets its value when a record was chosen.
+    void pesquisarCampo(const QString &Campo, const std::function<void(const QString &)> &devolver);
+
     DescricaoCadastro m_d;
     QSqlDatabase m_db;
     std::unique_ptr<TDMCadastro> m_dm;
