@@ -176,11 +176,7 @@ TFHistoricoPadrao::TFHistoricoPadrao(QWidget *parent)
     rgFiltroRegistro->OnClick = [this] {
         executar(QStringLiteral("rgFiltroRegistroClick"), [this] { rgFiltroRegistroClick(); });
     };
-    m_teclas = new PreVisualizacaoTeclas(this, [this](QKeyEvent *k) {
-        bool usada = false;
-        executar(QStringLiteral("FormKeyDown"), [&] { usada = FormKeyDown(k); });
-        return usada;
-    });
+    m_teclas = new PreVisualizacaoTeclas(this, ModuloErro, [this](QKeyEvent *k) { return FormKeyDown(k); });
 }
 
 TFHistoricoPadrao::~TFHistoricoPadrao() = default;

@@ -46,11 +46,7 @@ TFListaBasicoPadrao::TFListaBasicoPadrao(QWidget *parent)
     connect(BtnApagar, &QToolButton::clicked, this, [this] { executar(QStringLiteral("BtnApagarClick"), [this] { BtnApagarClick(); }); });
     connect(DGLista, &QAbstractItemView::doubleClicked, this,
             [this] { executar(QStringLiteral("DGListaDblClick"), [this] { DGListaDblClick(); }); });
-    m_teclas = new PreVisualizacaoTeclas(this, [this](QKeyEvent *k) {
-        bool usada = false;
-        executar(QStringLiteral("FormKeyDown"), [&] { usada = FormKeyDown(k); });
-        return usada;
-    });
+    m_teclas = new PreVisualizacaoTeclas(this, ModuloErro, [this](QKeyEvent *k) { return FormKeyDown(k); });
 }
 
 TFListaBasicoPadrao::~TFListaBasicoPadrao()

@@ -152,11 +152,7 @@ TFListaPadrao::TFListaPadrao(QWidget *parent)
     connect(Ordenao1, &QAction::triggered, this,
             [this] { executar(QStringLiteral("Ordenao1Click"), [this] { Ordenao1Click(); }); });
 
-    m_teclas = new PreVisualizacaoTeclas(this, [this](QKeyEvent *k) {
-        bool usada = false;
-        executar(QStringLiteral("FormKeyDown"), [&] { usada = FormKeyDown(k); });
-        return usada;
-    });
+    m_teclas = new PreVisualizacaoTeclas(this, ModuloErro, [this](QKeyEvent *k) { return FormKeyDown(k); });
 }
 
 TFListaPadrao::~TFListaPadrao() = default;

@@ -178,11 +178,7 @@ TFPesquisaPadrao::TFPesquisaPadrao(QWidget *parent)
     edtPesquisaSimples->installEventFilter(this);
     edtPesquisaAvancada->installEventFilter(this);
 
-    m_teclas = new PreVisualizacaoTeclas(this, [this](QKeyEvent *k) {
-        bool usada = false;
-        executar(QStringLiteral("FormKeyDown"), [&] { usada = FormKeyDown(k); });
-        return usada;
-    });
+    m_teclas = new PreVisualizacaoTeclas(this, ModuloErro, [this](QKeyEvent *k) { return FormKeyDown(k); });
 }
 
 TFPesquisaPadrao::~TFPesquisaPadrao() = default;

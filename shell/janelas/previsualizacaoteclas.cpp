@@ -1,5 +1,7 @@
 #include "shell/janelas/previsualizacaoteclas.h"
 
+#include "shell/framework/guarded.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -10,6 +12,16 @@ PreVisualizacaoTeclas::PreVisualizacaoTeclas(QWidget *janela, std::function<bool
     , m_tratar(std::move(tratar))
 {
     qApp->installEventFilter(this);
+}
+
+PreVisualizacaoTeclas::PreVisualizacaoTeclas(QWidget *janela, const QString &modulo,
+                                             std::function<bool(QKeyEvent *)> FormKeyDown)
+    : PreVisualizacaoTeclas(janela, [modulo, FormKeyDown = std::move(FormKeyDown)](QKeyEvent *k) {
+        bool usada = false;
+        guarded(modulo, QString(), QStringLiteral("FormKeyDown"), [&] { usada = FormKeyDown(k); });
+        return usada;
+    })
+{
 }
 
 PreVisualizacaoTeclas::~PreVisualizacaoTeclas()

@@ -13,6 +13,8 @@ class PreVisualizacaoTeclas : public QObject
     Q_OBJECT
 public:
     PreVisualizacaoTeclas(QWidget *janela, std::function<bool(QKeyEvent *)> tratar);
+    // The windows' usual form: FormKeyDown runs guarded, its failures logged under modulo.
+    PreVisualizacaoTeclas(QWidget *janela, const QString &modulo, std::function<bool(QKeyEvent *)> FormKeyDown);
     ~PreVisualizacaoTeclas() override;
 
 protected:
