@@ -11,7 +11,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 const QString Modulo = QStringLiteral("FCadastroBasicoPadrao");
@@ -24,27 +23,11 @@ TFCadastroBasicoPadrao::TFCadastroBasicoPadrao(QWidget *parent)
     setWindowTitle(QStringLiteral("Cadastro Básico Padrão"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     resize(366, 230);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    PainelSuperior = new QWidget(this);
-    PainelSuperior->setObjectName(QStringLiteral("PainelSuperior"));
-    PainelInferior = new QFrame(this);
-    PainelInferior->setObjectName(QStringLiteral("PainelInferior"));
-    PainelInferior->setFixedHeight(56);
-    layout->addWidget(PainelSuperior, 1);
-    layout->addWidget(PainelInferior);
+    MontarJanelaCadastro(this, PainelSuperior, PainelInferior, EnterTabC1, DSTabela);
 
     BtnConfirmar = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), QStringLiteral("F9"), 8, 4, 57, 49);
     BtnCancelar = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F10"), 65, 4, 57, 49);
     BtnSuporte = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnSuporte"), QStringLiteral("Suporte"), QStringLiteral("F7"), 122, 4, 57, 49);
-
-    EnterTabC1 = new TEnterTabC(this);
-    EnterTabC1->setObjectName(QStringLiteral("EnterTabC1"));
-    EnterTabC1->setEnterAsTab(true);
-    DSTabela = new DataSource(this);
-    DSTabela->setObjectName(QStringLiteral("DSTabela"));
 
     connect(BtnConfirmar, &QToolButton::clicked, this, [this] {
         guarded(Modulo, QString(), QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
@@ -97,14 +80,9 @@ void TFCadastroBasicoPadrao::FormShow()
 
 bool TFCadastroBasicoPadrao::FormKeyDown(QKeyEvent *Key)
 {
-    const int k = Key->key();
-    if (k == Qt::Key_F4 && (Key->modifiers() & Qt::AltModifier))
-        return true;
-    if (k == Qt::Key_Escape)
-        return true;
-    if (Key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
-        return false;
-    switch (k) {
+    if (const auto reservada = TeclaReservadaCadastro(Key))
+        return *reservada;
+    switch (Key->key()) {
     case Qt::Key_F9:
         guarded(Modulo, QString(), QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
         return true;
@@ -133,12 +111,7 @@ void TFCadastroBasicoPadrao::showEvent(QShowEvent *e)
 
 void TFCadastroBasicoPadrao::closeEvent(QCloseEvent *e)
 {
-    if (e->spontaneous()) {
-        e->ignore();
-        return;
-    }
-    QDialog::done(QDialog::Rejected);
-    e->accept();
+    FecharJanelaCadastro(this, e);
 }
 
 void TFCadastroBasicoPadrao::reject()

@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 const QString Modulo = QStringLiteral("FCadastroPadrao");
@@ -26,17 +25,7 @@ TFCadastroPadrao::TFCadastroPadrao(QWidget *parent)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     resize(413, 408);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    PainelSuperior = new QWidget(this);
-    PainelSuperior->setObjectName(QStringLiteral("PainelSuperior"));
-    PainelInferior = new QFrame(this);
-    PainelInferior->setObjectName(QStringLiteral("PainelInferior"));
-    PainelInferior->setFixedHeight(56);
-    layout->addWidget(PainelSuperior, 1);
-    layout->addWidget(PainelInferior);
+    MontarJanelaCadastro(this, PainelSuperior, PainelInferior, EnterTabC1, DSTabela);
 
     BtnConfirmar = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), QStringLiteral("F9"), 8, 4, 57, 49);
     BtnCancelar = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F10"), 65, 4, 57, 49);
@@ -48,11 +37,6 @@ TFCadastroPadrao::TFCadastroPadrao(QWidget *parent)
     BtnProximo = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnProximo"), QStringLiteral("Próximo"), QString(), 293, 4, 57, 49);
     BtnUltimo = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnUltimo"), QStringLiteral("Último"), QString(), 350, 4, 57, 49);
 
-    EnterTabC1 = new TEnterTabC(this);
-    EnterTabC1->setObjectName(QStringLiteral("EnterTabC1"));
-    EnterTabC1->setEnterAsTab(true);
-    DSTabela = new DataSource(this);
-    DSTabela->setObjectName(QStringLiteral("DSTabela"));
     PopupLayout = new QMenu(this);
     PopupLayout->setObjectName(QStringLiteral("PopupLayout"));
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -234,20 +218,15 @@ void TFCadastroPadrao::FormShow()
 
 bool TFCadastroPadrao::FormKeyDown(QKeyEvent *Key)
 {
-    const int k = Key->key();
-    if (k == Qt::Key_F4 && (Key->modifiers() & Qt::AltModifier))
-        return true;
-    if (k == Qt::Key_Escape)
-        return true; // closes nothing: Cancelar or Sair do
-    if (Key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
-        return false;
+    if (const auto reservada = TeclaReservadaCadastro(Key))
+        return *reservada;
     // A disabled but visible button is pressed too: its handler runs.
     auto apertar = [](QToolButton *b, auto acao) {
         if (!b->isHidden())
             acao();
         return true;
     };
-    switch (k) {
+    switch (Key->key()) {
     case Qt::Key_F9:
         return apertar(BtnConfirmar, [this] { guarded(Modulo, QString(), QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); }); });
     case Qt::Key_F10:
@@ -273,13 +252,7 @@ void TFCadastroPadrao::showEvent(QShowEvent *e)
 
 void TFCadastroPadrao::closeEvent(QCloseEvent *e)
 {
-    // The border's close button and Alt+F4 come from the window manager: ignored.
-    if (e->spontaneous()) {
-        e->ignore();
-        return;
-    }
-    QDialog::done(QDialog::Rejected);
-    e->accept();
+    FecharJanelaCadastro(this, e);
 }
 
 void TFCadastroPadrao::reject()

@@ -1,8 +1,15 @@
 #include "shell/janelas/janelautil.h"
 
+#include "shell/framework/controls.h"
+#include "shell/framework/datasource.h"
 #include "shell/framework/grid.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QVBoxLayout>
 #include <QStyle>
 #include <QFontMetrics>
 #include <QToolButton>
@@ -51,6 +58,50 @@ QToolButton *CriarBotaoJanela(QWidget *pai, const QString &nome, const QString &
     b->setFont(fonte);
     b->setGeometry(left, top, largura, altura);
     return b;
+}
+
+void MontarJanelaCadastro(QDialog *janela, QWidget *&PainelSuperior, QFrame *&PainelInferior,
+                          TEnterTabC *&EnterTabC1, DataSource *&DSTabela)
+{
+    auto *layout = new QVBoxLayout(janela);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    PainelSuperior = new QWidget(janela);
+    PainelSuperior->setObjectName(QStringLiteral("PainelSuperior"));
+    PainelInferior = new QFrame(janela);
+    PainelInferior->setObjectName(QStringLiteral("PainelInferior"));
+    PainelInferior->setFixedHeight(56);
+    layout->addWidget(PainelSuperior, 1);
+    layout->addWidget(PainelInferior);
+
+    EnterTabC1 = new TEnterTabC(janela);
+    EnterTabC1->setObjectName(QStringLiteral("EnterTabC1"));
+    EnterTabC1->setEnterAsTab(true);
+    DSTabela = new DataSource(janela);
+    DSTabela->setObjectName(QStringLiteral("DSTabela"));
+}
+
+std::optional<bool> TeclaReservadaCadastro(const QKeyEvent *Key)
+{
+    const int k = Key->key();
+    if (k == Qt::Key_F4 && (Key->modifiers() & Qt::AltModifier))
+        return true;
+    if (k == Qt::Key_Escape)
+        return true; // closes nothing: Cancelar or Sair do
+    if (Key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        return false;
+    return std::nullopt;
+}
+
+void FecharJanelaCadastro(QDialog *janela, QCloseEvent *e)
+{
+    // The border's close button and Alt+F4 come from the window manager: ignored.
+    if (e->spontaneous()) {
+        e->ignore();
+        return;
+    }
+    janela->QDialog::done(QDialog::Rejected);
+    e->accept();
 }
 
 void LimparControleAtivo(QWidget *form)
