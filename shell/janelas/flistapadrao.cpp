@@ -32,6 +32,29 @@ QString SqlListaOrdenacao()
                           "where modulo =:modulo and tipo = 'ordenacao'");
 }
 
+DataSet *CriarListaOrdenacao(QObject *dono, TDBLookupComboBoxC *dblOrdenacao, DataSource *&DSListaOrdenacao)
+{
+    auto *q = new DataSet(dono);
+    q->setObjectName(QStringLiteral("QListaOrdenacao"));
+    q->setSql(SqlListaOrdenacao());
+    q->setReadOnly(true);
+    DSListaOrdenacao = new DataSource(dono, q);
+    dblOrdenacao->setKeyField(QStringLiteral("codordenacao"));
+    dblOrdenacao->setListField(QStringLiteral("nomeordenacao"));
+    dblOrdenacao->setListSource(DSListaOrdenacao);
+    return q;
+}
+
+void AplicarOrdenacaoEscolhida(DataSet *QListaOrdenacao, TDBLookupComboBoxC *dblOrdenacao, TDBGridC *Grade,
+                               int &CodigoUltimaOrdenacao)
+{
+    bool posicionaInicio = false;
+    if (QListaOrdenacao->isActive() && !QListaOrdenacao->isEmpty()
+        && QListaOrdenacao->locate(QStringLiteral("codordenacao"), dblOrdenacao->keyValue()))
+        posicionaInicio = QListaOrdenacao->value(QStringLiteral("posicionainiciolista")).toBool();
+    MontarOrdenacao(posicionaInicio, dblOrdenacao, Grade, CodigoUltimaOrdenacao);
+}
+
 TFListaPadrao::TFListaPadrao(QWidget *parent)
     : QDialog(parent)
 {
@@ -114,14 +137,7 @@ TFListaPadrao::TFListaPadrao(QWidget *parent)
     connect(DGLista, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupLayout->popup(DGLista->viewport()->mapToGlobal(p)); });
 
-    QListaOrdenacao = new DataSet(this);
-    QListaOrdenacao->setObjectName(QStringLiteral("QListaOrdenacao"));
-    QListaOrdenacao->setSql(SqlListaOrdenacao());
-    QListaOrdenacao->setReadOnly(true);
-    DSListaOrdenacao = new DataSource(this, QListaOrdenacao);
-    dblOrdenacao->setKeyField(QStringLiteral("codordenacao"));
-    dblOrdenacao->setListField(QStringLiteral("nomeordenacao"));
-    dblOrdenacao->setListSource(DSListaOrdenacao);
+    QListaOrdenacao = CriarListaOrdenacao(this, dblOrdenacao, DSListaOrdenacao);
     dblOrdenacao->_OnChange = [this](QWidget *) { executar(QStringLiteral("dblOrdenacao_OnChange"), [this] { dblOrdenacao_OnChange(); }); };
 
     DGLista->_04DepoisdeOrdenarLista = [this](TColumn &c) {
@@ -370,11 +386,7 @@ void TFListaPadrao::Ordenao1Click()
 
 void TFListaPadrao::dblOrdenacao_OnChange()
 {
-    bool posicionaInicio = false;
-    if (QListaOrdenacao->isActive() && !QListaOrdenacao->isEmpty()
-        && QListaOrdenacao->locate(QStringLiteral("codordenacao"), dblOrdenacao->keyValue()))
-        posicionaInicio = QListaOrdenacao->value(QStringLiteral("posicionainiciolista")).toBool();
-    MontarOrdenacao(posicionaInicio, dblOrdenacao, DGLista, CodigoUltimaOrdenacao);
+    AplicarOrdenacaoEscolhida(QListaOrdenacao, dblOrdenacao, DGLista, CodigoUltimaOrdenacao);
 }
 
 void TFListaPadrao::showEvent(QShowEvent *e)

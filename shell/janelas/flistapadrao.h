@@ -118,3 +118,12 @@ private:
 
 // The SQL of the user sort orders offered to a register's list and search windows.
 QString SqlListaOrdenacao();
+
+// The sort-order query of a list or search window (its parameter modulo set before opening),
+// listed in dblOrdenacao by name, keyed by code.
+DataSet *CriarListaOrdenacao(QObject *dono, TDBLookupComboBoxC *dblOrdenacao, DataSource *&DSListaOrdenacao);
+
+// The order chosen in dblOrdenacao applied to the grid, from its first row when that order
+// says so.
+void AplicarOrdenacaoEscolhida(DataSet *QListaOrdenacao, TDBLookupComboBoxC *dblOrdenacao, TDBGridC *Grade,
+                               int &CodigoUltimaOrdenacao);

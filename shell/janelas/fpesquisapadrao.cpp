@@ -3,6 +3,7 @@
 #include "shell/framework/controls.h"
 #include "shell/framework/grid.h"
 #include "shell/framework/guarded.h"
+#include "shell/janelas/flistapadrao.h"
 #include "shell/janelas/ganchosjanelas.h"
 #include "shell/janelas/janelautil.h"
 #include "shell/janelas/pesquisafiltro.h"
@@ -118,15 +119,7 @@ TFPesquisaPadrao::TFPesquisaPadrao(QWidget *parent)
     DSPesquisa = new DataSource(this);
     DSPesquisa->setObjectName(QStringLiteral("DSPesquisa"));
     DGLista->setDataSource(DSPesquisa);
-    QListaOrdenacao = new DataSet(this);
-    QListaOrdenacao->setObjectName(QStringLiteral("QListaOrdenacao"));
-    QListaOrdenacao->setSql(QStringLiteral("SELECT codordenacao, modulo, nomeordenacao, posicionainiciolista FROM ordenacao "
-                                           "where modulo =:modulo and tipo = 'ordenacao'"));
-    QListaOrdenacao->setReadOnly(true);
-    DSListaOrdenacao = new DataSource(this, QListaOrdenacao);
-    dblOrdenacao->setKeyField(QStringLiteral("codordenacao"));
-    dblOrdenacao->setListField(QStringLiteral("nomeordenacao"));
-    dblOrdenacao->setListSource(DSListaOrdenacao);
+    QListaOrdenacao = CriarListaOrdenacao(this, dblOrdenacao, DSListaOrdenacao);
     QListaColunas = new DataSet(this);
     QListaColunas->setObjectName(QStringLiteral("QListaColunas"));
     QListaColunas->setSql(QStringLiteral("select cast('' as varchar(150)) as campo, cast('' as varchar(150)) as caption, "
@@ -365,11 +358,7 @@ void TFPesquisaPadrao::Ordenao1Click()
 
 void TFPesquisaPadrao::dblOrdenacao_OnChange()
 {
-    bool posicionaInicio = false;
-    if (QListaOrdenacao->isActive() && !QListaOrdenacao->isEmpty()
-        && QListaOrdenacao->locate(QStringLiteral("codordenacao"), dblOrdenacao->keyValue()))
-        posicionaInicio = QListaOrdenacao->value(QStringLiteral("posicionainiciolista")).toBool();
-    MontarOrdenacao(posicionaInicio, dblOrdenacao, DGLista, CodigoUltimaOrdenacao);
+    AplicarOrdenacaoEscolhida(QListaOrdenacao, dblOrdenacao, DGLista, CodigoUltimaOrdenacao);
 }
 
 bool TFPesquisaPadrao::AplicaOrdenacaoTitulo()
