@@ -1,4 +1,4 @@
-#include "core/conexaopg.h"
+#include "bancoprogramateste.h"
 #include "common/prompts.h"
 #include "shell/atualizacaobanco.h"
 #include "shell/dmconexao.h"
@@ -270,14 +270,7 @@ void TstAtualizacaoBanco::verificarAtualizacaoComJanela()
     TestDatabase tdb;
     QVERIFY(tdb.ok());
     PromptRecorder prompts;
-    {
-        QSqlDatabase db = NovaConexaoPostgres(TDMConexao::NomeConexao);
-        db.setHostName(TestDatabase::host());
-        db.setPort(TestDatabase::porta());
-        db.setUserName(TestDatabase::usuario());
-        db.setDatabaseName(tdb.nome());
-        QVERIFY(db.open());
-    }
+    QVERIFY(AbrirConexaoPrincipal(tdb));
     QString primeiroTexto;
     bool janelaVisivel = false;
     // Looks at the window while the first script runs (the routine processes events).

@@ -1,4 +1,4 @@
-#include "core/conexaopg.h"
+#include "bancoprogramateste.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "core/processos.h"
@@ -55,12 +55,7 @@ void TstAutorizacao::initTestCase()
                    " ('ANA', 'ana', 'a1', true, false),"
                    " ('BRUNO', 'bruno', 'b1', false, false),"
                    " ('CARLA', 'carla', 'c1', true, true)"));
-    QSqlDatabase db = NovaConexaoPostgres(TDMConexao::NomeConexao);
-    db.setHostName(TestDatabase::host());
-    db.setPort(TestDatabase::porta());
-    db.setUserName(TestDatabase::usuario());
-    db.setDatabaseName(m_tdb->nome());
-    QVERIFY(db.open());
+    QVERIFY(AbrirConexaoPrincipal(*m_tdb));
     m_conexao = std::make_unique<TDMConexao>();
     m_conexao->AtualizarConfiguracao();
 }

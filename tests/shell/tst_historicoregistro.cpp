@@ -1,6 +1,6 @@
-#include "core/conexaopg.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
+#include "bancoprogramateste.h"
 #include "registrocidadeteste.h"
 #include "shell/atualizacaobanco.h"
 #include "shell/dmconexao.h"
@@ -53,22 +53,11 @@ class TstHistoricoRegistro : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_home;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDMConexao> m_conexao;
+    BancoProgramaTeste m_banco;
 
-    QSqlDatabase db() { return m_db->db(); }
-    void exec(const QString &sql)
-    {
-        QSqlQuery q(db());
-        QVERIFY2(q.exec(sql), qPrintable(sql + q.lastError().text()));
-    }
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(db());
-        if (!q.exec(sql) || !q.next())
-            return {};
-        return q.value(0);
-    }
+    QSqlDatabase db() { return m_banco.db(); }
+    void exec(const QString &sql) { m_banco.exec(sql); }
+    QVariant scalar(const QString &sql) { return m_banco.scalar(sql); }
     std::unique_ptr<DataSet> amostra(int cod)
     {
         auto ds = std::make_unique<DataSet>(nullptr, db());
@@ -117,30 +106,16 @@ private slots:
 void TstHistoricoRegistro::initTestCase()
 {
     qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
-    if (!TestDatabase::disponivel())
+    m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false), (2, 'BRUNO', 'bruno', 'b1', false, false)");
+    if (!m_banco.ativo() || QTest::currentTestFailed())
         return;
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->ok());
-    TDMAtualizacao dm;
-    QVERIFY(dm.AtualizarBanco(db()));
-    exec("insert into funcionario (codfuncionario, nome, usuario, senha, administrador, inativo) values "
-         "(1, 'ANA', 'ana', 'a1', true, false), (2, 'BRUNO', 'bruno', 'b1', false, false)");
     exec("create table amostra (codamostra serial primary key, nome varchar(40), ativo boolean default true, "
          "nascimento date, registro timestamp, valor numeric(12,2), obs text, foto bytea, chave varchar(40))");
-    QSqlDatabase principal = NovaConexaoPostgres(TDMConexao::NomeConexao);
-    principal.setHostName(TestDatabase::host());
-    principal.setPort(TestDatabase::porta());
-    principal.setUserName(TestDatabase::usuario());
-    principal.setDatabaseName(m_db->nome());
-    QVERIFY(principal.open());
-    m_conexao = std::make_unique<TDMConexao>();
-    m_conexao->CodFuncionarioLogado = 1;
-    m_conexao->NomeFuncionarioLogado = "ANA";
 }
 
 void TstHistoricoRegistro::init()
 {
-    if (!m_db)
+    if (!m_banco.ativo())
         return;
     exec("delete from historicoregistro");
     exec("delete from amostra");

@@ -1,6 +1,6 @@
-#include "core/conexaopg.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
+#include "bancoprogramateste.h"
 #include "registrocidadeteste.h"
 #include "shell/atualizacaobanco.h"
 #include "shell/dmconexao.h"
@@ -30,23 +30,12 @@ class TstJanelasCadastro : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_home;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDMConexao> m_conexao;
+    BancoProgramaTeste m_banco;
     std::unique_ptr<TModuloCadastro> m_modulo;
 
-    QSqlDatabase db() { return m_db->db(); }
-    void exec(const QString &sql)
-    {
-        QSqlQuery q(db());
-        QVERIFY2(q.exec(sql), qPrintable(sql + q.lastError().text()));
-    }
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(db());
-        if (!q.exec(sql) || !q.next())
-            return {};
-        return q.value(0);
-    }
+    QSqlDatabase db() { return m_banco.db(); }
+    void exec(const QString &sql) { m_banco.exec(sql); }
+    QVariant scalar(const QString &sql) { return m_banco.scalar(sql); }
     DataSet *lista() { return m_modulo->DM()->QLista; }
     DataSet *tab() { return m_modulo->DM()->Tab; }
 
@@ -105,28 +94,12 @@ private slots:
 void TstJanelasCadastro::initTestCase()
 {
     qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
-    if (!TestDatabase::disponivel())
-        return;
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY(m_db->ok());
-    TDMAtualizacao dm;
-    QVERIFY(dm.AtualizarBanco(db()));
-    exec("insert into funcionario (codfuncionario, nome, usuario, senha, administrador, inativo) values "
-         "(1, 'ANA', 'ana', 'a1', true, false)");
-    QSqlDatabase principal = NovaConexaoPostgres(TDMConexao::NomeConexao);
-    principal.setHostName(TestDatabase::host());
-    principal.setPort(TestDatabase::porta());
-    principal.setUserName(TestDatabase::usuario());
-    principal.setDatabaseName(m_db->nome());
-    QVERIFY(principal.open());
-    m_conexao = std::make_unique<TDMConexao>();
-    m_conexao->CodFuncionarioLogado = 1;
-    m_conexao->NomeFuncionarioLogado = "ANA";
+    m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
 }
 
 void TstJanelasCadastro::init()
 {
-    if (!m_db)
+    if (!m_banco.ativo())
         return;
     exec("delete from historicoregistro");
     exec("delete from emitente");

@@ -1,4 +1,4 @@
-#include "core/conexaopg.h"
+#include "bancoprogramateste.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "core/padroes.h"
@@ -298,14 +298,7 @@ void TstLogin::regrasReforma()
     q.bindValue(":a", automaticoAntes);
     q.bindValue(":r", regrasAntes);
     QVERIFY(q.exec());
-    {
-        QSqlDatabase db = NovaConexaoPostgres(TDMConexao::NomeConexao);
-        db.setHostName(TestDatabase::host());
-        db.setPort(TestDatabase::porta());
-        db.setUserName(TestDatabase::usuario());
-        db.setDatabaseName(tdb.nome());
-        QVERIFY(db.open());
-    }
+    QVERIFY(AbrirConexaoPrincipal(tdb));
     TDMConexao conexao;
     conexao.AtivarRegrasReforma(hoje);
     QTEST(valor(tdb.db(), "select ativourtautomatico from configuracao2").toBool(), "automaticoDepois");
