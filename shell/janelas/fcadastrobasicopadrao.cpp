@@ -13,7 +13,8 @@
 #include <QToolButton>
 
 namespace {
-const QString Modulo = QStringLiteral("FCadastroBasicoPadrao");
+// The error log names the base window, not the register it shows.
+const QString ModuloErro = QStringLiteral("FCadastroBasicoPadrao");
 }
 
 TFCadastroBasicoPadrao::TFCadastroBasicoPadrao(QWidget *parent)
@@ -30,17 +31,17 @@ TFCadastroBasicoPadrao::TFCadastroBasicoPadrao(QWidget *parent)
     BtnSuporte = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnSuporte"), QStringLiteral("Suporte"), QStringLiteral("F7"), 122, 4, 57, 49);
 
     connect(BtnConfirmar, &QToolButton::clicked, this, [this] {
-        guarded(Modulo, QString(), QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
+        guarded(ModuloErro, QString(), QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
     });
     connect(BtnCancelar, &QToolButton::clicked, this, [this] {
-        guarded(Modulo, QString(), QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); });
+        guarded(ModuloErro, QString(), QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); });
     });
     connect(BtnSuporte, &QToolButton::clicked, this, [this] {
-        guarded(Modulo, QString(), QStringLiteral("BtnSuporteClick"), [this] { BtnSuporteClick(); });
+        guarded(ModuloErro, QString(), QStringLiteral("BtnSuporteClick"), [this] { BtnSuporteClick(); });
     });
     m_teclas = new PreVisualizacaoTeclas(this, [this](QKeyEvent *k) {
         bool usada = false;
-        guarded(Modulo, QString(), QStringLiteral("FormKeyDown"), [&] { usada = FormKeyDown(k); });
+        guarded(ModuloErro, QString(), QStringLiteral("FormKeyDown"), [&] { usada = FormKeyDown(k); });
         return usada;
     });
 }
@@ -84,13 +85,13 @@ bool TFCadastroBasicoPadrao::FormKeyDown(QKeyEvent *Key)
         return *reservada;
     switch (Key->key()) {
     case Qt::Key_F9:
-        guarded(Modulo, QString(), QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
+        guarded(ModuloErro, QString(), QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
         return true;
     case Qt::Key_F10:
-        guarded(Modulo, QString(), QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); });
+        guarded(ModuloErro, QString(), QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); });
         return true;
     case Qt::Key_F7:
-        guarded(Modulo, QString(), QStringLiteral("BtnSuporteClick"), [this] { BtnSuporteClick(); });
+        guarded(ModuloErro, QString(), QStringLiteral("BtnSuporteClick"), [this] { BtnSuporteClick(); });
         return true;
     default:
         return false;
@@ -106,7 +107,7 @@ void TFCadastroBasicoPadrao::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        guarded(Modulo, QString(), QStringLiteral("FormShow"), [this] { FormShow(); });
+        guarded(ModuloErro, QString(), QStringLiteral("FormShow"), [this] { FormShow(); });
 }
 
 void TFCadastroBasicoPadrao::closeEvent(QCloseEvent *e)

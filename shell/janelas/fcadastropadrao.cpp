@@ -14,7 +14,8 @@
 #include <QToolButton>
 
 namespace {
-const QString Modulo = QStringLiteral("FCadastroPadrao");
+// The error log names the base window, not the register it shows.
+const QString ModuloErro = QStringLiteral("FCadastroPadrao");
 }
 
 TFCadastroPadrao::TFCadastroPadrao(QWidget *parent)
@@ -46,7 +47,7 @@ TFCadastroPadrao::TFCadastroPadrao(QWidget *parent)
     });
 
     auto ligar = [this](QToolButton *b, const QString &rotina, void (TFCadastroPadrao::*h)()) {
-        connect(b, &QToolButton::clicked, this, [this, rotina, h] { guarded(Modulo, QString(), rotina, [&] { (this->*h)(); }); });
+        connect(b, &QToolButton::clicked, this, [this, rotina, h] { guarded(ModuloErro, QString(), rotina, [&] { (this->*h)(); }); });
     };
     ligar(BtnConfirmar, QStringLiteral("BtnConfirmarClick"), &TFCadastroPadrao::BtnConfirmarClick);
     ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), &TFCadastroPadrao::BtnCancelarClick);
@@ -62,7 +63,7 @@ TFCadastroPadrao::TFCadastroPadrao(QWidget *parent)
 
     m_teclas = new PreVisualizacaoTeclas(this, [this](QKeyEvent *k) {
         bool usada = false;
-        guarded(Modulo, QString(), QStringLiteral("FormKeyDown"), [&] { usada = FormKeyDown(k); });
+        guarded(ModuloErro, QString(), QStringLiteral("FormKeyDown"), [&] { usada = FormKeyDown(k); });
         return usada;
     });
 }
@@ -129,7 +130,7 @@ void TFCadastroPadrao::BtnUltimoClick()
 
 void TFCadastroPadrao::navegar(const QString &rotina, void (DataSet::*mover)())
 {
-    guarded(Modulo, QString(), rotina, [&] {
+    guarded(ModuloErro, QString(), rotina, [&] {
         if (DSTabela->state() != DataSetState::Browse || !ListaChamada || !ListaChamada->dataSet())
             return;
         (ListaChamada->dataSet()->*mover)();
@@ -160,7 +161,7 @@ void TFCadastroPadrao::NavegacaoUltimo()
 
 void TFCadastroPadrao::NavegacaoHabilitar()
 {
-    guarded(Modulo, QString(), QStringLiteral("NavegacaoHabilitar"), [&] {
+    guarded(ModuloErro, QString(), QStringLiteral("NavegacaoHabilitar"), [&] {
         DataSet *lista = ListaChamada ? ListaChamada->dataSet() : nullptr;
         if (!lista || !lista->isActive()) {
             NavegacaoDesabilitar();
@@ -177,7 +178,7 @@ void TFCadastroPadrao::NavegacaoHabilitar()
 
 void TFCadastroPadrao::NavegacaoDesabilitar()
 {
-    guarded(Modulo, QString(), QStringLiteral("NavegacaoDesabilitar"), [&] {
+    guarded(ModuloErro, QString(), QStringLiteral("NavegacaoDesabilitar"), [&] {
         for (QToolButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo})
             b->setEnabled(false);
     });
@@ -191,7 +192,7 @@ void TFCadastroPadrao::HabilitaBotoesNavegacao(bool Value)
 
 void TFCadastroPadrao::DSTabelaStateChange()
 {
-    guarded(Modulo, QString(), QStringLiteral("DSTabelaStateChange"), [&] {
+    guarded(ModuloErro, QString(), QStringLiteral("DSTabelaStateChange"), [&] {
         const bool editando = DSTabela->isEditing();
         if (BtnCancelar->isHidden() == editando)
             BtnCancelar->setVisible(editando);
@@ -208,7 +209,7 @@ void TFCadastroPadrao::DSTabelaStateChange()
 
 void TFCadastroPadrao::FormShow()
 {
-    guarded(Modulo, QString(), QStringLiteral("FormShow"), [&] {
+    guarded(ModuloErro, QString(), QStringLiteral("FormShow"), [&] {
         DSTabelaStateChange();
         AtivarDicas(this);
         FocarPrimeiroControle(this, PainelSuperior);
@@ -228,11 +229,11 @@ bool TFCadastroPadrao::FormKeyDown(QKeyEvent *Key)
     };
     switch (Key->key()) {
     case Qt::Key_F9:
-        return apertar(BtnConfirmar, [this] { guarded(Modulo, QString(), QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); }); });
+        return apertar(BtnConfirmar, [this] { guarded(ModuloErro, QString(), QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); }); });
     case Qt::Key_F10:
-        return apertar(BtnCancelar, [this] { guarded(Modulo, QString(), QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); }); });
+        return apertar(BtnCancelar, [this] { guarded(ModuloErro, QString(), QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); }); });
     case Qt::Key_F7:
-        return apertar(BtnSuporte, [this] { guarded(Modulo, QString(), QStringLiteral("BtnSuporteClick"), [this] { BtnSuporteClick(); }); });
+        return apertar(BtnSuporte, [this] { guarded(ModuloErro, QString(), QStringLiteral("BtnSuporteClick"), [this] { BtnSuporteClick(); }); });
     default:
         return false;
     }
