@@ -8,15 +8,18 @@
 
 // A schedule whose weekdays in `dias` (0 = Sunday .. 6 = Saturday) work `pares`
 // ("08:00", "12:00", "13:00", "17:00", ...); chcan/chn from the load arithmetic.
+// `noturno`: the schedule's night window and reduced hour.
 inline THorario HorarioTeste(const QStringList &pares, const QList<int> &dias = {1, 2, 3, 4, 5},
-                             int codigo = 1)
+                             int codigo = 1, const NoturnoHorario &noturno = {})
 {
     THorario h;
     h.codrephorario = codigo;
+    h.iniciohoranoturna = noturno.iniciohoranoturna;
+    h.fimhoranoturna = noturno.fimhoranoturna;
+    h.valorhoranoturna = noturno.valorhoranoturna;
     std::array<ParHorario, 4> p;
     for (int i = 0; i + 1 < pares.size() && i / 2 < 4; i += 2)
         p[i / 2] = {pares[i], pares[i + 1]};
-    NoturnoHorario noturno{h.iniciohoranoturna, h.fimhoranoturna, h.valorhoranoturna};
     const CargaDia carga = CalculaCargaHoraria(p, noturno);
     for (int d : dias) {
         THorarioTipoDia &t = h.dias[d];
@@ -79,3 +82,4 @@ struct DiaTeste
 
 using AjusteDia = std::function<void(DiaTeste &)>;
 Q_DECLARE_METATYPE(AjusteDia)
+Q_DECLARE_METATYPE(THorario)

@@ -42,6 +42,7 @@ private slots:
     void calcularDia();
     void pontosImpressosSaoOsRegistrados();
     void acumuladores();
+    void noHorarioSemFaltaNemExtra_data();
     void noHorarioSemFaltaNemExtra();
     void mudancaDeHorarioNoPeriodo();
 };
@@ -298,6 +299,30 @@ void TstMotorDia::calcularDia_data()
             doisPontos(d);
             d.entrada.fatos.data = QDate(2025, 3, 2);
         }) << QStringList{"08:00", "12:00"} << "00:00" << "00:00" << "00:00" << "04:00" << "00:00" << I << "";
+    // A night shift on the two-punch method is judged on the shift's own timeline, and a
+    // day of three pairs ends at its last scheduled exit.
+    QTest::newRow("dois pontos: turno noturno no horário") << AjusteDia([doisPontos](DiaTeste &d) {
+            doisPontos(d);
+            d.horario = HorarioNoturno();
+        }) << QStringList{"22:00", "06:00"} << "07:51" << "01:00" << "06:51" << "00:00" << "00:00" << I << "";
+    QTest::newRow("dois pontos: turno noturno com atraso") << AjusteDia([doisPontos](DiaTeste &d) {
+            doisPontos(d);
+            d.horario = HorarioNoturno();
+        }) << QStringList{"22:20", "06:00"} << "07:51" << "00:40" << "06:51" << "00:00" << "00:20" << I << "";
+    QTest::newRow("dois pontos: turno noturno sai tarde") << AjusteDia([doisPontos](DiaTeste &d) {
+            doisPontos(d);
+            d.horario = HorarioNoturno();
+        }) << QStringList{"21:58", "06:30"} << "07:51" << "01:00" << "06:51" << "00:30" << "00:00" << I << "";
+    QTest::newRow("dois pontos: saída depois da meia-noite") << doisPontos
+        << QStringList{"08:00", "00:30"} << "08:00" << "08:00" << "00:00" << "07:30" << "00:00" << I << "";
+    QTest::newRow("dois pontos: três pares no horário") << AjusteDia([doisPontos](DiaTeste &d) {
+            doisPontos(d);
+            d.horario = HorarioTeste({"07:00", "10:00", "10:15", "13:00", "14:00", "17:00"});
+        }) << QStringList{"07:00", "17:00"} << "08:45" << "08:45" << "00:00" << "00:00" << "00:00" << I << "";
+    QTest::newRow("dois pontos: três pares, saída tarde") << AjusteDia([doisPontos](DiaTeste &d) {
+            doisPontos(d);
+            d.horario = HorarioTeste({"07:00", "10:00", "10:15", "13:00", "14:00", "17:00"});
+        }) << QStringList{"07:00", "17:40"} << "08:45" << "08:45" << "00:00" << "00:40" << "00:00" << I << "";
     QTest::newRow("turno noturno no horário") << AjusteDia([](DiaTeste &d) { d.horario = HorarioNoturno(); })
         << QStringList{"22:00", "02:00", "03:00", "06:00"} << "07:51" << "01:00" << "06:51" << "00:00" << "00:00" << I << "";
     QTest::newRow("turno noturno com atraso na volta") << AjusteDia([](DiaTeste &d) { d.horario = HorarioNoturno(); })
@@ -402,48 +427,73 @@ void TstMotorDia::acumuladores()
     QCOMPARE(d.Rodar({"08:00", "12:00"}).linha.extraexibir, QStringLiteral("32:30"));
 }
 
-// A worker punching exactly on schedule has no absence and no overtime on any day.
+// A worker punching exactly on schedule has no absence and no overtime on any day: day,
+// night and midnight-crossing shifts, three and four pairs, pairs ending or starting at
+// midnight, other night windows and the reduced night hour on or off.
+void TstMotorDia::noHorarioSemFaltaNemExtra_data()
+{
+    QTest::addColumn<THorario>("horario");
+    const NoturnoHorario semReducao{QStringLiteral("22:00"), QStringLiteral("05:00"), QStringLiteral("60:00")};
+    const NoturnoHorario janela2106{QStringLiteral("21:00"), QStringLiteral("06:00"), QStringLiteral("52:30")};
+    const QList<int> todos{0, 1, 2, 3, 4, 5, 6};
+    QTest::newRow("comercial") << HorarioComercial();
+    QTest::newRow("noturno") << HorarioNoturno();
+    QTest::newRow("misto") << HorarioMisto();
+    QTest::newRow("dias alternados") << HorarioTeste({"07:00", "12:00", "13:00", "19:00"}, {0, 2, 4, 6});
+    QTest::newRow("quatro pares") << HorarioTeste({"06:00", "08:00", "09:00", "11:00", "12:00", "14:00", "15:00", "16:00"});
+    QTest::newRow("cruza a meia-noite todo dia") << HorarioTeste({"21:00", "23:00", "23:30", "04:30"}, todos);
+    QTest::newRow("madrugada") << HorarioTeste({"04:00", "06:00", "07:00", "10:00"}, {1, 2, 3, 4, 5, 6});
+    QTest::newRow("um par") << HorarioTeste({"13:00", "22:00"});
+    QTest::newRow("noite inteira num par") << HorarioTeste({"22:00", "05:00"});
+    QTest::newRow("três pares pela noite") << HorarioTeste({"19:00", "22:00", "22:30", "01:00", "01:30", "04:00"});
+    QTest::newRow("quatro pares pela noite") << HorarioTeste({"18:00", "20:00", "20:30", "23:00", "23:30", "02:00", "02:30", "04:00"});
+    QTest::newRow("termina à meia-noite") << HorarioTeste({"16:00", "20:00", "21:00", "00:00"});
+    QTest::newRow("começa à meia-noite") << HorarioTeste({"00:00", "04:00", "05:00", "08:00"});
+    QTest::newRow("sem hora reduzida") << HorarioTeste({"22:00", "02:00", "03:00", "06:00"}, {1, 2, 3, 4, 5}, 1, semReducao);
+    QTest::newRow("janela 21:00-06:00") << HorarioTeste({"20:00", "00:00", "01:00", "05:00"}, {1, 2, 3, 4, 5}, 1, janela2106);
+}
+
 void TstMotorDia::noHorarioSemFaltaNemExtra()
 {
-    const QList<THorario> horarios{
-        HorarioComercial(),
-        HorarioNoturno(),
-        HorarioMisto(),
-        HorarioTeste({"07:00", "12:00", "13:00", "19:00"}, {0, 2, 4, 6}),
-        HorarioTeste({"06:00", "08:00", "09:00", "11:00", "12:00", "14:00", "15:00", "16:00"}),
-        HorarioTeste({"21:00", "23:00", "23:30", "04:30"}, {0, 1, 2, 3, 4, 5, 6}),
-        HorarioTeste({"04:00", "06:00", "07:00", "10:00"}, {1, 2, 3, 4, 5, 6}),
-        HorarioTeste({"13:00", "22:00"}),
-    };
-    for (int i = 0; i < horarios.size(); ++i) {
-        for (bool tolerancias : {false, true}) {
-            DiaTeste d;
-            d.horario = horarios[i];
-            if (tolerancias) {
-                d.parametros.extra_minutosparacontar = 5;
-                d.parametros.faltas_contarfaltasapartir = 5;
-                d.parametros.extra_antesperiodo.fill(true);
-                d.parametros.extra_aposperiodo.fill(true);
-                d.parametros.compensacao_compensarfaltaeextramesmodia = true;
-            }
-            for (QDate data(2025, 3, 1); data <= QDate(2025, 3, 14); data = data.addDays(1)) {
-                const THorarioTipoDia &dia = d.horario.Dia(data);
-                QStringList pontos;
-                if (dia.trabalha)
-                    for (int k = 0; k < 4; ++k)
-                        if (!dia.ent[k].isEmpty())
-                            pontos << dia.ent[k] << dia.sai[k];
-                d.entrada.fatos.data = data;
-                const TResultadoDia r = d.Rodar(pontos);
-                const QString onde = QStringLiteral("horário %1, %2").arg(i).arg(data.toString("dd/MM/yyyy"));
-                QVERIFY2(r.linha.fa == "00:00", qPrintable(onde + " fa " + r.linha.fa));
-                QVERIFY2(r.linha.ex == "00:00", qPrintable(onde + " ex " + r.linha.ex));
-                QVERIFY2(SomaHorasMinutos(r.linha.ht) + SomaHorasMinutos(r.linha.hn) == SomaHorasMinutos(r.linha.ch),
-                         qPrintable(onde + " ht+hn " + r.linha.ht + "+" + r.linha.hn + " ch " + r.linha.ch));
-            }
-            QCOMPARE(d.acc.totalFalta, 0);
-            QCOMPARE(d.acc.totalExtra, 0);
+    QFETCH(THorario, horario);
+    enum Modo { Simples, Tolerancias, Banco, DoisPontos };
+    for (Modo modo : {Simples, Tolerancias, Banco, DoisPontos}) {
+        DiaTeste d;
+        d.horario = horario;
+        if (modo != Simples) {
+            d.parametros.extra_minutosparacontar = 5;
+            d.parametros.faltas_contarfaltasapartir = 5;
+            d.parametros.extra_antesperiodo.fill(true);
+            d.parametros.extra_aposperiodo.fill(true);
+            d.parametros.compensacao_compensarfaltaeextramesmodia = true;
         }
+        if (modo == Banco) {
+            d.parametros.bancohoras_utilizabancodehoras = true;
+            d.parametros.bancohoras_jogarnobancodehorasapos = "00:00";
+            d.parametros.bancohoras_descontarapartir = "00:00";
+        }
+        d.parametros.espelhometodo2pontos = modo == DoisPontos;
+        for (QDate data(2025, 3, 1); data <= QDate(2025, 3, 14); data = data.addDays(1)) {
+            const THorarioTipoDia &dia = d.horario.Dia(data);
+            QStringList pontos;
+            if (dia.trabalha)
+                for (int k = 0; k < 4; ++k)
+                    if (!dia.ent[k].isEmpty())
+                        pontos << dia.ent[k] << dia.sai[k];
+            if (modo == DoisPontos && pontos.size() > 2)
+                pontos = QStringList{pontos.first(), pontos.last()};
+            d.entrada.fatos.data = data;
+            const TResultadoDia r = d.Rodar(pontos);
+            const QString onde = QStringLiteral("modo %1, %2").arg(int(modo)).arg(data.toString("dd/MM/yyyy"));
+            QVERIFY2(r.linha.fa == "00:00", qPrintable(onde + " fa " + r.linha.fa));
+            QVERIFY2(r.linha.ex == "00:00", qPrintable(onde + " ex " + r.linha.ex));
+            QVERIFY2(SomaHorasMinutos(r.linha.ht) + SomaHorasMinutos(r.linha.hn) == SomaHorasMinutos(r.linha.ch),
+                     qPrintable(onde + " ht+hn " + r.linha.ht + "+" + r.linha.hn + " ch " + r.linha.ch));
+            if (modo == Banco)
+                QVERIFY2(r.linha.bh == "00:00", qPrintable(onde + " bh " + r.linha.bh));
+        }
+        QCOMPARE(d.acc.totalFalta, 0);
+        QCOMPARE(d.acc.totalExtra, 0);
     }
 }
 

@@ -80,6 +80,10 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
             hn.sai1 = dia.sai[0];
             hn.ent2 = dia.ent[1];
             hn.sai2 = dia.sai[1];
+            hn.ent3 = dia.ent[2];
+            hn.sai3 = dia.sai[2];
+            hn.ent4 = dia.ent[3];
+            hn.sai4 = dia.sai[3];
             const ValoresDoisPontos dp = CalculaDoisPontos(a, b, hn);
             atrasoEntrada = SomaHorasMinutos(dp.atrasoEntrada);
             atrasoSaida = SomaHorasMinutos(dp.atrasoSaida);

@@ -124,23 +124,46 @@ ValoresDoisPontos CalculaDoisPontos(const QString &vEntrada, const QString &vSai
     const std::optional<int> s2 = MinutosDoDia(horario.sai2);
     const bool segundoPar = e2 && s2;
 
+    // Times are measured on the shift's own timeline, from its first entry, so that a shift
+    // crossing midnight compares like a day shift. An exit that falls on the first entry
+    // closes a 24-hour day.
+    const auto naJornada = [&](int t) { return ((t - *e1) % kDia + kDia) % kDia; };
+    const auto saidaNaJornada = [&](int t) {
+        const int m = naJornada(t);
+        return m == 0 ? kDia : m;
+    };
+    // The scheduled end of the day is the last filled pair's exit (the first pair's exit
+    // without a second pair, not midnight).
+    int fim = saidaNaJornada(*s1);
+    const QString *pares[3][2] = {{&horario.ent2, &horario.sai2},
+                                  {&horario.ent3, &horario.sai3},
+                                  {&horario.ent4, &horario.sai4}};
+    for (const auto &p : pares)
+        if (MinutosDoDia(*p[0]) && MinutosDoDia(*p[1]))
+            fim = saidaNaJornada(*MinutosDoDia(*p[1]));
+    // An entry in the second half of the time off before the shift is an early arrival.
+    int entrada = naJornada(*e);
+    if (entrada > fim + (kDia - fim) / 2)
+        entrada -= kDia;
+    // The exit follows the entry as the pair does (an exit before the entry is the next day).
+    const int saida = entrada + ((*s - *e) % kDia + kDia) % kDia;
+
     int atraso = 0;
-    int d = *e - *e1;
+    int d = entrada;
     if (d > 0)
         atraso = d;
-    d = *e - *s1;
+    d = entrada - naJornada(*s1);
     if (d > 0)
         atraso = std::abs(d - atraso);
     if (segundoPar) {
-        d = *e - *e2;
+        d = entrada - naJornada(*e2);
         if (d > 0)
             atraso = std::abs(d - atraso);
-        d = *e - *s2;
+        d = entrada - naJornada(*s2);
         if (d > 0)
             atraso = std::abs(d - atraso);
     }
-    // Without a second pair the scheduled end of the day is the first pair's exit, not midnight.
-    d = *s - (segundoPar ? *s2 : *s1);
+    d = saida - fim;
     r.atrasoEntrada = MinutosParaTexto(atraso);
     if (d > 0)
         r.atrasoSaida = MinutosParaTexto(d);

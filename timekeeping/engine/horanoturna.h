@@ -49,6 +49,7 @@ struct HorarioNoturnoDia
     QString iniciohoranoturna = QStringLiteral("22:00");
     QString fimhoranoturna = QStringLiteral("05:00");
     QString ent1, sai1, ent2, sai2; // the weekday's first two pairs (ent2/sai2 may be empty)
+    QString ent3, sai3, ent4, sai4; // later pairs: only their exits matter (the end of the day)
 };
 
 // Late arrival and late exit of the two-punch method ("00:00" when none).
