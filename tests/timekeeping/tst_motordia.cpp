@@ -37,6 +37,8 @@ class TstMotorDia : public QObject
 private slots:
     void distribuirPontos_data();
     void distribuirPontos();
+    void distribuirNaMeiaNoite_data();
+    void distribuirNaMeiaNoite();
     void erros();
     void calcularDia_data();
     void calcularDia();
@@ -97,6 +99,43 @@ void TstMotorDia::distribuirPontos()
         if (!p.isEmpty())
             obtido << p;
     QCOMPARE(obtido, esperado);
+}
+
+// The tolerances reach across midnight: 23:58 is two minutes before a 00:00 slot.
+void TstMotorDia::distribuirNaMeiaNoite_data()
+{
+    QTest::addColumn<QStringList>("pares");
+    QTest::addColumn<QStringList>("pontos");
+    QTest::addColumn<QStringList>("esperado");
+
+    const QStringList ateMeiaNoite{"18:00", "00:00"};
+    QTest::newRow("sai 2 min antes da meia-noite") << ateMeiaNoite << QStringList{"18:00", "23:58"} << QStringList{"18:00", "00:00"};
+    QTest::newRow("sai 5 min antes da meia-noite") << ateMeiaNoite << QStringList{"18:00", "23:55"} << QStringList{"18:00", "00:00"};
+    QTest::newRow("sai 6 min antes da meia-noite") << ateMeiaNoite << QStringList{"18:00", "23:54"} << QStringList{"18:00", "23:54"};
+    QTest::newRow("sai 4 min depois da meia-noite") << ateMeiaNoite << QStringList{"18:00", "00:04"} << QStringList{"18:00", "00:00"};
+    QTest::newRow("chega 3 min antes da meia-noite") << QStringList{"00:00", "06:00"} << QStringList{"23:57", "06:00"} << QStringList{"00:00", "06:00"};
+    QTest::newRow("sai 5 min depois de 23:58") << QStringList{"16:00", "23:58"} << QStringList{"16:00", "00:03"} << QStringList{"16:00", "23:58"};
+    QTest::newRow("sai 6 min depois de 23:58") << QStringList{"16:00", "23:58"} << QStringList{"16:00", "00:04"} << QStringList{"16:00", "00:04"};
+}
+
+void TstMotorDia::distribuirNaMeiaNoite()
+{
+    QFETCH(QStringList, pares);
+    QFETCH(QStringList, pontos);
+    QFETCH(QStringList, esperado);
+
+    DiaTeste d;
+    d.horario = HorarioTeste(pares);
+    d.parametros.extra_minutosparacontar = 5;
+    d.parametros.faltas_contarfaltasapartir = 5;
+    d.parametros.extra_antesperiodo.fill(true);
+    d.parametros.extra_aposperiodo.fill(true);
+    d.entrada.fatos.pontos = pontos;
+    d.entrada.horario = &d.horario;
+    d.entrada.parametros = &d.parametros;
+    TApuracaoDia dia(d.entrada, d.acc);
+    dia.DistribuirPontos();
+    QCOMPARE(QStringList(dia.distribuidos.begin(), dia.distribuidos.begin() + pontos.size()), esperado);
 }
 
 void TstMotorDia::erros()

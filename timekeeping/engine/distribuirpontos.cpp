@@ -27,7 +27,12 @@ void TApuracaoDia::DistribuirPontos()
         if (!chave || HoraEmBranco(slot) || slot.trimmed().isEmpty())
             continue;
         const int S = LerHoraDoDia(slot);
-        if ((S - antes <= P && P <= S) || (S <= P && P <= S + depois))
+        // Minutes from the slot to the punch the short way round the clock, so that 23:58
+        // is two minutes before a 00:00 slot.
+        int diferenca = ((P - S) % (24 * 60) + 24 * 60) % (24 * 60);
+        if (diferenca > 12 * 60)
+            diferenca -= 24 * 60;
+        if ((-antes <= diferenca && diferenca <= 0) || (0 <= diferenca && diferenca <= depois))
             distribuidos[r] = slot;
     }
 }
