@@ -67,6 +67,17 @@ void TstMotorBanco::movimentoDoDia_data()
         << QStringList{"08:00", "12:00", "13:00", "18:30"} << "00:00" << "00:00" << "01:30" << int(I::Inserir) << "01:30" << "00:00";
     QTest::newRow("tipo B acima do limite") << AjusteDia([](DiaTeste &d) { d.parametros.bancohoras_tipooperacaoextra = "B"; })
         << QStringList{"08:00", "12:00", "13:00", "20:00"} << "02:00" << "00:00" << "01:00" << int(I::Inserir) << "01:00" << "00:00";
+    // The thresholds are strict: exactly at them nothing moves, one minute over moves one minute.
+    QTest::newRow("extra igual ao limite fica no espelho") << nada << QStringList{"08:00", "12:00", "13:00", "19:00"}
+        << "02:00" << "00:00" << "00:00" << int(I::Inserir) << "00:00" << "00:00";
+    QTest::newRow("extra 1 min acima do limite") << nada << QStringList{"08:00", "12:00", "13:00", "19:01"}
+        << "02:00" << "00:00" << "00:01" << int(I::Inserir) << "00:01" << "00:00";
+    QTest::newRow("tipo B igual ao limite: tudo ao banco") << AjusteDia([](DiaTeste &d) { d.parametros.bancohoras_tipooperacaoextra = "B"; })
+        << QStringList{"08:00", "12:00", "13:00", "19:00"} << "00:00" << "00:00" << "02:00" << int(I::Inserir) << "02:00" << "00:00";
+    QTest::newRow("falta igual ao limite fica no espelho") << nada << QStringList{"08:15", "12:00", "13:00", "17:00"}
+        << "00:00" << "00:15" << "00:00" << int(I::Inserir) << "00:00" << "00:00";
+    QTest::newRow("falta 1 min acima do limite") << nada << QStringList{"08:16", "12:00", "13:00", "17:00"}
+        << "00:00" << "00:15" << "-00:01" << int(I::Inserir) << "-00:01" << "00:00";
     QTest::newRow("falta acima do limite é debitada") << nada << kFalta0100 << "00:00" << "00:15" << "-00:45" << int(I::Inserir) << "-00:45" << "00:00";
     QTest::newRow("dia marcado como falta não debita") << AjusteDia([](DiaTeste &d) { d.entrada.fatos.diaFalta = true; })
         << kFalta0100 << "00:00" << "01:00" << "00:00" << int(I::Inserir) << "00:00" << "00:00";
