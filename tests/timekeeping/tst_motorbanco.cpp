@@ -140,6 +140,20 @@ void TstMotorBanco::movimentoDoDia_data()
             feriado(d);
             d.entrada.fatos.linhaExistia = true;
         }) << QStringList{"08:00", "12:00"} << "04:00" << "00:00" << "00:00" << int(I::Nenhuma) << "*" << "00:00";
+    // A holiday registered after its day was computed: the automatic movement of the old
+    // computation is reset, as on any day off, instead of staying in the bank unseen.
+    QTest::newRow("feriado sem marcação zera a automática") << AjusteDia([feriado](DiaTeste &d) {
+            feriado(d);
+            d.entrada.fatos.bancoHoras = {Linha(7, "-07:45", "-", "", true)};
+        }) << QStringList{} << "00:00" << "00:00" << "00:00" << int(I::Zerar) << "00:00" << "00:00";
+    QTest::newRow("feriado trabalhado zera a automática") << AjusteDia([feriado](DiaTeste &d) {
+            feriado(d);
+            d.entrada.fatos.bancoHoras = {Linha(7, "00:30", "+", "", true), Linha(5, "01:00", "+", "Acerto", false)};
+        }) << kExtra0230 << "10:30" << "00:00" << "00:00" << int(I::Zerar) << "00:00" << "00:00";
+    QTest::newRow("feriado trabalhado com automática já zerada") << AjusteDia([feriado](DiaTeste &d) {
+            feriado(d);
+            d.entrada.fatos.bancoHoras = {Linha(7, "00:00", "+", "", true)};
+        }) << kExtra0230 << "10:30" << "00:00" << "00:00" << int(I::Nenhuma) << "*" << "00:00";
     QTest::newRow("feriado em dia de escala de trabalho") << AjusteDia([feriado](DiaTeste &d) {
             feriado(d);
             d.entrada.fatos.escalaDiaTrabalho = true;

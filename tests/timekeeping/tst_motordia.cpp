@@ -236,7 +236,9 @@ void TstMotorDia::calcularDia_data()
     QTest::newRow("abonar dia todo como trabalhada") << just(Justificativa(true, true)) << meioDia << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "Atestado";
     QTest::newRow("abonar 2h") << just(Justificativa(false, false, "02:00")) << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "02:00" << "02:00" << "Atestado";
     QTest::newRow("abonar 2h como trabalhada") << just(Justificativa(false, true, "02:00")) << meioDia << "08:00" << "06:00" << "00:00" << "00:00" << "02:00" << "00:00" << "Atestado";
-    QTest::newRow("abonar 5h, mais que a falta") << just(Justificativa(false, false, "05:00")) << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "00:00" << "05:00" << "Atestado";
+    // An hour grant excuses at most the absence it covers, as the whole-day grant does.
+    QTest::newRow("abonar 5h, mais que a falta") << just(Justificativa(false, false, "05:00")) << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "00:00" << "04:00" << "Atestado";
+    QTest::newRow("abonar 2h sem falta") << just(Justificativa(false, false, "02:00")) << kNoHorario << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "Atestado";
     QTest::newRow("abonar 5h como trabalhada: até a carga") << just(Justificativa(false, true, "05:00")) << meioDia << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "Atestado";
     TJustificativa descontar = Justificativa(false, false);
     descontar.descontarbancodehoras = true;
@@ -252,6 +254,12 @@ void TstMotorDia::calcularDia_data()
             j.naoabonarnoturna = true;
             d.entrada.fatos.justificativa = j;
         }) << QStringList{} << "07:51" << "00:00" << "00:00" << "00:00" << "06:51" << "01:00" << "Atestado";
+    QTest::newRow("noturno: abonar 8h noturnas, mais que a falta") << AjusteDia([](DiaTeste &d) {
+            d.horario = HorarioNoturno();
+            TJustificativa j = Justificativa(false, false);
+            j.horanoturnaabonar = "08:00";
+            d.entrada.fatos.justificativa = j;
+        }) << QStringList{} << "07:51" << "00:00" << "00:00" << "00:00" << "01:00" << "06:51" << "Atestado";
 
     // Holidays.
     const AjusteDia feriado = [](DiaTeste &d) {

@@ -41,6 +41,8 @@ public:
     bool feriadoTrabalhado = false;
 
 private:
+    int IndiceLinhaAutomatica() const;
+    void ZerarLinhaAutomatica(int indice);
     void PassoExtraAcumulado(int &X, int &F, int &Q, int &P, int cargaDia, int cargaNoturna);
     void SomarAoTipo(int tipo, int minutos);
     void RetirarDoTipo(int minutos);

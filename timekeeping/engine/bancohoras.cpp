@@ -77,29 +77,53 @@ void TApuracaoDia::CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhad
             linha.bhexibir = true;
 
     // A worked holiday without a rotation schedule keeps its whole overtime on the sheet and
-    // moves nothing to the bank, recomputed or not: its overtime is counted once.
+    // moves nothing to the bank, recomputed or not: its overtime is counted once. A movement
+    // written before the holiday was registered goes back to zero.
     if (!f.feriado || f.escalaDiaTrabalho) {
         v.bh = GravarBancoHoras(operacao, M, true);
         RetirarDoTipo(E - ex);
         v.ex = ex;
         v.fa = fa;
     } else {
+        ZerarLinhaAutomatica(IndiceLinhaAutomatica());
         v.bh = QStringLiteral("00:00");
     }
 }
 
-QString TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo, bool gravar)
+// The automatic row of the day: not a justification's, and either without a reason or
+// written by the engine. Rows entered by hand with a reason are never touched. -1: none.
+int TApuracaoDia::IndiceLinhaAutomatica() const
 {
-    // The automatic row of the day: not a justification's, and either without a reason or
-    // written by the engine. Rows entered by hand with a reason are never touched.
-    int indice = -1;
     for (int i = 0; i < bancoDia.size(); ++i) {
         const TLinhaBancoHoras &b = bancoDia[i];
-        if (!b.justificado && (b.motivo.trimmed().isEmpty() || b.geradoautomaticamente)) {
-            indice = i;
-            break;
-        }
+        if (!b.justificado && (b.motivo.trimmed().isEmpty() || b.geradoautomaticamente))
+            return i;
     }
+    return -1;
+}
+
+// A day that sends nothing to the bank resets the movement an earlier computation wrote.
+void TApuracaoDia::ZerarLinhaAutomatica(int indice)
+{
+    if (indice < 0 || !bancoDia[indice].geradoautomaticamente)
+        return;
+    TLinhaBancoHoras &b = bancoDia[indice];
+    if (ValorEfetivo(b) != 0 || b.operacao != QLatin1String("+")) {
+        banco = TIntencaoBancoHoras{};
+        banco.acao = TIntencaoBancoHoras::Zerar;
+        banco.codrepbancodehoras = b.codrepbancodehoras;
+        banco.saldohora = QStringLiteral("00:00");
+        banco.operacao = QStringLiteral("+");
+        b.saldohora = banco.saldohora;
+        b.operacao = banco.operacao;
+    }
+    if (linha.feriasferiado.isEmpty())
+        linha.feriasferiado = b.motivo;
+}
+
+QString TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo, bool gravar)
+{
+    const int indice = IndiceLinhaAutomatica();
     const bool descontarBH = f.justificativa && f.justificativa->descontarbancodehoras;
     const QString texto = MinutosParaTexto(saldo);
 
@@ -142,19 +166,8 @@ QString TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo, bool 
                 bancoDia.append(nova);
             }
         }
-    } else if (indice >= 0 && bancoDia[indice].geradoautomaticamente) {
-        TLinhaBancoHoras &b = bancoDia[indice];
-        if (ValorEfetivo(b) != 0 || b.operacao != QLatin1String("+")) {
-            banco = TIntencaoBancoHoras{};
-            banco.acao = TIntencaoBancoHoras::Zerar;
-            banco.codrepbancodehoras = b.codrepbancodehoras;
-            banco.saldohora = QStringLiteral("00:00");
-            banco.operacao = QStringLiteral("+");
-            b.saldohora = banco.saldohora;
-            b.operacao = banco.operacao;
-        }
-        if (linha.feriasferiado.isEmpty())
-            linha.feriasferiado = b.motivo;
+    } else {
+        ZerarLinhaAutomatica(indice);
     }
 
     // The day's value: every counted row (justified rows and payroll adjustments aside);

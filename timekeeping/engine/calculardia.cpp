@@ -164,11 +164,13 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
                     return;
                 const int H = LerDuracao(texto);
                 if (H > falta) {
-                    falta = 0;
+                    // Only the absence there is gets excused, as with the whole-day grant:
+                    // a grant larger than the absence is not excused time of its own.
                     if (j.marcarcomotrabalhada)
                         trabalhado = std::min(carga, trabalhado + H);
                     else
-                        acc.horasAbonadas += H;
+                        acc.horasAbonadas += falta;
+                    falta = 0;
                 } else {
                     falta -= H;
                     if (j.marcarcomotrabalhada)
