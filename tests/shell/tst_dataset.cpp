@@ -573,6 +573,30 @@ private slots:
                  QStringLiteral("1:Martelo:1,2:alicate:2,3:Vassoura nova:2,4:Álcool:2,%1:Novo:0").arg(novo));
     }
 
+    // What a rolled-back apply read back is no value of ours: the retry must not write it over
+    // a column another workstation changed after the failure.
+    void retryAfterFailureKeepsOthersColumns()
+    {
+        auto ds = itens();
+        ds->open();
+        exec(QStringLiteral("update item set preco = 99 where coditem = 1")); // before our apply
+        ds->edit();
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("Martelo novo"));
+        ds->post();
+        ds->next();
+        ds->edit();
+        ds->setValue(QStringLiteral("codgrupo"), 77); // refused by the foreign key
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->applyUpdates());
+        ds->cancel();
+        QVERIFY(ds->locate(QStringLiteral("coditem"), 1));
+        QCOMPARE(ds->value(QStringLiteral("preco")).toDouble(), 25.5); // as it was before the apply
+        exec(QStringLiteral("update item set preco = 120 where coditem = 1")); // after the failure
+        ds->applyUpdates();
+        QCOMPARE(scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 1")).toString(),
+                 QStringLiteral("Martelo novo|120.00"));
+        QCOMPARE(ds->value(QStringLiteral("preco")).toDouble(), 120.0);
+    }
+
     void refreshReturnsToKeyAndSignals()
     {
         auto ds = itens();
