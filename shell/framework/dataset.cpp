@@ -731,6 +731,30 @@ QVariant DataSet::convertValue(const Field &f, const QVariant &v)
         return {};
     if (v.metaType().id() == QMetaType::QString)
         return parseText(f, v.toString());
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        if (v.toDate().isNull())
+            return {};
+        break;
+    case QMetaType::QTime:
+        if (v.toTime().isNull())
+            return {};
+        break;
+    case QMetaType::QDateTime: {
+        // A wall-clock moment the local zone skips (daylight saving) is invalid but not
+        // empty: the driver would write it as NULL.
+        const QDateTime dt = v.toDateTime();
+        if (dt.isNull())
+            return {};
+        if (!dt.isValid())
+            Falhar(QStringLiteral("'%1' não é uma data e hora válida.")
+                       .arg(dt.date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ')
+                            + dt.time().toString(QStringLiteral("HH:mm:ss"))));
+        break;
+    }
+    default:
+        break;
+    }
     bool ok = true;
     switch (f.kind) {
     case FieldKind::String: case FieldKind::Memo: case FieldKind::Unknown:

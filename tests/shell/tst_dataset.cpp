@@ -6,6 +6,7 @@
 #include "common/testdb.h"
 
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
@@ -595,6 +596,23 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 1")).toString(),
                  QStringLiteral("Martelo novo|120.00"));
         QCOMPARE(ds->value(QStringLiteral("preco")).toDouble(), 120.0);
+    }
+
+    // A moment that does not exist (the hour skipped when daylight saving began) is refused,
+    // not written as NULL; an empty moment still clears the field.
+    void impossibleMomentIsRefused()
+    {
+        auto ds = itens();
+        ds->open();
+        ds->edit();
+        const QDateTime salto(QDate(2018, 11, 4), QTime(0, 30), QTimeZone("America/Sao_Paulo"));
+        QVERIFY(!salto.isValid());
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->setValue(QStringLiteral("quando"), salto));
+        ds->setValue(QStringLiteral("quando"), QDateTime(QDate(2025, 1, 2), QTime(3, 4)));
+        ds->setValue(QStringLiteral("quando"), QDateTime());
+        QVERIFY(ds->value(QStringLiteral("quando")).isNull());
+        ds->setValue(QStringLiteral("criado"), QDate());
+        QVERIFY(ds->value(QStringLiteral("criado")).isNull());
     }
 
     void refreshReturnsToKeyAndSignals()
