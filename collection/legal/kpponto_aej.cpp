@@ -47,9 +47,16 @@ QString MontarLinha(const R &registro, const QString &fuso, std::initializer_lis
     return linha + QStringLiteral("\r\n");
 }
 
+// A local time inside a summer-time gap makes the QDateTime invalid while its date and time
+// are still the ones given: only a value with no date counts as the zero date.
+QDateTime DataHoraOuZero(const QDateTime &d)
+{
+    return d.date().isValid() ? d : DataHoraZero();
+}
+
 QString Data(const QDateTime &d)
 {
-    const QDate x = (d.isValid() ? d : DataHoraZero()).date();
+    const QDate x = DataHoraOuZero(d).date();
     return QStringLiteral("%1-%2-%3")
         .arg(x.year(), 4, 10, QChar(u'0'))
         .arg(x.month(), 2, 10, QChar(u'0'))
@@ -85,19 +92,22 @@ QString NormalizarFusoHorario(const QString &fuso)
 
 QString TextoDataHoraAEJ(const QDateTime &valor, const QString &fusoHorario)
 {
-    const QDateTime v = valor.isValid() ? valor : DataHoraZero();
+    const QDateTime v = DataHoraOuZero(valor);
+    const QTime hora = v.time().isValid() ? v.time() : QTime(0, 0);
     QString zona;
     if (TrimTXT(fusoHorario).isEmpty()) {
         // The stored time is the clock's local time: say which offset that was, never "Z".
-        const QDateTime local(v.date(), v.time(), Qt::LocalTime);
-        zona = Offset(local.offsetFromUtc());
+        // A time the summer-time change skipped takes the offset in force before it.
+        const QDateTime local(v.date(), hora, Qt::LocalTime);
+        const QDateTime antes(v.date().addDays(-1), hora, Qt::LocalTime);
+        zona = Offset((local.isValid() ? local : antes).offsetFromUtc());
     } else {
         zona = NormalizarFusoHorario(fusoHorario);
     }
     const QString texto = QStringLiteral("%1T%2:%3:00%4")
                               .arg(Data(v))
-                              .arg(v.time().hour(), 2, 10, QChar(u'0'))
-                              .arg(v.time().minute(), 2, 10, QChar(u'0'))
+                              .arg(hora.hour(), 2, 10, QChar(u'0'))
+                              .arg(hora.minute(), 2, 10, QChar(u'0'))
                               .arg(zona);
     TKpTXTClass semAjuste;
     return semAjuste.LFill(texto, 24, false, u'0');

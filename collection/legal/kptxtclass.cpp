@@ -134,6 +134,18 @@ void TrocarControles(QString &s)
             s[i] = u' ';
 }
 
+// An accent typed as a separate combining mark ("c" + U+0327) would take two places and come
+// out as "c?" in Windows-1252: composed first, it is the one character "ç".
+void ComporAcentos(QString &s)
+{
+    for (QChar c : std::as_const(s)) {
+        if (c.unicode() >= 0x300) {
+            s = s.normalized(QString::NormalizationForm_C);
+            return;
+        }
+    }
+}
+
 bool VarianteVazia(const QVariant &v)
 {
     return !v.isValid() || v.isNull();
@@ -348,6 +360,7 @@ QString TKpTXTClass::LFill(const QString &Value, int Size, bool Nulo, QChar Cara
         texto.remove(m_delimitador);
     texto = Trim(texto);
     TrocarControles(texto);
+    ComporAcentos(texto);
     if (Size > 0 && texto.size() > Size)
         return m_delimitador + texto.left(Size);
     if (Size <= texto.size())
@@ -395,6 +408,7 @@ QString TKpTXTClass::RFill(const QString &Value, int Size, QChar Caracter) const
 {
     QString texto = Trim(Value);
     TrocarControles(texto);
+    ComporAcentos(texto);
     if (Size > 0 && texto.size() > Size)
         texto.truncate(Size);
     else if (Size > texto.size())

@@ -47,6 +47,8 @@ private slots:
     void fusoInvalido();
     void semFusoUsaODeslocamentoLocal_data();
     void semFusoUsaODeslocamentoLocal();
+    void horaNoSaltoDoHorarioDeVerao_data();
+    void horaNoSaltoDoHorarioDeVerao();
     void modeloVazio();
     void saveToFileEsvaziaOModelo();
     void saveToFileSemNome();
@@ -247,6 +249,43 @@ void TstLegalAej::semFusoUsaODeslocamentoLocal()
     auto *r5 = kp.AEJ().Registro05().New();
     r5->dataHoraMarc = QDateTime(data, QTime(8, 30, 45));
     QCOMPARE(r5->GetStr().mid(11, 24), esperado);
+}
+
+// Summer time that began at midnight (as it did in Brazil until 2019): 00:00 to 00:59 of that
+// day do not exist as local times, yet a day, a period or a mark may carry them.
+void TstLegalAej::horaNoSaltoDoHorarioDeVerao_data()
+{
+    QTest::addColumn<QString>("fuso");
+    QTest::addColumn<QTime>("hora");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("no salto, sem fuso") << QString() << QTime(0, 30) << "2018-11-04T00:30:00-0300";
+    QTest::newRow("no salto, com fuso") << "-03:00" << QTime(0, 30) << "2018-11-04T00:30:00-0300";
+    QTest::newRow("depois do salto") << QString() << QTime(8, 30) << "2018-11-04T08:30:00-0200";
+}
+
+void TstLegalAej::horaNoSaltoDoHorarioDeVerao()
+{
+    QFETCH(QString, fuso);
+    QFETCH(QTime, hora);
+    QFETCH(QString, esperado);
+    MudarFuso("<-03>3<-02>,M11.1.0/0,M2.3.0/0");
+    const QDate dia(2018, 11, 4);
+    TKpPonto kp;
+    kp.setFusoHorario(fuso);
+    auto *c = kp.AEJ().Cabecalho().New();
+    c->dataInicialAej = QDateTime(dia, QTime(0, 0));
+    c->dataFinalAej = QDateTime(dia, QTime(0, 0));
+    c->dataHoraGerAej = QDateTime(dia, hora);
+    auto *r5 = kp.AEJ().Registro05().New();
+    r5->dataHoraMarc = QDateTime(dia, hora);
+    auto *r7 = kp.AEJ().Registro07().New();
+    r7->data = QDateTime(dia, QTime(0, 0));
+
+    const QString l01 = c->GetStr();
+    QCOMPARE(l01.mid(193, 20), QStringLiteral("2018-11-042018-11-04"));
+    QCOMPARE(l01.mid(213, 24), esperado);
+    QCOMPARE(r5->GetStr().mid(11, 24), esperado);
+    QCOMPARE(r7->GetStr().mid(12, 10), QStringLiteral("2018-11-04"));
 }
 
 void TstLegalAej::modeloVazio()

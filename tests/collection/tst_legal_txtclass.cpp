@@ -60,6 +60,9 @@ void TstLegalTxtClass::fills_data()
     row("direita interrogação", "R", "A B", 5, 0, false, "?", "", "", false, false, "A?B??");
     row("direita corta", "R", "ABCDEF", 4, 0, false, " ", "", "", false, false, "ABCD");
     row("direita 1252", "R", "Ação", 6, 0, false, " ", "", "", false, false, "Ação  ");
+    // an accent typed as a separate combining mark is one Windows-1252 character, not two
+    row("acento decomposto à direita", "R", "Joa\xCC\x83o", 6, 0, false, " ", "", "", false, false, "João  ");
+    row("acento decomposto à esquerda", "L", "c\xCC\xA7", 3, 0, false, "0", "", "", false, false, "00ç");
     // a line break or other control character inside a value would split the record
     row("quebra no meio à esquerda", "L", "A\r\nB", 5, 0, false, "0", "", "", false, false, "0A  B");
     row("quebra no meio à direita", "R", "um\r\ndois", 10, 0, false, " ", "", "", false, false, "um  dois  ");
