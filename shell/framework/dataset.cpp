@@ -17,6 +17,7 @@
 #include <QTime>
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 namespace {
 
@@ -730,6 +731,30 @@ QVariant DataSet::convertValue(const Field &f, const QVariant &v)
         return {};
     if (v.metaType().id() == QMetaType::QString)
         return parseText(f, v.toString());
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        if (v.toDate().isNull())
+            return {};
+        break;
+    case QMetaType::QTime:
+        if (v.toTime().isNull())
+            return {};
+        break;
+    case QMetaType::QDateTime: {
+        // A wall-clock moment the local zone skips (daylight saving) is invalid but not
+        // empty: the driver would write it as NULL.
+        const QDateTime dt = v.toDateTime();
+        if (dt.isNull())
+            return {};
+        if (!dt.isValid())
+            Falhar(QStringLiteral("'%1' não é uma data e hora válida.")
+                       .arg(dt.date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ')
+                            + dt.time().toString(QStringLiteral("HH:mm:ss"))));
+        break;
+    }
+    default:
+        break;
+    }
     bool ok = true;
     switch (f.kind) {
     case FieldKind::String: case FieldKind::Memo: case FieldKind::Unknown:
@@ -1162,13 +1187,24 @@ void DataSet::applyUpdates()
         }
     }
 
+    // Values read back by a write that is then rolled back must not stay: a retry would take
+    // them for changes of ours and write them over what others saved meanwhile.
+    auto substituidos = std::make_shared<QList<QPair<int, QVector<QVariant>>>>();
     bool registrado = false;
     try {
         Transacao t(m_db);
-        Transacao::aoConcluir(m_db, [self, restaurar](bool ok) {
+        Transacao::aoConcluir(m_db, [self, restaurar, substituidos](bool ok) {
             if (!self)
                 return;
             if (!ok) {
+                for (const auto &[linha, valores] : std::as_const(*substituidos)) {
+                    if (linha >= self->m_rows.size())
+                        continue;
+                    self->m_rows[linha].values = valores;
+                    const int v = self->m_view.indexOf(linha);
+                    if (v >= 0)
+                        emit self->rowChanged(v);
+                }
                 restaurar();
                 return;
             }
@@ -1193,6 +1229,7 @@ void DataSet::applyUpdates()
                 Row devolvida = r;
                 writeRow(r, r.status == Status::Inserted, &devolvida);
                 if (devolvida.values != r.values) {
+                    substituidos->append({i, r.values});
                     r.values = devolvida.values;
                     const int v = m_view.indexOf(i);
                     if (v >= 0)

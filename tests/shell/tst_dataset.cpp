@@ -6,6 +6,7 @@
 #include "common/testdb.h"
 
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
@@ -437,6 +438,181 @@ private slots:
         }
         ds->setText(campo, entrada);
         QCOMPARE(ds->editText(campo), exibido);
+    }
+
+    // Each field kind keeps null, empty and zero apart and lands exactly as the column
+    // stores it, through insert and update alike.
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("gravado"); // column::text, "<null>" for NULL
+        const QVariant nulo;
+        QTest::newRow("text empty") << "obs" << QVariant(QStringLiteral("")) << "";
+        QTest::newRow("text null") << "obs" << nulo << "<null>";
+        QTest::newRow("text with quote and accents") << "obs" << QVariant(QStringLiteral("D'Ávila\\n;--")) << "D'Ávila\\n;--";
+        QTest::newRow("varchar empty") << "nome" << QVariant(QStringLiteral("")) << "";
+        QTest::newRow("smallint zero") << "pequeno" << QVariant(0) << "0";
+        QTest::newRow("smallint null") << "pequeno" << nulo << "<null>";
+        QTest::newRow("bigint beyond double") << "grande" << QVariant(qlonglong(9007199254740993LL)) << "9007199254740993";
+        QTest::newRow("numeric zero") << "preco" << QVariant(0.0) << "0.00";
+        QTest::newRow("numeric null") << "preco" << nulo << "<null>";
+        QTest::newRow("numeric money") << "preco" << QVariant(1234.56) << "1234.56";
+        QTest::newRow("numeric 0.1+0.2") << "preco" << QVariant(0.1 + 0.2) << "0.30";
+        QTest::newRow("numeric largest") << "preco" << QVariant(9999999999.99) << "9999999999.99";
+        QTest::newRow("numeric negative") << "preco" << QVariant(-0.01) << "-0.01";
+        QTest::newRow("numeric text") << "preco" << QVariant(QStringLiteral("1.234,56")) << "1234.56";
+        QTest::newRow("double 0.1+0.2") << "real8" << QVariant(0.1 + 0.2) << "0.30000000000000004";
+        QTest::newRow("boolean false") << "ativo" << QVariant(false) << "false";
+        QTest::newRow("boolean null") << "ativo" << nulo << "<null>";
+        QTest::newRow("date") << "criado" << QVariant(QDate(2025, 12, 31)) << "2025-12-31";
+        QTest::newRow("date null") << "criado" << nulo << "<null>";
+        QTest::newRow("time midnight") << "hora" << QVariant(QTime(0, 0)) << "00:00:00";
+        QTest::newRow("time") << "hora" << QVariant(QTime(23, 59, 59)) << "23:59:59";
+        QTest::newRow("timestamp") << "quando" << QVariant(QDateTime(QDate(2025, 3, 9), QTime(0, 30)))
+                                   << "2025-03-09 00:30:00";
+        QTest::newRow("bytea binary") << "foto" << QVariant(QByteArray("\x00\xff'\\x", 5)) << "00ff275c78";
+        QTest::newRow("bytea null") << "foto" << nulo << "<null>";
+    }
+    void valuesRoundTrip()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, gravado);
+        const QString leitura = campo == QLatin1String("foto")
+            ? QStringLiteral("select coalesce(encode(%1, 'hex'), '<null>') from item where coditem = %2")
+            : QStringLiteral("select coalesce(%1::text, '<null>') from item where coditem = %2");
+        auto ds = std::make_unique<DataSet>(nullptr, db());
+        ds->setSql(QStringLiteral("select * from item order by coditem"));
+        ds->setUpdateTable(QStringLiteral("item"), {QStringLiteral("coditem")});
+        ds->open();
+        ds->append();
+        const int novo = ds->value(QStringLiteral("coditem")).toInt();
+        ds->setValue(campo, valor);
+        ds->applyUpdates();
+        QCOMPARE(scalar(leitura.arg(campo).arg(novo)).toString(), gravado);
+        // The same value written over another one by an update.
+        exec(QStringLiteral("update item set obs = 'x', nome = 'x', pequeno = 7, grande = 7, preco = 7, real8 = 7, "
+                            "ativo = true, criado = '2000-01-01', hora = '12:00', quando = '2000-01-01 12:00', "
+                            "foto = '\\x01' where coditem = 1"));
+        ds->refresh();
+        QVERIFY(ds->locate(QStringLiteral("coditem"), 1));
+        ds->edit();
+        ds->setValue(campo, valor);
+        ds->applyUpdates();
+        QCOMPARE(scalar(leitura.arg(campo).arg(1)).toString(), gravado);
+        // Read back, the value is what the column holds; saving it untouched writes nothing new.
+        ds->refresh();
+        QCOMPARE(ds->value(QStringLiteral("coditem")).toInt(), 1);
+        const QVariant lido = ds->value(campo);
+        QCOMPARE(lido.isNull(), gravado == QLatin1String("<null>"));
+        ds->edit();
+        ds->setValue(campo, lido);
+        ds->post();
+        QVERIFY(!ds->updatesPending());
+    }
+
+    // An edited key: the update finds the row by its old key, and refresh stays on the new one.
+    void editedKeyUpdatesTheRightRow()
+    {
+        auto ds = itens();
+        ds->open();
+        QVERIFY(ds->locate(QStringLiteral("coditem"), 2));
+        ds->edit();
+        ds->setValue(QStringLiteral("coditem"), 50);
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("Alicate novo"));
+        ds->applyUpdates();
+        QCOMPARE(scalar(QStringLiteral("select count(*) from item where coditem = 2")).toInt(), 0);
+        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 50")).toString(), QStringLiteral("Alicate novo"));
+        QCOMPARE(ds->oldValue(QStringLiteral("coditem")).toInt(), 50);
+        ds->refresh();
+        QCOMPARE(ds->value(QStringLiteral("coditem")).toInt(), 50);
+        // A second edit now goes to the new key.
+        ds->edit();
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("Alicate"));
+        ds->applyUpdates();
+        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 50")).toString(), QStringLiteral("Alicate"));
+    }
+
+    // A failure in the middle of several changes leaves the data set as it was before the
+    // apply: every change still pending, none marked written, and a retry writes them all.
+    void failedApplyKeepsEveryPendingChange()
+    {
+        auto ds = itens();
+        ds->open();
+        ds->append();
+        const int novo = ds->value(QStringLiteral("coditem")).toInt();
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("Novo"));
+        ds->post();
+        QVERIFY(ds->locate(QStringLiteral("coditem"), 2));
+        ds->edit();
+        ds->setValue(QStringLiteral("codgrupo"), 77); // refused by the foreign key
+        ds->post();
+        QVERIFY(ds->locate(QStringLiteral("coditem"), 3));
+        ds->edit();
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("Vassoura nova"));
+        ds->post();
+        QVERIFY(ds->locate(QStringLiteral("coditem"), 5));
+        ds->remove();
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->applyUpdates());
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        QVERIFY(ds->updatesPending());
+        QCOMPARE(scalar(QStringLiteral("select string_agg(coditem || ':' || nome || ':' || coalesce(codgrupo, 0), ',' "
+                                       "order by coditem) from item")).toString(),
+                 QStringLiteral("1:Martelo:1,2:alicate:1,3:Vassoura:2,4:Álcool:2,5:martelo de borracha:0"));
+        QCOMPARE(ds->recordCount(), 5);
+        QVERIFY(!ds->locate(QStringLiteral("coditem"), 5));
+        QVERIFY(ds->locate(QStringLiteral("coditem"), 3));
+        QCOMPARE(ds->oldValue(QStringLiteral("nome")).toString(), QStringLiteral("Vassoura"));
+        QVERIFY(ds->locate(QStringLiteral("coditem"), 2));
+        ds->edit();
+        ds->setValue(QStringLiteral("codgrupo"), 2);
+        ds->applyUpdates();
+        QVERIFY(!ds->updatesPending());
+        QCOMPARE(scalar(QStringLiteral("select string_agg(coditem || ':' || nome || ':' || coalesce(codgrupo, 0), ',' "
+                                       "order by coditem) from item")).toString(),
+                 QStringLiteral("1:Martelo:1,2:alicate:2,3:Vassoura nova:2,4:Álcool:2,%1:Novo:0").arg(novo));
+    }
+
+    // What a rolled-back apply read back is no value of ours: the retry must not write it over
+    // a column another workstation changed after the failure.
+    void retryAfterFailureKeepsOthersColumns()
+    {
+        auto ds = itens();
+        ds->open();
+        exec(QStringLiteral("update item set preco = 99 where coditem = 1")); // before our apply
+        ds->edit();
+        ds->setValue(QStringLiteral("nome"), QStringLiteral("Martelo novo"));
+        ds->post();
+        ds->next();
+        ds->edit();
+        ds->setValue(QStringLiteral("codgrupo"), 77); // refused by the foreign key
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->applyUpdates());
+        ds->cancel();
+        QVERIFY(ds->locate(QStringLiteral("coditem"), 1));
+        QCOMPARE(ds->value(QStringLiteral("preco")).toDouble(), 25.5); // as it was before the apply
+        exec(QStringLiteral("update item set preco = 120 where coditem = 1")); // after the failure
+        ds->applyUpdates();
+        QCOMPARE(scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 1")).toString(),
+                 QStringLiteral("Martelo novo|120.00"));
+        QCOMPARE(ds->value(QStringLiteral("preco")).toDouble(), 120.0);
+    }
+
+    // A moment that does not exist (the hour skipped when daylight saving began) is refused,
+    // not written as NULL; an empty moment still clears the field.
+    void impossibleMomentIsRefused()
+    {
+        auto ds = itens();
+        ds->open();
+        ds->edit();
+        const QDateTime salto(QDate(2018, 11, 4), QTime(0, 30), QTimeZone("America/Sao_Paulo"));
+        QVERIFY(!salto.isValid());
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->setValue(QStringLiteral("quando"), salto));
+        ds->setValue(QStringLiteral("quando"), QDateTime(QDate(2025, 1, 2), QTime(3, 4)));
+        ds->setValue(QStringLiteral("quando"), QDateTime());
+        QVERIFY(ds->value(QStringLiteral("quando")).isNull());
+        ds->setValue(QStringLiteral("criado"), QDate());
+        QVERIFY(ds->value(QStringLiteral("criado")).isNull());
     }
 
     void refreshReturnsToKeyAndSignals()
