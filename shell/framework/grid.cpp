@@ -211,14 +211,24 @@ void TDBGridC::colunasAlteradas()
 {
     m_model->recarregar();
     const DataSet *ds = dataSet();
-    const int largura = fontMetrics().averageCharWidth();
+    // A display width counts digits (as the design's grids did): the average letter is narrower
+    // than a digit in most fonts and codes, dates and times were cut off with "...".
+    const int largura = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    QFont negrito = horizontalHeader()->font();
+    negrito.setBold(true); // the sorted column's title is bold and gets an arrow
+    const QFontMetrics fmTitulo(negrito);
     for (int v = 0; v < visibleColumnCount(); ++v) {
         const TColumn *c = visibleColumn(v);
         int w = c->Width;
         if (w <= 0 && ds) {
             const Field *f = ds->findField(c->FieldName);
-            if (f)
+            if (f) {
                 w = (f->displayWidth > 0 ? f->displayWidth : std::clamp(f->size, 6, 40)) * largura + 8;
+                QString titulo = c->Caption;
+                if (!titulo.endsWith(QChar(0x2193)) && !titulo.endsWith(QChar(0x2191)))
+                    titulo += QStringLiteral(" \u2193");
+                w = std::max(w, fmTitulo.horizontalAdvance(titulo) + 12);
+            }
         }
         if (w > 0)
             setColumnWidth(v, w);

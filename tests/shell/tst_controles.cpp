@@ -351,6 +351,33 @@ private slots:
         QCOMPARE(ds->indexFieldNames(), QStringLiteral("nome ASC"));
     }
 
+    // A column sized from its field shows a whole value and its whole title: a seven-digit
+    // code, a date and time, and a title wider than the field ("Código IBGE" over an integer).
+    void gridAutoWidthFitsValuesAndTitles()
+    {
+        exec(QStringLiteral("CREATE TABLE largura (codigomunicipio integer, datahora varchar(19), tipo varchar(9))"));
+        exec(QStringLiteral("INSERT INTO largura VALUES (3550308, '13/12/2026 20:52:10', 'Alteração')"));
+        DataSet ds(nullptr, m_db->db());
+        ds.setSql(QStringLiteral("select codigomunicipio, datahora, tipo from largura"));
+        ds.setFieldMeta({{QStringLiteral("codigomunicipio"), QStringLiteral("Código IBGE"), 0},
+                         {QStringLiteral("datahora"), QStringLiteral("Data / Hora"), 18},
+                         {QStringLiteral("tipo"), QStringLiteral("Operação"), 9}});
+        DataSource fonte(nullptr, &ds);
+        ds.open();
+        TDBGridC grid;
+        grid.setDataSource(&fonte);
+        const QFontMetrics fm(grid.font());
+        QFont negrito = grid.horizontalHeader()->font();
+        negrito.setBold(true);
+        const QFontMetrics fmTitulo(negrito);
+        for (int c = 0; c < 3; ++c) {
+            const QString valor = grid.model()->data(grid.model()->index(0, c), Qt::DisplayRole).toString();
+            const QString titulo = grid.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            QVERIFY2(grid.columnWidth(c) >= fm.horizontalAdvance(valor) + 8, qPrintable(valor));
+            QVERIFY2(grid.columnWidth(c) >= fmTitulo.horizontalAdvance(titulo) + 8, qPrintable(titulo));
+        }
+    }
+
     // Rows 1, 3, 5 are grey; the grid follows the current row both ways.
     void gridStripesAndCurrentRow()
     {
@@ -390,7 +417,7 @@ private slots:
         grid._OnDepoisExecutarMarcador = [&] { ++depois; };
         grid._OnMouseUP = [&](QMouseEvent *) { ++mouse; };
         grid.setDataSource(&fonte);
-        grid.resize(600, 200);
+        grid.resize(1400, 200); // every column in view
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         const int colAtivo = 5, colMarcado = 6;
