@@ -82,7 +82,15 @@ bool TestaCampoDuplicado(const QString &Tabela, const CampoRef *CampoPai, const 
             sql += colCampo + QStringLiteral(" = ?");
             valores << Campo.value();
         }
-        const QVariant codigo = CampoCodigo.value();
+        // The record itself is left out by the code it is stored under: a new record is not in
+        // the table yet (a typed code another row has is a duplicate, not a database error), and
+        // a record whose code was changed is still its own row under the old code.
+        DataSet *registro = CampoCodigo.dataSet;
+        QVariant codigo;
+        if (registro->state() == DataSetState::Edit)
+            codigo = registro->oldValue(CampoCodigo.nome);
+        else if (registro->state() != DataSetState::Insert)
+            codigo = CampoCodigo.value();
         if (!codigo.isNull()) {
             sql += QStringLiteral(" and %1 <> ?").arg(colCodigo);
             valores << codigo;

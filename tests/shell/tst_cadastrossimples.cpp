@@ -192,6 +192,35 @@ private Q_SLOTS:
         QCOMPARE(scalar("select count(*) from cidade").toInt(), antes);
         QCOMPARE(scalar("select count(*) from historicoregistro").toInt(), 0);
         QVERIFY(!prompts.textos().contains(QStringLiteral("Operação realizada com sucesso!")));
+        // The user is told in the register's words, not by the database's error.
+        QVERIFY2(prompts.textos().contains(QStringLiteral("Código %1 já Informado no Código %1").arg(existente)),
+                 qPrintable(prompts.textos().join(" | ")));
+        QVERIFY(!prompts.textos().join(' ').contains(QStringLiteral("duplicate key")));
+    }
+
+    // A changed record is compared against the other rows by its stored code: giving a city a
+    // new, free code does not make its own name a duplicate.
+    void cidadeNovoCodigoNaoDuplicaASi()
+    {
+        exec("insert into cidade (codcidade, nomecidade, uf, codigomunicipio) values (900, 'MUDA', 'MG', 3100900)");
+        TModuloCadastro m(DescricaoDe(DefinicaoCidade()));
+        m.CriarDM();
+        m.DM()->QLista->open();
+        QVERIFY(m.DM()->QLista->locate("codcidade", 900));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
+            QVERIFY(c);
+            preencherEConfirmar(m, c, {{"codcidade", 901}});
+            if (c->isVisible())
+                c->BtnCancelar->click();
+        });
+        m.Alterar(m.DM()->DSLista);
+        QVERIFY2(prompts.textos().contains(QStringLiteral("Operação realizada com sucesso!")),
+                 qPrintable(prompts.textos().join(" | ")));
+        QCOMPARE(scalar("select count(*) from cidade where codcidade = 901 and nomecidade = 'MUDA'").toInt(), 1);
+        exec("delete from cidade where codcidade in (900, 901)");
+        exec("delete from historicoregistro");
     }
 
     // Required fields of a register window, in creation order.
