@@ -5,10 +5,12 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -158,4 +160,12 @@ bool TFCalculadora::eventFilter(QObject *obj, QEvent *e)
         }
     }
     return QDialog::eventFilter(obj, e);
+}
+
+// Centred on the desktop: Qt would centre it over its owner, the main window's strip at the top.
+void TFCalculadora::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (QScreen *tela = QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
 }

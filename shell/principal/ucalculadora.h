@@ -41,6 +41,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     bool algumVazio() const;

@@ -6,10 +6,12 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <exception>
 
@@ -96,4 +98,12 @@ void TFSelecionarData::keyPressEvent(QKeyEvent *e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+// Centred on the desktop: Qt would centre it over its owner, the main window's strip at the top.
+void TFSelecionarData::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (QScreen *tela = QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
 }

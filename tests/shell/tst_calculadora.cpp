@@ -3,7 +3,9 @@
 #include "shell/principal/ucalculadora.h"
 #include "shell/principal/uselecionardata.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -100,6 +102,27 @@ private Q_SLOTS:
 
     // The date-range dialog: an empty or impossible date is refused with a message, a valid
     // period goes to the AFD routine; the dialog closes in both cases.
+    // Both windows open in the middle of the desktop, not over the strip of the main window
+    // that owns them (where they hid the tool buttons).
+    void centradasNaTela()
+    {
+        QWidget faixa;
+        faixa.setGeometry(0, 0, 700, 71);
+        faixa.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&faixa));
+        const QPoint centro = QGuiApplication::primaryScreen()->availableGeometry().center();
+        TFCalculadora calc(&faixa);
+        TFSelecionarData data(&faixa);
+        for (QDialog *d : std::initializer_list<QDialog *>{&calc, &data}) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            const QPoint meio = d->frameGeometry().center();
+            QVERIFY2((meio - centro).manhattanLength() <= 4,
+                     qPrintable(QStringLiteral("%1,%2").arg(meio.x()).arg(meio.y())));
+            d->close();
+        }
+    }
+
     void selecionarData_data()
     {
         QTest::addColumn<QString>("inicial");
