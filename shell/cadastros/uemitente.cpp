@@ -14,9 +14,11 @@
 #include "shell/funcoesuteis.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -322,6 +324,14 @@ void TFEmitente::done(int r)
     // No exit check of the field that loses the focus while the window closes.
     m_fechando = true;
     QDialog::done(r);
+}
+
+// Centred on the desktop: Qt would centre it over its owner, the main window's strip at the top.
+void TFEmitente::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (QScreen *tela = QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
 }
 
 void AbrirJanelaEmitente(QWidget *dono)

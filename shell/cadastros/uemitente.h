@@ -51,6 +51,9 @@ public slots:
 
     void done(int r) override;
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     TDBEditC *campo(const QString &coluna, const QString &titulo, bool obrigatorio, int linha, int coluna0,
                     int largura);

@@ -10,6 +10,8 @@
 #include "shell/janelas/fpesquisapadrao.h"
 #include "registrocidadeteste.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
@@ -282,6 +284,25 @@ private Q_SLOTS:
         QCOMPARE(valor("select count(*) from emitente").toInt(), 1);
         QCOMPARE(valor("select razaosocial || '|' || codregime || '|' || farmacia from emitente").toString(),
                  QStringLiteral("ACME COMERCIO LTDA|1|true"));
+    }
+
+    // Opened from the main window (a strip at the top of the screen) the window is in the
+    // middle of the desktop, not over the menu.
+    void centradaNaTela()
+    {
+        QWidget faixa;
+        faixa.setGeometry(0, 0, 700, 71);
+        faixa.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&faixa));
+        PromptRecorder prompts;
+        TFEmitente w(&faixa);
+        w.Carregar();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QPoint centro = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((w.frameGeometry().center() - centro).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(w.frameGeometry().center().x()).arg(w.frameGeometry().center().y())));
+        w.BtnCancelar->click();
     }
 
     void cancelar()
