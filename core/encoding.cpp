@@ -26,7 +26,8 @@ QByteArray ParaWindows1252(const QString &texto)
         }
         char b = '?';
         for (int i = 0; i < 32; ++i) {
-            if (kFaixa80[i] != 0 && kFaixa80[i] == u) {
+            // the five undefined bytes come back from DeWindows1252 as U+0081.. and go home
+            if (kFaixa80[i] == 0 ? u == 0x80 + i : kFaixa80[i] == u) {
                 b = char(0x80 + i);
                 break;
             }

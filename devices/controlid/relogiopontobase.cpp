@@ -190,7 +190,7 @@ void TCUsuarios::FromJSON(const QString &StrJSON)
         u->Matricula = TCJson::ValorTexto(o.value(QStringLiteral("registration")));
         qint64 n = 0;
         if (inteiro(o.value(QStringLiteral("code")), n) || inteiro(o.value(QStringLiteral("id")), n))
-            u->code = int(n);
+            u->code = n;
         else
             u->code = 0;
         const QJsonValue admin = o.value(QStringLiteral("admin"));

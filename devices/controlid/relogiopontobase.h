@@ -89,7 +89,7 @@ public:
     QString bars;
     QString name;
     bool admin = false;
-    int code = 0;
+    qint64 code = 0;   // clock ids can exceed 32 bits, like card numbers
     qint64 rfid = 0;
     QString pis = QStringLiteral("0");
     QString password;

@@ -47,9 +47,10 @@ void TcLeMarcacao::baixar(int vNSR)
         return;
     ErroComando.SetErro(rwtech::StatusContinua);
 
-    const int pacotesEsperados = (TMarcacoes + RegistrosPorPacote - 1) / RegistrosPorPacote;
-    const int limiteLeituras = pacotesEsperados + LeiturasExtras;
-    int leituras = 0;
+    // 64-bit: a count near the 32-bit limit must not overflow the bound on reads.
+    const qint64 pacotesEsperados = (qint64(TMarcacoes) + RegistrosPorPacote - 1) / RegistrosPorPacote;
+    const qint64 limiteLeituras = pacotesEsperados + LeiturasExtras;
+    qint64 leituras = 0;
     int restantes = TMarcacoes;
     int indiceAtual = -1;
     while (TotalPacotes > indiceAtual && restantes > 0

@@ -270,6 +270,7 @@ void TstFuncoesUteis::mascaraTelefone_data()
     QTest::newRow("sem DDD ja formatado") << "(  )9999-8888" << "(  )9999-8888";
     QTest::newRow("pontuacao variada") << "32 9.9999,8888" << "(32)99999-8888";
     QTest::newRow("12 digitos fica") << "329999988881" << "329999988881";
+    QTest::newRow("com codigo do pais fica") << "+55 32 99999-8888" << "+55 32 99999-8888";
     QTest::newRow("vazio fica") << "" << "";
 }
 
@@ -291,6 +292,12 @@ void TstFuncoesUteis::floatParaTextoPonto()
     QCOMPARE(FloatParaTextoPonto(2), QStringLiteral("2"));
     QCOMPARE(FloatParaTextoPonto(-0.25), QStringLiteral("-0.25"));
     QCOMPARE(FloatParaTextoPonto(1234567.89), QStringLiteral("1234567.89"));
+    // The user's locale writes a decimal comma and thousands dots; the text must not follow it.
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QCOMPARE(FloatParaTextoPonto(-1234567.891), QStringLiteral("-1234567.891"));
+    QCOMPARE(FloatParaTextoPonto(0.1 + 0.2), QStringLiteral("0.3"));
+    QLocale::setDefault(anterior);
 }
 
 void TstFuncoesUteis::dialogosDeArquivo()

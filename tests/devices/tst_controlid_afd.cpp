@@ -82,6 +82,8 @@ private slots:
     void corpoDaRequisicao();
     void dataInvalidaAntesDoPedido();
     void nomeEPastaDoArquivo();
+    void bytesDoRelogioGravados_data();
+    void bytesDoRelogioGravados();
     void respostaSemAfd_data();
     void respostaSemAfd();
     void tempoEsgotado671SemAcessos();
@@ -194,6 +196,34 @@ void TstControlIdAfd::nomeEPastaDoArquivo()
     // a name that holds a path separator stays inside the AFD folder
     r.setRazaoSocial("../../fora/x");
     QCOMPARE(QFileInfo(r.SalvaArquivoAFD("x")).absolutePath(), pastaAfd());
+}
+
+// What the clock sent is what the file holds: line endings, trailing blank lines and every
+// Windows-1252 byte; only UTF-8 is converted (and its BOM dropped).
+void TstControlIdAfd::bytesDoRelogioGravados_data()
+{
+    QTest::addColumn<QByteArray>("corpo");
+    QTest::addColumn<QByteArray>("arquivo");
+    const QByteArray lf = "0000000013040320240800012345678901\n0000000023040320241200012345678901\n\n\n";
+    QTest::newRow("LF e linhas em branco no fim") << lf << lf;
+    const QByteArray cr = "0000000013040320240800012345678901\r0000000023\r\n  \r\n";
+    QTest::newRow("CR solto e linha de espacos") << cr << cr;
+    QTest::newRow("UTF-8 com BOM") << QByteArray("\xEF\xBB\xBF" "Jo\xC3\xA3o\r\n") << QByteArray("Jo\xE3o\r\n");
+    // not valid UTF-8, so read as Windows-1252: its undefined bytes must survive too
+    const QByteArray misto = "\xC3\x81LVARO \x8D\x8F\x90\x9D S\xE3o\r\n";
+    QTest::newRow("Windows-1252 com bytes indefinidos") << misto << misto;
+}
+
+void TstControlIdAfd::bytesDoRelogioGravados()
+{
+    QFETCH(QByteArray, corpo);
+    QFETCH(QByteArray, arquivo);
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.ForcarResposta("get_afd", 200, corpo);
+    Relogio r;
+    apontar(r, sim);
+    QCOMPARE(conteudo(r.BaixaAFD({}, 0)), arquivo);
 }
 
 void TstControlIdAfd::respostaSemAfd_data()

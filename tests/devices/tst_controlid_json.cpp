@@ -30,6 +30,7 @@ private slots:
     void leituraIgnoraOQueNaoServe();
     void cadastrado_data();
     void cadastrado();
+    void codigoAlemDe32Bits();
     void empregador_data();
     void empregador();
     void empregadorLido();
@@ -244,6 +245,22 @@ void TstControlIdJson::cadastrado()
     bool vigual = false;
     QCOMPARE(rep.Cadastrado(u, vigual), achou);
     QCOMPARE(vigual, igual);
+}
+
+// A clock's user id beyond 32 bits must not wrap onto another user's code.
+void TstControlIdJson::codigoAlemDe32Bits()
+{
+    TCUsuarios rep;
+    rep.FromJSON(QStringLiteral("{\"users\":[{\"id\":4294967297,\"name\":\"Ana\"}]}"));
+    QCOMPARE(rep.Count(), 1);
+    QCOMPARE(rep.GetObject(0)->code, Q_INT64_C(4294967297));
+    QVERIFY(rep.ToJson(false).contains(QStringLiteral("\"code\":4294967297,")));
+
+    TCUsuario outro;
+    outro.code = 1;
+    outro.name = "Ana";
+    bool vigual = true;
+    QVERIFY(!rep.Cadastrado(outro, vigual));
 }
 
 void TstControlIdJson::empregador_data()

@@ -73,6 +73,7 @@ private slots:
     void respostaIncompleta();
     void conexaoFechadaNoMeio();
     void relogioQueNaoParaDeResponder();
+    void contagemAnunciadaEnorme();
     void chaveDoProgramaInvalida();
     void logSoComCabecalhos();
 
@@ -369,6 +370,21 @@ void TstRwtechMarcacoes::relogioQueNaoParaDeResponder()
     QCOMPARE(cmd->ErroComando.Mensagem, QStringLiteral("Retorno Inconsistente!"));
     QCOMPARE(cmd->ListaMarcacoes.Count(), 0);
     QVERIFY(m_sim->confirmacoes().isEmpty());
+}
+
+// A clock announcing far more than it holds: the punches of the full packets are kept and
+// the short last packet ends the download as a failure, never as a success.
+void TstRwtechMarcacoes::contagemAnunciadaEnorme()
+{
+    m_sim->definirRegistros(registros(gerar(25)));
+    SimuladorRWTech::Falhas f;
+    f.contagemAnunciada = 0x7FFFFFFF;
+    m_sim->definirFalhas(f);
+    m_rep.TimeoutLeitura = 150;
+    const auto cmd = executar(1);
+    QCOMPARE(cmd->TMarcacoes, 0x7FFFFFFF);
+    QCOMPARE(cmd->ErroComando.Erro, 201);
+    QCOMPARE(cmd->ListaMarcacoes.Count(), 20);
 }
 
 void TstRwtechMarcacoes::chaveDoProgramaInvalida()

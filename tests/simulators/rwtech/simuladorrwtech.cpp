@@ -337,7 +337,7 @@ void SimuladorRWTech::baixarMarcacoes(int fd, const QByteArray &pedido)
     }
     const int n = selecionados.size();
     QByteArray quantidade;
-    be(quantidade, static_cast<quint64>(n), 4);
+    be(quantidade, falhas.contagemAnunciada > 0 ? falhas.contagemAnunciada : static_cast<quint64>(n), 4);
     QByteArray resposta = frame(kLeMarcacao, quantidade, QByteArray(4, '\0'), falhas.statusResposta);
     if (falhas.bccErradoNoPacote == 0)
         resposta[21] = static_cast<char>(resposta.at(21) ^ 0x5A);

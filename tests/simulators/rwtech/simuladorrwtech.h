@@ -24,6 +24,7 @@ public:
         quint8 statusResposta = 0x54;   // status byte of the reply frame
         int pacotesInsistentes = 0;     // after the reply, this many "T" packets without waiting
         int respostaCurta = 0;          // > 0: only this many encrypted bytes of the reply, then silence
+        quint32 contagemAnunciada = 0;  // > 0: the reply announces this many punches, whatever it holds
     };
 
     SimuladorRWTech();
