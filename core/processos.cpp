@@ -44,6 +44,23 @@ bool zumbi(const QString &base)
     return fim < 0 || fim + 2 >= stat.size() || stat.at(fim + 2) == 'Z' || stat.at(fim + 2) == 'X';
 }
 
+// Only the user's own processes are ours to end (as root, every process could be).
+bool doUsuario(const QString &base)
+{
+    QFile f(base + QStringLiteral("/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &linha : f.readAll().split('\n')) {
+        if (!linha.startsWith("Uid:"))
+            continue;
+        const QList<QByteArray> campos = linha.mid(4).simplified().split(' ');
+        bool ok = false;
+        const uint real = campos.value(0).toUInt(&ok);
+        return ok && real == uint(getuid());
+    }
+    return false;
+}
+
 }
 
 bool EncerrarProcesso(const QString &NomeExe)
@@ -60,6 +77,8 @@ bool EncerrarProcesso(const QString &NomeExe)
         if (!ok || pid == proprio)
             continue;
         const QString base = QStringLiteral("/proc/") + entrada;
+        if (!doUsuario(base))
+            continue;
         const QString exe = QFileInfo(base + QStringLiteral("/exe")).symLinkTarget();
         QString comm;
         QFile f(base + QStringLiteral("/comm"));

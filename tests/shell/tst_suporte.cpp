@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +98,7 @@ private slots:
     void naPastaNaoBaixaEEncerraACopiaAnterior();
     void digestoDiferenteNaoExecuta();
     void downloadFalhoAvisa();
+    void encerraSoProcessosDoUsuario();
 
 private:
     void configurar(const QString &sha256, const QString &caminhoUrl = "/uploads/fileLink/vxDesk.exe");
@@ -207,6 +209,39 @@ void TstSuporte::downloadFalhoAvisa()
     QVERIFY(!QFile::exists(m_home.filePath("vxDesk.exe")));
     QCOMPARE(prompts.alertas.size(), 1);
     QVERIFY(prompts.ultimo().startsWith("Não foi possível obter a ferramenta de suporte"));
+}
+
+void TstSuporte::encerraSoProcessosDoUsuario()
+{
+    // Another user's process of the same name is none of our business.
+    if (geteuid() != 0)
+        QSKIP("needs root to start a process as another user");
+    QTemporaryDir pasta;
+    QVERIFY(pasta.isValid());
+    QFile::setPermissions(pasta.path(), QFile::permissions(pasta.path()) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+    const QString exe = pasta.filePath("prxalheio");
+    QVERIFY(QFile::copy("/bin/sleep", exe));
+    QFile::setPermissions(exe, QFile::permissions(exe) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+
+    QProcess alheio;
+    alheio.setChildProcessModifier([] {
+        // nobody/nogroup
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(127);
+    });
+    alheio.start(exe, {"30"});
+    QVERIFY(alheio.waitForStarted());
+    QProcess proprio;
+    proprio.start(exe, {"30"});
+    QVERIFY(proprio.waitForStarted());
+
+    QVERIFY(EncerrarProcesso("prxalheio"));
+    QVERIFY(proprio.waitForFinished(5000));
+    // Started first, so signalled first if it were a target.
+    const bool alheioVivo = vivo(int(alheio.processId()));
+    alheio.kill();
+    alheio.waitForFinished();
+    QVERIFY(alheioVivo);
 }
 
 QTEST_GUILESS_MAIN(TstSuporte)
