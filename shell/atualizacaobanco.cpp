@@ -80,7 +80,8 @@ bool TDMAtualizacao::AbrirBancoLocal(const QSqlDatabase &origem)
         if (!texto.isEmpty()) {
             bool ok = false;
             m_versao = texto.toInt(&ok);
-            if (!ok)
+            // Below -1 is no place in the list (and would index before its start).
+            if (!ok || m_versao < -1)
                 return false;
         }
     }

@@ -43,6 +43,7 @@ private slots:
     void doMeioDaLista();
     void falhaNoScriptNaoBloqueia();
     void versaoGravadaAposCadaScript();
+    void versaoNaoNumericaParaSemExecutar_data();
     void versaoNaoNumericaParaSemExecutar();
     void verificarAtualizacaoComJanela();
 
@@ -250,14 +251,25 @@ void TstAtualizacaoBanco::versaoGravadaAposCadaScript()
              QString("1:0,2:1,3:2"));
 }
 
+void TstAtualizacaoBanco::versaoNaoNumericaParaSemExecutar_data()
+{
+    QTest::addColumn<QString>("versao");
+    QTest::newRow("texto") << "abc";
+    // Below -1 no script index fits: it must not be taken as a place in the list.
+    QTest::newRow("negativa") << "-2";
+}
+
 void TstAtualizacaoBanco::versaoNaoNumericaParaSemExecutar()
 {
+    QFETCH(QString, versao);
     PRX_REQUIRE_DB();
     TestDatabase tdb;
     QVERIFY(tdb.ok());
     QSqlQuery q(tdb.db());
     QVERIFY(q.exec("create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20))"));
-    QVERIFY(q.exec("insert into configuracao (versaobanco) values ('abc')"));
+    q.prepare("insert into configuracao (versaobanco) values (:v)");
+    q.bindValue(":v", versao);
+    QVERIFY(q.exec());
     TDMAtualizacao dm;
     dm.ListaAtualizacoes = QStringList{"create table nao_deve_existir (a int);"};
     QVERIFY(!dm.AtualizarBanco(tdb.db()));
