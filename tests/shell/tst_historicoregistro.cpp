@@ -94,6 +94,7 @@ private slots:
     void textoAlteracao_data();
     void textoAlteracao();
     void textoExclusao();
+    void textoAlteracaoVariosCampos();
     void gravarNaTransacao();
     void filtros_data();
     void filtros();
@@ -186,6 +187,30 @@ void TstHistoricoRegistro::textoExclusao()
         + Bloco("Registro", "05/03/2025 08:09:10") + Bloco("Valor", "1234,5") + Bloco("Obs", "linha")
         + Bloco("Chave", "********");
     QCOMPARE(MontarTextoHistorico(*tab, "Amostra", "amostra", thExclusao, 0, 1, "ANA", Momento).value_or("nada"), esperado);
+}
+
+// Fields empty before the edit, set in another order than the query's: the blocks follow the
+// query's order, an empty old value is written as nothing, and untouched fields are left out.
+void TstHistoricoRegistro::textoAlteracaoVariosCampos()
+{
+    PRX_REQUIRE_DB();
+    exec("insert into amostra (nome, ativo, nascimento, registro, valor, obs, foto, chave) values "
+         "('Caio', null, null, null, null, '', null, '')");
+    auto tab = amostra(2);
+    QCOMPARE(tab->recordCount(), 1);
+    tab->edit();
+    tab->setValue("obs", "l1\r\nl2");
+    tab->setValue("valor", 0.0);
+    tab->setValue("foto", QByteArray("zz"));
+    tab->setValue("ativo", false);
+    tab->setValue("nascimento", QDate(1999, 12, 31));
+    tab->setValue("chave", "nova");
+    const QString esperado = QString(Cab).replace("Codigo.................: 1", "Codigo.................: 2")
+        + "---------- Informações Alteradas ----------\r\n\r\n" + Mudanca("Ativo", "", "False")
+        + Mudanca("Nascimento", "", "31/12/1999") + Mudanca("Valor", "", "0") + Mudanca("Obs", "", "l1\r\nl2")
+        + Mudanca("Chave", "", "********");
+    QCOMPARE(MontarTextoHistorico(*tab, "Amostra", "amostra", thAlteracao, 0, 2, "ANA", Momento).value_or("nada"),
+             esperado);
 }
 
 // The row names the logged-in user and lands with the change or not at all.

@@ -123,6 +123,8 @@ void TstPesquisaFiltro::filtrar_data()
     QTest::newRow("advanced: code column") << 1 << "" << "5" << QList<int>{5};
     QTest::newRow("advanced: apostrophe, any case") << 1 << "" << "D'ÁVILA" << QList<int>{3};
     QTest::newRow("advanced: empty word") << 1 << "" << "pedro**" << QList<int>{5};
+    QTest::newRow("advanced: empty text shows all") << 1 << "" << "" << QList<int>{1, 2, 3, 4, 5};
+    QTest::newRow("simple: long text") << 0 << "nome" << QString(5000, 'a') << QList<int>{};
 }
 
 void TstPesquisaFiltro::filtrar()
@@ -133,8 +135,10 @@ void TstPesquisaFiltro::filtrar()
     QFETCH(QString, texto);
     QFETCH(QList<int>, esperado);
     PromptRecorder prompts;
-    m_ds->clearFilter();
     m_ds->setIndexFieldNames(ordem);
+    // Each search replaces the one before; an empty text brings every row back.
+    PesquisaFiltrarLista(m_grade.get(), m_fonte.get(), "zzz", 1);
+    QCOMPARE(m_ds->recordCount(), 0);
     PesquisaFiltrarLista(m_grade.get(), m_fonte.get(), texto, modo);
     QCOMPARE(codigos(), esperado);
     QVERIFY(prompts.alertas.isEmpty());
