@@ -216,8 +216,9 @@ void TstHttpCliente::httpsAutoassinado()
     Servidor tls(Servidor::Tipo::Https);
     THttpCliente c;
     // verification on: a self-signed certificate is a TLS failure, told apart by type
-    TRespostaHttp r = c.Get(tls.url("/eco", "https"));
+    TRespostaHttp r = c.Get(tls.url("/eco?session=segredo", "https"));
     QCOMPARE(int(r.Falha), int(TFalhaHttp::FalhaTLS));
+    QVERIFY2(!r.MensagemFalha.contains(QLatin1String("segredo")), qPrintable(r.MensagemFalha));
 
     c.Opcoes().VerificarCertificado = false;
     r = c.Post(tls.url("/eco", "https"), "{}");
@@ -226,8 +227,9 @@ void TstHttpCliente::httpsAutoassinado()
 
     // https spoken to a plain HTTP server
     Servidor claro;
-    r = c.Get(claro.url("/eco", "https"));
+    r = c.Get(claro.url("/eco?session=segredo", "https"));
     QCOMPARE(int(r.Falha), int(TFalhaHttp::FalhaTLS));
+    QVERIFY2(!r.MensagemFalha.contains(QLatin1String("segredo")), qPrintable(r.MensagemFalha));
 }
 
 void TstHttpCliente::tlsAntigoSoQuandoPermitido()

@@ -46,6 +46,10 @@ void TstControlIdJson::textoEscapado_data()
     QTest::newRow("barra") << "a\\b" << QByteArray("\"a\\\\b\"");
     QTest::newRow("quebra") << "l1\r\nl2\t" << QByteArray("\"l1\\r\\nl2\\t\"");
     QTest::newRow("controle") << QString(QChar(1)) << QByteArray("\"\\u0001\"");
+    QTest::newRow("limites de controle") << (QString(QChar(0)) + QChar(0x1f) + QChar(0x20) + QChar(0x7f))
+                                         << QByteArray("\"\\u0000\\u001f \x7f\"");
+    QTest::newRow("separadores de linha") << (QString(QChar(0x2028)) + QChar(0x2029))
+                                          << QByteArray("\"\\u2028\\u2029\"");
     QTest::newRow("acentos") << "Conceição" << QByteArray("\"Concei\xc3\xa7\xc3\xa3o\"");
     QTest::newRow("fora do BMP") << QString::fromUtf8("\xf0\x9f\x98\x80") << QByteArray("\"\xf0\x9f\x98\x80\"");
 }
