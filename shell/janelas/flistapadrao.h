@@ -1,11 +1,11 @@
 #pragma once
-#include <QPointer>
 #include "shell/framework/cadastro.h"
 #include "shell/framework/dataset.h"
 #include "shell/framework/datasource.h"
 #include "shell/framework/formhelpers.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 #include <functional>
 
