@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 
 prx_install_deps
-prx_build
+prx_build prontivexrep prontivexrep-preparar
 
 PREPARAR="$PRX_BUILD_DIR/app/prontivexrep-preparar"
 # The program's own rule: $PRONTIVEX_HOME, else the executable's folder when writable, else ~/.local/share.

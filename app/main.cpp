@@ -1,11 +1,12 @@
-#include "core/errorlog.h"
-#include "shell/atualizacaobanco.h"
-#include "shell/dmconexao.h"
-#include "shell/dmlistabancos.h"
-#include "shell/dmuteis.h"
-#include "shell/flogin.h"
+#include "core/base/errorlog.h"
+#include "core/ui/interfacegrafica.h"
+#include "shell/atualizacao.h"
+#include "shell/conexao.h"
+#include "shell/listabancos.h"
+#include "core/dados/uteis.h"
+#include "shell/login.h"
 #include "shell/janelaprincipal.h"
-#include "shell/principal/registrarshell.h"
+#include "app/registrarshell.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ProntivexREP"));
     QApplication::setQuitOnLastWindowClosed(false);
+    PrepararInterfaceGrafica();
 
     auto *DMListaBancos = new TDMListaBancos(&app);
     auto *DMConexao = new TDMConexao(&app);

@@ -6,9 +6,9 @@
 //   prontivexrep-preparar --host H --porta P --login L --banco NOME [--usuario admin]
 // The database password comes from the environment (PRX_SENHA_BANCO), never the command line.
 
-#include "core/conexaopg.h"
-#include "core/datafolder.h"
-#include "shell/atualizacaobanco.h"
+#include "core/dados/conexao.h"
+#include "core/base/datafolder.h"
+#include "shell/atualizacao.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

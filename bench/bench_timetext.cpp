@@ -1,6 +1,6 @@
 // Per-call cost of the routines every employee-day goes through: the night split of a pair
 // and the duration sums.
-#include "core/funcoesuteis.h"
+#include "core/base/funcoesuteis.h"
 #include "timekeeping/engine/cargahoraria.h"
 #include "timekeeping/engine/horanoturna.h"
 #include "timekeeping/engine/somahoras.h"

@@ -29,9 +29,11 @@ prx_install_deps() {
   fi
 }
 
+# Builds the targets named (everything when none): run.sh builds only what it runs.
+# CMAKE_BUILD_PARALLEL_LEVEL sets the number of jobs (default: one per core).
 prx_build() {
   local jobs
-  jobs=$(nproc)
+  jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
   if [ ! -f "$PRX_BUILD_DIR/build.ninja" ]; then
     cmake -S "$PRX_ROOT" -B "$PRX_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
   fi
@@ -43,7 +45,9 @@ prx_build() {
   if [ "$(cat "$PRX_BUILD_DIR/.prx-fontes" 2>/dev/null)" != "$lista" ]; then
     find "$PRX_BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
   fi
-  cmake --build "$PRX_BUILD_DIR" -j "$jobs"
+  local alvos=()
+  [ $# -gt 0 ] && alvos=(--target "$@")
+  cmake --build "$PRX_BUILD_DIR" -j "$jobs" "${alvos[@]}"
   echo "$lista" >"$PRX_BUILD_DIR/.prx-fontes"
 }
 

@@ -1,8 +1,8 @@
 #include "shell/arquivoini.h"
 
-#include "core/datafolder.h"
-#include "core/encoding.h"
-#include "core/padroes.h"
+#include "core/base/datafolder.h"
+#include "core/base/encoding.h"
+#include "core/base/padroes.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "shell/janelaprincipal.h"
 
-#include "shell/dmconexao.h"
+#include "shell/conexao.h"
 
 #include <QLabel>
 #include <QMainWindow>

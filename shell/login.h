@@ -1,43 +1,51 @@
 #pragma once
-#include "shell/arquivoini.h"
+#include "shell/acessologin.h"
 
-#include <QString>
+#include <QDialog>
 
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTimer;
 class TDMConexao;
 class TDMListaBancos;
 
-// What the login window does, without the window: the company list, the activation of the
-// chosen database (schema upgrade) and the user check.
-class TLogin
+// The login window: company list, user, password; automatic login three seconds after it is
+// shown when arquivo.ini holds both user and password.
+class TFLogin : public QDialog
 {
+    Q_OBJECT
 public:
-    TLogin(TDMListaBancos &listaBancos, TDMConexao &conexao);
+    TFLogin(TDMListaBancos &listaBancos, TDMConexao &conexao, QWidget *parent = nullptr);
 
-    enum TResultado { LoginOk, SenhaIncorreta, UsuarioInativo };
+    QLineEdit *EdtUsuario = nullptr;
+    QLineEdit *EdtSenha = nullptr;
+    QComboBox *DBLookupComboBox1 = nullptr;
+    QPushButton *BtnConfirmar = nullptr;
+    QPushButton *BtnCancelar = nullptr;
+    QPushButton *PngBitBtn1 = nullptr;
+    QTimer *Timer1 = nullptr;
 
-    TArquivoIni Ini;
-    // The automatic-login pair of arquivo.ini ([bd] usuario and senha).
     QString usuarioini;
     QString senhaini;
-    bool LoginAutomatico() const { return !usuarioini.isEmpty() && !senhaini.isEmpty(); }
 
-    // Reads arquivo.ini and builds the company list. On failure the two messages have been
-    // shown and the program must end.
-    bool ListarBancos();
-    // Row of the company preselected by [bd] nome, -1 when it is not listed.
-    int LinhaPreSelecionada() const;
+    TAcessoLogin &Logica() { return m_login; }
 
-    // Switches DBPostgres to banco and brings its schema up to date. Errors are logged and shown.
-    bool AtivarDB(const QString &banco);
+    // The database of the company shown in the box (empty when none).
+    QString BancoEscolhido() const;
 
-    // The confirm button: activates banco (when given), then compares user and password.
-    // Only a user who passed it gets the tax-reform switch, the settings and, on a database
-    // without employer, the employer window.
-    TResultado Confirmar(const QString &banco, const QString &usuario, const QString &senha);
+public slots:
+    void BtnConfirmarClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
-    void prepararAposLogin();
+    void aoMostrar();
+    void timer1Timer();
 
+    TAcessoLogin m_login;
     TDMListaBancos &m_lista;
-    TDMConexao &m_conexao;
+    bool m_mostrado = false;
 };

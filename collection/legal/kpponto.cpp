@@ -1,8 +1,8 @@
 #include "collection/legal/kpponto.h"
 
 #include "collection/legal/arquivotexto.h"
-#include "core/datafolder.h"
-#include "core/encoding.h"
+#include "core/base/datafolder.h"
+#include "core/base/encoding.h"
 
 TKpPonto::TKpPonto(QObject *AOwner)
     : QObject(AOwner),

@@ -2,7 +2,7 @@
 
 #include "collection/legal/arquivotexto.h"
 #include "collection/legal/kpponto.h"
-#include "core/encoding.h"
+#include "core/base/encoding.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "collection/legal/kptxtclass.h"
 
 #include "collection/legal/arquivotexto.h"
-#include "core/encoding.h"
+#include "core/base/encoding.h"
 
 #include <QFile>
 

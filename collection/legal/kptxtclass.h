@@ -1,4 +1,6 @@
 #pragma once
+#include "core/base/erros.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -10,15 +12,11 @@
 #include <vector>
 
 // Base error of the legal-file layer: carries only a Portuguese message.
-class EKpErro : public std::runtime_error
+class EKpErro : public ErroPrx
 {
 public:
-    explicit EKpErro(const QString &mensagem)
-        : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem) {}
-    QString Mensagem() const { return m_mensagem; }
-
-private:
-    QString m_mensagem;
+    using ErroPrx::ErroPrx;
+    QString Mensagem() const { return mensagem(); }
 };
 
 // Errors raised by the fixed-width writer itself (no file name, non-numeric value).

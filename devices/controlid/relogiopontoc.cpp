@@ -1,9 +1,9 @@
 #include "devices/controlid/relogiopontoc.h"
 
-#include "core/datafolder.h"
-#include "core/encoding.h"
-#include "core/httpcliente.h"
-#include "core/padroes.h"
+#include "core/base/datafolder.h"
+#include "core/base/encoding.h"
+#include "core/rede/httpcliente.h"
+#include "core/base/padroes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,14 @@
 #pragma once
+#include "core/base/erros.h"
+
 #include <QString>
-#include <stdexcept>
 
 // Errors of the device routines. The message is the Portuguese text shown to the user.
-class EDispositivo : public std::runtime_error
+class EDispositivo : public ErroPrx
 {
 public:
-    explicit EDispositivo(const QString &mensagem)
-        : std::runtime_error(mensagem.toStdString())
-    {
-    }
-    QString Mensagem() const { return QString::fromStdString(what()); }
+    using ErroPrx::ErroPrx;
+    QString Mensagem() const { return mensagem(); }
 };
 
 // A text that is not the number, hexadecimal text or date it should be.

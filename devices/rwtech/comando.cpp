@@ -1,6 +1,6 @@
 #include "devices/rwtech/comando.h"
 
-#include "core/padroes.h"
+#include "core/base/padroes.h"
 #include "devices/model/rotinasbytes.h"
 #include "devices/rwtech/cifrapacote.h"
 #include "devices/rwtech/reprwtech.h"

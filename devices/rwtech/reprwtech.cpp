@@ -1,6 +1,6 @@
 #include "devices/rwtech/reprwtech.h"
 
-#include "core/padroes.h"
+#include "core/base/padroes.h"
 
 namespace {
 

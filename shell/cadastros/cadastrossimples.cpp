@@ -1,12 +1,12 @@
 #include "shell/cadastros/cadastrossimples.h"
 
 #include "shell/framework/bindings.h"
-#include "shell/framework/controls.h"
-#include "shell/framework/dataset.h"
-#include "shell/framework/guarded.h"
-#include "shell/janelas/fcadastropadrao.h"
+#include "shell/framework/controles.h"
+#include "core/dados/dataset.h"
+#include "core/base/erros.h"
+#include "shell/janelas/cadastropadrao.h"
 #include "shell/janelas/janelaspadrao.h"
-#include "shell/principal/acoes.h"
+#include "shell/framework/acoes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

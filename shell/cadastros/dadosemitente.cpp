@@ -1,6 +1,8 @@
 #include "shell/cadastros/dadosemitente.h"
 
-#include "shell/dmconexao.h"
+#include "shell/conexao.h"
+
+#include "core/base/erros.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,7 +18,7 @@ QSqlRecord LerEmitente(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
     if (!q.exec(SqlEmitente()))
-        throw std::runtime_error(q.lastError().text().toStdString());
+        Falhar(q.lastError().text());
     return q.next() ? q.record() : QSqlRecord();
 }
 

@@ -1,5 +1,7 @@
 #include "shell/cadastros/feriado.h"
 
+#include "core/base/erros.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -43,7 +45,7 @@ TConsultaFeriado ConsultarFeriado(const QSqlDatabase &db, const QDate &data)
     q.bindValue(QStringLiteral(":mes"), data.month());
     q.bindValue(QStringLiteral(":ano"), data.year());
     if (!q.exec())
-        throw std::runtime_error(q.lastError().text().toStdString());
+        Falhar(q.lastError().text());
     if (q.next()) {
         r.Quantidade = q.value(0).toInt();
         r.Descricao = q.value(1).toString();
@@ -55,7 +57,7 @@ void TFeriados::Carregar(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("select dia, mes, ano, descricao from repferiado order by codrepferiado")))
-        throw std::runtime_error(q.lastError().text().toStdString());
+        Falhar(q.lastError().text());
     QList<Linha> linhas;
     while (q.next())
         linhas.append({q.value(0), q.value(1), q.value(2), q.value(3).toString()});

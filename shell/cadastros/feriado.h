@@ -17,7 +17,7 @@ struct TConsultaFeriado
 // One row against one date (an empty day or month never matches).
 bool RegraFeriado(const QVariant &dia, const QVariant &mes, const QVariant &ano, const QDate &data);
 
-// One parameterised selection on the database. Throws std::runtime_error on a query error.
+// One parameterised selection on the database. Raises on a query error.
 TConsultaFeriado ConsultarFeriado(const QSqlDatabase &db, const QDate &data);
 
 // The whole table read once, for callers that ask about many dates (a time sheet over a
@@ -25,7 +25,7 @@ TConsultaFeriado ConsultarFeriado(const QSqlDatabase &db, const QDate &data);
 class TFeriados
 {
 public:
-    // Throws std::runtime_error on a query error.
+    // Raises on a query error.
     void Carregar(const QSqlDatabase &db);
     TConsultaFeriado Consultar(const QDate &data) const;
 

@@ -1,6 +1,6 @@
 #include "shell/framework/bindings.h"
 
-#include "shell/framework/guarded.h"
+#include "core/base/erros.h"
 
 #include <QCheckBox>
 #include <QLabel>

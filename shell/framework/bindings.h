@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/framework/datasource.h"
+#include "core/dados/datasource.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,11 +1,11 @@
 #include "shell/framework/cadastro.h"
 
-#include "core/alerta.h"
-#include "core/processos.h"
-#include "shell/framework/controls.h"
-#include "shell/framework/guarded.h"
-#include "shell/framework/historico.h"
-#include "shell/framework/transacao.h"
+#include "core/base/interacao.h"
+#include "core/base/processos.h"
+#include "shell/framework/controles.h"
+#include "core/base/erros.h"
+#include "core/dados/historico.h"
+#include "core/dados/transacao.h"
 
 #include <QLineEdit>
 

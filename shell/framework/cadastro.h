@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/framework/datasource.h"
+#include "core/dados/datasource.h"
 #include "shell/framework/formhelpers.h"
 
 #include <QDialog>

@@ -1,10 +1,10 @@
 #include "shell/framework/formhelpers.h"
 
-#include "core/alerta.h"
-#include "core/errorlog.h"
-#include "shell/framework/controls.h"
-#include "shell/framework/guarded.h"
-#include "shell/framework/metadados.h"
+#include "core/base/interacao.h"
+#include "core/base/errorlog.h"
+#include "shell/framework/controles.h"
+#include "core/base/erros.h"
+#include "core/dados/metadados.h"
 
 #include <QLineEdit>
 #include <QSqlError>

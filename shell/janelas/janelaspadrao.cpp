@@ -1,10 +1,10 @@
 #include "shell/janelas/janelaspadrao.h"
 
-#include "shell/framework/grid.h"
-#include "shell/janelas/fcadastropadrao.h"
-#include "shell/janelas/fhistoricopadrao.h"
-#include "shell/janelas/flistapadrao.h"
-#include "shell/janelas/fpesquisapadrao.h"
+#include "shell/framework/dbgridc.h"
+#include "shell/janelas/cadastropadrao.h"
+#include "shell/janelas/historicopadrao.h"
+#include "shell/janelas/listapadrao.h"
+#include "shell/janelas/pesquisapadrao.h"
 
 void CompletarDescricao(DescricaoCadastro &d, LayoutCadastro layout, const QString &CampoNomeHistorico,
                         int TamanhoNomeHistorico)

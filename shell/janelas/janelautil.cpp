@@ -1,8 +1,8 @@
 #include "shell/janelas/janelautil.h"
 
-#include "shell/framework/controls.h"
-#include "shell/framework/datasource.h"
-#include "shell/framework/grid.h"
+#include "shell/framework/controles.h"
+#include "core/dados/datasource.h"
+#include "shell/framework/dbgridc.h"
 
 #include <QApplication>
 #include <QCloseEvent>

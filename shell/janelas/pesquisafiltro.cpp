@@ -1,8 +1,8 @@
 #include "shell/janelas/pesquisafiltro.h"
 
-#include "core/alerta.h"
-#include "shell/framework/datasource.h"
-#include "shell/framework/guarded.h"
+#include "core/base/interacao.h"
+#include "core/dados/datasource.h"
+#include "core/base/erros.h"
 #include "shell/janelas/janelautil.h"
 
 #include <QRegularExpression>

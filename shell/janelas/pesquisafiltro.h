@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/framework/dataset.h"
+#include "core/dados/dataset.h"
 
 #include <QString>
 #include <QStringList>

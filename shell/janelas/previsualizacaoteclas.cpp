@@ -1,6 +1,6 @@
 #include "shell/janelas/previsualizacaoteclas.h"
 
-#include "shell/framework/guarded.h"
+#include "core/base/erros.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,8 +1,10 @@
 #include "shell/principal/timersprincipal.h"
 
-#include "core/alerta.h"
-#include "core/errorlog.h"
-#include "shell/principal/acoes.h"
+#include "core/base/interacao.h"
+#include "core/base/errorlog.h"
+#include "shell/framework/acoes.h"
+
+#include "core/base/erros.h"
 
 #include <QPointer>
 #include <QSqlError>
@@ -151,7 +153,7 @@ int ContarParametrosBancoHorasVencido(const QSqlDatabase &db)
     if (!q.exec(QStringLiteral(
             "SELECT COUNT(*) AS qtd   FROM repparametros  WHERE bancohoras_utilizabancodehoras = true    AND "
             "bh_datbancoinicialpadrao IS NOT NULL    AND bh_datbancoinicialpadrao < (CURRENT_DATE - INTERVAL '6 months')")))
-        throw std::runtime_error(q.lastError().text().toStdString());
+        Falhar(q.lastError().text());
     if (!q.next())
         return 0;
     return q.value(0).toInt();
@@ -183,7 +185,7 @@ TConfiguracaoBackup LerConfiguracaoBackup(const QSqlDatabase &db)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("select copiasegurancaautomatica, naoefetuarcopia from configuracao "
                                "order by codconfiguracao limit 1")))
-        throw std::runtime_error(q.lastError().text().toStdString());
+        Falhar(q.lastError().text());
     if (q.next()) {
         // An empty flag reads as False, as a Boolean field does.
         c.CopiaSegurancaAutomatica = q.value(0).toBool();

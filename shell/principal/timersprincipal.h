@@ -48,7 +48,7 @@ public slots:
 };
 
 // The hour-bank reminder: number of parameter sets that use the hour bank with an initial date
-// older than six months. Throws std::runtime_error on a query error.
+// older than six months. Raises on a query error.
 int ContarParametrosBancoHorasVencido(const QSqlDatabase &db);
 // Runs the count and shows the reminder when it is above zero; an error is logged and shown,
 // never thrown.

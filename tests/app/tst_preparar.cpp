@@ -1,10 +1,10 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
-#include "shell/atualizacaobanco.h"
-#include "shell/dmconexao.h"
-#include "shell/dmlistabancos.h"
+#include "shell/atualizacao.h"
+#include "shell/conexao.h"
+#include "shell/listabancos.h"
 #include "shell/funcoesuteis.h"
-#include "shell/login.h"
+#include "shell/acessologin.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -71,13 +71,13 @@ void TstPreparar::primeiraPartida()
         DefinirAberturaEmitente([&] { ++aberturas; });
         TDMListaBancos lista;
         TDMConexao conexao;
-        TLogin login(lista, conexao);
+        TAcessoLogin login(lista, conexao);
         QVERIFY(login.ListarBancos());
         QVERIFY(login.LoginAutomatico());
         const int linha = login.LinhaPreSelecionada();
         QVERIFY(linha >= 0);
         QCOMPARE(lista.Empresa(linha), QString("CADASTRAR EMITENTE"));
-        QCOMPARE(login.Confirmar(banco, login.usuarioini, login.senhaini), TLogin::LoginOk);
+        QCOMPARE(login.Confirmar(banco, login.usuarioini, login.senhaini), TAcessoLogin::LoginOk);
         QCOMPARE(aberturas, 1);
         QSqlQuery q(conexao.DBPostgres());
         QVERIFY(q.exec("select versaobanco from configuracao") && q.next());

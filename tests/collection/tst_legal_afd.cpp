@@ -1,5 +1,5 @@
 #include "collection/legal/kpponto.h"
-#include "core/encoding.h"
+#include "core/base/encoding.h"
 #include "legal_apoio.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "collection/legal/kpponto.h"
-#include "core/datafolder.h"
+#include "core/base/datafolder.h"
 #include "legal_apoio.h"
 
 #include <QDir>

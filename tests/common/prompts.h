@@ -1,6 +1,5 @@
 #pragma once
-#include "core/alerta.h"
-#include "core/obtercampo.h"
+#include "core/base/interacao.h"
 
 #include <QList>
 #include <QString>

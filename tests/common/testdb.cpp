@@ -1,4 +1,4 @@
-#include "core/conexaopg.h"
+#include "core/dados/conexao.h"
 #include "testdb.h"
 
 #include <QAtomicInt>

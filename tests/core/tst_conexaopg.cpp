@@ -1,5 +1,5 @@
 #include "common/testdb.h"
-#include "core/conexaopg.h"
+#include "core/dados/conexao.h"
 
 #include <QDateTime>
 #include <QSqlError>

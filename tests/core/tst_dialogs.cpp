@@ -1,7 +1,8 @@
-#include "core/alerta.h"
-#include "core/carregando.h"
-#include "core/editarlista.h"
-#include "core/obtercampo.h"
+#include "core/ui/alerta.h"
+#include "core/ui/interfacegrafica.h"
+#include "core/ui/carregando.h"
+#include "core/ui/editarlista.h"
+#include "core/ui/obtercampo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,6 +49,8 @@ class TstDialogs : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { PrepararInterfaceGrafica(); }
+
     void alertKindsAndKeys_data()
     {
         QTest::addColumn<int>("tipo");

@@ -1,5 +1,5 @@
 // CPF and CNPJ (numeric and alphanumeric): cleaning, checking, formatting, field check.
-#include "core/documentos.h"
+#include "core/base/documentos.h"
 #include "common/prompts.h"
 
 #include <QtTest>

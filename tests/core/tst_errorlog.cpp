@@ -1,5 +1,5 @@
-#include "core/datafolder.h"
-#include "core/errorlog.h"
+#include "core/base/datafolder.h"
+#include "core/base/errorlog.h"
 #include "prompts.h"
 
 #include <QDateTime>

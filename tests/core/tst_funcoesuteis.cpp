@@ -1,5 +1,5 @@
 // General time-text, date, mask and file-dialog helpers.
-#include "core/funcoesuteis.h"
+#include "core/base/funcoesuteis.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,8 +30,6 @@ private slots:
     void mascaraTelefone_data();
     void mascaraTelefone();
     void floatParaTextoPonto();
-    void dialogosDeArquivo();
-    void filtroParaQt();
 
 private:
     QTemporaryDir m_dados;
@@ -298,48 +296,6 @@ void TstFuncoesUteis::floatParaTextoPonto()
     QCOMPARE(FloatParaTextoPonto(-1234567.891), QStringLiteral("-1234567.891"));
     QCOMPARE(FloatParaTextoPonto(0.1 + 0.2), QStringLiteral("0.3"));
     QLocale::setDefault(anterior);
-}
-
-void TstFuncoesUteis::dialogosDeArquivo()
-{
-    QList<TDialogoArquivo> tipos;
-    QStringList filtros, sugestoes;
-    std::optional<QString> resposta = QStringLiteral("/tmp/escolhido.txt");
-    DefinirRespondedorArquivo([&](TDialogoArquivo tipo, const QString &filtro, const QString &sugestao) {
-        tipos << tipo;
-        filtros << filtro;
-        sugestoes << sugestao;
-        return resposta;
-    });
-
-    QString arquivo = QStringLiteral("anterior");
-    SalvarComoTexto(QStringLiteral("Espelho"), arquivo, QDate(2025, 12, 1), QDate(2025, 12, 31));
-    QCOMPARE(arquivo, QStringLiteral("/tmp/escolhido.txt"));
-    QCOMPARE(tipos.last(), TDialogoArquivo::Salvar);
-    QCOMPARE(sugestoes.last(), QStringLiteral("Espelho_01-12-2025_A_31-12-2025.txt"));
-    QCOMPARE(filtros.last(), QStringLiteral("Arquivos Texto (*.txt)"));
-
-    resposta.reset();
-    SalvarComoTexto(QStringLiteral("Espelho"), arquivo, QDate(2025, 12, 1), QDate(2025, 12, 31));
-    QVERIFY(arquivo.isEmpty()); // cancelled: no name
-
-    arquivo = QStringLiteral("anterior");
-    AbrirArquivo(QStringLiteral("AFD|*.txt"), arquivo);
-    QCOMPARE(arquivo, QStringLiteral("anterior")); // cancelled: kept
-    resposta = QStringLiteral("/tmp/afd.txt");
-    AbrirArquivo(QString(), arquivo);
-    QCOMPARE(arquivo, QStringLiteral("/tmp/afd.txt"));
-    QCOMPARE(tipos.last(), TDialogoArquivo::Abrir);
-
-    DefinirRespondedorArquivo({});
-}
-
-void TstFuncoesUteis::filtroParaQt()
-{
-    QCOMPARE(FiltroParaQt(QStringLiteral("Arquivos Texto|*.txt")), QStringLiteral("Arquivos Texto (*.txt)"));
-    QCOMPARE(FiltroParaQt(QStringLiteral("All (*.png;*.jpg)|*.png;*.jpg|PNG|*.png")),
-             QStringLiteral("All (*.png *.jpg);;PNG (*.png)"));
-    QCOMPARE(FiltroParaQt(QString()), QString());
 }
 
 QTEST_MAIN(TstFuncoesUteis)

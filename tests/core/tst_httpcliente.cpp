@@ -1,4 +1,4 @@
-#include "core/httpcliente.h"
+#include "core/rede/httpcliente.h"
 #include "certificado.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Pictures read by file extension and stored as BMP.
-#include "core/funcoesuteis.h"
-#include "core/imagens.h"
+#include "core/ui/arquivos.h"
+#include "core/ui/imagens.h"
 #include "common/prompts.h"
 
 #include <QImageWriter>

@@ -1,4 +1,4 @@
-#include "core/encoding.h"
+#include "core/base/encoding.h"
 #include "devices/controlid/relogiopontoc.h"
 #include "simuladorcontrolid.h"
 

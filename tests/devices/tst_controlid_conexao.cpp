@@ -1,4 +1,4 @@
-#include "core/httpcliente.h"
+#include "core/rede/httpcliente.h"
 #include "devices/controlid/relogiopontoc.h"
 #include "simuladorcontrolid.h"
 

@@ -1,4 +1,4 @@
-#include "core/padroes.h"
+#include "core/base/padroes.h"
 #include "devices/rwtech/cifrapacote.h"
 #include "devices/rwtech/lemarcacao.h"
 #include "devices/rwtech/reprwtech.h"

@@ -1,7 +1,7 @@
 #include "bancoprogramateste.h"
 
-#include "core/conexaopg.h"
-#include "shell/atualizacaobanco.h"
+#include "core/dados/conexao.h"
+#include "shell/atualizacao.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/testdb.h"
-#include "shell/dmconexao.h"
+#include "shell/conexao.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "registrocidadeteste.h"
 
 #include "shell/framework/bindings.h"
-#include "shell/framework/controls.h"
-#include "shell/janelas/fcadastropadrao.h"
+#include "shell/framework/controles.h"
+#include "shell/janelas/cadastropadrao.h"
 #include "shell/janelas/janelaspadrao.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
-#include "shell/atualizacaobanco.h"
-#include "shell/dmconexao.h"
-#include "shell/fstatusatualizacao.h"
+#include "shell/atualizacao.h"
+#include "shell/conexao.h"
+#include "shell/statusatualizacao.h"
 #include "common/testdb.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
-#include "core/processos.h"
-#include "shell/atualizacaobanco.h"
-#include "shell/dmconexao.h"
-#include "shell/fadm.h"
-#include "shell/funcoesuteis.h"
+#include "core/base/processos.h"
+#include "shell/atualizacao.h"
+#include "shell/conexao.h"
+#include "core/ui/adm.h"
+
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "shell/framework/cadastro.h"
-#include "shell/framework/controls.h"
-#include "shell/framework/guarded.h"
-#include "shell/framework/historico.h"
-#include "shell/framework/metadados.h"
+#include "shell/framework/controles.h"
+#include "core/base/erros.h"
+#include "core/dados/historico.h"
+#include "core/dados/metadados.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

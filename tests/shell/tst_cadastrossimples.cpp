@@ -1,14 +1,14 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "registrocidadeteste.h"
-#include "shell/atualizacaobanco.h"
+#include "shell/atualizacao.h"
 #include "shell/cadastros/cadastrossimples.h"
-#include "shell/dmconexao.h"
-#include "shell/framework/controls.h"
-#include "shell/framework/dataset.h"
-#include "shell/janelas/fcadastropadrao.h"
-#include "shell/janelas/flistapadrao.h"
-#include "shell/janelas/fpesquisapadrao.h"
+#include "shell/conexao.h"
+#include "shell/framework/controles.h"
+#include "core/dados/dataset.h"
+#include "shell/janelas/cadastropadrao.h"
+#include "shell/janelas/listapadrao.h"
+#include "shell/janelas/pesquisapadrao.h"
 
 #include <QCheckBox>
 #include <QLabel>

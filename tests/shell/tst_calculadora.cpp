@@ -1,7 +1,7 @@
 #include "common/prompts.h"
-#include "shell/principal/acoes.h"
-#include "shell/principal/ucalculadora.h"
-#include "shell/principal/uselecionardata.h"
+#include "shell/framework/acoes.h"
+#include "shell/principal/calculadora.h"
+#include "shell/principal/selecionardata.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
-#include "shell/framework/controls.h"
+#include "shell/framework/controles.h"
 #include "shell/framework/formhelpers.h"
-#include "shell/framework/grid.h"
-#include "shell/framework/guarded.h"
+#include "shell/framework/dbgridc.h"
+#include "core/base/erros.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
-#include "shell/framework/dataset.h"
-#include "shell/framework/datasource.h"
-#include "shell/framework/guarded.h"
-#include "shell/framework/metadados.h"
-#include "shell/framework/transacao.h"
+#include "core/dados/dataset.h"
+#include "core/dados/datasource.h"
+#include "core/base/erros.h"
+#include "core/dados/metadados.h"
+#include "core/dados/transacao.h"
 #include "common/testdb.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "common/testdb.h"
-#include "shell/atualizacaobanco.h"
+#include "shell/atualizacao.h"
 #include "shell/cadastros/definicoes.h"
-#include "shell/dmconexao.h"
+#include "shell/conexao.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

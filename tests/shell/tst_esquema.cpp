@@ -2,7 +2,7 @@
 // reference, index and database object the program relies on (tests/fixtures/shell/
 // schema-inventario.txt), plus the seed rows and the behaviour of the functions and triggers.
 #include "common/testdb.h"
-#include "shell/atualizacaobanco.h"
+#include "shell/atualizacao.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,11 +1,11 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
-#include "shell/dmconexao.h"
-#include "shell/framework/controls.h"
-#include "shell/framework/grid.h"
-#include "shell/framework/metadados.h"
-#include "shell/janelas/fcadastrobasicopadrao.h"
-#include "shell/janelas/flistabasicopadrao.h"
+#include "shell/conexao.h"
+#include "shell/framework/controles.h"
+#include "shell/framework/dbgridc.h"
+#include "core/dados/metadados.h"
+#include "shell/janelas/cadastrobasicopadrao.h"
+#include "shell/janelas/listabasicopadrao.h"
 
 #include <QLabel>
 #include <QSqlError>

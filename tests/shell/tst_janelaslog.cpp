@@ -1,7 +1,7 @@
 #include "common/prompts.h"
-#include "core/errorlog.h"
-#include "shell/janelas/fcadastrobasicopadrao.h"
-#include "shell/janelas/fcadastropadrao.h"
+#include "core/base/errorlog.h"
+#include "shell/janelas/cadastrobasicopadrao.h"
+#include "shell/janelas/cadastropadrao.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,14 +1,14 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
-#include "core/padroes.h"
+#include "core/base/padroes.h"
 #include "shell/arquivoini.h"
-#include "shell/atualizacaobanco.h"
-#include "shell/dmconexao.h"
-#include "shell/dmlistabancos.h"
-#include "shell/flogin.h"
-#include "shell/funcoesuteis.h"
+#include "shell/atualizacao.h"
+#include "shell/conexao.h"
+#include "shell/listabancos.h"
 #include "shell/login.h"
+#include "shell/funcoesuteis.h"
+#include "shell/acessologin.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -177,7 +177,7 @@ void TstLogin::listaDeEmpresas()
 
     TDMListaBancos lista;
     TDMConexao conexao;
-    TLogin login(lista, conexao);
+    TAcessoLogin login(lista, conexao);
     QVERIFY(login.ListarBancos());
     const int linhaCom = lista.LinhaDoBanco(comEmitente.nome());
     const int linhaSem = lista.LinhaDoBanco(semEmitente.nome());
@@ -198,7 +198,7 @@ void TstLogin::servidorInacessivel()
     escreverIni("[bd]\nhost=127.0.0.1\n[dadosbanco]\nporta=1\nsenha=x\n");
     TDMListaBancos lista;
     TDMConexao conexao;
-    TLogin login(lista, conexao);
+    TAcessoLogin login(lista, conexao);
     QVERIFY(!login.ListarBancos());
     const QStringList textos = m_prompts->textos();
     QCOMPARE(textos.size(), 3);
@@ -214,13 +214,13 @@ void TstLogin::confirmar_data()
     QTest::addColumn<int>("resultado");
     QTest::addColumn<QString>("mensagem");
     const QString incorreta = "Senha ou Usuário incorreto, por favor tente novamente.";
-    QTest::newRow("certo") << "admin" << "segredo" << int(TLogin::LoginOk) << "";
-    QTest::newRow("senha errada") << "admin" << "errada" << int(TLogin::SenhaIncorreta) << incorreta;
-    QTest::newRow("branco no fim") << "admin " << "segredo" << int(TLogin::SenhaIncorreta) << incorreta;
-    QTest::newRow("caixa diferente") << "ADMIN" << "segredo" << int(TLogin::SenhaIncorreta) << incorreta;
-    QTest::newRow("senha com branco") << "admin" << "segredo " << int(TLogin::SenhaIncorreta) << incorreta;
-    QTest::newRow("injecao") << "admin' or '1'='1" << "x' or '1'='1" << int(TLogin::SenhaIncorreta) << incorreta;
-    QTest::newRow("inativo") << "inativo" << "x" << int(TLogin::UsuarioInativo) << "Usuário Inativo!";
+    QTest::newRow("certo") << "admin" << "segredo" << int(TAcessoLogin::LoginOk) << "";
+    QTest::newRow("senha errada") << "admin" << "errada" << int(TAcessoLogin::SenhaIncorreta) << incorreta;
+    QTest::newRow("branco no fim") << "admin " << "segredo" << int(TAcessoLogin::SenhaIncorreta) << incorreta;
+    QTest::newRow("caixa diferente") << "ADMIN" << "segredo" << int(TAcessoLogin::SenhaIncorreta) << incorreta;
+    QTest::newRow("senha com branco") << "admin" << "segredo " << int(TAcessoLogin::SenhaIncorreta) << incorreta;
+    QTest::newRow("injecao") << "admin' or '1'='1" << "x' or '1'='1" << int(TAcessoLogin::SenhaIncorreta) << incorreta;
+    QTest::newRow("inativo") << "inativo" << "x" << int(TAcessoLogin::UsuarioInativo) << "Usuário Inativo!";
 }
 
 void TstLogin::confirmar()
@@ -237,11 +237,11 @@ void TstLogin::confirmar()
 
     TDMListaBancos lista;
     TDMConexao conexao;
-    TLogin login(lista, conexao);
+    TAcessoLogin login(lista, conexao);
     QVERIFY(login.ListarBancos());
     QCOMPARE(int(login.Confirmar(tdb.nome(), usuario, senha)), resultado);
     QCOMPARE(m_prompts->ultimo(), mensagem);
-    if (resultado == TLogin::LoginOk) {
+    if (resultado == TAcessoLogin::LoginOk) {
         QVERIFY(conexao.CodFuncionarioLogado > 0);
         QCOMPARE(conexao.NomeFuncionarioLogado, QString("ADMINISTRADOR"));
         // No employer: its window opens, and only for a user who has logged in.
@@ -263,9 +263,9 @@ void TstLogin::upgradeRodaAntesDaSenha()
     escreverIni(iniDoCluster(tdb.nome()));
     TDMListaBancos lista;
     TDMConexao conexao;
-    TLogin login(lista, conexao);
+    TAcessoLogin login(lista, conexao);
     QVERIFY(login.ListarBancos());
-    QCOMPARE(login.Confirmar(tdb.nome(), "admin", "errada"), TLogin::SenhaIncorreta);
+    QCOMPARE(login.Confirmar(tdb.nome(), "admin", "errada"), TAcessoLogin::SenhaIncorreta);
     QCOMPARE(valor(tdb.db(), "select versaobanco from configuracao").toInt(), int(TotasAtualizacoes().size()) - 1);
     // Nothing else was written for a user who did not log in.
     QCOMPARE(valor(tdb.db(), "select ativourtautomatico from configuracao2").toBool(), false);

@@ -1,8 +1,8 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
-#include "shell/framework/dataset.h"
-#include "shell/framework/datasource.h"
-#include "shell/framework/grid.h"
+#include "core/dados/dataset.h"
+#include "core/dados/datasource.h"
+#include "shell/framework/dbgridc.h"
 #include "shell/janelas/pesquisafiltro.h"
 
 #include <QSqlQuery>

@@ -1,14 +1,14 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
-#include "core/errorlog.h"
-#include "shell/atualizacaobanco.h"
-#include "shell/dmconexao.h"
+#include "core/base/errorlog.h"
+#include "shell/atualizacao.h"
+#include "shell/conexao.h"
 #include "shell/janelaprincipal.h"
 #include "shell/janelas/ganchosjanelas.h"
-#include "shell/principal/acoes.h"
-#include "shell/principal/registrarshell.h"
+#include "shell/framework/acoes.h"
+#include "app/registrarshell.h"
 #include "shell/principal/timersprincipal.h"
-#include "shell/principal/uprincipal.h"
+#include "shell/principal/principal.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "common/prompts.h"
-#include "core/padroes.h"
-#include "core/processos.h"
-#include "shell/funcoesuteis.h"
+#include "core/base/padroes.h"
+#include "core/base/processos.h"
+#include "core/ui/suporte.h"
 
 #include <QCryptographicHash>
 #include <QFile>

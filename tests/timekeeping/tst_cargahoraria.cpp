@@ -1,5 +1,5 @@
 // Daily loads of a schedule and the register's duration sums.
-#include "core/funcoesuteis.h"
+#include "core/base/funcoesuteis.h"
 #include "timekeeping/engine/cargahoraria.h"
 #include "timekeeping/engine/horanoturna.h"
 #include "timekeeping/engine/somahoras.h"

@@ -1,5 +1,5 @@
 // Night split of a pair and the reduced night hour.
-#include "core/funcoesuteis.h"
+#include "core/base/funcoesuteis.h"
 #include "timekeeping/engine/horanoturna.h"
 #include "timekeeping/engine/somahoras.h"
 

@@ -1,6 +1,6 @@
 #include "timekeeping/engine/cargahoraria.h"
 
-#include "core/funcoesuteis.h"
+#include "core/base/funcoesuteis.h"
 #include "timekeeping/engine/horanoturna.h"
 #include "timekeeping/engine/somahoras.h"
 

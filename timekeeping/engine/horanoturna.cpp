@@ -1,6 +1,6 @@
 #include "timekeeping/engine/horanoturna.h"
 
-#include "core/funcoesuteis.h"
+#include "core/base/funcoesuteis.h"
 #include "timekeeping/engine/somahoras.h"
 
 #include <algorithm>

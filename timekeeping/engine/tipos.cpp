@@ -1,11 +1,6 @@
 #include "timekeeping/engine/tipos.h"
 #include "timekeeping/engine/somahoras.h"
 
-ErroApuracao::ErroApuracao(const QString &mensagem)
-    : std::runtime_error(mensagem.toStdString())
-{
-}
-
 int IndiceDiaSemana(const QDate &data)
 {
     return data.dayOfWeek() % 7; // Qt: 1 = Monday .. 7 = Sunday

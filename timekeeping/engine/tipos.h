@@ -1,4 +1,6 @@
 #pragma once
+#include "core/base/erros.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -14,11 +16,10 @@
 
 // An error that stops the time-sheet run at the day being computed (the driver shows its
 // day message with the text).
-class ErroApuracao : public std::runtime_error
+class ErroApuracao : public ErroPrx
 {
 public:
-    explicit ErroApuracao(const QString &mensagem);
-    QString mensagem() const { return QString::fromUtf8(what()); }
+    using ErroPrx::ErroPrx;
 };
 
 // Index of the day kinds of a schedule: 0 = domingo .. 6 = sabado, 7 = feriado.

@@ -1,7 +1,7 @@
 // A loopback RWTech clock to try the program by hand:
 //   prx_simulador_rwtech [--porta 3000] [--chave HEX] [--marcacoes 25] [--arquivo marcacoes.txt]
 // The file holds one punch per line: NSR;PIS;dd/MM/yyyy;HH:mm
-#include "core/padroes.h"
+#include "core/base/padroes.h"
 #include "rwtech/simuladorrwtech.h"
 
 #include <QCommandLineParser>

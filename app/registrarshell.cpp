@@ -1,0 +1,20 @@
+#include "app/registrarshell.h"
+
+#include "shell/cadastros/cadastrossimples.h"
+#include "shell/cadastros/emitente.h"
+#include "shell/funcoesuteis.h"
+#include "shell/janelaprincipal.h"
+#include "shell/framework/acoes.h"
+#include "shell/principal/principal.h"
+
+void RegistrarRotinasShell()
+{
+    DefinirFabricaJanelaPrincipal([]() -> QWidget * {
+        auto *janela = new TFPrincipal;
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        return janela;
+    });
+    DefinirAberturaEmitente([] { AbrirJanelaEmitente(JanelaPrincipal()); });
+    Acoes::Registrar<Acoes::Rotina>(Acoes::AbrirEmitente, [](QWidget *) { AbrirEmitente(); });
+    RegistrarCadastrosSimples();
+}

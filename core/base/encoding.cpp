@@ -1,0 +1,72 @@
+#include "core/base/encoding.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+// 0x80..0x9F of Windows-1252; 0 marks the five undefined positions.
+constexpr char16_t kFaixa80[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+}
+
+QByteArray ParaWindows1252(const QString &texto)
+{
+    QByteArray out;
+    out.reserve(texto.size());
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(char(u));
+            continue;
+        }
+        char b = '?';
+        for (int i = 0; i < 32; ++i) {
+            // the five undefined bytes come back from DeWindows1252 as U+0081.. and go home
+            if (kFaixa80[i] == 0 ? u == 0x80 + i : kFaixa80[i] == u) {
+                b = char(0x80 + i);
+                break;
+            }
+        }
+        out.append(b);
+    }
+    return out;
+}
+
+QString DeWindows1252(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b <= 0x9F && kFaixa80[b - 0x80] != 0)
+            out.append(QChar(kFaixa80[b - 0x80]));
+        else
+            out.append(QChar(b));
+    }
+    return out;
+}
+
+QString DeUtf8OuWindows1252(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    bool ascii = true;
+    for (char ch : bytes) {
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = utf8(bytes);
+    if (!utf8.hasError())
+        return s;
+    return DeWindows1252(bytes);
+}

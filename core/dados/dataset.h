@@ -1,0 +1,236 @@
+#pragma once
+#include "core/dados/conexao.h"
+#include "core/dados/tiposcampo.h"
+
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+// One field (column) of a DataSet.
+struct Field {
+    QString name;
+    QString displayLabel;
+    int displayWidth = 0;    // in characters, 0 = from the size
+    bool visible = true;
+    bool readOnly = false;
+    bool required = false;
+    FieldKind kind = FieldKind::String;
+    int size = 0;            // characters of a string field
+    QString booleanDisplay = QStringLiteral("Sim;Não");
+    QString displayFormat;   // "0.00" style: decimals of a number field
+    QString origin;          // source column ("cid.nomecidade"), the name when unknown
+    bool calculated = false; // local value, never read from nor written to the database
+    bool secret = false;     // masked where values are written out (history)
+    bool updatable = false;  // a column of the update table (set when opened)
+
+    QString className() const { return fieldClassName(kind); }
+};
+
+// What a register description says of a field; applied when the data set opens.
+struct FieldMeta {
+    QString name;
+    QString label;
+    int width = 0;
+    bool visible = true;
+    bool readOnly = false;
+    bool required = false;
+    QString displayFormat;
+    bool secret = false;
+    QString booleanDisplay; // empty: keep "Sim;Não"
+};
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+using LocateOptions = int;
+
+class DataSet;
+
+// Read access to one row, for filters.
+class RecordView
+{
+public:
+    RecordView(const DataSet *ds, int storageRow) : m_ds(ds), m_row(storageRow) {}
+    QVariant value(const QString &field) const;
+    QString text(const QString &field) const;
+
+private:
+    const DataSet *m_ds;
+    int m_row;
+};
+
+// SQL with ":name" parameters (bound as values), rows held in memory, a current row, edit
+// states, old values and cached updates written on a declared update table and key.
+class DataSet : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DataSet(QObject *parent = nullptr, const QSqlDatabase &db = DefaultConnection());
+    ~DataSet() override;
+
+    QSqlDatabase database() const { return m_db; }
+    void setDatabase(const QSqlDatabase &db);
+
+    // SQL and parameters. Changing the SQL keeps the values of parameters of the same name.
+    void setSql(const QString &sql);
+    QString sql() const { return m_sql; }
+    QStringList paramNames() const { return m_paramNames; }
+    bool hasParam(const QString &name) const;
+    void setParam(const QString &name, const QVariant &value); // raises for an unknown name
+    QVariant param(const QString &name) const;
+
+    // Where post/delete are written. Fields that are not columns of this table are read-only.
+    void setUpdateTable(const QString &table, const QStringList &keyFields);
+    QString updateTable() const { return m_updateTable; }
+    QStringList keyFields() const { return m_keyFields; }
+    // With cached updates (the default) changes wait for applyUpdates(); without, post() and
+    // remove() write at once.
+    void setCachedUpdates(bool on) { m_cached = on; }
+    bool cachedUpdates() const { return m_cached; }
+    void setReadOnly(bool on) { m_readOnly = on; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Field metadata (labels, widths, ...) by name, applied at every open.
+    void setFieldMeta(const QList<FieldMeta> &meta);
+    // A local column (the check-box "marcado" of pick lists), false/null on every row.
+    void addCalculatedField(const QString &name, FieldKind kind = FieldKind::Boolean,
+                            const QString &label = QString());
+
+    void open();
+    void close();
+    // Runs the query again, keeps sort and filter, and returns to the same key (or row number).
+    void refresh();
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    DataSetState state() const { return m_state; }
+    bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
+
+    // Fields (kept after close, so bindings can still look at them).
+    int fieldCount() const { return m_fields.size(); }
+    const Field &field(int index) const { return m_fields.at(index); }
+    int fieldIndex(const QString &name) const; // case-insensitive; -1 when absent
+    const Field *findField(const QString &name) const;
+    const Field &fieldByName(const QString &name) const; // raises when absent
+    Field *editableField(const QString &name);            // to adjust metadata after open
+
+    // Navigation over the visible rows (after filter and sort). recNo is 1-based, 0 when empty.
+    int recordCount() const { return m_view.size(); }
+    bool isEmpty() const { return m_view.isEmpty(); }
+    int recNo() const { return m_cur + 1; }
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool moveTo(int recNo);
+
+    // Values of the current row.
+    QVariant value(const QString &name) const;
+    QVariant value(int fieldIndex) const;
+    QVariant oldValue(const QString &name) const; // as read from the database
+    bool isNull(const QString &name) const { return value(name).isNull(); }
+    QString text(const QString &name) const;       // display text
+    QString editText(const QString &name) const;   // text an edit control shows
+    void setValue(const QString &name, const QVariant &value);
+    void setValue(int fieldIndex, const QVariant &value);
+    void setText(const QString &name, const QString &text); // parses the field's text forms
+
+    // Values of any visible row (0-based), for grids.
+    QVariant valueAt(int row, int fieldIndex) const;
+    QString displayTextAt(int row, int fieldIndex) const;
+
+    // Editing.
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove(); // the current row; written at once without cached updates
+    void applyUpdates();
+    void cancelUpdates();
+    bool updatesPending() const;
+
+    bool locate(const QString &fields, const QVariantList &values, LocateOptions options = 0);
+    bool locate(const QString &field, const QVariant &value, LocateOptions options = 0)
+    {
+        return locate(field, QVariantList{value}, options);
+    }
+
+    // In-memory order: "nome DESC , codigo" (ASC when not said). Empty for the query's order.
+    void setIndexFieldNames(const QString &names);
+    QString indexFieldNames() const { return m_indexFieldNames; }
+
+    using FilterFn = std::function<bool(const RecordView &)>;
+    void setFilter(FilterFn filter);
+    void clearFilter() { setFilter({}); }
+    bool isFiltered() const { return bool(m_filter); }
+
+    // Text forms shared by grids, controls and history: dates dd/MM/yyyy, decimal comma.
+    static QString formatValue(const Field &f, const QVariant &v, bool forEdit);
+    static QVariant parseText(const Field &f, const QString &text); // raises on a bad text
+    static QVariant convertValue(const Field &f, const QVariant &v);   // raises
+    static int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive);
+
+signals:
+    void stateChanged();
+    void currentChanged();
+    void fieldChanged(int fieldIndex);
+    void rowsReset();           // rows read, sorted, filtered, added or removed
+    void rowChanged(int row);   // values of one visible row changed
+    void updateRecord();        // before post: controls write pending text into their fields
+
+private:
+    friend class RecordView;
+    enum class Status { Unchanged, Modified, Inserted };
+    struct Row {
+        QVector<QVariant> values;
+        QVector<QVariant> old;
+        Status status = Status::Unchanged;
+        bool operator==(const Row &) const = default;
+    };
+
+    void setState(DataSetState s);
+    void requireActive() const;
+    void requireBrowseRow() const;
+    void rebuildView(int keepStorageRow);
+    void setCurrent(int viewIndex);
+    void checkedPostIfEditing();
+    QVariantList keyOf(int storageRow) const;
+    int storageOfCurrent() const { return m_cur >= 0 && m_cur < m_view.size() ? m_view.at(m_cur) : -1; }
+    void readDefaults(Row &row);
+    void writeRow(const Row &row, bool insert, Row *returned);
+    void writeDelete(const Row &row);
+    void applyFieldMeta();
+    void resolveSort();
+    QString sqlWithPositionalParams(QStringList *order) const;
+
+    QSqlDatabase m_db;
+    QString m_sql;
+    QStringList m_paramNames;
+    QHash<QString, QVariant> m_params; // by lower-case name
+    QString m_updateTable;
+    QStringList m_keyFields;
+    bool m_cached = true;
+    bool m_readOnly = false;
+    QList<FieldMeta> m_meta;
+    QList<Field> m_calcDefs;
+
+    QList<Field> m_fields;
+    QHash<QString, int> m_fieldIndex;
+    QVector<Row> m_rows;
+    QVector<Row> m_deleted;
+    QVector<int> m_view;
+    int m_cur = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    DataSetState m_state = DataSetState::Inactive;
+    Row m_backup;      // the row as it was when edit/append began
+    int m_editStorage = -1;
+    QString m_indexFieldNames;
+    QList<QPair<int, bool>> m_sortFields; // field, descending
+    FilterFn m_filter;
+};

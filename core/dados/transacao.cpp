@@ -1,0 +1,90 @@
+#include "core/dados/transacao.h"
+
+#include "core/base/erros.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QList>
+
+namespace {
+struct Estado {
+    bool condenada = false; // an inner part left without confirmar
+    QList<std::function<void(bool)>> callbacks;
+};
+QHash<QString, Estado> g_ativas;
+
+void concluir(const QString &conexao, bool ok)
+{
+    const auto callbacks = g_ativas.value(conexao).callbacks;
+    g_ativas.remove(conexao);
+    for (const auto &fn : callbacks) {
+        try {
+            fn(ok);
+        } catch (...) {
+        }
+    }
+}
+}
+
+Transacao::Transacao(QSqlDatabase db)
+    : m_db(db)
+{
+    if (g_ativas.contains(m_db.connectionName()))
+        return;
+    if (!m_db.isOpen())
+        Falhar(QStringLiteral("Conexão com o banco de dados não está aberta."));
+    if (!m_db.transaction())
+        Falhar(QStringLiteral("Não foi possível iniciar a transação: %1").arg(m_db.lastError().text()));
+    m_externa = true;
+    g_ativas.insert(m_db.connectionName(), Estado{});
+}
+
+Transacao::~Transacao()
+{
+    const QString c = m_db.connectionName();
+    if (!m_externa) {
+        if (!m_confirmada && g_ativas.contains(c))
+            g_ativas[c].condenada = true;
+        return;
+    }
+    if (m_confirmada || !g_ativas.contains(c))
+        return;
+    m_db.rollback();
+    concluir(c, false);
+}
+
+void Transacao::confirmar()
+{
+    const QString c = m_db.connectionName();
+    if (!m_externa) {
+        m_confirmada = true;
+        return;
+    }
+    if (g_ativas.value(c).condenada)
+        Falhar(QStringLiteral("A transação foi desfeita por um erro anterior."));
+    if (!m_db.commit()) {
+        const QString erro = m_db.lastError().text();
+        m_db.rollback();
+        m_confirmada = true;
+        concluir(c, false);
+        Falhar(QStringLiteral("Não foi possível confirmar a transação: %1").arg(erro));
+    }
+    m_confirmada = true;
+    concluir(c, true);
+}
+
+void Transacao::aoConcluir(const QSqlDatabase &db, std::function<void(bool)> fn)
+{
+    auto it = g_ativas.find(db.connectionName());
+    if (it == g_ativas.end()) {
+        fn(true);
+        return;
+    }
+    it->callbacks.append(std::move(fn));
+}
+
+bool Transacao::ativa(const QSqlDatabase &db)
+{
+    return g_ativas.contains(db.connectionName());
+}

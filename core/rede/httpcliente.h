@@ -1,0 +1,98 @@
+#pragma once
+#include "core/base/erros.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+// The one HTTP(S) client of the program (libcurl underneath). Every request answers a
+// TRespostaHttp: a transport failure and an HTTP status outside 2xx are told apart by type,
+// so callers choose their own message without parsing texts.
+
+using TCabecalhosHttp = QList<QPair<QByteArray, QByteArray>>;
+
+enum class TFalhaHttp {
+    Nenhuma,
+    TempoEsgotado,        // connect or read time-out
+    ConexaoRecusada,      // nobody listens on the port
+    EnderecoNaoEncontrado,// host name not resolved
+    FalhaTLS,             // TLS handshake or certificate failure
+    FalhaRede,            // any other network failure (reset, empty reply, ...)
+    ArquivoLocal,         // the download file could not be written
+    EnderecoInvalido      // the address itself is unusable
+};
+
+struct TRespostaHttp {
+    TFalhaHttp Falha = TFalhaHttp::Nenhuma;
+    QString MensagemFalha;     // transport text; never holds the request address
+    int Status = 0;            // HTTP status, 0 when nothing came back
+    QByteArray LinhaStatus;    // e.g. "HTTP/1.1 404 Not Found"
+    TCabecalhosHttp Cabecalhos;
+    QByteArray Corpo;          // reply body (for a download: only when not saved to the file)
+
+    bool Transportou() const { return Falha == TFalhaHttp::Nenhuma; }
+    bool Sucesso() const { return Transportou() && Status >= 200 && Status < 300; }
+    // Value of the first header with that name (letter case ignored); empty when absent.
+    QByteArray Cabecalho(const QByteArray &nome) const;
+    // Short text of what went wrong: the transport text, or the status line.
+    QString Descricao() const;
+};
+
+// Raised by callers that turn a failed TRespostaHttp into an exception (ExigirSucesso).
+class EErroHttp : public ErroPrx {
+public:
+    explicit EErroHttp(TRespostaHttp resposta);
+    const TRespostaHttp &Resposta() const { return FResposta; }
+    bool Transporte() const { return !FResposta.Transportou(); }
+    QString Mensagem() const { return mensagem(); }
+
+private:
+    TRespostaHttp FResposta;
+};
+
+// Returns the reply when it succeeded; raises EErroHttp otherwise.
+const TRespostaHttp &ExigirSucesso(const TRespostaHttp &resposta);
+
+struct TOpcoesHttp {
+    int TempoConexaoMs = 5000;    // connect (TCP and TLS handshake)
+    int TempoLeituraMs = 30000;   // longest wait with no byte moving once connected
+    // Time clocks carry self-signed certificates: their callers turn verification off.
+    bool VerificarCertificado = true;
+    // TLS 1.2 is the floor; old peers may be allowed down to TLS 1.0.
+    bool PermitirTLSAntigo = false;
+    QByteArray TipoConteudo = "application/json; charset=utf-8";
+    TCabecalhosHttp Cabecalhos;   // sent with every request
+    // Downloads from web servers may move; clocks and APIs never redirect.
+    bool SeguirRedirecionamentos = false;
+    QByteArray AgenteUsuario;     // empty: libcurl sends none
+};
+
+class THttpCliente {
+public:
+    THttpCliente();
+    ~THttpCliente();
+    THttpCliente(const THttpCliente &) = delete;
+    THttpCliente &operator=(const THttpCliente &) = delete;
+
+    TOpcoesHttp &Opcoes() { return FOpcoes; }
+    const TOpcoesHttp &Opcoes() const { return FOpcoes; }
+
+    TRespostaHttp Get(const QString &url, const TCabecalhosHttp &cabecalhos = {});
+    // tipoConteudo empty: the client's default content type.
+    TRespostaHttp Post(const QString &url, const QByteArray &corpo,
+                       const QByteArray &tipoConteudo = {}, const TCabecalhosHttp &cabecalhos = {});
+    TRespostaHttp Enviar(const QByteArray &metodo, const QString &url, const QByteArray &corpo,
+                         const QByteArray &tipoConteudo = {}, const TCabecalhosHttp &cabecalhos = {});
+    // GET into a file. The file appears whole and only on a 2xx reply; otherwise nothing is
+    // left behind and the reply body (an error page) stays in Corpo.
+    TRespostaHttp BaixarArquivo(const QString &url, const QString &caminho,
+                                const TCabecalhosHttp &cabecalhos = {});
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    TOpcoesHttp FOpcoes;
+};

@@ -1,0 +1,239 @@
+#include "core/ui/alerta.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cstdio>
+
+namespace {
+
+QPointer<TFAlerta> g_alerta;
+
+const char *kDica = "Pressione ESC ou Click Aqui Para Continuar";
+
+}
+
+TFAlerta::TFAlerta(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FAlerta"));
+    setModal(true);
+    // The frame colour shows as the 3-pixel margin around the white panel.
+    setStyleSheet(QStringLiteral("TFAlerta { background-color: rgb(102,153,216); }"
+                                 "#Panel2 { background-color: white; }"));
+
+    auto *fora = new QVBoxLayout(this);
+    fora->setContentsMargins(3, 3, 3, 3);
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setAutoFillBackground(true);
+    fora->addWidget(Panel2);
+
+    auto *v = new QVBoxLayout(Panel2);
+    v->setContentsMargins(4, 4, 4, 0);
+    v->setSpacing(0);
+
+    texto = new QLabel(Panel2);
+    texto->setObjectName(QStringLiteral("texto"));
+    texto->setAlignment(Qt::AlignCenter);
+    texto->setWordWrap(true);
+    texto->setTextFormat(Qt::PlainText);
+    QFont f(QStringLiteral("MS Reference Sans Serif"));
+    f.setPixelSize(16);
+    f.setBold(true);
+    texto->setFont(f);
+    v->addWidget(texto, 1);
+    v->addSpacing(25);
+
+    GridPanel1 = new QWidget(Panel2);
+    GridPanel1->setObjectName(QStringLiteral("GridPanel1"));
+    GridPanel1->setFixedHeight(28);
+    auto *g = new QGridLayout(GridPanel1);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(1, 1);
+    BtnConfirmar = new QPushButton(QStringLiteral("Confirmar"), GridPanel1);
+    BtnConfirmar->setObjectName(QStringLiteral("BtnConfirmar"));
+    BtnConfirmar->setFixedSize(75, 28);
+    BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), GridPanel1);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar->setFixedSize(75, 28);
+    g->addWidget(BtnConfirmar, 0, 0, Qt::AlignRight);
+    g->addWidget(BtnCancelar, 0, 1, Qt::AlignLeft);
+    v->addWidget(GridPanel1);
+
+    Label2 = new QLabel(QString::fromUtf8(kDica), Panel2);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFixedHeight(17);
+    Label2->setAlignment(Qt::AlignCenter);
+    QFont f2(QStringLiteral("MS Sans Serif"));
+    Label2->setFont(f2);
+    v->addWidget(Label2);
+
+    connect(BtnConfirmar, &QPushButton::clicked, this, [this] {
+        Resposta = true;
+        Fechar();
+    });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] {
+        Resposta = false;
+        Fechar();
+    });
+
+    texto->installEventFilter(this);
+    Label2->installEventFilter(this);
+    Panel2->installEventFilter(this);
+    resize(406, 136);
+}
+
+void TFAlerta::AjustarTamanhoAlerta(const QString &mensagem)
+{
+    const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = tela ? tela->geometry() : QRect(0, 0, 1024, 768);
+    const QFontMetrics fm(texto->font());
+    const QRect medida = fm.boundingRect(QRect(0, 0, area.width() / 2, 100000),
+                                         Qt::TextWordWrap | Qt::TextExpandTabs, mensagem.trimmed());
+    const int largura = qMax(406, medida.width() + 16);
+    const int altura = qMax(136, medida.height() + 75);
+    resize(largura, altura);
+    move(area.x() + area.width() / 2 - largura / 2, area.y() + area.height() / 2 - altura / 2);
+}
+
+void TFAlerta::Fechar()
+{
+    m_fechando = true;
+    done(Resposta ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TFAlerta::reject()
+{
+    // Escape: close with the answer as it stands (False).
+    Fechar();
+}
+
+void TFAlerta::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    raise();
+    activateWindow();
+    Resposta = false;
+    m_fechando = false;
+    if (BtnConfirmar->isVisibleTo(this)) {
+        if (TipoAlerta == TANaoSim)
+            BtnCancelar->setFocus();
+        else
+            BtnConfirmar->setFocus();
+        BtnConfirmar->setDefault(TipoAlerta != TANaoSim);
+        BtnCancelar->setDefault(TipoAlerta == TANaoSim);
+    }
+    Label2->setText(QString::fromUtf8(kDica));
+}
+
+void TFAlerta::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) {
+        e->accept();
+        return;
+    }
+    if (e->matches(QKeySequence::Copy) ||
+        (e->key() == Qt::Key_C && (e->modifiers() & Qt::ControlModifier))) {
+        if (QClipboard *c = QGuiApplication::clipboard())
+            c->setText(texto->text());
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        Fechar();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // Enter presses the focused button, so "Não" answers first in TANaoSim.
+        if (auto *b = qobject_cast<QPushButton *>(focusWidget())) {
+            e->accept();
+            b->click();
+            return;
+        }
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TFAlerta::closeEvent(QCloseEvent *e)
+{
+    if (!m_fechando) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+bool TFAlerta::eventFilter(QObject *obj, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonRelease && TipoAlerta == TAPressioneESC &&
+        (obj == texto || obj == Label2 || obj == Panel2)) {
+        Fechar();
+        return true;
+    }
+    return QDialog::eventFilter(obj, e);
+}
+
+bool MostrarJanelaAlerta(const QString &Texto, TTipoAlerta Tipo, const QString &CaptionConfirmar,
+                         const QString &CaptionCancelar)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        // No window system (a console tool): the message still reaches a person.
+        std::fprintf(stderr, "%s\n", qPrintable(Texto));
+        return false;
+    }
+
+    if (!g_alerta)
+        g_alerta = new TFAlerta;
+    QPointer<TFAlerta> janela = g_alerta;
+    bool resposta = false;
+    try {
+        janela->AjustarTamanhoAlerta(Texto);
+        janela->GridPanel1->hide();
+        switch (Tipo) {
+        case TAConfirmaCancela:
+            janela->BtnConfirmar->setText(QStringLiteral("Confirmar"));
+            janela->BtnCancelar->setText(QStringLiteral("Cancelar"));
+            break;
+        case TASimNao:
+        case TANaoSim:
+            janela->BtnConfirmar->setText(QStringLiteral("Sim"));
+            janela->BtnCancelar->setText(QStringLiteral("Não"));
+            break;
+        case TAPersonalizado:
+            janela->BtnConfirmar->setText(CaptionConfirmar);
+            janela->BtnCancelar->setText(CaptionCancelar);
+            break;
+        case TAPressioneESC:
+            break;
+        }
+        const bool comBotoes = Tipo != TAPressioneESC;
+        janela->BtnConfirmar->setVisible(comBotoes);
+        janela->BtnCancelar->setVisible(comBotoes);
+        janela->GridPanel1->setVisible(comBotoes);
+        janela->Label2->setVisible(!comBotoes);
+        janela->texto->setText(Texto);
+        janela->TipoAlerta = Tipo;
+        janela->exec();
+        if (janela)
+            resposta = janela->Resposta;
+    } catch (...) {
+        delete janela.data();
+        throw;
+    }
+    delete janela.data();
+    return resposta;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// File name proposed by SalvarComoTexto: Prefixo_dd-MM-yyyy_A_dd-MM-yyyy.txt
+QString NomeSugeridoTexto(const QString &Prefixo, const QDate &DataInicial, const QDate &DataFinal);
+
+// Asks where to save a text file; Arquivo is the chosen name, or empty when cancelled.
+void SalvarComoTexto(const QString &Prefixo, QString &Arquivo, const QDate &DataInicial,
+                     const QDate &DataFinal);
+
+// Asks for a file to open (Filtro in the "Descrição|*.ext|..." form, may be empty);
+// Arquivo is left as it was when cancelled. Errors are logged and shown.
+void AbrirArquivo(const QString &Filtro, QString &Arquivo);
+
+enum class TDialogoArquivo { Abrir, Salvar, Imagem };
+// While installed, the file dialogs ask it instead of opening a window;
+// std::nullopt answers "cancel". Arguments: kind, filter (Qt form), proposed name.
+using RespondedorArquivo = std::function<std::optional<QString>(
+    TDialogoArquivo tipo, const QString &filtro, const QString &sugestao)>;
+void DefinirRespondedorArquivo(RespondedorArquivo respondedor);
+
+// Shows the file dialog of the kind (or asks the seam); std::nullopt when cancelled.
+std::optional<QString> EscolherArquivo(TDialogoArquivo tipo, const QString &filtro,
+                                       const QString &sugestao = QString(), const QString &pasta = QString());
+
+// Turns a "Descrição|*.a;*.b|Outra|*.c" filter into Qt's "Descrição (*.a *.b);;Outra (*.c)".
+QString FiltroParaQt(const QString &Filtro);

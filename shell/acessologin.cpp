@@ -1,0 +1,85 @@
+#include "shell/acessologin.h"
+
+#include "core/base/interacao.h"
+#include "core/base/errorlog.h"
+#include "shell/atualizacao.h"
+#include "shell/conexao.h"
+#include "shell/listabancos.h"
+#include "shell/funcoesuteis.h"
+
+#include <exception>
+
+TAcessoLogin::TAcessoLogin(TDMListaBancos &listaBancos, TDMConexao &conexao)
+    : m_lista(listaBancos)
+    , m_conexao(conexao)
+{
+}
+
+bool TAcessoLogin::ListarBancos()
+{
+    Ini = LerArquivoIni();
+    usuarioini = Ini.usuario;
+    senhaini = Ini.senha;
+    if (m_lista.Listar(m_conexao, Ini))
+        return true;
+    MostrarAlerta(m_lista.UltimoBancoLogin, TAPressioneESC);
+    MostrarAlerta(QStringLiteral("Não foi possível Conectar ao Banco de Dados."), TAPressioneESC);
+    return false;
+}
+
+int TAcessoLogin::LinhaPreSelecionada() const
+{
+    return m_lista.LinhaDoBanco(Ini.nome);
+}
+
+bool TAcessoLogin::AtivarDB(const QString &banco)
+{
+    try {
+        if (!m_conexao.Conectar(banco))
+            return false;
+        VerificarAtualizacao(false, true);
+        return true;
+    } catch (const std::exception &e) {
+        GravarLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"),
+                      QString::fromLocal8Bit(e.what()), true);
+    } catch (...) {
+        GravarLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"),
+                      QStringLiteral("Erro desconhecido"), true);
+    }
+    return false;
+}
+
+void TAcessoLogin::prepararAposLogin()
+{
+    try {
+        m_conexao.AtivarRegrasReforma();
+        m_conexao.AtualizarConfiguracao();
+        if (m_conexao.CodEmitente() < 1)
+            AbrirEmitente();
+    } catch (const std::exception &e) {
+        GravarLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"),
+                      QString::fromLocal8Bit(e.what()), true);
+    } catch (...) {
+        GravarLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"),
+                      QStringLiteral("Erro desconhecido"), true);
+    }
+}
+
+TAcessoLogin::TResultado TAcessoLogin::Confirmar(const QString &banco, const QString &usuario, const QString &senha)
+{
+    if (!banco.isEmpty())
+        AtivarDB(banco);
+    if (!m_conexao.AbrirFuncionarioLogado(usuario, senha)) {
+        MostrarAlerta(QStringLiteral("Senha ou Usuário incorreto, por favor tente novamente."), TAPressioneESC);
+        return SenhaIncorreta;
+    }
+    if (m_conexao.QFuncionarioLogado.value(QStringLiteral("inativo")).toBool()) {
+        m_conexao.LimparFuncionarioLogado();
+        MostrarAlerta(QStringLiteral("Usuário Inativo!"), TAPressioneESC);
+        return UsuarioInativo;
+    }
+    if (!banco.isEmpty())
+        prepararAposLogin();
+    m_lista.DesconectarLogin();
+    return LoginOk;
+}

@@ -1,0 +1,142 @@
+#include "core/dados/conexao.h"
+#include "shell/atualizacao.h"
+
+#include "shell/scriptsql.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+QStringList TotasAtualizacoes()
+{
+    QStringList scripts;
+    QFile lista(QStringLiteral(":/schema/lista.txt"));
+    if (!lista.open(QIODevice::ReadOnly))
+        return scripts;
+    const QStringList nomes = QString::fromUtf8(lista.readAll()).split(QLatin1Char('\n'));
+    for (QString nome : nomes) {
+        nome = nome.trimmed();
+        if (nome.isEmpty() || nome.startsWith(QLatin1Char('#')))
+            continue;
+        QFile f(QStringLiteral(":/schema/") + nome);
+        // A listed script that is missing would shift every later index: keep its place.
+        scripts << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+    }
+    return scripts;
+}
+
+TDMAtualizacao::TDMAtualizacao(QObject *parent)
+    : QObject(parent)
+    , ListaAtualizacoes(TotasAtualizacoes())
+{
+    setObjectName(QStringLiteral("DMAtualizacao"));
+    static QAtomicInt contador;
+    m_conexao = QStringLiteral("ConnectLocal_%1").arg(contador.fetchAndAddRelaxed(1));
+}
+
+TDMAtualizacao::~TDMAtualizacao()
+{
+    if (QSqlDatabase::contains(m_conexao)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_conexao);
+    }
+}
+
+bool TDMAtualizacao::AbrirBancoLocal(const QSqlDatabase &origem)
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_conexao)
+                          ? QSqlDatabase::database(m_conexao, false)
+                          : NovaConexaoPostgres(m_conexao);
+    db.close();
+    db.setHostName(origem.hostName());
+    db.setPort(origem.port());
+    db.setUserName(origem.userName());
+    db.setPassword(origem.password());
+    db.setDatabaseName(origem.databaseName());
+    db.setConnectOptions(QStringLiteral("application_name=ProntivexRetaguarda"));
+    if (!db.open())
+        return false;
+
+    m_versao = -1;
+    m_codConfiguracao = 0;
+    QSqlQuery q(db);
+    // The scripts' "IF EXISTS" notices are no news to anybody.
+    q.exec(QStringLiteral("set client_min_messages = warning"));
+    // An empty database has no configuracao yet: the list starts from nothing.
+    if (!q.exec(QStringLiteral("select to_regclass('configuracao') is not null")) || !q.next())
+        return false;
+    if (!q.value(0).toBool())
+        return true;
+    if (!q.exec(QStringLiteral("select codconfiguracao, versaobanco from configuracao order by codconfiguracao limit 1")))
+        return false;
+    if (q.next()) {
+        m_codConfiguracao = q.value(0).toInt();
+        const QString texto = q.value(1).toString().trimmed();
+        if (!texto.isEmpty()) {
+            bool ok = false;
+            m_versao = texto.toInt(&ok);
+            // Below -1 is no place in the list (and would index before its start).
+            if (!ok || m_versao < -1)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TDMAtualizacao::gravarVersao(int indice)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
+    QSqlQuery q(db);
+    if (m_codConfiguracao <= 0) {
+        // The row did not exist when the upgrade began (the first script creates it).
+        if (!q.exec(QStringLiteral("select codconfiguracao from configuracao order by codconfiguracao limit 1")))
+            return false;
+        if (q.next()) {
+            m_codConfiguracao = q.value(0).toInt();
+        } else {
+            q.prepare(QStringLiteral("insert into configuracao (versaobanco) values (:v) returning codconfiguracao"));
+            q.bindValue(QStringLiteral(":v"), QString::number(indice));
+            if (!q.exec() || !q.next())
+                return false;
+            m_codConfiguracao = q.value(0).toInt();
+            return true;
+        }
+    }
+    q.prepare(QStringLiteral("update configuracao set versaobanco = :v where codconfiguracao = :c"));
+    q.bindValue(QStringLiteral(":v"), QString::number(indice));
+    q.bindValue(QStringLiteral(":c"), m_codConfiguracao);
+    return q.exec();
+}
+
+bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
+{
+    try {
+        if (!AbrirBancoLocal(origem))
+            return false;
+        const int n = int(ListaAtualizacoes.size());
+        const int ultimo = ate < 0 ? n - 1 : qMin(ate, n - 1);
+        if (m_versao >= ultimo)
+            return true;
+        if (Inicio)
+            Inicio(n);
+        QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
+        for (int i = m_versao + 1; i <= ultimo; ++i) {
+            if (Etapa)
+                Etapa(i, n - 1);
+            ExecutarScriptSql(db, ListaAtualizacoes.at(i));
+            if (!gravarVersao(i))
+                return false;
+            m_versao = i;
+        }
+        if (Fim)
+            Fim();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

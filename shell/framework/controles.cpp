@@ -1,0 +1,623 @@
+#include "shell/framework/controles.h"
+
+#include "core/base/erros.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QAction>
+#include <QCalendarWidget>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<quint64> g_ordem{0};
+
+const QString kModulo = QStringLiteral("ControlesC");
+
+// Focus moves into a drop-down list or to another window (a message, say) are neither
+// entering nor leaving: no event, and pending text waits for the next real exit or post.
+bool mudancaReal(const QFocusEvent *e)
+{
+    return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+}
+
+// Key filter of _03SomenteNumeros: only character keys are filtered (backspace passes).
+bool teclaRecusada(const QKeyEvent *e, const QString &permitidos)
+{
+    const QString t = e->text();
+    if (t.isEmpty() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QChar c = t.at(0);
+    if (c == QLatin1Char('\b') || !c.isPrint())
+        return false;
+    return !(c.isDigit() && c.unicode() < 128) && !permitidos.contains(c);
+}
+
+QString nomeCampo(const TOpcoesC *c)
+{
+    return c->dataField();
+}
+
+// Puts the record in edit state for a change the user made. `lendo` is held while the
+// edit runs, so the re-read it causes does not undo what was typed. False when refused.
+bool iniciarEdicao(FieldLink *link, bool &lendo)
+{
+    lendo = true;
+    bool ok = false;
+    try {
+        ok = link->edit();
+    } catch (...) {
+        lendo = false;
+        throw;
+    }
+    lendo = false;
+    return ok;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- options
+
+TOpcoesC::TOpcoesC(QObject *dono)
+    : FLink(new FieldLink(dono))
+    , FOrdem(++g_ordem)
+{
+}
+
+TOpcoesC::~TOpcoesC() = default;
+
+void TOpcoesC::set_01Obrigatorio(bool valor)
+{
+    FObrigatorio = valor;
+    if (FTitulo) {
+        QFont f = FTitulo->font();
+        f.setBold(valor);
+        f.setUnderline(valor);
+        FTitulo->setFont(f);
+    }
+}
+
+void TOpcoesC::entrar(QWidget *w)
+{
+    if (FTitulo) {
+        const QFont atual = FTitulo->font();
+        oldStyleBold = atual.bold();
+        oldStyleUnderline = atual.underline();
+        FTemEstiloAntigo = true;
+        QFont f = atual;
+        f.setBold(true);
+        f.setUnderline(false);
+        FTitulo->setFont(f);
+    }
+    if (_OnEnter)
+        _OnEnter(w);
+}
+
+void TOpcoesC::sair(QWidget *w)
+{
+    if (FTitulo && FTemEstiloAntigo) {
+        QFont f = FTitulo->font();
+        f.setBold(oldStyleBold);
+        f.setUnderline(oldStyleUnderline);
+        FTitulo->setFont(f);
+    }
+    if (_OnExit)
+        _OnExit(w);
+}
+
+void TOpcoesC::focoEntrou(QWidget *w, const QFocusEvent *e)
+{
+    if (mudancaReal(e))
+        guarded(kModulo, nomeCampo(this), QStringLiteral("DoEnter"), [&] { entrar(w); });
+}
+
+void TOpcoesC::focoSaiu(QWidget *w, const QFocusEvent *e)
+{
+    if (mudancaReal(e)) {
+        guarded(kModulo, nomeCampo(this), QStringLiteral("UpdateRecord"), [&] { gravarPendente(); });
+        guarded(kModulo, nomeCampo(this), QStringLiteral("DoExit"), [&] { sair(w); });
+    }
+}
+
+void TOpcoesC::gravarModificado(const std::function<void()> &escrever)
+{
+    if (!FModificado || !FLink->editing())
+        return;
+    FModificado = false;
+    try {
+        escrever();
+    } catch (...) {
+        FModificado = true;
+        throw;
+    }
+}
+
+QList<TOpcoesC *> ControlesDoFormulario(QWidget *form)
+{
+    QList<TOpcoesC *> lista;
+    if (!form)
+        return lista;
+    const auto filhos = form->findChildren<QWidget *>();
+    for (QWidget *w : filhos)
+        if (auto *c = dynamic_cast<TOpcoesC *>(w))
+            lista.append(c);
+    std::sort(lista.begin(), lista.end(), [](TOpcoesC *a, TOpcoesC *b) { return a->ordemCriacao() < b->ordemCriacao(); });
+    return lista;
+}
+
+// ---------------------------------------------------------------- line-edit controls
+
+namespace {
+
+// What TDBEditC and TDBDateEditC share: show the field, enter edit state on typing.
+template <typename Controle>
+void ligarEdicao(Controle *c, FieldLink *link, bool &modificado, bool &entrandoEdicao)
+{
+    link->onRead = [c, link, &modificado, &entrandoEdicao] {
+        if (entrandoEdicao)
+            return;
+        modificado = false;
+        c->setText(link->editText());
+    };
+    link->onState = [c, link] {
+        c->setReadOnly(link->dataSource() && link->readOnly());
+        const Field *f = link->field();
+        if constexpr (std::is_same_v<Controle, TDBEditC>)
+            c->setMaxLength(f && f->kind == FieldKind::String && f->size > 0 ? f->size : 32767);
+    };
+    link->onFlush = [c] { c->gravarPendente(); };
+    QObject::connect(c, &QLineEdit::textEdited, c, [c, link, &modificado, &entrandoEdicao](const QString &) {
+        guarded(kModulo, link->fieldName(), QStringLiteral("Change"), [&] {
+            if (!link->dataSource())
+                return; // not bound: a plain edit
+            if (!link->editing()) {
+                const QString digitado = c->text();
+                const int cursor = c->cursorPosition();
+                if (!iniciarEdicao(link, entrandoEdicao)) {
+                    c->setText(link->editText());
+                    return;
+                }
+                c->setText(digitado);
+                c->setCursorPosition(cursor);
+            }
+            modificado = true;
+        });
+    });
+}
+
+} // namespace
+
+TDBEditC::TDBEditC(QWidget *parent)
+    : QLineEdit(parent)
+    , TOpcoesC(this)
+{
+    ligarEdicao(this, FLink, FModificado, m_entrandoEdicao);
+}
+
+void TDBEditC::gravarPendente()
+{
+    gravarModificado([this] { FLink->setText(text()); });
+}
+
+void TDBEditC::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    focoEntrou(this, e);
+}
+
+void TDBEditC::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    focoSaiu(this, e);
+}
+
+void TDBEditC::keyPressEvent(QKeyEvent *e)
+{
+    if (_03SomenteNumeros && teclaRecusada(e, QStringLiteral(",."))) {
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+TDBDateEditC::TDBDateEditC(QWidget *parent)
+    : QLineEdit(parent)
+    , TOpcoesC(this)
+{
+    setInputMask(QStringLiteral("99/99/9999;_"));
+    ligarEdicao(this, FLink, FModificado, m_entrandoEdicao);
+    // The calendar button: a chosen day goes in as if typed, so the record enters edit state.
+    QAction *calendario = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
+    calendario->setObjectName(QStringLiteral("acCalendario"));
+    calendario->setToolTip(QStringLiteral("Calendário"));
+    connect(calendario, &QAction::triggered, this, [this] {
+        guarded(kModulo, nomeCampo(this), QStringLiteral("Calendario"), [&] { AbrirCalendario(); });
+    });
+}
+
+void TDBDateEditC::AbrirCalendario()
+{
+    if (isReadOnly())
+        return;
+    auto *popup = new QCalendarWidget;
+    popup->setObjectName(QStringLiteral("calendarioPopup"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWindowFlags(Qt::Popup);
+    popup->setGridVisible(true);
+    const QDate atual = QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+    popup->setSelectedDate(atual.isValid() ? atual : QDate::currentDate());
+    connect(popup, &QCalendarWidget::clicked, this, [this, popup](QDate d) {
+        setFocus();
+        setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+        Q_EMIT textEdited(text());
+        popup->close();
+    });
+    connect(popup, &QCalendarWidget::activated, popup, &QCalendarWidget::clicked);
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
+}
+
+QString TDBDateEditC::textoControle() const
+{
+    QString t = text();
+    t.remove(QLatin1Char('/')).remove(QLatin1Char(' '));
+    return t.isEmpty() ? QString() : text();
+}
+
+void TDBDateEditC::gravarPendente()
+{
+    gravarModificado([this] {
+        const QString t = textoControle();
+        if (t.isEmpty()) {
+            FLink->setValue(QVariant());
+            return;
+        }
+        const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid())
+            Falhar(QStringLiteral("'%1' não é uma data válida.").arg(t));
+        FLink->setValue(d);
+    });
+}
+
+void TDBDateEditC::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    focoEntrou(this, e);
+}
+
+void TDBDateEditC::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    focoSaiu(this, e);
+}
+
+void TDBDateEditC::keyPressEvent(QKeyEvent *e)
+{
+    if (_03SomenteNumeros && teclaRecusada(e, QStringLiteral(","))) {
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- combo box
+
+TDBComboBoxC::TDBComboBoxC(QWidget *parent)
+    : QComboBox(parent)
+    , TOpcoesC(this)
+{
+    setEditable(true);
+    FLink->onRead = [this] {
+        m_lendo = true;
+        const QString t = FLink->editText();
+        const int i = findText(t);
+        if (i >= 0)
+            setCurrentIndex(i);
+        else if (isEditable())
+            setEditText(t);
+        else
+            setCurrentIndex(-1);
+        if (isEditable())
+            setEditText(t);
+        m_lendo = false;
+        FModificado = false;
+    };
+    FLink->onState = [this] {
+        if (lineEdit())
+            lineEdit()->setReadOnly(FLink->dataSource() && FLink->readOnly());
+    };
+    FLink->onFlush = [this] { gravarPendente(); };
+    connect(this, &QComboBox::textActivated, this, [this](const QString &) {
+        guarded(kModulo, nomeCampo(this), QStringLiteral("Change"), [&] {
+            alteradoPeloUsuario();
+            gravarPendente();
+        });
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString &) {
+        if (!m_lendo && lineEdit() && lineEdit()->hasFocus())
+            guarded(kModulo, nomeCampo(this), QStringLiteral("Change"), [&] { alteradoPeloUsuario(); });
+    });
+}
+
+void TDBComboBoxC::alteradoPeloUsuario()
+{
+    if (!FLink->dataSource())
+        return;
+    if (!FLink->editing()) {
+        const QString t = currentText();
+        if (!iniciarEdicao(FLink, m_lendo)) {
+            FLink->onRead();
+            return;
+        }
+        m_lendo = true;
+        if (isEditable())
+            setEditText(t);
+        m_lendo = false;
+    }
+    FModificado = true;
+}
+
+void TDBComboBoxC::gravarPendente()
+{
+    gravarModificado([this] { FLink->setText(currentText()); });
+}
+
+void TDBComboBoxC::focusInEvent(QFocusEvent *e)
+{
+    QComboBox::focusInEvent(e);
+    focoEntrou(this, e);
+}
+
+void TDBComboBoxC::focusOutEvent(QFocusEvent *e)
+{
+    QComboBox::focusOutEvent(e);
+    focoSaiu(this, e);
+}
+
+// ---------------------------------------------------------------- lookup combo
+
+TDBLookupComboBoxC::TDBLookupComboBoxC(QWidget *parent)
+    : QComboBox(parent)
+    , TOpcoesC(this)
+{
+    setEditable(false);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("pm") + objectName());
+    Limpar1 = PopupMenu1->addAction(QStringLiteral("Limpar"));
+    Limpar1->setObjectName(QStringLiteral("mi") + objectName());
+    connect(Limpar1, &QAction::triggered, this, [this] {
+        guarded(kModulo, nomeCampo(this), QStringLiteral("Limpar"), [&] { Limpar(); });
+    });
+    FLink->onRead = [this] { setKeyValue(FLink->value()); };
+    connect(this, &QComboBox::activated, this, [this](int indice) {
+        guarded(kModulo, nomeCampo(this), QStringLiteral("KeyValueChanged"), [&] {
+            const QVariant chave = itemData(indice);
+            if (FLink->dataSource() && FLink->field()) {
+                if (!FLink->edit()) {
+                    mostrarChave();
+                    return;
+                }
+                FLink->setValue(chave);
+            }
+            setKeyValue(chave);
+        });
+    });
+}
+
+void TDBLookupComboBoxC::setListSource(DataSource *ds)
+{
+    if (m_listSource)
+        disconnect(m_listSource, nullptr, this, nullptr);
+    m_listSource = ds;
+    if (ds) {
+        auto recarregar = [this] { guarded(kModulo, nomeCampo(this), QStringLiteral("ListLink"), [&] { recarregarItens(); }); };
+        connect(ds, &DataSource::dataSetChanged, this, recarregar);
+        connect(ds, &DataSource::rowsReset, this, recarregar);
+        connect(ds, &DataSource::rowChanged, this, recarregar);
+    }
+    recarregarItens();
+}
+
+void TDBLookupComboBoxC::setListField(const QString &campo)
+{
+    m_listField = campo;
+    recarregarItens();
+}
+
+void TDBLookupComboBoxC::setKeyField(const QString &campo)
+{
+    m_keyField = campo;
+    recarregarItens();
+}
+
+void TDBLookupComboBoxC::recarregarItens()
+{
+    m_recarregando = true;
+    clear();
+    DataSet *ds = m_listSource ? m_listSource->dataSet() : nullptr;
+    if (ds && ds->isActive() && !m_listField.isEmpty() && !m_keyField.isEmpty()) {
+        const int iTexto = ds->fieldIndex(m_listField.section(QLatin1Char(';'), 0, 0));
+        const int iChave = ds->fieldIndex(m_keyField);
+        if (iTexto >= 0 && iChave >= 0)
+            for (int r = 0; r < ds->recordCount(); ++r)
+                addItem(ds->displayTextAt(r, iTexto), ds->valueAt(r, iChave));
+    }
+    m_recarregando = false;
+    mostrarChave();
+}
+
+void TDBLookupComboBoxC::mostrarChave()
+{
+    int achado = -1;
+    if (!m_keyValue.isNull()) {
+        for (int i = 0; i < count(); ++i) {
+            const QVariant d = itemData(i);
+            if (!d.isNull() && DataSet::compareValues(d, m_keyValue, false) == 0) {
+                achado = i;
+                break;
+            }
+        }
+    }
+    const QSignalBlocker b(this);
+    setCurrentIndex(achado);
+}
+
+void TDBLookupComboBoxC::setKeyValue(const QVariant &valor)
+{
+    const QVariant antigo = m_keyValue;
+    m_keyValue = valor;
+    mostrarChave();
+    if (currentIndex() >= 0 && m_listSource && m_listSource->dataSet() && m_listSource->dataSet()->isActive()
+        && !m_listSource->dataSet()->isEditing())
+        m_listSource->dataSet()->locate(m_keyField, valor);
+    const bool mudou = antigo.isNull() != valor.isNull() || DataSet::compareValues(antigo, valor, false) != 0;
+    if (mudou && _OnChange)
+        _OnChange(this);
+}
+
+void TDBLookupComboBoxC::Limpar()
+{
+    if (FLink->dataSource() && FLink->dataSet()) {
+        if (!FLink->edit())
+            Falhar(QStringLiteral("%1 não está em modo de edição ou inserção.").arg(FLink->dataSet()->objectName()));
+        FLink->setValue(QVariant());
+    }
+    setKeyValue(0);
+}
+
+void TDBLookupComboBoxC::focusInEvent(QFocusEvent *e)
+{
+    QComboBox::focusInEvent(e);
+    focoEntrou(this, e);
+}
+
+void TDBLookupComboBoxC::focusOutEvent(QFocusEvent *e)
+{
+    QComboBox::focusOutEvent(e);
+    focoSaiu(this, e); // the key is written on choosing: nothing pending
+}
+
+void TDBLookupComboBoxC::contextMenuEvent(QContextMenuEvent *e)
+{
+    PopupMenu1->exec(e->globalPos());
+    e->accept();
+}
+
+// ---------------------------------------------------------------- memo
+
+TDBMemoC::TDBMemoC(QWidget *parent)
+    : QPlainTextEdit(parent)
+    , TOpcoesC(this)
+{
+    FLink->onRead = [this] {
+        m_lendo = true;
+        setPlainText(FLink->editText());
+        m_lendo = false;
+        FModificado = false;
+    };
+    FLink->onState = [this] { setReadOnly(FLink->dataSource() && FLink->readOnly()); };
+    FLink->onFlush = [this] { gravarPendente(); };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_lendo || !FLink->dataSource())
+            return;
+        guarded(kModulo, nomeCampo(this), QStringLiteral("Change"), [&] {
+            if (!FLink->editing()) {
+                const QString t = toPlainText();
+                if (!iniciarEdicao(FLink, m_lendo)) {
+                    FLink->onRead();
+                    return;
+                }
+                m_lendo = true;
+                setPlainText(t);
+                moveCursor(QTextCursor::End);
+                m_lendo = false;
+            }
+            FModificado = true;
+        });
+    });
+}
+
+void TDBMemoC::gravarPendente()
+{
+    gravarModificado([this] { FLink->setText(toPlainText()); });
+}
+
+void TDBMemoC::focusInEvent(QFocusEvent *e)
+{
+    QPlainTextEdit::focusInEvent(e);
+    focoEntrou(this, e);
+}
+
+void TDBMemoC::focusOutEvent(QFocusEvent *e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    focoSaiu(this, e);
+}
+
+// ---------------------------------------------------------------- Enter as Tab
+
+TEnterTabC::TEnterTabC(QObject *owner)
+    : QObject(owner)
+{
+    auto *w = qobject_cast<QWidget *>(owner);
+    if (!w || !(w->isWindow() || qobject_cast<QDialog *>(w)))
+        throw ErroPrx(QStringLiteral("\"Owner\" do componente KpEnterTab deve ser do tipo TForm"));
+    FForm = w;
+}
+
+TEnterTabC::~TEnterTabC()
+{
+    if (FEnterAsTab && qApp)
+        qApp->removeEventFilter(this);
+}
+
+void TEnterTabC::setEnterAsTab(bool valor)
+{
+    if (valor == FEnterAsTab)
+        return;
+    FEnterAsTab = valor;
+    if (valor)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool TEnterTabC::DoEnterAsTab(QWidget *AForm, int key)
+{
+    if (!AForm || (key != Qt::Key_Return && key != Qt::Key_Enter))
+        return false;
+    QWidget *atual = AForm->focusWidget();
+    if (auto *botao = qobject_cast<QAbstractButton *>(atual); botao && AllowDefault) {
+        botao->click();
+        return true;
+    }
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(AForm, &tab);
+    return true;
+}
+
+bool TEnterTabC::eventFilter(QObject *obj, QEvent *e)
+{
+    if (e->type() != QEvent::KeyPress || !FForm)
+        return false;
+    auto *k = static_cast<QKeyEvent *>(e);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    auto *w = qobject_cast<QWidget *>(obj);
+    if (!w || w->window() != FForm || (w != FForm->focusWidget() && w != FForm))
+        return false;
+    bool usada = false;
+    guarded(QStringLiteral("TEnterTabC"), QString(), QStringLiteral("DoEnterAsTab"),
+            [&] { usada = DoEnterAsTab(FForm, k->key()); });
+    return usada;
+}

@@ -1,0 +1,114 @@
+#pragma once
+#include "core/dados/datasource.h"
+
+#include <QAbstractTableModel>
+#include <QPixmap>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <functional>
+
+class TDBLookupComboBoxC;
+class QMouseEvent;
+
+// A grid column: the field it shows and its title.
+struct TColumn {
+    QString FieldName;
+    QString Caption;
+    int Width = 0; // pixels, 0 = from the field's display width
+    bool Visible = true;
+    bool TitleBold = false;
+};
+
+// The paged list that may feed a grid: the grid's title sort hands it the order.
+class IPaginacaoGrade
+{
+public:
+    virtual ~IPaginacaoGrade() = default;
+    virtual QString CampoOrdenacao() const = 0;
+    virtual void setCampoOrdenacao(const QString &ordem) = 0;
+    virtual void setTextoCampoOrdenado(const QString &texto) = 0;
+    virtual void setPaginaAtual(int pagina) = 0;
+    virtual void AbrirLista() = 0;
+};
+
+class TDBGridC;
+
+// Rows of a DataSource as a table model, for TDBGridC.
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit DataSetModel(TDBGridC *grid);
+    void setDataSource(DataSource *ds);
+    DataSource *dataSource() const { return m_source; }
+    void recarregar();
+    void tituloMudou() { emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1)); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    TDBGridC *m_grid;
+    QPointer<DataSource> m_source;
+};
+
+// The grid of every list, search, history and pick window: striped rows, title-click sort
+// with arrows, and check-mark columns drawn with two pictures and toggled by a click.
+class TDBGridC : public QTableView
+{
+    Q_OBJECT
+public:
+    static const QString SetaAsc;  // " ↓"
+    static const QString SetaDesc; // " ↑"
+    static const QColor CorListra; // 233, 233, 233
+
+    explicit TDBGridC(QWidget *parent = nullptr);
+
+    void setDataSource(DataSource *ds);
+    DataSource *dataSource() const { return m_model->dataSource(); }
+    DataSet *dataSet() const { return dataSource() ? dataSource()->dataSet() : nullptr; }
+
+    // The columns shown; empty at set-up means one per visible field, made when it opens.
+    QList<TColumn> &Columns() { return m_columns; }
+    void setColumns(const QList<TColumn> &columns);
+    int visibleColumnCount() const;
+    TColumn *visibleColumn(int viewColumn);       // null when out of range
+    int fieldIndexOfViewColumn(int viewColumn) const;
+    TColumn *SelectedColumn() { return visibleColumn(currentIndex().column()); }
+    void colunasAlteradas(); // after changing Columns() by hand
+
+    bool _01OrdenaPorTitulo = false;
+    std::function<void(TColumn &)> _03AntesdeOrdenarLista;
+    std::function<void(TColumn &)> _04DepoisdeOrdenarLista;
+    QPointer<TDBLookupComboBoxC> _09DBLookupOrdenacao;
+    bool _10UsaCampoMarcador = false;
+    QString _11CampoMarcador;
+    bool _11ApplyAposMarcador = false;
+    QPixmap _12ImgTrue;
+    QPixmap _13ImgFalse;
+    // The window's own cell drawing, after the grid's (painter, cell rect, row, column).
+    std::function<void(QPainter *, const QRect &, int, const TColumn &)> _OnDrawColumnCell;
+    std::function<void(QMouseEvent *)> _OnMouseUP;
+    std::function<void()> _OnDepoisExecutarMarcador;
+    IPaginacaoGrade *_Paginacao = nullptr;
+
+    void LimparTitulos();
+    void Ordenar(const QString &Campo);
+    void OrdenarColuna(int viewColumn); // the title sort of one column
+
+    bool ehColunaMarcador(const TColumn &c) const;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    void gerarColunas();
+    void sincronizarLinha();
+    DataSetModel *m_model;
+    QList<TColumn> m_columns;
+    bool m_colunasAutomaticas = true;
+    bool m_sincronizando = false;
+};
