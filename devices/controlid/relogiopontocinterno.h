@@ -11,14 +11,15 @@ namespace ControlIdInterno {
 // Latest moment a four-digit year holds (9999-12-31 23:59:59) as a Unix second count.
 constexpr qint64 kMaiorMomento = 253402300799;
 
-// The clock answered a write with an "error" member.
+// The clock answered with an "error" member, or with something other than what was asked.
 class ERecusaRelogio : public ERelogioPontoC {
 public:
     explicit ERecusaRelogio(const QString &erro)
         : ERelogioPontoC(QStringLiteral("O relógio de ponto recusou o pedido: %1").arg(erro)), Erro(erro)
     {
     }
-    QString Erro;
+    ERecusaRelogio(const QString &erro, const QString &mensagem) : ERelogioPontoC(mensagem), Erro(erro) {}
+    QString Erro;   // short, for a list
 };
 
 QJsonObject objetoJson(const QString &texto, bool *ok = nullptr);

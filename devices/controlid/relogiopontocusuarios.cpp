@@ -86,7 +86,8 @@ void TRelogioPontoC::lerUsuariosPaginados()
             bool ok = false;
             const QJsonObject o = objetoJson(lResponse, &ok);
             if (!ok || !o.value(QStringLiteral("users")).isArray())
-                throw ERecusaRelogio(QStringLiteral("resposta sem a lista de usuários"));
+                throw ERecusaRelogio(QStringLiteral("sem a lista de usuários"),
+                                     QStringLiteral("O relógio de ponto não enviou a lista de usuários."));
             pagina = o.value(QStringLiteral("users")).toArray();
         } catch (const std::exception &e) {
             // only a clock without the route goes to the generic objects; a page lost halfway
