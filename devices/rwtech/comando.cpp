@@ -125,11 +125,15 @@ QByteArray TCComando::LerResposta(int QtdBytesBuffer, const QString &Hash)
     // The first block alone: it may be filler, and then the packet starts with the next one.
     const int primeiro = qMin(QtdBytesBuffer, rwtech::TamanhoBloco);
     QByteArray recebido(primeiro, '\0');
+    QByteArray primeiroPlano;
     int n = RecebeBytes(recebido, 0, primeiro);
     int ignorados = 0;
-    while (n == rwtech::TamanhoBloco && ignorados < kMaxPreenchimento
-           && ePreenchimento(DescriptografarPacote(recebido, Hash))) {
+    while (n == rwtech::TamanhoBloco) {
+        primeiroPlano = DescriptografarPacote(recebido, Hash);
+        if (ignorados >= kMaxPreenchimento || !ePreenchimento(primeiroPlano))
+            break;
         ++ignorados;
+        primeiroPlano.clear();
         n = RecebeBytes(recebido, 0, primeiro);
     }
     if (ignorados > 0)
@@ -150,7 +154,7 @@ QByteArray TCComando::LerResposta(int QtdBytesBuffer, const QString &Hash)
         return QByteArray();
     FOwner->Log.Adicionar(QStringLiteral("Pacote criptografado retornado pelo REP"),
                           recebido.left(kCabecalhoCifrado));
-    const QByteArray plano = DescriptografarPacote(recebido, Hash);
+    const QByteArray plano = primeiroPlano + DescriptografarPacote(recebido.mid(primeiroPlano.size()), Hash);
     FOwner->Log.Adicionar(QStringLiteral("Pacote descriptografado retornado pelo REP"),
                           plano.left(rwtech::TamanhoFrame));
     return plano;

@@ -28,14 +28,20 @@ QString TcEnviaFuncionario::DescricaoUsuario(const TUsuario &vFuncionario)
     return QStringLiteral("%1 (PIS %2)").arg(vFuncionario.name.trimmed(), vFuncionario.pis);
 }
 
-void TcEnviaFuncionario::ValidarUsuario(const TUsuario &vFuncionario)
+void TcEnviaFuncionario::ValidarPIS(const TUsuario &vFuncionario)
 {
-    const QString quem = DescricaoUsuario(vFuncionario);
     try {
         rwtech::PISParaBCD(vFuncionario.pis);
     } catch (const EDadoRecusado &) {
-        throw EDadoRecusado(QStringLiteral("O PIS do funcionário %1 não é válido para o relógio.").arg(quem));
+        throw EDadoRecusado(QStringLiteral("O PIS do funcionário %1 não é válido para o relógio.")
+                                .arg(DescricaoUsuario(vFuncionario)));
     }
+}
+
+void TcEnviaFuncionario::ValidarUsuario(const TUsuario &vFuncionario)
+{
+    ValidarPIS(vFuncionario);
+    const QString quem = DescricaoUsuario(vFuncionario);
     if (vFuncionario.code < 0 || vFuncionario.code > MaiorCodigo)
         throw EDadoRecusado(QStringLiteral("O código %1 do funcionário %2 não cabe no relógio (de 0 a %3).")
                                 .arg(vFuncionario.code)

@@ -25,6 +25,7 @@ public:
     // no number of up to 12 digits, a code outside 0..16777215, a password that is not 1 to
     // 6 digits (an empty one is no password). The name is cut to 52 characters instead.
     static void ValidarUsuario(const TUsuario &vFuncionario);
+    static void ValidarPIS(const TUsuario &vFuncionario);
     static QString DescricaoUsuario(const TUsuario &vFuncionario);
 
 private:

@@ -125,7 +125,7 @@ bool TREPRwTech::EnviarDigital(const QString &vIP, const TUsuarios &vFuncionario
     for (const TUsuario &u : vFuncionario) {
         if (u.templates.isEmpty())
             continue;
-        rwtech::PISParaBCD(u.pis);
+        TcEnviaFuncionario::ValidarPIS(u);
         for (int i = 0; i < u.templates.Count(); ++i) {
             if (!TcEnviaDigital::TemplateValido(u.templates.Objects(i).Digital))
                 throw EDadoRecusado(QStringLiteral("A digital %1 do funcionário %2 não tem %3 dígitos hexadecimais.")
@@ -156,6 +156,9 @@ bool TREPRwTech::LerDigital(const QString &vIP, TUsuarios &vFuncionarios)
 {
     if (vFuncionarios.isEmpty())
         return false;
+    for (const TUsuario &u : vFuncionarios)
+        if (!u.pis.trimmed().isEmpty())
+            TcEnviaFuncionario::ValidarPIS(u);
     bool todos = true;
     for (TUsuario &u : vFuncionarios) {
         TcLeDigital cmd(this, vIP);

@@ -446,6 +446,11 @@ void TstRwtechUsuarios::digitalRecusada()
     TUsuarios semDigitais;
     semDigitais.Add(usuario(QStringLiteral("X"), QStringLiteral("11111111111")));
     QVERIFY(!m_rep.EnviarDigital(kIP, semDigitais));
+    TUsuario pisRuim = usuario(QStringLiteral("Y"), QStringLiteral("abc"));
+    pisRuim.templates.New().Digital = QString::fromLatin1(::digital(4).toHex());
+    semDigitais.Add(pisRuim);
+    QVERIFY_THROWS_EXCEPTION(EDadoRecusado, m_rep.EnviarDigital(kIP, semDigitais));
+    QVERIFY_THROWS_EXCEPTION(EDadoRecusado, m_rep.LerDigital(kIP, semDigitais));
     QCOMPARE(m_sim->conexoes(), 0);
 }
 
