@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <zlib.h>
 
 namespace vx {
@@ -251,7 +252,10 @@ private:
     {
         QStringEncoder enc(encoding, QStringConverter::Flag::Stateless);
         const QByteArray bytes = enc.encode(texto);
-        if (enc.hasError())
+        // Qt's Latin-1 encoder writes "?" for what it cannot hold without telling
+        const bool foraLatin1 = encoding == QStringConverter::Latin1
+                             && std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() > 0xFF; });
+        if (enc.hasError() || foraLatin1)
             Erro(QStringLiteral("Caracteres sem representação na codificação"),
                  QStringLiteral("Verificar se o valor passado no parâmetro pode ser condificado."), true);
         return bytes;
