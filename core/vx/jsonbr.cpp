@@ -32,10 +32,11 @@ QVariant ValorParaJson(const PropriedadeVx &p, const TvxEntidade &e)
             using T = typename V::Tipo;
             if (!v.FHasValue)
                 r = QVariant();
-            else if constexpr (std::is_same_v<T, QDate> || std::is_same_v<T, QTime> || std::is_same_v<T, QDateTime>)
-                // a value holding the empty date is written as "", not null
-                r = DateTimeToJsonText(true, v.FValue);
-            else
+            else if constexpr (std::is_same_v<T, QDate> || std::is_same_v<T, QTime> || std::is_same_v<T, QDateTime>) {
+                // the empty date is NULL wherever it is written, held or not
+                const QString t = DateTimeToJsonText(true, v.FValue);
+                r = t.isEmpty() ? QVariant() : QVariant(t);
+            } else
                 r = v.ToVariant();
         } else if constexpr (std::is_same_v<V, QDate> || std::is_same_v<V, QTime> || std::is_same_v<V, QDateTime>) {
             const QString t = DateTimeToJsonText(true, v);

@@ -132,7 +132,7 @@ private Q_SLOTS:
         t.NInteiro = 0;
         t.NTexto = QString();
         t.NBooleano = false;
-        t.NData = QDate();      // holds the empty date
+        t.NData = QDate();      // holds the empty date: NULL like no value
         t.NDataHora = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
         t.Textos = {QStringLiteral("a"), QStringLiteral("b")};
         t.Inteiros = {1, 2};
@@ -147,7 +147,7 @@ private Q_SLOTS:
                                 "\"Variante\":\"v\",\"Foto\":\"")
                      + t.Foto.ToBytesString().replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n"))
                      + QStringLiteral("\",\"NInteiro\":0,\"NInteiro64\":null,\"NTexto\":\"\",\"NBooleano\":false,"
-                                      "\"NReal\":null,\"NValor\":null,\"NData\":\"\",\"NHora\":null,"
+                                      "\"NReal\":null,\"NValor\":null,\"NData\":null,\"NHora\":null,"
                                       "\"NDataHora\":\"2024-03-05\",\"Textos\":[\"a\", \"b\"],\"Inteiros\":[1, 2],"
                                       "\"Reais\":[0.5],\"Item\":{\"codrep\":3,\"descricao\":\"\"},"
                                       "\"Itens\":[{\"codrep\":1,\"descricao\":\"\"}, {\"codrep\":2,\"descricao\":\"\"}]}"));
