@@ -342,6 +342,9 @@ private Q_SLOTS:
         QFile f(CaminhoDados(nome));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), (r.ToJSON() + QStringLiteral("\r\n")).toUtf8());
+        QCOMPARE(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                    | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
         f.close();
         r.Codrep = 13;
         QCOMPARE(r.SaveToFile(QStringLiteral("config"), momento.addSecs(20)), nome); // same minute: replaced
