@@ -454,7 +454,8 @@ QString ValueToJson(const QVariant &AValue)
                                                        : QString::number(AValue.toLongLong());
     if (AValue.typeId() == qMetaTypeId<Currency>())
         return NumeroJson(AValue.value<Currency>().ToDouble());
-    return AValue.canConvert<QString>() ? AValue.toString() : QString();
+    // Other contents as JSON text, so that what is written always reads back.
+    return StringToJson(AValue.canConvert<QString>() ? AValue.toString() : QString());
 }
 
 QVariant JsonVariant(const TJsonData &dados)

@@ -70,7 +70,8 @@ private:
 // The text as a JSON string: control characters, '"' and '\' escaped, everything else as is.
 QString StringToJson(const QString &AText);
 // A value as JSON: nested data, null, quoted dates ("null" when empty), true/false, whole
-// numbers, other numbers in the 15-digit form, texts through StringToJson.
+// numbers, other numbers in the 15-digit form, texts (and any other content, as its text)
+// through StringToJson.
 QString ValueToJson(const QVariant &AValue);
 // A number in the JSON form ("." separator).
 QString NumeroJson(double valor);

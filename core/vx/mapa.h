@@ -321,10 +321,12 @@ public:
     void SetValueFromVariant(const QVariant &v, TvxEntidade &e) const;
 
     // ---- Typed access ----
+    // V must be the member's own type.
     template<class V>
     V &Ref(TvxEntidade &e) const
     {
-        Q_ASSERT(TipoVxDe<V>() == m_tipo && EhNullableVx<V> == m_nullable);
+        if (TipoVxDe<V>() != m_tipo || EhNullableVx<V> != m_nullable)
+            Falhar(QStringLiteral("A propriedade %1 não é do tipo pedido").arg(m_nome));
         return *static_cast<V *>(m_acessor->Endereco(e));
     }
     template<class V>
@@ -392,7 +394,12 @@ public:
     const PropriedadeVx *Propriedade(const QString &nomePropriedade) const;
 
     // A new entity of the class in its initial state.
-    std::unique_ptr<TvxEntidade> Criar() const { return m_criar(); }
+    std::unique_ptr<TvxEntidade> Criar() const
+    {
+        if (!m_criar)
+            Falhar(QStringLiteral("A entidade %1 não tem construtor sem argumentos").arg(m_nomeClasse));
+        return m_criar();
+    }
     // Copies every property but objects and lists; both must be of this class.
     void CopiarPropriedades(const TvxEntidade &origem, TvxEntidade &destino) const;
 

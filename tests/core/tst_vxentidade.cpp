@@ -12,7 +12,7 @@ using namespace vx;
 
 namespace {
 
-// The entity of the design's examples: a key and a text.
+// A clock row of the simplest kind: a key and a text.
 class TRepTeste : public TvxEntidade
 {
     VX_ENTIDADE(TRepTeste)
@@ -381,6 +381,12 @@ private Q_SLOTS:
         g.close();
         r.LoadFromFile(utf16);
         QCOMPARE(r.Descricao, QStringLiteral("ação"));
+        QFile h(m_dir.filePath(QStringLiteral("bom.json")));
+        QVERIFY(h.open(QIODevice::WriteOnly));
+        h.write("\xEF\xBB\xBF{\"descricao\":\"ç\"}");
+        h.close();
+        r.LoadFromFile(h.fileName());
+        QCOMPARE(r.Descricao, QStringLiteral("ç"));
         QVERIFY(ErroDe([&] { r.LoadFromFile(QStringLiteral("nao-existe.json")); }).startsWith(QStringLiteral("Não foi possível abrir")));
     }
 

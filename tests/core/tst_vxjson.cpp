@@ -77,6 +77,7 @@ private Q_SLOTS:
         QTest::newRow("date at midnight") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << "\"2024-03-05\"";
         QTest::newRow("date with time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 7))) << "\"2024-03-05 14:07:00\"";
         QTest::newRow("empty date") << QVariant(QDateTime()) << "null";
+        QTest::newRow("bytes as text") << QVariant(QByteArray("a\"b")) << "\"a\\\"b\"";
         QTest::newRow("data") << TJsonBrObject::JsonVariant(QStringLiteral("{\"a\":[1,2]}")) << "{\"a\":[1, 2]}";
     }
     void valueToJson()
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(TJsonBrObject::DynArrayIntegerToJson(QList<qint32>{}), QStringLiteral("[]"));
     }
 
-    void parsesTheDesignExamples()
+    void parsesAnObjectWithEveryValueKind()
     {
         TJsonData d;
         QVERIFY(d.FromJson(QStringLiteral(" {\"codrep\" : 7, \"ativo\":true, \"x\":null, \"lista\":[1, 12.0, 1e3, -2E-2, \"t\"]} resto")));

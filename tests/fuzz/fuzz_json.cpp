@@ -38,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 
     try {
         entidade.ParseGzip(texto);
+        TTiposTeste deGzip;
+        deGzip.ParseGzip(entidade.ToGzip());
     } catch (const ErroPrx &) {
     }
     return 0;
