@@ -566,12 +566,18 @@ void DataSet::placeInOrder(int storageRow)
     const int para = lo;
     if (para == de)
         return;
-    const int atual = storageOfCurrent();
+    int atual = m_cur;
+    if (atual == de)
+        atual = para;
+    else if (de < atual && atual <= para)
+        --atual;
+    else if (para <= atual && atual < de)
+        ++atual;
     emit rowAboutToBeMoved(de, para);
     m_view.remove(de);
     m_view.insert(para, storageRow);
     emit rowMoved(de, para);
-    setCurrentStorage(atual);
+    setCurrent(atual);
 }
 
 void DataSet::setCurrent(int viewIndex)
@@ -582,9 +588,13 @@ void DataSet::setCurrent(int viewIndex)
     notifyCurrent();
 }
 
-void DataSet::setCurrentStorage(int storageRow)
+void DataSet::setCurrentStorage(int storageRow, int hint)
 {
-    const int v = storageRow < 0 ? -1 : m_view.indexOf(storageRow);
+    int v = -1;
+    if (hint >= 0 && hint < m_view.size() && m_view.at(hint) == storageRow)
+        v = hint; // the usual case: nothing moved, and no search of a long list
+    else if (storageRow >= 0)
+        v = m_view.indexOf(storageRow);
     setCurrent(v >= 0 ? v : std::min(m_cur, int(m_view.size()) - 1));
 }
 
@@ -639,7 +649,7 @@ bool DataSet::moveTo(int recNo)
     // it is then.
     const int destino = m_view.at(recNo - 1);
     checkedPostIfEditing();
-    setCurrentStorage(destino);
+    setCurrentStorage(destino, recNo - 1);
     return true;
 }
 
@@ -853,7 +863,7 @@ void DataSet::cancel()
     }
     m_rows[s] = m_backup;
     m_state = DataSetState::Browse;
-    const int v = m_view.indexOf(s);
+    const int v = storageOfCurrent() == s ? m_cur : m_view.indexOf(s);
     notifyRowsChanged(v, v);
     notifyCurrent();
     notifyState();
@@ -1098,6 +1108,7 @@ void DataSet::applyUpdates()
         if (!m_updateTable.isEmpty()) {
             for (const auto &r : m_deleted)
                 writeDelete(r);
+            QVector<int> naVista; // view index of each row, made when first needed
             for (int i = 0; i < m_rows.size(); ++i) {
                 Row &r = m_rows[i];
                 if (r.status == Status::Unchanged)
@@ -1107,8 +1118,12 @@ void DataSet::applyUpdates()
                 if (devolvida.values != r.values) {
                     substituidos->append({i, r.values});
                     r.values = devolvida.values;
-                    const int v = m_view.indexOf(i);
-                    notifyRowsChanged(v, v);
+                    if (naVista.isEmpty()) {
+                        naVista.fill(-1, m_rows.size());
+                        for (int v = 0; v < m_view.size(); ++v)
+                            naVista[m_view.at(v)] = v;
+                    }
+                    notifyRowsChanged(naVista.at(i), naVista.at(i));
                 }
             }
         }
@@ -1187,7 +1202,7 @@ bool DataSet::locate(const QString &fields, const QVariantList &values, LocateOp
             if (v != m_cur) {
                 const int achada = m_view.at(v);
                 checkedPostIfEditing(); // may move the edited row
-                setCurrentStorage(achada);
+                setCurrentStorage(achada, v);
             }
             return true;
         }

@@ -186,7 +186,7 @@ private:
     void requireActive() const;
     void rebuildView(int keepStorageRow);
     void setCurrent(int viewIndex);
-    void setCurrentStorage(int storageRow);
+    void setCurrentStorage(int storageRow, int hint = -1); // hint: where it probably is
     const SortFields &activeOrder() const { return m_sortFields.isEmpty() ? m_defaultSortFields : m_sortFields; }
     bool lessInOrder(int storageA, int storageB) const;
     void placeInOrder(int storageRow);
