@@ -1,6 +1,6 @@
 #include "common/testdb.h"
 #include "shell/atualizacao.h"
-#include "shell/cadastros/definicoes.h"
+#include "shell/cadastros/cadastrossimples.h"
 #include "shell/conexao.h"
 
 #include <QSqlError>
@@ -9,7 +9,7 @@
 #include <QtTest>
 
 // The queries of the simple registers on the real schema, and what their lookups offer.
-class TstDefinicoes : public QObject
+class TstDescricoes : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TestDatabase> m_db;
@@ -46,44 +46,55 @@ private Q_SLOTS:
         QVERIFY(m_db->ok());
         TDMAtualizacao atualizacao;
         QVERIFY(atualizacao.AtualizarBanco(m_db->db()));
+        QVERIFY(exec("insert into funcionario (codfuncionario, nome, usuario, senha) values (1, 'ANA', 'ana', 'a1')"));
     }
     void cleanup() { m_db.reset(); }
 
     // Every query of every register runs, and lists the columns its windows name.
     void consultas()
     {
-        for (const TDefinicaoCadastro *d : DefinicoesCadastrosSimples()) {
+        for (const TDescricaoCadastro *d : DescricoesCadastrosSimples()) {
             for (const QString &sql : {d->SqlLista, d->SqlPesquisa, d->SqlLookup}) {
                 QSqlQuery q(m_db->db());
                 QVERIFY2(q.exec(sql), qPrintable(d->Modulo + QStringLiteral(": ") + q.lastError().text()));
             }
             QSqlQuery lista(m_db->db());
             QVERIFY(lista.exec(d->SqlLista));
-            for (const TColunaLista &c : d->ColunasLista)
-                QVERIFY2(lista.record().indexOf(c.Coluna) >= 0, qPrintable(d->Modulo + " " + c.Coluna));
+            for (const FieldMeta &c : d->Colunas)
+                QVERIFY2(lista.record().indexOf(c.name) >= 0, qPrintable(d->Modulo + " " + c.name));
             QSqlQuery tab(m_db->db());
-            QVERIFY(tab.prepare(d->SqlTab));
+            QVERIFY(tab.prepare(d->SqlRegistro));
             tab.bindValue(QStringLiteral(":") + d->CampoCodigo, 0);
             QVERIFY2(tab.exec(), qPrintable(d->Modulo + ": " + tab.lastError().text()));
             for (const TCampoCadastro &c : d->Campos)
                 QVERIFY2(tab.record().indexOf(c.Coluna) >= 0, qPrintable(d->Modulo + " " + c.Coluna));
-            // The history column: the value while the row exists, "Excluído" afterwards.
+            // The history: its name column holds the record's name, or "Excluído" once it is gone.
+            QVERIFY(exec("delete from historicoregistro"));
+            QVERIFY(exec(QStringLiteral("insert into historicoregistro (codfuncionario, datahora, modulo, tabelabanco, "
+                                        "codregistro, sequenciaregistro, informacoes, tipoalteracao) values "
+                                        "(1, now(), '%1', '%2', -1, 0, '', 'Exclusão')")
+                             .arg(d->Modulo, d->Tabela)));
             QSqlQuery h(m_db->db());
-            QVERIFY2(h.exec(QStringLiteral("select %1 as %2 from (select -1 as codregistro) hr left join %3 t on t.%4 = "
-                                           "hr.codregistro")
-                                .arg(d->ExpressaoHistorico, d->ColunaHistorico, d->Tabela, d->CampoCodigo)),
-                     qPrintable(d->Modulo + ": " + h.lastError().text()));
-            QVERIFY(h.next());
-            QCOMPARE(h.value(0).toString(), QStringLiteral("Excluído"));
+            QVERIFY(h.prepare(d->SqlHistorico));
+            h.bindValue(":d1", QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+            h.bindValue(":d2", QDateTime(QDate(2100, 1, 1), QTime(0, 0)));
+            h.bindValue(":modulo", d->Modulo);
+            h.bindValue(":tipofuncionario", "Todos");
+            h.bindValue(":codfuncionario", 0);
+            h.bindValue(":tiporegistro", "Todos");
+            h.bindValue(":codigo", 0);
+            QVERIFY2(h.exec(), qPrintable(d->Modulo + ": " + h.lastError().text()));
+            QVERIFY2(h.next(), qPrintable(d->Modulo));
+            QCOMPARE(h.value(d->CampoHistorico).toString(), QStringLiteral("Excluído"));
         }
     }
 
     // Positions: the empty choice only once the table has a row, listed once at the top.
     void lookupCargo()
     {
-        QVERIFY(linhas(DefinicaoCargo().SqlLookup).isEmpty());
+        QVERIFY(linhas(DescricaoCargo().SqlLookup).isEmpty());
         QVERIFY(exec("insert into repcargo (descricao) values ('VENDEDOR'), ('ANALISTA')"));
-        const auto l = linhas(DefinicaoCargo().SqlLookup);
+        const auto l = linhas(DescricaoCargo().SqlLookup);
         QCOMPARE(l.size(), 3);
         QCOMPARE(l.at(0), (QStringList{"0", ""}));
         QCOMPARE(l.at(1).at(1), QStringLiteral("ANALISTA"));
@@ -93,9 +104,9 @@ private Q_SLOTS:
     // Departments: no empty choice, every mark false.
     void lookupDepartamento()
     {
-        QVERIFY(linhas(DefinicaoDepartamento().SqlLookup).isEmpty());
+        QVERIFY(linhas(DescricaoDepartamento().SqlLookup).isEmpty());
         QVERIFY(exec("insert into repdepartamento (descricao) values ('RH'), ('COMPRAS')"));
-        const auto l = linhas(DefinicaoDepartamento().SqlLookup);
+        const auto l = linhas(DescricaoDepartamento().SqlLookup);
         QCOMPARE(l.size(), 2);
         QCOMPARE(l.at(0).at(1), QStringLiteral("COMPRAS"));
         QCOMPARE(l.at(0).at(2), QStringLiteral("false"));
@@ -104,9 +115,9 @@ private Q_SLOTS:
     // Identifications: the empty choice with code 0 even on an empty table.
     void lookupIdentificacao()
     {
-        QCOMPARE(linhas(DefinicaoIdentificacao().SqlLookup), (QList<QStringList>{{"0", ""}}));
+        QCOMPARE(linhas(DescricaoIdentificacao().SqlLookup), (QList<QStringList>{{"0", ""}}));
         QVERIFY(exec("insert into repidentificacao (descricao) values ('TURNO B'), ('TURNO A')"));
-        const auto l = linhas(DefinicaoIdentificacao().SqlLookup);
+        const auto l = linhas(DescricaoIdentificacao().SqlLookup);
         QCOMPARE(l.size(), 3);
         QCOMPARE(l.at(1).at(1), QStringLiteral("TURNO A"));
     }
@@ -117,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(exec("delete from cidade"));
         QVERIFY(exec("insert into cidade (nomecidade, uf, codigomunicipio) values ('LAVRAS', 'MG', 3138203), "
                      "('BOM JESUS', 'RS', 4302402), ('BOM JESUS', 'PI', 2201903)"));
-        const auto l = linhas(DefinicaoCidade().SqlLookup);
+        const auto l = linhas(DescricaoCidade().SqlLookup);
         QStringList textos;
         for (const auto &r : l)
             textos << r.at(1);
@@ -133,9 +144,9 @@ private Q_SLOTS:
         QCOMPARE(l.last(), (QStringList{"NATAL", "25", "12", "0"}));
         QVERIFY(linhas("select 1 from repferiado where descricao = 'CORPUS CHRIST' and dia = 20 and mes = 6").size() == 1);
         // The holiday list shows the date as text.
-        QCOMPARE(linhas("select data from (" + DefinicaoFeriado().SqlLista + ") x limit 1").first().first(), QString());
+        QCOMPARE(linhas("select data from (" + DescricaoFeriado().SqlLista + ") x limit 1").first().first(), QString());
     }
 };
 
-QTEST_MAIN(TstDefinicoes)
-#include "tst_definicoes.moc"
+QTEST_MAIN(TstDescricoes)
+#include "tst_descricoes.moc"
