@@ -1,8 +1,8 @@
 #include "shell/principal/principal.h"
 
 #include "core/base/interacao.h"
-#include "core/base/interacao.h"
 #include "core/base/errorlog.h"
+#include "core/base/erros.h"
 #include "core/base/processos.h"
 #include "shell/conexao.h"
 #include "shell/janelas/ganchosjanelas.h"
@@ -20,42 +20,19 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
-#include <exception>
 
 namespace {
 
 TFPrincipal *g_principal = nullptr;
 
-QString textoExcecao(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception &ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido");
-    }
-}
-
 QString semAtalho(QString titulo)
 {
     return titulo.remove(QLatin1Char('&'));
-}
-
-// The legal name shown in the caption; empty when the database has no employer yet.
-QString razaoSocialEmitente(const QSqlDatabase &db)
-{
-    if (!db.isOpen())
-        return QString();
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("select razaosocial from emitente order by codemitente limit 1")) && q.next())
-        return q.value(0).toString();
-    return QString();
 }
 
 } // namespace
@@ -69,7 +46,7 @@ TFPrincipal::TFPrincipal(QWidget *parent)
     : QMainWindow(parent)
 {
     g_principal = this;
-    setObjectName(QStringLiteral("FPrincipal"));
+    setObjectName(QStringLiteral("TFPrincipal"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QGuiApplication::applicationDisplayName());
@@ -131,14 +108,8 @@ QAction *TFPrincipal::itemProprio(QMenu *pai, const QString &objeto, const QStri
     Entrada &e = m_entradas[a];
     e.propria = fn;
     e.disponivel = std::move(disponivel);
-    connect(a, &QAction::triggered, this, [objeto, fn] {
-        try {
-            fn();
-        } catch (...) {
-            GravarLogErro(QStringLiteral("Principal"), QString(), objeto + QStringLiteral("Click"),
-                          textoExcecao(std::current_exception()), true, false);
-        }
-    });
+    connect(a, &QAction::triggered, this,
+            [objeto, fn] { guarded(QStringLiteral("Principal"), QString(), objeto + QStringLiteral("Click"), fn); });
     return a;
 }
 
@@ -152,7 +123,7 @@ QAction *TFPrincipal::itemNuvem(QMenu *pai, const QString &objeto, const QString
             if (auto rotina = Acoes::Obter<Acoes::Rotina>(acao))
                 rotina(this);
         } catch (...) {
-            const QString erro = textoExcecao(std::current_exception());
+            const QString erro = TextoExcecaoAtual();
             GravarLogErro(QStringLiteral("REP_Comunicacao"), tabela, objeto + QStringLiteral("Click"), erro, true, false);
             MostrarAlerta(prefixo + erro, TAPressioneESC);
         }
@@ -162,13 +133,10 @@ QAction *TFPrincipal::itemNuvem(QMenu *pai, const QString &objeto, const QString
 
 void TFPrincipal::executar(const QString &objeto, const QString &acao)
 {
-    try {
+    guarded(QStringLiteral("Principal"), QString(), objeto + QStringLiteral("Click"), [&] {
         if (auto rotina = Acoes::Obter<Acoes::Rotina>(acao))
             rotina(this);
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Principal"), QString(), objeto + QStringLiteral("Click"),
-                      textoExcecao(std::current_exception()), true, false);
-    }
+    });
 }
 
 void TFPrincipal::montarMenu()
@@ -368,20 +336,23 @@ void TFPrincipal::showEvent(QShowEvent *e)
     AtualizarAcoes();
     posicionar();
     const QSqlDatabase db = DefaultConnection();
-    try {
+    guarded(QStringLiteral("Principal"), QString(), QStringLiteral("FormShow"), [&] {
         Versao = 70;
         CarregaConfiguracaoFormulario(this, CodigoUltimaOrdenacao);
         TDMConexao *dm = TDMConexao::instancia();
-        const QString empresa = dm && !dm->TabEmitente.isEmpty()
-                                    ? dm->TabEmitente.value(QStringLiteral("razaosocial")).toString()
-                                    : razaoSocialEmitente(db);
+        QSqlRecord emitente = dm ? dm->TabEmitente : QSqlRecord();
+        if (emitente.isEmpty() && db.isOpen()) {
+            // No employer yet, or none read: the caption names no company.
+            try {
+                emitente = TDMConexao::LerTabEmitente(db);
+            } catch (...) {
+            }
+        }
+        const QString empresa = emitente.value(QStringLiteral("razaosocial")).toString();
         setWindowTitle(MontarCaptionPrincipal(QGuiApplication::applicationDisplayName(), Versao,
                                               dm ? dm->NomeFuncionarioLogado : QString(), empresa, db.hostName()));
         LiberaMemoria();
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Principal"), QString(), QStringLiteral("FormShow"),
-                      textoExcecao(std::current_exception()), true, false);
-    }
+    });
     // The reminder and the timers run after the window is on screen.
     QPointer<TFPrincipal> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -397,7 +368,7 @@ void TFPrincipal::showEvent(QShowEvent *e)
 void TFPrincipal::closeEvent(QCloseEvent *e)
 {
     bool fechar = true;
-    try {
+    guarded(QStringLiteral("Principal"), QString(), QStringLiteral("FormClose"), [&] {
         fechar = FecharPrincipal(DefaultConnection(),
                                  Acoes::Obter<Acoes::Rotina>(Acoes::EfetuarCopiaSeguranca)
                                      ? std::function<void()>([this] {
@@ -405,10 +376,7 @@ void TFPrincipal::closeEvent(QCloseEvent *e)
                                        })
                                      : std::function<void()>(),
                                  [this] { SalvaConfiguracaoFormulario(this, CodigoUltimaOrdenacao); });
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Principal"), QString(), QStringLiteral("FormClose"),
-                      textoExcecao(std::current_exception()), true, false);
-    }
+    });
     if (!fechar) {
         e->ignore();
         return;
@@ -431,7 +399,7 @@ void TFPrincipal::enviarComprovantes()
     } catch (...) {
         Carregando(TCFim);
         GravarLogErro(QStringLiteral("Principal"), QStringLiteral("repafdregistro3"),
-                      QStringLiteral("EnviarComprovantesdePontoporEmail1Click"), textoExcecao(std::current_exception()),
+                      QStringLiteral("EnviarComprovantesdePontoporEmail1Click"), TextoExcecaoAtual(),
                       true, false);
         return;
     }
