@@ -302,8 +302,10 @@ QHash<QString, TControleCampo> TFabricaCampos::Montar(const QList<TCampoCadastro
             ++linha;
             coluna = 0;
         }
+        // A tall control (memo, picture) has its caption at its top.
         if (r.Titulo)
-            grade->addWidget(r.Titulo, linha, coluna);
+            grade->addWidget(r.Titulo, linha, coluna,
+                             c.Tipo == tcMemo || c.Tipo == tcImagem ? Qt::AlignTop : Qt::Alignment());
         grade->addWidget(r.Elemento, linha, coluna + 1);
         grade->setColumnStretch(coluna + 1, 1);
         feitos.insert(c.Coluna, r);

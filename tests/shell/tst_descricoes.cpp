@@ -89,6 +89,46 @@ private Q_SLOTS:
         }
     }
 
+    // Window captions name the register as a user reads it; the module key (error log,
+    // history, layouts) keeps its own spelling.
+    void titulos_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("modulo");
+        QTest::addColumn<QStringList>("titulos"); // list, register, search, history
+        QTest::newRow("cidade") << "cidade" << "Cidade"
+                                << QStringList{"Lista Cidade", "Cadastro Cidade", "Pesquisa Cidade", "Histórico Cidade"};
+        QTest::newRow("regime") << "regimetributario" << "Regime_Tributário"
+                                << QStringList{"", "Cadastro Regime Tributário", "Pesquisa Regime Tributário", ""};
+        QTest::newRow("cargo") << "repcargo" << "Cargo"
+                               << QStringList{"Lista Cargo", "Cadastro Cargo", "Pesquisa Cargo", "Histórico Cargo"};
+        QTest::newRow("departamento") << "repdepartamento" << "Departamento"
+                                      << QStringList{"Lista Departamento", "Cadastro Departamento",
+                                                     "Pesquisa Departamento", "Histórico Departamento"};
+        QTest::newRow("feriado") << "repferiado" << "REP_Feriado"
+                                 << QStringList{"Lista Feriado", "Cadastro Feriado", "Pesquisa Feriado", "Histórico Feriado"};
+        QTest::newRow("identificacao") << "repidentificacao" << "REP Identificação"
+                                       << QStringList{"", "Cadastro REP Identificação", "Pesquisa REP Identificação", ""};
+    }
+    void titulos()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QString, modulo);
+        QFETCH(QStringList, titulos);
+        const TDescricaoCadastro *d = nullptr;
+        for (const TDescricaoCadastro *c : DescricoesCadastrosSimples())
+            if (c->Tabela == tabela)
+                d = c;
+        QVERIFY(d);
+        QCOMPARE(d->Modulo, modulo);
+        const TNomesCadastro &n = d->Nomes;
+        QCOMPARE((QStringList{n.FLista.isEmpty() ? QString() : d->TituloLista(),
+                              n.FCadastro.isEmpty() ? QString() : d->TituloCadastro(),
+                              n.FPesquisa.isEmpty() ? QString() : d->TituloPesquisa(),
+                              n.FHistorico.isEmpty() ? QString() : d->TituloHistorico()}),
+                 titulos);
+    }
+
     // Positions: the empty choice only once the table has a row, listed once at the top.
     void lookupCargo()
     {
