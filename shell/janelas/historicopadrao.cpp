@@ -6,6 +6,7 @@
 #include "core/base/erros.h"
 #include "core/dados/metadados.h"
 #include "core/ui/adm.h"
+#include "core/ui/interfacegrafica.h"
 #include "shell/janelas/visualizahistoricoregistro.h"
 #include "shell/janelas/pesquisafiltro.h"
 #include "shell/janelas/previsualizacaoteclas.h"
@@ -141,6 +142,7 @@ TFHistoricoPadrao::TFHistoricoPadrao(QWidget *parent)
     for (QDateEdit *d : {dtInicial, dtFinal}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
+        PrepararCalendario(d);
     }
     btnFiltroData = new QToolButton(gbPeriodo);
     btnFiltroData->setObjectName(QStringLiteral("btnFiltroData"));
