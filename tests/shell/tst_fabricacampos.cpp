@@ -310,6 +310,9 @@ private Q_SLOTS:
         QFETCH(QString, mostrado);
         QFETCH(QString, campo);
         QCOMPARE(TDBHoraEditC::TextoHora(mostrado), campo);
+    }
+    void digitarHora()
+    {
         TDBHoraEditC e;
         QTest::keyClicks(&e, QStringLiteral("1a2:3x"));
         QCOMPARE(e.displayText(), QStringLiteral("12:3_"));
