@@ -148,7 +148,7 @@ void TModuloCadastro::executarJanela(const FabricaJanela &fabrica, QPointer<QDia
 {
     std::unique_ptr<QDialog> janela(fabrica ? fabrica(*this) : nullptr);
     if (!janela)
-        Falhar(QStringLiteral("Janela %1 não disponível em %2.").arg(nome, m_d.Modulo));
+        Falhar(QStringLiteral("Janela não disponível em %1.").arg(m_d.Modulo));
     if (!nome.isEmpty())
         janela->setObjectName(nome);
     global = janela.get();

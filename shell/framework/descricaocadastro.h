@@ -42,9 +42,9 @@ struct TCampoCadastro
     QString Dica;               // hint
 };
 
-// The names a register's Part gives its module unit, data module, queries, data sources and
-// windows, kept as written there so that a search for any of them finds the register. They
-// are also the object names of the data module, its data sets and the windows.
+// The names of a register's module unit, data module, queries, data sources and windows,
+// written out whole so that a search for any of them finds the register. They are also the
+// object names of the data module, its data sets and the windows.
 struct TNomesCadastro
 {
     QString Unidade;    // cFuncoesModuloCidade: also the prefix of its routines in the action registry

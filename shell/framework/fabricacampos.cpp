@@ -124,8 +124,15 @@ QWidget *criarImagem(const TCampoCadastro &c, DataSource *fonte, QWidget *pai, T
 TDBEditC *criarEdit(const TCampoCadastro &c, QWidget *pai)
 {
     TDBEditC *e = c.Tipo == tcHora ? new TDBHoraEditC(pai) : new TDBEditC(pai);
-    if (c.Tamanho > 0)
+    if (c.Tamanho > 0) {
+        // The edit takes the column's width whenever its field changes; a width given here wins.
         e->setMaxLength(c.Tamanho);
+        e->link()->onState = [e, padrao = e->link()->onState, tamanho = c.Tamanho] {
+            if (padrao)
+                padrao();
+            e->setMaxLength(tamanho);
+        };
+    }
     if (c.Tipo == tcInteiro || c.Tipo == tcDecimal || c.Tipo == tcMoeda)
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (c.Tipo == tcSecreto)
@@ -184,10 +191,14 @@ TControleCampo TFabricaCampos::Criar(const TCampoCadastro &c, DataSource *Fonte,
     if (c.Tipo == tcCheck) {
         auto *box = new QCheckBox(c.Titulo, Pai);
         box->setObjectName(QStringLiteral("chk") + c.Coluna);
-        new CheckBinding(box, Fonte, c.Coluna);
+        auto *binding = new CheckBinding(box, Fonte, c.Coluna);
         if (c.TituloNegrito)
             negritoSublinhado(box);
-        box->setEnabled(c.Habilitado);
+        if (!c.Habilitado) {
+            // The binding enables the box whenever its field can be changed.
+            binding->link()->onState = [box] { box->setEnabled(false); };
+            box->setEnabled(false);
+        }
         box->setToolTip(c.Dica);
         r.Controle = r.Elemento = box;
         return r;

@@ -75,7 +75,7 @@ class TstFabricaCampos : public QObject
         d.SqlLista = colunas + QStringLiteral(" order by t.codtipo");
         d.SqlRegistro = colunas + QStringLiteral(" where t.codtipo = :codtipo");
         d.Campos = {{.Coluna = "codtipo", .Titulo = "Código", .Tipo = tcInteiro, .Habilitado = false, .Aba = "Dados"},
-                    {.Coluna = "texto", .Titulo = "Texto", .Obrigatorio = true, .Aba = "Dados"},
+                    {.Coluna = "texto", .Titulo = "Texto", .Tamanho = 15, .Obrigatorio = true, .Aba = "Dados"},
                     {.Coluna = "inteiro", .Titulo = "Inteiro", .Tipo = tcInteiro, .Aba = "Dados", .Grupo = " Números "},
                     {.Coluna = "decimal", .Titulo = "Decimal", .Tipo = tcDecimal, .Aba = "Dados", .Grupo = " Números ",
                      .MesmaLinha = true},
@@ -257,6 +257,13 @@ private Q_SLOTS:
         QVERIFY(!c->findChild<QLabel *>(QStringLiteral("lbinteiro"))->font().bold());
         QCOMPARE(c->findChild<QLineEdit *>(QStringLiteral("edtsenha"))->echoMode(), QLineEdit::Password);
         QVERIFY(!c->findChild<QWidget *>(QStringLiteral("edtcodtipo"))->isEnabled());
+        // A width given by the description holds once the record is open (the column allows 20).
+        DataSet *tab = m_tipos->DM()->Tab;
+        tab->close();
+        tab->setParam(QStringLiteral("codtipo"), 0);
+        tab->open();
+        QCOMPARE(c->findChild<QLineEdit *>(QStringLiteral("edttexto"))->maxLength(), 15);
+        tab->close();
         // The decimal field on the same row as the integer one.
         QCOMPARE(c->findChild<QWidget *>(QStringLiteral("edtdecimal"))->y(),
                  c->findChild<QWidget *>(QStringLiteral("edtinteiro"))->y());
