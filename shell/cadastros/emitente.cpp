@@ -11,42 +11,21 @@
 #include "core/dados/datasource.h"
 #include "shell/framework/formhelpers.h"
 #include "core/base/erros.h"
+#include "core/ui/janelabase.h"
 #include "core/ui/suporte.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace {
 
 const QString kModulo = QStringLiteral("Emitente");
-
-QString textoExcecao(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception &ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido");
-    }
-}
-
-void focarNada(QWidget *janela)
-{
-    // Leaving the active control writes what was typed into the field and runs its exit check.
-    if (QWidget *f = janela->focusWidget())
-        f->clearFocus();
-}
 
 } // namespace
 
@@ -232,7 +211,7 @@ void TFEmitente::inserirSobreExistente()
 void TFEmitente::BtnConfirmarClick()
 {
     try {
-        focarNada(this);
+        LimparControleAtivo(this);
         if (!VerificaCamposObrigatorios(this))
             return;
         if (TabEmitente->isEditing()) {
@@ -245,7 +224,7 @@ void TFEmitente::BtnConfirmarClick()
         if (TDMConexao *dm = TDMConexao::instancia())
             dm->AbrirTabEmitente();
     } catch (...) {
-        GravarLogErro(kModulo, kModulo, QStringLiteral("GravarEmitente"), textoExcecao(std::current_exception()), true,
+        GravarLogErro(kModulo, kModulo, QStringLiteral("GravarEmitente"), TextoExcecaoAtual(), true,
                       false);
         return;
     }
@@ -257,12 +236,12 @@ void TFEmitente::BtnCancelarClick()
 {
     try {
         m_fechando = true;
-        focarNada(this);
+        LimparControleAtivo(this);
         if (TabEmitente->isActive())
             TabEmitente->cancel();
         MostrarAlerta(QStringLiteral("Operação Cancelada Com Sucesso!"), TAPressioneESC);
     } catch (...) {
-        GravarLogErro(kModulo, kModulo, QStringLiteral("FecharEmitente"), textoExcecao(std::current_exception()), true,
+        GravarLogErro(kModulo, kModulo, QStringLiteral("FecharEmitente"), TextoExcecaoAtual(), true,
                       false);
     }
     reject();
@@ -271,10 +250,10 @@ void TFEmitente::BtnCancelarClick()
 void TFEmitente::BtnSuporteClick()
 {
     try {
-        focarNada(this);
+        LimparControleAtivo(this);
         AbrirSuporte();
     } catch (...) {
-        GravarLogErro(kModulo, kModulo, QStringLiteral("BtnSuporteClick"), textoExcecao(std::current_exception()), true,
+        GravarLogErro(kModulo, kModulo, QStringLiteral("BtnSuporteClick"), TextoExcecaoAtual(), true,
                       false);
     }
 }
@@ -330,8 +309,7 @@ void TFEmitente::done(int r)
 void TFEmitente::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (QScreen *tela = QGuiApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
+    CentralizarNaTela(this);
 }
 
 void AbrirJanelaEmitente(QWidget *dono)

@@ -3,6 +3,7 @@
 #include "core/base/interacao.h"
 #include "core/base/interacao.h"
 #include "core/base/errorlog.h"
+#include "core/base/erros.h"
 #include "core/base/processos.h"
 #include "shell/conexao.h"
 #include "shell/janelas/ganchosjanelas.h"
@@ -25,22 +26,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <exception>
 
 namespace {
 
 TFPrincipal *g_principal = nullptr;
-
-QString textoExcecao(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception &ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido");
-    }
-}
 
 QString semAtalho(QString titulo)
 {
@@ -136,7 +125,7 @@ QAction *TFPrincipal::itemProprio(QMenu *pai, const QString &objeto, const QStri
             fn();
         } catch (...) {
             GravarLogErro(QStringLiteral("Principal"), QString(), objeto + QStringLiteral("Click"),
-                          textoExcecao(std::current_exception()), true, false);
+                          TextoExcecaoAtual(), true, false);
         }
     });
     return a;
@@ -152,7 +141,7 @@ QAction *TFPrincipal::itemNuvem(QMenu *pai, const QString &objeto, const QString
             if (auto rotina = Acoes::Obter<Acoes::Rotina>(acao))
                 rotina(this);
         } catch (...) {
-            const QString erro = textoExcecao(std::current_exception());
+            const QString erro = TextoExcecaoAtual();
             GravarLogErro(QStringLiteral("REP_Comunicacao"), tabela, objeto + QStringLiteral("Click"), erro, true, false);
             MostrarAlerta(prefixo + erro, TAPressioneESC);
         }
@@ -167,7 +156,7 @@ void TFPrincipal::executar(const QString &objeto, const QString &acao)
             rotina(this);
     } catch (...) {
         GravarLogErro(QStringLiteral("Principal"), QString(), objeto + QStringLiteral("Click"),
-                      textoExcecao(std::current_exception()), true, false);
+                      TextoExcecaoAtual(), true, false);
     }
 }
 
@@ -380,7 +369,7 @@ void TFPrincipal::showEvent(QShowEvent *e)
         LiberaMemoria();
     } catch (...) {
         GravarLogErro(QStringLiteral("Principal"), QString(), QStringLiteral("FormShow"),
-                      textoExcecao(std::current_exception()), true, false);
+                      TextoExcecaoAtual(), true, false);
     }
     // The reminder and the timers run after the window is on screen.
     QPointer<TFPrincipal> self(this);
@@ -407,7 +396,7 @@ void TFPrincipal::closeEvent(QCloseEvent *e)
                                  [this] { SalvaConfiguracaoFormulario(this, CodigoUltimaOrdenacao); });
     } catch (...) {
         GravarLogErro(QStringLiteral("Principal"), QString(), QStringLiteral("FormClose"),
-                      textoExcecao(std::current_exception()), true, false);
+                      TextoExcecaoAtual(), true, false);
     }
     if (!fechar) {
         e->ignore();
@@ -431,7 +420,7 @@ void TFPrincipal::enviarComprovantes()
     } catch (...) {
         Carregando(TCFim);
         GravarLogErro(QStringLiteral("Principal"), QStringLiteral("repafdregistro3"),
-                      QStringLiteral("EnviarComprovantesdePontoporEmail1Click"), textoExcecao(std::current_exception()),
+                      QStringLiteral("EnviarComprovantesdePontoporEmail1Click"), TextoExcecaoAtual(),
                       true, false);
         return;
     }

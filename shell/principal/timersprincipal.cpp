@@ -13,22 +13,10 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 #include <stdexcept>
 
 namespace {
-
-QString textoExcecao(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception &ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido");
-    }
-}
 
 void armarTimer(QTimer *timer, const TConfiguracaoTimer &c)
 {
@@ -77,7 +65,7 @@ void ExecutarTick(QTimer *timer, const std::function<void()> &rotina,
         if (rotina)
             rotina();
     } catch (...) {
-        const QString erro = textoExcecao(std::current_exception());
+        const QString erro = TextoExcecaoAtual();
         try {
             if (aoErro)
                 aoErro(erro);
@@ -168,7 +156,7 @@ void LembreteBancoHoras(const QSqlDatabase &db)
                           TAPressioneESC);
     } catch (...) {
         GravarLogErro(QStringLiteral("Principal"), QStringLiteral("repparametros"), QStringLiteral("FormShow"),
-                      textoExcecao(std::current_exception()), true, false);
+                      TextoExcecaoAtual(), true, false);
     }
 }
 
@@ -213,14 +201,14 @@ bool FecharPrincipal(const QSqlDatabase &db, const std::function<void()> &backup
     } catch (...) {
         // The user asked to leave: a failing backup step is reported, and the program still closes.
         GravarLogErro(QStringLiteral("Principal"), QStringLiteral("configuracao"), QStringLiteral("FormClose"),
-                      textoExcecao(std::current_exception()), true, false);
+                      TextoExcecaoAtual(), true, false);
     }
     try {
         if (salvarConfiguracao)
             salvarConfiguracao();
     } catch (...) {
         GravarLogErro(QStringLiteral("Principal"), QStringLiteral("configuracaoformulario"), QStringLiteral("FormClose"),
-                      textoExcecao(std::current_exception()), false, false);
+                      TextoExcecaoAtual(), false, false);
     }
     return true;
 }
