@@ -129,11 +129,10 @@ int main(int argc, char *argv[])
     }
     QSqlDatabase::removeDatabase(QStringLiteral("empresa"));
 
+    // It holds passwords: owner-only from its first byte, and never a file someone else put there.
     QFile f(ini);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!AbrirArquivoPrivado(f, QIODevice::WriteOnly | QIODevice::Text | QIODevice::NewOnly))
         return falhar(QStringLiteral("Não foi possível gravar %1.").arg(ini));
-    // It holds passwords: readable by its owner only.
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QTextStream out(&f);
     out << "[bd]\n"
         << "host=" << host << "\n"

@@ -7,7 +7,7 @@ PRX_PG_BIN="${PRX_PG_BIN:-/usr/lib/postgresql/15/bin}"
 
 PRX_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6sql6-psql libqt6sql6-mysql libgl-dev
+  qt6-base-dev libqt6sql6-psql libqt6sql6-mysql libgl-dev qt6-translations-l10n
   libcurl4-openssl-dev libssl-dev zlib1g-dev
   libquazip1-qt6-dev libxlsxwriter-dev libcpp-httplib-dev libbenchmark-dev
   postgresql-15 postgresql-client-15 poppler-utils fonts-dejavu-core openssl

@@ -4,7 +4,6 @@
 #include "core/base/interacao.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -51,9 +50,11 @@ void GravarLogErro(const QString &Modulo, const QString &Tabela, const QString &
     try {
         const QString arquivo = ArquivoLogErro();
         RotacionarLog(arquivo);
+        // A rotated log left by an older version may still be readable by others.
+        if (QFile::exists(arquivo + QStringLiteral(".1")))
+            QFile::setPermissions(arquivo + QStringLiteral(".1"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-        const QString pastaFotos = CaminhoDados(QStringLiteral("LOG"));
-        QDir().mkpath(pastaFotos);
+        const QString pastaFotos = CriarPastaPrivada(QStringLiteral("LOG"));
 
         const QString carimbo = TextoDataHoraLog(QDateTime::currentDateTime())
                                     .replace(QLatin1Char('/'), QLatin1Char('-'))
@@ -68,7 +69,7 @@ void GravarLogErro(const QString &Modulo, const QString &Tabela, const QString &
             bloco += linha(QStringLiteral("Tabela      : ") + Tabela);
         if (!Funcao.trimmed().isEmpty())
             bloco += linha(QStringLiteral("Função      : ") + Funcao);
-        if (capturarTela) {
+        if (capturarTela && !pastaFotos.isEmpty()) {
             const QString foto = pastaFotos + QLatin1Char('/') + Modulo + QLatin1Char('_') + carimbo + QStringLiteral(".bmp");
             try {
                 if (CapturarTela(foto))
@@ -81,7 +82,7 @@ void GravarLogErro(const QString &Modulo, const QString &Tabela, const QString &
         bloco += linha(kTraco);
 
         QFile f(arquivo);
-        bool gravado = f.open(QIODevice::WriteOnly | QIODevice::Append);
+        bool gravado = AbrirArquivoPrivado(f, QIODevice::WriteOnly | QIODevice::Append);
         if (gravado)
             gravado = f.write(bloco) == bloco.size();
         if (gravado)

@@ -8,6 +8,13 @@
 
 namespace {
 
+// Only 0-9: QChar::isDigit also says yes to Arabic-Indic or full-width digits, which
+// QString::toInt then reads as 0, and an unreadable time would pass as midnight.
+bool digitoAscii(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // A whole number as the user typed it: leading blanks and a sign allowed, nothing after
 // the digits.
 std::optional<int> inteiro(QStringView t)
@@ -25,7 +32,7 @@ std::optional<int> inteiro(QStringView t)
     long long v = 0;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (c < u'0' || c > u'9')
+        if (!digitoAscii(c))
             return std::nullopt;
         v = v * 10 + (c.unicode() - u'0');
         if (v > 1000000000LL)
@@ -86,8 +93,9 @@ QString doisDigitos(long long v)
 bool lerDataHora(QString texto, QChar separador, bool anoPrimeiro, QDateTime &resultado)
 {
     texto = texto.trimmed();
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{1,4})%1(\\d{1,2})%1(\\d{1,4})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:[.,]\\d+)?)?)?$"));
+    // [0-9] rather than \d: only ASCII digits are read, whatever the pattern options.
+    static const QRegularExpression re(QStringLiteral(
+        "^([0-9]{1,4})%1([0-9]{1,2})%1([0-9]{1,4})(?:[ T]+([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2})(?:[.,][0-9]+)?)?)?$"));
     const QString padrao = re.pattern().arg(QRegularExpression::escape(QString(separador)));
     const QRegularExpressionMatch m = QRegularExpression(padrao).match(texto);
     if (!m.hasMatch())
@@ -175,12 +183,13 @@ std::optional<QTime> lerHoraTexto(const QString &Hora)
     int v[3] = {0, 0, 0};
     for (int i = 0; i < partes.size(); ++i) {
         const QString p = partes[i].trimmed();
-        bool ok = !p.isEmpty() && p.size() <= 2;
-        for (QChar c : p)
-            ok = ok && c.isDigit();
-        if (!ok)
+        if (p.isEmpty() || p.size() > 2)
             return std::nullopt;
-        v[i] = p.toInt();
+        for (QChar c : p) {
+            if (!digitoAscii(c))
+                return std::nullopt;
+            v[i] = v[i] * 10 + (c.unicode() - u'0');
+        }
     }
     const QTime t(v[0], v[1], v[2]);
     if (!t.isValid())
@@ -253,7 +262,7 @@ bool ValidaData(const QString &Texto)
     else
         return false;
     for (QChar c : digitos)
-        if (c < u'0' || c > u'9')
+        if (!digitoAscii(c))
             return false;
     const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
     return d.isValid() && d.toString(QStringLiteral("dd/MM/yyyy")) == texto;

@@ -15,6 +15,8 @@ public:
 };
 
 // ---- Time texts ("hh:mm", hours may pass 24 and carry a leading "-") ----
+// Every reader here takes the digits 0-9 only: Arabic-Indic, full-width and other digits make
+// a text unreadable, as letters do.
 
 // Adds ("+", or any other text) or subtracts two time texts. "-" gives the absolute
 // difference; "-*" first counts hours 0..12 of Hora2 as 24..36 (a time after midnight),

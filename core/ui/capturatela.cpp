@@ -1,5 +1,7 @@
 #include "core/ui/interfacegrafica.h"
 
+#include "core/base/datafolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -36,6 +38,14 @@ bool CapturarTelaInteira(const QString &FileName)
         }
     }
     QDir().mkpath(QFileInfo(FileName).absolutePath());
-    return imagem.save(FileName, "BMP");
+    // The whole screen may show anything: the picture is for its owner only.
+    QFile arquivo(FileName);
+    if (!AbrirArquivoPrivado(arquivo, QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    if (!imagem.save(&arquivo, "BMP")) {
+        arquivo.remove();
+        return false;
+    }
+    return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 
@@ -37,6 +38,9 @@ void AbrirSuporte()
         return;
     }
     const QString caminho = CaminhoDados(nome);
+    // What the user reads: the tool's name, never a Windows file name such as "vxDesk.exe".
+    const QString nomeExibido = Padrao(QStringLiteral("suporte/nome"), QFileInfo(nome).completeBaseName()).trimmed();
+    const QString entreParenteses = nomeExibido.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nomeExibido);
 
     EncerrarProcesso(nome);
 
@@ -68,16 +72,16 @@ void AbrirSuporte()
     }
 
     if (!QFile::exists(caminho)) {
-        MostrarAlerta(QStringLiteral("Não foi possível obter a ferramenta de suporte (%1).").arg(nome), TAPressioneESC);
+        MostrarAlerta(QStringLiteral("Não foi possível obter a ferramenta de suporte%1.").arg(entreParenteses), TAPressioneESC);
         return;
     }
     if (esperado.isEmpty() || digestoArquivo(caminho) != esperado) {
-        MostrarAlerta(QStringLiteral("A ferramenta de suporte (%1) não confere com a versão esperada e não foi executada.")
-                          .arg(nome),
+        MostrarAlerta(QStringLiteral("A ferramenta de suporte%1 não confere com a versão esperada e não foi executada.")
+                          .arg(entreParenteses),
                       TAPressioneESC);
         return;
     }
     QFile::setPermissions(caminho, QFile::permissions(caminho) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     if (!QProcess::startDetached(caminho, {}, PastaDados()))
-        MostrarAlerta(QStringLiteral("Não foi possível iniciar a ferramenta de suporte (%1).").arg(nome), TAPressioneESC);
+        MostrarAlerta(QStringLiteral("Não foi possível iniciar a ferramenta de suporte%1.").arg(entreParenteses), TAPressioneESC);
 }

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <cmath>
+#include <limits>
 
 namespace TCJson {
 
@@ -69,27 +70,56 @@ QString ValorTexto(const QJsonValue &valor)
     }
 }
 
+bool Inteiro(const QJsonValue &valor, const QString &campo, qint64 &saida, qint64 minimo, qint64 maximo)
+{
+    auto foraDoIntervalo = [&](const QString &texto) {
+        return ERangeError(QStringLiteral("O campo \"%1\" da resposta do relógio de ponto traz um valor fora do "
+                                          "intervalo aceito: %2.").arg(campo, texto));
+    };
+    if (valor.isDouble()) {
+        const double d = valor.toDouble();
+        if (std::floor(d) != d)
+            throw ERangeError(QStringLiteral("O campo \"%1\" da resposta do relógio de ponto não traz um número "
+                                             "inteiro: %2.").arg(campo, QString::number(d, 'g', 17)));
+        // compared as doubles first: converting a double beyond 64 bits is undefined
+        if (!(d >= double(minimo) && d <= double(maximo)) || std::fabs(d) > double(kMaiorInteiro))
+            throw foraDoIntervalo(QString::number(d, 'g', 17));
+        const qint64 v = qint64(d);
+        if (v < minimo || v > maximo)
+            throw foraDoIntervalo(QString::number(v));
+        saida = v;
+        return true;
+    }
+    if (!valor.isString())
+        return false;
+    const QString texto = valor.toString().trimmed();
+    int i = texto.startsWith(QLatin1Char('-')) || texto.startsWith(QLatin1Char('+')) ? 1 : 0;
+    if (i >= texto.size())
+        return false;
+    for (int j = i; j < texto.size(); ++j)
+        if (!texto.at(j).isDigit() || texto.at(j).unicode() > 0x7f)
+            return false;
+    bool ok = false;
+    const qint64 v = texto.toLongLong(&ok);
+    if (!ok || v < minimo || v > maximo)
+        throw foraDoIntervalo(texto);
+    saida = v;
+    return true;
+}
+
+QString Documento(const QJsonValue &valor, const QString &campo)
+{
+    if (valor.isDouble()) {
+        qint64 v = 0;
+        Inteiro(valor, campo, v, 0, kMaiorInteiro);
+        return QString::number(v);
+    }
+    return ValorTexto(valor);
+}
+
 }
 
 namespace {
-
-// An integer member: a whole number, or a text holding one.
-bool inteiro(const QJsonValue &v, qint64 &saida)
-{
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        if (std::floor(d) != d || std::fabs(d) >= 9007199254740992.0)
-            return false;
-        saida = qint64(d);
-        return true;
-    }
-    if (v.isString()) {
-        bool ok = false;
-        saida = v.toString().trimmed().toLongLong(&ok);
-        return ok;
-    }
-    return false;
-}
 
 QJsonObject objetoJson(const QString &texto, bool &ok)
 {
@@ -117,7 +147,7 @@ QJsonObject membroObjeto(const QJsonObject &o, const QString &nome)
 int membroInteiro(const QJsonObject &o, const QString &nome)
 {
     qint64 v = 0;
-    if (!inteiro(membro(o, nome), v))
+    if (!TCJson::Inteiro(membro(o, nome), nome, v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
         throw EConvertError(QStringLiteral("O membro \"%1\" da resposta do relógio de ponto não é um número inteiro.").arg(nome));
     return int(v);
 }
@@ -150,25 +180,50 @@ QString semPontuacao(QString s)
 
 }
 
+namespace {
+
+bool temDigito(const QString &s)
+{
+    for (const QChar c : s)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            return true;
+    return false;
+}
+
+// "012.345.678-90" held here and 12345678900 read from the clock are the same document.
+bool mesmoDocumento(const QString &a, const QString &b)
+{
+    return a == b || (temDigito(a) && temDigito(b) && TCJson::Digitos(a) == TCJson::Digitos(b));
+}
+
+}
+
+TCUsuario *TCUsuarios::Localizar(const TCUsuario &vUsuario) const
+{
+    for (TCUsuario *u : *this) {
+        const bool mesmoPis = !u->pis.trimmed().isEmpty() && !vUsuario.pis.trimmed().isEmpty()
+                              && mesmoDocumento(u->pis, vUsuario.pis);
+        const bool mesmoCpf = !u->CPF.trimmed().isEmpty() && !vUsuario.CPF.trimmed().isEmpty()
+                              && mesmoDocumento(u->CPF, vUsuario.CPF);
+        const bool mesmoCodigo = u->code > 0 && vUsuario.code > 0 && u->code == vUsuario.code;
+        if (mesmoPis || mesmoCpf || mesmoCodigo)
+            return u;
+    }
+    return nullptr;
+}
+
 bool TCUsuarios::Cadastrado(const TCUsuario &vUsuario, bool &vigual) const
 {
     vigual = true;
-    for (const TCUsuario *u : *this) {
-        const bool mesmoPis = !u->pis.trimmed().isEmpty() && !vUsuario.pis.trimmed().isEmpty()
-                              && u->pis == vUsuario.pis;
-        const bool mesmoCpf = !u->CPF.trimmed().isEmpty() && !vUsuario.CPF.trimmed().isEmpty()
-                              && u->CPF == vUsuario.CPF;
-        const bool mesmoCodigo = u->code > 0 && vUsuario.code > 0 && u->code == vUsuario.code;
-        if (!mesmoPis && !mesmoCpf && !mesmoCodigo)
-            continue;
-        if (u->name != vUsuario.name || u->rfid != vUsuario.rfid || u->bars != vUsuario.bars
-            || u->code != vUsuario.code || u->Matricula != vUsuario.Matricula
-            || u->password != vUsuario.password || u->admin != vUsuario.admin
-            || (!vUsuario.CPF.trimmed().isEmpty() && u->CPF != vUsuario.CPF))
-            vigual = false;
-        return true;
-    }
-    return false;
+    const TCUsuario *u = Localizar(vUsuario);
+    if (!u)
+        return false;
+    if (u->name != vUsuario.name || u->rfid != vUsuario.rfid || u->bars != vUsuario.bars
+        || u->code != vUsuario.code || u->Matricula != vUsuario.Matricula
+        || u->password != vUsuario.password || u->admin != vUsuario.admin
+        || (!vUsuario.CPF.trimmed().isEmpty() && !mesmoDocumento(u->CPF, vUsuario.CPF)))
+        vigual = false;
+    return true;
 }
 
 void TCUsuarios::FromJSON(const QString &StrJSON)
@@ -184,12 +239,13 @@ void TCUsuarios::FromJSON(const QString &StrJSON)
         const QJsonObject o = item.toObject();
         TCUsuario *u = New();
         u->name = TCJson::ValorTexto(o.value(QStringLiteral("name")));
-        u->pis = TCJson::ValorTexto(o.value(QStringLiteral("pis")));
+        u->pis = TCJson::Documento(o.value(QStringLiteral("pis")), QStringLiteral("pis"));
         u->password = TCJson::ValorTexto(o.value(QStringLiteral("password")));
         u->bars = TCJson::ValorTexto(o.value(QStringLiteral("bars")));
         u->Matricula = TCJson::ValorTexto(o.value(QStringLiteral("registration")));
         qint64 n = 0;
-        if (inteiro(o.value(QStringLiteral("code")), n) || inteiro(o.value(QStringLiteral("id")), n))
+        if (TCJson::Inteiro(o.value(QStringLiteral("code")), QStringLiteral("code"), n)
+            || TCJson::Inteiro(o.value(QStringLiteral("id")), QStringLiteral("id"), n))
             u->code = n;
         else
             u->code = 0;
@@ -197,9 +253,9 @@ void TCUsuarios::FromJSON(const QString &StrJSON)
         u->admin = admin.isBool() ? admin.toBool()
                    : admin.isDouble() ? admin.toDouble() != 0
                    : admin.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-        u->rfid = inteiro(o.value(QStringLiteral("rfid")), n) ? n : 0;
+        u->rfid = TCJson::Inteiro(o.value(QStringLiteral("rfid")), QStringLiteral("rfid"), n) ? n : 0;
         if (o.contains(QStringLiteral("cpf")))
-            u->CPF = TCJson::ValorTexto(o.value(QStringLiteral("cpf")));
+            u->CPF = TCJson::Documento(o.value(QStringLiteral("cpf")), QStringLiteral("cpf"));
         if (o.contains(QStringLiteral("templates"))) {
             const QJsonValue t = o.value(QStringLiteral("templates"));
             QStringList pedacos;

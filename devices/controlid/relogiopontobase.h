@@ -27,6 +27,17 @@ QByteArray Digitos(const QString &valor);
 // Text of a reply value: a string as it is, a number in decimal, a Boolean as "true"/"false",
 // an object or array as compact JSON, empty when missing or null.
 QString ValorTexto(const class QJsonValue &valor);
+
+// Largest whole number a JSON number holds exactly.
+constexpr qint64 kMaiorInteiro = (qint64(1) << 53) - 1;
+// A whole number of a reply: a JSON number or a text of digits. False when the value is
+// missing, null or holds no number at all. A number that is not whole, or lies outside
+// [minimo, maximo], raises ERangeError naming the member: never a value wrapped or cut.
+bool Inteiro(const QJsonValue &valor, const QString &campo, qint64 &saida,
+             qint64 minimo = -kMaiorInteiro, qint64 maximo = kMaiorInteiro);
+// A CPF or PIS of a reply: a text as it is, a number as its decimal digits (range-checked
+// like Inteiro); empty when missing.
+QString Documento(const QJsonValue &valor, const QString &campo);
 }
 
 // A list that may own its items (frees them) or only point at items of another list.
@@ -104,8 +115,11 @@ public:
     explicit TCUsuarios(bool AOwnsObjects = true) : TCListaObjetos<TCUsuario>(AOwnsObjects) {}
 
     // Finds vUsuario by PIS, else CPF, else code; vigual tells whether the match holds the
-    // same data (templates, PIS and photo aside).
+    // same data (templates, PIS and photo aside). PIS and CPF are compared by their digits:
+    // the clock hands them back as numbers, without punctuation or leading zeros.
     bool Cadastrado(const TCUsuario &vUsuario, bool &vigual) const;
+    // The user Cadastrado finds; null when none.
+    TCUsuario *Localizar(const TCUsuario &vUsuario) const;
     // Appends the users of a reply's "users" array; other text adds nothing.
     void FromJSON(const QString &StrJSON);
     // {"users":[...]} with "cpf" (p671) or "pis"; empty text for an empty list.

@@ -2,8 +2,9 @@
 
 #include "core/base/datafolder.h"
 #include "core/base/encoding.h"
-#include "core/rede/httpcliente.h"
 #include "core/base/padroes.h"
+#include "core/rede/httpcliente.h"
+#include "devices/controlid/relogiopontocinterno.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,74 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTimeZone>
 
 #include <exception>
+
+namespace ControlIdInterno {
+
+QJsonObject objetoJson(const QString &texto, bool *ok)
+{
+    QJsonParseError erro{};
+    const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &erro);
+    if (ok)
+        *ok = erro.error == QJsonParseError::NoError && doc.isObject();
+    return doc.object();
+}
+
+QString erroDaResposta(const QByteArray &corpo)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(corpo);
+    return doc.isObject() ? TCJson::ValorTexto(doc.object().value(QStringLiteral("error"))) : QString();
+}
+
+bool recusado(const std::exception &e)
+{
+    if (const auto *h = dynamic_cast<const EErroHttp *>(&e))
+        return !h->Transporte();
+    return dynamic_cast<const ERecusaRelogio *>(&e) != nullptr;
+}
+
+QString motivoCurto(const std::exception &e)
+{
+    if (const auto *h = dynamic_cast<const EErroHttp *>(&e)) {
+        const QString erro = erroDaResposta(h->Resposta().Corpo);
+        return erro.isEmpty() ? h->Resposta().Descricao() : erro;
+    }
+    if (const auto *r = dynamic_cast<const ERecusaRelogio *>(&e))
+        return r->Erro;
+    return QString::fromUtf8(e.what());
+}
+
+qint64 mudancas(const QString &resposta)
+{
+    bool ok = false;
+    const QJsonObject o = objetoJson(resposta, &ok);
+    qint64 n = -1;
+    if (!ok || !TCJson::Inteiro(o.value(QStringLiteral("changes")), QStringLiteral("changes"), n))
+        return -1;
+    return n;
+}
+
+void relancarMaisUtil(const TRelogioPontoC &r, const std::exception_ptr &primeiro, const std::exception &segundo)
+{
+    if (!recusado(segundo))
+        throw;
+    const auto *h = dynamic_cast<const EErroHttp *>(&segundo);
+    if (primeiro && h && h->Resposta().Status == 404) {
+        try {
+            std::rethrow_exception(primeiro);
+        } catch (const std::exception &p) {
+            throw ERelogioPontoC(r.MotivoFalha(p));
+        }
+    }
+    throw ERelogioPontoC(r.MotivoFalha(segundo));
+}
+
+}
+
+using namespace ControlIdInterno;
 
 namespace {
 
@@ -26,13 +92,35 @@ QString removerPrimeiro(QString s, const QString &trecho)
     return s;
 }
 
-QJsonObject objetoJson(const QString &texto, bool *ok = nullptr)
+// A reply body as text: by the character set its content type declares, else UTF-8 when
+// the bytes are valid UTF-8, else Windows-1252. The Latin labels read as Windows-1252, as
+// browsers do, so every byte comes back unchanged when the text is written in that code page.
+QString textoDaResposta(const TRespostaHttp &r)
 {
-    QJsonParseError erro{};
-    const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &erro);
-    if (ok)
-        *ok = erro.error == QJsonParseError::NoError && doc.isObject();
-    return doc.object();
+    QByteArray charset;
+    for (const QByteArray &parte : r.Cabecalho("Content-Type").split(';')) {
+        const QByteArray p = parte.trimmed();
+        if (p.toLower().startsWith("charset="))
+            charset = p.mid(8).trimmed().toLower();
+    }
+    if (charset.size() >= 2 && (charset.startsWith('"') || charset.startsWith('\'')))
+        charset = charset.mid(1, charset.size() - 2).trimmed();
+    if (charset.isEmpty())
+        return DeUtf8OuWindows1252(r.Corpo);
+    static const QList<QByteArray> latinos = {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1",
+                                              "cp819", "ibm819", "csisolatin1", "iso-ir-100",
+                                              "windows-1252", "cp1252", "x-cp1252", "us-ascii", "ascii"};
+    if (latinos.contains(charset))
+        return DeWindows1252(r.Corpo);
+    QStringDecoder decodificador(charset.constData(), QStringDecoder::Flag::Stateless);
+    if (!decodificador.isValid())
+        return DeUtf8OuWindows1252(r.Corpo);
+    QByteArray corpo = r.Corpo;
+    if (qstrcmp(decodificador.name(), "UTF-8") == 0 && corpo.startsWith("\xEF\xBB\xBF"))
+        corpo = corpo.mid(3);
+    const QString texto = decodificador(corpo);
+    // bytes that are no text in the declared set: keep them rather than lose them
+    return decodificador.hasError() ? DeUtf8OuWindows1252(r.Corpo) : texto;
 }
 
 // A Unix second count read as the same wall-clock value (no time-zone conversion).
@@ -145,13 +233,36 @@ void TRelogioPontoC::configurarHttp()
     op.TipoConteudo = "application/json; charset=utf-8";
 }
 
-QString TRelogioPontoC::Requisitar(const QString &caminho, const QByteArray &corpo)
+TRespostaHttp TRelogioPontoC::Enviar(const QString &caminho, const QByteArray &corpo, const QByteArray &tipoConteudo)
 {
     configurarHttp();
-    const TRespostaHttp r = FHttp->Post(MontaURLBase() + caminho, corpo);
+    TRespostaHttp r = FHttp->Post(MontaURLBase() + caminho, corpo, tipoConteudo);
     ExigirSucesso(r);
-    lResponse = DeUtf8OuWindows1252(r.Corpo);
+    return r;
+}
+
+QString TRelogioPontoC::Requisitar(const QString &caminho, const QByteArray &corpo)
+{
+    lResponse = textoDaResposta(Enviar(caminho, corpo));
     return lResponse;
+}
+
+QString TRelogioPontoC::RequisitarEscrita(const QString &caminho, const QByteArray &corpo)
+{
+    Requisitar(caminho, corpo);
+    bool ok = false;
+    const QJsonObject o = objetoJson(lResponse, &ok);
+    if (ok) {
+        const QString erro = TCJson::ValorTexto(o.value(QStringLiteral("error")));
+        if (!erro.isEmpty())
+            throw ERecusaRelogio(erro);
+    }
+    return lResponse;
+}
+
+QString TRelogioPontoC::modo671() const
+{
+    return FP671 ? QStringLiteral("&mode=671") : QString();
 }
 
 QString TRelogioPontoC::enderecoMensagem() const
@@ -193,6 +304,21 @@ QString TRelogioPontoC::MensagemErroComunicacao(const std::exception &e) const
         return QStringLiteral("Falha de comunicação de rede com o relógio de ponto (%1). Endereço: %2")
             .arg(r.MensagemFalha, endereco);
     }
+}
+
+QString TRelogioPontoC::MotivoFalha(const std::exception &e) const
+{
+    const auto *h = dynamic_cast<const EErroHttp *>(&e);
+    if (!h)
+        return QString::fromUtf8(e.what());
+    if (h->Transporte())
+        return MensagemErroComunicacao(e);
+    // the clock answered: a 400 here is the data refused, not the login
+    QString motivo = h->Resposta().Descricao();
+    const QString erro = erroDaResposta(h->Resposta().Corpo);
+    if (!erro.isEmpty())
+        motivo += QStringLiteral(" - ") + erro;
+    return QStringLiteral("Erro HTTP retornado pelo relógio de ponto (%1). Endereço: %2").arg(motivo, enderecoMensagem());
 }
 
 void TRelogioPontoC::Login()
@@ -266,7 +392,8 @@ QString TRelogioPontoC::BaixaAFD(const QString &DataInicial, int UltimoNSR)
 
     std::exception_ptr falha;
     try {
-        const QString texto = Requisitar(Rota(QStringLiteral("get_afd")) + (FP671 ? QStringLiteral("&mode=671") : QString()), corpo);
+        lResponse = textoDaResposta(Enviar(Rota(QStringLiteral("get_afd")) + modo671(), corpo));
+        const QString texto = lResponse;
         // an empty reply or a JSON object is the clock refusing, never an AFD
         const QString limpo = texto.trimmed();
         if (limpo.isEmpty())
@@ -338,15 +465,16 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
         const QJsonArray linhas = objetoJson(lResponse).value(QStringLiteral("c_users")).toArray();
         for (const QJsonValue &v : linhas) {
             const QJsonObject o = v.toObject();
-            const qint64 usuario = qint64(o.value(QStringLiteral("user_id")).toDouble());
-            QString cpf = TCJson::ValorTexto(o.value(QStringLiteral("cpf")));
+            qint64 usuario = 0;
+            TCJson::Inteiro(o.value(QStringLiteral("user_id")), QStringLiteral("user_id"), usuario);
+            QString cpf = TCJson::Documento(o.value(QStringLiteral("cpf")), QStringLiteral("cpf"));
             if (usuario <= 0 || cpf.isEmpty())
                 continue;
             for (const QChar c : {QLatin1Char('.'), QLatin1Char('-'), QLatin1Char('/'), QLatin1Char(' ')})
                 cpf.remove(c);
             cpfs.insert(usuario, cpf);
         }
-    } catch (const std::exception &) {
+    } catch (const EErroHttp &) {
         // without the CPF list the punches carry zeros as CPF
     }
 
@@ -381,9 +509,11 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
         if (!v.isObject())
             continue;
         const QJsonObject o = v.toObject();
-        const qint64 usuario = qint64(o.value(QStringLiteral("user_id")).toDouble());
-        const qint64 id = qint64(o.value(QStringLiteral("id")).toDouble());
-        const qint64 tempo = qint64(o.value(QStringLiteral("time")).toDouble());
+        qint64 usuario = 0, id = 0, tempo = 0;
+        TCJson::Inteiro(o.value(QStringLiteral("user_id")), QStringLiteral("user_id"), usuario);
+        TCJson::Inteiro(o.value(QStringLiteral("id")), QStringLiteral("id"), id);
+        // a moment past the year 9999 has no place in the record's date-time
+        TCJson::Inteiro(o.value(QStringLiteral("time")), QStringLiteral("time"), tempo, -TCJson::kMaiorInteiro, kMaiorMomento);
         if (usuario <= 0 || id <= 0 || tempo <= 0)
             continue;
         QString cpf;

@@ -2,11 +2,15 @@
 #include "devices/controlid/relogiopontobase.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
+class QIODevice;
 class THttpCliente;
+struct TRespostaHttp;
 
 enum class TCModeloREP { TcMNenhum, TcMControlID, TcMRWTech };
 
@@ -77,8 +81,50 @@ public:
     QString BaixaAFD(const QString &DataInicial, int UltimoNSR);
     QString SalvaArquivoAFD(const QString &LinesArquivo);
 
+    // Users. REP models answer the user routes; access-control models (iDFace) only the
+    // generic objects, to which every write falls back. A write the clock refuses raises one
+    // message listing the users it did not keep.
+    // Reads every user (page by page) into Usuarios.
+    void ListarUsuarios();
+    int ContarUsuarios();
+    // Sends Usuarios as new users / as changes to users the clock holds.
+    void CadastrarUsuario();
+    void AtualizarUsuarios();
+    // Brings the clock in line with UsuariosEnviar: users it holds (same PIS, else CPF, else
+    // code) are updated, the others inserted; users it holds that are not sent stay.
+    void SincronizaFuncionario();
+    // Removes the user with this code on the clock.
+    void DeletarUsuario(qint64 pis);
+    // Erases the fingerprints of the user with this CPF (Portaria 671) or PIS: digits, with
+    // or without punctuation, or the number itself.
+    void ApadaDigital(const QString &pis);
+    void ApadaDigital(qint64 pis);
+
+    // Clock settings.
+    void AjustaDataHora(const QDateTime &DataHora);
+    // The clock's date and time. When the clock gives none that is usable the computer's
+    // time comes back and *HoraDoComputador (when given) says so.
+    QDateTime DataHora(bool *HoraDoComputador = nullptr);
+    void LerEmpregador();
+    void GravaEmpregador();
+    void EnviaHorarioVerao();
+    void RecebeHorarioVerao();
+    void EnviarQTDPapel(int Tamanho);
+    int ReceberQTDPapel();
+
+    // User photos. The stream belongs to the caller. Sending: false, and nothing sent, for no
+    // stream, an empty one or a code below 1. Receiving: true when the clock sent a photo,
+    // written at the stream's position (the stream is then rewound); failures give false.
+    bool EnviarFotoUsuario(qint64 ACodigoNoRep, QIODevice *AFotoStream);
+    bool ReceberFotoUsuario(qint64 ACodigoNoRep, QIODevice *AFotoStream);
+    // Codes of the users with a photo; empty when the clock lists none or has no such route.
+    QStringList ListarFotosUsuarios();
+
     QString MontaURLBase() const;
     QString MensagemErroComunicacao(const std::exception &e) const;
+    // Message for a request that failed: the transport texts above, or what the clock
+    // answered (its "error" text, else the HTTP status).
+    QString MotivoFalha(const std::exception &e) const;
     // Member of a JSON reply by a "a->b" path; missing members read as empty text.
     static QString ValorJSON(const QString &json, const QString &caminho);
 
@@ -88,6 +134,15 @@ protected:
     void Prologo();
     // POST base + caminho; the reply text goes to lResponse. Raises EErroHttp.
     QString Requisitar(const QString &caminho, const QByteArray &corpo);
+    // The same for a write: a reply carrying an "error" member is the clock refusing it.
+    QString RequisitarEscrita(const QString &caminho, const QByteArray &corpo);
+    // POST and the raw reply (2xx only; raises EErroHttp), nothing decoded.
+    TRespostaHttp Enviar(const QString &caminho, const QByteArray &corpo, const QByteArray &tipoConteudo = {});
+    // Writes the users as generic objects (person, CPF, card, administrator role), each
+    // user whole before the next; returns one line per user the clock did not keep.
+    // codigosNoRelogio: the clock's code of users sent without one that it already holds.
+    QStringList SincronizaUsuariosObjetos(const TCUsuarios &lista,
+                                          const QHash<const TCUsuario *, qint64> &codigosNoRelogio = {});
     // "/<rota>.fcgi?session=" + Sessao
     QString Rota(const QString &rota) const;
     QString GeraAFDAcessos(const QString &DataInicial, int UltimoNSR);
@@ -99,6 +154,12 @@ protected:
 private:
     void configurarHttp();
     QString enderecoMensagem() const;
+    QString modo671() const;
+    void lerUsuariosPaginados();
+    void completarCpfs();
+    void enviarUsuarios(const QString &rota, const TCUsuarios &lista, QStringList &motivos, QStringList &falhas,
+                        const QHash<const TCUsuario *, qint64> &codigosNoRelogio = {});
+    void gravarUsuarioObjetos(const TCUsuario &u, qint64 id, QStringList &problemas);
 
     TCModeloREP FModelo = TCModeloREP::TcMNenhum;
     QString FIP, FPorta, FProtocolo, FUsuario, FSenha, FSessao, FCaminhoAFD, FRazaoSocial;

@@ -1,6 +1,7 @@
 #include "shell/framework/controles.h"
 
 #include "core/base/erros.h"
+#include "core/ui/interfacegrafica.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -250,6 +251,7 @@ void TDBDateEditC::AbrirCalendario()
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setWindowFlags(Qt::Popup);
     popup->setGridVisible(true);
+    PrepararCalendario(popup);
     const QDate atual = QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
     popup->setSelectedDate(atual.isValid() ? atual : QDate::currentDate());
     connect(popup, &QCalendarWidget::clicked, this, [this, popup](QDate d) {

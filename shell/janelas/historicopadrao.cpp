@@ -3,6 +3,7 @@
 #include "core/base/interacao.h"
 #include "core/dados/conexao.h"
 #include "core/ui/adm.h"
+#include "core/ui/interfacegrafica.h"
 #include "shell/framework/dbgridc.h"
 #include "shell/janelas/pesquisafiltro.h"
 #include "shell/janelas/radiogroup.h"
@@ -62,6 +63,7 @@ TFHistoricoPadrao::TFHistoricoPadrao(QWidget *parent)
     for (QDateEdit *d : {dtInicial, dtFinal}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
+        PrepararCalendario(d);
     }
     btnFiltroData = new QToolButton(gbPeriodo);
     btnFiltroData->setObjectName(QStringLiteral("btnFiltroData"));

@@ -9,10 +9,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TstErrorLog : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
+
+    static int modo(const QString &caminho)
+    {
+        struct stat st;
+        return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
 
     QByteArray lerLog() const
     {
@@ -102,6 +110,57 @@ private Q_SLOTS:
         QCOMPARE(prompts.textos(), QStringList{QStringLiteral("mensagem ao usuário")});
         QCOMPARE(prompts.alertas.first().tipo, TAPressioneESC);
         QDir(log).removeRecursively();
+    }
+
+    // The log, its LOG folder and whatever else the program writes there hold PIS, CPF and
+    // pictures of the screen: owner-only, whatever the umask, and also when an older version
+    // left them readable. The data folder itself may only be passed through by others.
+    void privateFilesAndFolders()
+    {
+        const mode_t umaskAnterior = ::umask(0);
+        const QString novaPasta = m_dir.filePath(QStringLiteral("nova/dados"));
+        qputenv("PRONTIVEX_HOME", novaPasta.toUtf8());
+        QCOMPARE(PastaDados(), novaPasta);
+        const int modoPastaNova = modo(novaPasta);
+
+        qputenv("PRONTIVEX_HOME", m_dir.path().toUtf8());
+        const QString log = ArquivoLogErro();
+        const QString pastaLog = CaminhoDados(QStringLiteral("LOG"));
+        QDir().mkpath(pastaLog);
+        for (const QString &antigo : {log, log + QStringLiteral(".1")}) {
+            QFile f(antigo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        for (const QString &c : {pastaLog, log, log + QStringLiteral(".1")})
+            QVERIFY(::chmod(QFile::encodeName(c).constData(), QFileInfo(c).isDir() ? 0755 : 0644) == 0);
+        GravarLogErro(QStringLiteral("M"), QString(), QString(), QStringLiteral("erro"));
+
+        // Private from the first byte: the mode is right before anything is written.
+        QFile novo(CaminhoDados(QStringLiteral("novo.txt")));
+        QVERIFY(AbrirArquivoPrivado(novo, QIODevice::WriteOnly));
+        const int modoNovo = modo(novo.fileName());
+        novo.close();
+        QFile existente(CaminhoDados(QStringLiteral("existente.txt")));
+        QVERIFY(existente.open(QIODevice::WriteOnly));
+        existente.close();
+        QVERIFY(::chmod(QFile::encodeName(existente.fileName()).constData(), 0664) == 0);
+        QVERIFY(AbrirArquivoPrivado(existente, QIODevice::WriteOnly | QIODevice::Append));
+        const int modoExistente = modo(existente.fileName());
+        existente.close();
+        const QString afd = CriarPastaPrivada(QStringLiteral("AFD/2025"));
+        ::umask(umaskAnterior);
+
+        QCOMPARE(modoPastaNova, 0711);
+        QCOMPARE(modo(pastaLog), 0700);
+        QCOMPARE(modo(log), 0600);
+        QCOMPARE(modo(log + QStringLiteral(".1")), 0600);
+        QCOMPARE(modoNovo, 0600);
+        QCOMPARE(modoExistente, 0600);
+        QCOMPARE(afd, CaminhoDados(QStringLiteral("AFD/2025")));
+        QCOMPARE(modo(afd), 0700);
+        QCOMPARE(modo(CaminhoDados(QStringLiteral("AFD"))), 0700);
+        QVERIFY(lerLog().contains("Erro        : erro"));
+        QFile::remove(log + QStringLiteral(".1"));
     }
 
     void messageShownAfterBlockWritten()

@@ -30,6 +30,8 @@ private slots:
     void mascaraTelefone_data();
     void mascaraTelefone();
     void floatParaTextoPonto();
+    void digitosNaoAscii_data();
+    void digitosNaoAscii();
 
 private:
     QTemporaryDir m_dados;
@@ -296,6 +298,65 @@ void TstFuncoesUteis::floatParaTextoPonto()
     QCOMPARE(FloatParaTextoPonto(-1234567.891), QStringLiteral("-1234567.891"));
     QCOMPARE(FloatParaTextoPonto(0.1 + 0.2), QStringLiteral("0.3"));
     QLocale::setDefault(anterior);
+}
+
+// Digits of other scripts pass QChar::isDigit but read as 0: each reader must find the text
+// unreadable instead of turning it into midnight, zero minutes or a date.
+void TstFuncoesUteis::digitosNaoAscii_data()
+{
+    QTest::addColumn<QString>("leitor");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("esperado"); // "agora": the current time of day; "erro": throws
+    QTest::newRow("TextoParaHora arabe") << "TextoParaHora" << "٠٨:٣٠" << "agora";
+    QTest::newRow("TextoParaHora largura total") << "TextoParaHora" << "０８:３０" << "agora";
+    QTest::newRow("TextoParaHora devanagari com segundos") << "TextoParaHora" << "०८:३०:००" << "agora";
+    QTest::newRow("TextoParaHora so os minutos") << "TextoParaHora" << "08:٣٠" << "agora";
+    QTest::newRow("DataComHora arabe") << "DataComHora" << "٠٨:٣٠" << "erro";
+    QTest::newRow("DataComHora largura total") << "DataComHora" << "０８:３０:００" << "erro";
+    QTest::newRow("SomarSubtrairHoras") << "SomarSubtrairHoras" << "٠٨:٣٠" << "erro";
+    QTest::newRow("HoraParaMinutos") << "HoraParaMinutos" << "٠٨:٣٠" << "0";
+    QTest::newRow("HoraParaMinutos so os minutos") << "HoraParaMinutos" << "08:３０" << "480";
+    QTest::newRow("TextoParaData arabe") << "TextoParaData" << "٢٥١٢٢٠٢٥" << "";
+    QTest::newRow("TextoParaData so o ano") << "TextoParaData" << "2512２０２５" << "";
+    QTest::newRow("FormatarDataHora hora") << "FormatarDataHora" << "2025-12-31 ٠٨:٣٠" << "";
+    QTest::newRow("FormatarDataHora data") << "FormatarDataHora" << "٣١/١٢/٢٠٢٥ 08:30" << "";
+    QTest::newRow("ValidaData arabe") << "ValidaData" << "٣١/١٢/٢٠٢٥" << "false";
+    QTest::newRow("ValidaData largura total") << "ValidaData" << "３１１２２０２５" << "false";
+}
+
+void TstFuncoesUteis::digitosNaoAscii()
+{
+    QFETCH(QString, leitor);
+    QFETCH(QString, texto);
+    QFETCH(QString, esperado);
+    QString obtido;
+    try {
+        if (leitor == u"TextoParaHora") {
+            const QTime antes = QTime::currentTime();
+            const QTime t = TextoParaHora(texto);
+            const QTime depois = QTime::currentTime();
+            if (antes > depois) // a run across midnight cannot be bracketed
+                return;
+            obtido = t >= antes && t <= depois ? QStringLiteral("agora") : t.toString(QStringLiteral("HH:mm:ss"));
+        } else if (leitor == u"DataComHora") {
+            obtido = DataComHora(texto, QDateTime(QDate(2025, 12, 25), QTime(13, 0))).toString(Qt::ISODate);
+        } else if (leitor == u"SomarSubtrairHoras") {
+            obtido = SomarSubtrairHoras(texto, QStringLiteral("01:00"), QStringLiteral("+"));
+        } else if (leitor == u"HoraParaMinutos") {
+            obtido = QString::number(HoraParaMinutos(texto));
+        } else if (leitor == u"TextoParaData") {
+            obtido = TextoParaData(texto).toString(Qt::ISODate);
+        } else if (leitor == u"FormatarDataHora") {
+            obtido = FormatarDataHora(texto);
+        } else if (leitor == u"ValidaData") {
+            obtido = ValidaData(texto) ? QStringLiteral("true") : QStringLiteral("false");
+        } else {
+            QFAIL("leitor desconhecido");
+        }
+    } catch (const ErroConversao &) {
+        obtido = QStringLiteral("erro");
+    }
+    QCOMPARE(obtido, esperado);
 }
 
 QTEST_MAIN(TstFuncoesUteis)

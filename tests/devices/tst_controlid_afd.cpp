@@ -91,6 +91,8 @@ private slots:
     void filtroDosAcessos_data();
     void filtroDosAcessos();
     void acessosSemResposta();
+    void acessoForaDaFaixa_data();
+    void acessoForaDaFaixa();
 
 private:
     std::unique_ptr<QTemporaryDir> FHome;
@@ -202,25 +204,42 @@ void TstControlIdAfd::nomeEPastaDoArquivo()
 // Windows-1252 byte; only UTF-8 is converted (and its BOM dropped).
 void TstControlIdAfd::bytesDoRelogioGravados_data()
 {
+    QTest::addColumn<QByteArray>("tipo");
     QTest::addColumn<QByteArray>("corpo");
     QTest::addColumn<QByteArray>("arquivo");
     const QByteArray lf = "0000000013040320240800012345678901\n0000000023040320241200012345678901\n\n\n";
-    QTest::newRow("LF e linhas em branco no fim") << lf << lf;
+    QTest::newRow("LF e linhas em branco no fim") << QByteArray("text/plain") << lf << lf;
     const QByteArray cr = "0000000013040320240800012345678901\r0000000023\r\n  \r\n";
-    QTest::newRow("CR solto e linha de espacos") << cr << cr;
-    QTest::newRow("UTF-8 com BOM") << QByteArray("\xEF\xBB\xBF" "Jo\xC3\xA3o\r\n") << QByteArray("Jo\xE3o\r\n");
+    QTest::newRow("CR solto e linha de espacos") << QByteArray("text/plain") << cr << cr;
+    QTest::newRow("UTF-8 com BOM") << QByteArray("text/plain") << QByteArray("\xEF\xBB\xBF" "Jo\xC3\xA3o\r\n")
+                                   << QByteArray("Jo\xE3o\r\n");
     // not valid UTF-8, so read as Windows-1252: its undefined bytes must survive too
     const QByteArray misto = "\xC3\x81LVARO \x8D\x8F\x90\x9D S\xE3o\r\n";
-    QTest::newRow("Windows-1252 com bytes indefinidos") << misto << misto;
+    QTest::newRow("Windows-1252 com bytes indefinidos") << QByteArray("text/plain") << misto << misto;
+    // "CAFÃ© ARAÃºJO" in ISO-8859-1 also reads as UTF-8 "CAFé ARAúJO": the declared set
+    // decides, so no column shifts
+    const QByteArray latin = "0000000001100012345678000199000000000000CAF\xC3\xA9 ARA\xC3\xBAJO\r\n";
+    QTest::newRow("ISO-8859-1 declarado") << QByteArray("text/plain; charset=iso-8859-1") << latin << latin;
+    QTest::newRow("charset entre aspas") << QByteArray("text/plain;charset=\"ISO-8859-1\"") << latin << latin;
+    QTest::newRow("Windows-1252 declarado") << QByteArray("text/plain; charset=windows-1252") << latin << latin;
+    const QByteArray faixa80 = "CAF\xC3\xA9 \x80\x81\x9F\r\n";
+    QTest::newRow("ISO-8859-1 com 0x80 a 0x9F") << QByteArray("text/plain; charset=ISO-8859-1") << faixa80 << faixa80;
+    QTest::newRow("UTF-8 declarado") << QByteArray("text/plain; charset=UTF-8") << QByteArray("CAF\xC3\xA9\r\n")
+                                     << QByteArray("CAF\xE9\r\n");
+    // a declared set the bytes do not fit, or one unknown: read as when nothing is declared
+    QTest::newRow("UTF-8 declarado sem ser") << QByteArray("text/plain; charset=utf-8") << misto << misto;
+    QTest::newRow("charset desconhecido") << QByteArray("text/plain; charset=x-nada") << QByteArray("CAF\xC3\xA9\r\n")
+                                          << QByteArray("CAF\xE9\r\n");
 }
 
 void TstControlIdAfd::bytesDoRelogioGravados()
 {
+    QFETCH(QByteArray, tipo);
     QFETCH(QByteArray, corpo);
     QFETCH(QByteArray, arquivo);
     SimuladorControlID sim;
     QVERIFY(sim.Iniciar());
-    sim.ForcarResposta("get_afd", 200, corpo);
+    sim.ForcarResposta("get_afd", 200, corpo, tipo);
     Relogio r;
     apontar(r, sim);
     QCOMPARE(conteudo(r.BaixaAFD({}, 0)), arquivo);
@@ -377,6 +396,41 @@ void TstControlIdAfd::acessosSemResposta()
     const int antes = arquivosAfd().size();
     QCOMPARE(mensagemDe([&] { r.BaixaAFD({}, 0); }), QStringLiteral("HTTP/1.1 404 Not Found"));
     QCOMPARE(arquivosAfd().size(), antes);
+}
+
+// A log the clock sends with a number no record can hold is an error naming it, never a punch
+// line without a date-time or in the year 28521834.
+void TstControlIdAfd::acessoForaDaFaixa_data()
+{
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("time 9e18") << QByteArray("{\"access_logs\":[{\"id\":1,\"time\":9000000000000000000,\"user_id\":5}]}")
+                               << "time";
+    QTest::newRow("time 9e14") << QByteArray("{\"access_logs\":[{\"id\":1,\"time\":900000000000000,\"user_id\":5}]}")
+                               << "time";
+    QTest::newRow("id 1e300") << QByteArray("{\"access_logs\":[{\"id\":1e300,\"time\":1709539200,\"user_id\":5}]}")
+                              << "id";
+    QTest::newRow("user_id fracionario") << QByteArray("{\"access_logs\":[{\"id\":1,\"time\":1709539200,\"user_id\":5.5}]}")
+                                         << "user_id";
+    QTest::newRow("cpf 1e300") << QByteArray("{\"c_users\":[{\"user_id\":5,\"cpf\":1e300}],\"access_logs\":[]}")
+                               << "cpf";
+}
+
+void TstControlIdAfd::acessoForaDaFaixa()
+{
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, campo);
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.ForcarResposta("get_afd", 404, {});
+    // one reply for both reads: the CPF table and the logs
+    sim.ForcarResposta("load_objects", 200, resposta);
+    Relogio r;
+    apontar(r, sim);
+    r.setP671(true);
+    const QString m = mensagemDe([&] { r.BaixaAFD({}, 0); });
+    QVERIFY2(m.contains("\"" + campo + "\""), qPrintable(m));
+    QVERIFY(arquivosAfd().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstControlIdAfd)

@@ -31,6 +31,10 @@ private slots:
     void cadastrado_data();
     void cadastrado();
     void codigoAlemDe32Bits();
+    void inteiroComFaixa_data();
+    void inteiroComFaixa();
+    void numeroForaDaFaixaNaLista_data();
+    void numeroForaDaFaixaNaLista();
     void empregador_data();
     void empregador();
     void empregadorLido();
@@ -219,6 +223,14 @@ void TstControlIdJson::cadastrado_data()
     QTest::newRow("nome mudou") << "111" << "" << 1 << "111" << "" << 1 << "Outra" << true << false;
     QTest::newRow("cpf novo difere") << "111" << "" << 1 << "111" << "555" << 1 << "Ana" << true << false;
     QTest::newRow("cpf novo vazio nao conta") << "111" << "555" << 1 << "111" << "" << 1 << "Ana" << true << true;
+    // the clock hands documents back as numbers: no punctuation, no leading zero
+    QTest::newRow("cpf lido como numero") << "" << "1234567890" << 4 << "0" << "012.345.678-90" << 0 << "Ana"
+                                          << true << false;
+    QTest::newRow("cpf lido como numero, mesmo codigo") << "" << "1234567890" << 4 << "" << "01234567890" << 4
+                                                        << "Ana" << true << true;
+    QTest::newRow("pis lido como numero") << "1234567890" << "" << 0 << "012.34567.89-0" << "" << 0 << "Ana"
+                                          << true << true;
+    QTest::newRow("textos sem digitos nao casam") << "x" << "" << 0 << "y" << "" << 0 << "Ana" << false << true;
 }
 
 void TstControlIdJson::cadastrado()
@@ -265,6 +277,76 @@ void TstControlIdJson::codigoAlemDe32Bits()
     outro.name = "Ana";
     bool vigual = true;
     QVERIFY(!rep.Cadastrado(outro, vigual));
+}
+
+void TstControlIdJson::inteiroComFaixa_data()
+{
+    QTest::addColumn<QString>("json");   // the value of member "v"
+    QTest::addColumn<bool>("achou");
+    QTest::addColumn<qint64>("valor");
+    QTest::addColumn<bool>("erro");
+    QTest::newRow("inteiro") << "57" << true << qint64(57) << false;
+    QTest::newRow("negativo") << "-5" << true << qint64(-5) << false;
+    QTest::newRow("texto de digitos") << "\" 42 \"" << true << qint64(42) << false;
+    QTest::newRow("limite exato") << "9007199254740991" << true << qint64(9007199254740991) << false;
+    QTest::newRow("ausente") << "null" << false << qint64(0) << false;
+    QTest::newRow("texto sem numero") << "\"12a\"" << false << qint64(0) << false;
+    QTest::newRow("booleano") << "true" << false << qint64(0) << false;
+    QTest::newRow("1e300") << "1e300" << false << qint64(0) << true;
+    QTest::newRow("-1e300") << "-1e300" << false << qint64(0) << true;
+    QTest::newRow("9e18") << "9e18" << false << qint64(0) << true;
+    QTest::newRow("alem de 53 bits") << "9007199254740993" << false << qint64(0) << true;
+    QTest::newRow("fracao") << "1.5" << false << qint64(0) << true;
+    QTest::newRow("texto alem de 64 bits") << "\"99999999999999999999\"" << false << qint64(0) << true;
+}
+
+void TstControlIdJson::inteiroComFaixa()
+{
+    QFETCH(QString, json);
+    QFETCH(bool, achou);
+    QFETCH(qint64, valor);
+    QFETCH(bool, erro);
+    const QJsonValue v = parse("{\"v\":" + json + "}").value("v");
+    qint64 lido = 0;
+    try {
+        QCOMPARE(TCJson::Inteiro(v, QStringLiteral("user_id"), lido), achou);
+        QVERIFY(!erro);
+        QCOMPARE(lido, valor);
+    } catch (const ERangeError &e) {
+        QVERIFY2(erro, e.what());
+        QVERIFY(e.Mensagem().contains(QStringLiteral("\"user_id\"")));
+    }
+    // the caller's own bounds
+    if (achou) {
+        QVERIFY(TCJson::Inteiro(v, QStringLiteral("n"), lido, valor, valor));
+        QVERIFY_THROWS_EXCEPTION(ERangeError, TCJson::Inteiro(v, QStringLiteral("n"), lido, valor + 1, valor + 2));
+    }
+}
+
+// A number the reader cannot hold whole stops the reading and names the member; it never
+// turns into another user's code, card or document.
+void TstControlIdJson::numeroForaDaFaixaNaLista_data()
+{
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("code") << "{\"code\":1e300}" << "code";
+    QTest::newRow("id") << "{\"id\":9e18}" << "id";
+    QTest::newRow("rfid") << "{\"code\":1,\"rfid\":1.5}" << "rfid";
+    QTest::newRow("cpf") << "{\"code\":1,\"cpf\":1e300}" << "cpf";
+    QTest::newRow("pis") << "{\"code\":1,\"pis\":-12}" << "pis";
+}
+
+void TstControlIdJson::numeroForaDaFaixaNaLista()
+{
+    QFETCH(QString, usuario);
+    QFETCH(QString, campo);
+    TCUsuarios lista;
+    try {
+        lista.FromJSON("{\"users\":[" + usuario + "]}");
+        QFAIL("sem erro");
+    } catch (const ERangeError &e) {
+        QVERIFY2(e.Mensagem().contains("\"" + campo + "\""), e.what());
+    }
 }
 
 void TstControlIdJson::empregador_data()
@@ -335,6 +417,10 @@ void TstControlIdJson::horarioVerao()
                    "\"end_date_time\":{\"day\":31,\"month\":2,\"year\":2021}}"));
     QCOMPARE(m.DataInicial.date(), QDate(2020, 11, 1));
     QVERIFY_THROWS_EXCEPTION(ERelogioPontoC, m.FromJSON("{\"start_date_time\":{\"day\":1,\"month\":11}}"));
+    // a day beyond 32 bits is no day 5 of the month
+    QVERIFY_THROWS_EXCEPTION(ERangeError,
+        m.FromJSON("{\"start_date_time\":{\"day\":4294967301,\"month\":11,\"year\":2020},"
+                   "\"end_date_time\":{\"day\":1,\"month\":12,\"year\":2020}}"));
 }
 
 QTEST_GUILESS_MAIN(TstControlIdJson)

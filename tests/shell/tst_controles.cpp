@@ -14,8 +14,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QToolButton>
 #include <QHBoxLayout>
+#include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QCalendarWidget>
 #include <QtTest>
@@ -323,6 +324,41 @@ private slots:
         QCOMPARE(ds->state(), DataSetState::Edit);
         ds->post();
         QCOMPARE(ds->value(QStringLiteral("nascimento")).toDate(), QDate(2026, 3, 15));
+    }
+
+    // The calendar speaks Portuguese and starts its weeks on Sunday; the date the field shows
+    // keeps its fixed form whatever the application's locale.
+    void dateCalendarInPortuguese()
+    {
+        const QLocale anterior;
+        auto ds = pessoas();
+        DataSource fonte(nullptr, ds.get());
+        QWidget form;
+        auto *l = new QVBoxLayout(&form);
+        auto *data = new TDBDateEditC(&form);
+        l->addWidget(data);
+        data->setDataSource(&fonte);
+        data->setDataField(QStringLiteral("nascimento"));
+        ds->open();
+        ativar(form);
+        data->AbrirCalendario();
+        auto *calendario = qobject_cast<QCalendarWidget *>(QApplication::activePopupWidget());
+        QVERIFY(calendario);
+        calendario->setCurrentPage(2026, 1);
+        auto *mes = calendario->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(mes);
+        QCOMPARE(mes->text(), QStringLiteral("janeiro"));
+        QCOMPARE(calendario->firstDayOfWeek(), Qt::Sunday);
+        // Row 0 holds the day names; column 0 the week numbers.
+        auto *vista = calendario->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(vista);
+        QCOMPARE(vista->model()->index(0, 1).data().toString(), QStringLiteral("dom."));
+        // 1 January 2026 is a Thursday: the fifth column of the first week.
+        QCOMPARE(vista->model()->index(1, 5).data().toString(), QStringLiteral("1"));
+        Q_EMIT calendario->clicked(QDate(2026, 1, 1));
+        QCOMPARE(data->text(), QStringLiteral("01/01/2026"));
+        QCOMPARE(QLocale(), anterior);
+        ds->cancel();
     }
 
     // The lookup shows the key's item, "Limpar" empties key and field, _OnChange follows.

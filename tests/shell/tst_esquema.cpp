@@ -116,6 +116,7 @@ private slots:
     void crtDoEmitente_data();
     void crtDoEmitente();
     void cidadeAtualizadaEm();
+    void diaDoTrabalhadorSoSemAlteracao();
 
 private:
     QStringList consultar(const QString &sql);
@@ -334,7 +335,7 @@ void TstEsquema::linhasIniciais_data()
     QTest::newRow("feriados")
         << "select string_agg(descricao || ' ' || dia || '/' || mes, ', ' order by mes, dia) from repferiado"
            " where coalesce(ano, 0) <= 0 and data is null"
-        << "CONFRATERNIZAÇÃO UNIVERSAL 1/1, PAIXÃO DE CRISTO 25/3, TIRADENTES 21/4, DIA DO TRABALHADOR 5/5, "
+        << "CONFRATERNIZAÇÃO UNIVERSAL 1/1, PAIXÃO DE CRISTO 25/3, TIRADENTES 21/4, DIA DO TRABALHADOR 1/5, "
            "CORPUS CHRIST 20/6, INDEPENDÊNCIA DA REPÚBLICA 7/9, NOSSA SENHORA AP. 12/10, FINADOS 2/11, "
            "PROCLAMAÇÃO DA REPÚBLICA 15/11, NATAL 25/12";
     QTest::newRow("so os dez feriados") << "select count(*) from repferiado" << "10";
@@ -411,6 +412,81 @@ void TstEsquema::cidadeAtualizadaEm()
     const bool atualizado = q.value(0).toBool();
     QVERIFY(q.exec(QStringLiteral("rollback")));
     QVERIFY(atualizado);
+}
+
+// The seed put "DIA DO TRABALHADOR" on 5 May. The mending script moves the row only while it is
+// exactly as seeded; rows a user changed, in any column, keep their day.
+void TstEsquema::diaDoTrabalhadorSoSemAlteracao()
+{
+    QFile lista(QStringLiteral(":/schema/lista.txt"));
+    QVERIFY(lista.open(QIODevice::ReadOnly));
+    QStringList nomes;
+    for (const QString &l : QString::fromUtf8(lista.readAll()).split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty() && !l.trimmed().startsWith(QLatin1Char('#')))
+            nomes << l.trimmed();
+    const int indice = int(nomes.indexOf(QStringLiteral("0016_dia_do_trabalhador.sql")));
+    QVERIFY(indice > 0);
+
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    {
+        TDMAtualizacao dm;
+        QVERIFY(dm.AtualizarBanco(tdb.db(), indice - 1));
+    }
+    struct Caso
+    {
+        const char *linha, *descricao;
+        int dia;
+        QVariant ano, data;
+        int diaDepois;
+    };
+    const QList<Caso> casos{
+        {"outro ano", "DIA DO TRABALHADOR", 5, 2025, {}, 5},
+        {"ano zero digitado", "DIA DO TRABALHADOR", 5, 0, {}, 5},
+        {"com data", "DIA DO TRABALHADOR", 5, {}, QDate(2024, 5, 5), 5},
+        {"outra descricao", "DIA DO TRABALHO", 5, {}, {}, 5},
+        {"minusculas", "dia do trabalhador", 5, {}, {}, 5},
+        {"ja corrigido", "DIA DO TRABALHADOR", 1, {}, {}, 1},
+        {"outro dia", "DIA DO TRABALHADOR", 6, {}, {}, 6},
+    };
+    QSqlQuery q(tdb.db());
+    QVERIFY(q.exec(QStringLiteral("select codrepferiado from repferiado where descricao = 'DIA DO TRABALHADOR'")));
+    QVERIFY(q.next());
+    const int semeado = q.value(0).toInt();
+    QHash<int, const Caso *> codigos;
+    q.prepare(QStringLiteral("insert into repferiado (descricao, dia, mes, ano, data) values (:d, :dia, 5, :ano, :data)"
+                             " returning codrepferiado"));
+    for (const Caso &c : casos) {
+        q.bindValue(QStringLiteral(":d"), QString::fromUtf8(c.descricao));
+        q.bindValue(QStringLiteral(":dia"), c.dia);
+        q.bindValue(QStringLiteral(":ano"), c.ano.isValid() ? c.ano : QVariant(QMetaType::fromType<int>()));
+        q.bindValue(QStringLiteral(":data"), c.data.isValid() ? c.data : QVariant(QMetaType::fromType<QDate>()));
+        QVERIFY2(q.exec() && q.next(), qPrintable(q.lastError().text()));
+        codigos.insert(q.value(0).toInt(), &c);
+    }
+    {
+        TDMAtualizacao dm;
+        QVERIFY(dm.AtualizarBanco(tdb.db()));
+    }
+
+    QStringList erradas;
+    QVERIFY(q.exec(QStringLiteral("select codrepferiado, dia, mes, ano, data from repferiado where mes = 5")));
+    int vistas = 0;
+    while (q.next()) {
+        const int cod = q.value(0).toInt();
+        const int dia = q.value(1).toInt();
+        if (cod == semeado) {
+            ++vistas;
+            if (dia != 1 || !q.value(3).isNull() || !q.value(4).isNull())
+                erradas << QStringLiteral("semeado: dia %1").arg(dia);
+        } else if (const Caso *c = codigos.value(cod)) {
+            ++vistas;
+            if (dia != c->diaDepois)
+                erradas << QStringLiteral("%1: dia %2 em vez de %3").arg(QString::fromUtf8(c->linha)).arg(dia).arg(c->diaDepois);
+        }
+    }
+    QCOMPARE(vistas, int(casos.size()) + 1);
+    QVERIFY2(erradas.isEmpty(), qPrintable(erradas.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TstEsquema)

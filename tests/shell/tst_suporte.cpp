@@ -190,7 +190,8 @@ void TstSuporte::digestoDiferenteNaoExecuta()
     const int antes = pids().size();
     PromptRecorder prompts;
     AbrirSuporte();
-    QVERIFY(prompts.ultimo().contains("não foi executada"));
+    // The user reads the tool's name, not a Windows file name.
+    QCOMPARE(prompts.ultimo(), QString("A ferramenta de suporte (vxDesk) não confere com a versão esperada e não foi executada."));
     // A download that does not match is not even kept.
     QVERIFY(QFile::remove(m_home.filePath("vxDesk.exe")));
     prompts.limpar();
@@ -208,7 +209,7 @@ void TstSuporte::downloadFalhoAvisa()
     AbrirSuporte();
     QVERIFY(!QFile::exists(m_home.filePath("vxDesk.exe")));
     QCOMPARE(prompts.alertas.size(), 1);
-    QVERIFY(prompts.ultimo().startsWith("Não foi possível obter a ferramenta de suporte"));
+    QCOMPARE(prompts.ultimo(), QString("Não foi possível obter a ferramenta de suporte (vxDesk)."));
 }
 
 void TstSuporte::encerraSoProcessosDoUsuario()

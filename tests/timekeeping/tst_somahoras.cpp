@@ -1,5 +1,6 @@
 // Duration sums of the time sheet: loose reading, signed, never wrapping at 24 hours.
 #include "timekeeping/engine/somahoras.h"
+#include "timekeeping/engine/tipos.h"
 
 #include <QtTest>
 
@@ -13,6 +14,8 @@ private slots:
     void strZero();
     void minutosDoDia_data();
     void minutosDoDia();
+    void digitosNaoAscii_data();
+    void digitosNaoAscii();
 };
 
 void TstSomaHoras::somaHoras_data()
@@ -98,6 +101,48 @@ void TstSomaHoras::minutosDoDia()
     QFETCH(QString, texto);
     QFETCH(int, minutos);
     QCOMPARE(MinutosDoDia(texto).value_or(-1), minutos);
+}
+
+// Digits of other scripts are not digits here: the loose readers count them as an unreadable
+// part (0), the strict ones refuse the text. Before, some read them as 0 and others as digits.
+void TstSomaHoras::digitosNaoAscii_data()
+{
+    QTest::addColumn<QString>("leitor");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("esperado"); // "erro": throws ErroApuracao
+    QTest::newRow("SomaHorasMinutos arabe") << "SomaHorasMinutos" << "٠١:٣٠" << "0";
+    QTest::newRow("SomaHorasMinutos so os minutos") << "SomaHorasMinutos" << "01:３０" << "60";
+    QTest::newRow("MinutosDoDia") << "MinutosDoDia" << "٠٨:٣٠" << "-1";
+    QTest::newRow("MinutosSaldoHora quatro digitos") << "MinutosSaldoHora" << "01٣٠" << "0";
+    QTest::newRow("MinutosSaldoHora negativo") << "MinutosSaldoHora" << "-０１３０" << "0";
+    QTest::newRow("LerDuracao arabe") << "LerDuracao" << "٠١:٣٠" << "erro";
+    QTest::newRow("LerDuracao largura total") << "LerDuracao" << "-０１:３０" << "erro";
+    QTest::newRow("LerHoraDoDia") << "LerHoraDoDia" << "०८:३०" << "erro";
+}
+
+void TstSomaHoras::digitosNaoAscii()
+{
+    QFETCH(QString, leitor);
+    QFETCH(QString, texto);
+    QFETCH(QString, esperado);
+    QString obtido;
+    try {
+        if (leitor == u"SomaHorasMinutos")
+            obtido = QString::number(SomaHorasMinutos(texto));
+        else if (leitor == u"MinutosDoDia")
+            obtido = QString::number(MinutosDoDia(texto).value_or(-1));
+        else if (leitor == u"MinutosSaldoHora")
+            obtido = QString::number(MinutosSaldoHora(texto));
+        else if (leitor == u"LerDuracao")
+            obtido = QString::number(LerDuracao(texto));
+        else if (leitor == u"LerHoraDoDia")
+            obtido = QString::number(LerHoraDoDia(texto));
+        else
+            QFAIL("leitor desconhecido");
+    } catch (const ErroApuracao &) {
+        obtido = QStringLiteral("erro");
+    }
+    QCOMPARE(obtido, esperado);
 }
 
 QTEST_APPLESS_MAIN(TstSomaHoras)

@@ -5,7 +5,8 @@
 
 // Duration arithmetic of the time sheet. Durations are "hh:mm" texts that may pass 24 hours
 // and carry a "-"; nothing here wraps at midnight. These rules are looser than the general
-// SomarSubtrairHoras of core and are kept apart on purpose.
+// SomarSubtrairHoras of core and are kept apart on purpose. Digits are 0-9 only; any other
+// digit is an unreadable character.
 
 // Signed minutes of a loosely written duration: negative when it holds a "-" anywhere;
 // without ":" the whole text is hours; with one, hours before it and the two characters

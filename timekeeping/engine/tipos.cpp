@@ -31,7 +31,7 @@ int MinutosSaldoHora(const QString &saldohora)
     if (digitos.size() == 4) {
         bool numerico = true;
         for (QChar c : digitos)
-            numerico = numerico && c.isDigit();
+            numerico = numerico && c >= u'0' && c <= u'9';
         if (numerico) {
             const int m = digitos.left(2).toInt() * 60 + digitos.mid(2).toInt();
             return negativo ? -m : m;
@@ -47,16 +47,16 @@ namespace {
     throw ErroApuracao(QStringLiteral("Hora inválida: \"%1\"").arg(texto));
 }
 
-// Digits only; -1 when empty or anything else.
+// ASCII digits only (no Arabic-Indic or full-width ones); -1 when empty or anything else.
 int Numero(QStringView t)
 {
     if (t.isEmpty() || t.size() > 6)
         return -1;
     int n = 0;
     for (QChar c : t) {
-        if (!c.isDigit())
+        if (c < u'0' || c > u'9')
             return -1;
-        n = n * 10 + c.digitValue();
+        n = n * 10 + (c.unicode() - u'0');
     }
     return n;
 }

@@ -34,6 +34,7 @@ int main(int argc, char **argv)
     p.addHelpOption();
     p.addOption({QStringLiteral("porta"), QStringLiteral("Porta TCP (padrão 8080)."), QStringLiteral("porta"), QStringLiteral("8080")});
     p.addOption({QStringLiteral("https"), QStringLiteral("Atende em HTTPS com um certificado autoassinado.")});
+    p.addOption({QStringLiteral("idface"), QStringLiteral("Simula um iDFace (usuários como objetos genéricos) em vez de um relógio de ponto.")});
     p.addOption({QStringLiteral("usuario"), QStringLiteral("Login aceito (padrão admin)."), QStringLiteral("usuario"), QStringLiteral("admin")});
     p.addOption({QStringLiteral("senha"), QStringLiteral("Senha aceita (padrão admin)."), QStringLiteral("senha"), QStringLiteral("admin")});
     p.addOption({QStringLiteral("afd"), QStringLiteral("Arquivo AFD servido por get_afd."), QStringLiteral("arquivo")});
@@ -42,6 +43,8 @@ int main(int argc, char **argv)
 
     SimuladorControlID::Opcoes op;
     op.https = p.isSet(QStringLiteral("https"));
+    if (p.isSet(QStringLiteral("idface")))
+        op.personalidade = SimuladorControlID::Personalidade::IdFace;
     SimuladorControlID sim(op);
     sim.DefinirLogin(p.value(QStringLiteral("usuario")), p.value(QStringLiteral("senha")));
     if (p.isSet(QStringLiteral("afd")))
@@ -54,7 +57,7 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "Não foi possível escutar na porta " << p.value(QStringLiteral("porta")) << "\n";
         return 1;
     }
-    out << "Relógio Control iD simulado em " << sim.Endereco() << " (usuário "
+    out << (p.isSet(QStringLiteral("idface")) ? "iDFace simulado em " : "Relógio Control iD simulado em ") << sim.Endereco() << " (usuário "
         << p.value(QStringLiteral("usuario")) << "). Ctrl+C encerra.\n";
     out.flush();
     int sinal = 0;

@@ -1,5 +1,7 @@
 #pragma once
 #include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
@@ -7,17 +9,27 @@
 #include <QStringList>
 #include <memory>
 
-// A Control iD time clock on 127.0.0.1, over HTTP or HTTPS, answering the ".fcgi" routes
-// with JSON: login, session check, logout, the AFD (whole, from an NSR, from a date, in the
-// Portaria 671 layout with mode=671) and the generic object reads of access-control models.
+// A Control iD device on 127.0.0.1, over HTTP or HTTPS, answering the ".fcgi" routes with
+// JSON. Two personalities:
+//  - a time clock (REP): login, session check, logout, the AFD (whole, from an NSR, from a
+//    date, in the Portaria 671 layout with mode=671), the user routes (load, count, add,
+//    update, remove; users keyed by PIS, or by CPF with mode=671), date and time, employer,
+//    daylight saving, paper roll and user photos; it reads generic objects but writes none;
+//  - an iDFace access device: the user, AFD, employer, daylight-saving and paper routes answer
+//    404; users live as generic objects ("users", "c_users", "cards", "user_roles") that it
+//    loads, creates, modifies and destroys, with their keys and unique values enforced; its
+//    clock is set_system_time and system_information; photos as above.
 // Tests set what it holds, force error replies or silence on a route, and read back every
-// request it received.
+// request it received and what it keeps.
 class SimuladorControlID {
 public:
+    enum class Personalidade { RelogioPonto, IdFace };
+
     struct Opcoes {
         bool https = false;
         // 0: any TLS version; e.g. TLS1_1_VERSION to play an old clock
         int tlsMaximo = 0;
+        Personalidade personalidade = Personalidade::RelogioPonto;
     };
 
     struct Requisicao {
@@ -60,13 +72,33 @@ public:
     void DefinirAFD(const QString &texto);
     void DefinirAFD671(const QString &texto);
 
-    // Objects of the generic interface (load_objects).
+    // Objects of the generic interface, added as they are (no check).
+    void AdicionarObjeto(const QString &tabela, const QJsonObject &linha);
+    QList<QJsonObject> Objetos(const QString &tabela) const;
     void AdicionarRegistroAcesso(const RegistroAcesso &r);
     void AdicionarCpf(qint64 userId, const QJsonValue &cpf);
 
+    // Users of the time clock's user routes: "code", "name", "pis", "cpf", "registration",
+    // "rfid", "bars", "password", "admin", "templates" (array of texts), in code order.
+    void AdicionarUsuario(const QJsonObject &usuario);
+    QList<QJsonObject> Usuarios() const;
+
+    // The device's wall-clock time; it stands still where it was set (now, until set).
+    void DefinirDataHora(const QDateTime &momento);
+    QDateTime DataHora() const;
+    // "company" as load_company answers it: "name", "address", "cpf", "cpf_cnpj", "cei".
+    QJsonObject Empresa() const;
+    // As set_system_daylight_saving_time received it.
+    QJsonObject HorarioVerao() const;
+    void DefinirHorarioVerao(const QJsonObject &periodo);
+    qint64 Papel() const;
+    void DefinirFoto(qint64 userId, const QByteArray &foto);
+    QByteArray Foto(qint64 userId) const;
+
     // Route answered with this status and body, whatever it is asked (status 200 with a body
     // plays an error reply such as {"error":"..."}). An empty rota forces every route.
-    void ForcarResposta(const QString &rota, int status, const QByteArray &corpo);
+    void ForcarResposta(const QString &rota, int status, const QByteArray &corpo,
+                        const QByteArray &tipoConteudo = "application/json");
     // Route that never answers until the simulator stops.
     void Silenciar(const QString &rota);
     // Back to normal answers on every route.

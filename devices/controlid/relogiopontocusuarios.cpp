@@ -1,0 +1,392 @@
+// Users of a Control iD clock: the REP user routes, and the generic objects of the
+// access-control models ("users", "c_users", "cards", "user_roles").
+#include "devices/controlid/relogiopontoc.h"
+#include "devices/controlid/relogiopontocinterno.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <limits>
+
+using namespace ControlIdInterno;
+
+namespace {
+
+constexpr int kUsuariosPorPagina = 100;
+// Beyond this many lines the message would not fit a screen; the rest are counted.
+constexpr int kFalhasListadas = 20;
+
+QByteArray numero(qint64 n)
+{
+    return QByteArray::number(n);
+}
+
+QByteArray ondeUsuario(const char *objeto, const char *campo, qint64 id)
+{
+    return QByteArray("\"where\":{\"") + objeto + "\":{\"" + campo + "\":" + numero(id) + "}}";
+}
+
+QString linhaFalha(const TCUsuario &u, const QStringList &problemas)
+{
+    const QString codigo = u.code > 0 ? QString::number(u.code) : QStringLiteral("(sem código)");
+    return QStringLiteral("%1 - %2: %3").arg(codigo, u.name.trimmed(), problemas.join(QStringLiteral("; ")));
+}
+
+QString mensagemFalhas(const QStringList &motivos, const QStringList &falhas)
+{
+    QString m = QStringLiteral("O relógio de ponto não gravou %1 usuário(s)").arg(falhas.size());
+    if (!motivos.isEmpty())
+        m += QStringLiteral(" (envio recusado: %1)").arg(motivos.join(QStringLiteral("; ")));
+    m += QStringLiteral(":");
+    for (int i = 0; i < falhas.size() && i < kFalhasListadas; ++i)
+        m += QStringLiteral("\r\n") + falhas.at(i);
+    if (falhas.size() > kFalhasListadas)
+        m += QStringLiteral("\r\n... e mais %1 usuário(s).").arg(falhas.size() - kFalhasListadas);
+    return m;
+}
+
+}
+
+void TRelogioPontoC::ListarUsuarios()
+{
+    operacao(*this, [&] {
+        Prologo();
+        FUsuarios.Clear();
+        std::exception_ptr falhaRep;
+        try {
+            lerUsuariosPaginados();
+        } catch (const std::exception &e) {
+            if (!recusado(e))
+                throw;
+            falhaRep = std::current_exception();
+        }
+        if (falhaRep) {
+            // access-control models keep their users as generic objects
+            FUsuarios.Clear();
+            try {
+                RequisitarEscrita(Rota(QStringLiteral("load_objects")), "{\"object\":\"users\"}");
+            } catch (const std::exception &e) {
+                relancarMaisUtil(*this, falhaRep, e);
+            }
+            FUsuarios.FromJSON(lResponse);
+        }
+        completarCpfs();
+    });
+}
+
+void TRelogioPontoC::lerUsuariosPaginados()
+{
+    QJsonArray anterior;
+    for (qint64 inicio = 0;; inicio += kUsuariosPorPagina) {
+        const QByteArray corpo = "{\"limit\":" + numero(kUsuariosPorPagina) + ",\"offset\":" + numero(inicio)
+                                 + ",\"templates\":true}";
+        QJsonArray pagina;
+        try {
+            RequisitarEscrita(Rota(QStringLiteral("load_users")), corpo);
+            bool ok = false;
+            const QJsonObject o = objetoJson(lResponse, &ok);
+            if (!ok || !o.value(QStringLiteral("users")).isArray())
+                throw ERecusaRelogio(QStringLiteral("sem a lista de usuários"),
+                                     QStringLiteral("O relógio de ponto não enviou a lista de usuários."));
+            pagina = o.value(QStringLiteral("users")).toArray();
+        } catch (const std::exception &e) {
+            // only a clock without the route goes to the generic objects; a page lost halfway
+            // would leave users out, so it is an error
+            if (inicio == 0 || !recusado(e))
+                throw;
+            throw ERelogioPontoC(MotivoFalha(e));
+        }
+        // a clock that ignores "offset" sends the same page again
+        if (inicio > 0 && pagina == anterior)
+            return;
+        FUsuarios.FromJSON(lResponse);
+        if (pagina.size() < kUsuariosPorPagina)
+            return;
+        anterior = pagina;
+    }
+}
+
+void TRelogioPontoC::completarCpfs()
+{
+    // Portaria 671 clocks may keep the CPF apart; a clock without that table keeps the users
+    // as they were read
+    try {
+        Requisitar(Rota(QStringLiteral("load_objects")), "{\"object\":\"c_users\"}");
+    } catch (const EErroHttp &) {
+        return;
+    }
+    for (const QJsonValue &v : objetoJson(lResponse).value(QStringLiteral("c_users")).toArray()) {
+        if (!v.isObject())
+            continue;
+        const QJsonObject o = v.toObject();
+        qint64 usuario = 0;
+        TCJson::Inteiro(o.value(QStringLiteral("user_id")), QStringLiteral("user_id"), usuario);
+        const QString cpf = TCJson::Documento(o.value(QStringLiteral("cpf")), QStringLiteral("cpf"));
+        if (usuario <= 0 || cpf.isEmpty())
+            continue;
+        for (TCUsuario *u : FUsuarios)
+            if (u->code == usuario && (u->CPF.isEmpty() || u->CPF == QLatin1String("0")))
+                u->CPF = cpf;
+    }
+}
+
+int TRelogioPontoC::ContarUsuarios()
+{
+    return operacao(*this, [&] {
+        Prologo();
+        Requisitar(Rota(QStringLiteral("count_users")), {});
+        bool ok = false;
+        const QJsonValue v = objetoJson(lResponse, &ok).value(QStringLiteral("count"));
+        qint64 n = 0;
+        if (!ok || !TCJson::Inteiro(v, QStringLiteral("count"), n, 0, std::numeric_limits<int>::max()))
+            throw EConvertError(QStringLiteral("'%1' não é um número inteiro válido.").arg(TCJson::ValorTexto(v)));
+        return int(n);
+    });
+}
+
+void TRelogioPontoC::enviarUsuarios(const QString &rota, const TCUsuarios &lista, QStringList &motivos,
+                                    QStringList &falhas, const QHash<const TCUsuario *, qint64> &codigosNoRelogio)
+{
+    try {
+        RequisitarEscrita(Rota(rota) + modo671(), lista.ToJson(FP671).toUtf8());
+        return;
+    } catch (const std::exception &e) {
+        if (!recusado(e))
+            throw;
+        motivos << motivoCurto(e);
+    }
+    falhas += SincronizaUsuariosObjetos(lista, codigosNoRelogio);
+}
+
+void TRelogioPontoC::CadastrarUsuario()
+{
+    operacao(*this, [&] {
+        Prologo();
+        QStringList motivos, falhas;
+        enviarUsuarios(QStringLiteral("add_users"), FUsuarios, motivos, falhas);
+        if (!falhas.isEmpty())
+            throw ERelogioPontoC(mensagemFalhas(motivos, falhas));
+    });
+}
+
+void TRelogioPontoC::AtualizarUsuarios()
+{
+    operacao(*this, [&] {
+        Prologo();
+        QStringList motivos, falhas;
+        enviarUsuarios(QStringLiteral("update_users"), FUsuarios, motivos, falhas);
+        if (!falhas.isEmpty())
+            throw ERelogioPontoC(mensagemFalhas(motivos, falhas));
+    });
+}
+
+void TRelogioPontoC::SincronizaFuncionario()
+{
+    ListarUsuarios();
+    // the working lists only point at the users of UsuariosEnviar and are empty outside
+    struct Esvaziar {
+        TCUsuarios &a, &b;
+        ~Esvaziar() { a.Clear(); b.Clear(); }
+    } esvaziar{FLUsuariosAtualizar, FLUsuariosInserir};
+    FLUsuariosAtualizar.Clear();
+    FLUsuariosInserir.Clear();
+    // a user sent without a code that the clock holds keeps the clock's code, or the object
+    // fallback would create the person once more on every send
+    QHash<const TCUsuario *, qint64> codigosNoRelogio;
+    for (TCUsuario *u : FUsuariosEnviar) {
+        bool igual = true;
+        if (!FUsuarios.Cadastrado(*u, igual)) {
+            FLUsuariosInserir.Add(u);
+            continue;
+        }
+        FLUsuariosAtualizar.Add(u);
+        const TCUsuario *noRelogio = FUsuarios.Localizar(*u);
+        if (u->code <= 0 && noRelogio->code > 0)
+            codigosNoRelogio.insert(u, noRelogio->code);
+    }
+    operacao(*this, [&] {
+        Prologo();
+        QStringList motivos, falhas;
+        if (!FLUsuariosAtualizar.isEmpty())
+            enviarUsuarios(QStringLiteral("update_users"), FLUsuariosAtualizar, motivos, falhas, codigosNoRelogio);
+        FLUsuariosAtualizar.Clear();
+        if (!FLUsuariosInserir.isEmpty())
+            enviarUsuarios(QStringLiteral("add_users"), FLUsuariosInserir, motivos, falhas);
+        FLUsuariosInserir.Clear();
+        if (!falhas.isEmpty())
+            throw ERelogioPontoC(mensagemFalhas(motivos, falhas));
+    });
+}
+
+void TRelogioPontoC::DeletarUsuario(qint64 pis)
+{
+    operacao(*this, [&] {
+        Prologo();
+        std::exception_ptr falhaRep;
+        try {
+            RequisitarEscrita(Rota(QStringLiteral("remove_users")), "{\"users\":[" + numero(pis) + "]}");
+            return;
+        } catch (const std::exception &e) {
+            if (!recusado(e))
+                throw;
+            falhaRep = std::current_exception();
+        }
+        try {
+            RequisitarEscrita(Rota(QStringLiteral("destroy_objects")),
+                              "{\"object\":\"users\"," + ondeUsuario("users", "id", pis) + "}");
+        } catch (const std::exception &e) {
+            relancarMaisUtil(*this, falhaRep, e);
+        }
+    });
+}
+
+void TRelogioPontoC::ApadaDigital(qint64 pis)
+{
+    ApadaDigital(QString::number(pis));
+}
+
+void TRelogioPontoC::ApadaDigital(const QString &pis)
+{
+    const QByteArray documento = TCJson::Digitos(pis);
+    // a zero would name every user registered without the document
+    if (documento == "0")
+        throw ERelogioPontoC(FP671 ? QStringLiteral("CPF do usuário não informado: as digitais não foram apagadas.")
+                                   : QStringLiteral("PIS do usuário não informado: as digitais não foram apagadas."));
+    operacao(*this, [&] {
+        Prologo();
+        RequisitarEscrita(Rota(QStringLiteral("update_users")) + modo671(),
+                          QByteArray("{\"users\":[{\"") + (FP671 ? "cpf" : "pis") + "\":" + documento
+                              + ",\"remove_templates\":true}]}");
+    });
+}
+
+QStringList TRelogioPontoC::SincronizaUsuariosObjetos(const TCUsuarios &lista,
+                                                      const QHash<const TCUsuario *, qint64> &codigosNoRelogio)
+{
+    QStringList falhas;
+    for (const TCUsuario *u : lista) {
+        QStringList problemas;
+        gravarUsuarioObjetos(*u, codigosNoRelogio.value(u, u->code), problemas);
+        if (!problemas.isEmpty())
+            falhas << linhaFalha(*u, problemas);
+    }
+    return falhas;
+}
+
+// Each step's refusal is noted and the next step still runs; a clock that stops answering
+// ends the whole routine (every later request would wait for it too).
+void TRelogioPontoC::gravarUsuarioObjetos(const TCUsuario &u, qint64 id, QStringList &problemas)
+{
+    auto anotar = [&problemas](const QString &oque, const std::exception &e) {
+        if (!recusado(e))
+            throw;
+        problemas << QStringLiteral("%1 (%2)").arg(oque, motivoCurto(e));
+    };
+    const QString criarUsuarios = Rota(QStringLiteral("create_objects"));
+    const QString modificar = Rota(QStringLiteral("modify_objects"));
+    const QString destruir = Rota(QStringLiteral("destroy_objects"));
+
+    QString cpf = u.CPF.trimmed();
+    for (const QChar c : {QLatin1Char('.'), QLatin1Char('-'), QLatin1Char('/'), QLatin1Char(' ')})
+        cpf.remove(c);
+    const QByteArray pessoa = "\"name\":" + TCJson::Texto(u.name) + ",\"registration\":"
+                              + TCJson::Texto(u.Matricula.trimmed()) + ",\"password\":" + TCJson::Texto(u.password);
+
+    // person
+    try {
+        RequisitarEscrita(criarUsuarios, "{\"object\":\"users\",\"values\":[{"
+                                             + (id > 0 ? "\"id\":" + numero(id) + "," : QByteArray()) + pessoa + "}]}");
+        if (id <= 0) {
+            const QJsonArray ids = objetoJson(lResponse).value(QStringLiteral("ids")).toArray();
+            if (!ids.isEmpty() && !TCJson::Inteiro(ids.first(), QStringLiteral("ids"), id))
+                id = 0;
+            if (id <= 0) {
+                problemas << QStringLiteral("cadastro criado sem código informado pelo relógio; CPF, cartão e "
+                                            "perfil não gravados");
+                return;
+            }
+        }
+    } catch (const std::exception &e) {
+        if (!recusado(e))
+            throw;
+        if (id <= 0) {
+            anotar(QStringLiteral("cadastro recusado"), e);
+            return;
+        }
+        // already on the clock: the person is updated instead
+        try {
+            RequisitarEscrita(modificar, "{\"object\":\"users\",\"values\":{" + pessoa + "},"
+                                             + ondeUsuario("users", "id", id) + "}");
+            if (mudancas(lResponse) == 0)
+                anotar(QStringLiteral("cadastro recusado"), e);
+        } catch (const std::exception &e2) {
+            anotar(QStringLiteral("cadastro recusado"), e2);
+        }
+    }
+
+    // CPF: one row per user, changed where it exists, inserted where not
+    if (!cpf.isEmpty()) {
+        const QByteArray inserir = "{\"object\":\"c_users\",\"values\":[{\"user_id\":" + numero(id)
+                                   + ",\"cpf\":" + TCJson::Texto(cpf) + "}]}";
+        bool semLinha = false;
+        try {
+            RequisitarEscrita(modificar, "{\"object\":\"c_users\",\"values\":{\"cpf\":" + TCJson::Texto(cpf) + "},"
+                                             + ondeUsuario("c_users", "user_id", id) + "}");
+            semLinha = mudancas(lResponse) == 0;
+        } catch (const std::exception &e) {
+            if (!recusado(e))
+                throw;
+            semLinha = true;
+        }
+        if (semLinha) {
+            try {
+                RequisitarEscrita(criarUsuarios, inserir);
+            } catch (const std::exception &e) {
+                if (!recusado(e))
+                    throw;
+                try {
+                    RequisitarEscrita(criarUsuarios, inserir);
+                } catch (const std::exception &e2) {
+                    anotar(QStringLiteral("CPF recusado"), e2);
+                }
+            }
+        }
+    }
+
+    // card: the clock's card is replaced only when one is sent
+    if (u.rfid > 0) {
+        try {
+            RequisitarEscrita(destruir, "{\"object\":\"cards\"," + ondeUsuario("cards", "user_id", id) + "}");
+            RequisitarEscrita(criarUsuarios, "{\"object\":\"cards\",\"values\":[{\"user_id\":" + numero(id)
+                                                 + ",\"value\":" + numero(u.rfid) + "}]}");
+        } catch (const std::exception &e) {
+            anotar(QStringLiteral("cartão recusado"), e);
+        }
+    }
+
+    // administrator role
+    if (u.admin) {
+        try {
+            RequisitarEscrita(criarUsuarios, "{\"object\":\"user_roles\",\"values\":[{\"user_id\":" + numero(id)
+                                                 + ",\"role\":1}]}");
+        } catch (const std::exception &e) {
+            if (!recusado(e))
+                throw;
+            // an administrator already: the role row is there
+            try {
+                RequisitarEscrita(modificar, "{\"object\":\"user_roles\",\"values\":{\"role\":1},"
+                                                 + ondeUsuario("user_roles", "user_id", id) + "}");
+                if (mudancas(lResponse) == 0)
+                    anotar(QStringLiteral("perfil de administrador recusado"), e);
+            } catch (const std::exception &e2) {
+                anotar(QStringLiteral("perfil de administrador recusado"), e2);
+            }
+        }
+    } else {
+        try {
+            RequisitarEscrita(destruir, "{\"object\":\"user_roles\"," + ondeUsuario("user_roles", "user_id", id) + "}");
+        } catch (const std::exception &e) {
+            anotar(QStringLiteral("perfil de administrador não removido"), e);
+        }
+    }
+}
