@@ -6,6 +6,7 @@
 #include "shell/conexao.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
+#include "core/dados/listaordenacao.h"
 #include "core/dados/metadados.h"
 #include "shell/janelas/cadastropadrao.h"
 #include "shell/janelas/historicopadrao.h"
@@ -84,6 +85,7 @@ private slots:
     void teclasLista();
     void rotinasNaoRegistradas_data();
     void rotinasNaoRegistradas();
+    void consultaOrdenacoes();
     void barraDeStatus();
     void registroCompletoPelaLista();
     void pesquisaDevolveCodigo();
@@ -356,6 +358,21 @@ void TstJanelasCadastro::rotinasNaoRegistradas()
         b->click();
     const QString esperado = entrada.startsWith("Editar") ? QString("colunas") : entrada;
     QCOMPARE(feito.join(","), entrada == "dblOrdenacao" ? QString() : esperado);
+}
+
+// The sort orders offered to a register are its own, of kind "ordenacao" only.
+void TstJanelasCadastro::consultaOrdenacoes()
+{
+    PRX_REQUIRE_DB();
+    exec("delete from ordenacao");
+    exec("insert into ordenacao (modulo, nomeordenacao, tipo) values ('Cidade', 'Por nome', 'ordenacao'), "
+         "('Cidade', 'Relatório', 'relatorio'), ('Cargo', 'Por descrição', 'ordenacao')");
+    std::unique_ptr<DataSet> q(CriarQueryListaOrdenacao(nullptr, db()));
+    q->setParam("modulo", "Cidade");
+    q->open();
+    QCOMPARE(q->recordCount(), 1);
+    QCOMPARE(q->value("nomeordenacao").toString(), "Por nome");
+    exec("delete from ordenacao");
 }
 
 void TstJanelasCadastro::barraDeStatus()
