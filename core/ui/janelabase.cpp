@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -25,6 +26,13 @@ TEnterTabC *TJanelaBase::UsarEnterComoTab()
         EnterTabC1->setEnterAsTab(true);
     }
     return EnterTabC1;
+}
+
+void TJanelaBase::Apresentar(const QString &nome, const QString &titulo, const QSize &tamanho)
+{
+    setObjectName(nome);
+    setWindowTitle(titulo);
+    resize(tamanho);
 }
 
 void TJanelaBase::showEvent(QShowEvent *e)
@@ -63,6 +71,16 @@ QVBoxLayout *PilhaSemMargem(QWidget *w)
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
     return l;
+}
+
+QFrame *EmpilharPainel(QVBoxLayout *pilha, const QString &nome, int altura)
+{
+    auto *painel = new QFrame(pilha->parentWidget());
+    painel->setObjectName(nome);
+    if (altura > 0)
+        painel->setFixedHeight(altura);
+    pilha->addWidget(painel, altura > 0 ? 0 : 1);
+    return painel;
 }
 
 QPushButton *CriarBotaoDialogo(QWidget *pai, const QString &nome, const QString &caption, const QString &dica)

@@ -3,9 +3,14 @@
 
 #include <QDialog>
 
+class QFrame;
 class QPushButton;
 class QVBoxLayout;
 class TEnterTabC;
+
+// A tool window with its title and the close button (the design's tool-window border).
+inline constexpr Qt::WindowFlags BordaFerramenta =
+    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 // The base of the program's windows (registers, lists, searches, histories and the small
 // dialogs): the commands and key table of the window (Comandos), Enter as Tab when asked,
@@ -35,6 +40,9 @@ public:
     virtual void FormShow() {}
     virtual void FormClose() {}
 
+    // The window's object name, design caption and client size.
+    void Apresentar(const QString &nome, const QString &titulo, const QSize &tamanho);
+
     // Closes the window the program's way.
     void Fechar() { close(); }
 
@@ -49,6 +57,10 @@ private:
 
 // A vertical layout of w without margins or spacing: panels stacked edge to edge.
 QVBoxLayout *PilhaSemMargem(QWidget *w);
+
+// A panel named nome added to pilha: of a fixed height, or taking the room left when altura
+// is 0.
+QFrame *EmpilharPainel(QVBoxLayout *pilha, const QString &nome, int altura = 0);
 
 // A dialog's push button named nome; Enter presses it only as the window's walk says
 // (not as Qt's automatic default button).

@@ -6,9 +6,7 @@ TFCadastroBasicoPadrao::TFCadastroBasicoPadrao(QWidget *parent)
     // The error log names the base window; its keys press the buttons even while hidden.
     : TJanelaCadastro(QStringLiteral("FCadastroBasicoPadrao"), TComandosJanela::MesmoOculto, parent)
 {
-    setObjectName(QStringLiteral("FCadastroBasicoPadrao"));
-    setWindowTitle(QStringLiteral("Cadastro Básico Padrão"));
-    resize(366, 230);
+    Apresentar(QStringLiteral("FCadastroBasicoPadrao"), QStringLiteral("Cadastro Básico Padrão"), QSize(366, 230));
 }
 
 TFCadastroBasicoPadrao::~TFCadastroBasicoPadrao() = default;

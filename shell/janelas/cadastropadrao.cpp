@@ -10,10 +10,8 @@ TFCadastroPadrao::TFCadastroPadrao(QWidget *parent)
     // The error log names the base window, not the register it shows.
     : TJanelaCadastro(QStringLiteral("FCadastroPadrao"), TComandosJanela::SoVisivel, parent)
 {
-    setObjectName(QStringLiteral("FCadastroPadrao"));
-    setWindowTitle(QStringLiteral("Cadastro Padrão"));
+    Apresentar(QStringLiteral("FCadastroPadrao"), QStringLiteral("Cadastro Padrão"), QSize(413, 408));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    resize(413, 408);
 
     Comandos->CriarBotoes(PainelInferior, 4, 57, 49, {
         {&BtnSair, "BtnSair", QStringLiteral("Sair"), QString(), 65, [this] { BtnSairClick(); }},

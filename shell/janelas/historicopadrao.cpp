@@ -10,6 +10,7 @@
 #include "shell/janelas/visualizahistoricoregistro.h"
 
 #include <QDateEdit>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,14 +24,11 @@
 #include <QVBoxLayout>
 
 TFHistoricoPadrao::TFHistoricoPadrao(QWidget *parent)
-    : TJanelaGrade(QStringLiteral("FHistoricoPadrao"), parent,
-                   Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : TJanelaGrade(QStringLiteral("FHistoricoPadrao"), parent, BordaFerramenta)
 {
-    setObjectName(QStringLiteral("FHistoricoPadrao"));
-    setWindowTitle(QStringLiteral("FHistoricoPadrao"));
+    Apresentar(QStringLiteral("FHistoricoPadrao"), QStringLiteral("FHistoricoPadrao"), QSize(597, 448));
     ModuloFormShow = QStringLiteral("TFHistoricoPadrao");
     CentralizarAoMostrar = true;
-    resize(597, 448);
 
     QVBoxLayout *layout = PilhaSemMargem(this);
     PageControl1 = new QTabWidget(this);
@@ -40,13 +38,10 @@ TFHistoricoPadrao::TFHistoricoPadrao(QWidget *parent)
     TabRegistros->setObjectName(QStringLiteral("TabRegistros"));
     PageControl1->addTab(TabRegistros, QStringLiteral("Registros"));
     QVBoxLayout *lReg = PilhaSemMargem(TabRegistros);
-    auto *painelGrade = new QWidget(TabRegistros);
-    MontarGrade(painelGrade, QStringLiteral("DGListaDblClick"));
+    MontarGrade(EmpilharPainel(lReg, QStringLiteral("PainelGrade")), QStringLiteral("DGListaDblClick"));
     DGLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lReg->addWidget(painelGrade, 1);
 
-    auto *rodape = new QWidget(TabRegistros);
-    rodape->setFixedHeight(58);
+    QFrame *rodape = EmpilharPainel(lReg, QStringLiteral("PainelRodape"), 58);
     auto *lRod = new QHBoxLayout(rodape);
     lRod->setContentsMargins(2, 0, 2, 2);
     gbPesquisa = new QGroupBox(QStringLiteral(" Pesquisa "), rodape);
@@ -81,7 +76,6 @@ TFHistoricoPadrao::TFHistoricoPadrao(QWidget *parent)
     lRod->addWidget(gbPeriodo);
     lRod->addWidget(rgUsuario);
     lRod->addWidget(rgFiltroRegistro);
-    lReg->addWidget(rodape);
 
     dsHistoricoRegistro = new DataSource(this);
     dsHistoricoRegistro->setObjectName(QStringLiteral("dsHistoricoRegistro"));

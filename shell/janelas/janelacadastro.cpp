@@ -15,13 +15,8 @@ TJanelaCadastro::TJanelaCadastro(const QString &ModuloErro, TComandosJanela::TQu
     SoFechaPeloPrograma = true;
     CentralizarAoMostrar = true;
     QVBoxLayout *layout = PilhaSemMargem(this);
-    PainelSuperior = new QWidget(this);
-    PainelSuperior->setObjectName(QStringLiteral("PainelSuperior"));
-    PainelInferior = new QFrame(this);
-    PainelInferior->setObjectName(QStringLiteral("PainelInferior"));
-    PainelInferior->setFixedHeight(56);
-    layout->addWidget(PainelSuperior, 1);
-    layout->addWidget(PainelInferior);
+    PainelSuperior = EmpilharPainel(layout, QStringLiteral("PainelSuperior"));
+    PainelInferior = EmpilharPainel(layout, QStringLiteral("PainelInferior"), 56);
     UsarEnterComoTab();
     DSTabela = new DataSource(this);
     DSTabela->setObjectName(QStringLiteral("DSTabela"));

@@ -18,9 +18,9 @@ TFListaBasicoPadrao::TFListaBasicoPadrao(QWidget *parent)
 {
     setObjectName(QStringLiteral("FListaBasicoPadrao"));
     QVBoxLayout *layout = PilhaSemMargem(this);
-    PainelBotoes = new QFrame(this);
-    PainelBotoes->setObjectName(QStringLiteral("PainelBotoes"));
-    PainelBotoes->setFixedHeight(63);
+    PainelBotoes = EmpilharPainel(layout, QStringLiteral("PainelBotoes"), 63);
+    PainelLista = EmpilharPainel(layout, QStringLiteral("PainelLista"));
+    DGLista = CriarGradeLista(PainelLista);
     // F1 to F3 press their buttons also while hidden.
     Comandos->CriarBotoes(PainelBotoes, 3, 57, 57, {
         {&BtnNovo, "BtnNovo", QStringLiteral("Novo"), QStringLiteral("F1"), 8, [this] { BtnNovoClick(); }, Qt::Key_F1},
@@ -28,11 +28,6 @@ TFListaBasicoPadrao::TFListaBasicoPadrao(QWidget *parent)
         {&BtnApagar, "BtnApagar", QStringLiteral("Excluir"), QStringLiteral("F3"), 122, [this] { BtnApagarClick(); }, Qt::Key_F3},
     }, TComandosJanela::MesmoOculto);
     Comandos->Tecla(QKeyCombination(Qt::Key_F5), QStringLiteral("IniciaLista"), [this] { IniciaLista(); });
-    PainelLista = new QFrame(this);
-    PainelLista->setObjectName(QStringLiteral("PainelLista"));
-    DGLista = CriarGradeLista(PainelLista);
-    layout->addWidget(PainelBotoes);
-    layout->addWidget(PainelLista, 1);
     connect(DGLista, &QAbstractItemView::doubleClicked, this,
             [this] { Comandos->Executar(QStringLiteral("DGListaDblClick"), [this] { DGListaDblClick(); }); });
 }

@@ -17,20 +17,13 @@
 TFListaPadrao::TFListaPadrao(QWidget *parent)
     : TJanelaGrade(QStringLiteral("TFListaPadrao"), parent, Qt::Window | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("FListaPadrao"));
-    setWindowTitle(QStringLiteral("FListaPadrao"));
-    resize(999, 619);
+    Apresentar(QStringLiteral("FListaPadrao"), QStringLiteral("FListaPadrao"), QSize(999, 619));
 
     QVBoxLayout *layout = PilhaSemMargem(this);
-    PainelBotoes = new QFrame(this);
-    PainelBotoes->setObjectName(QStringLiteral("PainelBotoes"));
-    PainelBotoes->setFixedHeight(61);
-    PainelLista = new QFrame(this);
-    PainelLista->setObjectName(QStringLiteral("PainelLista"));
+    PainelBotoes = EmpilharPainel(layout, QStringLiteral("PainelBotoes"), 61);
+    PainelLista = EmpilharPainel(layout, QStringLiteral("PainelLista"));
     MontarGrade(PainelLista, QStringLiteral("DgListaDblClick"));
-    PainelRodape = new QFrame(this);
-    PainelRodape->setObjectName(QStringLiteral("PainelRodape"));
-    PainelRodape->setFixedHeight(52);
+    PainelRodape = EmpilharPainel(layout, QStringLiteral("PainelRodape"), 52);
 
     Comandos->CriarBotoes(PainelBotoes, 2, 57, 57, {
         {&BtnNovo, "BtnNovo", QStringLiteral("Novo"), QStringLiteral("F1"), 8, [this] { BtnNovoClick(); }, Qt::Key_F1},
@@ -74,9 +67,6 @@ TFListaPadrao::TFListaPadrao(QWidget *parent)
         StatusBar->addWidget(PainelStatus[i]);
     }
 
-    layout->addWidget(PainelBotoes);
-    layout->addWidget(PainelLista, 1);
-    layout->addWidget(PainelRodape);
     layout->addWidget(StatusBar);
 
     MontarMenuGrade(QStringLiteral("PopupLayout"), QStringLiteral("EditarLayoutdaGrida1"), QStringLiteral("Coluna"));

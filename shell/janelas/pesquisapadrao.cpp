@@ -44,23 +44,15 @@ QWidget *Pagina(QTabWidget *abas, const QString &nome, const QString &titulo)
 } // namespace
 
 TFPesquisaPadrao::TFPesquisaPadrao(QWidget *parent)
-    : TJanelaGrade(QStringLiteral("TFPesquisaPadrao"), parent,
-                   Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : TJanelaGrade(QStringLiteral("TFPesquisaPadrao"), parent, BordaFerramenta)
 {
-    setObjectName(QStringLiteral("FPesquisaPadrao"));
-    setWindowTitle(QStringLiteral("FPesquisaPadrao"));
+    Apresentar(QStringLiteral("FPesquisaPadrao"), QStringLiteral("FPesquisaPadrao"), QSize(917, 482));
     CentralizarAoMostrar = true;
-    resize(917, 482);
 
     QVBoxLayout *layout = PilhaSemMargem(this);
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2 = EmpilharPainel(layout, QStringLiteral("Panel2"));
     MontarGrade(Panel2, QStringLiteral("DGListaDblClick"));
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(88);
-    layout->addWidget(Panel2, 1);
-    layout->addWidget(Panel1);
+    Panel1 = EmpilharPainel(layout, QStringLiteral("Panel1"), 88);
 
     PcTipoPesquisa = new QTabWidget(Panel1);
     PcTipoPesquisa->setObjectName(QStringLiteral("PcTipoPesquisa"));

@@ -7,13 +7,10 @@
 #include <QVBoxLayout>
 
 TFVisualizaHistoricoRegistro::TFVisualizaHistoricoRegistro(QWidget *parent)
-    : TJanelaBase(QStringLiteral("FVisualizaHistoricoRegistro"), parent,
-                  Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : TJanelaBase(QStringLiteral("FVisualizaHistoricoRegistro"), parent, BordaFerramenta)
 {
-    setObjectName(QStringLiteral("FVisualizaHistoricoRegistro"));
-    setWindowTitle(QStringLiteral("Visualizar"));
+    Apresentar(QStringLiteral("FVisualizaHistoricoRegistro"), QStringLiteral("Visualizar"), QSize(307, 252));
     CentralizarAoMostrar = true;
-    resize(307, 252);
     QVBoxLayout *layout = PilhaSemMargem(this);
     dbmHistorico = new QPlainTextEdit(this);
     dbmHistorico->setObjectName(QStringLiteral("dbmHistorico"));
