@@ -124,6 +124,9 @@ public:
     QWidget *controle() override { return this; }
     void gravarPendente() override;
 
+    // What each item stores in the field, in item order; empty: the item's own text.
+    QStringList Valores;
+
 protected:
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
