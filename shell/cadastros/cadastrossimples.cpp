@@ -191,13 +191,17 @@ void SelecionarTodosCheckbox(TModuloCadastro &modulo, QCheckBox *check)
             l->open();
         l->clearFilter();
         const bool marcado = check->isChecked();
-        for (int linha = 1; linha <= l->recordCount(); ++linha) {
-            l->moveTo(linha);
-            l->edit();
-            l->setValue(QStringLiteral("marcador"), marcado);
-            l->post();
+        {
+            // One pass: the grids and lookups on the list hear of it once, at the end.
+            DataSetBulk lote(*l);
+            for (int linha = 1; linha <= l->recordCount(); ++linha) {
+                l->moveTo(linha);
+                l->edit();
+                l->setValue(QStringLiteral("marcador"), marcado);
+                l->post();
+            }
+            l->first();
         }
-        l->first();
     });
 }
 

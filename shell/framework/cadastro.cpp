@@ -8,6 +8,7 @@
 #include "core/dados/transacao.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -34,6 +35,12 @@ bool campoSomenteLeitura(const TDBLookupComboBoxC *LCLista)
     return f && f->readOnly;
 }
 
+bool ordenadaPelaConsulta(const QString &sql)
+{
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+    return sql.contains(orderBy);
+}
+
 DataSet *novaConsulta(QObject *dono, const QString &nome, const QString &sql, const QSqlDatabase &db,
                       const QList<FieldMeta> &campos)
 {
@@ -54,6 +61,10 @@ TDMCadastro::TDMCadastro(const DescricaoCadastro &d, const QSqlDatabase &db, QOb
     setObjectName(QStringLiteral("DM") + d.Entidade);
     QLista = novaConsulta(this, QStringLiteral("QLista") + d.Entidade, d.SqlLista, db, d.Campos);
     QLista->setUpdateTable(QString(), {d.CampoCodigo}); // the key only finds the row again after a refresh
+    // A list whose query gives no order is in key order, also after an insert or an edit (the
+    // database returns a changed row last).
+    if (!ordenadaPelaConsulta(d.SqlLista))
+        QLista->setDefaultOrder(d.CampoCodigo);
     DSLista = new DataSource(this, QLista);
     DSLista->setObjectName(QStringLiteral("DSLista") + d.Entidade);
 
@@ -62,6 +73,7 @@ TDMCadastro::TDMCadastro(const DescricaoCadastro &d, const QSqlDatabase &db, QOb
     Tab->setCachedUpdates(true);
 
     QPesquisa = novaConsulta(this, QStringLiteral("QPesquisa") + d.Entidade, d.SqlPesquisa, db, d.Campos);
+    QPesquisa->setDefaultOrder(d.CampoCodigo);
     QListaLoockup = novaConsulta(this, QStringLiteral("QListaLoockup") + d.Entidade, d.SqlLookup, db, d.Campos);
     DSListaLoockup = new DataSource(this, QListaLoockup);
     DSListaLoockup->setObjectName(QStringLiteral("DSListaLoockup") + d.Entidade);

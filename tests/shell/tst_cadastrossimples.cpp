@@ -6,11 +6,14 @@
 #include "shell/conexao.h"
 #include "shell/framework/controles.h"
 #include "core/dados/dataset.h"
+#include "core/dados/formatacao.h"
+#include "shell/framework/dbgridc.h"
 #include "shell/janelas/cadastropadrao.h"
 #include "shell/janelas/listapadrao.h"
 #include "shell/janelas/pesquisapadrao.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -168,6 +171,89 @@ private Q_SLOTS:
         }
         QCOMPARE(scalar(QStringLiteral("select max(modulo) from historicoregistro")).toString(), def.Modulo);
         exec(QStringLiteral("delete from %1 where %2 > %3").arg(tabela, def.CampoCodigo).arg(codigo - 1));
+    }
+
+    // After an edit that renames a city and an insert, the list is still in key order (the
+    // database returns the changed row last); with a title order chosen, in that order.
+    void listaMantemOrdem()
+    {
+        exec("delete from cidade where codcidade > 9000");
+        TModuloCadastro m(DescricaoDe(DefinicaoCidade()));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        const QString campo = QStringLiteral("nomecidade");
+        // What the user sees in one column of the list, top to bottom.
+        auto coluna = [](TFListaPadrao *l, const QString &nome) {
+            QStringList textos;
+            int c = 0;
+            while (c < l->DGLista->visibleColumnCount() && l->DGLista->visibleColumn(c)->FieldName != nome)
+                ++c;
+            const QAbstractItemModel *mod = l->DGLista->model();
+            for (int r = 0; r < mod->rowCount(); ++r)
+                textos << mod->data(mod->index(r, c)).toString();
+            return textos;
+        };
+        auto emOrdem = [](const QStringList &textos, bool numeros) {
+            for (int i = 1; i < textos.size(); ++i) {
+                const int c = numeros ? CompararValores(textos.at(i - 1).toInt(), textos.at(i).toInt(), false)
+                                      : CompararValores(textos.at(i - 1), textos.at(i), true);
+                if (c > 0)
+                    return false;
+            }
+            return true;
+        };
+        auto gravar = [&](TFListaPadrao *l, Qt::Key tecla, const QVariantMap &valores) {
+            NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
+                QVERIFY(c);
+                preencherEConfirmar(m, c, valores);
+            });
+            QTest::keyClick(l, tecla);
+        };
+        bool aberta = false;
+        NaJanelaModal<TFListaPadrao>([&](TFListaPadrao *l) {
+            QVERIFY(l);
+            aberta = true;
+            auto fim = qScopeGuard([l] { l->close(); });
+            DataSet *lista = m.DM()->QLista;
+            exec("insert into cidade (codcidade, nomecidade, uf, codigomunicipio) values "
+                 "(9001, 'Mmm Primeira', 'MG', 3199001), (9002, 'Mmm Segunda', 'MG', 3199002), "
+                 "(9003, 'Mmm Terceira', 'MG', 3199003)");
+            QTest::keyClick(l, Qt::Key_F5);
+            QVERIFY(emOrdem(coluna(l, "codcidade"), true));
+            // No chosen order: key order after a rename and after an insert.
+            QVERIFY(lista->locate("codcidade", 9001));
+            gravar(l, Qt::Key_F2, {{campo, "Zzz Renomeada"}});
+            QVERIFY(emOrdem(coluna(l, "codcidade"), true));
+            QCOMPARE(lista->value("codcidade").toInt(), 9001);
+            gravar(l, Qt::Key_F1, {{"codcidade", 9004}, {campo, "Aaa Nova"}, {"uf", "MG"}, {"codigomunicipio", 3199004}});
+            QStringList codigos = coluna(l, "codcidade");
+            QVERIFY(emOrdem(codigos, true));
+            QCOMPARE(codigos.last(), QStringLiteral("9004"));
+            QCOMPARE(lista->value("codcidade").toInt(), 9004);
+            // The title order: by name, also after a rename and an insert.
+            int titulo = 0;
+            while (l->DGLista->visibleColumn(titulo)->FieldName != campo)
+                ++titulo;
+            emit l->DGLista->horizontalHeader()->sectionClicked(titulo);
+            QStringList nomes = coluna(l, campo);
+            QVERIFY(emOrdem(nomes, false));
+            QCOMPARE(nomes.first(), QStringLiteral("Aaa Nova"));
+            QVERIFY(lista->locate("codcidade", 9002));
+            gravar(l, Qt::Key_F2, {{campo, "Zzzz Outra"}});
+            nomes = coluna(l, campo);
+            QVERIFY(emOrdem(nomes, false));
+            QCOMPARE(nomes.last(), QStringLiteral("Zzzz Outra"));
+            QCOMPARE(lista->value("codcidade").toInt(), 9002);
+            gravar(l, Qt::Key_F1, {{"codcidade", 9005}, {campo, "Aa Mais Nova"}, {"uf", "MG"}, {"codigomunicipio", 3199005}});
+            nomes = coluna(l, campo);
+            QVERIFY(emOrdem(nomes, false));
+            QCOMPARE(nomes.first(), QStringLiteral("Aa Mais Nova"));
+            QCOMPARE(l->DGLista->currentIndex().row(), 0);
+        });
+        m.ChamaLista();
+        QVERIFY(aberta);
+        QCOMPARE(scalar("select count(*) from cidade where codcidade > 9000").toInt(), 5);
+        exec("delete from cidade where codcidade > 9000");
     }
 
     // A new city under a code another city already has is not saved; the window stays open.
