@@ -191,7 +191,8 @@ int CIDBio::Init()
 
 int CIDBio::Terminate()
 {
-    if (!carregar().isEmpty())
+    // Never loads: there is nothing to close when the opening call could not reach the library.
+    if (!bib().pronta)
         return -1;
     return bib().f.Terminate();
 }
