@@ -9,6 +9,7 @@
 #include "core/dados/formatacao.h"
 #include "shell/framework/dbgridc.h"
 #include "shell/janelas/cadastropadrao.h"
+#include "shell/janelas/janelaspadrao.h"
 #include "shell/janelas/listapadrao.h"
 #include "shell/janelas/pesquisapadrao.h"
 
@@ -48,12 +49,19 @@ class TstCadastrosSimples : public QObject
             return {};
         return q.value(0);
     }
-    static const TDefinicaoCadastro &definicao(const QString &nome)
+    static const TDescricaoCadastro &definicao(const QString &nome)
     {
-        for (const TDefinicaoCadastro *d : DefinicoesCadastrosSimples())
+        for (const TDescricaoCadastro *d : DescricoesCadastrosSimples())
             if (d->Tabela == nome)
                 return *d;
-        return DefinicaoCidade();
+        return DescricaoCidade();
+    }
+    // A register's search as a lookup search: the chosen code, or 0.
+    static int pesquisarCodigo(TModuloCadastro &m)
+    {
+        QLineEdit resposta;
+        m.Pesquisa(&resposta, m.CampoCodigo());
+        return resposta.text().toInt();
     }
     // Fills the register window's record and confirms with F9.
     static void preencherEConfirmar(TModuloCadastro &m, TFCadastroPadrao *c, const QVariantMap &valores)
@@ -118,8 +126,8 @@ private Q_SLOTS:
         QFETCH(QVariantMap, valores);
         QFETCH(QVariantMap, segundo);
         QFETCH(QString, mensagem);
-        const TDefinicaoCadastro &def = definicao(tabela);
-        TModuloCadastro m(DescricaoDe(def));
+        const TDescricaoCadastro &def = definicao(tabela);
+        TModuloCadastro m(def, JanelasPadrao(def));
         const int antes = scalar("select count(*) from " + tabela).toInt();
         PromptRecorder prompts;
         prompts.padrao = true;
@@ -129,10 +137,10 @@ private Q_SLOTS:
             QVERIFY(l);
             lista = true;
             auto fim = qScopeGuard([l] { l->close(); });
-            QCOMPARE(l->windowTitle(), def.CaptionLista);
+            QCOMPARE(l->windowTitle(), def.TituloLista());
             NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
                 QVERIFY(c);
-                QCOMPARE(c->windowTitle(), def.CaptionCadastro);
+                QCOMPARE(c->windowTitle(), def.TituloCadastro());
                 codigo = m.DM()->Tab->value(def.CampoCodigo).toInt();
                 preencherEConfirmar(m, c, valores);
             });
@@ -178,7 +186,7 @@ private Q_SLOTS:
     void listaMantemOrdem()
     {
         exec("delete from cidade where codcidade > 9000");
-        TModuloCadastro m(DescricaoDe(DefinicaoCidade()));
+        TModuloCadastro m(DescricaoCidade(), JanelasPadrao(DescricaoCidade()));
         PromptRecorder prompts;
         prompts.padrao = true;
         const QString campo = QStringLiteral("nomecidade");
@@ -261,7 +269,7 @@ private Q_SLOTS:
     {
         const int existente = scalar("select min(codcidade) from cidade").toInt();
         const int antes = scalar("select count(*) from cidade").toInt();
-        TModuloCadastro m(DescricaoDe(DefinicaoCidade()));
+        TModuloCadastro m(DescricaoCidade(), JanelasPadrao(DescricaoCidade()));
         PromptRecorder prompts;
         prompts.padrao = true;
         bool aberta = false;
@@ -289,7 +297,7 @@ private Q_SLOTS:
     void cidadeNovoCodigoNaoDuplicaASi()
     {
         exec("insert into cidade (codcidade, nomecidade, uf, codigomunicipio) values (900, 'MUDA', 'MG', 3100900)");
-        TModuloCadastro m(DescricaoDe(DefinicaoCidade()));
+        TModuloCadastro m(DescricaoCidade(), JanelasPadrao(DescricaoCidade()));
         m.CriarDM();
         m.DM()->QLista->open();
         QVERIFY(m.DM()->QLista->locate("codcidade", 900));
@@ -312,7 +320,7 @@ private Q_SLOTS:
     // Required fields of a register window, in creation order.
     void obrigatorios()
     {
-        TModuloCadastro m(DescricaoDe(DefinicaoCidade()));
+        TModuloCadastro m(DescricaoCidade(), JanelasPadrao(DescricaoCidade()));
         PromptRecorder prompts;
         NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
             QVERIFY(c);
@@ -343,18 +351,18 @@ private Q_SLOTS:
         QFETCH(QString, tabela);
         QFETCH(QVariantMap, valores);
         QFETCH(QString, colunaTexto);
-        const TDefinicaoCadastro &def = definicao(tabela);
-        QVERIFY(!def.TemLista);
-        TModuloCadastro m(DescricaoDe(def));
-        QVERIFY(!m.Descricao().CriarLista);
-        QVERIFY(!m.Descricao().CriarHistorico);
+        const TDescricaoCadastro &def = definicao(tabela);
+        QVERIFY(def.Nomes.FLista.isEmpty());
+        TModuloCadastro m(def, JanelasPadrao(def));
+        QVERIFY(!m.Janelas().CriarLista);
+        QVERIFY(!m.Janelas().CriarHistorico);
         PromptRecorder prompts;
         prompts.padrao = true;
         bool navegacaoVisivel = true;
         int linhasDepois = -1, linhasAntes = -1;
         NaJanelaModal<TFPesquisaPadrao>([&](TFPesquisaPadrao *p) {
             QVERIFY(p);
-            QCOMPARE(p->windowTitle(), def.CaptionPesquisa);
+            QCOMPARE(p->windowTitle(), def.TituloPesquisa());
             linhasAntes = p->DSPesquisa->dataSet()->recordCount();
             NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
                 QVERIFY(c);
@@ -366,7 +374,7 @@ private Q_SLOTS:
             QCOMPARE(p->DSPesquisa->dataSet()->value(colunaTexto), valores.value(colunaTexto));
             QTest::keyClick(p, Qt::Key_F9);
         });
-        const int codigo = PesquisarCodigo(m);
+        const int codigo = pesquisarCodigo(m);
         QCOMPARE(linhasDepois, linhasAntes + 1);
         QVERIFY(codigo > 0);
         QCOMPARE(scalar(QStringLiteral("select %1 from %2 where %3 = %4").arg(colunaTexto, tabela, def.CampoCodigo).arg(codigo)),
@@ -380,8 +388,8 @@ private Q_SLOTS:
         exec("insert into repidentificacao (descricao) values ('TURNO B')");
         exec("insert into regimetributario (nomeregime) values ('Lucro Real')");
         for (const char *t : {"repidentificacao", "regimetributario"}) {
-            const TDefinicaoCadastro &def = definicao(QString::fromLatin1(t));
-            TModuloCadastro m(DescricaoDe(def));
+            const TDescricaoCadastro &def = definicao(QString::fromLatin1(t));
+            TModuloCadastro m(def, JanelasPadrao(def));
             PromptRecorder prompts;
             prompts.padrao = true;
             const int antes = scalar(QStringLiteral("select count(*) from ") + t).toInt();
@@ -422,7 +430,7 @@ private Q_SLOTS:
         QFETCH(QString, tabela);
         QFETCH(QStringList, negritos);
         QFETCH(QStringList, simples);
-        TModuloCadastro m(DescricaoDe(definicao(tabela)));
+        TModuloCadastro m(definicao(tabela), JanelasPadrao(definicao(tabela)));
         PromptRecorder prompts;
         QHash<QString, QFont> fontes;
         NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
@@ -464,10 +472,9 @@ private Q_SLOTS:
         QFETCH(QString, tabela);
         QFETCH(bool, habilita);
         TModuloCadastro *m = nullptr;
-        for (TModuloCadastro *c : {&ModuloCidade(), &ModuloRegimeTributario(), &ModuloDepartamento(), &ModuloCargo(),
-                                   &ModuloIdentificacao()})
-            if (c->Tabela() == tabela)
-                m = c;
+        for (const TDescricaoCadastro *d : DescricoesCadastrosSimples())
+            if (d->Tabela == tabela)
+                m = &ModuloCadastro(*d);
         QVERIFY(m);
         TDBLookupComboBoxC combo;
         combo.setEnabled(false);
@@ -486,7 +493,7 @@ private Q_SLOTS:
     {
         exec("delete from repdepartamento");
         exec("insert into repdepartamento (descricao) values ('Vendas'), ('Compras'), ('Contabilidade')");
-        TModuloCadastro m(DescricaoDe(DefinicaoDepartamento()));
+        TModuloCadastro m(DescricaoDepartamento(), JanelasPadrao(DescricaoDepartamento()));
         m.CriarDM();
         DataSet *l = m.DM()->QListaLoockup;
         l->open();
