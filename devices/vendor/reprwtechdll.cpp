@@ -218,7 +218,8 @@ bool TREPRwTechDLL::LerTodosFuncionarios(const QString &vIP, TUsuarios &vFuncion
             LerRegistroUsuario(r, lista);
     }
     ChamarFecharComunicacao();
-    vFuncionarios = lista;
+    for (const TUsuario &u : lista)
+        vFuncionarios.Add(u);
     return true;
 }
 
@@ -232,7 +233,8 @@ bool TREPRwTechDLL::LerFuncionario(const QString &vIP, TUsuarios &vFuncionarios,
         LerFuncionarioPIS(vIP, pis.NumeroPIS, lidos);
     if (lidos.isEmpty())
         return false;
-    vFuncionarios = lidos;
+    for (const TUsuario &u : lidos)
+        vFuncionarios.Add(u);
     return true;
 }
 

@@ -28,8 +28,8 @@ public:
 
     // Fills the given employer in place; fields the clock did not give keep their values.
     bool LerEmpregador(const QString &vIP, TEmpregador &vEmpregador);
-    // An empty PIS list reads every user. vFuncionarios is replaced only when a user was read;
-    // ListaPis is left as it is.
+    // An empty PIS list reads every user. True when at least one user was read; the users
+    // read are then appended to vFuncionarios. ListaPis is left as it is.
     bool LerFuncionario(const QString &vIP, TUsuarios &vFuncionarios, const TListaPIS &ListaPis);
     bool LerDigital(const QString &vIP, TUsuarios &vFuncionarios);
     // Appends the punches from NSR on to vMarcacoes. False when the library reported a

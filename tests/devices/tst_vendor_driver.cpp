@@ -267,8 +267,9 @@ void TstVendorDriver::lerTodosFuncionarios()
                                "leTrabalhadorTCP/0", "fecharComunicacao/"}));
     QCOMPARE(c[0]["Texto2"], QStringLiteral("0"));
 
-    QCOMPARE(lidos.Count(), 2);
-    const TUsuario &a = lidos.Objects(0);
+    QCOMPARE(lidos.Count(), 3); // appended to what the caller's list held
+    QCOMPARE(lidos.Objects(0).name, QStringLiteral("antigo"));
+    const TUsuario &a = lidos.Objects(1);
     QCOMPARE(a.name, QStringLiteral("Ana"));
     QCOMPARE(a.pis, QStringLiteral("012345678901"));
     QCOMPARE(a.code, 57);
@@ -276,7 +277,7 @@ void TstVendorDriver::lerTodosFuncionarios()
     QCOMPARE(a.password, QStringLiteral("450"));
     QVERIFY(a.admin); // an empty field is an administrator
     QCOMPARE(a.templates.Count(), 0);
-    const TUsuario &b = lidos.Objects(1);
+    const TUsuario &b = lidos.Objects(2);
     QCOMPARE(b.code, 0);
     QCOMPARE(b.rfid, 0);
     QCOMPARE(b.password, QStringLiteral("1234"));
