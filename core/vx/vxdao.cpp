@@ -278,8 +278,9 @@ void DaoVx::Insert(bool IgnoreAutoInc, const QList<TvxEntidade *> &Lista, qint32
     }
     // Over the protocol's parameter limit: statements of at most MaxValoresInsert values, all
     // in one transaction. Chunks of the same size share one prepared statement.
-    Transacao transacao(Conn());
+    // the query goes after the transaction has ended either way
     std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> q(nullptr, &TvxPoolQuery::Devolver);
+    Transacao transacao(Conn());
     QString sqlAnterior;
     for (qsizetype i = 0; i < Lista.size(); i += porComando) {
         const qsizetype n = qMin(porComando, Lista.size() - i);
@@ -293,7 +294,6 @@ void DaoVx::Insert(bool IgnoreAutoInc, const QList<TvxEntidade *> &Lista, qint32
         AplicarParametros(*q, params);
         Executar(*q);
     }
-    q.reset();
     transacao.confirmar();
 }
 
