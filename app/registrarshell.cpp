@@ -2,9 +2,9 @@
 
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/emitente.h"
+#include "shell/framework/acoes.h"
 #include "shell/funcoesuteis.h"
 #include "shell/janelaprincipal.h"
-#include "shell/framework/acoes.h"
 #include "shell/principal/principal.h"
 
 void RegistrarRotinasShell()
@@ -16,5 +16,5 @@ void RegistrarRotinasShell()
     });
     DefinirAberturaEmitente([] { AbrirJanelaEmitente(JanelaPrincipal()); });
     Acoes::Registrar<Acoes::Rotina>(Acoes::AbrirEmitente, [](QWidget *) { AbrirEmitente(); });
-    RegistrarCadastrosSimples();
+    RegistrarCadastros();
 }

@@ -14,7 +14,8 @@ function(prx_biblioteca alvo)
   add_library(${alvo} STATIC ${sources})
   target_include_directories(${alvo} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${alvo} PUBLIC ${ARG_DEPS})
-  target_compile_options(${alvo} PRIVATE -Wall -Wextra)
+  # Designated initializers (register descriptions) leave the members they skip at their defaults.
+  target_compile_options(${alvo} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
 endfunction()
 
 # Every library and program a target links, followed through the whole link graph.

@@ -2,6 +2,7 @@
 #include "shell/conexao.h"
 
 #include "core/base/errorlog.h"
+#include "core/base/erros.h"
 
 #include <QSqlError>
 #include <QVariant>
@@ -129,12 +130,34 @@ int TDMConexao::CodEmitente() const
 bool TDMConexao::AbrirTabEmitente()
 {
     TabEmitente = QSqlRecord();
-    QSqlQuery q(DBPostgres());
-    if (!q.exec(SqlTabEmitente()))
+    try {
+        TabEmitente = LerTabEmitente(DBPostgres());
+    } catch (...) {
         return false;
-    if (q.next())
-        TabEmitente = q.record();
+    }
     return true;
+}
+
+QSqlRecord TDMConexao::LerTabEmitente(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(SqlTabEmitente()))
+        Falhar(q.lastError().text());
+    return q.next() ? q.record() : QSqlRecord();
+}
+
+TConfiguracaoBackup TDMConexao::LerConfiguracaoBackup(const QSqlDatabase &db)
+{
+    TConfiguracaoBackup c;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select copiasegurancaautomatica, naoefetuarcopia from configuracao "
+                               "order by codconfiguracao limit 1")))
+        Falhar(q.lastError().text());
+    if (q.next()) {
+        c.CopiaSegurancaAutomatica = q.value(0).toBool();
+        c.NaoEfetuarCopia = q.value(1).toBool();
+    }
+    return c;
 }
 
 bool TDMConexao::AbrirConfiguracao()

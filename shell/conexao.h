@@ -8,6 +8,14 @@
 #include <QSqlRecord>
 #include <QString>
 
+// TabConfiguracaoBackup: what the main window's closing reads of the first row of
+// configuracao (both False when there is none; an empty flag reads as False).
+struct TConfiguracaoBackup
+{
+    bool CopiaSegurancaAutomatica = false;
+    bool NaoEfetuarCopia = false;
+};
+
 // The connection data module: the one PostgreSQL connection "DBPostgres" on which the data
 // modules and the entity framework run, the employer row, the settings row and the user
 // logged in for the whole run.
@@ -49,6 +57,11 @@ public:
     QSqlRecord TabEmitente;
     int CodEmitente() const;
     bool AbrirTabEmitente();
+    // The employer row on db (an empty record when there is none). Throws on a query error.
+    static QSqlRecord LerTabEmitente(const QSqlDatabase &db);
+
+    // Reads TabConfiguracaoBackup on db. Throws on a query error.
+    static TConfiguracaoBackup LerConfiguracaoBackup(const QSqlDatabase &db);
 
     // QConfiguracao: the settings row (configuracao with configuracao2).
     QSqlRecord QConfiguracao;

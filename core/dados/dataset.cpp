@@ -1,13 +1,12 @@
 #include "core/dados/dataset.h"
 
 #include "core/base/erros.h"
+#include "core/dados/formatacao.h"
 #include "core/dados/metadados.h"
 #include "core/dados/transacao.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QCollator>
-#include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -95,70 +94,6 @@ QString paraPosicional(const QString &sql, QStringList *nomes)
     return out;
 }
 
-QString rotuloCampo(const Field &f)
-{
-    return f.displayLabel.isEmpty() ? f.name : f.displayLabel;
-}
-
-[[noreturn]] void valorInvalido(const Field &f, const QString &texto)
-{
-    Falhar(QStringLiteral("'%1' não é um valor válido para o campo %2.").arg(texto, rotuloCampo(f)));
-}
-
-double textoParaReal(const Field &f, const QString &texto)
-{
-    QString t = texto.trimmed();
-    t.remove(QLatin1String("R$")).remove(QLatin1Char(' '));
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok)
-        valorInvalido(f, texto);
-    return d;
-}
-
-int casasDecimais(const QString &formato)
-{
-    const int p = formato.lastIndexOf(QLatin1Char('.'));
-    if (p < 0)
-        return -1;
-    int n = 0;
-    for (int i = p + 1; i < formato.size() && (formato.at(i) == QLatin1Char('0') || formato.at(i) == QLatin1Char('#')); ++i)
-        ++n;
-    return n;
-}
-
-QString agrupar(const QString &inteiro)
-{
-    QString s = inteiro;
-    const bool negativo = s.startsWith(QLatin1Char('-'));
-    if (negativo)
-        s.remove(0, 1);
-    for (int i = s.size() - 3; i > 0; i -= 3)
-        s.insert(i, QLatin1Char('.'));
-    return negativo ? QLatin1Char('-') + s : s;
-}
-
-bool ehNumero(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool ehInteiro(const QVariant &v)
-{
-    return ehNumero(v) && v.metaType().id() != QMetaType::Double && v.metaType().id() != QMetaType::Float;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- RecordView
@@ -176,7 +111,7 @@ QString RecordView::text(const QString &field) const
     const int i = m_ds->fieldIndex(field);
     if (i < 0)
         Falhar(QStringLiteral("Campo %1 não encontrado.").arg(field));
-    return DataSet::formatValue(m_ds->field(i), m_ds->m_rows.at(m_row).values.at(i), false);
+    return TextoCampo(m_ds->field(i), m_ds->m_rows.at(m_row).values.at(i), FormaTexto::Exibicao);
 }
 
 // ---------------------------------------------------------------- set-up
@@ -381,15 +316,16 @@ void DataSet::open()
     m_editStorage = -1;
     m_cur = -1;
     try {
-        resolveSort();
+        m_sortFields = resolveSort(m_indexFieldNames, false);
     } catch (const ErroPrx &) {
         m_indexFieldNames.clear(); // a kept order naming a field this query lacks
         m_sortFields.clear();
     }
+    m_defaultSortFields = resolveSort(m_defaultOrder, true);
     rebuildView(-1);
     setCurrent(m_view.isEmpty() ? -1 : 0);
     m_bof = true;
-    emit stateChanged();
+    notifyState();
 }
 
 void DataSet::close()
@@ -403,9 +339,9 @@ void DataSet::close()
     m_editStorage = -1;
     m_bof = m_eof = true;
     m_state = DataSetState::Inactive;
-    emit rowsReset();
-    emit stateChanged();
-    emit currentChanged();
+    notifyReset();
+    notifyState();
+    notifyCurrent();
 }
 
 void DataSet::refresh()
@@ -418,6 +354,8 @@ void DataSet::refresh()
     if (storage >= 0 && !m_keyFields.isEmpty())
         chave = keyOf(storage);
     const int rec = recNo();
+    // One reset for the views, not a close and an open.
+    DataSetBulk lote(*this);
     close();
     open();
     bool achou = false;
@@ -427,6 +365,123 @@ void DataSet::refresh()
         moveTo(std::min(rec, recordCount()));
 }
 
+void DataSet::setDefaultOrder(const QString &names)
+{
+    m_defaultOrder = names;
+    m_defaultSortFields = m_fields.isEmpty() ? SortFields() : resolveSort(names, true);
+    if (isActive() && m_sortFields.isEmpty()) {
+        checkedPostIfEditing();
+        rebuildView(storageOfCurrent());
+    }
+}
+
+// ---------------------------------------------------------------- bulk edits and signals
+
+void DataSet::beginBulk()
+{
+    if (m_bulk++ > 0)
+        return;
+    m_bulkReset = m_bulkResort = m_bulkCurrent = m_bulkState = false;
+    m_bulkFirst = INT_MAX;
+    m_bulkLast = -1;
+}
+
+void DataSet::endBulk()
+{
+    if (m_bulk <= 0 || --m_bulk > 0)
+        return;
+    const bool mudou = m_bulkReset || m_bulkResort || m_bulkLast >= 0;
+    if (m_bulkResort && isActive()) {
+        rebuildView(storageOfCurrent()); // emits the reset and the current row
+    } else {
+        if (m_bulkReset || m_bulkResort)
+            emit rowsReset();
+        else if (m_bulkLast >= 0)
+            emit rowsChanged(m_bulkFirst, std::min(m_bulkLast, int(m_view.size()) - 1));
+        if (m_bulkCurrent || mudou)
+            emit currentChanged();
+    }
+    if (m_bulkState)
+        emit stateChanged();
+}
+
+DataSetBulk::~DataSetBulk()
+{
+    try {
+        m_ds.endBulk();
+    } catch (...) {
+        // The receivers of the closing notice guard themselves; nothing may leave a destructor.
+    }
+}
+
+void DataSet::notifyReset()
+{
+    if (m_bulk > 0)
+        m_bulkReset = true;
+    else
+        emit rowsReset();
+}
+
+void DataSet::notifyRowsChanged(int first, int last)
+{
+    if (first < 0 || last < first)
+        return;
+    if (m_bulk > 0) {
+        m_bulkFirst = std::min(m_bulkFirst, first);
+        m_bulkLast = std::max(m_bulkLast, last);
+    } else {
+        emit rowsChanged(first, last);
+    }
+}
+
+void DataSet::notifyCurrent()
+{
+    if (m_bulk > 0)
+        m_bulkCurrent = true;
+    else
+        emit currentChanged();
+}
+
+void DataSet::notifyState()
+{
+    if (m_bulk > 0)
+        m_bulkState = true;
+    else
+        emit stateChanged();
+}
+
+void DataSet::viewInsert(int row, int storageRow)
+{
+    row = std::clamp(row, 0, int(m_view.size()));
+    if (m_bulk > 0) {
+        m_bulkReset = true;
+        m_view.insert(row, storageRow);
+        return;
+    }
+    emit rowAboutToBeInserted(row);
+    m_view.insert(row, storageRow);
+    emit rowInserted(row);
+}
+
+void DataSet::viewRemoveStorage(int storageRow)
+{
+    const int v = m_view.indexOf(storageRow);
+    if (v >= 0 && m_bulk == 0)
+        emit rowAboutToBeRemoved(v);
+    m_rows.remove(storageRow);
+    if (v >= 0)
+        m_view.remove(v);
+    for (int &x : m_view)
+        if (x > storageRow)
+            --x;
+    if (v < 0)
+        return;
+    if (m_bulk > 0)
+        m_bulkReset = true;
+    else
+        emit rowRemoved(v);
+}
+
 // ---------------------------------------------------------------- state and navigation
 
 void DataSet::setState(DataSetState s)
@@ -434,7 +489,7 @@ void DataSet::setState(DataSetState s)
     if (m_state == s)
         return;
     m_state = s;
-    emit stateChanged();
+    notifyState();
 }
 
 void DataSet::requireActive() const
@@ -449,6 +504,22 @@ void DataSet::checkedPostIfEditing()
         post();
 }
 
+// The view's order: the sort fields (case-insensitive first), then the row's place in storage,
+// so that equal rows keep the query's order and every row has exactly one place.
+bool DataSet::lessInOrder(int a, int b) const
+{
+    for (const auto &[campo, desc] : activeOrder()) {
+        const QVariant &va = m_rows.at(a).values.at(campo);
+        const QVariant &vb = m_rows.at(b).values.at(campo);
+        int c = CompararValores(va, vb, true);
+        if (c == 0)
+            c = CompararValores(va, vb, false);
+        if (c != 0)
+            return desc ? c > 0 : c < 0;
+    }
+    return a < b;
+}
+
 void DataSet::rebuildView(int keepStorageRow)
 {
     m_view.clear();
@@ -458,28 +529,55 @@ void DataSet::rebuildView(int keepStorageRow)
             continue;
         m_view.append(i);
     }
-    if (!m_sortFields.isEmpty()) {
-        std::stable_sort(m_view.begin(), m_view.end(), [this](int a, int b) {
-            for (const auto &[campo, desc] : m_sortFields) {
-                const QVariant &va = m_rows.at(a).values.at(campo);
-                const QVariant &vb = m_rows.at(b).values.at(campo);
-                int c = compareValues(va, vb, true);
-                if (c == 0)
-                    c = compareValues(va, vb, false);
-                if (c != 0)
-                    return desc ? c > 0 : c < 0;
-            }
-            return false;
-        });
-    }
+    if (!activeOrder().isEmpty())
+        std::sort(m_view.begin(), m_view.end(), [this](int a, int b) { return lessInOrder(a, b); });
     int novo = -1;
     if (keepStorageRow >= 0)
         novo = m_view.indexOf(keepStorageRow);
     if (novo < 0 && !m_view.isEmpty())
         novo = std::clamp(m_cur, 0, int(m_view.size()) - 1);
     m_cur = -1;
-    emit rowsReset();
+    notifyReset();
     setCurrent(novo);
+}
+
+// Moves a posted row to its place in the order in force (the current row stays on its row).
+void DataSet::placeInOrder(int storageRow)
+{
+    if (activeOrder().isEmpty())
+        return;
+    if (m_bulk > 0) {
+        m_bulkResort = true;
+        return;
+    }
+    const int n = m_view.size();
+    const int de = m_cur >= 0 && m_cur < n && m_view.at(m_cur) == storageRow ? m_cur : m_view.indexOf(storageRow);
+    if (de < 0)
+        return;
+    // Its place among the other rows, which are in order.
+    int lo = 0, hi = n - 1;
+    while (lo < hi) {
+        const int meio = (lo + hi) / 2;
+        if (lessInOrder(m_view.at(meio < de ? meio : meio + 1), storageRow))
+            lo = meio + 1;
+        else
+            hi = meio;
+    }
+    const int para = lo;
+    if (para == de)
+        return;
+    int atual = m_cur;
+    if (atual == de)
+        atual = para;
+    else if (de < atual && atual <= para)
+        --atual;
+    else if (para <= atual && atual < de)
+        ++atual;
+    emit rowAboutToBeMoved(de, para);
+    m_view.remove(de);
+    m_view.insert(para, storageRow);
+    emit rowMoved(de, para);
+    setCurrent(atual);
 }
 
 void DataSet::setCurrent(int viewIndex)
@@ -487,7 +585,17 @@ void DataSet::setCurrent(int viewIndex)
     m_cur = viewIndex;
     m_bof = m_cur <= 0;
     m_eof = m_cur < 0 || m_cur >= m_view.size() - 1;
-    emit currentChanged();
+    notifyCurrent();
+}
+
+void DataSet::setCurrentStorage(int storageRow, int hint)
+{
+    int v = -1;
+    if (hint >= 0 && hint < m_view.size() && m_view.at(hint) == storageRow)
+        v = hint; // the usual case: nothing moved, and no search of a long list
+    else if (storageRow >= 0)
+        v = m_view.indexOf(storageRow);
+    setCurrent(v >= 0 ? v : std::min(m_cur, int(m_view.size()) - 1));
 }
 
 void DataSet::first()
@@ -537,8 +645,11 @@ bool DataSet::moveTo(int recNo)
         return false;
     if (recNo - 1 == m_cur)
         return true;
+    // Posting may move the edited row to its sorted place: go to the row asked for, wherever
+    // it is then.
+    const int destino = m_view.at(recNo - 1);
     checkedPostIfEditing();
-    setCurrent(recNo - 1);
+    setCurrentStorage(destino, recNo - 1);
     return true;
 }
 
@@ -571,12 +682,12 @@ QVariant DataSet::oldValue(const QString &name) const
 
 QString DataSet::text(const QString &name) const
 {
-    return formatValue(fieldByName(name), value(name), false);
+    return TextoCampo(fieldByName(name), value(name), FormaTexto::Exibicao);
 }
 
 QString DataSet::editText(const QString &name) const
 {
-    return formatValue(fieldByName(name), value(name), true);
+    return TextoCampo(fieldByName(name), value(name), FormaTexto::Edicao);
 }
 
 void DataSet::setValue(const QString &name, const QVariant &v)
@@ -594,19 +705,21 @@ void DataSet::setValue(int i, const QVariant &v)
         Falhar(QStringLiteral("%1 não está em modo de edição ou inserção.").arg(objectName()));
     const Field &f = m_fields.at(i);
     if (f.readOnly)
-        Falhar(QStringLiteral("O campo %1 não pode ser modificado.").arg(rotuloCampo(f)));
-    const QVariant novo = convertValue(f, v);
+        Falhar(QStringLiteral("O campo %1 não pode ser modificado.").arg(f.label()));
+    const QVariant novo = ConverterValor(f, v);
     QVariant &atual = m_rows[m_editStorage].values[i];
-    if (atual.isNull() == novo.isNull() && compareValues(atual, novo, false) == 0 && atual.metaType() == novo.metaType())
+    if (atual.isNull() == novo.isNull() && CompararValores(atual, novo, false) == 0 && atual.metaType() == novo.metaType())
         return;
     atual = novo;
-    emit fieldChanged(i);
-    emit rowChanged(m_cur);
+    if (m_bulk == 0)
+        emit fieldChanged(i);
+    const int linha = storageOfCurrent() == m_editStorage ? m_cur : m_view.indexOf(m_editStorage);
+    notifyRowsChanged(linha, linha);
 }
 
 void DataSet::setText(const QString &name, const QString &text)
 {
-    setValue(name, parseText(fieldByName(name), text));
+    setValue(name, ValorDoTexto(fieldByName(name), text));
 }
 
 QVariant DataSet::valueAt(int row, int fieldIndex) const
@@ -620,234 +733,7 @@ QString DataSet::displayTextAt(int row, int fieldIndex) const
 {
     if (fieldIndex < 0 || fieldIndex >= m_fields.size())
         return {};
-    return formatValue(m_fields.at(fieldIndex), valueAt(row, fieldIndex), false);
-}
-
-// ---------------------------------------------------------------- text forms
-
-QString DataSet::formatValue(const Field &f, const QVariant &v, bool forEdit)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    switch (f.kind) {
-    case FieldKind::Boolean: {
-        const QStringList partes = f.booleanDisplay.split(QLatin1Char(';'));
-        const bool b = v.toBool();
-        if (partes.size() >= 2)
-            return b ? partes.at(0) : partes.at(1);
-        return b ? QStringLiteral("True") : QStringLiteral("False");
-    }
-    case FieldKind::SmallInt: case FieldKind::Integer: case FieldKind::LargeInt:
-        return QString::number(v.toLongLong());
-    case FieldKind::Float: case FieldKind::Currency: {
-        const double d = v.toDouble();
-        int casas = casasDecimais(f.displayFormat);
-        if (f.kind == FieldKind::Currency && casas < 0)
-            casas = 2;
-        if (casas < 0 || forEdit) {
-            QString s = casas < 0 ? QString::number(d, 'g', 15) : QString::number(d, 'f', casas);
-            return s.replace(QLatin1Char('.'), QLatin1Char(','));
-        }
-        const QString s = QString::number(d, 'f', casas);
-        const int p = s.indexOf(QLatin1Char('.'));
-        QString inteiro = p < 0 ? s : s.left(p);
-        const QString dec = p < 0 ? QString() : s.mid(p + 1);
-        QString r = agrupar(inteiro) + (dec.isEmpty() ? QString() : QLatin1Char(',') + dec);
-        return f.kind == FieldKind::Currency ? QStringLiteral("R$ ") + r : r;
-    }
-    case FieldKind::Date:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldKind::DateTime:
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    case FieldKind::Time:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldKind::Blob:
-        return forEdit ? QString() : QStringLiteral("(BLOB)");
-    default:
-        return v.toString();
-    }
-}
-
-QVariant DataSet::parseText(const Field &f, const QString &text)
-{
-    const QString t = text.trimmed();
-    if (isTextKind(f.kind) || f.kind == FieldKind::Unknown)
-        return text;
-    if (t.isEmpty())
-        return {};
-    switch (f.kind) {
-    case FieldKind::SmallInt: case FieldKind::Integer: case FieldKind::LargeInt: {
-        bool ok = false;
-        const qlonglong n = QString(t).remove(QLatin1Char('.')).toLongLong(&ok);
-        if (!ok || (f.kind != FieldKind::LargeInt && (n < INT_MIN || n > INT_MAX)))
-            valorInvalido(f, text);
-        return f.kind == FieldKind::LargeInt ? QVariant(n) : QVariant(int(n));
-    }
-    case FieldKind::Float: case FieldKind::Currency:
-        return textoParaReal(f, t);
-    case FieldKind::Date: {
-        const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid())
-            Falhar(QStringLiteral("'%1' não é uma data válida.").arg(text));
-        return d;
-    }
-    case FieldKind::DateTime: {
-        for (const char *fmt : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy"}) {
-            const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(fmt));
-            if (dt.isValid())
-                return dt;
-        }
-        Falhar(QStringLiteral("'%1' não é uma data e hora válida.").arg(text));
-    }
-    case FieldKind::Time: {
-        for (const char *fmt : {"HH:mm:ss", "HH:mm"}) {
-            const QTime h = QTime::fromString(t, QString::fromLatin1(fmt));
-            if (h.isValid())
-                return h;
-        }
-        Falhar(QStringLiteral("'%1' não é uma hora válida.").arg(text));
-    }
-    case FieldKind::Boolean: {
-        const QString l = t.toLower();
-        const QStringList partes = f.booleanDisplay.toLower().split(QLatin1Char(';'));
-        if (l == QLatin1String("true") || l == QLatin1String("1") || l == QLatin1String("s")
-            || l == QLatin1String("sim") || (partes.size() >= 2 && l == partes.at(0)))
-            return true;
-        if (l == QLatin1String("false") || l == QLatin1String("0") || l == QLatin1String("n")
-            || l == QLatin1String("não") || l == QLatin1String("nao") || (partes.size() >= 2 && l == partes.at(1)))
-            return false;
-        valorInvalido(f, text);
-    }
-    case FieldKind::Blob:
-        return text.toUtf8();
-    default:
-        return text;
-    }
-}
-
-QVariant DataSet::convertValue(const Field &f, const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QString)
-        return parseText(f, v.toString());
-    switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        if (v.toDate().isNull())
-            return {};
-        break;
-    case QMetaType::QTime:
-        if (v.toTime().isNull())
-            return {};
-        break;
-    case QMetaType::QDateTime: {
-        // A wall-clock moment the local zone skips (daylight saving) is invalid but not
-        // empty: the driver would write it as NULL.
-        const QDateTime dt = v.toDateTime();
-        if (dt.isNull())
-            return {};
-        if (!dt.isValid())
-            Falhar(QStringLiteral("'%1' não é uma data e hora válida.")
-                       .arg(dt.date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ')
-                            + dt.time().toString(QStringLiteral("HH:mm:ss"))));
-        break;
-    }
-    default:
-        break;
-    }
-    bool ok = true;
-    switch (f.kind) {
-    case FieldKind::String: case FieldKind::Memo: case FieldKind::Unknown:
-        return v.toString();
-    case FieldKind::SmallInt: case FieldKind::Integer: {
-        // Through 64 bits, so a value beyond 32 bits is refused rather than wrapped.
-        const qlonglong n = v.toLongLong(&ok);
-        if (!ok || n < INT_MIN || n > INT_MAX
-            || (v.metaType().id() == QMetaType::Double && double(n) != v.toDouble()))
-            valorInvalido(f, v.toString());
-        return int(n);
-    }
-    case FieldKind::LargeInt: {
-        const qlonglong n = v.toLongLong(&ok);
-        if (!ok)
-            valorInvalido(f, v.toString());
-        return n;
-    }
-    case FieldKind::Float: case FieldKind::Currency: {
-        const double d = v.toDouble(&ok);
-        if (!ok)
-            valorInvalido(f, v.toString());
-        return d;
-    }
-    case FieldKind::Date:
-        if (v.metaType().id() == QMetaType::QDateTime)
-            return v.toDateTime().date();
-        if (v.metaType().id() != QMetaType::QDate)
-            valorInvalido(f, v.toString());
-        return v;
-    case FieldKind::DateTime:
-        if (v.metaType().id() == QMetaType::QDate)
-            return QDateTime(v.toDate(), QTime(0, 0));
-        if (v.metaType().id() != QMetaType::QDateTime)
-            valorInvalido(f, v.toString());
-        return v;
-    case FieldKind::Time:
-        if (v.metaType().id() == QMetaType::QDateTime)
-            return v.toDateTime().time();
-        if (v.metaType().id() != QMetaType::QTime)
-            valorInvalido(f, v.toString());
-        return v;
-    case FieldKind::Boolean:
-        if (v.metaType().id() == QMetaType::Bool)
-            return v;
-        if (ehNumero(v))
-            return v.toLongLong() != 0;
-        valorInvalido(f, v.toString());
-    case FieldKind::Blob:
-        return v.toByteArray();
-    }
-    return v;
-}
-
-int DataSet::compareValues(const QVariant &a, const QVariant &b, bool ci)
-{
-    const bool na = a.isNull() || !a.isValid();
-    const bool nb = b.isNull() || !b.isValid();
-    if (na || nb)
-        return na == nb ? 0 : (na ? -1 : 1);
-    if (ehNumero(a) && ehNumero(b)) {
-        if (ehInteiro(a) && ehInteiro(b)) {
-            const qlonglong x = a.toLongLong(), y = b.toLongLong();
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    const int ta = a.metaType().id(), tb = b.metaType().id();
-    if (ta == QMetaType::QDate && tb == QMetaType::QDate)
-        return a.toDate() < b.toDate() ? -1 : (a.toDate() > b.toDate() ? 1 : 0);
-    if ((ta == QMetaType::QDateTime || ta == QMetaType::QDate) && (tb == QMetaType::QDateTime || tb == QMetaType::QDate)) {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (ta == QMetaType::QTime && tb == QMetaType::QTime)
-        return a.toTime() < b.toTime() ? -1 : (a.toTime() > b.toTime() ? 1 : 0);
-    if (ta == QMetaType::Bool && tb == QMetaType::Bool)
-        return int(a.toBool()) - int(b.toBool());
-    if (ta == QMetaType::QByteArray && tb == QMetaType::QByteArray)
-        return a.toByteArray() == b.toByteArray() ? 0 : (a.toByteArray() < b.toByteArray() ? -1 : 1);
-    if (ci) {
-        // Brazilian collation: "Álcool" sorts with the a's, not after "z".
-        static const QCollator colacao = [] {
-            QCollator c{QLocale(QLocale::Portuguese, QLocale::Brazil)};
-            c.setCaseSensitivity(Qt::CaseInsensitive);
-            return c;
-        }();
-        const int c = colacao.compare(a.toString(), b.toString());
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
-    const int c = a.toString().compare(b.toString());
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return TextoCampo(m_fields.at(fieldIndex), valueAt(row, fieldIndex), FormaTexto::Exibicao);
 }
 
 // ---------------------------------------------------------------- editing
@@ -878,7 +764,7 @@ void DataSet::readDefaults(Row &row)
     if (!q.exec(QStringLiteral("SELECT ") + expressoes.join(QLatin1String(", "))) || !q.next())
         Falhar(QStringLiteral("Erro ao obter os valores padrão de %1: %2").arg(m_updateTable, q.lastError().text()));
     for (int k = 0; k < campos.size(); ++k)
-        row.values[campos.at(k)] = convertValue(m_fields.at(campos.at(k)), q.value(k));
+        row.values[campos.at(k)] = ConverterValor(m_fields.at(campos.at(k)), q.value(k));
 }
 
 void DataSet::append()
@@ -898,8 +784,7 @@ void DataSet::append()
     m_rows.append(r);
     m_backup = r;
     m_editStorage = m_rows.size() - 1;
-    m_view.append(m_editStorage);
-    emit rowsReset();
+    viewInsert(m_view.size(), m_editStorage);
     setCurrent(m_view.size() - 1);
     m_eof = true;
     setState(DataSetState::Insert);
@@ -925,17 +810,23 @@ void DataSet::post()
     requireActive();
     if (!isEditing())
         return;
+    m_refusals.clear();
     emit updateRecord();
+    if (!m_refusals.isEmpty()) {
+        const QString recusa = m_refusals.first();
+        m_refusals.clear();
+        Falhar(recusa);
+    }
     Row &r = m_rows[m_editStorage];
     for (int i = 0; i < m_fields.size(); ++i) {
         const Field &f = m_fields.at(i);
         if (f.required && (r.values.at(i).isNull() || (isTextKind(f.kind) && r.values.at(i).toString().isEmpty())))
-            Falhar(QStringLiteral("O campo %1 deve ser informado.").arg(rotuloCampo(f)));
+            Falhar(QStringLiteral("O campo %1 deve ser informado.").arg(f.label()));
     }
     if (m_state == DataSetState::Edit && r.status == Status::Unchanged) {
         for (int i = 0; i < m_fields.size(); ++i) {
             const QVariant &a = r.values.at(i), &b = r.old.at(i);
-            if (a.isNull() != b.isNull() || compareValues(a, b, false) != 0) {
+            if (a.isNull() != b.isNull() || CompararValores(a, b, false) != 0) {
                 r.status = Status::Modified;
                 break;
             }
@@ -945,8 +836,15 @@ void DataSet::post()
         applyUpdates(); // posts through the path that restores the edit on failure
         return;
     }
+    const int postada = m_editStorage;
     m_editStorage = -1;
+    placeInOrder(postada);
     setState(DataSetState::Browse);
+}
+
+void DataSet::refuseValue(const QString &message)
+{
+    m_refusals.append(message);
 }
 
 void DataSet::cancel()
@@ -956,23 +854,19 @@ void DataSet::cancel()
     const int s = m_editStorage;
     m_editStorage = -1;
     if (m_state == DataSetState::Insert) {
-        m_rows.remove(s);
         const int cur = m_cur;
-        m_view.removeAll(s);
-        for (int &v : m_view)
-            if (v > s)
-                --v;
+        viewRemoveStorage(s);
         m_state = DataSetState::Browse;
-        emit rowsReset();
         setCurrent(m_view.isEmpty() ? -1 : std::clamp(cur - 1, 0, int(m_view.size()) - 1));
-        emit stateChanged();
+        notifyState();
         return;
     }
     m_rows[s] = m_backup;
     m_state = DataSetState::Browse;
-    emit rowChanged(m_cur);
-    emit currentChanged();
-    emit stateChanged();
+    const int v = storageOfCurrent() == s ? m_cur : m_view.indexOf(s);
+    notifyRowsChanged(v, v);
+    notifyCurrent();
+    notifyState();
 }
 
 void DataSet::remove()
@@ -993,12 +887,7 @@ void DataSet::remove()
     const int cur = m_cur;
     if (linha.status != Status::Inserted)
         m_deleted.append(linha);
-    m_rows.remove(s);
-    m_view.removeAll(s);
-    for (int &v : m_view)
-        if (v > s)
-            --v;
-    emit rowsReset();
+    viewRemoveStorage(s);
     setCurrent(m_view.isEmpty() ? -1 : std::min(cur, int(m_view.size()) - 1));
     if (!m_cached && linha.status != Status::Inserted) {
         try {
@@ -1009,8 +898,7 @@ void DataSet::remove()
             for (int &v : m_view)
                 if (v >= s)
                     ++v;
-            m_view.insert(std::clamp(cur, 0, int(m_view.size())), s);
-            emit rowsReset();
+            viewInsert(cur, s);
             setCurrent(m_view.indexOf(s));
             throw;
         }
@@ -1070,7 +958,7 @@ void DataSet::writeRow(const Row &row, bool insert, Row *returned)
             continue;
         if (!insert) {
             const QVariant &a = row.values.at(i), &b = row.old.at(i);
-            if (a.isNull() == b.isNull() && compareValues(a, b, false) == 0)
+            if (a.isNull() == b.isNull() && CompararValores(a, b, false) == 0)
                 continue;
         }
         colunas << IdentificadorSql(tabela->coluna(f.name)->nome);
@@ -1162,9 +1050,8 @@ void DataSet::applyUpdates()
         self->m_editStorage = storageEditado;
         int v = self->m_view.indexOf(storageEditado);
         if (v < 0) {
-            self->m_view.append(storageEditado);
-            v = self->m_view.size() - 1;
-            emit self->rowsReset();
+            v = self->m_view.size();
+            self->viewInsert(v, storageEditado);
         }
         self->setCurrent(v);
         self->setState(antes);
@@ -1178,7 +1065,7 @@ void DataSet::applyUpdates()
             if (r.status != Status::Modified)
                 continue;
             for (int i = 0; i < m_fields.size(); ++i)
-                if (!m_fields.at(i).calculated && compareValues(r.values.at(i), r.old.at(i), false) != 0)
+                if (!m_fields.at(i).calculated && CompararValores(r.values.at(i), r.old.at(i), false) != 0)
                     precisa = true;
         }
         if (precisa) {
@@ -1202,8 +1089,7 @@ void DataSet::applyUpdates()
                         continue;
                     self->m_rows[linha].values = valores;
                     const int v = self->m_view.indexOf(linha);
-                    if (v >= 0)
-                        emit self->rowChanged(v);
+                    self->notifyRowsChanged(v, v);
                 }
                 restaurar();
                 return;
@@ -1222,6 +1108,7 @@ void DataSet::applyUpdates()
         if (!m_updateTable.isEmpty()) {
             for (const auto &r : m_deleted)
                 writeDelete(r);
+            QVector<int> naVista; // view index of each row, made when first needed
             for (int i = 0; i < m_rows.size(); ++i) {
                 Row &r = m_rows[i];
                 if (r.status == Status::Unchanged)
@@ -1231,9 +1118,12 @@ void DataSet::applyUpdates()
                 if (devolvida.values != r.values) {
                     substituidos->append({i, r.values});
                     r.values = devolvida.values;
-                    const int v = m_view.indexOf(i);
-                    if (v >= 0)
-                        emit rowChanged(v);
+                    if (naVista.isEmpty()) {
+                        naVista.fill(-1, m_rows.size());
+                        for (int v = 0; v < m_view.size(); ++v)
+                            naVista[m_view.at(v)] = v;
+                    }
+                    notifyRowsChanged(naVista.at(i), naVista.at(i));
                 }
             }
         }
@@ -1286,7 +1176,7 @@ bool DataSet::locate(const QString &fields, const QVariantList &values, LocateOp
             continue;
         }
         try {
-            procurados << convertValue(f, values.at(k));
+            procurados << ConverterValor(f, values.at(k));
         } catch (const ErroPrx &) {
             return false;
         }
@@ -1305,13 +1195,14 @@ bool DataSet::locate(const QString &fields, const QVariantList &values, LocateOp
                 const auto cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
                 igual = parcial ? a.toString().startsWith(b.toString(), cs) : a.toString().compare(b.toString(), cs) == 0;
             } else {
-                igual = compareValues(a, b, false) == 0;
+                igual = CompararValores(a, b, false) == 0;
             }
         }
         if (igual) {
             if (v != m_cur) {
-                checkedPostIfEditing();
-                setCurrent(v);
+                const int achada = m_view.at(v);
+                checkedPostIfEditing(); // may move the edited row
+                setCurrentStorage(achada, v);
             }
             return true;
         }
@@ -1319,21 +1210,24 @@ bool DataSet::locate(const QString &fields, const QVariantList &values, LocateOp
     return false;
 }
 
-void DataSet::resolveSort()
+DataSet::SortFields DataSet::resolveSort(const QString &names, bool ignoreMissing) const
 {
-    QList<QPair<int, bool>> campos;
-    const QStringList partes = m_indexFieldNames.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    SortFields campos;
+    const QStringList partes = names.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const auto &p : partes) {
         const QStringList t = p.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (t.isEmpty())
             continue;
         const int i = fieldIndex(t.at(0));
-        if (i < 0)
+        if (i < 0) {
+            if (ignoreMissing)
+                continue;
             Falhar(QStringLiteral("Campo %1 não encontrado em %2.").arg(t.at(0), objectName()));
+        }
         const bool desc = t.size() > 1 && t.at(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
         campos.append({i, desc});
     }
-    m_sortFields = campos;
+    return campos;
 }
 
 void DataSet::setIndexFieldNames(const QString &names)
@@ -1343,7 +1237,7 @@ void DataSet::setIndexFieldNames(const QString &names)
     if (m_fields.isEmpty())
         return; // resolved when the data set opens
     try {
-        resolveSort();
+        m_sortFields = resolveSort(names, false);
     } catch (...) {
         m_indexFieldNames = anterior;
         throw;

@@ -1,6 +1,6 @@
 #pragma once
+#include "core/dados/campo.h"
 #include "core/dados/conexao.h"
-#include "core/dados/tiposcampo.h"
 
 #include <QList>
 #include <QObject>
@@ -8,41 +8,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <climits>
 #include <functional>
 #include <optional>
-
-// One field (column) of a DataSet.
-struct Field {
-    QString name;
-    QString displayLabel;
-    int displayWidth = 0;    // in characters, 0 = from the size
-    bool visible = true;
-    bool readOnly = false;
-    bool required = false;
-    FieldKind kind = FieldKind::String;
-    int size = 0;            // characters of a string field
-    QString booleanDisplay = QStringLiteral("Sim;Não");
-    QString displayFormat;   // "0.00" style: decimals of a number field
-    QString origin;          // source column ("cid.nomecidade"), the name when unknown
-    bool calculated = false; // local value, never read from nor written to the database
-    bool secret = false;     // masked where values are written out (history)
-    bool updatable = false;  // a column of the update table (set when opened)
-
-    QString className() const { return fieldClassName(kind); }
-};
-
-// What a register description says of a field; applied when the data set opens.
-struct FieldMeta {
-    QString name;
-    QString label;
-    int width = 0;
-    bool visible = true;
-    bool readOnly = false;
-    bool required = false;
-    QString displayFormat;
-    bool secret = false;
-    QString booleanDisplay; // empty: keep "Sim;Não"
-};
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
@@ -105,6 +73,18 @@ public:
     void close();
     // Runs the query again, keeps sort and filter, and returns to the same key (or row number).
     void refresh();
+
+    // The order while no index field names are set ("codcidade": a list in key order). Rows
+    // read, inserted or edited take their place in it; empty keeps the query's order.
+    void setDefaultOrder(const QString &names);
+    QString defaultOrder() const { return m_defaultOrder; }
+
+    // Bulk edits (marking every row of a pick list): between beginBulk() and endBulk() no row,
+    // field, current-row or state signal is sent and posted rows are not re-sorted; the
+    // outermost endBulk() sends one notice of what changed. Pairs may nest.
+    void beginBulk();
+    void endBulk();
+    bool inBulk() const { return m_bulk > 0; }
     bool isActive() const { return m_state != DataSetState::Inactive; }
     DataSetState state() const { return m_state; }
     bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
@@ -169,19 +149,26 @@ public:
     void clearFilter() { setFilter({}); }
     bool isFiltered() const { return bool(m_filter); }
 
-    // Text forms shared by grids, controls and history: dates dd/MM/yyyy, decimal comma.
-    static QString formatValue(const Field &f, const QVariant &v, bool forEdit);
-    static QVariant parseText(const Field &f, const QString &text); // raises on a bad text
-    static QVariant convertValue(const Field &f, const QVariant &v);   // raises
-    static int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive);
+    // A control that could not write its pending text during updateRecord reports it here;
+    // post() then raises it (the first one), after every control had its turn.
+    void refuseValue(const QString &message);
 
 signals:
     void stateChanged();
     void currentChanged();
     void fieldChanged(int fieldIndex);
-    void rowsReset();           // rows read, sorted, filtered, added or removed
-    void rowChanged(int row);   // values of one visible row changed
-    void updateRecord();        // before post: controls write pending text into their fields
+    // The visible rows, by their 0-based index in the view. A reset (open, close, refresh,
+    // sort, filter, cancelUpdates, a bulk edit that added, removed or re-sorted rows) says
+    // nothing of what was there before; the others come in pairs around one row's change.
+    void rowsReset();
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+    void rowAboutToBeMoved(int from, int to); // to: the row's index once moved
+    void rowMoved(int from, int to);
+    void rowsChanged(int first, int last);    // values of these rows changed
+    void updateRecord(); // before post: controls write pending text (refuseValue on failure)
 
 private:
     friend class RecordView;
@@ -193,11 +180,23 @@ private:
         bool operator==(const Row &) const = default;
     };
 
+    using SortFields = QList<QPair<int, bool>>; // field, descending
+
     void setState(DataSetState s);
     void requireActive() const;
-    void requireBrowseRow() const;
     void rebuildView(int keepStorageRow);
     void setCurrent(int viewIndex);
+    void setCurrentStorage(int storageRow, int hint = -1); // hint: where it probably is
+    const SortFields &activeOrder() const { return m_sortFields.isEmpty() ? m_defaultSortFields : m_sortFields; }
+    bool lessInOrder(int storageA, int storageB) const;
+    void placeInOrder(int storageRow);
+    // Changes of the view with their signals (or, in a bulk edit, a note for endBulk).
+    void viewInsert(int row, int storageRow);
+    void viewRemoveStorage(int storageRow); // drops the storage row and its view entry
+    void notifyReset();
+    void notifyRowsChanged(int first, int last);
+    void notifyCurrent();
+    void notifyState();
     void checkedPostIfEditing();
     QVariantList keyOf(int storageRow) const;
     int storageOfCurrent() const { return m_cur >= 0 && m_cur < m_view.size() ? m_view.at(m_cur) : -1; }
@@ -205,7 +204,7 @@ private:
     void writeRow(const Row &row, bool insert, Row *returned);
     void writeDelete(const Row &row);
     void applyFieldMeta();
-    void resolveSort();
+    SortFields resolveSort(const QString &names, bool ignoreMissing) const;
     QString sqlWithPositionalParams(QStringList *order) const;
 
     QSqlDatabase m_db;
@@ -231,6 +230,30 @@ private:
     Row m_backup;      // the row as it was when edit/append began
     int m_editStorage = -1;
     QString m_indexFieldNames;
-    QList<QPair<int, bool>> m_sortFields; // field, descending
+    SortFields m_sortFields;
+    QString m_defaultOrder;
+    SortFields m_defaultSortFields;
     FilterFn m_filter;
+    QStringList m_refusals; // collected during updateRecord
+
+    int m_bulk = 0;
+    bool m_bulkReset = false;
+    bool m_bulkResort = false;
+    bool m_bulkCurrent = false;
+    bool m_bulkState = false;
+    int m_bulkFirst = INT_MAX;
+    int m_bulkLast = -1;
+};
+
+// Keeps a data set in a bulk edit for the guard's lifetime.
+class DataSetBulk
+{
+public:
+    explicit DataSetBulk(DataSet &ds) : m_ds(ds) { m_ds.beginBulk(); }
+    ~DataSetBulk();
+    DataSetBulk(const DataSetBulk &) = delete;
+    DataSetBulk &operator=(const DataSetBulk &) = delete;
+
+private:
+    DataSet &m_ds;
 };

@@ -2,6 +2,7 @@
 
 #include "core/base/erros.h"
 #include "core/dados/conexao.h"
+#include "core/dados/formatacao.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,13 +32,6 @@ namespace {
 const QString Tracos = QStringLiteral("-----------------------------");
 const QString Crlf = QStringLiteral("\r\n");
 
-QString TextoNumero(double v)
-{
-    QString t = QString::number(v, 'g', 15);
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return t;
-}
-
 bool Vazio(const Field &f, const QVariant &v)
 {
     if (v.isNull())
@@ -51,7 +45,7 @@ bool ValoresIguais(const Field &f, const QVariant &a, const QVariant &b)
     const bool va = Vazio(f, a), vb = Vazio(f, b);
     if (va || vb)
         return va == vb;
-    return DataSet::compareValues(a, b, false) == 0;
+    return CompararValores(a, b, false) == 0;
 }
 
 QString NomeUsuarioLogado()
@@ -60,33 +54,6 @@ QString NomeUsuarioLogado()
 }
 
 } // namespace
-
-QString TextoCampoHistorico(const Field &campo, const QVariant &valor)
-{
-    if (Vazio(campo, valor))
-        return QString();
-    if (campo.secret)
-        return QString::fromLatin1(TextoCampoSecreto);
-    switch (campo.kind) {
-    case FieldKind::Date:
-        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldKind::DateTime:
-        return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    case FieldKind::Time:
-        return valor.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldKind::Boolean:
-        return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldKind::Float:
-    case FieldKind::Currency:
-        return TextoNumero(valor.toDouble());
-    case FieldKind::SmallInt:
-    case FieldKind::Integer:
-    case FieldKind::LargeInt:
-        return QString::number(valor.toLongLong());
-    default:
-        return valor.toString();
-    }
-}
 
 QString TextoTipoHistorico(int Tipo)
 {
@@ -138,11 +105,11 @@ std::optional<QString> MontarTextoHistorico(const DataSet &TabCadastro, const QS
                 continue;
             algumAlterado = true;
             linhas << QStringLiteral("Campo......: ") + f.displayLabel
-                   << QStringLiteral("-Anterior..: ") + TextoCampoHistorico(f, anterior)
-                   << QStringLiteral("-Novo......: ") + TextoCampoHistorico(f, atual) << Tracos;
+                   << QStringLiteral("-Anterior..: ") + TextoCampo(f, anterior, FormaTexto::Historico)
+                   << QStringLiteral("-Novo......: ") + TextoCampo(f, atual, FormaTexto::Historico) << Tracos;
         } else {
             linhas << QStringLiteral("Campo..: ") + f.displayLabel
-                   << QStringLiteral(".......: ") + TextoCampoHistorico(f, atual) << Tracos;
+                   << QStringLiteral(".......: ") + TextoCampo(f, atual, FormaTexto::Historico) << Tracos;
         }
     }
     if (Tipo == thAlteracao && !algumAlterado)

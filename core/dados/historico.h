@@ -20,15 +20,7 @@ using EscritorHistorico = std::function<void(DataSet &TabCadastro, const QString
 void DefinirEscritorHistorico(EscritorHistorico escritor);
 
 // The record history: one row of historicoregistro per insertion, change or deletion made
-// through a register, with a readable text of the field values.
-
-// What a secret field (a clock key, a token, a password) shows in the history.
-inline constexpr const char *TextoCampoSecreto = "********";
-
-// A field value as the history writes it: dates "dd/MM/yyyy", date-times
-// "dd/MM/yyyy hh:mm:ss", times "hh:mm:ss", Booleans "True"/"False", numbers with a decimal
-// comma, null as an empty text; a secret field's non-empty value as "********".
-QString TextoCampoHistorico(const Field &campo, const QVariant &valor);
+// through a register, with a readable text of the field values (FormaTexto::Historico).
 
 // "Inserção", "Alteração", "Exclusão"; empty for any other kind.
 QString TextoTipoHistorico(int Tipo);

@@ -1,174 +1,226 @@
 #include "shell/cadastros/cadastrossimples.h"
 
-#include "shell/framework/bindings.h"
-#include "shell/framework/controles.h"
-#include "core/dados/dataset.h"
 #include "core/base/erros.h"
-#include "shell/janelas/cadastropadrao.h"
+#include "core/dados/dataset.h"
+#include "shell/janelas/historicopadrao.h"
 #include "shell/janelas/janelaspadrao.h"
-#include "shell/framework/acoes.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QLabel>
+#include <QHash>
 #include <QLineEdit>
 
-namespace {
-
-void negritoSublinhado(QWidget *w)
+const QStringList &UnidadesFederativas()
 {
-    QFont f = w->font();
-    f.setBold(true);
-    f.setUnderline(true);
-    w->setFont(f);
+    static const QStringList uf{QString(), "AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "EX", "GO",
+                                "MA",      "MG", "MS", "MT", "PA", "PB", "PE", "PI", "PR", "RJ", "RN",
+                                "RO",      "RR", "RS", "SC", "SE", "SP", "TO"};
+    return uf;
 }
 
-void montarCampos(const TDefinicaoCadastro &def, TFCadastroPadrao &j)
+const TDescricaoCadastro &DescricaoCidade()
 {
-    auto *g = new QGridLayout(j.PainelSuperior);
-    int linha = 0;
-    for (const TCampoCadastro &c : def.Campos) {
-        if (c.TipoCampo == TCampoCadastro::Booleano) {
-            auto *box = new QCheckBox(c.Titulo, j.PainelSuperior);
-            box->setObjectName(QStringLiteral("chk") + c.Coluna);
-            new CheckBinding(box, j.DSTabela, c.Coluna);
-            if (c.TituloNegrito)
-                negritoSublinhado(box);
-            g->addWidget(box, linha++, 1);
-            continue;
-        }
-        auto *l = new QLabel(c.Titulo, j.PainelSuperior);
-        QWidget *w = nullptr;
-        TOpcoesC *opcoes = nullptr;
-        if (c.TipoCampo == TCampoCadastro::Combo) {
-            auto *cb = new TDBComboBoxC(j.PainelSuperior);
-            cb->setEditable(false);
-            cb->addItems(c.Itens);
-            cb->setDataSource(j.DSTabela);
-            cb->setDataField(c.Coluna);
-            w = cb;
-            opcoes = cb;
-        } else if (c.TipoCampo == TCampoCadastro::Memo) {
-            auto *m = new TDBMemoC(j.PainelSuperior);
-            m->setDataSource(j.DSTabela);
-            m->setDataField(c.Coluna);
-            w = m;
-            opcoes = m;
-        } else {
-            auto *e = new TDBEditC(j.PainelSuperior);
-            e->setDataSource(j.DSTabela);
-            e->setDataField(c.Coluna);
-            if (c.Tamanho > 0)
-                e->setMaxLength(c.Tamanho);
-            e->_03SomenteNumeros = c.SomenteNumeros;
-            e->_04VerificaDuplicado = c.VerificaDuplicado;
-            w = e;
-            opcoes = e;
-        }
-        w->setObjectName(QStringLiteral("edt") + c.Coluna);
-        w->setEnabled(c.Habilitado);
-        opcoes->set_02Titulo(l);
-        opcoes->set_01Obrigatorio(c.Obrigatorio);
-        // After the required flag, which styles (or unstyles) the caption itself.
-        if (c.TituloNegrito)
-            negritoSublinhado(l);
-        g->addWidget(l, linha, 0);
-        g->addWidget(w, linha++, 1);
-    }
-    g->setRowStretch(linha, 1);
-    g->setColumnStretch(1, 1);
-    if (!def.BotoesNavegacao)
-        j.MostrarNavegacao = false;
-}
-
-// A module whose lookup list leaves the control enabled or disabled as its window set it.
-class TModuloListaSemHabilitar : public TModuloCadastro
-{
-public:
-    using TModuloCadastro::TModuloCadastro;
-    void Lista(TDBLookupComboBoxC *LCLista) override
-    {
-        const bool habilitado = !LCLista->testAttribute(Qt::WA_Disabled);
-        TModuloCadastro::Lista(LCLista);
-        LCLista->setEnabled(habilitado);
-    }
-};
-
-TModuloCadastro &modulo(TModuloCadastro *&m, const TDefinicaoCadastro &def)
-{
-    // Kept for the whole run, like the data modules they hold.
-    if (!m)
-        m = def.ListaHabilitaControle ? new TModuloCadastro(DescricaoDe(def))
-                                      : new TModuloListaSemHabilitar(DescricaoDe(def));
-    return *m;
-}
-
-} // namespace
-
-DescricaoCadastro DescricaoDe(const TDefinicaoCadastro &def)
-{
-    DescricaoCadastro d;
-    d.Modulo = def.Modulo;
-    d.Tabela = def.Tabela;
-    d.CampoCodigo = def.CampoCodigo;
-    d.Entidade = def.Modulo;
-    d.SqlLista = def.SqlLista;
-    d.SqlRegistro = def.SqlTab;
-    d.SqlPesquisa = def.SqlPesquisa;
-    d.SqlLookup = def.SqlLookup;
-    d.CampoLookup = def.ColunaLookup;
-    for (const TColunaLista &c : def.ColunasLista) {
-        FieldMeta m;
-        m.name = c.Coluna;
-        m.label = c.Titulo;
-        d.Campos << m;
-    }
-    d.TituloLista = def.CaptionLista;
-    d.TituloCadastro = def.CaptionCadastro;
-    d.TituloPesquisa = def.CaptionPesquisa;
-    d.TituloHistorico = def.CaptionHistorico;
-    d.MensagemFalhaExclusao = QStringLiteral("Não Foi Possível Excluir o Registro Selecionado!");
-    const bool porCodigo = def.ColunaHistorico == def.CampoCodigo;
-    CompletarDescricao(
-        d, [def](TFCadastroPadrao &j, TModuloCadastro &) { montarCampos(def, j); }, def.ColunaHistorico,
-        porCodigo ? 8 : 60);
-    // Registers reached only through their search have no list or history window.
-    if (!def.TemLista)
-        d.CriarLista = nullptr;
-    if (!def.TemHistorico)
-        d.CriarHistorico = nullptr;
+    static const QString colunas = QStringLiteral(
+        "select cid.codcidade, cid.nomecidade, cid.uf, cid.codigomunicipio, cid.exterior, cid.regiao from cidade cid");
+    static const TDescricaoCadastro d{
+        .Nomes = {"cFuncoesModuloCidade", "TDMCidade", "QListaCidade", "DSListaCidade", "TabCidade", "QPesquisaCidade",
+                  "QListaLoockupCidade", "DSListaLoockupCidade", "QHistoricoRegistroCidade", "TabConfiguracaoCidade",
+                  "TFListaCidade", "TFCadastroCidade", "TFPesquisaCidade", "TFHistoricoCidade"},
+        .Modulo = "Cidade", .Tabela = "cidade", .CampoCodigo = "codcidade", .Titulo = "Cidade",
+        .Acoes = {"ChamaLista", "Lista", "Pesquisa"},
+        .SqlLista = colunas,
+        .SqlRegistro = colunas + " where cid.codcidade = :codcidade",
+        .SqlPesquisa = colunas,
+        .SqlLookup = "select cid.codcidade, cast(cid.nomecidade || ' - ' || cid.uf as varchar(43)) as nomecidade "
+                     "from cidade cid order by cid.nomecidade,cid.uf",
+        .CampoLookup = "nomecidade",
+        .SqlHistorico = SqlHistoricoRegistro("cidade", "codcidade", "codcidade", 8),
+        .CampoHistorico = "codcidade", .TamanhoHistorico = 8,
+        .Colunas = {{"codcidade", "Código"}, {"nomecidade", "Cidade"}, {"uf", "UF"},
+                    {"codigomunicipio", "Código IBGE"}, {"exterior", "Exterior"}, {"regiao", "Região"}},
+        // The code is editable here: a new city gets the next sequence value, which may be typed over.
+        .Campos = {{.Coluna = "codcidade", .Titulo = "Código", .Tipo = tcInteiro, .Obrigatorio = true,
+                    .SomenteNumeros = true, .VerificaDuplicado = true, .TituloNegrito = true},
+                   {.Coluna = "nomecidade", .Titulo = "Cidade", .Obrigatorio = true, .VerificaDuplicado = true,
+                    .TituloNegrito = true},
+                   {.Coluna = "uf", .Titulo = "UF", .Tipo = tcCombo, .Obrigatorio = true, .TituloNegrito = true,
+                    .Itens = UnidadesFederativas()},
+                   {.Coluna = "codigomunicipio", .Titulo = "Código IBGE", .Tipo = tcInteiro, .Obrigatorio = true,
+                    .SomenteNumeros = true, .VerificaDuplicado = true, .TituloNegrito = true},
+                   {.Coluna = "exterior", .Titulo = "Exterior", .Tipo = tcCheck, .TituloNegrito = true},
+                   {.Coluna = "regiao", .Titulo = "Região", .Tipo = tcCombo, .TituloNegrito = true,
+                    .Itens = {"", "Norte", "Nordeste", "Centro-Oeste", "Sul", "Sudeste"}}},
+    };
     return d;
 }
 
-TModuloCadastro &ModuloCidade()
+const TDescricaoCadastro &DescricaoRegimeTributario()
 {
-    static TModuloCadastro *m = nullptr;
-    return modulo(m, DefinicaoCidade());
+    static const QString colunas = QStringLiteral("select r.codregime, r.nomeregime, r.aliquota from regimetributario r");
+    static const TDescricaoCadastro d{
+        .Nomes = {"cFuncoesModuloRegime_Tributario", "TDMRegime_Tributario", "QListaRegime_Tributario",
+                  "DSListaRegime_Tributario", "TabRegime_Tributario", "QPesquisaRegime_Tributario",
+                  "QListaLoockupRegime_Tributario", "DSListaLoockupRegime_Tributario",
+                  "QHistoricoRegistroRegime_Tributario", "TabConfiguracaoRegime_Tributario", "",
+                  "TFCadastroRegime_Tributario", "TFPesquisaRegime_Tributario", ""},
+        // Modulo keeps its underscore (error log, history, layouts); the captions do not.
+        .Modulo = "Regime_Tributário", .Tabela = "regimetributario", .CampoCodigo = "codregime",
+        .Titulo = "Regime Tributário",
+        .Acoes = {"Lista", "Pesquisa"},
+        .SqlLista = colunas,
+        .SqlRegistro = colunas + " where r.codregime = :codregime",
+        .SqlPesquisa = colunas,
+        .SqlLookup = "select r.codregime, r.nomeregime from regimetributario r order by r.nomeregime",
+        .CampoLookup = "nomeregime",
+        .SqlHistorico = SqlHistoricoRegistro("regimetributario", "codregime", "codregime", 8),
+        .CampoHistorico = "codregime", .TamanhoHistorico = 8,
+        .Colunas = {{"codregime", "Código"}, {"nomeregime", "Regime Tributário"}, {"aliquota", "Alíquota"}},
+        .Campos = {{.Coluna = "codregime", .Titulo = "Código", .Tipo = tcInteiro, .Obrigatorio = true,
+                    .SomenteNumeros = true, .VerificaDuplicado = true, .TituloNegrito = true},
+                   {.Coluna = "nomeregime", .Titulo = "Regime Tributário", .Obrigatorio = true,
+                    .VerificaDuplicado = true, .TituloNegrito = true},
+                   {.Coluna = "aliquota", .Titulo = "Alíquota", .Tipo = tcDecimal, .SomenteNumeros = true}},
+    };
+    return d;
 }
-TModuloCadastro &ModuloRegimeTributario()
+
+const TDescricaoCadastro &DescricaoCargo()
 {
-    static TModuloCadastro *m = nullptr;
-    return modulo(m, DefinicaoRegimeTributario());
+    static const QString colunas = QStringLiteral("select rc.codrepcargo, rc.descricao from repcargo rc");
+    static const TDescricaoCadastro d{
+        .Nomes = {"cFuncoesModuloREP_Cargo", "TDMREP_Cargo", "QListaREP_Cargo", "DSListaREP_Cargo", "TabREP_Cargo",
+                  "QPesquisaREP_Cargo", "QListaLoockupREP_Cargo", "DSListaLoockupREP_Cargo",
+                  "QHistoricoRegistroREP_Cargo", "TabConfiguracaoREP_Cargo", "TFListaREP_Cargo",
+                  "TFCadastroREP_Cargo", "TFPesquisaREP_Cargo", "TFHistoricoREP_Cargo"},
+        .Modulo = "Cargo", .Tabela = "repcargo", .CampoCodigo = "codrepcargo", .Titulo = "Cargo",
+        .Acoes = {"ChamaLista", "Lista", "Pesquisa"},
+        .SqlLista = colunas,
+        .SqlRegistro = colunas + " where rc.codrepcargo = :codrepcargo",
+        .SqlPesquisa = colunas,
+        // The empty choice reads repcargo, so it exists only while the table has a row.
+        .SqlLookup = "select rc.codrepcargo, rc.descricao from repcargo rc union select 0 as codrepcargo, "
+                     "'' as descricao From repcargo order by descricao",
+        .CampoLookup = "descricao",
+        .SqlHistorico = SqlHistoricoRegistro("repcargo", "codrepcargo", "descricao", 60),
+        .CampoHistorico = "descricao",
+        .Colunas = {{"codrepcargo", "Código"}, {"descricao", "Cargo"}},
+        .Campos = {{.Coluna = "codrepcargo", .Titulo = "Código", .Tipo = tcInteiro, .Obrigatorio = true,
+                    .SomenteNumeros = true, .VerificaDuplicado = true, .Habilitado = false},
+                   {.Coluna = "descricao", .Titulo = "Cargo", .Obrigatorio = true, .VerificaDuplicado = true}},
+        .ListaHabilitaControle = false,
+    };
+    return d;
 }
-TModuloCadastro &ModuloCargo()
+
+const TDescricaoCadastro &DescricaoDepartamento()
 {
-    static TModuloCadastro *m = nullptr;
-    return modulo(m, DefinicaoCargo());
+    static const QString colunas = QStringLiteral("select rd.codrepdepartamento, rd.descricao from repdepartamento rd");
+    static const TDescricaoCadastro d{
+        .Nomes = {"cFuncoesModuloREP_Departamento", "TDMREP_Departamento", "QListaREP_Departamento",
+                  "DSListaREP_Departamento", "TabREP_Departamento", "QPesquisaREP_Departamento",
+                  "QListaLoockupREP_Departamento", "DSListaLoockupREP_Departamento",
+                  "QHistoricoRegistroREP_Departamento", "TabConfiguracaoREP_Departamento", "TFListaREP_Departamento",
+                  "TFCadastroREP_Departamento", "TFPesquisaREP_Departamento", "TFHistoricoREP_Departamento"},
+        .Modulo = "Departamento", .Tabela = "repdepartamento", .CampoCodigo = "codrepdepartamento",
+        .Titulo = "Departamento",
+        .Acoes = {"ChamaLista", "Lista", "Pesquisa"},
+        .SqlLista = colunas,
+        .SqlRegistro = colunas + " where rd.codrepdepartamento = :codrepdepartamento",
+        .SqlPesquisa = colunas,
+        .SqlLookup = "select rd.codrepdepartamento, rd.descricao, cast( false as boolean ) as marcador "
+                     "from repdepartamento rd order by descricao",
+        .CampoLookup = "descricao",
+        .SqlHistorico = SqlHistoricoRegistro("repdepartamento", "codrepdepartamento", "descricao", 60),
+        .CampoHistorico = "descricao",
+        .Colunas = {{"codrepdepartamento", "Código"}, {"descricao", "Departamento"}},
+        .Campos = {{.Coluna = "codrepdepartamento", .Titulo = "Código", .Tipo = tcInteiro, .Obrigatorio = true,
+                    .SomenteNumeros = true, .Habilitado = false},
+                   {.Coluna = "descricao", .Titulo = "Departamento", .Obrigatorio = true, .VerificaDuplicado = true}},
+    };
+    return d;
 }
-TModuloCadastro &ModuloDepartamento()
+
+const TDescricaoCadastro &DescricaoFeriado()
 {
-    static TModuloCadastro *m = nullptr;
-    return modulo(m, DefinicaoDepartamento());
+    static const TDescricaoCadastro d{
+        .Nomes = {"cFuncoesModuloREP_Feriado", "TDMREP_Feriado", "QListaREP_Feriado", "DSListaREP_Feriado",
+                  "TabREP_Feriado", "QPesquisaREP_Feriado", "QListaLoockupREP_Feriado", "DSListaLoockupREP_Feriado",
+                  "QHistoricoRegistroREP_Feriado", "TabConfiguracaoREP_Feriado", "TFListaREP_Feriado",
+                  "TFCadastroREP_Feriado", "TFPesquisaREP_Feriado", "TFHistoricoREP_Feriado"},
+        .Modulo = "REP_Feriado", .Tabela = "repferiado", .CampoCodigo = "codrepferiado", .Titulo = "Feriado",
+        .Acoes = {"ChamaLista"},
+        .SqlLista = "select rf.codrepferiado, rf.descricao, cast(to_char(rf.data, 'DD/MM/YYYY') as varchar(10)) as "
+                    "data, rf.dia, rf.mes, rf.ano from repferiado rf",
+        .SqlRegistro = "select rf.codrepferiado, rf.descricao, rf.data, rf.dia, rf.mes, rf.ano from repferiado rf "
+                       "where rf.codrepferiado = :codrepferiado",
+        .SqlPesquisa = "select rf.codrepferiado, rf.descricao, cast(to_char(rf.data, 'DD/MM/YYYY') as varchar(10)) "
+                       "as data from repferiado rf",
+        .SqlLookup = "select rf.codrepferiado, rf.descricao from repferiado rf",
+        .CampoLookup = "descricao",
+        .SqlHistorico = SqlHistoricoRegistro("repferiado", "codrepferiado", "descricao", 60),
+        .CampoHistorico = "descricao",
+        .Colunas = {{"codrepferiado", "Código"}, {"descricao", "Descrição"}, {"data", "Data"},
+                    {"dia", "Dia"}, {"mes", "Mês"}, {"ano", "Ano"}},
+        .Campos = {{.Coluna = "codrepferiado", .Titulo = "Código", .Tipo = tcInteiro, .Obrigatorio = true,
+                    .SomenteNumeros = true, .VerificaDuplicado = true, .Habilitado = false, .TituloNegrito = true},
+                   {.Coluna = "descricao", .Titulo = "Descrição", .Obrigatorio = true, .TituloNegrito = true},
+                   {.Coluna = "dia", .Titulo = "Dia", .Tipo = tcInteiro},
+                   {.Coluna = "mes", .Titulo = "Mês", .Tipo = tcInteiro},
+                   {.Coluna = "ano", .Titulo = "Ano", .Tipo = tcInteiro}},
+    };
+    return d;
 }
-TModuloCadastro &ModuloFeriado()
+
+const TDescricaoCadastro &DescricaoIdentificacao()
 {
-    static TModuloCadastro *m = nullptr;
-    return modulo(m, DefinicaoFeriado());
+    static const QString colunas =
+        QStringLiteral("select ri.codrepidentificacao, ri.descricao, ri.observacao from repidentificacao ri");
+    static const TDescricaoCadastro d{
+        .Nomes = {"cFuncoesModuloREP_Identificacao", "TDMREP_Identificacao", "QListaREP_Identificacao",
+                  "DSListaREP_Identificacao", "TabREP_Identificacao", "QPesquisaREP_Identificacao",
+                  "QListaLoockupREP_Identificacao", "DSListaLoockupREP_Identificacao",
+                  "QHistoricoRegistroREP_Identificacao", "TabConfiguracaoREP_Identificacao", "",
+                  "TFCadastroREP_Identificacao", "TFPesquisaREP_Identificacao", ""},
+        .Modulo = "REP Identificação", .Tabela = "repidentificacao", .CampoCodigo = "codrepidentificacao",
+        .Titulo = "REP Identificação",
+        .Acoes = {"Lista", "Pesquisa"},
+        .SqlLista = colunas,
+        .SqlRegistro = colunas + " where ri.codrepidentificacao = :codrepidentificacao",
+        .SqlPesquisa = colunas,
+        // The constant row reads no table: the empty choice exists even on an empty table.
+        .SqlLookup = "select ri.codrepidentificacao, ri.descricao from repidentificacao ri union select 0 as "
+                     "codrepidentificacao, cast('' as varchar(50)) as descricao order by descricao",
+        .CampoLookup = "descricao",
+        .SqlHistorico = SqlHistoricoRegistro("repidentificacao", "codrepidentificacao", "codrepidentificacao", 8),
+        .CampoHistorico = "codrepidentificacao", .TamanhoHistorico = 8,
+        .Colunas = {{"codrepidentificacao", "Cód."}, {"descricao", "Descrição"}, {"observacao", "Observação"}},
+        .Campos = {{.Coluna = "descricao", .Titulo = "Descrição", .Obrigatorio = true, .TituloNegrito = true},
+                   {.Coluna = "observacao", .Titulo = "Observação", .Tipo = tcMemo}},
+        .BotoesNavegacao = false,
+        .ListaHabilitaControle = false,
+    };
+    return d;
 }
-TModuloCadastro &ModuloIdentificacao()
+
+QList<const TDescricaoCadastro *> DescricoesCadastrosSimples()
 {
-    static TModuloCadastro *m = nullptr;
-    return modulo(m, DefinicaoIdentificacao());
+    return {&DescricaoCidade(),        &DescricaoRegimeTributario(), &DescricaoCargo(),
+            &DescricaoDepartamento(), &DescricaoFeriado(),          &DescricaoIdentificacao()};
+}
+
+TModuloCadastro &ModuloCadastro(const TDescricaoCadastro &d)
+{
+    // Never freed: the data modules they hold live as long as the program's connection.
+    static QHash<const TDescricaoCadastro *, TModuloCadastro *> modulos;
+    TModuloCadastro *&m = modulos[&d];
+    if (!m)
+        m = new TModuloCadastro(d, JanelasPadrao(d));
+    return *m;
+}
+
+void RegistrarCadastros()
+{
+    for (const TDescricaoCadastro *d : DescricoesCadastrosSimples())
+        RegistrarAcoes(ModuloCadastro(*d));
 }
 
 void LocateDepartamento(TModuloCadastro &modulo, QLineEdit *edit)
@@ -191,32 +243,16 @@ void SelecionarTodosCheckbox(TModuloCadastro &modulo, QCheckBox *check)
             l->open();
         l->clearFilter();
         const bool marcado = check->isChecked();
-        for (int linha = 1; linha <= l->recordCount(); ++linha) {
-            l->moveTo(linha);
-            l->edit();
-            l->setValue(QStringLiteral("marcador"), marcado);
-            l->post();
+        {
+            // One pass: the grids and lookups on the list hear of it once, at the end.
+            DataSetBulk lote(*l);
+            for (int linha = 1; linha <= l->recordCount(); ++linha) {
+                l->moveTo(linha);
+                l->edit();
+                l->setValue(QStringLiteral("marcador"), marcado);
+                l->post();
+            }
+            l->first();
         }
-        l->first();
     });
-}
-
-int PesquisarCodigo(TModuloCadastro &modulo)
-{
-    QLineEdit resposta;
-    modulo.Pesquisa(&resposta, modulo.CampoCodigo());
-    return resposta.text().toInt();
-}
-
-void RegistrarCadastrosSimples()
-{
-    Acoes::Registrar<Acoes::Rotina>(Acoes::CidadeChamaLista, [](QWidget *) { ModuloCidade().ChamaLista(); });
-    Acoes::Registrar<Acoes::Rotina>(Acoes::CargoChamaLista, [](QWidget *) { ModuloCargo().ChamaLista(); });
-    Acoes::Registrar<Acoes::Rotina>(Acoes::DepartamentoChamaLista,
-                                    [](QWidget *) { ModuloDepartamento().ChamaLista(); });
-    Acoes::Registrar<Acoes::Rotina>(Acoes::FeriadoChamaLista, [](QWidget *) { ModuloFeriado().ChamaLista(); });
-    Acoes::Registrar<Acoes::PesquisaLookup>(Acoes::CidadePesquisa,
-                                            [](QWidget *) { return PesquisarCodigo(ModuloCidade()); });
-    Acoes::Registrar<Acoes::PesquisaLookup>(Acoes::RegimeTributarioPesquisa,
-                                            [](QWidget *) { return PesquisarCodigo(ModuloRegimeTributario()); });
 }

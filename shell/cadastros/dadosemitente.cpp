@@ -1,37 +1,34 @@
 #include "shell/cadastros/dadosemitente.h"
 
-#include "shell/conexao.h"
-
 #include "core/base/erros.h"
+#include "core/dados/dataset.h"
+#include "shell/conexao.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <stdexcept>
-
-QString SqlEmitente()
+DataSet *CriarTabEmitente(QObject *dono)
 {
-    return TDMConexao::SqlTabEmitente();
+    auto *tab = new DataSet(dono);
+    tab->setObjectName(QStringLiteral("TabEmitente"));
+    tab->setSql(TDMConexao::SqlTabEmitente());
+    tab->setUpdateTable(QStringLiteral("emitente"), {QStringLiteral("codemitente")});
+    tab->setCachedUpdates(true);
+    // The city is checked by its control; the regime only by the data set (its lookup is optional).
+    FieldMeta cidade;
+    cidade.name = QStringLiteral("codcidade");
+    cidade.required = true;
+    FieldMeta regime;
+    regime.name = QStringLiteral("codregime");
+    regime.required = true;
+    tab->setFieldMeta({cidade, regime});
+    return tab;
 }
 
-QSqlRecord LerEmitente(const QSqlDatabase &db)
+int CodigoEmitenteCadastrado(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    if (!q.exec(SqlEmitente()))
+    if (!q.exec(QStringLiteral("select codemitente from emitente order by codemitente limit 1")))
         Falhar(q.lastError().text());
-    return q.next() ? q.record() : QSqlRecord();
-}
-
-const QStringList &ColunasEditadasEmitente()
-{
-    static const QStringList c{
-        QStringLiteral("razaosocial"),   QStringLiteral("nomefantasia"),     QStringLiteral("logradouro"),
-        QStringLiteral("numero"),        QStringLiteral("complemento"),      QStringLiteral("bairro"),
-        QStringLiteral("cep"),           QStringLiteral("codcidade"),        QStringLiteral("telefone"),
-        QStringLiteral("fax"),           QStringLiteral("celular"),          QStringLiteral("responsavel"),
-        QStringLiteral("cnaeprimario"),  QStringLiteral("cnaesecundario"),   QStringLiteral("codregime"),
-        QStringLiteral("cnpjcpf"),       QStringLiteral("inscricaoestadualrg"), QStringLiteral("inscricaomunicipal"),
-        QStringLiteral("email"),         QStringLiteral("site"),             QStringLiteral("cpfresponsavel"),
-        QStringLiteral("cei")};
-    return c;
+    return q.next() ? q.value(0).toInt() : 0;
 }

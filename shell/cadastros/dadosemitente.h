@@ -1,16 +1,13 @@
 #pragma once
 #include <QSqlDatabase>
-#include <QSqlRecord>
-#include <QString>
-#include <QStringList>
 
-// The employer row with its city, tax regime and tax-regime code (the query of TabEmitente).
-// Left joins: an employer whose city or regime is missing is still read (and then edited,
-// never inserted a second time).
-QString SqlEmitente();
+class DataSet;
+class QObject;
 
-// The employer row, or an empty record when the database has none. Throws on a query error.
-QSqlRecord LerEmitente(const QSqlDatabase &db);
+// The employer window's data set TabEmitente: the employer row with its city, tax regime and
+// tax-regime code (TDMConexao::SqlTabEmitente), cached updates on table emitente; the city
+// and the regime are required fields.
+DataSet *CriarTabEmitente(QObject *dono);
 
-// The columns the employer window edits, in its tab order.
-const QStringList &ColunasEditadasEmitente();
+// The code of the employer row the database holds, 0 when it has none. Throws on a query error.
+int CodigoEmitenteCadastrado(const QSqlDatabase &db);

@@ -2,16 +2,14 @@
 
 #include "core/base/interacao.h"
 #include "core/base/documentos.h"
-#include "core/base/errorlog.h"
+#include "core/base/erros.h"
 #include "core/base/funcoesuteis.h"
-#include "shell/cadastros/cadastrossimples.h"
+#include "core/dados/datasource.h"
+#include "core/ui/suporte.h"
 #include "shell/cadastros/dadosemitente.h"
 #include "shell/conexao.h"
-#include "shell/framework/controles.h"
-#include "core/dados/datasource.h"
+#include "shell/framework/fabricacampos.h"
 #include "shell/framework/formhelpers.h"
-#include "core/base/erros.h"
-#include "core/ui/suporte.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -19,27 +17,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <exception>
 
 namespace {
 
 const QString kModulo = QStringLiteral("Emitente");
-
-QString textoExcecao(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception &ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido");
-    }
-}
 
 void focarNada(QWidget *janela)
 {
@@ -48,95 +32,80 @@ void focarNada(QWidget *janela)
         f->clearFocus();
 }
 
+
+// The window's fields in tab order (also the order of the required-field check), each with
+// its place on the grid: caption row, first column and columns spanned.
+struct TCampoEmitente
+{
+    TCampoCadastro Campo;
+    int Linha, Coluna, Largura;
+};
+
+const QList<TCampoEmitente> &camposEmitente()
+{
+    static const QList<TCampoEmitente> c{
+        {{.Coluna = "razaosocial", .Titulo = "Razão Social", .Obrigatorio = true}, 0, 0, 4},
+        {{.Coluna = "nomefantasia", .Titulo = "Nome Fantasia", .Obrigatorio = true}, 0, 4, 4},
+        {{.Coluna = "logradouro", .Titulo = "Logradouro", .Obrigatorio = true}, 2, 0, 4},
+        {{.Coluna = "numero", .Titulo = "Número", .Obrigatorio = true}, 2, 4, 2},
+        {{.Coluna = "complemento", .Titulo = "Complemento"}, 2, 6, 2},
+        {{.Coluna = "bairro", .Titulo = "Bairro", .Obrigatorio = true}, 4, 0, 3},
+        {{.Coluna = "cep", .Titulo = "CEP", .Obrigatorio = true}, 4, 3, 1},
+        {{.Coluna = "codcidade", .Titulo = "Cidade", .Tipo = tcLookup, .Obrigatorio = true,
+          .Fonte = "cFuncoesModuloCidade"}, 4, 4, 4},
+        {{.Coluna = "telefone", .Titulo = "Telefone", .Obrigatorio = true}, 6, 0, 2},
+        {{.Coluna = "fax", .Titulo = "Fax"}, 6, 2, 2},
+        {{.Coluna = "celular", .Titulo = "Celular"}, 6, 4, 2},
+        {{.Coluna = "responsavel", .Titulo = "Responsável", .Obrigatorio = true}, 6, 6, 2},
+        {{.Coluna = "cnaeprimario", .Titulo = "CNAE Primário"}, 8, 0, 2},
+        {{.Coluna = "cnaesecundario", .Titulo = "CNAE Secundário"}, 8, 2, 2},
+        {{.Coluna = "codregime", .Titulo = "Regime Tributário", .Tipo = tcLookup,
+          .Fonte = "cFuncoesModuloRegime_Tributario"}, 8, 4, 4},
+        {{.Coluna = "cnpjcpf", .Titulo = "CNPJ / CPF", .Obrigatorio = true}, 10, 0, 3},
+        {{.Coluna = "inscricaoestadualrg", .Titulo = "Insc. Est. / RG"}, 10, 3, 3},
+        {{.Coluna = "inscricaomunicipal", .Titulo = "Inscrição Municipal"}, 10, 6, 2},
+        {{.Coluna = "email", .Titulo = "E-mail"}, 12, 0, 4},
+        {{.Coluna = "site", .Titulo = "Site"}, 12, 4, 4},
+        {{.Coluna = "cpfresponsavel", .Titulo = "CPF Responsável", .SomenteNumeros = true}, 14, 0, 3},
+        {{.Coluna = "cei", .Titulo = "CEI", .SomenteNumeros = true}, 14, 3, 2}};
+    return c;
+}
+
 } // namespace
 
 TFEmitente::TFEmitente(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FEmitente"));
+    setObjectName(QStringLiteral("TFEmitente"));
     setWindowTitle(QStringLiteral("Emitente"));
 
-    TabEmitente = new DataSet(this);
-    TabEmitente->setObjectName(QStringLiteral("TabEmitente"));
-    TabEmitente->setSql(TDMConexao::SqlTabEmitente());
-    TabEmitente->setUpdateTable(QStringLiteral("emitente"), {QStringLiteral("codemitente")});
-    TabEmitente->setCachedUpdates(true);
-    // The city is checked by its control; the regime only by the data set (its lookup is optional).
-    FieldMeta cidade;
-    cidade.name = QStringLiteral("codcidade");
-    cidade.required = true;
-    FieldMeta regime;
-    regime.name = QStringLiteral("codregime");
-    regime.required = true;
-    TabEmitente->setFieldMeta({cidade, regime});
+    TabEmitente = CriarTabEmitente(this);
     DSEmitente = new DataSource(this, TabEmitente);
     DSEmitente->setObjectName(QStringLiteral("DSEmitente"));
 
-    m_grade = new QGridLayout;
-    QGridLayout *grade = m_grade;
+    auto *grade = new QGridLayout;
     grade->setHorizontalSpacing(6);
-
-    // Tab order = creation order; it is also the order of the required-field check.
-    campo(QStringLiteral("razaosocial"), QStringLiteral("Razão Social"), true, 0, 0, 4);
-    campo(QStringLiteral("nomefantasia"), QStringLiteral("Nome Fantasia"), true, 0, 4, 4);
-    campo(QStringLiteral("logradouro"), QStringLiteral("Logradouro"), true, 2, 0, 4);
-    campo(QStringLiteral("numero"), QStringLiteral("Número"), true, 2, 4, 2);
-    campo(QStringLiteral("complemento"), QStringLiteral("Complemento"), false, 2, 6, 2);
-    campo(QStringLiteral("bairro"), QStringLiteral("Bairro"), true, 4, 0, 3);
-    campo(QStringLiteral("cep"), QStringLiteral("CEP"), true, 4, 3, 1);
-
-    auto *lCidade = new QLabel(QStringLiteral("Cidade"), this);
-    DBLCidade = new TDBLookupComboBoxC(this);
+    for (const TCampoEmitente &c : camposEmitente()) {
+        const TControleCampo r = TFabricaCampos::Criar(c.Campo, DSEmitente, this);
+        grade->addWidget(r.Titulo, c.Linha, c.Coluna, 1, c.Largura);
+        grade->addWidget(r.Elemento, c.Linha + 1, c.Coluna, 1, c.Largura);
+        Titulos.insert(c.Campo.Coluna, r.Titulo);
+        if (auto *e = qobject_cast<TDBEditC *>(r.Controle))
+            Campos.insert(c.Campo.Coluna, e);
+    }
+    DBLCidade = findChild<TDBLookupComboBoxC *>(QStringLiteral("edtcodcidade"));
     DBLCidade->setObjectName(QStringLiteral("DBLCidade"));
-    DBLCidade->setDataSource(DSEmitente);
-    DBLCidade->setDataField(QStringLiteral("codcidade"));
-    DBLCidade->set_02Titulo(lCidade);
-    DBLCidade->set_01Obrigatorio(true);
-    btnPesquisaCidade = new QToolButton(this);
+    btnPesquisaCidade = findChild<QToolButton *>(QStringLiteral("btnPesquisacodcidade"));
     btnPesquisaCidade->setObjectName(QStringLiteral("btnPesquisaCidade"));
-    btnPesquisaCidade->setText(QStringLiteral("..."));
-    auto *hCidade = new QHBoxLayout;
-    hCidade->addWidget(DBLCidade, 1);
-    hCidade->addWidget(btnPesquisaCidade);
-    grade->addWidget(lCidade, 4, 4, 1, 4);
-    grade->addLayout(hCidade, 5, 4, 1, 4);
-    Titulos.insert(QStringLiteral("codcidade"), lCidade);
-
-    campo(QStringLiteral("telefone"), QStringLiteral("Telefone"), true, 6, 0, 2);
-    campo(QStringLiteral("fax"), QStringLiteral("Fax"), false, 6, 2, 2);
-    campo(QStringLiteral("celular"), QStringLiteral("Celular"), false, 6, 4, 2);
-    campo(QStringLiteral("responsavel"), QStringLiteral("Responsável"), true, 6, 6, 2);
-    campo(QStringLiteral("cnaeprimario"), QStringLiteral("CNAE Primário"), false, 8, 0, 2);
-    campo(QStringLiteral("cnaesecundario"), QStringLiteral("CNAE Secundário"), false, 8, 2, 2);
-
-    auto *lRegime = new QLabel(QStringLiteral("Regime Tributário"), this);
+    DBLRegimeTributario = findChild<TDBLookupComboBoxC *>(QStringLiteral("edtcodregime"));
+    DBLRegimeTributario->setObjectName(QStringLiteral("DBLRegimeTributario"));
+    btnPesquisaRegimeTributario = findChild<QToolButton *>(QStringLiteral("btnPesquisacodregime"));
+    btnPesquisaRegimeTributario->setObjectName(QStringLiteral("btnPesquisaRegimeTributario"));
+    // The regime's caption is bold though the lookup is not required (the data set checks it).
+    QLabel *lRegime = Titulos.value(QStringLiteral("codregime"));
     QFont negrito = lRegime->font();
     negrito.setBold(true);
     lRegime->setFont(negrito);
-    DBLRegimeTributario = new TDBLookupComboBoxC(this);
-    DBLRegimeTributario->setObjectName(QStringLiteral("DBLRegimeTributario"));
-    DBLRegimeTributario->setDataSource(DSEmitente);
-    DBLRegimeTributario->setDataField(QStringLiteral("codregime"));
-    DBLRegimeTributario->set_02Titulo(lRegime);
-    btnPesquisaRegimeTributario = new QToolButton(this);
-    btnPesquisaRegimeTributario->setObjectName(QStringLiteral("btnPesquisaRegimeTributario"));
-    btnPesquisaRegimeTributario->setText(QStringLiteral("..."));
-    auto *hRegime = new QHBoxLayout;
-    hRegime->addWidget(DBLRegimeTributario, 1);
-    hRegime->addWidget(btnPesquisaRegimeTributario);
-    grade->addWidget(lRegime, 8, 4, 1, 4);
-    grade->addLayout(hRegime, 9, 4, 1, 4);
-    Titulos.insert(QStringLiteral("codregime"), lRegime);
-
-    campo(QStringLiteral("cnpjcpf"), QStringLiteral("CNPJ / CPF"), true, 10, 0, 3);
-    campo(QStringLiteral("inscricaoestadualrg"), QStringLiteral("Insc. Est. / RG"), false, 10, 3, 3);
-    campo(QStringLiteral("inscricaomunicipal"), QStringLiteral("Inscrição Municipal"), false, 10, 6, 2);
-    campo(QStringLiteral("email"), QStringLiteral("E-mail"), false, 12, 0, 4);
-    campo(QStringLiteral("site"), QStringLiteral("Site"), false, 12, 4, 4);
-    campo(QStringLiteral("cpfresponsavel"), QStringLiteral("CPF Responsável"), false, 14, 0, 3);
-    campo(QStringLiteral("cei"), QStringLiteral("CEI"), false, 14, 3, 2);
-    Campos.value(QStringLiteral("cpfresponsavel"))->_03SomenteNumeros = true;
-    Campos.value(QStringLiteral("cei"))->_03SomenteNumeros = true;
 
     for (const char *c : {"telefone", "fax", "celular"})
         Campos.value(QString::fromLatin1(c))->_OnExit = [this](QWidget *w) { aoSairTelefone(w); };
@@ -168,26 +137,6 @@ TFEmitente::TFEmitente(QWidget *parent)
     connect(BtnConfirmar, &QPushButton::clicked, this, &TFEmitente::BtnConfirmarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &TFEmitente::BtnCancelarClick);
     connect(BtnSuporte, &QPushButton::clicked, this, &TFEmitente::BtnSuporteClick);
-    connect(btnPesquisaCidade, &QToolButton::clicked, this, &TFEmitente::btnPesquisaCidadeClick);
-    connect(btnPesquisaRegimeTributario, &QToolButton::clicked, this, &TFEmitente::btnPesquisaRegimeTributarioClick);
-}
-
-TDBEditC *TFEmitente::campo(const QString &coluna, const QString &titulo, bool obrigatorio, int linha, int coluna0,
-                            int largura)
-{
-    auto *l = new QLabel(titulo, this);
-    auto *e = new TDBEditC(this);
-    e->setObjectName(QStringLiteral("DBEdit_") + coluna);
-    e->setDataSource(DSEmitente);
-    e->setDataField(coluna);
-    e->set_02Titulo(l);
-    e->set_01Obrigatorio(obrigatorio);
-    l->setBuddy(e);
-    Campos.insert(coluna, e);
-    Titulos.insert(coluna, l);
-    m_grade->addWidget(l, linha, coluna0, 1, largura);
-    m_grade->addWidget(e, linha + 1, coluna0, 1, largura);
-    return e;
 }
 
 bool TFEmitente::Inserindo() const
@@ -205,22 +154,18 @@ void TFEmitente::Carregar()
         TabEmitente->append();
     else
         TabEmitente->edit();
-    ModuloCidade().Lista(DBLCidade);
-    ModuloRegimeTributario().Lista(DBLRegimeTributario);
+    TFabricaCampos::CarregarListas(this);
 }
 
 void TFEmitente::inserirSobreExistente()
 {
-    QSqlQuery q(TabEmitente->database());
-    if (!q.exec(QStringLiteral("select codemitente from emitente order by codemitente limit 1")))
-        Falhar(q.lastError().text());
-    if (!q.next())
+    if (CodigoEmitenteCadastrado(TabEmitente->database()) == 0)
         return;
     // Registered meanwhile (another workstation): what was typed goes into that row, so the
     // database never holds a second employer.
     QHash<QString, QVariant> valores;
-    for (const QString &c : ColunasEditadasEmitente())
-        valores.insert(c, TabEmitente->value(c));
+    for (TOpcoesC *c : ControlesDoFormulario(this))
+        valores.insert(c->dataField(), TabEmitente->value(c->dataField()));
     TabEmitente->cancel();
     TabEmitente->close();
     TabEmitente->open();
@@ -231,7 +176,8 @@ void TFEmitente::inserirSobreExistente()
 
 void TFEmitente::BtnConfirmarClick()
 {
-    try {
+    bool gravado = false;
+    guarded(kModulo, kModulo, QStringLiteral("GravarEmitente"), [&] {
         focarNada(this);
         if (!VerificaCamposObrigatorios(this))
             return;
@@ -244,51 +190,32 @@ void TFEmitente::BtnConfirmarClick()
         TabEmitente->refresh();
         if (TDMConexao *dm = TDMConexao::instancia())
             dm->AbrirTabEmitente();
-    } catch (...) {
-        GravarLogErro(kModulo, kModulo, QStringLiteral("GravarEmitente"), textoExcecao(std::current_exception()), true,
-                      false);
+        gravado = true;
+    });
+    if (!gravado)
         return;
-    }
     MostrarAlerta(QStringLiteral("Operação realizada com sucesso!"), TAPressioneESC);
     accept();
 }
 
 void TFEmitente::BtnCancelarClick()
 {
-    try {
+    guarded(kModulo, kModulo, QStringLiteral("FecharEmitente"), [&] {
         m_fechando = true;
         focarNada(this);
         if (TabEmitente->isActive())
             TabEmitente->cancel();
         MostrarAlerta(QStringLiteral("Operação Cancelada Com Sucesso!"), TAPressioneESC);
-    } catch (...) {
-        GravarLogErro(kModulo, kModulo, QStringLiteral("FecharEmitente"), textoExcecao(std::current_exception()), true,
-                      false);
-    }
+    });
     reject();
 }
 
 void TFEmitente::BtnSuporteClick()
 {
-    try {
+    guarded(kModulo, kModulo, QStringLiteral("BtnSuporteClick"), [&] {
         focarNada(this);
         AbrirSuporte();
-    } catch (...) {
-        GravarLogErro(kModulo, kModulo, QStringLiteral("BtnSuporteClick"), textoExcecao(std::current_exception()), true,
-                      false);
-    }
-}
-
-void TFEmitente::btnPesquisaCidadeClick()
-{
-    guarded(kModulo, QStringLiteral("cidade"), QStringLiteral("btnPesquisaCidadeClick"),
-            [&] { ModuloCidade().Pesquisa(DBLCidade); });
-}
-
-void TFEmitente::btnPesquisaRegimeTributarioClick()
-{
-    guarded(kModulo, QStringLiteral("regimetributario"), QStringLiteral("btnPesquisaRegimeTributarioClick"),
-            [&] { ModuloRegimeTributario().Pesquisa(DBLRegimeTributario); });
+    });
 }
 
 void TFEmitente::aoSairTelefone(QWidget *w)

@@ -30,7 +30,8 @@ public:
     DataSet *TabEmitente = nullptr;
     DataSource *DSEmitente = nullptr;
 
-    // The edits by column name, the title labels by column name, the two lookups and the buttons.
+    // The controls (made by TFabricaCampos): the edits by column name, the title labels by
+    // column name, the two lookups with their search buttons, and the buttons.
     QHash<QString, TDBEditC *> Campos;
     QHash<QString, QLabel *> Titulos;
     TDBLookupComboBoxC *DBLCidade = nullptr;
@@ -46,8 +47,6 @@ public slots:
     void BtnConfirmarClick();
     void BtnCancelarClick();
     void BtnSuporteClick();
-    void btnPesquisaCidadeClick();
-    void btnPesquisaRegimeTributarioClick();
 
     void done(int r) override;
 
@@ -55,13 +54,10 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    TDBEditC *campo(const QString &coluna, const QString &titulo, bool obrigatorio, int linha, int coluna0,
-                    int largura);
     void aoSairTelefone(QWidget *w);
     void aoSairDocumento(QWidget *w);
     void inserirSobreExistente();
 
-    class QGridLayout *m_grade = nullptr;
     bool m_fechando = false;
 };
 

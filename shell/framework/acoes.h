@@ -8,6 +8,7 @@
 #include <functional>
 
 class QWidget;
+class TDBLookupComboBoxC;
 
 // The routines the main window reaches in the other subsystems. Each subsystem registers its
 // routines here by name when the program starts (a registration function called from main);
@@ -27,8 +28,11 @@ using ProcessarFilaPendentes = std::function<bool(int &QtdEnviados, int &QtdErro
 using EnviarAFDNuvemAutomatico = std::function<void(int &Enviados, int &Erros)>;
 // cFuncoesModuloREP_Comunicacao.GerarAFDPeriodo(DataInicial, DataFinal).
 using GerarAFDPeriodo = std::function<void(const QDate &DataInicial, const QDate &DataFinal)>;
-// A register's search for a lookup: opens the search window and answers the chosen code, or 0.
-using PesquisaLookup = std::function<int(QWidget *dono)>;
+// A register's lookup routines (registered by its description as "<unit>.Lista" and
+// "<unit>.Pesquisa"): fill the combo with the register's lookup list; open the register's
+// search and write the chosen code into the combo's field.
+using ListaLookup = std::function<void(TDBLookupComboBoxC *LCLista)>;
+using PesquisaLookup = std::function<void(TDBLookupComboBoxC *LCLista)>;
 
 // Registry names. Registered under these names and with the types above.
 // Shell (registers, employer, backup, calculator, per-user layouts).
@@ -40,8 +44,6 @@ inline const QString FeriadoChamaLista = QStringLiteral("cFuncoesModuloREP_Feria
 inline const QString EfetuarCopiaSeguranca = QStringLiteral("EfetuarCopiaSeguranca");
 inline const QString Calculadora = QStringLiteral("TFCalculadora");
 inline const QString SelecionarData = QStringLiteral("TFSelecionarData");
-inline const QString CidadePesquisa = QStringLiteral("cFuncoesModuloCidade.Pesquisa");
-inline const QString RegimeTributarioPesquisa = QStringLiteral("cFuncoesModuloRegime_Tributario.Pesquisa");
 
 // Time-keeping registers.
 inline const QString FuncionarioChamaLista = QStringLiteral("TREP_Funcionario.ChamaLista");

@@ -1,6 +1,7 @@
 #include "shell/framework/bindings.h"
 
 #include "core/base/erros.h"
+#include "core/dados/formatacao.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -47,10 +48,18 @@ void FieldLink::conectar()
         if (ds && i >= 0 && i < ds->fieldCount() && ds->field(i).name.compare(m_fieldName, Qt::CaseInsensitive) == 0)
             lerGuardado();
     });
-    // updateRecord runs inside post(): an error must reach post's caller, so no guard here.
+    // updateRecord runs inside post(). A refused text must not unwind Qt's signal machinery
+    // (the other controls would not write theirs): it is handed to the data set, whose post()
+    // raises it once every control had its turn. The control keeps the text pending.
     connect(m_source, &DataSource::updateRecord, this, [this] {
-        if (onFlush)
+        if (!onFlush)
+            return;
+        try {
             onFlush();
+        } catch (...) {
+            if (DataSet *ds = dataSet())
+                ds->refuseValue(TextoExcecaoAtual());
+        }
     });
 }
 
@@ -127,7 +136,7 @@ void FieldLink::setText(const QString &text)
     const Field *f = field();
     if (!f)
         Falhar(QStringLiteral("Campo %1 não disponível.").arg(m_fieldName));
-    setValue(DataSet::parseText(*f, text));
+    setValue(ValorDoTexto(*f, text));
 }
 
 // ---------------------------------------------------------------- check box

@@ -6,8 +6,10 @@
 #include "core/base/erros.h"
 #include "core/dados/historico.h"
 #include "core/dados/transacao.h"
+#include "shell/framework/acoes.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -34,6 +36,12 @@ bool campoSomenteLeitura(const TDBLookupComboBoxC *LCLista)
     return f && f->readOnly;
 }
 
+bool ordenadaPelaConsulta(const QString &sql)
+{
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+    return sql.contains(orderBy);
+}
+
 DataSet *novaConsulta(QObject *dono, const QString &nome, const QString &sql, const QSqlDatabase &db,
                       const QList<FieldMeta> &campos)
 {
@@ -48,26 +56,32 @@ DataSet *novaConsulta(QObject *dono, const QString &nome, const QString &sql, co
 
 // ---------------------------------------------------------------- data module
 
-TDMCadastro::TDMCadastro(const DescricaoCadastro &d, const QSqlDatabase &db, QObject *parent)
+TDMCadastro::TDMCadastro(const TDescricaoCadastro &d, const QSqlDatabase &db, QObject *parent)
     : QObject(parent)
 {
-    setObjectName(QStringLiteral("DM") + d.Entidade);
-    QLista = novaConsulta(this, QStringLiteral("QLista") + d.Entidade, d.SqlLista, db, d.Campos);
+    const TNomesCadastro &n = d.Nomes;
+    setObjectName(n.DataModule);
+    QLista = novaConsulta(this, n.QLista, d.SqlLista, db, d.Colunas);
     QLista->setUpdateTable(QString(), {d.CampoCodigo}); // the key only finds the row again after a refresh
+    // A list whose query gives no order is in key order, also after an insert or an edit (the
+    // database returns a changed row last).
+    if (!ordenadaPelaConsulta(d.SqlLista))
+        QLista->setDefaultOrder(d.CampoCodigo);
     DSLista = new DataSource(this, QLista);
-    DSLista->setObjectName(QStringLiteral("DSLista") + d.Entidade);
+    DSLista->setObjectName(n.DSLista);
 
-    Tab = novaConsulta(this, QStringLiteral("Tab") + d.Entidade, d.SqlRegistro, db, d.Campos);
+    Tab = novaConsulta(this, n.Tab, d.SqlRegistro, db, d.CamposRegistro());
     Tab->setUpdateTable(d.Tabela, {d.CampoCodigo});
     Tab->setCachedUpdates(true);
 
-    QPesquisa = novaConsulta(this, QStringLiteral("QPesquisa") + d.Entidade, d.SqlPesquisa, db, d.Campos);
-    QListaLoockup = novaConsulta(this, QStringLiteral("QListaLoockup") + d.Entidade, d.SqlLookup, db, d.Campos);
+    QPesquisa = novaConsulta(this, n.QPesquisa, d.SqlPesquisa, db, d.Colunas);
+    QPesquisa->setDefaultOrder(d.CampoCodigo);
+    QListaLoockup = novaConsulta(this, n.QListaLoockup, d.SqlLookup, db, d.Colunas);
     DSListaLoockup = new DataSource(this, QListaLoockup);
-    DSListaLoockup->setObjectName(QStringLiteral("DSListaLoockup") + d.Entidade);
-    QHistoricoRegistro = novaConsulta(this, QStringLiteral("QHistoricoRegistro") + d.Entidade, d.SqlHistorico, db, {});
+    DSListaLoockup->setObjectName(n.DSListaLoockup);
+    QHistoricoRegistro = novaConsulta(this, n.QHistoricoRegistro, d.SqlHistorico, db, {});
     if (!d.SqlConfiguracao.isEmpty())
-        TabConfiguracao = novaConsulta(this, QStringLiteral("TabConfiguracao") + d.Entidade, d.SqlConfiguracao, db, {});
+        TabConfiguracao = novaConsulta(this, n.TabConfiguracao, d.SqlConfiguracao, db, {});
 }
 
 // ---------------------------------------------------------------- TCadastro
@@ -114,8 +128,9 @@ void TCadastro::CancelarCadastro(const QString &Modulo, const QString &Tabela, D
 
 // ---------------------------------------------------------------- generic module
 
-TModuloCadastro::TModuloCadastro(DescricaoCadastro descricao, const QSqlDatabase &db)
+TModuloCadastro::TModuloCadastro(TDescricaoCadastro descricao, TJanelasCadastro janelas, const QSqlDatabase &db)
     : m_d(std::move(descricao))
+    , m_janelas(std::move(janelas))
     , m_db(db)
 {
 }
@@ -139,17 +154,15 @@ void TModuloCadastro::CriarDM()
     });
 }
 
-void TModuloCadastro::executarJanela(const FabricaJanela &fabrica, QPointer<QDialog> &global, const QString &prefixo,
+void TModuloCadastro::executarJanela(const FabricaJanela &fabrica, QPointer<QDialog> &global, const QString &nome,
                                      const std::function<void(TJanelaRegistro *)> &preparar,
                                      const std::function<void(TJanelaRegistro *)> &depois)
 {
-    if (!fabrica)
-        Falhar(QStringLiteral("Janela %1%2 não disponível.").arg(prefixo, m_d.Entidade));
-    std::unique_ptr<QDialog> janela(fabrica(*this));
+    std::unique_ptr<QDialog> janela(fabrica ? fabrica(*this) : nullptr);
     if (!janela)
-        Falhar(QStringLiteral("Janela %1%2 não disponível.").arg(prefixo, m_d.Entidade));
-    if (janela->objectName().isEmpty())
-        janela->setObjectName(prefixo + m_d.Entidade);
+        Falhar(QStringLiteral("Janela não disponível em %1.").arg(m_d.Modulo));
+    if (!nome.isEmpty())
+        janela->setObjectName(nome);
     global = janela.get();
     auto *jr = dynamic_cast<TJanelaRegistro *>(janela.get());
     try {
@@ -169,7 +182,7 @@ void TModuloCadastro::ChamaLista()
 {
     CriarDM();
     guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("ChamaLista"), [&] {
-        executarJanela(m_d.CriarLista, FLista, QStringLiteral("FLista"), [&](TJanelaRegistro *j) {
+        executarJanela(m_janelas.CriarLista, FLista, m_d.Nomes.FLista, [&](TJanelaRegistro *j) {
             if (j)
                 j->Modulo = m_d.Modulo;
         });
@@ -181,7 +194,7 @@ void TModuloCadastro::ChamaCadastro(DataSource *ListaChamada)
 {
     CriarDM();
     guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("ChamaCadastro"), [&] {
-        executarJanela(m_d.CriarCadastro, FCadastro, QStringLiteral("FCadastro"), [&](TJanelaRegistro *j) {
+        executarJanela(m_janelas.CriarCadastro, FCadastro, m_d.Nomes.FCadastro, [&](TJanelaRegistro *j) {
             if (j)
                 j->ListaChamada = ListaChamada;
         });
@@ -195,7 +208,7 @@ void TModuloCadastro::ChamaHistorico(DataSource *ListaChamada)
         int codigo = 0;
         if (ListaChamada && ListaChamada->dataSet() && ListaChamada->dataSet()->isActive())
             codigo = ListaChamada->dataSet()->value(m_d.CampoCodigo).toInt();
-        executarJanela(m_d.CriarHistorico, FHistorico, QStringLiteral("FHistorico"), [&](TJanelaRegistro *j) {
+        executarJanela(m_janelas.CriarHistorico, FHistorico, m_d.Nomes.FHistorico, [&](TJanelaRegistro *j) {
             if (j) {
                 j->Modulo = m_d.Modulo;
                 j->CodigoSelecionado = codigo;
@@ -323,7 +336,8 @@ void TModuloCadastro::Lista(TDBLookupComboBoxC *LCLista)
         LCLista->setListSource(m_dm->DSListaLoockup);
         LCLista->setListField(m_d.CampoLookup);
         LCLista->setKeyField(m_d.CampoCodigo);
-        LCLista->setEnabled(!campoSomenteLeitura(LCLista));
+        if (m_d.ListaHabilitaControle)
+            LCLista->setEnabled(!campoSomenteLeitura(LCLista));
     });
 }
 
@@ -331,7 +345,7 @@ void TModuloCadastro::pesquisar(const std::function<void(TJanelaRegistro &)> &pr
                                 const std::function<void(TJanelaRegistro *)> &depois)
 {
     executarJanela(
-        m_d.CriarPesquisa, FPesquisa, QStringLiteral("FPesquisa"),
+        m_janelas.CriarPesquisa, FPesquisa, m_d.Nomes.FPesquisa,
         [&](TJanelaRegistro *j) {
             if (j) {
                 j->CampoCodigo = m_d.CampoCodigo;
@@ -389,4 +403,21 @@ void TModuloCadastro::Pesquisa(QLineEdit *Edit, const QString &Campo)
     guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Pesquisa"), [&] {
         pesquisarCampo(Campo, [&](const QString &valor) { PesquisaPadrao(valor, Edit); });
     });
+}
+
+void RegistrarAcoes(TModuloCadastro &modulo)
+{
+    const TDescricaoCadastro &d = modulo.Descricao();
+    TModuloCadastro *m = &modulo;
+    for (const QString &rotina : d.Acoes) {
+        const QString nome = d.NomeAcao(rotina);
+        if (rotina == QLatin1String("ChamaLista"))
+            Acoes::Registrar<Acoes::Rotina>(nome, [m](QWidget *) { m->ChamaLista(); });
+        else if (rotina == QLatin1String("Lista"))
+            Acoes::Registrar<Acoes::ListaLookup>(nome, [m](TDBLookupComboBoxC *c) { m->Lista(c); });
+        else if (rotina == QLatin1String("Pesquisa"))
+            Acoes::Registrar<Acoes::PesquisaLookup>(nome, [m](TDBLookupComboBoxC *c) { m->Pesquisa(c); });
+        else
+            Falhar(QStringLiteral("Rotina %1 não pode ser registrada.").arg(nome));
+    }
 }

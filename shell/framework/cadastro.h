@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dados/datasource.h"
+#include "shell/framework/descricaocadastro.h"
 #include "shell/framework/formhelpers.h"
 
 #include <QDialog>
@@ -30,37 +31,18 @@ public:
 // Makes one window of a register (owned by the caller, shown modally).
 using FabricaJanela = std::function<QDialog *(TModuloCadastro &modulo)>;
 
-// Everything that differs between simple registers: a register is this plus its layout.
-struct DescricaoCadastro {
-    QString Modulo;      // error log, history and per-user layouts ("Cidade")
-    QString Tabela;      // the table edited ("cidade")
-    QString CampoCodigo; // its serial key ("codcidade")
-    QString CampoPai;    // parent key of a child register, else empty
-    QString Entidade;    // names the data module's members: "QLista" + Entidade, ...
-
-    QString SqlLista;        // rows of the list window
-    QString SqlRegistro;     // the edited record: "... where x.<CampoCodigo> = :<CampoCodigo>"
-    QString SqlPesquisa;     // plain select for the search window (no where, no order by)
-    QString SqlLookup;       // key and display column for lookup combos
-    QString CampoLookup;     // the display column of SqlLookup
-    QString SqlHistorico;    // history rows (optional)
-    QString SqlConfiguracao; // settings query (optional)
-
-    QList<FieldMeta> Campos; // labels, widths, visibility, read-only, required, secret
-
-    QString TituloLista, TituloCadastro, TituloPesquisa, TituloHistorico;
-    QString ChaveLayout; // key of the per-user window layouts; Modulo when empty
-    QString MensagemFalhaExclusao = QStringLiteral("Não Foi Possível Excluir o Registro Selecionado!");
-
+// The windows a module opens; a register without one of them leaves it empty.
+struct TJanelasCadastro {
     FabricaJanela CriarLista, CriarCadastro, CriarPesquisa, CriarHistorico;
 };
 
-// The data module of a register: its queries on the company connection.
+// The data module of a register: its queries on the company connection, named as its
+// description says.
 class TDMCadastro : public QObject
 {
     Q_OBJECT
 public:
-    TDMCadastro(const DescricaoCadastro &d, const QSqlDatabase &db, QObject *parent = nullptr);
+    TDMCadastro(const TDescricaoCadastro &d, const QSqlDatabase &db, QObject *parent = nullptr);
 
     DataSet *QLista = nullptr;
     DataSource *DSLista = nullptr;
@@ -89,15 +71,16 @@ public:
                                  const QString &CampoCodigo);
 };
 
-// The routines every register has, driven by its description. Registers with more logic
-// derive from it and override the hooks or the routines.
+// The routines every register has, driven by its description and opening the windows it is
+// given. Registers with more logic derive from it and override the hooks or the routines.
 class TModuloCadastro : public TCadastro
 {
 public:
-    explicit TModuloCadastro(DescricaoCadastro descricao, const QSqlDatabase &db = QSqlDatabase());
+    TModuloCadastro(TDescricaoCadastro descricao, TJanelasCadastro janelas, const QSqlDatabase &db = QSqlDatabase());
     ~TModuloCadastro() override;
 
-    const DescricaoCadastro &Descricao() const { return m_d; }
+    const TDescricaoCadastro &Descricao() const { return m_d; }
+    const TJanelasCadastro &Janelas() const { return m_janelas; }
     QString Modulo() const { return m_d.Modulo; }
     QString Tabela() const { return m_d.Tabela; }
     QString CampoCodigo() const { return m_d.CampoCodigo; }
@@ -130,7 +113,7 @@ protected:
 
     // Creates a window, lets preparar fill it, shows it modally and frees it (also when an
     // exception passes); depois reads it before it is freed.
-    void executarJanela(const FabricaJanela &fabrica, QPointer<QDialog> &global, const QString &prefixo,
+    void executarJanela(const FabricaJanela &fabrica, QPointer<QDialog> &global, const QString &nome,
                         const std::function<void(TJanelaRegistro *)> &preparar,
                         const std::function<void(TJanelaRegistro *)> &depois = {});
 
@@ -142,7 +125,14 @@ private:
     // The search window for one column: devolver gets its value when a record was chosen.
     void pesquisarCampo(const QString &Campo, const std::function<void(const QString &)> &devolver);
 
-    DescricaoCadastro m_d;
+    TDescricaoCadastro m_d;
+    TJanelasCadastro m_janelas;
     QSqlDatabase m_db;
     std::unique_ptr<TDMCadastro> m_dm;
 };
+
+// Registers the routines the module's description names (Acoes) in the action registry under
+// Nomes.Unidade + "." + routine: "ChamaLista" (Acoes::Rotina), "Lista" (Acoes::ListaLookup) and
+// "Pesquisa" (Acoes::PesquisaLookup). The module must outlive the registration. Raises on a
+// routine it does not know.
+void RegistrarAcoes(TModuloCadastro &modulo);

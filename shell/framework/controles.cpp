@@ -1,6 +1,8 @@
 #include "shell/framework/controles.h"
 
 #include "core/base/erros.h"
+#include "core/dados/datasetmodel.h"
+#include "core/dados/formatacao.h"
 #include "core/ui/interfacegrafica.h"
 
 #include <QAbstractButton>
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <algorithm>
 #include <atomic>
@@ -402,7 +405,7 @@ TDBLookupComboBoxC::TDBLookupComboBoxC(QWidget *parent)
     FLink->onRead = [this] { setKeyValue(FLink->value()); };
     connect(this, &QComboBox::activated, this, [this](int indice) {
         guarded(kModulo, nomeCampo(this), QStringLiteral("KeyValueChanged"), [&] {
-            const QVariant chave = itemData(indice);
+            const QVariant chave = chaveDaLinha(indice);
             if (FLink->dataSource() && FLink->field()) {
                 if (!FLink->edit()) {
                     mostrarChave();
@@ -417,58 +420,112 @@ TDBLookupComboBoxC::TDBLookupComboBoxC(QWidget *parent)
 
 void TDBLookupComboBoxC::setListSource(DataSource *ds)
 {
-    if (m_listSource)
-        disconnect(m_listSource, nullptr, this, nullptr);
+    if (m_modeloLista)
+        disconnect(m_modeloLista, nullptr, this, nullptr);
     m_listSource = ds;
-    if (ds) {
-        auto recarregar = [this] { guarded(kModulo, nomeCampo(this), QStringLiteral("ListLink"), [&] { recarregarItens(); }); };
-        connect(ds, &DataSource::dataSetChanged, this, recarregar);
-        connect(ds, &DataSource::rowsReset, this, recarregar);
-        connect(ds, &DataSource::rowChanged, this, recarregar);
+    m_modeloLista = ds ? ds->model() : nullptr;
+    setModel(m_modeloLista ? static_cast<QAbstractItemModel *>(m_modeloLista) : new QStandardItemModel(this));
+    if (m_modeloLista) {
+        // The combo picks an item of its own on some of these; the key decides what it shows.
+        auto conferir = [this](int primeira, int ultima) {
+            guarded(kModulo, nomeCampo(this), QStringLiteral("ListLink"), [&] { conferirChave(primeira, ultima); });
+        };
+        connect(m_modeloLista, &QAbstractItemModel::modelReset, this, [this] {
+            guarded(kModulo, nomeCampo(this), QStringLiteral("ListLink"), [&] {
+                atualizarColuna();
+                mostrarChave();
+            });
+        });
+        connect(m_modeloLista, &QAbstractItemModel::rowsInserted, this,
+                [conferir](const QModelIndex &, int a, int b) { conferir(a, b); });
+        connect(m_modeloLista, &QAbstractItemModel::dataChanged, this,
+                [conferir](const QModelIndex &a, const QModelIndex &b) { conferir(a.row(), b.row()); });
+        connect(m_modeloLista, &QAbstractItemModel::rowsRemoved, this, [conferir] { conferir(0, -1); });
+        connect(m_modeloLista, &QAbstractItemModel::rowsMoved, this, [conferir] { conferir(0, -1); });
     }
-    recarregarItens();
+    atualizarColuna();
+    mostrarChave();
 }
 
 void TDBLookupComboBoxC::setListField(const QString &campo)
 {
     m_listField = campo;
-    recarregarItens();
+    atualizarColuna();
+    mostrarChave();
 }
 
 void TDBLookupComboBoxC::setKeyField(const QString &campo)
 {
     m_keyField = campo;
-    recarregarItens();
+    mostrarChave();
 }
 
-void TDBLookupComboBoxC::recarregarItens()
+DataSet *TDBLookupComboBoxC::listaAtiva() const
 {
-    m_recarregando = true;
-    clear();
     DataSet *ds = m_listSource ? m_listSource->dataSet() : nullptr;
-    if (ds && ds->isActive() && !m_listField.isEmpty() && !m_keyField.isEmpty()) {
-        const int iTexto = ds->fieldIndex(m_listField.section(QLatin1Char(';'), 0, 0));
-        const int iChave = ds->fieldIndex(m_keyField);
-        if (iTexto >= 0 && iChave >= 0)
-            for (int r = 0; r < ds->recordCount(); ++r)
-                addItem(ds->displayTextAt(r, iTexto), ds->valueAt(r, iChave));
+    return ds && ds->isActive() ? ds : nullptr;
+}
+
+void TDBLookupComboBoxC::atualizarColuna()
+{
+    const DataSet *ds = m_listSource ? m_listSource->dataSet() : nullptr;
+    const int coluna = ds ? ds->fieldIndex(m_listField.section(QLatin1Char(';'), 0, 0)) : -1;
+    if (coluna >= 0 && coluna != modelColumn()) {
+        const QSignalBlocker b(this);
+        setModelColumn(coluna);
     }
-    m_recarregando = false;
+}
+
+bool TDBLookupComboBoxC::linhaTemChave(int linha) const
+{
+    const QVariant d = chaveDaLinha(linha);
+    return !d.isNull() && !m_keyValue.isNull() && CompararValores(d, m_keyValue, false) == 0;
+}
+
+// After rows primeira..ultima of the list came or changed (or others went): a row-by-row
+// change costs one row here, not a search of the whole list.
+void TDBLookupComboBoxC::conferirChave(int primeira, int ultima)
+{
+    const int atual = currentIndex();
+    if (atual >= 0 ? linhaTemChave(atual) : m_keyValue.isNull())
+        return;
+    if (atual < 0) {
+        for (int r = std::max(primeira, 0); r <= ultima && r < count(); ++r) {
+            if (linhaTemChave(r)) {
+                const QSignalBlocker b(this);
+                setCurrentIndex(r);
+                return;
+            }
+        }
+        return;
+    }
     mostrarChave();
+}
+
+QVariant TDBLookupComboBoxC::chaveDaLinha(int linha) const
+{
+    const DataSet *ds = listaAtiva();
+    const int iChave = ds ? ds->fieldIndex(m_keyField) : -1;
+    return iChave < 0 || linha < 0 || linha >= count() ? QVariant() : ds->valueAt(linha, iChave);
 }
 
 void TDBLookupComboBoxC::mostrarChave()
 {
     int achado = -1;
-    if (!m_keyValue.isNull()) {
-        for (int i = 0; i < count(); ++i) {
-            const QVariant d = itemData(i);
-            if (!d.isNull() && DataSet::compareValues(d, m_keyValue, false) == 0) {
-                achado = i;
+    const DataSet *ds = listaAtiva();
+    const int iChave = ds ? ds->fieldIndex(m_keyField) : -1;
+    if (!m_keyValue.isNull() && iChave >= 0 && ds->fieldIndex(m_listField.section(QLatin1Char(';'), 0, 0)) >= 0) {
+        const int n = std::min(count(), ds->recordCount());
+        for (int r = 0; r < n; ++r) {
+            const QVariant d = ds->valueAt(r, iChave);
+            if (!d.isNull() && CompararValores(d, m_keyValue, false) == 0) {
+                achado = r;
                 break;
             }
         }
     }
+    if (currentIndex() == achado)
+        return;
     const QSignalBlocker b(this);
     setCurrentIndex(achado);
 }
@@ -481,7 +538,7 @@ void TDBLookupComboBoxC::setKeyValue(const QVariant &valor)
     if (currentIndex() >= 0 && m_listSource && m_listSource->dataSet() && m_listSource->dataSet()->isActive()
         && !m_listSource->dataSet()->isEditing())
         m_listSource->dataSet()->locate(m_keyField, valor);
-    const bool mudou = antigo.isNull() != valor.isNull() || DataSet::compareValues(antigo, valor, false) != 0;
+    const bool mudou = antigo.isNull() != valor.isNull() || CompararValores(antigo, valor, false) != 0;
     if (mudou && _OnChange)
         _OnChange(this);
 }

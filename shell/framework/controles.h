@@ -132,6 +132,8 @@ private:
     bool m_lendo = false;
 };
 
+// The items are the rows of the list source's model (DataSource::model()), shown in the list
+// field's column: no copy of the rows, and a change of one row changes one item.
 class TDBLookupComboBoxC : public QComboBox, public TOpcoesC
 {
     Q_OBJECT
@@ -165,13 +167,17 @@ protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
-    void recarregarItens();
-    void mostrarChave();
+    DataSet *listaAtiva() const; // the list's data set when open
+    void atualizarColuna();      // shows the list field's column of the model
+    void mostrarChave();         // the item of the key, or none
+    void conferirChave(int primeira, int ultima);
+    QVariant chaveDaLinha(int linha) const;
+    bool linhaTemChave(int linha) const;
     QPointer<DataSource> m_listSource;
+    QPointer<QAbstractItemModel> m_modeloLista; // the list source's model, shared with its grids
     QString m_listField;
     QString m_keyField;
     QVariant m_keyValue;
-    bool m_recarregando = false;
 };
 
 class TDBMemoC : public QPlainTextEdit, public TOpcoesC

@@ -3,10 +3,13 @@
 #include "shell/framework/controles.h"
 #include "shell/framework/formhelpers.h"
 #include "core/base/erros.h"
+#include "core/dados/datasetmodel.h"
 
+#include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 const QString TDBGridC::SetaAsc = QStringLiteral(" \u2193");
 const QString TDBGridC::SetaDesc = QStringLiteral(" \u2191");
@@ -59,95 +62,145 @@ private:
 
 } // namespace
 
-// ---------------------------------------------------------------- model
+// ---------------------------------------------------------------- columns
 
-DataSetModel::DataSetModel(TDBGridC *grid)
-    : QAbstractTableModel(grid)
-    , m_grid(grid)
+// The data source's model (one column per field) seen through the grid's Columns(): their
+// order, visibility and titles, the stripes, and an empty text in marker cells (drawn with
+// pictures). Row changes pass through one by one.
+class ColunasGrade : public QAbstractProxyModel
 {
-}
-
-void DataSetModel::setDataSource(DataSource *ds)
-{
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = ds;
-    if (ds) {
-        connect(ds, &DataSource::rowsReset, this, &DataSetModel::recarregar);
-        connect(ds, &DataSource::dataSetChanged, this, &DataSetModel::recarregar);
-        connect(ds, &DataSource::rowChanged, this, [this](int r) {
-            if (r >= 0 && r < rowCount())
-                emit dataChanged(index(r, 0), index(r, std::max(0, columnCount() - 1)));
-        });
+public:
+    explicit ColunasGrade(TDBGridC *grid)
+        : QAbstractProxyModel(grid)
+        , m_grid(grid)
+    {
     }
-    recarregar();
-}
 
-void DataSetModel::recarregar()
-{
-    beginResetModel();
-    endResetModel();
-}
+    void setSourceModel(QAbstractItemModel *fonte) override
+    {
+        if (sourceModel() == fonte)
+            return;
+        beginResetModel();
+        if (sourceModel())
+            disconnect(sourceModel(), nullptr, this, nullptr);
+        QAbstractProxyModel::setSourceModel(fonte);
+        if (fonte) {
+            connect(fonte, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+            connect(fonte, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+            connect(fonte, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                    [this](const QModelIndex &, int a, int b) { beginInsertRows(QModelIndex(), a, b); });
+            connect(fonte, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+            connect(fonte, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                    [this](const QModelIndex &, int a, int b) { beginRemoveRows(QModelIndex(), a, b); });
+            connect(fonte, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
+            connect(fonte, &QAbstractItemModel::rowsAboutToBeMoved, this,
+                    [this](const QModelIndex &, int a, int b, const QModelIndex &, int destino) {
+                        beginMoveRows(QModelIndex(), a, b, QModelIndex(), destino);
+                    });
+            connect(fonte, &QAbstractItemModel::rowsMoved, this, [this] { endMoveRows(); });
+            connect(fonte, &QAbstractItemModel::dataChanged, this,
+                    [this](const QModelIndex &de, const QModelIndex &ate, const QList<int> &papeis) {
+                        const int colunas = columnCount();
+                        if (colunas > 0 && de.isValid() && ate.isValid())
+                            emit dataChanged(index(de.row(), 0), index(ate.row(), colunas - 1), papeis);
+                    });
+        }
+        endResetModel();
+    }
 
-int DataSetModel::rowCount(const QModelIndex &parent) const
-{
-    if (parent.isValid() || !m_source || !m_source->dataSet() || !m_source->dataSet()->isActive())
-        return 0;
-    return m_source->dataSet()->recordCount();
-}
+    void recarregar()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void tituloMudou()
+    {
+        if (columnCount() > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
 
-int DataSetModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_grid->visibleColumnCount();
-}
-
-QVariant DataSetModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || !m_source || !m_source->dataSet())
-        return {};
-    const DataSet *ds = m_source->dataSet();
-    if (role == Qt::DisplayRole) {
-        TColumn *c = m_grid->visibleColumn(index.column());
-        if (!c || m_grid->ehColunaMarcador(*c))
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
+    {
+        if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
             return {};
-        return ds->displayTextAt(index.row(), ds->fieldIndex(c->FieldName));
+        return createIndex(row, column);
     }
-    if (role == Qt::TextAlignmentRole) {
-        const int f = m_grid->fieldIndexOfViewColumn(index.column());
-        if (f >= 0 && isNumericKind(ds->field(f).kind))
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    QModelIndex parent(const QModelIndex &) const override { return {}; }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !sourceModel() ? 0 : sourceModel()->rowCount();
     }
-    // Odd record numbers (rows 1, 3, 5 ...) are grey, the others white.
-    if (role == Qt::BackgroundRole)
-        return index.row() % 2 == 0 ? TDBGridC::CorListra : QColor(Qt::white);
-    if (role == Qt::ForegroundRole)
-        return QColor(Qt::black);
-    return {};
-}
-
-QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal)
-        return role == Qt::DisplayRole ? QVariant() : QAbstractTableModel::headerData(section, orientation, role);
-    TColumn *c = m_grid->visibleColumn(section);
-    if (!c)
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_grid->visibleColumnCount();
+    }
+    QModelIndex mapToSource(const QModelIndex &proxy) const override
+    {
+        if (!proxy.isValid() || !sourceModel())
+            return {};
+        return sourceModel()->index(proxy.row(), m_grid->fieldIndexOfViewColumn(proxy.column()));
+    }
+    QModelIndex mapFromSource(const QModelIndex &fonte) const override
+    {
+        if (!fonte.isValid())
+            return {};
+        for (int v = 0; v < columnCount(); ++v)
+            if (m_grid->fieldIndexOfViewColumn(v) == fonte.column())
+                return index(fonte.row(), v);
         return {};
-    if (role == Qt::DisplayRole)
-        return c->Caption;
-    if (role == Qt::FontRole) {
-        QFont f = m_grid->horizontalHeader()->font();
-        f.setBold(c->TitleBold);
-        return f;
     }
-    return {};
-}
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        // Odd record numbers (rows 1, 3, 5 ...) are grey, the others white.
+        if (role == Qt::BackgroundRole)
+            return index.row() % 2 == 0 ? TDBGridC::CorListra : QColor(Qt::white);
+        if (role == Qt::ForegroundRole)
+            return QColor(Qt::black);
+        const TColumn *c = m_grid->visibleColumn(index.column());
+        if (!c)
+            return {};
+        if (role == Qt::DisplayRole && m_grid->ehColunaMarcador(*c))
+            return {};
+        const QModelIndex fonte = mapToSource(index);
+        if (!fonte.isValid())
+            return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignLeft | Qt::AlignVCenter)) : QVariant();
+        return sourceModel()->data(fonte, role);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal)
+            return role == Qt::DisplayRole ? QVariant() : QAbstractProxyModel::headerData(section, orientation, role);
+        const TColumn *c = m_grid->visibleColumn(section);
+        if (!c)
+            return {};
+        if (role == Qt::DisplayRole)
+            return c->Caption;
+        if (role == Qt::FontRole) {
+            QFont f = m_grid->horizontalHeader()->font();
+            f.setBold(c->TitleBold);
+            return f;
+        }
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
+
+private:
+    TDBGridC *m_grid;
+};
 
 // ---------------------------------------------------------------- grid
 
 TDBGridC::TDBGridC(QWidget *parent)
     : QTableView(parent)
-    , m_model(new DataSetModel(this))
+    , m_model(new ColunasGrade(this))
 {
     setModel(m_model);
     setItemDelegate(new TGradeDelegate(this));
@@ -184,8 +237,11 @@ TDBGridC::TDBGridC(QWidget *parent)
 
 void TDBGridC::setDataSource(DataSource *ds)
 {
-    if (dataSource())
-        disconnect(dataSource(), nullptr, this, nullptr);
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = ds;
+    // The model first: it takes a reset before the grid looks at the new columns.
+    m_model->setSourceModel(ds ? ds->model() : nullptr);
     if (ds) {
         auto estrutura = [this] {
             gerarColunas();
@@ -194,8 +250,8 @@ void TDBGridC::setDataSource(DataSource *ds)
         connect(ds, &DataSource::rowsReset, this, estrutura);
         connect(ds, &DataSource::dataSetChanged, this, estrutura);
         connect(ds, &DataSource::currentChanged, this, &TDBGridC::sincronizarLinha);
+        connect(ds, &QObject::destroyed, this, [this] { m_model->setSourceModel(nullptr); });
     }
-    m_model->setDataSource(ds);
     gerarColunas();
     sincronizarLinha();
 }

@@ -1,10 +1,8 @@
 #pragma once
 #include "core/dados/datasource.h"
 
-#include <QAbstractTableModel>
 #include <QPixmap>
 #include <QPointer>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 
@@ -32,28 +30,7 @@ public:
     virtual void AbrirLista() = 0;
 };
 
-class TDBGridC;
-
-// Rows of a DataSource as a table model, for TDBGridC.
-class DataSetModel : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    explicit DataSetModel(TDBGridC *grid);
-    void setDataSource(DataSource *ds);
-    DataSource *dataSource() const { return m_source; }
-    void recarregar();
-    void tituloMudou() { emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1)); }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    TDBGridC *m_grid;
-    QPointer<DataSource> m_source;
-};
+class ColunasGrade;
 
 // The grid of every list, search, history and pick window: striped rows, title-click sort
 // with arrows, and check-mark columns drawn with two pictures and toggled by a click.
@@ -68,7 +45,7 @@ public:
     explicit TDBGridC(QWidget *parent = nullptr);
 
     void setDataSource(DataSource *ds);
-    DataSource *dataSource() const { return m_model->dataSource(); }
+    DataSource *dataSource() const { return m_source; }
     DataSet *dataSet() const { return dataSource() ? dataSource()->dataSet() : nullptr; }
 
     // The columns shown; empty at set-up means one per visible field, made when it opens.
@@ -107,7 +84,8 @@ protected:
 private:
     void gerarColunas();
     void sincronizarLinha();
-    DataSetModel *m_model;
+    QPointer<DataSource> m_source;
+    ColunasGrade *m_model; // the data source's model seen through Columns()
     QList<TColumn> m_columns;
     bool m_colunasAutomaticas = true;
     bool m_sincronizando = false;

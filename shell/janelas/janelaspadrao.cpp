@@ -1,27 +1,19 @@
 #include "shell/janelas/janelaspadrao.h"
 
 #include "shell/framework/dbgridc.h"
+#include "shell/framework/fabricacampos.h"
 #include "shell/janelas/cadastropadrao.h"
 #include "shell/janelas/historicopadrao.h"
 #include "shell/janelas/listapadrao.h"
 #include "shell/janelas/pesquisapadrao.h"
 
-void CompletarDescricao(DescricaoCadastro &d, LayoutCadastro layout, const QString &CampoNomeHistorico,
-                        int TamanhoNomeHistorico)
+TJanelasCadastro JanelasPadrao(const TDescricaoCadastro &d)
 {
-    const QString campoNome = CampoNomeHistorico.isEmpty() ? d.CampoCodigo : CampoNomeHistorico;
-    QString rotuloNome = campoNome;
-    for (const FieldMeta &m : d.Campos)
-        if (m.name.compare(campoNome, Qt::CaseInsensitive) == 0 && !m.label.isEmpty())
-            rotuloNome = m.label;
-    if (d.SqlHistorico.isEmpty())
-        d.SqlHistorico = SqlHistoricoRegistro(d.Tabela, d.CampoCodigo, campoNome, TamanhoNomeHistorico);
-
-    if (!d.CriarLista) {
-        d.CriarLista = [titulo = d.TituloLista](TModuloCadastro &m) -> QDialog * {
+    TJanelasCadastro j;
+    if (!d.Nomes.FLista.isEmpty()) {
+        j.CriarLista = [](TModuloCadastro &m) -> QDialog * {
             auto *j = new TFListaPadrao;
-            if (!titulo.isEmpty())
-                j->setWindowTitle(titulo);
+            j->setWindowTitle(m.Descricao().TituloLista());
             j->DGLista->setDataSource(m.DM()->DSLista);
             j->AoNovo = [&m](DataSource *ds) { m.Novo(ds); };
             j->AoAlterar = [&m](DataSource *ds) { m.Alterar(ds); };
@@ -31,43 +23,46 @@ void CompletarDescricao(DescricaoCadastro &d, LayoutCadastro layout, const QStri
             return j;
         };
     }
-    if (!d.CriarCadastro) {
-        d.CriarCadastro = [titulo = d.TituloCadastro, layout](TModuloCadastro &m) -> QDialog * {
+    if (!d.Nomes.FCadastro.isEmpty()) {
+        j.CriarCadastro = [](TModuloCadastro &m) -> QDialog * {
+            const TDescricaoCadastro &d = m.Descricao();
             auto *j = new TFCadastroPadrao;
-            if (!titulo.isEmpty())
-                j->setWindowTitle(titulo);
+            j->setWindowTitle(d.TituloCadastro());
             j->DSTabela->setDataSet(m.DM()->Tab);
             j->AoGravar = [&m](bool fechar) { m.Gravar(fechar); };
             j->AoCancelar = [&m] { m.Cancelar(); };
-            if (layout)
-                layout(*j, m);
+            j->MostrarNavegacao = d.BotoesNavegacao;
+            TFabricaCampos::Montar(d.Campos, j->DSTabela, j->PainelSuperior);
+            TFabricaCampos::CarregarListas(j);
+            // A layout larger than the design size (tabs, groups) gets the room it needs.
+            j->resize(j->size().expandedTo(j->sizeHint()));
             return j;
         };
     }
-    if (!d.CriarPesquisa) {
-        d.CriarPesquisa = [titulo = d.TituloPesquisa](TModuloCadastro &m) -> QDialog * {
+    if (!d.Nomes.FPesquisa.isEmpty()) {
+        j.CriarPesquisa = [](TModuloCadastro &m) -> QDialog * {
             auto *j = new TFPesquisaPadrao;
-            if (!titulo.isEmpty())
-                j->setWindowTitle(titulo);
+            j->setWindowTitle(m.Descricao().TituloPesquisa());
             j->DSPesquisa->setDataSet(m.DM()->QPesquisa);
             j->AoNovo = [&m](DataSource *ds) { m.Novo(ds); };
             j->AoAlterar = [&m](DataSource *ds) { m.Alterar(ds); };
             return j;
         };
     }
-    if (!d.CriarHistorico) {
-        d.CriarHistorico = [titulo = d.TituloHistorico, tabela = d.Tabela, chave = d.CampoCodigo, campoNome,
-                            rotuloNome, TamanhoNomeHistorico](TModuloCadastro &m) -> QDialog * {
+    if (!d.Nomes.FHistorico.isEmpty()) {
+        j.CriarHistorico = [](TModuloCadastro &m) -> QDialog * {
+            const TDescricaoCadastro &d = m.Descricao();
             m.CriarDM();
             DataSet *q = m.DM()->QHistoricoRegistro;
-            ExigirHistorico(q->database(), tabela, chave, campoNome);
-            q->setFieldMeta(CamposHistoricoRegistro(campoNome, rotuloNome, TamanhoNomeHistorico));
+            const QString campo = d.CampoHistorico.isEmpty() ? d.CampoCodigo : d.CampoHistorico;
+            ExigirHistorico(q->database(), d.Tabela, d.CampoCodigo, campo);
+            q->setFieldMeta(CamposHistoricoRegistro(campo, d.Rotulo(campo), d.TamanhoHistorico));
             q->setReadOnly(true);
             auto *j = new TFHistoricoPadrao;
-            if (!titulo.isEmpty())
-                j->setWindowTitle(titulo);
+            j->setWindowTitle(d.TituloHistorico());
             j->dsHistoricoRegistro->setDataSet(q);
             return j;
         };
     }
+    return j;
 }

@@ -1,8 +1,8 @@
 #include "shell/principal/principal.h"
 
 #include "core/base/interacao.h"
-#include "core/base/interacao.h"
 #include "core/base/errorlog.h"
+#include "core/base/erros.h"
 #include "core/base/processos.h"
 #include "shell/conexao.h"
 #include "shell/janelas/ganchosjanelas.h"
@@ -20,42 +20,19 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
-#include <exception>
 
 namespace {
 
 TFPrincipal *g_principal = nullptr;
 
-QString textoExcecao(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception &ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido");
-    }
-}
-
 QString semAtalho(QString titulo)
 {
     return titulo.remove(QLatin1Char('&'));
-}
-
-// The legal name shown in the caption; empty when the database has no employer yet.
-QString razaoSocialEmitente(const QSqlDatabase &db)
-{
-    if (!db.isOpen())
-        return QString();
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("select razaosocial from emitente order by codemitente limit 1")) && q.next())
-        return q.value(0).toString();
-    return QString();
 }
 
 } // namespace
@@ -69,7 +46,7 @@ TFPrincipal::TFPrincipal(QWidget *parent)
     : QMainWindow(parent)
 {
     g_principal = this;
-    setObjectName(QStringLiteral("FPrincipal"));
+    setObjectName(QStringLiteral("TFPrincipal"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QGuiApplication::applicationDisplayName());
@@ -96,7 +73,6 @@ TFPrincipal::~TFPrincipal()
 
 QMenu *TFPrincipal::menu(QMenu *pai, const QString &titulo)
 {
-    QMenu *m = pai ? pai->addMenu(titulo) : menuBar()->addMenu(titulo);
     QString caminho = semAtalho(titulo);
     for (QObject *o = pai; o; o = o->parent()) {
         auto *pm = qobject_cast<QMenu *>(o);
@@ -104,6 +80,9 @@ QMenu *TFPrincipal::menu(QMenu *pai, const QString &titulo)
             break;
         caminho = semAtalho(pm->title()) + QLatin1Char('/') + caminho;
     }
+    if (QAction *existente = m_caminhos.value(caminho))
+        return existente->menu();
+    QMenu *m = pai ? pai->addMenu(titulo) : menuBar()->addMenu(titulo);
     m_caminhos.insert(caminho, m->menuAction());
     return m;
 }
@@ -131,14 +110,8 @@ QAction *TFPrincipal::itemProprio(QMenu *pai, const QString &objeto, const QStri
     Entrada &e = m_entradas[a];
     e.propria = fn;
     e.disponivel = std::move(disponivel);
-    connect(a, &QAction::triggered, this, [objeto, fn] {
-        try {
-            fn();
-        } catch (...) {
-            GravarLogErro(QStringLiteral("Principal"), QString(), objeto + QStringLiteral("Click"),
-                          textoExcecao(std::current_exception()), true, false);
-        }
-    });
+    connect(a, &QAction::triggered, this,
+            [objeto, fn] { guarded(QStringLiteral("Principal"), QString(), objeto + QStringLiteral("Click"), fn); });
     return a;
 }
 
@@ -152,7 +125,7 @@ QAction *TFPrincipal::itemNuvem(QMenu *pai, const QString &objeto, const QString
             if (auto rotina = Acoes::Obter<Acoes::Rotina>(acao))
                 rotina(this);
         } catch (...) {
-            const QString erro = textoExcecao(std::current_exception());
+            const QString erro = TextoExcecaoAtual();
             GravarLogErro(QStringLiteral("REP_Comunicacao"), tabela, objeto + QStringLiteral("Click"), erro, true, false);
             MostrarAlerta(prefixo + erro, TAPressioneESC);
         }
@@ -162,112 +135,160 @@ QAction *TFPrincipal::itemNuvem(QMenu *pai, const QString &objeto, const QString
 
 void TFPrincipal::executar(const QString &objeto, const QString &acao)
 {
-    try {
+    guarded(QStringLiteral("Principal"), QString(), objeto + QStringLiteral("Click"), [&] {
         if (auto rotina = Acoes::Obter<Acoes::Rotina>(acao))
             rotina(this);
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Principal"), QString(), objeto + QStringLiteral("Click"),
-                      textoExcecao(std::current_exception()), true, false);
-    }
+    });
 }
+
+namespace {
+
+enum TTipoEntrada {
+    teRotina,  // the routine registered under Acao
+    teNuvem,   // the same, its error logged under "REP_Comunicacao" and shown again after Prefixo
+    tePropria  // a routine of the main window itself
+};
+
+struct TEntradaMenu
+{
+    const char *Caminho; // captions from the menu bar down, joined by " > "
+    const char *Objeto;
+    QString Acao;
+    TTipoEntrada Tipo = teRotina;
+    bool Visivel = true;
+    const char *Tabela = "";
+    const char *Prefixo = "";
+};
+
+// The menu in its order; hidden entries are never made visible.
+const QList<TEntradaMenu> &entradasMenu()
+{
+    using namespace Acoes;
+    static const QList<TEntradaMenu> e{
+        {"Configurações > Gerais > Cidade", "Cidade1", CidadeChamaLista},
+        {"Configurações > Gerais > Emitente", "Emitente1", AbrirEmitente},
+        {"Configurações > Gerais > Motivo", "Motivo1", MotivoChamaLista},
+        {"Configurações > Gerais > Justificativa", "Justificativa1", JustificativaChamaLista},
+        {"Configurações > Gerais > Configurações", "Configuracoes2", ChamaConf},
+        {"Configurações > Gerais > Ajusta Apuração Duplicada", "AjustaApuracaoDuplicada1", ExcluirApuracoesDuplicadas},
+        {"Configurações > Gerais > Horário Vigência", "HorarioVigencia1", HorarioVigencia},
+        {"Gerar Arquivos > AFDT/ACJEF/EXP.", "AFDTACJEFEXP1", AFDT},
+        {"Gerar Arquivos > AFD > Por Data", "PorData1", {}, tePropria},
+        {"Gerar Arquivos > Enviar Comprovantes de Ponto por E-mail", "EnviarComprovantesdePontoporEmail1", {}, tePropria},
+        {"Gerar Arquivos > Enviar Comprovantes por Colaborador / Período...", "EnviarComprovantesporColaborador1",
+         EnvioComprovanteColaborador},
+        {"Comunicação > Enviar > Ajustar Horário", "AjustarHorario1", AjustarHorario},
+        {"Comunicação > Enviar > Empregador", "EnviarEmpregador1", EnviarEmpregador},
+        {"Comunicação > Enviar > Funcionários", "EnviarFuncionarios1", EnviarFuncionarios},
+        {"Comunicação > Enviar > Funcionários Via Arquivo", "FuncionariosViaArquivo1", EnviarFuncionariosArquivo},
+        {"Comunicação > Enviar > Período Horário de Verão", "EnviarHorarioVerao1", EnviarHorarioVerao},
+        {"Comunicação > Enviar > Quantidade de Papel", "EnviarQuantidadePapel1", EnviarQTDPapel},
+        {"Comunicação > Enviar > Aviso de Pouco Papel", "EnviarAvisoPoucoPapel1", {}, teRotina, false},
+        {"Comunicação > Enviar > Configurações Pontos Nuvem", "ConfiguracoesPontosNuvem1", EnviarDadosNuvem},
+        {"Comunicação > Enviar > AFD do Coletor para a Nuvem", "AFDdoColetorparaaNuvem1", EnviarAFDNuvem, teNuvem,
+         true, "rep", "Erro ao enviar o AFD do coletor para a Nuvem: "},
+        {"Comunicação > Enviar > Ajustes para a Nuvem", "AjustesparaaNuvem1", EnviarAjustesNuvem, teNuvem, true,
+         "repmotivoponto", "Erro ao enviar ajustes para a Nuvem: "},
+        {"Comunicação > Receber > Marcações > Via Relógio", "ViaRelogio1", ReceberMarcacoes},
+        {"Comunicação > Receber > Marcações > Via Nuvem > Nuvem APP", "NuvemAPP1", ReceberPontosNuvem},
+        {"Comunicação > Receber > Marcações > Via Nuvem > Via Nuvem API", "ViaNuvemAPI1", ReceberMarcacoesNuvemAPI,
+         teNuvem, true, "repafdregistro3", "Erro ao receber marcações da Nuvem API: "},
+        {"Comunicação > Receber > Marcações > Via Arquivo", "ViaArquivo1", ReceberMarcacoesArquivo},
+        {"Comunicação > Receber > Ajustes (Nuvem API)", "AjustesdaNuvemAPI1", ReceberAjustesNuvemAPI, teNuvem, true,
+         "repmotivoponto", "Erro ao receber ajustes da Nuvem API: "},
+        {"Comunicação > Receber > Conferir Coletor na Nuvem", "ConferirColetorNuvem1", ConferirColetorNuvem, teNuvem,
+         true, "rep", "Erro ao conferir o coletor na Nuvem: "},
+        {"Comunicação > Receber > Empregador", "ReceberEmpregador1", ReceberEmpregador},
+        {"Comunicação > Receber > Funcionários", "ReceberFuncionarios1", ReceberFuncionarios},
+        {"Comunicação > Receber > Período Horário de Verão", "ReceberHorarioVerao1", ReceberHorarioVerao},
+        {"Comunicação > Receber > Quantidade de Papel", "ReceberQuantidadePapel1", ReceberQTDBobina},
+        {"Comunicação > Receber > Aviso de Pouco Papel", "ReceberAvisoPoucoPapel1", {}, teRotina, false},
+        {"Comunicação > Receber > Papel Enroscado", "PapelEnroscado1", {}, teRotina, false},
+        {"Gerenciar > Banco de Horas", "BancodeHoras1", BancoDeHorasChamaLista},
+        {"Gerenciar > Faltas Justificadas", "FaltasJustificadas1", FaltaJustificadaChamaLista},
+        {"Gerenciar > Férias", "Ferias1", FeriasChamaLista},
+        {"Gerenciar > Feriado", "Feriado1", FeriadoChamaLista},
+        {"Gerenciar > Escala de Revezamento", "EscaladeRevezamento1", EscalonamentoChamaLista},
+        {"Gerenciar > Calculadora De Horário", "CalculadoraDeHorario1", {}, tePropria},
+        {"Relatórios > Espelho de Pontos", "EspelhodePontos1", ChamaEspelho},
+        {"Relatórios > Extrato de Horas", "ExtratodeHoras1", ChamaExtratoHoras, teRotina, false},
+        {"Relatórios > Faltas Por Período", "FaltasPorPeriodo1", ChamaFaltasPeriodo},
+        {"Relatórios > Faltas Justificadas", "RelFaltasJustificadas1", ChamaFaltasJustificadas},
+        {"Relatórios > Faltas Justificadas Por Departamento", "FaltasJustificadasPorDepartamento1",
+         ChamaFaltaDepartamento},
+        {"Relatórios > Horários", "Horarios1", ChamaHorarioFuncionario},
+        {"Relatórios > Férias", "RelFerias1", ChamaFerias},
+        {"Relatórios > Escala de Revezamento", "RelEscaladeRevezamento1", ChamaEscalaHorario},
+        {"Relatórios > Pontos Manuais", "PontosManuais1", ChamaPontosManuais},
+        {"Relatórios > Banco de Horas", "RelBancodeHoras1", ChamaBancodeHoras},
+        {"Relatórios > Pontos Por Dia", "PontosPorDia1", ChamaPontosDia},
+        {"Relatórios > Pontos Por Departamento", "PontosPorDepartamento1", ChamaPontoPorDepartamento},
+        {"Relatórios > Faltas, Extras e Saldo Banco De Horas", "FaltasExtraseSaldo1", ChamaFaltaExtra},
+        {"Relatórios > Funcionários", "RelFuncionarios1", RelCadFuncionario},
+        {"Relatórios > Faltas Por Dia", "FaltasPorDia1", ChamaFaltasDia},
+        {"Relatórios > Dados Funcionário", "DadosFuncionario1", ChamaDadosFuncionario}};
+    return e;
+}
+
+// The tool buttons, left to right.
+struct TBotaoPrincipal
+{
+    const char *Objeto;
+    const char *Titulo;
+    QString Acao;
+    QStyle::StandardPixmap Icone;
+};
+
+const QList<TBotaoPrincipal> &botoesPrincipal()
+{
+    using namespace Acoes;
+    static const QList<TBotaoPrincipal> b{
+        {"btnCargo", "Cargo", CargoChamaLista, QStyle::SP_FileDialogDetailedView},
+        {"btnSetor", "Setor", DepartamentoChamaLista, QStyle::SP_DirIcon},
+        {"btnFuncionario", "Funcionário", FuncionarioChamaLista, QStyle::SP_DirHomeIcon},
+        {"btnFeriado", "Feriado", FeriadoChamaLista, QStyle::SP_FileDialogInfoView},
+        {"btnHorarios", "Horários", HorarioChamaLista, QStyle::SP_BrowserReload},
+        {"btnParametros", "Parâmetros", ParametroChamaLista, QStyle::SP_FileDialogContentsView},
+        {"PngSpeedButton1", "REP", RepChamaLista, QStyle::SP_ComputerIcon},
+        {"PngBitBtn1", "Faltas Justif.", FaltaJustificadaChamaLista, QStyle::SP_MessageBoxWarning},
+        {"PngBitBtn2", "Férias", FeriasChamaLista, QStyle::SP_DialogYesButton},
+        {"PngBitBtn3", "Pontos", GerenciamentoPontoChamaLista, QStyle::SP_FileDialogListView},
+        {"PngBitBtn4", "Espelho", ChamaEspelho, QStyle::SP_FileIcon},
+        {"BtnCopia", "Cópia", EfetuarCopiaSeguranca, QStyle::SP_DriveHDIcon},
+        {"BitBtn1", "Teste Comunicação", AbrirTesteComunicacao, QStyle::SP_DriveNetIcon}};
+    return b;
+}
+
+} // namespace
 
 void TFPrincipal::montarMenu()
 {
-    using namespace Acoes;
+    // The window's own entries: the routine and, where one is needed, what it depends on.
+    const QHash<QString, std::pair<std::function<void()>, std::function<bool()>>> proprias{
+        {QStringLiteral("PorData1"), {[this] { abrirSelecionarData(); }, {}}},
+        {QStringLiteral("EnviarComprovantesdePontoporEmail1"),
+         {[this] { enviarComprovantes(); },
+          [] { return bool(Acoes::Obter<Acoes::ProcessarFilaPendentes>(Acoes::ProcessarFilaPendentesNome)); }}},
+        {QStringLiteral("CalculadoraDeHorario1"), {[this] { abrirCalculadora(); }, {}}}};
 
-    QMenu *conf = menu(nullptr, QStringLiteral("Configurações"));
-    QMenu *gerais = menu(conf, QStringLiteral("Gerais"));
-    item(gerais, QStringLiteral("Cidade1"), QStringLiteral("Cidade"), CidadeChamaLista);
-    item(gerais, QStringLiteral("Emitente1"), QStringLiteral("Emitente"), AbrirEmitente);
-    item(gerais, QStringLiteral("Motivo1"), QStringLiteral("Motivo"), MotivoChamaLista);
-    item(gerais, QStringLiteral("Justificativa1"), QStringLiteral("Justificativa"), JustificativaChamaLista);
-    item(gerais, QStringLiteral("Configuracoes2"), QStringLiteral("Configurações"), ChamaConf);
-    item(gerais, QStringLiteral("AjustaApuracaoDuplicada1"), QStringLiteral("Ajusta Apuração Duplicada"),
-         ExcluirApuracoesDuplicadas);
-    item(gerais, QStringLiteral("HorarioVigencia1"), QStringLiteral("Horário Vigência"), HorarioVigencia);
-
-    QMenu *gerar = menu(nullptr, QStringLiteral("Gerar Arquivos"));
-    item(gerar, QStringLiteral("AFDTACJEFEXP1"), QStringLiteral("AFDT/ACJEF/EXP."), AFDT);
-    QMenu *afd = menu(gerar, QStringLiteral("AFD"));
-    afd->menuAction()->setVisible(false);
-    itemProprio(afd, QStringLiteral("PorData1"), QStringLiteral("Por Data"), [this] { abrirSelecionarData(); });
-    itemProprio(
-        gerar, QStringLiteral("EnviarComprovantesdePontoporEmail1"),
-        QStringLiteral("Enviar Comprovantes de Ponto por E-mail"), [this] { enviarComprovantes(); },
-        [] { return bool(Obter<ProcessarFilaPendentes>(ProcessarFilaPendentesNome)); });
-    item(gerar, QStringLiteral("EnviarComprovantesporColaborador1"),
-         QStringLiteral("Enviar Comprovantes por Colaborador / Período..."), EnvioComprovanteColaborador);
-
-    QMenu *com = menu(nullptr, QStringLiteral("Comunicação"));
-    QMenu *enviar = menu(com, QStringLiteral("Enviar"));
-    item(enviar, QStringLiteral("AjustarHorario1"), QStringLiteral("Ajustar Horário"), AjustarHorario);
-    item(enviar, QStringLiteral("EnviarEmpregador1"), QStringLiteral("Empregador"), EnviarEmpregador);
-    item(enviar, QStringLiteral("EnviarFuncionarios1"), QStringLiteral("Funcionários"), EnviarFuncionarios);
-    item(enviar, QStringLiteral("FuncionariosViaArquivo1"), QStringLiteral("Funcionários Via Arquivo"),
-         EnviarFuncionariosArquivo);
-    item(enviar, QStringLiteral("EnviarHorarioVerao1"), QStringLiteral("Período Horário de Verão"), EnviarHorarioVerao);
-    item(enviar, QStringLiteral("EnviarQuantidadePapel1"), QStringLiteral("Quantidade de Papel"), EnviarQTDPapel);
-    item(enviar, QStringLiteral("EnviarAvisoPoucoPapel1"), QStringLiteral("Aviso de Pouco Papel"), QString())
-        ->setVisible(false);
-    item(enviar, QStringLiteral("ConfiguracoesPontosNuvem1"), QStringLiteral("Configurações Pontos Nuvem"),
-         EnviarDadosNuvem);
-    itemNuvem(enviar, QStringLiteral("AFDdoColetorparaaNuvem1"), QStringLiteral("AFD do Coletor para a Nuvem"),
-              EnviarAFDNuvem, QStringLiteral("rep"), QStringLiteral("Erro ao enviar o AFD do coletor para a Nuvem: "));
-    itemNuvem(enviar, QStringLiteral("AjustesparaaNuvem1"), QStringLiteral("Ajustes para a Nuvem"), EnviarAjustesNuvem,
-              QStringLiteral("repmotivoponto"), QStringLiteral("Erro ao enviar ajustes para a Nuvem: "));
-
-    QMenu *receber = menu(com, QStringLiteral("Receber"));
-    QMenu *marcacoes = menu(receber, QStringLiteral("Marcações"));
-    item(marcacoes, QStringLiteral("ViaRelogio1"), QStringLiteral("Via Relógio"), ReceberMarcacoes);
-    QMenu *viaNuvem = menu(marcacoes, QStringLiteral("Via Nuvem"));
-    item(viaNuvem, QStringLiteral("NuvemAPP1"), QStringLiteral("Nuvem APP"), ReceberPontosNuvem);
-    itemNuvem(viaNuvem, QStringLiteral("ViaNuvemAPI1"), QStringLiteral("Via Nuvem API"), ReceberMarcacoesNuvemAPI,
-              QStringLiteral("repafdregistro3"), QStringLiteral("Erro ao receber marcações da Nuvem API: "));
-    item(marcacoes, QStringLiteral("ViaArquivo1"), QStringLiteral("Via Arquivo"), ReceberMarcacoesArquivo);
-    itemNuvem(receber, QStringLiteral("AjustesdaNuvemAPI1"), QStringLiteral("Ajustes (Nuvem API)"),
-              ReceberAjustesNuvemAPI, QStringLiteral("repmotivoponto"),
-              QStringLiteral("Erro ao receber ajustes da Nuvem API: "));
-    itemNuvem(receber, QStringLiteral("ConferirColetorNuvem1"), QStringLiteral("Conferir Coletor na Nuvem"),
-              ConferirColetorNuvem, QStringLiteral("rep"), QStringLiteral("Erro ao conferir o coletor na Nuvem: "));
-    item(receber, QStringLiteral("ReceberEmpregador1"), QStringLiteral("Empregador"), ReceberEmpregador);
-    item(receber, QStringLiteral("ReceberFuncionarios1"), QStringLiteral("Funcionários"), ReceberFuncionarios);
-    item(receber, QStringLiteral("ReceberHorarioVerao1"), QStringLiteral("Período Horário de Verão"),
-         ReceberHorarioVerao);
-    item(receber, QStringLiteral("ReceberQuantidadePapel1"), QStringLiteral("Quantidade de Papel"), ReceberQTDBobina);
-    item(receber, QStringLiteral("ReceberAvisoPoucoPapel1"), QStringLiteral("Aviso de Pouco Papel"), QString())
-        ->setVisible(false);
-    item(receber, QStringLiteral("PapelEnroscado1"), QStringLiteral("Papel Enroscado"), QString())->setVisible(false);
-
-    QMenu *ger = menu(nullptr, QStringLiteral("Gerenciar"));
-    item(ger, QStringLiteral("BancodeHoras1"), QStringLiteral("Banco de Horas"), BancoDeHorasChamaLista);
-    item(ger, QStringLiteral("FaltasJustificadas1"), QStringLiteral("Faltas Justificadas"), FaltaJustificadaChamaLista);
-    item(ger, QStringLiteral("Ferias1"), QStringLiteral("Férias"), FeriasChamaLista);
-    item(ger, QStringLiteral("Feriado1"), QStringLiteral("Feriado"), FeriadoChamaLista);
-    item(ger, QStringLiteral("EscaladeRevezamento1"), QStringLiteral("Escala de Revezamento"), EscalonamentoChamaLista);
-    itemProprio(ger, QStringLiteral("CalculadoraDeHorario1"), QStringLiteral("Calculadora De Horário"),
-                [this] { abrirCalculadora(); });
-
-    QMenu *rel = menu(nullptr, QStringLiteral("Relatórios"));
-    item(rel, QStringLiteral("EspelhodePontos1"), QStringLiteral("Espelho de Pontos"), ChamaEspelho);
-    item(rel, QStringLiteral("ExtratodeHoras1"), QStringLiteral("Extrato de Horas"), ChamaExtratoHoras)
-        ->setVisible(false);
-    item(rel, QStringLiteral("FaltasPorPeriodo1"), QStringLiteral("Faltas Por Período"), ChamaFaltasPeriodo);
-    item(rel, QStringLiteral("RelFaltasJustificadas1"), QStringLiteral("Faltas Justificadas"), ChamaFaltasJustificadas);
-    item(rel, QStringLiteral("FaltasJustificadasPorDepartamento1"),
-         QStringLiteral("Faltas Justificadas Por Departamento"), ChamaFaltaDepartamento);
-    item(rel, QStringLiteral("Horarios1"), QStringLiteral("Horários"), ChamaHorarioFuncionario);
-    item(rel, QStringLiteral("RelFerias1"), QStringLiteral("Férias"), ChamaFerias);
-    item(rel, QStringLiteral("RelEscaladeRevezamento1"), QStringLiteral("Escala de Revezamento"), ChamaEscalaHorario);
-    item(rel, QStringLiteral("PontosManuais1"), QStringLiteral("Pontos Manuais"), ChamaPontosManuais);
-    item(rel, QStringLiteral("RelBancodeHoras1"), QStringLiteral("Banco de Horas"), ChamaBancodeHoras);
-    item(rel, QStringLiteral("PontosPorDia1"), QStringLiteral("Pontos Por Dia"), ChamaPontosDia);
-    item(rel, QStringLiteral("PontosPorDepartamento1"), QStringLiteral("Pontos Por Departamento"),
-         ChamaPontoPorDepartamento);
-    item(rel, QStringLiteral("FaltasExtraseSaldo1"), QStringLiteral("Faltas, Extras e Saldo Banco De Horas"),
-         ChamaFaltaExtra);
-    item(rel, QStringLiteral("RelFuncionarios1"), QStringLiteral("Funcionários"), RelCadFuncionario);
-    item(rel, QStringLiteral("FaltasPorDia1"), QStringLiteral("Faltas Por Dia"), ChamaFaltasDia);
-    item(rel, QStringLiteral("DadosFuncionario1"), QStringLiteral("Dados Funcionário"), ChamaDadosFuncionario);
+    for (const TEntradaMenu &e : entradasMenu()) {
+        QStringList titulos = QString::fromUtf8(e.Caminho).split(QStringLiteral(" > "));
+        const QString titulo = titulos.takeLast();
+        QMenu *pai = nullptr;
+        for (const QString &t : std::as_const(titulos))
+            pai = menu(pai, t);
+        const QString objeto = QString::fromLatin1(e.Objeto);
+        QAction *a = nullptr;
+        if (e.Tipo == tePropria)
+            a = itemProprio(pai, objeto, titulo, proprias.value(objeto).first, proprias.value(objeto).second);
+        else if (e.Tipo == teNuvem)
+            a = itemNuvem(pai, objeto, titulo, e.Acao, QString::fromLatin1(e.Tabela), QString::fromUtf8(e.Prefixo));
+        else
+            a = item(pai, objeto, titulo, e.Acao);
+        a->setVisible(e.Visivel);
+    }
+    // Hidden: "Por Data" is never reached.
+    AcaoMenu(QStringLiteral("Gerar Arquivos/AFD"))->setVisible(false);
 
     QAction *sair = menuBar()->addAction(QStringLiteral("Sair"));
     sair->setObjectName(QStringLiteral("Sair1"));
@@ -298,30 +319,13 @@ void TFPrincipal::botao(const QString &objeto, const QString &titulo, const QStr
 
 void TFPrincipal::montarBotoes()
 {
-    using namespace Acoes;
     auto *l = new QHBoxLayout(Panel1);
     l->setContentsMargins(2, 2, 2, 2);
     l->setSpacing(0);
-    botao(QStringLiteral("btnCargo"), QStringLiteral("Cargo"), CargoChamaLista, QStyle::SP_FileDialogDetailedView);
-    botao(QStringLiteral("btnSetor"), QStringLiteral("Setor"), DepartamentoChamaLista, QStyle::SP_DirIcon);
-    botao(QStringLiteral("btnFuncionario"), QStringLiteral("Funcionário"), FuncionarioChamaLista,
-          QStyle::SP_DirHomeIcon);
-    botao(QStringLiteral("btnFeriado"), QStringLiteral("Feriado"), FeriadoChamaLista, QStyle::SP_FileDialogInfoView);
-    botao(QStringLiteral("btnHorarios"), QStringLiteral("Horários"), HorarioChamaLista, QStyle::SP_BrowserReload);
-    botao(QStringLiteral("btnParametros"), QStringLiteral("Parâmetros"), ParametroChamaLista,
-          QStyle::SP_FileDialogContentsView);
-    botao(QStringLiteral("PngSpeedButton1"), QStringLiteral("REP"), RepChamaLista, QStyle::SP_ComputerIcon);
-    botao(QStringLiteral("PngBitBtn1"), QStringLiteral("Faltas Justif."), FaltaJustificadaChamaLista,
-          QStyle::SP_MessageBoxWarning);
-    botao(QStringLiteral("PngBitBtn2"), QStringLiteral("Férias"), FeriasChamaLista, QStyle::SP_DialogYesButton);
-    botao(QStringLiteral("PngBitBtn3"), QStringLiteral("Pontos"), GerenciamentoPontoChamaLista,
-          QStyle::SP_FileDialogListView);
-    botao(QStringLiteral("PngBitBtn4"), QStringLiteral("Espelho"), ChamaEspelho, QStyle::SP_FileIcon);
-    botao(QStringLiteral("BtnCopia"), QStringLiteral("Cópia"), EfetuarCopiaSeguranca, QStyle::SP_DriveHDIcon);
-    botao(QStringLiteral("BitBtn1"), QStringLiteral("Teste Comunicação"), AbrirTesteComunicacao,
-          QStyle::SP_DriveNetIcon);
+    for (const TBotaoPrincipal &b : botoesPrincipal())
+        botao(QString::fromLatin1(b.Objeto), QString::fromUtf8(b.Titulo), b.Acao, b.Icone);
     m_botoes.value(QStringLiteral("BitBtn1"))->setVisible(false);
-    static_cast<QHBoxLayout *>(Panel1->layout())->addStretch(1);
+    l->addStretch(1);
 }
 
 QAction *TFPrincipal::AcaoMenu(const QString &caminho) const
@@ -368,20 +372,23 @@ void TFPrincipal::showEvent(QShowEvent *e)
     AtualizarAcoes();
     posicionar();
     const QSqlDatabase db = DefaultConnection();
-    try {
+    guarded(QStringLiteral("Principal"), QString(), QStringLiteral("FormShow"), [&] {
         Versao = 70;
         CarregaConfiguracaoFormulario(this, CodigoUltimaOrdenacao);
         TDMConexao *dm = TDMConexao::instancia();
-        const QString empresa = dm && !dm->TabEmitente.isEmpty()
-                                    ? dm->TabEmitente.value(QStringLiteral("razaosocial")).toString()
-                                    : razaoSocialEmitente(db);
+        QSqlRecord emitente = dm ? dm->TabEmitente : QSqlRecord();
+        if (emitente.isEmpty() && db.isOpen()) {
+            // No employer yet, or none read: the caption names no company.
+            try {
+                emitente = TDMConexao::LerTabEmitente(db);
+            } catch (...) {
+            }
+        }
+        const QString empresa = emitente.value(QStringLiteral("razaosocial")).toString();
         setWindowTitle(MontarCaptionPrincipal(QGuiApplication::applicationDisplayName(), Versao,
                                               dm ? dm->NomeFuncionarioLogado : QString(), empresa, db.hostName()));
         LiberaMemoria();
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Principal"), QString(), QStringLiteral("FormShow"),
-                      textoExcecao(std::current_exception()), true, false);
-    }
+    });
     // The reminder and the timers run after the window is on screen.
     QPointer<TFPrincipal> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -397,7 +404,7 @@ void TFPrincipal::showEvent(QShowEvent *e)
 void TFPrincipal::closeEvent(QCloseEvent *e)
 {
     bool fechar = true;
-    try {
+    guarded(QStringLiteral("Principal"), QString(), QStringLiteral("FormClose"), [&] {
         fechar = FecharPrincipal(DefaultConnection(),
                                  Acoes::Obter<Acoes::Rotina>(Acoes::EfetuarCopiaSeguranca)
                                      ? std::function<void()>([this] {
@@ -405,10 +412,7 @@ void TFPrincipal::closeEvent(QCloseEvent *e)
                                        })
                                      : std::function<void()>(),
                                  [this] { SalvaConfiguracaoFormulario(this, CodigoUltimaOrdenacao); });
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Principal"), QString(), QStringLiteral("FormClose"),
-                      textoExcecao(std::current_exception()), true, false);
-    }
+    });
     if (!fechar) {
         e->ignore();
         return;
@@ -431,7 +435,7 @@ void TFPrincipal::enviarComprovantes()
     } catch (...) {
         Carregando(TCFim);
         GravarLogErro(QStringLiteral("Principal"), QStringLiteral("repafdregistro3"),
-                      QStringLiteral("EnviarComprovantesdePontoporEmail1Click"), textoExcecao(std::current_exception()),
+                      QStringLiteral("EnviarComprovantesdePontoporEmail1Click"), TextoExcecaoAtual(),
                       true, false);
         return;
     }

@@ -2,33 +2,15 @@
 
 #include "core/base/interacao.h"
 #include "core/base/errorlog.h"
+#include "core/base/erros.h"
+#include "shell/conexao.h"
 #include "shell/framework/acoes.h"
 
-#include "core/base/erros.h"
-
 #include <QPointer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
-#include <QVariant>
 
-#include <algorithm>
-#include <exception>
-#include <limits>
-#include <stdexcept>
 
 namespace {
-
-QString textoExcecao(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception &ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido");
-    }
-}
 
 void armarTimer(QTimer *timer, const TConfiguracaoTimer &c)
 {
@@ -42,31 +24,6 @@ void armarTimer(QTimer *timer, const TConfiguracaoTimer &c)
 
 } // namespace
 
-TConfiguracaoTimer LerConfiguracaoTimer(const QSqlDatabase &db, const QString &sql, int intervaloPadraoMs)
-{
-    TConfiguracaoTimer c;
-    try {
-        if (!db.isOpen())
-            return c;
-        QSqlQuery q(db);
-        if (!q.exec(sql) || !q.next())
-            return c;
-        if (q.value(0).isNull() || !q.value(0).toBool())
-            return c;
-        bool ok = false;
-        const qlonglong minutos = q.value(1).toLongLong(&ok);
-        c.Ativo = true;
-        // Intervals beyond what a timer holds are capped rather than wrapped around.
-        if (!ok || minutos < 1)
-            c.IntervaloMs = intervaloPadraoMs;
-        else
-            c.IntervaloMs = int(std::min<qlonglong>(minutos * 60000, std::numeric_limits<int>::max()));
-    } catch (...) {
-        c = TConfiguracaoTimer();
-    }
-    return c;
-}
-
 void ExecutarTick(QTimer *timer, const std::function<void()> &rotina,
                   const std::function<void(const QString &erro)> &aoErro)
 {
@@ -77,7 +34,7 @@ void ExecutarTick(QTimer *timer, const std::function<void()> &rotina,
         if (rotina)
             rotina();
     } catch (...) {
-        const QString erro = textoExcecao(std::current_exception());
+        const QString erro = TextoExcecaoAtual();
         try {
             if (aoErro)
                 aoErro(erro);
@@ -105,14 +62,8 @@ TTimersPrincipal::TTimersPrincipal(QObject *parent)
 void TTimersPrincipal::Armar(const QSqlDatabase &db)
 {
     armarTimer(TimerEnvioEmailComprovante,
-               LerConfiguracaoTimer(
-                   db, QStringLiteral("SELECT email_enviar_automatico, email_intervalo_minutos FROM repconfiguracao LIMIT 1"),
-                   IntervaloPadraoEmailMs));
-    armarTimer(TimerEnvioAFDNuvem,
-               LerConfiguracaoTimer(
-                   db,
-                   QStringLiteral("SELECT afd_nuvem_enviar_automatico, afd_nuvem_intervalo_minutos FROM repconfiguracao LIMIT 1"),
-                   IntervaloPadraoAFDNuvemMs));
+               LerConfiguracaoTimer(db, TTimerPrincipal::EnvioEmailComprovante, IntervaloPadraoEmailMs));
+    armarTimer(TimerEnvioAFDNuvem, LerConfiguracaoTimer(db, TTimerPrincipal::EnvioAFDNuvem, IntervaloPadraoAFDNuvemMs));
 }
 
 void TTimersPrincipal::TimerEnvioEmailComprovanteTimer()
@@ -147,29 +98,14 @@ void TTimersPrincipal::TimerEnvioAFDNuvemTimer()
         });
 }
 
-int ContarParametrosBancoHorasVencido(const QSqlDatabase &db)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral(
-            "SELECT COUNT(*) AS qtd   FROM repparametros  WHERE bancohoras_utilizabancodehoras = true    AND "
-            "bh_datbancoinicialpadrao IS NOT NULL    AND bh_datbancoinicialpadrao < (CURRENT_DATE - INTERVAL '6 months')")))
-        Falhar(q.lastError().text());
-    if (!q.next())
-        return 0;
-    return q.value(0).toInt();
-}
-
 void LembreteBancoHoras(const QSqlDatabase &db)
 {
-    try {
+    guarded(QStringLiteral("Principal"), QStringLiteral("repparametros"), QStringLiteral("FormShow"), [&] {
         if (ContarParametrosBancoHorasVencido(db) > 0)
             MostrarAlerta(QStringLiteral("ATENÇÁO - Período Para Acertar Banco de Horas Atingido, Caso você utilize "
                                          "banco de horas faça os ajustes!"),
                           TAPressioneESC);
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Principal"), QStringLiteral("repparametros"), QStringLiteral("FormShow"),
-                      textoExcecao(std::current_exception()), true, false);
-    }
+    });
 }
 
 QString MontarCaptionPrincipal(const QString &tituloAplicacao, int versao, const QString &usuario,
@@ -179,28 +115,14 @@ QString MontarCaptionPrincipal(const QString &tituloAplicacao, int versao, const
            + usuario + QStringLiteral(" - Empresa: ") + empresa + QStringLiteral(" - IP: ") + servidor;
 }
 
-TConfiguracaoBackup LerConfiguracaoBackup(const QSqlDatabase &db)
-{
-    TConfiguracaoBackup c;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select copiasegurancaautomatica, naoefetuarcopia from configuracao "
-                               "order by codconfiguracao limit 1")))
-        Falhar(q.lastError().text());
-    if (q.next()) {
-        // An empty flag reads as False, as a Boolean field does.
-        c.CopiaSegurancaAutomatica = q.value(0).toBool();
-        c.NaoEfetuarCopia = q.value(1).toBool();
-    }
-    return c;
-}
-
 bool FecharPrincipal(const QSqlDatabase &db, const std::function<void()> &backup,
                      const std::function<void()> &salvarConfiguracao)
 {
     if (!MostrarAlerta(QStringLiteral("Você deseja fechar o Programa?"), TASimNao))
         return false;
-    try {
-        const TConfiguracaoBackup c = LerConfiguracaoBackup(db);
+    // The user asked to leave: a failing backup step is reported, and the program still closes.
+    guarded(QStringLiteral("Principal"), QStringLiteral("configuracao"), QStringLiteral("FormClose"), [&] {
+        const TConfiguracaoBackup c = TDMConexao::LerConfiguracaoBackup(db);
         if (c.CopiaSegurancaAutomatica) {
             if (backup)
                 backup();
@@ -210,17 +132,9 @@ bool FecharPrincipal(const QSqlDatabase &db, const std::function<void()> &backup
                 && backup)
                 backup();
         }
-    } catch (...) {
-        // The user asked to leave: a failing backup step is reported, and the program still closes.
-        GravarLogErro(QStringLiteral("Principal"), QStringLiteral("configuracao"), QStringLiteral("FormClose"),
-                      textoExcecao(std::current_exception()), true, false);
-    }
-    try {
-        if (salvarConfiguracao)
-            salvarConfiguracao();
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Principal"), QStringLiteral("configuracaoformulario"), QStringLiteral("FormClose"),
-                      textoExcecao(std::current_exception()), false, false);
-    }
+    });
+    if (salvarConfiguracao)
+        guarded(QStringLiteral("Principal"), QStringLiteral("configuracaoformulario"), QStringLiteral("FormClose"),
+                salvarConfiguracao, false);
     return true;
 }

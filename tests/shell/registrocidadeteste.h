@@ -5,12 +5,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
-class TDBEditC;
-
-// The city register as a sample of the window framework: its description completed with the
-// standard windows, and a layout of a few fields.
-DescricaoCadastro DescricaoCidadeTeste();
+// The city register as a sample of the window framework: its description with the list in
+// code order, and a module with the standard windows on it.
+TDescricaoCadastro DescricaoCidadeTeste();
+std::unique_ptr<TModuloCadastro> NovoModuloCidadeTeste();
 
 // Runs fn on the next modal window of type T once it is shown (zero-delay timer), so a test
 // can drive a window that a routine opens with exec(). The window is closed afterwards when

@@ -82,22 +82,26 @@ class TstCadastro : public QObject
         return q.value(0);
     }
 
-    DescricaoCadastro descricao()
+    static TDescricaoCadastro descricao()
     {
-        DescricaoCadastro d;
+        TDescricaoCadastro d;
         d.Modulo = QStringLiteral("Item");
         d.Tabela = QStringLiteral("item");
         d.CampoCodigo = QStringLiteral("coditem");
-        d.Entidade = QStringLiteral("Item");
         d.SqlLista = QStringLiteral("select i.coditem, i.nome, i.valor, i.codgrupo from item i order by i.coditem");
         d.SqlRegistro = QStringLiteral("select i.coditem, i.codgrupo, i.nome, i.valor from item i where i.coditem = :coditem");
         d.SqlPesquisa = QStringLiteral("select i.coditem, i.nome from item i");
         d.SqlLookup = QStringLiteral("select coditem, nome from item order by nome");
         d.CampoLookup = QStringLiteral("nome");
-        d.Campos = {{QStringLiteral("coditem"), QStringLiteral("Código"), 6},
-                    {QStringLiteral("nome"), QStringLiteral("Nome"), 40},
-                    {QStringLiteral("valor"), QStringLiteral("Valor"), 10}};
-        d.CriarCadastro = [this](TModuloCadastro &m) {
+        d.Colunas = {{QStringLiteral("coditem"), QStringLiteral("Código"), 6},
+                     {QStringLiteral("nome"), QStringLiteral("Nome"), 40},
+                     {QStringLiteral("valor"), QStringLiteral("Valor"), 10}};
+        return d;
+    }
+    TJanelasCadastro janelas()
+    {
+        TJanelasCadastro j;
+        j.CriarCadastro = [this](TModuloCadastro &m) {
             auto *j = new JanelaItem(m);
             QTimer::singleShot(0, j, [this, j] {
                 if (m_noCadastro)
@@ -107,8 +111,8 @@ class TstCadastro : public QObject
             });
             return j;
         };
-        d.CriarPesquisa = [](TModuloCadastro &) { return new JanelaPesquisa; };
-        return d;
+        j.CriarPesquisa = [](TModuloCadastro &) { return new JanelaPesquisa; };
+        return j;
     }
 
 private slots:
@@ -151,7 +155,7 @@ private slots:
     void requiredFields()
     {
         PromptRecorder prompts;
-        TModuloCadastro m(descricao(), m_db->db());
+        TModuloCadastro m(descricao(), janelas(), m_db->db());
         m.CriarDM();
         m.DM()->Tab->setParam(QStringLiteral("coditem"), 1);
         m.DM()->Tab->open();
@@ -197,7 +201,7 @@ private slots:
         auto d = descricao();
         if (comPai)
             d.CampoPai = QStringLiteral("codgrupo");
-        TModuloCadastro m(d, m_db->db());
+        TModuloCadastro m(d, janelas(), m_db->db());
         m.CriarDM();
         m.DM()->Tab->setParam(QStringLiteral("coditem"), proprio);
         m.DM()->Tab->open();
@@ -215,7 +219,7 @@ private slots:
     {
         PromptRecorder prompts;
         exec(QStringLiteral("update item set codgrupo = 3 where coditem = 4"));
-        TModuloCadastro m(descricao(), m_db->db());
+        TModuloCadastro m(descricao(), janelas(), m_db->db());
         m.CriarDM();
         m.DM()->Tab->setParam(QStringLiteral("coditem"), 4);
         m.DM()->Tab->open();
@@ -245,7 +249,7 @@ private slots:
     void duplicateTestChecksNames()
     {
         PromptRecorder prompts;
-        TModuloCadastro m(descricao(), m_db->db());
+        TModuloCadastro m(descricao(), janelas(), m_db->db());
         m.CriarDM();
         m.DM()->Tab->setParam(QStringLiteral("coditem"), 1);
         m.DM()->Tab->open();
@@ -261,7 +265,7 @@ private slots:
     void novoGravar()
     {
         PromptRecorder prompts;
-        TModuloCadastro m(descricao(), m_db->db());
+        TModuloCadastro m(descricao(), janelas(), m_db->db());
         m.CriarDM();
         m.DM()->QLista->open();
         int codigoNaJanela = 0;
@@ -288,7 +292,7 @@ private slots:
     void gravarStopsAtChecks()
     {
         PromptRecorder prompts;
-        TModuloCadastro m(descricao(), m_db->db());
+        TModuloCadastro m(descricao(), janelas(), m_db->db());
         m.CriarDM();
         m.DM()->QLista->open();
         m_noCadastro = [&](JanelaItem &j) {
@@ -310,7 +314,7 @@ private slots:
     void failedSaveLeavesNoHistory()
     {
         PromptRecorder prompts;
-        TModuloCadastro m(descricao(), m_db->db());
+        TModuloCadastro m(descricao(), janelas(), m_db->db());
         m.CriarDM();
         m.DM()->QLista->open();
         m.DM()->QLista->moveTo(2);
@@ -335,7 +339,7 @@ private slots:
     void cancelReturnsSequence()
     {
         PromptRecorder prompts;
-        TModuloCadastro m(descricao(), m_db->db());
+        TModuloCadastro m(descricao(), janelas(), m_db->db());
         m.CriarDM();
         m_noCadastro = [&](JanelaItem &) { m.Cancelar(); };
         m.Novo(nullptr);
@@ -411,7 +415,7 @@ private slots:
     void excluir()
     {
         PromptRecorder prompts;
-        TModuloCadastro m(descricao(), m_db->db());
+        TModuloCadastro m(descricao(), janelas(), m_db->db());
         m.CriarDM();
         m.DM()->QLista->open();
         m.DM()->QLista->last(); // code 4, the highest
@@ -449,7 +453,7 @@ private slots:
     void listaEPesquisa()
     {
         PromptRecorder prompts;
-        TModuloCadastro m(descricao(), m_db->db());
+        TModuloCadastro m(descricao(), janelas(), m_db->db());
         DataSet uso(nullptr, m_db->db());
         uso.setSql(QStringLiteral("select u.coditem, 1 as fixo from uso u"));
         uso.setUpdateTable(QStringLiteral("uso"), {QStringLiteral("coditem")});
@@ -489,7 +493,7 @@ private slots:
     // PreencheParametro loads the record of the list's current row.
     void preencheParametro()
     {
-        TModuloCadastro m(descricao(), m_db->db());
+        TModuloCadastro m(descricao(), janelas(), m_db->db());
         m.CriarDM();
         m.DM()->QLista->open();
         m.DM()->QLista->moveTo(3);

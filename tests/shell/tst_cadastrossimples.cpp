@@ -6,11 +6,15 @@
 #include "shell/conexao.h"
 #include "shell/framework/controles.h"
 #include "core/dados/dataset.h"
+#include "core/dados/formatacao.h"
+#include "shell/framework/dbgridc.h"
 #include "shell/janelas/cadastropadrao.h"
+#include "shell/janelas/janelaspadrao.h"
 #include "shell/janelas/listapadrao.h"
 #include "shell/janelas/pesquisapadrao.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -45,12 +49,19 @@ class TstCadastrosSimples : public QObject
             return {};
         return q.value(0);
     }
-    static const TDefinicaoCadastro &definicao(const QString &nome)
+    static const TDescricaoCadastro &definicao(const QString &nome)
     {
-        for (const TDefinicaoCadastro *d : DefinicoesCadastrosSimples())
+        for (const TDescricaoCadastro *d : DescricoesCadastrosSimples())
             if (d->Tabela == nome)
                 return *d;
-        return DefinicaoCidade();
+        return DescricaoCidade();
+    }
+    // A register's search as a lookup search: the chosen code, or 0.
+    static int pesquisarCodigo(TModuloCadastro &m)
+    {
+        QLineEdit resposta;
+        m.Pesquisa(&resposta, m.CampoCodigo());
+        return resposta.text().toInt();
     }
     // Fills the register window's record and confirms with F9.
     static void preencherEConfirmar(TModuloCadastro &m, TFCadastroPadrao *c, const QVariantMap &valores)
@@ -115,8 +126,8 @@ private Q_SLOTS:
         QFETCH(QVariantMap, valores);
         QFETCH(QVariantMap, segundo);
         QFETCH(QString, mensagem);
-        const TDefinicaoCadastro &def = definicao(tabela);
-        TModuloCadastro m(DescricaoDe(def));
+        const TDescricaoCadastro &def = definicao(tabela);
+        TModuloCadastro m(def, JanelasPadrao(def));
         const int antes = scalar("select count(*) from " + tabela).toInt();
         PromptRecorder prompts;
         prompts.padrao = true;
@@ -126,10 +137,10 @@ private Q_SLOTS:
             QVERIFY(l);
             lista = true;
             auto fim = qScopeGuard([l] { l->close(); });
-            QCOMPARE(l->windowTitle(), def.CaptionLista);
+            QCOMPARE(l->windowTitle(), def.TituloLista());
             NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
                 QVERIFY(c);
-                QCOMPARE(c->windowTitle(), def.CaptionCadastro);
+                QCOMPARE(c->windowTitle(), def.TituloCadastro());
                 codigo = m.DM()->Tab->value(def.CampoCodigo).toInt();
                 preencherEConfirmar(m, c, valores);
             });
@@ -170,12 +181,95 @@ private Q_SLOTS:
         exec(QStringLiteral("delete from %1 where %2 > %3").arg(tabela, def.CampoCodigo).arg(codigo - 1));
     }
 
+    // After an edit that renames a city and an insert, the list is still in key order (the
+    // database returns the changed row last); with a title order chosen, in that order.
+    void listaMantemOrdem()
+    {
+        exec("delete from cidade where codcidade > 9000");
+        TModuloCadastro m(DescricaoDe(DefinicaoCidade()));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        const QString campo = QStringLiteral("nomecidade");
+        // What the user sees in one column of the list, top to bottom.
+        auto coluna = [](TFListaPadrao *l, const QString &nome) {
+            QStringList textos;
+            int c = 0;
+            while (c < l->DGLista->visibleColumnCount() && l->DGLista->visibleColumn(c)->FieldName != nome)
+                ++c;
+            const QAbstractItemModel *mod = l->DGLista->model();
+            for (int r = 0; r < mod->rowCount(); ++r)
+                textos << mod->data(mod->index(r, c)).toString();
+            return textos;
+        };
+        auto emOrdem = [](const QStringList &textos, bool numeros) {
+            for (int i = 1; i < textos.size(); ++i) {
+                const int c = numeros ? CompararValores(textos.at(i - 1).toInt(), textos.at(i).toInt(), false)
+                                      : CompararValores(textos.at(i - 1), textos.at(i), true);
+                if (c > 0)
+                    return false;
+            }
+            return true;
+        };
+        auto gravar = [&](TFListaPadrao *l, Qt::Key tecla, const QVariantMap &valores) {
+            NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
+                QVERIFY(c);
+                preencherEConfirmar(m, c, valores);
+            });
+            QTest::keyClick(l, tecla);
+        };
+        bool aberta = false;
+        NaJanelaModal<TFListaPadrao>([&](TFListaPadrao *l) {
+            QVERIFY(l);
+            aberta = true;
+            auto fim = qScopeGuard([l] { l->close(); });
+            DataSet *lista = m.DM()->QLista;
+            exec("insert into cidade (codcidade, nomecidade, uf, codigomunicipio) values "
+                 "(9001, 'Mmm Primeira', 'MG', 3199001), (9002, 'Mmm Segunda', 'MG', 3199002), "
+                 "(9003, 'Mmm Terceira', 'MG', 3199003)");
+            QTest::keyClick(l, Qt::Key_F5);
+            QVERIFY(emOrdem(coluna(l, "codcidade"), true));
+            // No chosen order: key order after a rename and after an insert.
+            QVERIFY(lista->locate("codcidade", 9001));
+            gravar(l, Qt::Key_F2, {{campo, "Zzz Renomeada"}});
+            QVERIFY(emOrdem(coluna(l, "codcidade"), true));
+            QCOMPARE(lista->value("codcidade").toInt(), 9001);
+            gravar(l, Qt::Key_F1, {{"codcidade", 9004}, {campo, "Aaa Nova"}, {"uf", "MG"}, {"codigomunicipio", 3199004}});
+            QStringList codigos = coluna(l, "codcidade");
+            QVERIFY(emOrdem(codigos, true));
+            QCOMPARE(codigos.last(), QStringLiteral("9004"));
+            QCOMPARE(lista->value("codcidade").toInt(), 9004);
+            // The title order: by name, also after a rename and an insert.
+            int titulo = 0;
+            while (l->DGLista->visibleColumn(titulo)->FieldName != campo)
+                ++titulo;
+            emit l->DGLista->horizontalHeader()->sectionClicked(titulo);
+            QStringList nomes = coluna(l, campo);
+            QVERIFY(emOrdem(nomes, false));
+            QCOMPARE(nomes.first(), QStringLiteral("Aaa Nova"));
+            QVERIFY(lista->locate("codcidade", 9002));
+            gravar(l, Qt::Key_F2, {{campo, "Zzzz Outra"}});
+            nomes = coluna(l, campo);
+            QVERIFY(emOrdem(nomes, false));
+            QCOMPARE(nomes.last(), QStringLiteral("Zzzz Outra"));
+            QCOMPARE(lista->value("codcidade").toInt(), 9002);
+            gravar(l, Qt::Key_F1, {{"codcidade", 9005}, {campo, "Aa Mais Nova"}, {"uf", "MG"}, {"codigomunicipio", 3199005}});
+            nomes = coluna(l, campo);
+            QVERIFY(emOrdem(nomes, false));
+            QCOMPARE(nomes.first(), QStringLiteral("Aa Mais Nova"));
+            QCOMPARE(l->DGLista->currentIndex().row(), 0);
+        });
+        m.ChamaLista();
+        QVERIFY(aberta);
+        QCOMPARE(scalar("select count(*) from cidade where codcidade > 9000").toInt(), 5);
+        exec("delete from cidade where codcidade > 9000");
+    }
+
     // A new city under a code another city already has is not saved; the window stays open.
     void cidadeCodigoDigitadoRepetido()
     {
         const int existente = scalar("select min(codcidade) from cidade").toInt();
         const int antes = scalar("select count(*) from cidade").toInt();
-        TModuloCadastro m(DescricaoDe(DefinicaoCidade()));
+        TModuloCadastro m(DescricaoCidade(), JanelasPadrao(DescricaoCidade()));
         PromptRecorder prompts;
         prompts.padrao = true;
         bool aberta = false;
@@ -203,7 +297,7 @@ private Q_SLOTS:
     void cidadeNovoCodigoNaoDuplicaASi()
     {
         exec("insert into cidade (codcidade, nomecidade, uf, codigomunicipio) values (900, 'MUDA', 'MG', 3100900)");
-        TModuloCadastro m(DescricaoDe(DefinicaoCidade()));
+        TModuloCadastro m(DescricaoCidade(), JanelasPadrao(DescricaoCidade()));
         m.CriarDM();
         m.DM()->QLista->open();
         QVERIFY(m.DM()->QLista->locate("codcidade", 900));
@@ -226,7 +320,7 @@ private Q_SLOTS:
     // Required fields of a register window, in creation order.
     void obrigatorios()
     {
-        TModuloCadastro m(DescricaoDe(DefinicaoCidade()));
+        TModuloCadastro m(DescricaoCidade(), JanelasPadrao(DescricaoCidade()));
         PromptRecorder prompts;
         NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
             QVERIFY(c);
@@ -257,18 +351,18 @@ private Q_SLOTS:
         QFETCH(QString, tabela);
         QFETCH(QVariantMap, valores);
         QFETCH(QString, colunaTexto);
-        const TDefinicaoCadastro &def = definicao(tabela);
-        QVERIFY(!def.TemLista);
-        TModuloCadastro m(DescricaoDe(def));
-        QVERIFY(!m.Descricao().CriarLista);
-        QVERIFY(!m.Descricao().CriarHistorico);
+        const TDescricaoCadastro &def = definicao(tabela);
+        QVERIFY(def.Nomes.FLista.isEmpty());
+        TModuloCadastro m(def, JanelasPadrao(def));
+        QVERIFY(!m.Janelas().CriarLista);
+        QVERIFY(!m.Janelas().CriarHistorico);
         PromptRecorder prompts;
         prompts.padrao = true;
         bool navegacaoVisivel = true;
         int linhasDepois = -1, linhasAntes = -1;
         NaJanelaModal<TFPesquisaPadrao>([&](TFPesquisaPadrao *p) {
             QVERIFY(p);
-            QCOMPARE(p->windowTitle(), def.CaptionPesquisa);
+            QCOMPARE(p->windowTitle(), def.TituloPesquisa());
             linhasAntes = p->DSPesquisa->dataSet()->recordCount();
             NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
                 QVERIFY(c);
@@ -280,7 +374,7 @@ private Q_SLOTS:
             QCOMPARE(p->DSPesquisa->dataSet()->value(colunaTexto), valores.value(colunaTexto));
             QTest::keyClick(p, Qt::Key_F9);
         });
-        const int codigo = PesquisarCodigo(m);
+        const int codigo = pesquisarCodigo(m);
         QCOMPARE(linhasDepois, linhasAntes + 1);
         QVERIFY(codigo > 0);
         QCOMPARE(scalar(QStringLiteral("select %1 from %2 where %3 = %4").arg(colunaTexto, tabela, def.CampoCodigo).arg(codigo)),
@@ -294,8 +388,8 @@ private Q_SLOTS:
         exec("insert into repidentificacao (descricao) values ('TURNO B')");
         exec("insert into regimetributario (nomeregime) values ('Lucro Real')");
         for (const char *t : {"repidentificacao", "regimetributario"}) {
-            const TDefinicaoCadastro &def = definicao(QString::fromLatin1(t));
-            TModuloCadastro m(DescricaoDe(def));
+            const TDescricaoCadastro &def = definicao(QString::fromLatin1(t));
+            TModuloCadastro m(def, JanelasPadrao(def));
             PromptRecorder prompts;
             prompts.padrao = true;
             const int antes = scalar(QStringLiteral("select count(*) from ") + t).toInt();
@@ -336,7 +430,7 @@ private Q_SLOTS:
         QFETCH(QString, tabela);
         QFETCH(QStringList, negritos);
         QFETCH(QStringList, simples);
-        TModuloCadastro m(DescricaoDe(definicao(tabela)));
+        TModuloCadastro m(definicao(tabela), JanelasPadrao(definicao(tabela)));
         PromptRecorder prompts;
         QHash<QString, QFont> fontes;
         NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
@@ -378,10 +472,9 @@ private Q_SLOTS:
         QFETCH(QString, tabela);
         QFETCH(bool, habilita);
         TModuloCadastro *m = nullptr;
-        for (TModuloCadastro *c : {&ModuloCidade(), &ModuloRegimeTributario(), &ModuloDepartamento(), &ModuloCargo(),
-                                   &ModuloIdentificacao()})
-            if (c->Tabela() == tabela)
-                m = c;
+        for (const TDescricaoCadastro *d : DescricoesCadastrosSimples())
+            if (d->Tabela == tabela)
+                m = &ModuloCadastro(*d);
         QVERIFY(m);
         TDBLookupComboBoxC combo;
         combo.setEnabled(false);
@@ -400,7 +493,7 @@ private Q_SLOTS:
     {
         exec("delete from repdepartamento");
         exec("insert into repdepartamento (descricao) values ('Vendas'), ('Compras'), ('Contabilidade')");
-        TModuloCadastro m(DescricaoDe(DefinicaoDepartamento()));
+        TModuloCadastro m(DescricaoDepartamento(), JanelasPadrao(DescricaoDepartamento()));
         m.CriarDM();
         DataSet *l = m.DM()->QListaLoockup;
         l->open();

@@ -3,12 +3,15 @@
 #include "shell/framework/controles.h"
 #include "shell/framework/formhelpers.h"
 #include "shell/framework/dbgridc.h"
+#include "core/dados/datasetmodel.h"
 #include "core/base/erros.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QAbstractProxyModel>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -506,6 +509,97 @@ private slots:
         grid.setDataSource(&fonte);
         emit grid.horizontalHeader()->sectionClicked(1);
         QCOMPARE(prompts.ultimo(), QStringLiteral("falha no gancho"));
+    }
+
+    // A grid and a lookup on one list show the same model: a new or changed row reaches both
+    // as that row (no reset), and the lookup keeps showing its key.
+    void gridAndLookupShareOneModel()
+    {
+        DataSet cidades(nullptr, m_db->db());
+        cidades.setSql(QStringLiteral("select codcidade, nomecidade from cidade order by codcidade"));
+        cidades.setIndexFieldNames(QStringLiteral("nomecidade"));
+        DataSource fonte(nullptr, &cidades);
+        cidades.open();
+        TDBGridC grid;
+        grid.setDataSource(&fonte);
+        TDBLookupComboBoxC lc;
+        lc.setListSource(&fonte);
+        lc.setListField(QStringLiteral("nomecidade"));
+        lc.setKeyField(QStringLiteral("codcidade"));
+        lc.setKeyValue(2);
+        QCOMPARE(lc.model(), static_cast<QAbstractItemModel *>(fonte.model()));
+        QCOMPARE(qobject_cast<QAbstractProxyModel *>(grid.model())->sourceModel(), lc.model());
+        QCOMPARE(lc.count(), 2);
+        QCOMPARE(lc.textoControle(), QStringLiteral("Perdões"));
+        QSignalSpy resetsGrade(grid.model(), &QAbstractItemModel::modelReset);
+        QSignalSpy novasGrade(grid.model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy mudancasGrade(grid.model(), &QAbstractItemModel::dataChanged);
+
+        cidades.append();
+        cidades.setValue(QStringLiteral("codcidade"), 3);
+        cidades.setValue(QStringLiteral("nomecidade"), QStringLiteral("Bom Sucesso"));
+        cidades.post(); // sorts before Lavras
+        QCOMPARE(resetsGrade.count(), 0);
+        QCOMPARE(novasGrade.count(), 1);
+        QCOMPARE(lc.count(), 3);
+        QCOMPARE(lc.itemText(0), QStringLiteral("Bom Sucesso"));
+        QCOMPARE(grid.model()->data(grid.model()->index(0, 1)).toString(), QStringLiteral("Bom Sucesso"));
+        QCOMPARE(lc.textoControle(), QStringLiteral("Perdões"));
+        QCOMPARE(lc.keyValue().toInt(), 2);
+        // The name of the shown city changes: its item says so at once.
+        QVERIFY(cidades.locate(QStringLiteral("codcidade"), 2));
+        cidades.edit();
+        cidades.setValue(QStringLiteral("nomecidade"), QStringLiteral("Perdões de Minas"));
+        QVERIFY(mudancasGrade.count() > 0);
+        QCOMPARE(lc.textoControle(), QStringLiteral("Perdões de Minas"));
+        cidades.cancel();
+        QCOMPARE(lc.textoControle(), QStringLiteral("Perdões"));
+        // A refresh resets both; the lookup finds its key again.
+        cidades.refresh();
+        QCOMPARE(resetsGrade.count(), 1);
+        QCOMPARE(lc.count(), 2);
+        QCOMPARE(lc.textoControle(), QStringLiteral("Perdões"));
+        QCOMPARE(grid.model()->rowCount(), 2);
+    }
+
+    // A typed text the field refuses, found by the post a grid click starts: one message, the
+    // record stays on its row in edit state, and the text stays typed for the user to mend.
+    void refusedTextStopsTheMoveOnce()
+    {
+        qputenv("PRONTIVEX_HOME", QDir::tempPath().toUtf8());
+        PromptRecorder prompts;
+        auto ds = pessoas();
+        DataSource fonte(nullptr, ds.get());
+        ds->open();
+        QWidget form;
+        auto *l = new QVBoxLayout(&form);
+        auto *valor = new TDBEditC(&form);
+        auto *grid = new TDBGridC(&form);
+        l->addWidget(valor);
+        l->addWidget(grid);
+        valor->setDataSource(&fonte);
+        valor->setDataField(QStringLiteral("valor"));
+        grid->setDataSource(&fonte);
+        ativar(form);
+        valor->setFocus();
+        valor->selectAll();
+        QTest::keyClicks(valor, QStringLiteral("abc"));
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        // The selection moves without taking the focus (keyboard in another window, code).
+        grid->setCurrentIndex(grid->model()->index(1, 1));
+        QCOMPARE(prompts.textos(), QStringList{QStringLiteral("'abc' não é um valor válido para o campo valor.")});
+        QCOMPARE(ds->recNo(), 1);
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(valor->text(), QStringLiteral("abc"));
+        valor->selectAll();
+        QTest::keyClicks(valor, QStringLiteral("11,5"));
+        grid->setCurrentIndex(grid->model()->index(1, 1));
+        QCOMPARE(ds->recNo(), 2);
+        QCOMPARE(prompts.alertas.size(), 1);
+        ds->prior();
+        QCOMPARE(ds->value(QStringLiteral("valor")).toDouble(), 11.5);
+        ds->cancelUpdates();
     }
 
     void listaString_data()

@@ -2,7 +2,7 @@
 #include "common/testdb.h"
 #include "core/base/errorlog.h"
 #include "shell/atualizacao.h"
-#include "shell/cadastros/dadosemitente.h"
+#include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/emitente.h"
 #include "shell/conexao.h"
 #include "shell/framework/controles.h"
@@ -96,6 +96,8 @@ private Q_SLOTS:
         QSqlDatabase::cloneDatabase(m_db->db(), QString::fromLatin1(TDMConexao::NomeConexao)).open();
         TDMAtualizacao atualizacao;
         QVERIFY(atualizacao.AtualizarBanco(DefaultConnection()));
+        // The lookups reach the city and regime registers through the action registry.
+        RegistrarCadastros();
     }
     void init()
     {
@@ -368,7 +370,7 @@ private Q_SLOTS:
         q.bindValue(":e", excesso);
         q.bindValue(":m", mei);
         QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-        QCOMPARE(LerEmitente(m_db->db()).value(QStringLiteral("crt")).toInt(), crt);
+        QCOMPARE(TDMConexao::LerTabEmitente(m_db->db()).value(QStringLiteral("crt")).toInt(), crt);
     }
 };
 

@@ -285,8 +285,9 @@ void TstHistoricoRegistro::filtros()
          "(6, 1, '2025-03-10 12:00:00', 'Cargo', 'repcargo', 1, 0, 'seis', 'Alteração'),"
          "(7, 2, '2025-03-20 08:00:00', 'Cidade', 'cidade', 3, 0, 'sete', 'Inserção')");
 
-    TModuloCadastro modulo(DescricaoCidadeTeste());
-    std::unique_ptr<QDialog> janela(modulo.Descricao().CriarHistorico(modulo));
+    auto m = NovoModuloCidadeTeste();
+    TModuloCadastro &modulo = *m;
+    std::unique_ptr<QDialog> janela(modulo.Janelas().CriarHistorico(modulo));
     auto *h = qobject_cast<TFHistoricoPadrao *>(janela.get());
     QVERIFY(h);
     h->Modulo = "Cidade";
@@ -316,8 +317,9 @@ void TstHistoricoRegistro::filtroTextoEVisualizacao()
          "sequenciaregistro, informacoes, tipoalteracao) values "
          "(1, 1, '" + hoje + " 14:07:09', 'Cidade', 'cidade', 1, 0, E'linha 1\\r\\nlinha 2\\r\\n', 'Inserção'),"
          "(2, 2, '" + hoje + " 15:00:00', 'Cidade', 'cidade', 2, 0, 'x', 'Exclusão')");
-    TModuloCadastro modulo(DescricaoCidadeTeste());
-    std::unique_ptr<QDialog> janela(modulo.Descricao().CriarHistorico(modulo));
+    auto m = NovoModuloCidadeTeste();
+    TModuloCadastro &modulo = *m;
+    std::unique_ptr<QDialog> janela(modulo.Janelas().CriarHistorico(modulo));
     auto *h = qobject_cast<TFHistoricoPadrao *>(janela.get());
     h->Modulo = "Cidade";
     h->CodigoSelecionado = 1;
@@ -384,8 +386,9 @@ void TstHistoricoRegistro::todosPedeAutorizacao()
     exec("insert into historicoregistro (codfuncionario, datahora, modulo, codregistro, tipoalteracao) values "
          "(1, now(), 'Cidade', 1, 'Inserção'), (2, now(), 'Cidade', 1, 'Alteração')");
     PromptRecorder prompts;
-    TModuloCadastro modulo(DescricaoCidadeTeste());
-    std::unique_ptr<QDialog> janela(modulo.Descricao().CriarHistorico(modulo));
+    auto m = NovoModuloCidadeTeste();
+    TModuloCadastro &modulo = *m;
+    std::unique_ptr<QDialog> janela(modulo.Janelas().CriarHistorico(modulo));
     auto *h = qobject_cast<TFHistoricoPadrao *>(janela.get());
     h->Modulo = "Cidade";
     h->CodigoSelecionado = 1;
@@ -412,8 +415,9 @@ void TstHistoricoRegistro::filtroRegistroAvisa()
 {
     PRX_REQUIRE_DB();
     PromptRecorder prompts;
-    TModuloCadastro modulo(DescricaoCidadeTeste());
-    std::unique_ptr<QDialog> janela(modulo.Descricao().CriarHistorico(modulo));
+    auto m = NovoModuloCidadeTeste();
+    TModuloCadastro &modulo = *m;
+    std::unique_ptr<QDialog> janela(modulo.Janelas().CriarHistorico(modulo));
     auto *h = qobject_cast<TFHistoricoPadrao *>(janela.get());
     h->Modulo = "Cidade";
     h->show();

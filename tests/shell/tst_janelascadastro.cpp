@@ -56,7 +56,7 @@ class TstJanelasCadastro : public QObject
             tab()->append();
         else if (estado == "edit")
             tab()->edit();
-        std::unique_ptr<TFCadastroPadrao> w(qobject_cast<TFCadastroPadrao *>(m_modulo->Descricao().CriarCadastro(*m_modulo)));
+        std::unique_ptr<TFCadastroPadrao> w(qobject_cast<TFCadastroPadrao *>(m_modulo->Janelas().CriarCadastro(*m_modulo)));
         w->ListaChamada = linha > 0 ? m_modulo->DM()->DSLista : nullptr;
         m_modulo->FCadastro = w.get();
         w->show();
@@ -107,7 +107,7 @@ void TstJanelasCadastro::init()
     exec("insert into cidade (codcidade, nomecidade, uf, codigomunicipio) values "
          "(1, 'Lavras', 'MG', 3138203), (2, 'Ijaci', 'MG', 3130309), (3, 'Perdões', 'MG', 3149309)");
     exec("select setval('cidade_codcidade_seq', 3)");
-    m_modulo = std::make_unique<TModuloCadastro>(DescricaoCidadeTeste());
+    m_modulo = NovoModuloCidadeTeste();
 }
 
 void TstJanelasCadastro::cleanup()
@@ -273,7 +273,7 @@ void TstJanelasCadastro::teclasLista()
     QFETCH(QString, oculto);
     QFETCH(QString, esperado);
     m_modulo->CriarDM();
-    std::unique_ptr<TFListaPadrao> j(qobject_cast<TFListaPadrao *>(m_modulo->Descricao().CriarLista(*m_modulo)));
+    std::unique_ptr<TFListaPadrao> j(qobject_cast<TFListaPadrao *>(m_modulo->Janelas().CriarLista(*m_modulo)));
     j->Modulo = "Cidade";
     QStringList feito;
     j->AoNovo = [&](DataSource *) { feito << "novo"; };
@@ -295,7 +295,7 @@ void TstJanelasCadastro::barraDeStatus()
 {
     PRX_REQUIRE_DB();
     m_modulo->CriarDM();
-    std::unique_ptr<TFListaPadrao> j(qobject_cast<TFListaPadrao *>(m_modulo->Descricao().CriarLista(*m_modulo)));
+    std::unique_ptr<TFListaPadrao> j(qobject_cast<TFListaPadrao *>(m_modulo->Janelas().CriarLista(*m_modulo)));
     j->show();
     QCOMPARE(j->TextoStatus(0), "Lista Cidade");
     QCOMPARE(j->TextoStatus(1), "Registros : 3");
@@ -415,7 +415,7 @@ void TstJanelasCadastro::pesquisaSemOrdemEAvancada()
     PRX_REQUIRE_DB();
     PromptRecorder prompts;
     m_modulo->CriarDM();
-    std::unique_ptr<TFPesquisaPadrao> p(qobject_cast<TFPesquisaPadrao *>(m_modulo->Descricao().CriarPesquisa(*m_modulo)));
+    std::unique_ptr<TFPesquisaPadrao> p(qobject_cast<TFPesquisaPadrao *>(m_modulo->Janelas().CriarPesquisa(*m_modulo)));
     p->CampoCodigo = "codcidade";
     p->show();
     QTest::keyClicks(p->edtPesquisaSimples, "la");
@@ -459,7 +459,7 @@ void TstJanelasCadastro::teclasPesquisa()
     QFETCH(int, codigo);
     QFETCH(bool, aberta);
     m_modulo->CriarDM();
-    std::unique_ptr<TFPesquisaPadrao> p(qobject_cast<TFPesquisaPadrao *>(m_modulo->Descricao().CriarPesquisa(*m_modulo)));
+    std::unique_ptr<TFPesquisaPadrao> p(qobject_cast<TFPesquisaPadrao *>(m_modulo->Janelas().CriarPesquisa(*m_modulo)));
     p->CampoCodigo = "codcidade";
     QStringList feitos;
     p->AoNovo = [&](DataSource *) { feitos << "novo"; };
@@ -509,12 +509,12 @@ void TstJanelasCadastro::parametrosAusentes()
     PRX_REQUIRE_DB();
     PromptRecorder prompts;
     m_modulo->CriarDM();
-    std::unique_ptr<TFListaPadrao> l(qobject_cast<TFListaPadrao *>(m_modulo->Descricao().CriarLista(*m_modulo)));
+    std::unique_ptr<TFListaPadrao> l(qobject_cast<TFListaPadrao *>(m_modulo->Janelas().CriarLista(*m_modulo)));
     l->Parametros[1] = {"naoexiste", "1"};
     l->show();
     QCOMPARE(lista()->recordCount(), 3);
     QVERIFY(prompts.alertas.isEmpty());
-    std::unique_ptr<TFPesquisaPadrao> p(qobject_cast<TFPesquisaPadrao *>(m_modulo->Descricao().CriarPesquisa(*m_modulo)));
+    std::unique_ptr<TFPesquisaPadrao> p(qobject_cast<TFPesquisaPadrao *>(m_modulo->Janelas().CriarPesquisa(*m_modulo)));
     p->Parametros[20] = {"naoexiste", "1"};
     p->show();
     QCOMPARE(prompts.alertas.size(), 1);

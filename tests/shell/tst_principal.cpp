@@ -7,6 +7,7 @@
 #include "shell/janelas/ganchosjanelas.h"
 #include "shell/framework/acoes.h"
 #include "app/registrarshell.h"
+#include "shell/cadastros/cadastrossimples.h"
 #include "shell/principal/timersprincipal.h"
 #include "shell/principal/principal.h"
 
@@ -436,6 +437,35 @@ private Q_SLOTS:
         QVERIFY(!principal->AcaoMenu(QStringLiteral("Gerenciar/Banco de Horas"))->isEnabled());
         delete w;
         QCOMPARE(JanelaPrincipal(), nullptr);
+    }
+
+    // Every register's list routine lights up an entry of the main window: the names the
+    // descriptions register are the names the menus and buttons ask for.
+    void cadastrosNoMenu()
+    {
+        RegistrarRotinasShell();
+        TFPrincipal janela;
+        auto habilitadas = [&janela] {
+            int n = 0;
+            for (QAction *a : janela.findChildren<QAction *>())
+                n += a->isEnabled() && !a->menu() ? 1 : 0;
+            for (QToolButton *b : janela.Panel1->findChildren<QToolButton *>())
+                n += b->isEnabled() ? 1 : 0;
+            return n;
+        };
+        for (const TDescricaoCadastro *d : DescricoesCadastrosSimples()) {
+            if (!d->Acoes.contains(QStringLiteral("ChamaLista")))
+                continue;
+            const QString nome = d->NomeAcao(QStringLiteral("ChamaLista"));
+            QVERIFY2(Acoes::Registrada(nome), qPrintable(nome));
+            janela.AtualizarAcoes();
+            const int com = habilitadas();
+            const Acoes::Rotina rotina = Acoes::Obter<Acoes::Rotina>(nome);
+            Acoes::Remover(nome);
+            janela.AtualizarAcoes();
+            QVERIFY2(habilitadas() < com, qPrintable(nome));
+            Acoes::Registrar(nome, rotina);
+        }
     }
 
     // Shown on a company database made by the schema scripts: caption, reminder and timers.

@@ -1,0 +1,347 @@
+#include "shell/framework/fabricacampos.h"
+
+#include "core/base/erros.h"
+#include "core/dados/datasource.h"
+#include "core/ui/imagens.h"
+#include "shell/framework/acoes.h"
+#include "shell/framework/bindings.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kModulo = QStringLiteral("TFabricaCampos");
+// Properties of the lookups and search buttons made here, read when their lists are loaded.
+const char *const kFonte = "prxFonteLookup";
+const char *const kHabilitado = "prxHabilitado";
+
+void negritoSublinhado(QWidget *w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    f.setUnderline(true);
+    w->setFont(f);
+}
+
+QWidget *semMargens(QWidget *pai, QBoxLayout *layout)
+{
+    auto *w = new QWidget(pai);
+    w->setLayout(layout);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    return w;
+}
+
+void habilitarPesquisa(QToolButton *b)
+{
+    const QString fonte = b->property(kFonte).toString();
+    b->setEnabled(b->property(kHabilitado).toBool()
+                  && bool(Acoes::Obter<Acoes::PesquisaLookup>(fonte + QStringLiteral(".Pesquisa"))));
+}
+
+// The lookup and its "...": the button opens the search of the register the lookup lists.
+QWidget *criarLookup(const TCampoCadastro &c, DataSource *fonte, QWidget *pai, TControleCampo &r)
+{
+    auto *linha = semMargens(pai, new QHBoxLayout);
+    auto *combo = new TDBLookupComboBoxC(linha);
+    combo->setObjectName(QStringLiteral("edt") + c.Coluna);
+    combo->setDataSource(fonte);
+    combo->setDataField(c.Coluna);
+    combo->_04VerificaDuplicado = c.VerificaDuplicado;
+    combo->setProperty(kFonte, c.Fonte);
+    combo->setProperty(kHabilitado, c.Habilitado);
+    auto *botao = new QToolButton(linha);
+    botao->setObjectName(QStringLiteral("btnPesquisa") + c.Coluna);
+    botao->setText(QStringLiteral("..."));
+    botao->setToolTip(QStringLiteral("Pesquisar"));
+    botao->setProperty(kFonte, c.Fonte);
+    botao->setProperty(kHabilitado, c.Habilitado);
+    QObject::connect(botao, &QToolButton::clicked, botao, [combo = QPointer<TDBLookupComboBoxC>(combo), f = c.Fonte] {
+        guarded(kModulo, f, QStringLiteral("PesquisaClick"), [&] {
+            auto pesquisa = Acoes::Obter<Acoes::PesquisaLookup>(f + QStringLiteral(".Pesquisa"));
+            if (pesquisa && combo)
+                pesquisa(combo);
+        });
+    });
+    habilitarPesquisa(botao);
+    linha->layout()->addWidget(combo);
+    linha->layout()->addWidget(botao);
+    static_cast<QHBoxLayout *>(linha->layout())->setStretch(0, 1);
+    r.Controle = combo;
+    r.BotaoPesquisa = botao;
+    return linha;
+}
+
+// The picture and the buttons that load it from a file or clear it.
+QWidget *criarImagem(const TCampoCadastro &c, DataSource *fonte, QWidget *pai, TControleCampo &r)
+{
+    auto *linha = semMargens(pai, new QHBoxLayout);
+    auto *imagem = new QLabel(linha);
+    imagem->setObjectName(QStringLiteral("img") + c.Coluna);
+    imagem->setFrameShape(QFrame::Box);
+    imagem->setFixedSize(100, 120);
+    imagem->setScaledContents(true);
+    auto *binding = new PictureBinding(imagem, fonte, c.Coluna);
+    auto *botoes = semMargens(linha, new QVBoxLayout);
+    auto *procurar = new QPushButton(QStringLiteral("Procurar"), botoes);
+    procurar->setObjectName(QStringLiteral("btnProcurar") + c.Coluna);
+    auto *limpar = new QPushButton(QStringLiteral("Limpar"), botoes);
+    limpar->setObjectName(QStringLiteral("btnLimpar") + c.Coluna);
+    for (QPushButton *b : {procurar, limpar}) {
+        b->setAutoDefault(false);
+        b->setEnabled(c.Habilitado);
+        botoes->layout()->addWidget(b);
+    }
+    static_cast<QVBoxLayout *>(botoes->layout())->addStretch(1);
+    const QString coluna = c.Coluna;
+    QObject::connect(procurar, &QPushButton::clicked, binding, [binding, coluna] {
+        guarded(kModulo, coluna, QStringLiteral("ProcurarClick"), [&] {
+            QByteArray dados;
+            if (LocalizaImagem(dados))
+                binding->carregar(dados);
+        });
+    });
+    QObject::connect(limpar, &QPushButton::clicked, binding, [binding, coluna] {
+        guarded(kModulo, coluna, QStringLiteral("LimparClick"), [&] { binding->carregar(QByteArray()); });
+    });
+    linha->layout()->addWidget(imagem);
+    linha->layout()->addWidget(botoes);
+    static_cast<QHBoxLayout *>(linha->layout())->addStretch(1);
+    r.Controle = imagem;
+    return linha;
+}
+
+TDBEditC *criarEdit(const TCampoCadastro &c, QWidget *pai)
+{
+    TDBEditC *e = c.Tipo == tcHora ? new TDBHoraEditC(pai) : new TDBEditC(pai);
+    if (c.Tamanho > 0) {
+        // The edit takes the column's width whenever its field changes; a width given here wins.
+        e->setMaxLength(c.Tamanho);
+        e->link()->onState = [e, padrao = e->link()->onState, tamanho = c.Tamanho] {
+            if (padrao)
+                padrao();
+            e->setMaxLength(tamanho);
+        };
+    }
+    if (c.Tipo == tcInteiro || c.Tipo == tcDecimal || c.Tipo == tcMoeda)
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (c.Tipo == tcSecreto)
+        e->setEchoMode(QLineEdit::Password);
+    e->_03SomenteNumeros = c.SomenteNumeros;
+    e->_04VerificaDuplicado = c.VerificaDuplicado;
+    return e;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- time edit
+
+TDBHoraEditC::TDBHoraEditC(QWidget *parent)
+    : TDBEditC(parent)
+{
+    setInputMask(QStringLiteral("99:99;_"));
+}
+
+QString TDBHoraEditC::TextoHora(const QString &mostrado)
+{
+    const QString texto = mostrado.leftJustified(5, QLatin1Char('_'));
+    auto parte = [](QString p) {
+        p.remove(QLatin1Char('_')).remove(QLatin1Char(' '));
+        return p.rightJustified(2, QLatin1Char(' '));
+    };
+    return parte(texto.mid(0, 2)) + QLatin1Char(':') + parte(texto.mid(3, 2));
+}
+
+QString TDBHoraEditC::textoControle() const
+{
+    const QString t = TextoHora(displayText());
+    return t.trimmed() == QLatin1String(":") ? QString() : t;
+}
+
+void TDBHoraEditC::keyPressEvent(QKeyEvent *e)
+{
+    const QString t = e->text();
+    if (!t.isEmpty() && t.at(0).isDigit() && !hasSelectedText() && cursorPosition() >= displayText().size()) {
+        const int vazio = displayText().indexOf(QLatin1Char('_'));
+        setCursorPosition(vazio < 0 ? 0 : vazio);
+    }
+    TDBEditC::keyPressEvent(e);
+}
+
+void TDBHoraEditC::gravarPendente()
+{
+    gravarModificado([this] { FLink->setText(TextoHora(displayText())); });
+}
+
+// ---------------------------------------------------------------- factory
+
+TControleCampo TFabricaCampos::Criar(const TCampoCadastro &c, DataSource *Fonte, QWidget *Pai)
+{
+    TControleCampo r;
+    if (c.Tipo == tcCheck) {
+        auto *box = new QCheckBox(c.Titulo, Pai);
+        box->setObjectName(QStringLiteral("chk") + c.Coluna);
+        auto *binding = new CheckBinding(box, Fonte, c.Coluna);
+        if (c.TituloNegrito)
+            negritoSublinhado(box);
+        if (!c.Habilitado) {
+            // The binding enables the box whenever its field can be changed.
+            binding->link()->onState = [box] { box->setEnabled(false); };
+            box->setEnabled(false);
+        }
+        box->setToolTip(c.Dica);
+        r.Controle = r.Elemento = box;
+        return r;
+    }
+
+    r.Titulo = new QLabel(c.Titulo, Pai);
+    r.Titulo->setObjectName(QStringLiteral("lb") + c.Coluna);
+    TOpcoesC *opcoes = nullptr;
+    switch (c.Tipo) {
+    case tcLookup:
+        r.Elemento = criarLookup(c, Fonte, Pai, r);
+        opcoes = static_cast<TDBLookupComboBoxC *>(r.Controle);
+        break;
+    case tcImagem:
+        r.Elemento = criarImagem(c, Fonte, Pai, r);
+        break;
+    case tcData: {
+        auto *d = new TDBDateEditC(Pai);
+        d->_03SomenteNumeros = c.SomenteNumeros;
+        r.Controle = r.Elemento = d;
+        opcoes = d;
+        break;
+    }
+    case tcCombo: {
+        auto *cb = new TDBComboBoxC(Pai);
+        cb->setEditable(c.ComboLivre);
+        cb->addItems(c.Itens);
+        r.Controle = r.Elemento = cb;
+        opcoes = cb;
+        break;
+    }
+    case tcMemo: {
+        auto *m = new TDBMemoC(Pai);
+        r.Controle = r.Elemento = m;
+        opcoes = m;
+        break;
+    }
+    default: {
+        TDBEditC *e = criarEdit(c, Pai);
+        r.Controle = r.Elemento = e;
+        opcoes = e;
+        break;
+    }
+    }
+    if (r.Controle->objectName().isEmpty())
+        r.Controle->setObjectName(QStringLiteral("edt") + c.Coluna);
+    if (opcoes) {
+        opcoes->setDataSource(Fonte);
+        opcoes->setDataField(c.Coluna);
+        opcoes->set_02Titulo(r.Titulo);
+        opcoes->set_01Obrigatorio(c.Obrigatorio);
+    }
+    // After the required flag, which styles (or unstyles) the caption itself.
+    if (c.TituloNegrito)
+        negritoSublinhado(r.Titulo);
+    r.Titulo->setBuddy(r.Controle);
+    r.Controle->setEnabled(c.Habilitado);
+    r.Controle->setToolTip(c.Dica);
+    return r;
+}
+
+QHash<QString, TControleCampo> TFabricaCampos::Montar(const QList<TCampoCadastro> &Campos, DataSource *Fonte,
+                                                      QWidget *Painel)
+{
+    QHash<QString, TControleCampo> feitos;
+    auto *raiz = new QVBoxLayout(Painel);
+    QTabWidget *abas = nullptr;
+    struct Pagina
+    {
+        QVBoxLayout *layout = nullptr;
+        QWidget *dono = nullptr;
+    };
+    QHash<QString, Pagina> paginas;
+    QGridLayout *grade = nullptr;
+    QWidget *donoGrade = nullptr;
+    QString abaAtual, grupoAtual;
+    int linha = -1, coluna = 0;
+
+    for (const TCampoCadastro &c : Campos) {
+        const bool novaPagina = !grade || c.Aba != abaAtual;
+        if (novaPagina && !c.Aba.isEmpty() && !paginas.contains(c.Aba)) {
+            if (!abas) {
+                abas = new QTabWidget(Painel);
+                abas->setObjectName(QStringLiteral("PageControl1"));
+                raiz->addWidget(abas, 1);
+            }
+            auto *w = new QWidget;
+            w->setObjectName(QStringLiteral("Tab") + QString::number(abas->count() + 1));
+            abas->addTab(w, c.Aba);
+            paginas.insert(c.Aba, Pagina{new QVBoxLayout(w), w});
+        }
+        if (novaPagina || c.Grupo != grupoAtual) {
+            const Pagina p = c.Aba.isEmpty() ? Pagina{raiz, Painel} : paginas.value(c.Aba);
+            grade = new QGridLayout;
+            if (c.Grupo.isEmpty()) {
+                donoGrade = p.dono;
+                p.layout->addLayout(grade);
+            } else {
+                auto *g = new QGroupBox(c.Grupo, p.dono);
+                g->setLayout(grade);
+                donoGrade = g;
+                p.layout->addWidget(g);
+            }
+            abaAtual = c.Aba;
+            grupoAtual = c.Grupo;
+            linha = -1;
+        }
+        const TControleCampo r = Criar(c, Fonte, donoGrade);
+        if (c.MesmaLinha && linha >= 0) {
+            coluna += 2;
+        } else {
+            ++linha;
+            coluna = 0;
+        }
+        // A tall control (memo, picture) has its caption at its top.
+        if (r.Titulo)
+            grade->addWidget(r.Titulo, linha, coluna,
+                             c.Tipo == tcMemo || c.Tipo == tcImagem ? Qt::AlignTop : Qt::Alignment());
+        grade->addWidget(r.Elemento, linha, coluna + 1);
+        grade->setColumnStretch(coluna + 1, 1);
+        feitos.insert(c.Coluna, r);
+    }
+    for (const Pagina &p : std::as_const(paginas))
+        p.layout->addStretch(1);
+    if (!abas)
+        raiz->addStretch(1);
+    return feitos;
+}
+
+void TFabricaCampos::CarregarListas(QWidget *Form)
+{
+    if (!Form)
+        return;
+    for (TDBLookupComboBoxC *c : Form->findChildren<TDBLookupComboBoxC *>()) {
+        const QString fonte = c->property(kFonte).toString();
+        if (fonte.isEmpty())
+            continue;
+        if (auto lista = Acoes::Obter<Acoes::ListaLookup>(fonte + QStringLiteral(".Lista")))
+            lista(c);
+        if (!c->property(kHabilitado).toBool())
+            c->setEnabled(false);
+    }
+    for (QToolButton *b : Form->findChildren<QToolButton *>())
+        if (!b->property(kFonte).toString().isEmpty())
+            habilitarPesquisa(b);
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "shell/framework/controles.h"
+#include "shell/framework/descricaocadastro.h"
+
+#include <QHash>
+
+class DataSource;
+class QLabel;
+class QToolButton;
+class QWidget;
+
+// A time "hh:mm" typed over the mask "__:__" (the design's "!99:99;1;_"): only digits, the
+// colon kept. The field gets the five characters with a blank for every digit not typed,
+// the blanks of an incomplete part in front (" 8:30"), so an emptied mask leaves "  :  ".
+class TDBHoraEditC : public TDBEditC
+{
+    Q_OBJECT
+public:
+    explicit TDBHoraEditC(QWidget *parent = nullptr);
+    // Empty while no digit is typed (the required-field check reads it).
+    QString textoControle() const override;
+    void gravarPendente() override;
+
+    // What the field gets for the text the mask shows ("8_:3_" gives " 8: 3").
+    static QString TextoHora(const QString &mostrado);
+
+protected:
+    // A digit typed with the cursor after the mask (a click right of the text) goes to the
+    // first blank instead of being lost.
+    void keyPressEvent(QKeyEvent *e) override;
+};
+
+// What the factory made for one field.
+struct TControleCampo
+{
+    QLabel *Titulo = nullptr;              // the caption (none for a check box)
+    QWidget *Controle = nullptr;           // the data-aware control
+    QWidget *Elemento = nullptr;           // what a layout places: the control, or it with its buttons
+    QToolButton *BotaoPesquisa = nullptr;  // a lookup's "..."
+};
+
+// Makes the controls of register fields, for the generated register windows and for windows
+// laid out by hand alike.
+class TFabricaCampos
+{
+public:
+    // The control of one field on Pai, bound to Fonte's column Campo.Coluna, with its caption,
+    // options and (lookup) search button. Object names: "edt", "chk" or "img" + column, the
+    // search button "btnPesquisa" + column.
+    static TControleCampo Criar(const TCampoCadastro &Campo, DataSource *Fonte, QWidget *Pai);
+
+    // Lays the fields out on Painel in their order: pages by Aba, group boxes by Grupo, each
+    // caption left of its control, a field with MesmaLinha right of the one before.
+    static QHash<QString, TControleCampo> Montar(const QList<TCampoCadastro> &Campos, DataSource *Fonte,
+                                                 QWidget *Painel);
+
+    // Fills every lookup of the form made here with its register's list ("<Fonte>.Lista" of
+    // the action registry) and enables a search button only while "<Fonte>.Pesquisa" is
+    // registered.
+    static void CarregarListas(QWidget *Form);
+};
