@@ -30,12 +30,13 @@ TvxQuery::TvxQuery(const QSqlDatabase &aConnection, bool CriaConMy)
         m_conn = QSqlDatabase::cloneDatabase(aConnection, nome);
         m_finalizarConexao = true;
         if (!m_conn.open()) {
-            // the server's text only: the connection's settings are never written out
-            const QString erro = m_conn.lastError().text();
+            // only the error number: the server's text names the user and host, and the
+            // connection's settings are never written out
+            const QString erro = m_conn.lastError().nativeErrorCode();
             m_conn = QSqlDatabase();
             QSqlDatabase::removeDatabase(nome);
             m_finalizarConexao = false;
-            Falhar(QStringLiteral("Não foi possível conectar ao banco de dados MySQL: %1").arg(erro));
+            Falhar(QStringLiteral("Não foi possível conectar ao banco de dados MySQL (erro %1).").arg(erro));
         }
     }
     m_query = std::make_unique<QSqlQuery>(m_conn);

@@ -388,6 +388,26 @@ private Q_SLOTS:
         }
     }
 
+    void mysqlPrivateConnectionNamesNoSetting()
+    {
+        if (!(m_my && m_my->ok()))
+            QSKIP(qPrintable(TestDatabaseMy::motivoIndisponivel()));
+        QSqlDatabase errada = QSqlDatabase::cloneDatabase(m_my->db(), QStringLiteral("my_errada"));
+        errada.setUserName(QStringLiteral("usuario_inexistente"));
+        errada.setPassword(QStringLiteral("senha-secreta"));
+        QString mensagem;
+        try {
+            TvxDAO<TPessoaTeste>::New(errada, true);
+        } catch (const ErroPrx &e) {
+            mensagem = e.mensagem();
+        }
+        errada = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("my_errada"));
+        QVERIFY(mensagem.startsWith(QStringLiteral("Não foi possível conectar")));
+        QVERIFY(!mensagem.contains(QStringLiteral("usuario_inexistente")));
+        QVERIFY(!mensagem.contains(QStringLiteral("senha-secreta")));
+    }
+
     void quotesAndBackslashesRoundTrip_data() { Dialetos(); }
     void quotesAndBackslashesRoundTrip()
     {
