@@ -186,7 +186,7 @@ private Q_SLOTS:
     void listaMantemOrdem()
     {
         exec("delete from cidade where codcidade > 9000");
-        TModuloCadastro m(DescricaoDe(DefinicaoCidade()));
+        TModuloCadastro m(DescricaoCidade(), JanelasPadrao(DescricaoCidade()));
         PromptRecorder prompts;
         prompts.padrao = true;
         const QString campo = QStringLiteral("nomecidade");
