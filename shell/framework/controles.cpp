@@ -5,13 +5,10 @@
 #include "core/dados/formatacao.h"
 #include "core/ui/interfacegrafica.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QDate>
-#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -620,63 +617,4 @@ void TDBMemoC::focusOutEvent(QFocusEvent *e)
 {
     QPlainTextEdit::focusOutEvent(e);
     focoSaiu(this, e);
-}
-
-// ---------------------------------------------------------------- Enter as Tab
-
-TEnterTabC::TEnterTabC(QObject *owner)
-    : QObject(owner)
-{
-    auto *w = qobject_cast<QWidget *>(owner);
-    if (!w || !(w->isWindow() || qobject_cast<QDialog *>(w)))
-        throw ErroPrx(QStringLiteral("\"Owner\" do componente KpEnterTab deve ser do tipo TForm"));
-    FForm = w;
-}
-
-TEnterTabC::~TEnterTabC()
-{
-    if (FEnterAsTab && qApp)
-        qApp->removeEventFilter(this);
-}
-
-void TEnterTabC::setEnterAsTab(bool valor)
-{
-    if (valor == FEnterAsTab)
-        return;
-    FEnterAsTab = valor;
-    if (valor)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
-bool TEnterTabC::DoEnterAsTab(QWidget *AForm, int key)
-{
-    if (!AForm || (key != Qt::Key_Return && key != Qt::Key_Enter))
-        return false;
-    QWidget *atual = AForm->focusWidget();
-    if (auto *botao = qobject_cast<QAbstractButton *>(atual); botao && AllowDefault) {
-        botao->click();
-        return true;
-    }
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(AForm, &tab);
-    return true;
-}
-
-bool TEnterTabC::eventFilter(QObject *obj, QEvent *e)
-{
-    if (e->type() != QEvent::KeyPress || !FForm)
-        return false;
-    auto *k = static_cast<QKeyEvent *>(e);
-    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-        || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    auto *w = qobject_cast<QWidget *>(obj);
-    if (!w || w->window() != FForm || (w != FForm->focusWidget() && w != FForm))
-        return false;
-    bool usada = false;
-    guarded(QStringLiteral("TEnterTabC"), QString(), QStringLiteral("DoEnterAsTab"),
-            [&] { usada = DoEnterAsTab(FForm, k->key()); });
-    return usada;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ui/entertabc.h" // the forms that use these controls walk them with Enter
 #include "shell/framework/bindings.h"
 
 #include <QComboBox>
@@ -195,28 +196,4 @@ protected:
 
 private:
     bool m_lendo = false;
-};
-
-// Enter moves to the next control of the owner form (or clicks a focused button).
-class TEnterTabC : public QObject
-{
-    Q_OBJECT
-public:
-    // The owner must be a form (a window widget); otherwise raises the owner message.
-    explicit TEnterTabC(QObject *owner);
-    ~TEnterTabC() override;
-
-    bool EnterAsTab() const { return FEnterAsTab; }
-    void setEnterAsTab(bool valor);
-    bool AllowDefault = true;
-
-    // Handles Enter for the form; true when the key was used (and is to be discarded).
-    bool DoEnterAsTab(QWidget *AForm, int key);
-
-protected:
-    bool eventFilter(QObject *obj, QEvent *e) override;
-
-private:
-    QPointer<QWidget> FForm;
-    bool FEnterAsTab = false;
 };
