@@ -1,5 +1,6 @@
 #include "devices/vpn/perfilovpn.h"
 
+#include "core/base/datafolder.h"
 #include "core/base/encoding.h"
 
 #include <QDir>
@@ -245,14 +246,9 @@ void GravarPerfilOVPN(const QString &destino, const QString &texto)
             c = '?';
 
     QSaveFile f(caminho);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
+    // Owner-only before the private key is written, so it is never readable by others.
+    if (!AbrirGravacaoPrivada(f))
         falhar(f.errorString());
-    // Narrowed before the private key is written, so it is never readable by others.
-    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        f.cancelWriting();
-        falhar(f.errorString());
-    }
     if (f.write(ascii) != ascii.size() || !f.commit()) {
         const QString motivo = f.errorString();
         f.cancelWriting();
