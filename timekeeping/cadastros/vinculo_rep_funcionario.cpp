@@ -11,7 +11,7 @@ const TDescricaoCadastro &DescricaoVinculoREPFuncionario()
         .Modulo = "Vínculo REP Funcionário", .Tabela = "vinculorepfuncionario",
         .CampoCodigo = "codvinculorepfuncionario", .CampoPai = "codrepfuncionario",
         .Titulo = "Vínculo REP Funcionário",
-        .SqlLista = "select vf.codvinculorepfuncionario, vf.codrep, vf.codrepfuncionario, vf.codigonorep, r.descricao "
+        .SqlLista = "select vf.codvinculorepfuncionario, vf.codrep, vf.codrepfuncionario, r.descricao, vf.codigonorep "
                     "from vinculorepfuncionario vf inner join rep r on r.codrep = vf.codrep "
                     "where vf.codrepfuncionario = :codrepfuncionario",
         .SqlRegistro = "select vf.codvinculorepfuncionario, vf.codrep, vf.codrepfuncionario, vf.codigonorep, vf.senha "
