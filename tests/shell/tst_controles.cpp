@@ -331,6 +331,29 @@ private slots:
 
     // The calendar speaks Portuguese and starts its weeks on Sunday; the date the field shows
     // keeps its fixed form whatever the application's locale.
+    // A click right of an empty masked field leaves the cursor behind the mask: typing must
+    // still fill it from the first blank.
+    void typingBehindTheMask_data()
+    {
+        QTest::addColumn<bool>("data");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("data vazia") << true << "31122025" << "31/12/2025";
+        QTest::newRow("hora vazia") << false << "0745" << "07:45";
+    }
+    void typingBehindTheMask()
+    {
+        QFETCH(bool, data);
+        QFETCH(QString, teclas);
+        QFETCH(QString, mostrado);
+        std::unique_ptr<QLineEdit> e(data ? static_cast<QLineEdit *>(new TDBDateEditC)
+                                          : static_cast<QLineEdit *>(new TDBHoraEditC));
+        e->clear();
+        e->end(false);
+        QTest::keyClicks(e.get(), teclas);
+        QCOMPARE(e->displayText(), mostrado);
+    }
+
     void dateCalendarInPortuguese()
     {
         const QLocale anterior;
