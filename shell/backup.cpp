@@ -117,9 +117,11 @@ bool copiarPara(const QString &origem, const QString &destino)
     while (!(bloco = in.read(kBloco)).isEmpty())
         if (out.write(bloco) != bloco.size())
             return false;
-    if (in.error() != QFileDevice::NoError)
+    if (in.error() != QFileDevice::NoError || !out.commit())
         return false;
-    return out.commit();
+    // the whole company's data: for its owner only, wherever it goes
+    QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 // Offers to save a further copy of the dump. False when that failed (the message was shown).
@@ -130,11 +132,11 @@ bool salvarEmOutroLocal(const QString &dump, const TNomeCopia &nome)
     try {
         const QString proposto = nome.Base() + QStringLiteral(".sql");
         const QString filtro = QStringLiteral("Cópia de Segurança (*.sql)");
-        std::optional<QString> escolhido = EscolherArquivo(TDialogoArquivo::Salvar, filtro, proposto);
+        std::optional<QString> escolhido = EscolherArquivo(TDialogoArquivo::Salvar, filtro, proposto, QDir::homePath());
         for (int i = 1; i <= 3 && (!escolhido || escolhido->trimmed().isEmpty() || *escolhido == proposto); ++i) {
             MostrarAlerta(QStringLiteral("Selecione local válido para salvar a cópia. Tentativa %1 De 3").arg(i),
                           TAPressioneESC);
-            escolhido = EscolherArquivo(TDialogoArquivo::Salvar, filtro, proposto);
+            escolhido = EscolherArquivo(TDialogoArquivo::Salvar, filtro, proposto, QDir::homePath());
         }
         if (!escolhido || escolhido->trimmed().isEmpty() || *escolhido == proposto)
             return true;

@@ -289,7 +289,7 @@ private Q_SLOTS:
         QCOMPARE(b.nome, QByteArray(reinterpret_cast<const char *>(nome.utf16()), nome.size() * 2).left(nome.size()));
         QCOMPARE(b.conteudo, conteudo);
         QCOMPARE(lerArquivo(outro), conteudo);
-        for (const QString &f : {dump, bkp})
+        for (const QString &f : {dump, bkp, outro})
             QCOMPARE(QFile::permissions(f) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
 
         QCOMPARE(m_banco.scalar(QStringLiteral("select horabackup from configuracao")).toString(), QStringLiteral("09-05-01"));
