@@ -8,6 +8,7 @@
 #include "shell/janelaprincipal.h"
 #include "shell/principal/principal.h"
 #include "shell/sugestao.h"
+#include "timekeeping/cadastros/cadastrosponto.h"
 
 void RegistrarRotinasShell()
 {
@@ -21,4 +22,5 @@ void RegistrarRotinasShell()
     Acoes::Registrar<Acoes::Rotina>(Acoes::EfetuarCopiaSeguranca, [](QWidget *dono) { ExecutarCopiaSeguranca(dono); });
     RegistrarFaleConosco();
     RegistrarCadastros();
+    RegistrarCadastrosPonto();
 }
