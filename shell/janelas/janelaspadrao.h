@@ -6,3 +6,8 @@
 // TFabricaCampos; Confirmar saves, Cancelar cancels, navigation saves a pending edit first),
 // the search and the history window. Captions and object names come from the description.
 TJanelasCadastro JanelasPadrao(const TDescricaoCadastro &d);
+
+class TFListaPadrao;
+// A list window tied to the module: caption, the list's data source and the routines of its
+// buttons (a register's own list window derived from TFListaPadrao uses it too).
+void LigarListaPadrao(TFListaPadrao *j, TModuloCadastro &m);
