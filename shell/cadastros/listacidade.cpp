@@ -35,13 +35,21 @@ TFListaCidade::TFListaCidade(QWidget *parent) : TFListaPadrao(parent)
     auto *pilha = static_cast<QVBoxLayout *>(layout());
     PainelPaginacao = new QFrame(this);
     PainelPaginacao->setObjectName(QStringLiteral("PainelPaginacao"));
-    PainelPaginacao->setFixedHeight(34);
+    PainelPaginacao->setFixedHeight(64);
     pilha->insertWidget(pilha->indexOf(PainelRodape), PainelPaginacao);
-    auto *barra = new QHBoxLayout(PainelPaginacao);
-    barra->setContentsMargins(8, 4, 8, 4);
+    // Two lines: the search, then the counters with the pages along the right edge.
+    auto *linhas = new QVBoxLayout(PainelPaginacao);
+    linhas->setContentsMargins(8, 3, 8, 3);
+    linhas->setSpacing(2);
+    auto *busca = new QHBoxLayout;
+    busca->setSpacing(4);
+    auto *barra = new QHBoxLayout;
     barra->setSpacing(4);
+    linhas->addLayout(busca);
+    linhas->addLayout(barra);
 
-    auto *rotulo = new QLabel(QStringLiteral("Pesquisar em:"), PainelPaginacao);
+    // Alt+P reaches the search from the grid, which keeps Tab for its cells.
+    auto *rotulo = new QLabel(QStringLiteral("&Pesquisar em:"), PainelPaginacao);
     CbCampoPesquisa = new QComboBox(PainelPaginacao);
     CbCampoPesquisa->setObjectName(QStringLiteral("CbCampoPesquisa"));
     CbCampoPesquisa->setMinimumWidth(140);
@@ -53,7 +61,7 @@ TFListaCidade::TFListaCidade(QWidget *parent) : TFListaPadrao(parent)
     CbOperadorPesquisa->setMinimumWidth(120);
     EdtPesquisa = new QLineEdit(PainelPaginacao);
     EdtPesquisa->setObjectName(QStringLiteral("EdtPesquisa"));
-    EdtPesquisa->setMinimumWidth(220);
+    EdtPesquisa->setMinimumWidth(200);
     EdtPesquisa->setToolTip(QStringLiteral("Palavras separadas por espaço; |texto com espaços| entre barras"));
     BtnPesquisar = new QToolButton(PainelPaginacao);
     BtnPesquisar->setObjectName(QStringLiteral("BtnPesquisar"));
@@ -62,6 +70,9 @@ TFListaCidade::TFListaCidade(QWidget *parent) : TFListaPadrao(parent)
 
     LbRegistros = new QLabel(PainelPaginacao);
     LbRegistros->setObjectName(QStringLiteral("LbRegistros"));
+    // Room for the longest counters, so the bar does not move as the numbers grow.
+    LbRegistros->setMinimumWidth(
+        LbRegistros->fontMetrics().horizontalAdvance(QStringLiteral("Mostrando de 000000 até 000000 de 000000 registros")));
     BtnPgPrimeira = BotaoPagina(PainelPaginacao, QStringLiteral("BtnPgPrimeira"), QStringLiteral("«"), QStringLiteral("Primeira página"));
     BtnPgAnterior = BotaoPagina(PainelPaginacao, QStringLiteral("BtnPgAnterior"), QStringLiteral("‹"), QStringLiteral("Página anterior"));
     for (int i = 0; i < 5; ++i)
@@ -74,16 +85,15 @@ TFListaCidade::TFListaCidade(QWidget *parent) : TFListaPadrao(parent)
     CbLimit->setToolTip(QStringLiteral("Registros por página"));
     LbPagina = new QLabel(PainelPaginacao);
     LbPagina->setObjectName(QStringLiteral("LbPagina"));
-    LbPagina->setMinimumWidth(90);
+    LbPagina->setMinimumWidth(LbPagina->fontMetrics().horizontalAdvance(QStringLiteral("Pagina 00000 / 00000")));
 
-    barra->addWidget(rotulo);
-    barra->addWidget(CbCampoPesquisa);
-    barra->addWidget(CbOperadorPesquisa);
-    barra->addWidget(EdtPesquisa, 1);
-    barra->addWidget(BtnPesquisar);
-    barra->addSpacing(12);
+    busca->addWidget(rotulo);
+    busca->addWidget(CbCampoPesquisa);
+    busca->addWidget(CbOperadorPesquisa);
+    busca->addWidget(EdtPesquisa, 1);
+    busca->addWidget(BtnPesquisar);
     barra->addWidget(LbRegistros);
-    barra->addSpacing(8);
+    barra->addStretch(1);
     barra->addWidget(BtnPgPrimeira);
     barra->addWidget(BtnPgAnterior);
     for (QToolButton *b : BtnPg)
@@ -92,6 +102,13 @@ TFListaCidade::TFListaCidade(QWidget *parent) : TFListaPadrao(parent)
     barra->addWidget(BtnPgUltima);
     barra->addWidget(CbLimit);
     barra->addWidget(LbPagina);
+
+    // Tab goes from the grid through the search to the pages.
+    QWidget *ordem[] = {DGLista, CbCampoPesquisa, CbOperadorPesquisa, EdtPesquisa, BtnPesquisar, BtnPgPrimeira,
+                        BtnPgAnterior, BtnPg[0], BtnPg[1], BtnPg[2], BtnPg[3], BtnPg[4], BtnPgProxima,
+                        BtnPgUltima, CbLimit};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
 
     Paginacao = new TPaginacao(this);
     Paginacao->setObjectName(QStringLiteral("Paginacao"));

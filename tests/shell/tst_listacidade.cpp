@@ -63,7 +63,7 @@ private Q_SLOTS:
             QCOMPARE(l->TextoStatus(1), QStringLiteral("Registros : %1").arg(total));
             QCOMPARE(l->DGLista->model()->rowCount(), 25);
 
-            l->BtnPg[2]->click();
+            QTest::mouseClick(l->BtnPg[2], Qt::LeftButton);
             QCOMPARE(l->LbRegistros->text(), mostrando.arg(51).arg(75).arg(total));
             l->BtnPgUltima->click();
             const int paginas = (total + 24) / 25;
@@ -84,8 +84,15 @@ private Q_SLOTS:
             QTest::keyClick(l, Qt::Key_F1);
             QCOMPARE(l->Paginacao->TotalRegistros(), total + 1);
 
-            // The search typed and sent with Enter.
-            l->EdtPesquisa->setFocus();
+            // The search from the keyboard: Alt+P from the grid (which keeps Tab for its cells),
+            // Tab past the operator chooser "Todos" leaves disabled, the text and Enter.
+            l->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(l));
+            l->DGLista->setFocus();
+            QTest::keyClick(l->DGLista, Qt::Key_P, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), l->CbCampoPesquisa);
+            QTest::keyClick(l->CbCampoPesquisa, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), l->EdtPesquisa);
             QTest::keyClicks(l->EdtPesquisa, QStringLiteral("|cidade 03|"));
             QTest::keyClick(l->EdtPesquisa, Qt::Key_Return);
             QCOMPARE(l->LbRegistros->text(), mostrando.arg(1).arg(25).arg(100));
