@@ -51,6 +51,17 @@ void janelasFilho(const TDescricaoCadastro &d, TJanelasCadastro &j)
 
 } // namespace
 
+void LigarListaPadrao(TFListaPadrao *j, TModuloCadastro &m)
+{
+    j->setWindowTitle(m.Descricao().TituloLista());
+    j->DGLista->setDataSource(m.DM()->DSLista);
+    j->AoNovo = [&m](DataSource *ds) { m.Novo(ds); };
+    j->AoAlterar = [&m](DataSource *ds) { m.Alterar(ds); };
+    j->AoExcluir = [&m](DataSource *ds) { m.Excluir(ds); };
+    j->AoPesquisa = [&m](DataSource *ds) { m.Pesquisa(ds); };
+    j->AoHistorico = [&m](DataSource *ds) { m.ChamaHistorico(ds); };
+}
+
 TJanelasCadastro JanelasPadrao(const TDescricaoCadastro &d)
 {
     TJanelasCadastro j;
@@ -61,13 +72,7 @@ TJanelasCadastro JanelasPadrao(const TDescricaoCadastro &d)
     if (!d.Nomes.FLista.isEmpty()) {
         j.CriarLista = [](TModuloCadastro &m) -> QDialog * {
             auto *j = new TFListaPadrao;
-            j->setWindowTitle(m.Descricao().TituloLista());
-            j->DGLista->setDataSource(m.DM()->DSLista);
-            j->AoNovo = [&m](DataSource *ds) { m.Novo(ds); };
-            j->AoAlterar = [&m](DataSource *ds) { m.Alterar(ds); };
-            j->AoExcluir = [&m](DataSource *ds) { m.Excluir(ds); };
-            j->AoPesquisa = [&m](DataSource *ds) { m.Pesquisa(ds); };
-            j->AoHistorico = [&m](DataSource *ds) { m.ChamaHistorico(ds); };
+            LigarListaPadrao(j, m);
             return j;
         };
     }

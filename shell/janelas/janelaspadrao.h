@@ -8,3 +8,8 @@
 // A child register (CampoPai) gets its list embedded in the parent's register window and the
 // small confirm-or-cancel window, captioned with its title, for its record.
 TJanelasCadastro JanelasPadrao(const TDescricaoCadastro &d);
+
+class TFListaPadrao;
+// A list window tied to the module: caption, the list's data source and the routines of its
+// buttons (a register's own list window derived from TFListaPadrao uses it too).
+void LigarListaPadrao(TFListaPadrao *j, TModuloCadastro &m);
