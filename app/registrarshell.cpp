@@ -1,5 +1,6 @@
 #include "app/registrarshell.h"
 
+#include "devices/janelas/ajudaidface.h"
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/emitente.h"
 #include "shell/framework/acoes.h"
@@ -17,4 +18,6 @@ void RegistrarRotinasShell()
     DefinirAberturaEmitente([] { AbrirJanelaEmitente(JanelaPrincipal()); });
     Acoes::Registrar<Acoes::Rotina>(Acoes::AbrirEmitente, [](QWidget *) { AbrirEmitente(); });
     RegistrarCadastros();
+    Acoes::Registrar<Acoes::Rotina>(Acoes::AjudaIDFace,
+                                    [](QWidget *dono) { TFAjudaIDFace::ExibirAjuda(QString(), QString(), dono); });
 }

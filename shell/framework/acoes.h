@@ -60,6 +60,10 @@ inline const QString GerenciamentoPontoChamaLista = QStringLiteral("TREP_Gerenci
 inline const QString HorarioVigencia = QStringLiteral("TFRepFuncionarioHorarioVigencia");
 inline const QString RelCadFuncionario = QStringLiteral("TFRelCadFuncionario");
 
+// Device windows. The clock register's help for iDFace clocks (a Rotina: the guide needs
+// neither the clock's model nor its brand).
+inline const QString AjudaIDFace = QStringLiteral("TFAjudaIDFace.ExibirAjuda");
+
 // Time-keeping reports.
 inline const QString ChamaEspelho = QStringLiteral("TREP_Relatorio.ChamaEspelho");
 inline const QString ChamaEscalaHorario = QStringLiteral("TREP_Relatorio.ChamaEscalaHorario");
