@@ -3,10 +3,12 @@
 #include "devices/janelas/ajudaidface.h"
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/emitente.h"
+#include "shell/copiaseguranca.h"
 #include "shell/framework/acoes.h"
 #include "shell/funcoesuteis.h"
 #include "shell/janelaprincipal.h"
 #include "shell/principal/principal.h"
+#include "shell/sugestao.h"
 
 void RegistrarRotinasShell()
 {
@@ -17,6 +19,8 @@ void RegistrarRotinasShell()
     });
     DefinirAberturaEmitente([] { AbrirJanelaEmitente(JanelaPrincipal()); });
     Acoes::Registrar<Acoes::Rotina>(Acoes::AbrirEmitente, [](QWidget *) { AbrirEmitente(); });
+    Acoes::Registrar<Acoes::Rotina>(Acoes::EfetuarCopiaSeguranca, [](QWidget *dono) { ExecutarCopiaSeguranca(dono); });
+    RegistrarFaleConosco();
     RegistrarCadastros();
     Acoes::Registrar<Acoes::Rotina>(Acoes::AjudaIDFace,
                                     [](QWidget *dono) { TFAjudaIDFace::ExibirAjuda(QString(), QString(), dono); });
