@@ -1,5 +1,6 @@
 #include "app/registrarshell.h"
 
+#include "devices/janelas/ajudaidface.h"
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/emitente.h"
 #include "shell/copiaseguranca.h"
@@ -23,4 +24,7 @@ void RegistrarRotinasShell()
     RegistrarFaleConosco();
     RegistrarCadastros();
     RegistrarCadastrosPonto();
+    Acoes::Registrar<Acoes::ExibirAjudaIDFace>(Acoes::ExibirAjudaIDFaceNome, [](const QString &Modelo, const QString &Marca) {
+        TFAjudaIDFace::ExibirAjuda(Modelo, Marca, JanelaPrincipal());
+    });
 }
