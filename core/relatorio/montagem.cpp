@@ -64,6 +64,7 @@ public:
     bool TemLinha() const override { return m_dados && m_linhaCtx >= 0 && m_linhaCtx < m_total; }
     int Linha() const override { return m_linhaAtual; }
     int LinhaNoGrupo() const override { return m_linhaNoGrupoAtual; }
+    int NumeroDoGrupo() const override { return m_numeroGrupo.isEmpty() ? 0 : m_numeroGrupo.last(); }
 
 private:
     BandaCompilada compilar(const Banda &b, int escopo, bool mestre = false);
@@ -100,6 +101,8 @@ private:
     QVector<std::shared_ptr<No>> m_condicoes;
     QVector<QVariant> m_chaves;
     QVector<int> m_contagemGrupo;
+    QVector<int> m_numeroGrupo;  // groups begun so far, per level
+    int m_gruposAbertos = 0;     // levels whose header is printed and footer is not
 
     // Where the layout stands.
     QSizeF m_tamanho;
@@ -260,6 +263,10 @@ BandaCompilada Montagem::compilar(const Banda &b, int escopo, bool mestre)
             else if (c.tipo == Caixa::Figura && !c.campoFigura.isEmpty())
                 cc.figura = CompilarExpressao(c.campoFigura, *this);
         } catch (const ErroPrx &e) {
+            if (c.ignorarErros) {
+                bc.caixas.append(std::move(cc));
+                continue;
+            }
             const QString onde = c.nome.isEmpty() ? QString() : QStringLiteral(" (objeto %1)").arg(c.nome);
             Falhar(QStringLiteral("Relatório \"%1\"%2: %3").arg(m_r.nome, onde, e.mensagem()));
         }
@@ -455,8 +462,12 @@ void Montagem::novaPagina(bool novaSequencia)
         imprimir(m_titulo, false);
     if (!primeira || m_r.cabecalhoPaginaNaPrimeira)
         imprimir(m_cabPagina, false);
-    if (m_emDados)
+    if (m_emDados) {
         imprimir(m_cabDados, false);
+        for (int k = 0; k < m_gruposAbertos; ++k)
+            if (m_r.grupos.at(k).repetirCabecalho)
+                imprimir(m_cabGrupo.at(k), false);
+    }
 }
 
 void Montagem::fecharPagina()
@@ -529,21 +540,38 @@ void Montagem::abrirGrupo(int nivel, int linha)
 {
     const Grupo &g = m_r.grupos.at(nivel);
     m_linhaCtx = linha;
+    m_gruposAbertos = nivel;
     zerarAgregados(nivel);
     m_contagemGrupo[nivel] = 0;
+    ++m_numeroGrupo[nivel];
+    for (int k = nivel + 1; k < m_numeroGrupo.size(); ++k)
+        m_numeroGrupo[k] = 0;
+    m_linhaAtual = m_linhasImpressas;
+    m_linhaNoGrupoAtual = 0;
     if ((g.novaPagina || g.reiniciarNumeracao) && m_corpoNaPagina) {
         novaPagina(g.reiniciarNumeracao);
     } else {
         if (g.reiniciarNumeracao)
             m_doc.reiniciarNumeracao();
-        if (g.manterJunto && m_corpoNaPagina) {
-            const double h = medirGrupo(nivel, linha);
+        if (m_corpoNaPagina) {
+            // The whole group when it is to be kept together, else at least its header with
+            // the first row: a header alone at the foot of a page says nothing.
+            double h = 0;
+            if (g.manterJunto) {
+                h = medirGrupo(nivel, linha);
+            } else {
+                for (int k = nivel; k < m_cabGrupo.size(); ++k)
+                    h += medir(m_cabGrupo.at(k));
+                m_linhaAtual = m_linhasImpressas + 1;
+                h += medir(m_dadosBanda);
+                m_linhaAtual = m_linhasImpressas;
+            }
             if (m_y + h > m_limite + 0.01 && h <= m_limite - m_topo)
                 novaPagina();
         }
     }
-    m_linhaAtual = m_linhasImpressas;
     imprimir(m_cabGrupo.at(nivel));
+    m_gruposAbertos = nivel + 1;
 }
 
 void Montagem::fecharGrupos(int deNivel, int linha)
@@ -553,6 +581,7 @@ void Montagem::fecharGrupos(int deNivel, int linha)
     for (int k = m_condicoes.size() - 1; k >= deNivel; --k) {
         m_linhaNoGrupoAtual = m_contagemGrupo.at(k);
         imprimir(m_rodGrupo.at(k));
+        m_gruposAbertos = k;
     }
 }
 
@@ -652,6 +681,7 @@ void Montagem::executar()
         }
     }
     m_contagemGrupo.fill(0, m_condicoes.size());
+    m_numeroGrupo.fill(0, m_condicoes.size());
 
     m_linhaCtx = m_total > 0 ? 0 : -1;
     novaPagina();

@@ -117,6 +117,7 @@ public:
     virtual bool TemLinha() const = 0;      // the band sees a row
     virtual int Linha() const = 0;          // LINE#: number of the master row (1-based)
     virtual int LinhaNoGrupo() const = 0;   // the same within the innermost group
+    virtual int NumeroDoGrupo() const = 0;  // which innermost group this is (1-based)
 };
 
 struct EstadoBanda {
@@ -150,6 +151,7 @@ struct Caixa {
     AlinhamentoVertical alinhamentoVertical = AlinhamentoVertical::Centro;
     bool quebraLinha = true;
     bool tags = true; // <b> <i> <u> in texto
+    bool ignorarErros = false; // a text that does not compile prints empty (formulas users type)
     AjusteAltura ajuste = AjusteAltura::Fixa;
     int bordas = SemBorda;
     double espessuraBorda = 1; // also a line's width
@@ -184,6 +186,7 @@ struct Grupo {
     bool novaPagina = false;         // each group from the second starts a new page
     bool manterJunto = false;        // a group that does not fit what is left of the page moves
     bool reiniciarNumeracao = false; // the group's pages are numbered 1..n of n (starts a page)
+    bool repetirCabecalho = false;   // the header again at the top of each page the group goes on
 };
 
 enum class Orientacao { Retrato, Paisagem };

@@ -53,7 +53,7 @@ QStringList textosDe(const Documento &d, const QString &nome)
     return r;
 }
 
-QString resolver(const QString &texto, const QString &formato = QString())
+QString resolver(const QString &texto, const QString &formato = QString(), bool ignorarErros = false)
 {
     Relatorio r;
     QList<Field> campos = {campo("a", FieldKind::Integer), campo("b", FieldKind::Integer), campo("nome", FieldKind::String),
@@ -66,6 +66,7 @@ QString resolver(const QString &texto, const QString &formato = QString())
     Caixa &c = r.dados.Texto(0, 0, 600, 20, texto);
     c.nome = QStringLiteral("c");
     c.formato = formato;
+    c.ignorarErros = ignorarErros;
     const Documento d = r.Preparar();
     const ItemPagina *i = d.item(0, QStringLiteral("c"));
     return i ? i->texto : QStringLiteral("<sem item>");
@@ -91,6 +92,7 @@ private slots:
     void somaPorPagina();
     void grupoEmNovaPagina();
     void grupoMantidoJunto();
+    void cabecalhoDeGrupo();
     void visibilidade();
     void regrasPorLinha();
     void crescimentoPorQuebraDeLinha();
@@ -206,6 +208,8 @@ void TstModelo::expressoesInvalidas()
     } catch (const ErroPrx &e) {
         QVERIFY2(e.mensagem().contains(mensagem), qPrintable(e.mensagem()));
     }
+    // A formula a user typed prints an empty cell instead.
+    QCOMPARE(resolver(texto, QString(), true), QString());
 }
 
 void TstModelo::paginasENumeracao()
@@ -290,7 +294,11 @@ void TstModelo::somasEGrupos()
     g.rodape.Texto(300, 0, 200, 20, QStringLiteral("último: [nome]")).nome = QStringLiteral("ultimo");
     r.sumario.altura = 20;
     r.sumario.Texto(0, 0, 300, 20, QStringLiteral("[SUM(valor)] em [COUNT()]")).nome = QStringLiteral("total");
-    r.dados.Texto(400, 0, 100, 20, QStringLiteral("[LINE#]")).nome = QStringLiteral("linhageral");
+    Caixa &pos = r.dados.Texto(400, 0, 100, 20, QString());
+    pos.nome = QStringLiteral("posicao");
+    pos.aoImprimir = [](const Contexto &c, EstadoCaixa &e) {
+        e.texto = QStringLiteral("%1.%2/%3").arg(c.NumeroDoGrupo()).arg(c.LinhaNoGrupo()).arg(c.Linha());
+    };
     const Documento d = r.Preparar();
     QCOMPARE(d.paginas(), 1);
     QCOMPARE(textosDe(d, QStringLiteral("cabgrupo")), QStringList({"Grupo A", "Grupo B", "Grupo C"}));
@@ -298,6 +306,7 @@ void TstModelo::somasEGrupos()
     QCOMPARE(textosDe(d, QStringLiteral("somagrupo")), QStringList({"R$ 12,00", "R$ 30,00", "R$ 14,00"}));
     QCOMPARE(textosDe(d, QStringLiteral("ultimo")), QStringList({"último: Linha 3", "último: Linha 6", "último: Linha 7"}));
     QCOMPARE(textosDe(d, QStringLiteral("total")), QStringList{QStringLiteral("28 em 7")});
+    QCOMPARE(textosDe(d, QStringLiteral("posicao")), QStringList({"1.1/1", "1.2/2", "1.3/3", "2.1/4", "2.2/5", "2.3/6", "3.1/7"}));
     // Group header, its rows, its footer, in that order down the page.
     const QStringList ordem = d.textos(0);
     QVERIFY(ordem.indexOf(QStringLiteral("Grupo B")) > ordem.indexOf(QStringLiteral("último: Linha 3")));
@@ -374,6 +383,32 @@ void TstModelo::grupoMantidoJunto()
     QCOMPARE(junto.item(1, QStringLiteral("cabgrupo"))->texto, QStringLiteral("Grupo B"));
     QCOMPARE(junto.itens(1, QStringLiteral("nome")).size(), 10);
     QCOMPARE(junto.item(1, QStringLiteral("fimgrupo"))->texto, QStringLiteral("fim B"));
+}
+
+void TstModelo::cabecalhoDeGrupo()
+{
+    // 45 rows of A leave room for B's header at the foot of page 1 but not for its first row.
+    Relatorio r = lista(50, 45);
+    Grupo &g = r.AdicionarGrupo(QStringLiteral("grupo"));
+    g.cabecalho.altura = 20;
+    g.cabecalho.Texto(0, 0, 200, 20, QStringLiteral("Grupo [grupo]")).nome = QStringLiteral("cabgrupo");
+    const Documento d = r.Preparar();
+    QCOMPARE(d.itens(0, QStringLiteral("nome")).size(), 45);
+    QCOMPARE(d.itens(0, QStringLiteral("cabgrupo")).size(), 1);
+    QCOMPARE(d.item(1, QStringLiteral("cabgrupo"))->texto, QStringLiteral("Grupo B"));
+    QCOMPARE(d.item(1, QStringLiteral("cabgrupo"))->ret.top(), Mm(10) + 30);
+
+    // A group that goes on over the page can show its header again there.
+    Relatorio longo = lista(100, 70);
+    Grupo &gl = longo.AdicionarGrupo(QStringLiteral("grupo"));
+    gl.cabecalho.altura = 20;
+    gl.cabecalho.Texto(0, 0, 200, 20, QStringLiteral("Grupo [grupo]")).nome = QStringLiteral("cabgrupo");
+    gl.repetirCabecalho = true;
+    const Documento dl = longo.Preparar();
+    QCOMPARE(dl.paginas(), 3);
+    QCOMPARE(textosDe(dl, QStringLiteral("cabgrupo")), QStringList({"Grupo A", "Grupo A", "Grupo B", "Grupo B"}));
+    QCOMPARE(dl.item(1, QStringLiteral("cabgrupo"))->ret.top(), Mm(10) + 30);
+    QCOMPARE(dl.item(1, QStringLiteral("nome"))->ret.top(), Mm(10) + 50);
 }
 
 void TstModelo::visibilidade()
