@@ -3,6 +3,7 @@
 #include "core/relatorio/expressao.h"
 #include "core/relatorio/relatorio.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 using namespace rel;
@@ -98,6 +99,7 @@ private slots:
     void crescimentoPorQuebraDeLinha();
     void zebraEFundo();
     void tags();
+    void figuras();
     void objetoInexistente();
 };
 
@@ -570,6 +572,37 @@ void TstModelo::tags()
     QCOMPARE(t.at(1).estilo, quint8(0));
     QCOMPARE(t.at(2).estilo, quint8(EstiloItalico));
     QVERIFY(t.at(1).x > t.at(0).x && t.at(2).x > t.at(1).x);
+}
+
+void TstModelo::figuras()
+{
+    // A picture from a field (the bytes a picture column holds) or given; bad bytes draw nothing.
+    QImage foto(30, 40, QImage::Format_RGB32);
+    foto.fill(Qt::blue);
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    foto.save(&b, "PNG");
+    QVector<QVariantList> l = {{png}, {QByteArray("não é figura")}, {QVariant()}};
+    Relatorio r;
+    r.DefinirDados(std::make_shared<FonteLinhas>(QList<Field>{campo("foto", FieldKind::Blob)}, l));
+    r.dados.altura = 50;
+    Caixa &f = r.dados.Figura(10, 5, 60, 40);
+    f.campoFigura = QStringLiteral("foto");
+    f.nome = QStringLiteral("foto");
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    r.bandaTitulo.altura = 20;
+    r.bandaTitulo.Figura(0, 0, 20, 20, logo).nome = QStringLiteral("logo");
+    const Documento d = r.Preparar();
+    const auto fotos = d.itens(0, QStringLiteral("foto"));
+    QCOMPARE(fotos.size(), 3);
+    QCOMPARE(fotos.at(0)->tipo, ItemPagina::Figura);
+    QCOMPARE(fotos.at(0)->figura.size(), QSize(30, 40));
+    QCOMPARE(fotos.at(0)->ret, QRectF(Mm(10) + 10, Mm(10) + 20 + 5, 60, 40));
+    QVERIFY(fotos.at(1)->figura.isNull());
+    QVERIFY(fotos.at(2)->figura.isNull());
+    QCOMPARE(d.item(0, QStringLiteral("logo"))->figura.pixelColor(0, 0), QColor(Qt::red));
 }
 
 void TstModelo::objetoInexistente()

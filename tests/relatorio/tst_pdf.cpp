@@ -53,6 +53,7 @@ class TstPdf : public QObject
 private slots:
     void demonstracao();
     void paisagemEPapeisMisturados();
+    void figura();
     void falhas();
 };
 
@@ -126,6 +127,26 @@ void TstPdf::paisagemEPapeisMisturados()
     QVERIFY(qAbs(paginas.at(0).width() - 595.3) < 1 && qAbs(paginas.at(0).height() - 841.9) < 1);
     QVERIFY(qAbs(paginas.at(1).width() - 841.9) < 1 && qAbs(paginas.at(1).height() - 595.3) < 1);
     QVERIFY(textoPagina(arquivo, 2).contains(QStringLiteral("Página 1 de 1")));
+}
+
+void TstPdf::figura()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+        QSKIP("pdfimages (poppler-utils) não instalado: o PDF não pode ser lido");
+    QTemporaryDir dir;
+    Relatorio r = demonstracao::Montar(5);
+    QImage logo(64, 32, QImage::Format_RGB32);
+    logo.fill(QColor(0x20, 0x60, 0xA0));
+    r.bandaTitulo.Figura(r.LarguraUtil() - 330, 8, 64, 32, logo);
+    const QString arquivo = dir.filePath(QStringLiteral("logo.pdf"));
+    GravarPdf(r.Preparar(), arquivo);
+    // One picture on the page, at its own size.
+    const QStringList linhas = executar(QStringLiteral("pdfimages"), {QStringLiteral("-list"), arquivo})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(linhas.size(), 3); // two header lines, one picture
+    const QStringList colunas = linhas.at(2).simplified().split(QLatin1Char(' '));
+    QCOMPARE(colunas.at(3), QStringLiteral("64"));
+    QCOMPARE(colunas.at(4), QStringLiteral("32"));
 }
 
 void TstPdf::falhas()
