@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts a throwaway PostgreSQL and runs every test.
+# Installs what is missing, builds, starts a throwaway PostgreSQL and MariaDB and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
@@ -12,11 +12,15 @@ chmod 755 "$PGTMP"
 [ "$(id -u)" -eq 0 ] && chown postgres: "$PGTMP"
 PGPORT_TEST=54329
 
-stop_pg() {
+MYTMP=$(mktemp -d /tmp/prx-test-my.XXXXXX)
+
+stop_servers() {
   prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PGTMP/data" -m immediate stop >/dev/null 2>&1 || true
   rm -rf "$PGTMP"
+  prx_mariadb_parar "$MYTMP"
+  rm -rf "$MYTMP"
 }
-trap stop_pg EXIT
+trap stop_servers EXIT
 
 prx_as_pg_owner "$PRX_PG_BIN/initdb" -D "$PGTMP/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$PGTMP/initdb.log" 2>&1 \
   || { cat "$PGTMP/initdb.log"; exit 1; }
@@ -26,6 +30,10 @@ prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PGTMP/data" -l "$PGTMP/server.log" -w 
   || { cat "$PGTMP/server.log"; exit 1; }
 
 export PRX_TEST_PGHOST="$PGTMP" PRX_TEST_PGPORT="$PGPORT_TEST" PRX_TEST_PGUSER=postgres
+
+# The MySQL dialect's tests reach MariaDB through its socket.
+prx_mariadb_iniciar "$MYTMP" || exit 1
+export PRX_TEST_MYSOCKET="$PRX_MY_SOCKET" PRX_TEST_MYPORT="$PRX_MY_PORTA" PRX_TEST_MYUSER=root
 export QT_QPA_PLATFORM=offscreen
 
 ctest --test-dir "$PRX_BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600 "$@"

@@ -10,7 +10,7 @@ PRX_PACKAGES=(
   qt6-base-dev libqt6sql6-psql libqt6sql6-mysql libgl-dev qt6-translations-l10n
   libcurl4-openssl-dev libssl-dev zlib1g-dev
   libquazip1-qt6-dev libxlsxwriter-dev libcpp-httplib-dev libbenchmark-dev
-  postgresql-15 postgresql-client-15 poppler-utils fonts-dejavu-core openssl
+  postgresql-15 postgresql-client-15 mariadb-server poppler-utils fonts-dejavu-core openssl
 )
 
 prx_sudo() {
@@ -58,6 +58,44 @@ prx_as_pg_owner() {
   else
     "$@"
   fi
+}
+
+# A throwaway MariaDB server for the MySQL dialect's tests: as the mysql user (when we are root)
+# in folder $1, on 127.0.0.1 at a free port with its socket in that folder, root without
+# password. Sets PRX_MY_PORTA and PRX_MY_SOCKET; prx_mariadb_parar $1 stops it.
+prx_mariadb_iniciar() {
+  local pasta=$1
+  mkdir -p "$pasta/data"
+  chmod 755 "$pasta"
+  [ "$(id -u)" -eq 0 ] && chown -R mysql: "$pasta"
+  mariadb-install-db --no-defaults --user=mysql --datadir="$pasta/data" --auth-root-authentication-method=normal \
+    --skip-test-db --skip-name-resolve >"$pasta/install.log" 2>&1 || { cat "$pasta/install.log"; return 1; }
+  PRX_MY_PORTA=$(prx_porta_livre 33069)
+  PRX_MY_SOCKET="$pasta/mysqld.sock"
+  mariadbd --no-defaults --user=mysql --datadir="$pasta/data" --socket="$PRX_MY_SOCKET" --port="$PRX_MY_PORTA" \
+    --bind-address=127.0.0.1 --pid-file="$pasta/mysqld.pid" --log-error="$pasta/server.log" --skip-name-resolve \
+    --skip-log-bin --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --innodb-buffer-pool-size=128M \
+    --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci --max-connections=300 \
+    >"$pasta/mariadbd.out" 2>&1 &
+  local i
+  for i in $(seq 1 300); do
+    mariadb-admin --no-defaults --socket="$PRX_MY_SOCKET" -u root ping >/dev/null 2>&1 && return 0
+    kill -0 $! 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$pasta/server.log" 2>/dev/null
+  return 1
+}
+
+prx_mariadb_parar() {
+  local pasta=$1 pid
+  pid=$(cat "$pasta/mysqld.pid" 2>/dev/null) || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
 }
 
 # First free TCP port on 127.0.0.1 from $1 on (nothing answers a connection there).

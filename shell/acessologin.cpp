@@ -2,12 +2,11 @@
 
 #include "core/base/interacao.h"
 #include "core/base/errorlog.h"
+#include "core/base/erros.h"
 #include "shell/atualizacao.h"
 #include "shell/conexao.h"
 #include "shell/listabancos.h"
 #include "shell/funcoesuteis.h"
-
-#include <exception>
 
 TAcessoLogin::TAcessoLogin(TDMListaBancos &listaBancos, TDMConexao &conexao)
     : m_lista(listaBancos)
@@ -39,12 +38,8 @@ bool TAcessoLogin::AtivarDB(const QString &banco)
             return false;
         VerificarAtualizacao(false, true);
         return true;
-    } catch (const std::exception &e) {
-        GravarLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"),
-                      QString::fromLocal8Bit(e.what()), true);
     } catch (...) {
-        GravarLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"),
-                      QStringLiteral("Erro desconhecido"), true);
+        GravarLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"), TextoExcecaoAtual(), true);
     }
     return false;
 }
@@ -56,12 +51,8 @@ void TAcessoLogin::prepararAposLogin()
         m_conexao.AtualizarConfiguracao();
         if (m_conexao.CodEmitente() < 1)
             AbrirEmitente();
-    } catch (const std::exception &e) {
-        GravarLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"),
-                      QString::fromLocal8Bit(e.what()), true);
     } catch (...) {
-        GravarLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"),
-                      QStringLiteral("Erro desconhecido"), true);
+        GravarLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"), TextoExcecaoAtual(), true);
     }
 }
 

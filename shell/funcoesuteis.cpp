@@ -1,6 +1,7 @@
 #include "shell/funcoesuteis.h"
 
 #include "core/base/interacao.h"
+#include "core/base/erros.h"
 #include "core/base/errorlog.h"
 #include "core/base/processos.h"
 #include "shell/conexao.h"
@@ -43,15 +44,12 @@ void DefinirAberturaEmitente(std::function<void()> abrir)
 
 void AbrirEmitente()
 {
-    try {
+    guarded(QStringLiteral("Funcoes"), QString(), QStringLiteral("AbrirEmitente"), [] {
         if (g_abrirEmitente)
             g_abrirEmitente();
         else
             emitenteProvisorio();
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Funcoes"), QString(), QStringLiteral("AbrirEmitente"),
-                      QStringLiteral("Erro ao abrir o cadastro do emitente."), true);
-    }
+    });
     LiberaMemoria();
 }
 

@@ -1,30 +1,26 @@
 #include "shell/login.h"
 
-#include "core/base/errorlog.h"
 #include "shell/conexao.h"
 #include "shell/listabancos.h"
+#include "core/ui/entertabc.h"
 #include "core/ui/suporte.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardItemModel>
 #include <QTimer>
 
-#include <exception>
-
 TFLogin::TFLogin(TDMListaBancos &listaBancos, TDMConexao &conexao, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TJanelaBase(QStringLiteral("Login"), parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_login(listaBancos, conexao)
     , m_lista(listaBancos)
 {
     setObjectName(QStringLiteral("FLogin"));
+    CentralizarAoMostrar = true;
     auto *grade = new QGridLayout(this);
     grade->addWidget(new QLabel(QStringLiteral("Empresa"), this), 0, 0);
     DBLookupComboBox1 = new QComboBox(this);
@@ -44,16 +40,11 @@ TFLogin::TFLogin(TDMListaBancos &listaBancos, TDMConexao &conexao, QWidget *pare
     grade->addWidget(EdtSenha, 2, 1);
 
     auto *botoes = new QHBoxLayout();
-    BtnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    BtnConfirmar->setObjectName(QStringLiteral("BtnConfirmar"));
-    BtnCancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    PngBitBtn1 = new QPushButton(QStringLiteral("Suporte"), this);
-    PngBitBtn1->setObjectName(QStringLiteral("PngBitBtn1"));
-    for (QPushButton *b : {BtnConfirmar, BtnCancelar, PngBitBtn1}) {
-        b->setAutoDefault(false);
+    BtnConfirmar = CriarBotaoDialogo(this, QStringLiteral("BtnConfirmar"), QStringLiteral("&Confirmar"));
+    BtnCancelar = CriarBotaoDialogo(this, QStringLiteral("BtnCancelar"), QStringLiteral("C&ancelar"));
+    PngBitBtn1 = CriarBotaoDialogo(this, QStringLiteral("PngBitBtn1"), QStringLiteral("Suporte"));
+    for (QPushButton *b : {BtnConfirmar, BtnCancelar, PngBitBtn1})
         botoes->addWidget(b);
-    }
     grade->addLayout(botoes, 3, 0, 1, 2);
 
     Timer1 = new QTimer(this);
@@ -61,22 +52,12 @@ TFLogin::TFLogin(TDMListaBancos &listaBancos, TDMConexao &conexao, QWidget *pare
     Timer1->setInterval(3000);
     Timer1->setSingleShot(false);
 
-    connect(BtnConfirmar, &QPushButton::clicked, this, &TFLogin::BtnConfirmarClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(PngBitBtn1, &QPushButton::clicked, this, [] {
-        try {
-            AbrirSuporte();
-        } catch (...) {
-            GravarLogErro(QStringLiteral("Login"), QString(), QStringLiteral("Suporte"), QStringLiteral("Erro desconhecido"));
-        }
-    });
+    Comandos->Ligar(BtnConfirmar, QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
+    Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] { reject(); });
+    Comandos->Ligar(PngBitBtn1, QStringLiteral("Suporte"), [] { AbrirSuporte(); });
     connect(Timer1, &QTimer::timeout, this, &TFLogin::timer1Timer);
-
-    // Enter moves to the next field; on a focused button it clicks it.
-    for (QWidget *w : {static_cast<QWidget *>(DBLookupComboBox1), static_cast<QWidget *>(EdtUsuario),
-                       static_cast<QWidget *>(EdtSenha), static_cast<QWidget *>(BtnConfirmar),
-                       static_cast<QWidget *>(BtnCancelar), static_cast<QWidget *>(PngBitBtn1)})
-        w->installEventFilter(this);
+    // Company, user, password: one Enter from the password logs in.
+    UsarEnterComoTab()->BotaoConfirmar = BtnConfirmar;
 }
 
 QString TFLogin::BancoEscolhido() const
@@ -85,38 +66,31 @@ QString TFLogin::BancoEscolhido() const
     return i < 0 ? QString() : m_lista.Banco(i);
 }
 
-void TFLogin::showEvent(QShowEvent *e)
+void TFLogin::FormShow()
 {
-    QDialog::showEvent(e);
-    if (QScreen *tela = QGuiApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
     if (!m_mostrado) {
         m_mostrado = true;
         // After the window is on screen, so that the list is built behind a visible window.
-        QTimer::singleShot(0, this, &TFLogin::aoMostrar);
+        QTimer::singleShot(0, this, &TFLogin::ListarBancos);
     }
 }
 
-void TFLogin::aoMostrar()
+void TFLogin::ListarBancos()
 {
-    try {
-        if (!m_login.ListarBancos()) {
-            reject();
+    bool listada = false;
+    const bool ok = Comandos->Executar(QStringLiteral("FormShow"), [&] {
+        listada = m_login.ListarBancos(); // says itself why not
+        if (!listada)
             return;
-        }
         DBLookupComboBox1->setCurrentIndex(m_login.LinhaPreSelecionada());
         usuarioini = m_login.usuarioini;
         senhaini = m_login.senhaini;
         if (!usuarioini.isEmpty() && !senhaini.isEmpty())
             Timer1->start();
         EdtUsuario->setFocus();
-    } catch (const std::exception &ex) {
-        GravarLogErro(QStringLiteral("Login"), QString(), QStringLiteral("FormShow"), QString::fromLocal8Bit(ex.what()), true);
+    });
+    if (!ok || !listada)
         reject();
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Login"), QString(), QStringLiteral("FormShow"), QStringLiteral("Erro desconhecido"), true);
-        reject();
-    }
 }
 
 void TFLogin::timer1Timer()
@@ -130,38 +104,12 @@ void TFLogin::timer1Timer()
 void TFLogin::BtnConfirmarClick()
 {
     Timer1->stop();
-    try {
-        const TAcessoLogin::TResultado r = m_login.Confirmar(BancoEscolhido(), EdtUsuario->text(), EdtSenha->text());
-        if (r == TAcessoLogin::LoginOk) {
-            hide();
-            accept();
-            return;
-        }
-        EdtUsuario->clear();
-        EdtSenha->clear();
-        EdtUsuario->setFocus();
-    } catch (const std::exception &ex) {
-        GravarLogErro(QStringLiteral("Login"), QString(), QStringLiteral("BtnConfirmarClick"),
-                      QString::fromLocal8Bit(ex.what()), true);
-    } catch (...) {
-        GravarLogErro(QStringLiteral("Login"), QString(), QStringLiteral("BtnConfirmarClick"),
-                      QStringLiteral("Erro desconhecido"), true);
+    if (m_login.Confirmar(BancoEscolhido(), EdtUsuario->text(), EdtSenha->text()) == TAcessoLogin::LoginOk) {
+        hide();
+        accept();
+        return;
     }
-}
-
-bool TFLogin::eventFilter(QObject *obj, QEvent *e)
-{
-    if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent *>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (auto *botao = qobject_cast<QPushButton *>(obj))
-                botao->click();
-            else if (obj == EdtSenha)
-                BtnConfirmar->setFocus();
-            else
-                focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(obj, e);
+    EdtUsuario->clear();
+    EdtSenha->clear();
+    EdtUsuario->setFocus();
 }

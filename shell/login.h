@@ -1,7 +1,7 @@
 #pragma once
 #include "shell/acessologin.h"
 
-#include <QDialog>
+#include "core/ui/janelabase.h"
 
 class QComboBox;
 class QLineEdit;
@@ -11,8 +11,9 @@ class TDMConexao;
 class TDMListaBancos;
 
 // The login window: company list, user, password; automatic login three seconds after it is
-// shown when arquivo.ini holds both user and password.
-class TFLogin : public QDialog
+// shown when arquivo.ini holds both user and password. Enter walks company, user and
+// password, and from the password it logs in.
+class TFLogin : public TJanelaBase
 {
     Q_OBJECT
 public:
@@ -34,15 +35,12 @@ public:
     // The database of the company shown in the box (empty when none).
     QString BancoEscolhido() const;
 
-public slots:
     void BtnConfirmarClick();
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *obj, QEvent *e) override;
+    void FormShow() override;
 
 private:
-    void aoMostrar();
+    // Builds the company list once the window is on screen.
+    void ListarBancos();
     void timer1Timer();
 
     TAcessoLogin m_login;

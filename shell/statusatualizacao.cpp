@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -16,8 +15,9 @@ QPointer<TFStatusAtualizacao> g_aberta;
 }
 
 TFStatusAtualizacao::TFStatusAtualizacao(QWidget *parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+    : TJanelaBase(QStringLiteral("Atualizacao"), parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
+    CentralizarAoMostrar = true;
     setObjectName(QStringLiteral("FStatusAtualizacao"));
     setStyleSheet(QStringLiteral("TFStatusAtualizacao { background: white; border: 2px solid #66A0D8; }"));
     auto *layout = new QVBoxLayout(this);
@@ -69,8 +69,6 @@ void VerificarAtualizacao(bool verificarExecutavel, bool atualizarBanco)
             janela->LbStatus->setText(QStringLiteral("Atualizando Banco de Dados"));
             janela->ProgressBar1->setRange(0, total);
             janela->ProgressBar1->setValue(0);
-            if (QScreen *tela = QGuiApplication::primaryScreen())
-                janela->move(tela->availableGeometry().center() - janela->rect().center());
             janela->show();
             QCoreApplication::processEvents();
         };

@@ -1,11 +1,11 @@
 #pragma once
-#include <QDialog>
+#include "core/ui/janelabase.h"
 
 class QLabel;
 class QProgressBar;
 
 // The small window shown while the schema upgrade runs.
-class TFStatusAtualizacao : public QDialog
+class TFStatusAtualizacao : public TJanelaBase
 {
     Q_OBJECT
 public:

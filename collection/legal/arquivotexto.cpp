@@ -1,5 +1,6 @@
 #include "collection/legal/arquivotexto.h"
 
+#include "core/base/datafolder.h"
 #include "collection/legal/kptxtclass.h"
 #include "core/base/encoding.h"
 
@@ -51,10 +52,9 @@ QStringList LerLinhasArquivo(const QString &arquivo)
 
 void GravarArquivoCompleto(const QString &arquivo, const QByteArray &conteudo)
 {
+    // Legal files hold PIS and CPF: owner-only from the first byte.
     QSaveFile f(arquivo);
-    // The temporary file must be ours: never fall back to writing the target in place.
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!AbrirGravacaoPrivada(f))
         throw EKpErro(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(arquivo, f.errorString()));
     if (f.write(conteudo) != conteudo.size() || !f.commit()) {
         const QString motivo = f.errorString();

@@ -1,5 +1,6 @@
 #include "collection/legal/kptxtclass.h"
 
+#include "core/base/datafolder.h"
 #include "collection/legal/arquivotexto.h"
 #include "core/base/encoding.h"
 
@@ -470,7 +471,7 @@ void TKpTXTClass::WriteBuffer()
         bytes += "\r\n";
     }
     QFile f(m_nomeArquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!AbrirArquivoPrivado(f, QIODevice::WriteOnly | QIODevice::Append))
         throw EKpTXTClassErro(
             QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(m_nomeArquivo, f.errorString()));
     const qint64 tamanhoAntes = f.size();

@@ -90,3 +90,15 @@ bool AbrirArquivoPrivado(QFile &arquivo, QIODevice::OpenMode modo)
         arquivo.setPermissions(kArquivoPrivado);
     return arquivo.open(modo, kArquivoPrivado);
 }
+
+bool AbrirGravacaoPrivada(QSaveFile &arquivo)
+{
+    arquivo.setDirectWriteFallback(false);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return false;
+    if (!arquivo.setPermissions(kArquivoPrivado)) {
+        arquivo.cancelWriting();
+        return false;
+    }
+    return true;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 // The one folder where everything the program keeps "beside the executable" lives:
@@ -25,3 +26,8 @@ QString CriarPastaPrivada(const QString &relativo);
 // Opens arquivo with modo. A new file is created owner-only (0600) with its first byte; an
 // existing one is narrowed to that before it is opened.
 bool AbrirArquivoPrivado(QFile &arquivo, QIODevice::OpenMode modo);
+
+// Opens a whole-file write (written aside, put in place by commit) that is owner-only before
+// its first byte: the file never exists readable by others, not even for a moment. Never
+// falls back to writing the target in place.
+bool AbrirGravacaoPrivada(QSaveFile &arquivo);

@@ -583,8 +583,10 @@ void DataSet::placeInOrder(int storageRow)
 void DataSet::setCurrent(int viewIndex)
 {
     m_cur = viewIndex;
-    m_bof = m_cur <= 0;
-    m_eof = m_cur < 0 || m_cur >= m_view.size() - 1;
+    // As in a "while not Eof do ... Next" loop: reaching the last row is not the end yet;
+    // only a move past it (or last()) is. An empty set is at both ends.
+    m_bof = m_cur < 0;
+    m_eof = m_cur < 0;
     notifyCurrent();
 }
 

@@ -15,6 +15,41 @@ QString chave(const QSqlDatabase &db, const QString &tabela)
 {
     return db.connectionName() + QLatin1Char('|') + db.databaseName() + QLatin1Char('|') + tabela.toLower();
 }
+
+// MySQL's DATA_TYPE (with COLUMN_TYPE for tinyint(1), its Boolean).
+FieldKind kindMySql(const QString &dataType, const QString &columnType)
+{
+    const QString t = dataType.toLower();
+    if (t == QLatin1String("tinyint") && columnType.toLower().startsWith(QLatin1String("tinyint(1)")))
+        return FieldKind::Boolean;
+    if (t == QLatin1String("varchar") || t == QLatin1String("char"))
+        return FieldKind::String;
+    if (t.endsWith(QLatin1String("text")))
+        return FieldKind::Memo;
+    if (t == QLatin1String("tinyint") || t == QLatin1String("smallint"))
+        return FieldKind::SmallInt;
+    if (t == QLatin1String("int") || t == QLatin1String("mediumint"))
+        return FieldKind::Integer;
+    if (t == QLatin1String("bigint"))
+        return FieldKind::LargeInt;
+    if (t == QLatin1String("float") || t == QLatin1String("double") || t == QLatin1String("decimal"))
+        return FieldKind::Float;
+    if (t == QLatin1String("date"))
+        return FieldKind::Date;
+    if (t == QLatin1String("datetime") || t == QLatin1String("timestamp"))
+        return FieldKind::DateTime;
+    if (t == QLatin1String("time"))
+        return FieldKind::Time;
+    if (t.endsWith(QLatin1String("blob")) || t.endsWith(QLatin1String("binary")))
+        return FieldKind::Blob;
+    return FieldKind::Unknown;
+}
+}
+
+bool BancoMySql(const QSqlDatabase &db)
+{
+    const QString d = db.driverName();
+    return d.contains(QLatin1String("MYSQL"), Qt::CaseInsensitive) || d.contains(QLatin1String("MARIADB"), Qt::CaseInsensitive);
 }
 
 const ColunaTabela *InfoTabela::coluna(const QString &n) const
@@ -34,9 +69,16 @@ std::shared_ptr<const InfoTabela> MetadadosTabela(const QSqlDatabase &db, const 
         if (it != g_cache.constEnd())
             return it.value();
     }
+    const bool mysql = BancoMySql(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
+    if (mysql)
+        q.prepare(QStringLiteral(
+            "SELECT column_name, data_type, coalesce(column_default, ''), is_nullable = 'NO', column_type "
+            "FROM information_schema.columns WHERE table_schema = database() AND table_name = ? "
+            "ORDER BY ordinal_position"));
+    else
+        q.prepare(QStringLiteral(
         "SELECT a.attname, format_type(a.atttypid, a.atttypmod), "
         "coalesce(pg_get_expr(d.adbin, d.adrelid), ''), a.attnotnull "
         "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
@@ -54,7 +96,7 @@ std::shared_ptr<const InfoTabela> MetadadosTabela(const QSqlDatabase &db, const 
         c.tipo = q.value(1).toString();
         c.padrao = q.value(2).toString();
         c.naoNulo = q.value(3).toBool();
-        c.kind = fieldKindFromPgTypeName(c.tipo);
+        c.kind = mysql ? kindMySql(c.tipo, q.value(4).toString()) : fieldKindFromPgTypeName(c.tipo);
         info->colunas.append(c);
     }
     if (info->colunas.isEmpty())
@@ -84,6 +126,15 @@ QString IdentificadorSql(const QString &nome)
     QString n = nome.toLower();
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString IdentificadorSql(const QSqlDatabase &db, const QString &nome)
+{
+    if (!BancoMySql(db))
+        return IdentificadorSql(nome);
+    QString n = nome.toLower();
+    n.replace(QLatin1Char('`'), QLatin1String("``"));
+    return QLatin1Char('`') + n + QLatin1Char('`');
 }
 
 void LimparCacheMetadados()

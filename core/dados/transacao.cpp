@@ -6,18 +6,25 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QList>
+#include <QMutex>
 
 namespace {
 struct Estado {
     bool condenada = false; // an inner part left without confirmar
     QList<std::function<void(bool)>> callbacks;
 };
+// Keyed by connection name; a connection belongs to one thread, but threads share the table.
 QHash<QString, Estado> g_ativas;
+QMutex g_trava;
 
 void concluir(const QString &conexao, bool ok)
 {
-    const auto callbacks = g_ativas.value(conexao).callbacks;
-    g_ativas.remove(conexao);
+    QList<std::function<void(bool)>> callbacks;
+    {
+        QMutexLocker l(&g_trava);
+        callbacks = g_ativas.value(conexao).callbacks;
+        g_ativas.remove(conexao);
+    }
     for (const auto &fn : callbacks) {
         try {
             fn(ok);
@@ -30,13 +37,17 @@ void concluir(const QString &conexao, bool ok)
 Transacao::Transacao(QSqlDatabase db)
     : m_db(db)
 {
-    if (g_ativas.contains(m_db.connectionName()))
-        return;
+    {
+        QMutexLocker l(&g_trava);
+        if (g_ativas.contains(m_db.connectionName()))
+            return;
+    }
     if (!m_db.isOpen())
         Falhar(QStringLiteral("Conexão com o banco de dados não está aberta."));
     if (!m_db.transaction())
         Falhar(QStringLiteral("Não foi possível iniciar a transação: %1").arg(m_db.lastError().text()));
     m_externa = true;
+    QMutexLocker l(&g_trava);
     g_ativas.insert(m_db.connectionName(), Estado{});
 }
 
@@ -44,12 +55,16 @@ Transacao::~Transacao()
 {
     const QString c = m_db.connectionName();
     if (!m_externa) {
+        QMutexLocker l(&g_trava);
         if (!m_confirmada && g_ativas.contains(c))
             g_ativas[c].condenada = true;
         return;
     }
-    if (m_confirmada || !g_ativas.contains(c))
-        return;
+    {
+        QMutexLocker l(&g_trava);
+        if (m_confirmada || !g_ativas.contains(c))
+            return;
+    }
     m_db.rollback();
     concluir(c, false);
 }
@@ -61,7 +76,12 @@ void Transacao::confirmar()
         m_confirmada = true;
         return;
     }
-    if (g_ativas.value(c).condenada)
+    bool condenada = false;
+    {
+        QMutexLocker l(&g_trava);
+        condenada = g_ativas.value(c).condenada;
+    }
+    if (condenada)
         Falhar(QStringLiteral("A transação foi desfeita por um erro anterior."));
     if (!m_db.commit()) {
         const QString erro = m_db.lastError().text();
@@ -76,15 +96,19 @@ void Transacao::confirmar()
 
 void Transacao::aoConcluir(const QSqlDatabase &db, std::function<void(bool)> fn)
 {
-    auto it = g_ativas.find(db.connectionName());
-    if (it == g_ativas.end()) {
-        fn(true);
-        return;
+    {
+        QMutexLocker l(&g_trava);
+        auto it = g_ativas.find(db.connectionName());
+        if (it != g_ativas.end()) {
+            it->callbacks.append(std::move(fn));
+            return;
+        }
     }
-    it->callbacks.append(std::move(fn));
+    fn(true);
 }
 
 bool Transacao::ativa(const QSqlDatabase &db)
 {
+    QMutexLocker l(&g_trava);
     return g_ativas.contains(db.connectionName());
 }

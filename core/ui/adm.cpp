@@ -2,20 +2,21 @@
 
 #include "core/base/interacao.h"
 #include "core/base/errorlog.h"
+#include "core/base/erros.h"
 #include "core/ui/obtercampo.h"
 #include "core/dados/uteis.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 TFADM::TFADM(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TJanelaBase(QStringLiteral("Funcoes"), parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    CentralizarAoMostrar = true;
     setObjectName(QStringLiteral("FADM"));
     setWindowTitle(QStringLiteral("Autorização"));
     auto *grade = new QGridLayout(this);
@@ -35,12 +36,8 @@ TFADM::TFADM(QWidget *parent)
     edtSenha->setObjectName(QStringLiteral("edtSenha"));
     edtSenha->setEchoMode(QLineEdit::Password);
     grade->addWidget(edtSenha, 3, 0, 1, 2);
-    BitBtn1 = new QPushButton(QStringLiteral("Confirmar"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = CriarBotaoDialogo(this, QStringLiteral("BitBtn1"), QStringLiteral("Confirmar"));
+    BitBtn2 = CriarBotaoDialogo(this, QStringLiteral("BitBtn2"), QStringLiteral("Cancelar"));
     grade->addWidget(BitBtn1, 4, 0);
     grade->addWidget(BitBtn2, 4, 1);
     pnTeclado = new QFrame(this);
@@ -48,12 +45,9 @@ TFADM::TFADM(QWidget *parent)
     pnTeclado->setFixedWidth(0);
     grade->addWidget(pnTeclado, 0, 2, 5, 1);
     setStyleSheet(QStringLiteral("TFADM { border: 2px solid #66A0D8; }"));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter moves to the next field; on a focused button it clicks it.
-    for (QWidget *w : {static_cast<QWidget *>(DBLookupComboBox1), static_cast<QWidget *>(edtSenha),
-                       static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn2)})
-        w->installEventFilter(this);
+    Comandos->Ligar(BitBtn1, QStringLiteral("BitBtn1Click"), [this] { accept(); });
+    Comandos->Ligar(BitBtn2, QStringLiteral("BitBtn2Click"), [this] { reject(); });
+    UsarEnterComoTab();
 }
 
 void TFADM::DefinirModo(int Modo)
@@ -78,26 +72,10 @@ int TFADM::CodigoEscolhido() const
     return i < 0 ? 0 : DBLookupComboBox1->itemData(i).toInt();
 }
 
-void TFADM::showEvent(QShowEvent *e)
+void TFADM::FormShow()
 {
     EsconderPaineis(this, true);
     PrepararSenha();
-    QDialog::showEvent(e);
-}
-
-bool TFADM::eventFilter(QObject *obj, QEvent *e)
-{
-    if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent *>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (auto *botao = qobject_cast<QPushButton *>(obj))
-                botao->click();
-            else
-                focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(obj, e);
 }
 
 bool SolicitarAutorizacao(int Modo)
@@ -119,8 +97,8 @@ bool SolicitarAutorizacao(int Modo)
         }
         return true;
     } catch (...) {
-        GravarLogErro(QStringLiteral("Funcoes"), QString(), QStringLiteral("SolicitarAutorizacao"),
-                      QStringLiteral("Erro desconhecido"), true);
+        GravarLogErro(QStringLiteral("Funcoes"), QString(), QStringLiteral("SolicitarAutorizacao"), TextoExcecaoAtual(),
+                      true);
         return false;
     }
 }

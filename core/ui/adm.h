@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/ui/janelabase.h"
 
 class QComboBox;
 class QFrame;
@@ -13,7 +13,7 @@ class QPushButton;
 bool SolicitarAutorizacao(int Modo);
 
 // The authorization window: a user picks their name and types their password.
-class TFADM : public QDialog
+class TFADM : public TJanelaBase
 {
     Q_OBJECT
 public:
@@ -34,9 +34,7 @@ public:
     // Code of the chosen user, 0 when none is chosen.
     int CodigoEscolhido() const;
 
-protected:
-    void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *obj, QEvent *e) override;
+    void FormShow() override;
 
 private:
     int m_modo = 0;

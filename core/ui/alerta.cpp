@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -23,7 +22,7 @@ const char *kDica = "Pressione ESC ou Click Aqui Para Continuar";
 }
 
 TFAlerta::TFAlerta(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : TJanelaBase(QStringLiteral("Alerta"), parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FAlerta"));
     setModal(true);
@@ -61,11 +60,9 @@ TFAlerta::TFAlerta(QWidget *parent)
     g->setContentsMargins(0, 0, 0, 0);
     g->setColumnStretch(0, 1);
     g->setColumnStretch(1, 1);
-    BtnConfirmar = new QPushButton(QStringLiteral("Confirmar"), GridPanel1);
-    BtnConfirmar->setObjectName(QStringLiteral("BtnConfirmar"));
+    BtnConfirmar = CriarBotaoDialogo(GridPanel1, QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"));
     BtnConfirmar->setFixedSize(75, 28);
-    BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), GridPanel1);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar = CriarBotaoDialogo(GridPanel1, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"));
     BtnCancelar->setFixedSize(75, 28);
     g->addWidget(BtnConfirmar, 0, 0, Qt::AlignRight);
     g->addWidget(BtnCancelar, 0, 1, Qt::AlignLeft);
@@ -79,14 +76,27 @@ TFAlerta::TFAlerta(QWidget *parent)
     Label2->setFont(f2);
     v->addWidget(Label2);
 
-    connect(BtnConfirmar, &QPushButton::clicked, this, [this] {
+    Comandos->Ligar(BtnConfirmar, QStringLiteral("BtnConfirmarClick"), [this] {
         Resposta = true;
         Fechar();
     });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] {
+    Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] {
         Resposta = false;
         Fechar();
     });
+    Comandos->Ignorar(QKeyCombination(Qt::AltModifier, Qt::Key_F4));
+    Comandos->Tecla(QKeyCombination(Qt::ControlModifier, Qt::Key_C), QStringLiteral("FormKeyDown"), [this] {
+        if (QClipboard *c = QGuiApplication::clipboard())
+            c->setText(texto->text());
+    });
+    Comandos->Tecla(QKeyCombination(Qt::Key_Escape), QStringLiteral("FormKeyDown"), [this] { Fechar(); });
+    // Enter presses the focused button, so "Não" answers first in TANaoSim; without buttons
+    // it does nothing.
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+        Comandos->Tecla(QKeyCombination(enter), QStringLiteral("FormKeyDown"), [this] {
+            if (auto *b = qobject_cast<QPushButton *>(focusWidget()); b && b->isVisible())
+                b->click();
+        });
 
     texto->installEventFilter(this);
     Label2->installEventFilter(this);
@@ -109,8 +119,12 @@ void TFAlerta::AjustarTamanhoAlerta(const QString &mensagem)
 
 void TFAlerta::Fechar()
 {
-    m_fechando = true;
     done(Resposta ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TFAlerta::closeEvent(QCloseEvent *e)
+{
+    e->ignore();
 }
 
 void TFAlerta::reject()
@@ -119,13 +133,11 @@ void TFAlerta::reject()
     Fechar();
 }
 
-void TFAlerta::showEvent(QShowEvent *e)
+void TFAlerta::FormShow()
 {
-    QDialog::showEvent(e);
     raise();
     activateWindow();
     Resposta = false;
-    m_fechando = false;
     if (BtnConfirmar->isVisibleTo(this)) {
         if (TipoAlerta == TANaoSim)
             BtnCancelar->setFocus();
@@ -135,46 +147,6 @@ void TFAlerta::showEvent(QShowEvent *e)
         BtnCancelar->setDefault(TipoAlerta == TANaoSim);
     }
     Label2->setText(QString::fromUtf8(kDica));
-}
-
-void TFAlerta::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) {
-        e->accept();
-        return;
-    }
-    if (e->matches(QKeySequence::Copy) ||
-        (e->key() == Qt::Key_C && (e->modifiers() & Qt::ControlModifier))) {
-        if (QClipboard *c = QGuiApplication::clipboard())
-            c->setText(texto->text());
-        e->accept();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        Fechar();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        // Enter presses the focused button, so "Não" answers first in TANaoSim.
-        if (auto *b = qobject_cast<QPushButton *>(focusWidget())) {
-            e->accept();
-            b->click();
-            return;
-        }
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void TFAlerta::closeEvent(QCloseEvent *e)
-{
-    if (!m_fechando) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
 }
 
 bool TFAlerta::eventFilter(QObject *obj, QEvent *e)

@@ -1,7 +1,8 @@
 #pragma once
 #include "core/base/interacao.h"
 
-#include <QDialog>
+#include "core/ui/janelabase.h"
+
 #include <QString>
 
 class QLabel;
@@ -13,7 +14,7 @@ class QWidget;
 bool MostrarJanelaAlerta(const QString &Texto, TTipoAlerta Tipo, const QString &CaptionConfirmar,
                          const QString &CaptionCancelar);
 
-class TFAlerta : public QDialog
+class TFAlerta : public TJanelaBase
 {
     Q_OBJECT
 public:
@@ -34,13 +35,11 @@ public:
     // Closes the window the program's way (Alt+F4 and the window manager cannot).
     void Fechar();
 
+    void FormShow() override;
+
 protected:
-    void showEvent(QShowEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
+    // Only Fechar closes it: neither the window manager nor a close() from elsewhere.
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
     void reject() override;
-
-private:
-    bool m_fechando = false;
 };

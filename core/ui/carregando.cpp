@@ -1,24 +1,24 @@
 #include "core/ui/carregando.h"
 
 #include "core/base/errorlog.h"
+#include "core/base/erros.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace {
 QPointer<TFCarregando> g_carregando;
 }
 
 TFCarregando::TFCarregando(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : TJanelaBase(QStringLiteral("Carregando"), parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    CentralizarAoMostrar = true;
     setObjectName(QStringLiteral("FCarregando"));
     setWindowTitle(QStringLiteral("Carregando"));
     setStyleSheet(QStringLiteral("TFCarregando { background-color: rgb(102,153,216); }"
@@ -56,13 +56,10 @@ TFCarregando::TFCarregando(QWidget *parent)
         ProgressBar1->setValue(pos);
     });
     resize(512, 159);
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        move(s->geometry().center() - rect().center());
 }
 
-void TFCarregando::showEvent(QShowEvent *e)
+void TFCarregando::FormShow()
 {
-    QDialog::showEvent(e);
     Timer1->start();
 }
 
@@ -93,10 +90,8 @@ void JanelaCarregandoAcao(TAcaoCarregando Acao)
             g_carregando->close();
             delete g_carregando.data();
         }
-    } catch (const std::exception &e) {
-        GravarLogErroFuncao(QString::fromLatin1(rotina), QString::fromUtf8(e.what()));
     } catch (...) {
-        GravarLogErroFuncao(QString::fromLatin1(rotina), QStringLiteral("Erro desconhecido"));
+        GravarLogErroFuncao(QString::fromLatin1(rotina), TextoExcecaoAtual());
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/base/interacao.h"
 
-#include <QDialog>
+#include "core/ui/janelabase.h"
 
 class QLabel;
 class QProgressBar;
@@ -15,7 +15,7 @@ void JanelaCarregandoTexto(const QString &Texto);
 // The open loading window, or null (for tests and for callers that parent dialogs to it).
 class TFCarregando *JanelaCarregando();
 
-class TFCarregando : public QDialog
+class TFCarregando : public TJanelaBase
 {
     Q_OBJECT
 public:
@@ -24,7 +24,8 @@ public:
     QProgressBar *ProgressBar1 = nullptr;
     QTimer *Timer1 = nullptr;
 
+    void FormShow() override;
+
 protected:
-    void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
 };

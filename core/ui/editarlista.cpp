@@ -1,16 +1,17 @@
 #include "core/ui/editarlista.h"
 
 #include <QCheckBox>
-#include <QRegularExpressionValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 TFEditarLista::TFEditarLista(QWidget *parent)
-    : QDialog(parent, Qt::Tool)
+    : TJanelaBase(QStringLiteral("FEditarLista"), parent, Qt::Tool)
 {
+    CentralizarAoMostrar = true;
     setObjectName(QStringLiteral("FEditarLista"));
     setWindowTitle(QStringLiteral("Alterar Coluna"));
     setModal(true);
@@ -26,20 +27,17 @@ TFEditarLista::TFEditarLista(QWidget *parent)
     CBNegrito = new QCheckBox(QStringLiteral("Negrito"), this);
     CBNegrito->setObjectName(QStringLiteral("CBNegrito"));
     v->addWidget(CBNegrito);
-    btnLimparXXX = new QPushButton(QStringLiteral("Restaurar Padrão"), this);
-    btnLimparXXX->setObjectName(QStringLiteral("btnLimparXXX"));
-    btnLimparXXX->setAutoDefault(false);
+    btnLimparXXX = CriarBotaoDialogo(this, QStringLiteral("btnLimparXXX"), QStringLiteral("Restaurar Padrão"));
     v->addWidget(btnLimparXXX);
     connect(EdtFonte, &QLineEdit::returnPressed, this, &QDialog::accept);
-    connect(btnLimparXXX, &QPushButton::clicked, this, [this] {
+    Comandos->Ligar(btnLimparXXX, QStringLiteral("btnLimparXXXClick"), [this] {
         Restaurar = true;
         accept();
     });
     resize(164, 381);
 }
 
-void TFEditarLista::showEvent(QShowEvent *e)
+void TFEditarLista::FormShow()
 {
-    QDialog::showEvent(e);
     clCampos->setFocus();
 }

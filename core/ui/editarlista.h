@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/ui/janelabase.h"
 
 class QListWidget;
 class QLineEdit;
@@ -8,7 +8,7 @@ class QPushButton;
 
 // Column chooser of the grid settings: the caller fills the list, the font size and the bold
 // mark, shows it, and applies what it finds afterwards (or the defaults when Restaurar).
-class TFEditarLista : public QDialog
+class TFEditarLista : public TJanelaBase
 {
     Q_OBJECT
 public:
@@ -20,6 +20,5 @@ public:
     QCheckBox *CBNegrito = nullptr;
     QPushButton *btnLimparXXX = nullptr;
 
-protected:
-    void showEvent(QShowEvent *e) override;
+    void FormShow() override;
 };

@@ -31,8 +31,9 @@ void EsconderPaineis(QWidget *Form, bool PelaLargura)
 }
 
 TFObterCampo::TFObterCampo(QWidget *parent)
-    : QDialog(parent, Qt::Tool)
+    : TJanelaBase(QStringLiteral("FuncoesUteis"), parent, Qt::Tool)
 {
+    CentralizarAoMostrar = true;
     setObjectName(QStringLiteral("FObterCampo"));
     setModal(true);
     auto *v = new QVBoxLayout(this);
@@ -52,11 +53,9 @@ TFObterCampo::TFObterCampo(QWidget *parent)
     Edit1->installEventFilter(this);
     v->addWidget(Edit1);
     auto *botoes = new QHBoxLayout;
-    btnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnConfirmar->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnConfirmar = CriarBotaoDialogo(this, QStringLiteral("btnConfirmar"), QStringLiteral("&Confirmar"));
+    btnConfirmar->setDefault(true); // Enter in the edit confirms
+    btnCancelar = CriarBotaoDialogo(this, QStringLiteral("btnCancelar"), QStringLiteral("C&ancelar"));
     botoes->addWidget(btnConfirmar);
     botoes->addWidget(btnCancelar);
     v->addLayout(botoes);
@@ -64,14 +63,13 @@ TFObterCampo::TFObterCampo(QWidget *parent)
     pnTeclado->setObjectName(QStringLiteral("pnTeclado"));
     pnTeclado->setFixedHeight(206);
     v->addWidget(pnTeclado);
-    connect(btnConfirmar, &QPushButton::clicked, this, &TFObterCampo::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &TFObterCampo::reject);
+    Comandos->Ligar(btnConfirmar, QStringLiteral("btnConfirmarClick"), [this] { accept(); });
+    Comandos->Ligar(btnCancelar, QStringLiteral("btnCancelarClick"), [this] { reject(); });
     resize(617, 386);
 }
 
-void TFObterCampo::showEvent(QShowEvent *e)
+void TFObterCampo::FormShow()
 {
-    QDialog::showEvent(e);
     Edit1->setEchoMode(QLineEdit::Normal);
     if (Operacao == tcDouble) {
         Edit1->setText(ValorInicial > 0 ? QString::number(ValorInicial, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))

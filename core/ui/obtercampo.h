@@ -1,7 +1,7 @@
 #pragma once
 #include "core/base/interacao.h"
 
-#include <QDialog>
+#include "core/ui/janelabase.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +15,7 @@ bool ObterValorCampoJanela(const QString &Caption, const QString &Titulo, QStrin
 // Hides the on-screen keyboard panel "pnTeclado" and shrinks the form by its size.
 void EsconderPaineis(QWidget *Form, bool PelaLargura);
 
-class TFObterCampo : public QDialog
+class TFObterCampo : public TJanelaBase
 {
     Q_OBJECT
 public:
@@ -33,8 +33,8 @@ public:
     QFrame *pnTeclado = nullptr;
 
     void accept() override;
+    void FormShow() override;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
 };

@@ -71,8 +71,7 @@ QString TvxEntidade::SaveToFile(const QString &Nome, const QDateTime &Momento) c
     const QByteArray dados = (ToJSON() + QStringLiteral("\r\n")).toUtf8();
     // Entity data may hold PIS, CPF and the like: for the owner's eyes only, as the rest of
     // the data folder.
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || f.write(dados) != dados.size() || !f.commit())
+    if (!AbrirGravacaoPrivada(f) || f.write(dados) != dados.size() || !f.commit())
         Falhar(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
     return arquivo;
 }

@@ -438,8 +438,8 @@ QString TRelogioPontoC::SalvaArquivoAFD(const QString &LinesArquivo)
     for (const QChar c : {QLatin1Char('/'), QLatin1Char(':'), QLatin1Char('.')})
         nome.replace(c, QLatin1Char('-'));
 
-    const QString pasta = CaminhoDados(QStringLiteral("AFD"));
-    if (!QDir().mkpath(pasta))
+    const QString pasta = CriarPastaPrivada(QStringLiteral("AFD"));
+    if (pasta.isEmpty())
         throw ERelogioPontoC(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
     // two downloads in the same second keep both files
     QString caminho = QDir(pasta).filePath(nome + QStringLiteral(".txt"));
@@ -447,7 +447,7 @@ QString TRelogioPontoC::SalvaArquivoAFD(const QString &LinesArquivo)
         caminho = QDir(pasta).filePath(nome + QStringLiteral("_%1.txt").arg(n));
 
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
+    if (!AbrirGravacaoPrivada(arquivo))
         throw ERelogioPontoC(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
     arquivo.write(ParaWindows1252(LinesArquivo));
     if (!arquivo.commit())

@@ -9,6 +9,16 @@ namespace {
 
 // The log shows frame headers only: a data block may carry passwords or templates.
 constexpr int kCabecalhoCifrado = 32;
+// Filler blocks skipped in front of one packet; past this the clock is taken as garbled.
+constexpr int kMaxPreenchimento = 64;
+
+bool ePreenchimento(const QByteArray &plano)
+{
+    for (char c : plano)
+        if (static_cast<quint8>(c) != 0xFF)
+            return false;
+    return !plano.isEmpty();
+}
 
 int portaDe(const QString &texto)
 {
@@ -64,6 +74,23 @@ TCComando::TCComando(TREPRwTech *AOwner)
     TimeoutLeitura = AOwner->TimeoutLeitura;
 }
 
+TCComando::TCComando(TREPRwTech *AOwner, const QString &vIP)
+    : TCComando(AOwner)
+{
+    Host = vIP;
+}
+
+TCComandoCPF::TCComandoCPF(TREPRwTech *AOwner, const QString &vIP, const QString &vCPF)
+    : TCComando(AOwner, vIP)
+    , CPF(CPFComando(vCPF))
+{
+    try {
+        TextoParaBytes6(CPF, FCpfBytes);
+    } catch (const EDispositivo &) {
+        throw EDadoRecusado(QStringLiteral("CPF do responsável pelo relógio inválido: '%1'").arg(vCPF));
+    }
+}
+
 QByteArray TCComando::criarPacoteCabecalho(int Start, int CodigoComando, const QByteArray &Parametro,
                                            const QByteArray &Tamanho, const QByteArray &CpfPis,
                                            quint8 Flag, int End)
@@ -94,18 +121,40 @@ void TCComando::EnviaBuffer(const QByteArray &Buffer, const QString &Hash)
 
 QByteArray TCComando::LerResposta(int QtdBytesBuffer, const QString &Hash)
 {
-    QByteArray recebido(QtdBytesBuffer, '\0');
-    const int n = RecebeBytes(recebido, 0, QtdBytesBuffer);
-    FQdeLida = n > 0 ? n : -1;
+    FQdeLida = -1;
+    // The first block alone: it may be filler, and then the packet starts with the next one.
+    const int primeiro = qMin(QtdBytesBuffer, rwtech::TamanhoBloco);
+    QByteArray recebido(primeiro, '\0');
+    QByteArray primeiroPlano;
+    int n = RecebeBytes(recebido, 0, primeiro);
+    int ignorados = 0;
+    while (n == rwtech::TamanhoBloco) {
+        primeiroPlano = DescriptografarPacote(recebido, Hash);
+        if (ignorados >= kMaxPreenchimento || !ePreenchimento(primeiroPlano))
+            break;
+        ++ignorados;
+        primeiroPlano.clear();
+        n = RecebeBytes(recebido, 0, primeiro);
+    }
+    if (ignorados > 0)
+        FOwner->Log.Adicionar(QStringLiteral("Blocos de preenchimento ignorados: %1").arg(ignorados));
     if (n <= 0)
         return QByteArray();
+    recebido.truncate(n);
+    if (n == primeiro && QtdBytesBuffer > primeiro) {
+        QByteArray resto(QtdBytesBuffer - primeiro, '\0');
+        const int m = RecebeBytes(resto, 0, resto.size());
+        if (m > 0)
+            recebido.append(resto.left(m));
+    }
+    FQdeLida = recebido.size();
     // A partial last block cannot be decrypted; the reply check sees the shorter length.
-    recebido.truncate(n - n % 16);
+    recebido.truncate(recebido.size() - recebido.size() % rwtech::TamanhoBloco);
     if (recebido.isEmpty())
         return QByteArray();
     FOwner->Log.Adicionar(QStringLiteral("Pacote criptografado retornado pelo REP"),
                           recebido.left(kCabecalhoCifrado));
-    const QByteArray plano = DescriptografarPacote(recebido, Hash);
+    const QByteArray plano = primeiroPlano + DescriptografarPacote(recebido.mid(primeiroPlano.size()), Hash);
     FOwner->Log.Adicionar(QStringLiteral("Pacote descriptografado retornado pelo REP"),
                           plano.left(rwtech::TamanhoFrame));
     return plano;
@@ -160,7 +209,47 @@ QByteArray TCComando::LerEtratarResposta(int QtdBytesEsperada, int CodigoComando
     return resposta;
 }
 
-void TCComando::ExecutarCiclo(const std::function<void()> &troca)
+void TCComando::EnviarPacote(const QByteArray &buffer)
+{
+    EnviaBuffer(buffer, FOwner->Chave);
+}
+
+QByteArray TCComando::LerDados(int n, int CodigoComando)
+{
+    const QByteArray pacote = LerEtratarResposta(TamanhoCriptografado(rwtech::TamanhoFrame + n), CodigoComando);
+    if (ErroComando.Erro != rwtech::StatusSucesso && ErroComando.Erro != rwtech::StatusContinua)
+        return QByteArray();
+    return pacote.mid(rwtech::TamanhoFrame, n);
+}
+
+void TCComando::LerComConfirmacao(int codigo, const QByteArray &cpfPis,
+                                  const std::function<TcFlagErroComando(const QByteArray &)> &tratar)
+{
+    const QByteArray zero4(4, '\0');
+    const QByteArray pedido = rwtech::Frame(codigo, zero4, zero4, cpfPis, rwtech::FlagPedido);
+    const QByteArray confirmacao =
+        rwtech::Frame(codigo, rwtech::TotalIndice(1, 1), zero4, QByteArray(6, '\0'), rwtech::FlagContinuar);
+    ExecutarCiclo([&] {
+        EnviarPacote(pedido);
+        const QByteArray resposta = LerEtratarResposta(TamanhoCriptografado(rwtech::TamanhoFrame), codigo);
+        if (ErroComando.Erro != rwtech::StatusSucesso)
+            return;
+        ErroComando = tratar(resposta);
+        if (ErroComando.Erro == rwtech::StatusSucesso)
+            EnviarPacote(confirmacao);
+    });
+}
+
+void TCComandoCPF::EnviarAjuste(int codigo, const QByteArray &parametro, const QByteArray &tamanho)
+{
+    const QByteArray pedido = rwtech::Frame(codigo, parametro, tamanho, FCpfBytes, rwtech::FlagPedido);
+    ExecutarCiclo([&] {
+        EnviarPacote(pedido);
+        LerEtratarResposta(TamanhoCriptografado(rwtech::TamanhoFrame), codigo);
+    });
+}
+
+void TCComando::ExecutarCiclo(const std::function<void()> &troca, bool finalizar)
 {
     ErroComando.SetErro(rwtech::StatusSucesso);
     // A bad key would only surface as an exception in the middle of the exchange.
@@ -181,10 +270,52 @@ void TCComando::ExecutarCiclo(const std::function<void()> &troca)
         FinalizaConexao();
         throw EComandoREP(ErroComando, QString::fromStdString(e.what()));
     }
+    if (!finalizar)
+        return;
     try {
         FinalizaConexao();
     } catch (const std::exception &e) {
         ErroComando.SetErro(400);
         throw EComandoREP(ErroComando, QString::fromStdString(e.what()));
     }
+}
+
+namespace rwtech {
+
+QByteArray Frame(int codigo, const QByteArray &parametro, const QByteArray &tamanho, const QByteArray &cpfPis,
+                 quint8 flag)
+{
+    return TCComando::criarPacoteCabecalho(Inicio, codigo, parametro, tamanho, cpfPis, flag, Fim);
+}
+
+QByteArray TotalIndice(int total, int indice)
+{
+    QByteArray r;
+    InteiroParaBytes(2, total & 0xFFFF, r);
+    InteiroParaBytes(2, indice & 0xFFFF, r);
+    return r;
+}
+
+QByteArray ComDados(const QByteArray &cabecalho, const QByteArray &dados)
+{
+    QByteArray r = cabecalho;
+    r.append(dados);
+    AdicionarByte(r, CalcularChecksum(dados) ^ static_cast<quint8>(cabecalho.at(21)) ^ Fim);
+    return r;
+}
+
+QByteArray PISParaBCD(const QString &pis)
+{
+    QByteArray r;
+    try {
+        if (pis.size() <= 12)
+            TextoParaBCD(pis, r, 6);
+    } catch (const EDispositivo &) {
+        r.clear();
+    }
+    if (r.size() != 6)
+        throw EDadoRecusado(QStringLiteral("PIS inválido para o relógio: '%1' (de 1 a 12 dígitos)").arg(pis));
+    return r;
+}
+
 }

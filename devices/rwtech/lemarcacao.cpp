@@ -1,5 +1,6 @@
 #include "devices/rwtech/lemarcacao.h"
 
+#include "core/base/errorlog.h"
 #include "devices/model/rotinasbytes.h"
 #include "devices/rwtech/cifrapacote.h"
 #include "devices/rwtech/reprwtech.h"
@@ -96,11 +97,14 @@ void TcLeMarcacao::TrataResp(const QByteArray &Dados, int Quantidade)
             m.NumEvento = BytesParaInteiro(r.mid(0, 4));
             m.NSR = BytesParaInteiro(r.mid(4, 4));
             m.PIS = ZerosEsquerda(Bytes5ParaTexto(r.mid(8, 5)), 12);
-            m.Data = doisDigitos(static_cast<quint8>(r.at(13))) + QLatin1Char('/')
-                     + doisDigitos(static_cast<quint8>(r.at(14))) + QLatin1Char('/')
-                     + QStringLiteral("%1").arg(BytesParaInteiro(r.mid(15, 2)), 4, 10, QLatin1Char('0'));
-            m.Hora = doisDigitos(static_cast<quint8>(r.at(17))) + QLatin1Char(':')
-                     + doisDigitos(static_cast<quint8>(r.at(18))) + QStringLiteral(":00");
+            const int dia = static_cast<quint8>(r.at(13));
+            const int mes = static_cast<quint8>(r.at(14));
+            const int ano = BytesParaInteiro(r.mid(15, 2));
+            const int hora = static_cast<quint8>(r.at(17));
+            const int minuto = static_cast<quint8>(r.at(18));
+            m.Data = doisDigitos(dia) + QLatin1Char('/') + doisDigitos(mes) + QLatin1Char('/')
+                     + QStringLiteral("%1").arg(ano, 4, 10, QLatin1Char('0'));
+            m.Hora = doisDigitos(hora) + QLatin1Char(':') + doisDigitos(minuto) + QStringLiteral(":00");
             if (m.NSR <= 0)
                 continue;
             if (SetNsr.contains(m.NSR)) {
@@ -109,6 +113,15 @@ void TcLeMarcacao::TrataResp(const QByteArray &Dados, int Quantidade)
                 return;
             }
             SetNsr.insert(m.NSR);
+            // Stored, such a punch would land on no day or on a made-up one.
+            if (!QDate(ano, mes, dia).isValid() || !QTime::isValid(hora, minuto, 0)) {
+                const QString aviso = QStringLiteral("Marcação NSR %1 ignorada: data ou hora inválida (%2 %3)")
+                                          .arg(m.NSR)
+                                          .arg(m.Data, m.Hora.left(5));
+                FOwner->Log.Adicionar(aviso);
+                GravarLogErro(QStringLiteral("TREPRwTech"), QString(), QStringLiteral("LerMarcacoes"), aviso);
+                continue;
+            }
             ListaMarcacoes.Add(m);
         }
     } catch (const std::exception &) {

@@ -1,10 +1,16 @@
 #pragma once
+#include "devices/model/tavinorrepschema.h"
 #include "devices/rwtech/logmanager.h"
 
+#include <QDate>
 #include <QString>
 
-// Settings the RWTech commands take from their owner: port, key and responsible person,
-// set from the clock's register before each use, and the packet log.
+// The RWTech TCP driver: one method per clock operation, each running one command (one
+// connection) per call, or per user or template in the loops, and writing its outcome to
+// the log. Port, key and responsible person are set from the clock's register before each
+// use. Connection and exchange failures raise (EComandoREP); errors the clock reports give
+// a false result and their text in the log. Lists the caller passes in are never emptied:
+// what is read is appended to them.
 class TREPRwTech
 {
 public:
@@ -16,4 +22,35 @@ public:
     TLogManager Log;
     int TimeoutConexao; // ms
     int TimeoutLeitura; // ms, for each packet read whole
+
+    bool EnviarDataHora(const QString &vIP);
+    bool EnviarHorarioVerao(const QString &vIP, const QDate &vDInicio, const QDate &vDFim);
+    bool EnviarQTDPapel(const QString &vIP, int QTDPapel);           // metres
+    bool EnviarQTDPoucoPapel(const QString &vIP, int QTDPoucoPapel); // metres
+    bool EnviarEmpregador(const QString &vIP, const TEmpregador &vEmpregador);
+    // vEmpregador is filled only when the clock's record was read whole.
+    bool LerEmpregador(const QString &vIP, TEmpregador &vEmpregador);
+    bool ExcluirFuncionario(const QString &vIP, const QString &vPis);
+
+    // The loops: true only when every user (or template) succeeded; each one's outcome is
+    // logged. Values the clock cannot hold are refused (EDadoRecusado) before any is sent.
+    bool EnviarFuncionario(const QString &vIP, const TUsuarios &vFuncionario);
+    // False when no user has a template.
+    bool EnviarDigital(const QString &vIP, const TUsuarios &vFuncionario);
+    // Adds the templates read to each user's own list.
+    bool LerDigital(const QString &vIP, TUsuarios &vFuncionarios);
+
+    // ListaPis empty: every user. True when the read succeeded and found at least one user;
+    // the users read are then appended to vFuncionarios.
+    bool LerFuncionario(const QString &vIP, TUsuarios &vFuncionarios, const TListaPIS &ListaPis);
+    // The punches from NSR on are appended to vMarcacoes, tMarcacoes is the count the clock
+    // announced. True when the download ended cleanly (also with no punches); false when
+    // the clock answered an error, and then the list holds what was taken before it.
+    bool LerMarcacoes(const QString &vIP, int NSR, TListaMarcacoes &vMarcacoes, int &tMarcacoes);
+
+    // Null dates when the clock's answer was not read.
+    void LerHorariodeVerao(const QString &vIP, QDate &DataInicial, QDate &DataFinal);
+    bool LerPapelEnroscado(const QString &vIP);
+    double LerQtdPaPel(const QString &vIP);       // metres; 0 when not read
+    double LerQtdPoucoPapel(const QString &vIP);  // metres; 0 when not read
 };

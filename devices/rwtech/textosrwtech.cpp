@@ -1,5 +1,7 @@
 #include "devices/rwtech/textosrwtech.h"
 
+#include "devices/model/rotinasbytes.h"
+
 QString ApenasDigitos(const QString &Texto)
 {
     QString r;
@@ -25,4 +27,15 @@ QString ZerosEsquerda(const QString &Texto, int Largura)
     while (fim > ini && Texto.at(fim - 1).unicode() <= 0x20)
         --fim;
     return CompletarEsquerda(Texto.mid(ini, fim - ini), Largura, QLatin1Char('0'));
+}
+
+QByteArray TextoCampoASCII(const QString &Texto, int Largura)
+{
+    QString simples;
+    for (QChar c : Texto.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            simples += c;
+    QByteArray r;
+    TextoParaBytesASCII(simples.left(Largura), Largura, r);
+    return r;
 }

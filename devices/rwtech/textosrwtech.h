@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 
@@ -8,3 +9,6 @@ QString ApenasDigitos(const QString &Texto);
 QString CompletarEsquerda(const QString &Texto, int Largura, QChar Caractere);
 // Blanks and control characters trimmed, then filled in front with "0" (or cut) to Largura.
 QString ZerosEsquerda(const QString &Texto, int Largura);
+// A text for a fixed ASCII field of the clock: accents dropped ("JOÃO" -> "JOAO"), other
+// characters outside ASCII as "?", cut to Largura bytes and filled up with zero bytes.
+QByteArray TextoCampoASCII(const QString &Texto, int Largura);

@@ -5,6 +5,7 @@
 #include "core/base/erros.h"
 #include "core/base/funcoesuteis.h"
 #include "core/dados/datasource.h"
+#include "core/ui/janelabase.h"
 #include "core/ui/suporte.h"
 #include "shell/cadastros/dadosemitente.h"
 #include "shell/conexao.h"
@@ -12,26 +13,15 @@
 #include "shell/framework/formhelpers.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 
 namespace {
 
 const QString kModulo = QStringLiteral("Emitente");
-
-void focarNada(QWidget *janela)
-{
-    // Leaving the active control writes what was typed into the field and runs its exit check.
-    if (QWidget *f = janela->focusWidget())
-        f->clearFocus();
-}
-
 
 // The window's fields in tab order (also the order of the required-field check), each with
 // its place on the grid: caption row, first column and columns spanned.
@@ -178,7 +168,7 @@ void TFEmitente::BtnConfirmarClick()
 {
     bool gravado = false;
     guarded(kModulo, kModulo, QStringLiteral("GravarEmitente"), [&] {
-        focarNada(this);
+        LimparControleAtivo(this);
         if (!VerificaCamposObrigatorios(this))
             return;
         if (TabEmitente->isEditing()) {
@@ -202,7 +192,7 @@ void TFEmitente::BtnCancelarClick()
 {
     guarded(kModulo, kModulo, QStringLiteral("FecharEmitente"), [&] {
         m_fechando = true;
-        focarNada(this);
+        LimparControleAtivo(this);
         if (TabEmitente->isActive())
             TabEmitente->cancel();
         MostrarAlerta(QStringLiteral("Operação Cancelada Com Sucesso!"), TAPressioneESC);
@@ -213,7 +203,7 @@ void TFEmitente::BtnCancelarClick()
 void TFEmitente::BtnSuporteClick()
 {
     guarded(kModulo, kModulo, QStringLiteral("BtnSuporteClick"), [&] {
-        focarNada(this);
+        LimparControleAtivo(this);
         AbrirSuporte();
     });
 }
@@ -257,8 +247,7 @@ void TFEmitente::done(int r)
 void TFEmitente::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (QScreen *tela = QGuiApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
+    CentralizarNaTela(this);
 }
 
 void AbrirJanelaEmitente(QWidget *dono)

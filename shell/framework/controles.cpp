@@ -5,13 +5,10 @@
 #include "core/dados/formatacao.h"
 #include "core/ui/interfacegrafica.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QDate>
-#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -201,8 +198,7 @@ void ligarEdicao(Controle *c, FieldLink *link, bool &modificado, bool &entrandoE
 } // namespace
 
 TDBEditC::TDBEditC(QWidget *parent)
-    : QLineEdit(parent)
-    , TOpcoesC(this)
+    : TControleC<QLineEdit>(parent)
 {
     ligarEdicao(this, FLink, FModificado, m_entrandoEdicao);
 }
@@ -210,18 +206,6 @@ TDBEditC::TDBEditC(QWidget *parent)
 void TDBEditC::gravarPendente()
 {
     gravarModificado([this] { FLink->setText(text()); });
-}
-
-void TDBEditC::focusInEvent(QFocusEvent *e)
-{
-    QLineEdit::focusInEvent(e);
-    focoEntrou(this, e);
-}
-
-void TDBEditC::focusOutEvent(QFocusEvent *e)
-{
-    QLineEdit::focusOutEvent(e);
-    focoSaiu(this, e);
 }
 
 void TDBEditC::keyPressEvent(QKeyEvent *e)
@@ -234,8 +218,7 @@ void TDBEditC::keyPressEvent(QKeyEvent *e)
 }
 
 TDBDateEditC::TDBDateEditC(QWidget *parent)
-    : QLineEdit(parent)
-    , TOpcoesC(this)
+    : TControleC<QLineEdit>(parent)
 {
     setInputMask(QStringLiteral("99/99/9999;_"));
     ligarEdicao(this, FLink, FModificado, m_entrandoEdicao);
@@ -293,32 +276,65 @@ void TDBDateEditC::gravarPendente()
     });
 }
 
-void TDBDateEditC::focusInEvent(QFocusEvent *e)
-{
-    QLineEdit::focusInEvent(e);
-    focoEntrou(this, e);
-}
-
-void TDBDateEditC::focusOutEvent(QFocusEvent *e)
-{
-    QLineEdit::focusOutEvent(e);
-    focoSaiu(this, e);
-}
-
 void TDBDateEditC::keyPressEvent(QKeyEvent *e)
 {
     if (_03SomenteNumeros && teclaRecusada(e, QStringLiteral(","))) {
         e->accept();
         return;
     }
+    PosicionarNaMascara(this, e);
     QLineEdit::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- time edit
+
+TDBHoraEditC::TDBHoraEditC(QWidget *parent)
+    : TDBEditC(parent)
+{
+    setInputMask(QStringLiteral("99:99;_"));
+}
+
+QString TDBHoraEditC::TextoHora(const QString &mostrado)
+{
+    const QString texto = mostrado.leftJustified(5, QLatin1Char('_'));
+    auto parte = [](QString p) {
+        p.remove(QLatin1Char('_')).remove(QLatin1Char(' '));
+        return p.rightJustified(2, QLatin1Char(' '));
+    };
+    return parte(texto.mid(0, 2)) + QLatin1Char(':') + parte(texto.mid(3, 2));
+}
+
+QString TDBHoraEditC::textoControle() const
+{
+    const QString t = TextoHora(displayText());
+    return t.trimmed() == QLatin1String(":") ? QString() : t;
+}
+
+void TDBHoraEditC::keyPressEvent(QKeyEvent *e)
+{
+    PosicionarNaMascara(this, e);
+    TDBEditC::keyPressEvent(e);
+}
+
+void TDBHoraEditC::gravarPendente()
+{
+    gravarModificado([this] { FLink->setText(TextoHora(displayText())); });
+}
+
+void PosicionarNaMascara(QLineEdit *edit, const QKeyEvent *e)
+{
+    const QString t = e->text();
+    const bool digito = !t.isEmpty() && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9');
+    if (!digito || edit->hasSelectedText() || edit->cursorPosition() < edit->displayText().size())
+        return;
+    const int vazio = edit->displayText().indexOf(QLatin1Char('_'));
+    edit->setCursorPosition(vazio < 0 ? 0 : vazio);
 }
 
 // ---------------------------------------------------------------- combo box
 
 TDBComboBoxC::TDBComboBoxC(QWidget *parent)
-    : QComboBox(parent)
-    , TOpcoesC(this)
+    : TControleC<QComboBox>(parent)
 {
     setEditable(true);
     FLink->onRead = [this] {
@@ -376,23 +392,10 @@ void TDBComboBoxC::gravarPendente()
     gravarModificado([this] { FLink->setText(currentText()); });
 }
 
-void TDBComboBoxC::focusInEvent(QFocusEvent *e)
-{
-    QComboBox::focusInEvent(e);
-    focoEntrou(this, e);
-}
-
-void TDBComboBoxC::focusOutEvent(QFocusEvent *e)
-{
-    QComboBox::focusOutEvent(e);
-    focoSaiu(this, e);
-}
-
 // ---------------------------------------------------------------- lookup combo
 
 TDBLookupComboBoxC::TDBLookupComboBoxC(QWidget *parent)
-    : QComboBox(parent)
-    , TOpcoesC(this)
+    : TControleC<QComboBox>(parent)
 {
     setEditable(false);
     PopupMenu1 = new QMenu(this);
@@ -553,18 +556,6 @@ void TDBLookupComboBoxC::Limpar()
     setKeyValue(0);
 }
 
-void TDBLookupComboBoxC::focusInEvent(QFocusEvent *e)
-{
-    QComboBox::focusInEvent(e);
-    focoEntrou(this, e);
-}
-
-void TDBLookupComboBoxC::focusOutEvent(QFocusEvent *e)
-{
-    QComboBox::focusOutEvent(e);
-    focoSaiu(this, e); // the key is written on choosing: nothing pending
-}
-
 void TDBLookupComboBoxC::contextMenuEvent(QContextMenuEvent *e)
 {
     PopupMenu1->exec(e->globalPos());
@@ -574,8 +565,7 @@ void TDBLookupComboBoxC::contextMenuEvent(QContextMenuEvent *e)
 // ---------------------------------------------------------------- memo
 
 TDBMemoC::TDBMemoC(QWidget *parent)
-    : QPlainTextEdit(parent)
-    , TOpcoesC(this)
+    : TControleC<QPlainTextEdit>(parent)
 {
     FLink->onRead = [this] {
         m_lendo = true;
@@ -608,75 +598,4 @@ TDBMemoC::TDBMemoC(QWidget *parent)
 void TDBMemoC::gravarPendente()
 {
     gravarModificado([this] { FLink->setText(toPlainText()); });
-}
-
-void TDBMemoC::focusInEvent(QFocusEvent *e)
-{
-    QPlainTextEdit::focusInEvent(e);
-    focoEntrou(this, e);
-}
-
-void TDBMemoC::focusOutEvent(QFocusEvent *e)
-{
-    QPlainTextEdit::focusOutEvent(e);
-    focoSaiu(this, e);
-}
-
-// ---------------------------------------------------------------- Enter as Tab
-
-TEnterTabC::TEnterTabC(QObject *owner)
-    : QObject(owner)
-{
-    auto *w = qobject_cast<QWidget *>(owner);
-    if (!w || !(w->isWindow() || qobject_cast<QDialog *>(w)))
-        throw ErroPrx(QStringLiteral("\"Owner\" do componente KpEnterTab deve ser do tipo TForm"));
-    FForm = w;
-}
-
-TEnterTabC::~TEnterTabC()
-{
-    if (FEnterAsTab && qApp)
-        qApp->removeEventFilter(this);
-}
-
-void TEnterTabC::setEnterAsTab(bool valor)
-{
-    if (valor == FEnterAsTab)
-        return;
-    FEnterAsTab = valor;
-    if (valor)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
-bool TEnterTabC::DoEnterAsTab(QWidget *AForm, int key)
-{
-    if (!AForm || (key != Qt::Key_Return && key != Qt::Key_Enter))
-        return false;
-    QWidget *atual = AForm->focusWidget();
-    if (auto *botao = qobject_cast<QAbstractButton *>(atual); botao && AllowDefault) {
-        botao->click();
-        return true;
-    }
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(AForm, &tab);
-    return true;
-}
-
-bool TEnterTabC::eventFilter(QObject *obj, QEvent *e)
-{
-    if (e->type() != QEvent::KeyPress || !FForm)
-        return false;
-    auto *k = static_cast<QKeyEvent *>(e);
-    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-        || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    auto *w = qobject_cast<QWidget *>(obj);
-    if (!w || w->window() != FForm || (w != FForm->focusWidget() && w != FForm))
-        return false;
-    bool usada = false;
-    guarded(QStringLiteral("TEnterTabC"), QString(), QStringLiteral("DoEnterAsTab"),
-            [&] { usada = DoEnterAsTab(FForm, k->key()); });
-    return usada;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ui/entertabc.h" // the forms that use these controls walk them with Enter
 #include "shell/framework/bindings.h"
 
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <functional>
 
 class QFocusEvent;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QAction;
@@ -76,25 +78,52 @@ private:
 // The controls of a form (any depth) in their order of creation.
 QList<TOpcoesC *> ControlesDoFormulario(QWidget *form);
 
-class TDBEditC : public QLineEdit, public TOpcoesC
+// What each data-aware control adds to its Qt widget: the numbered options and the title
+// label's highlighting as the focus comes and goes.
+template <class Base>
+class TControleC : public Base, public TOpcoesC
+{
+public:
+    explicit TControleC(QWidget *parent)
+        : Base(parent)
+        , TOpcoesC(this)
+    {
+    }
+    QWidget *controle() override { return this; }
+
+protected:
+    void focusInEvent(QFocusEvent *e) override
+    {
+        Base::focusInEvent(e);
+        focoEntrou(this, e);
+    }
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        Base::focusOutEvent(e);
+        focoSaiu(this, e);
+    }
+};
+
+// A digit typed while the cursor sits after a masked field's text (a click right of it)
+// goes to the first blank of the mask instead of being lost.
+void PosicionarNaMascara(QLineEdit *edit, const QKeyEvent *e);
+
+class TDBEditC : public TControleC<QLineEdit>
 {
     Q_OBJECT
 public:
     explicit TDBEditC(QWidget *parent = nullptr);
     QString textoControle() const override { return text(); }
-    QWidget *controle() override { return this; }
     void gravarPendente() override;
 
 protected:
-    void focusInEvent(QFocusEvent *e) override;
-    void focusOutEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
     bool m_entrandoEdicao = false;
 };
 
-class TDBDateEditC : public QLineEdit, public TOpcoesC
+class TDBDateEditC : public TControleC<QLineEdit>
 {
     Q_OBJECT
 public:
@@ -102,30 +131,39 @@ public:
     QString textoControle() const override;
     // Opens the month calendar under the field; a click writes that day into the field.
     void AbrirCalendario();
-    QWidget *controle() override { return this; }
     void gravarPendente() override; // an invalid date raises (the design's ErrorRaise)
 
 protected:
-    void focusInEvent(QFocusEvent *e) override;
-    void focusOutEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
     bool m_entrandoEdicao = false;
 };
 
-class TDBComboBoxC : public QComboBox, public TOpcoesC
+// A time of day "hh:mm" typed over the mask "99:99".
+class TDBHoraEditC : public TDBEditC
+{
+    Q_OBJECT
+public:
+    explicit TDBHoraEditC(QWidget *parent = nullptr);
+    // Empty while no digit is typed (the required-field check reads it).
+    QString textoControle() const override;
+    void gravarPendente() override;
+
+    // What the field gets for the text the mask shows ("8_:3_" gives " 8: 3").
+    static QString TextoHora(const QString &mostrado);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+};
+
+class TDBComboBoxC : public TControleC<QComboBox>
 {
     Q_OBJECT
 public:
     explicit TDBComboBoxC(QWidget *parent = nullptr);
     QString textoControle() const override { return currentText(); }
-    QWidget *controle() override { return this; }
     void gravarPendente() override;
-
-protected:
-    void focusInEvent(QFocusEvent *e) override;
-    void focusOutEvent(QFocusEvent *e) override;
 
 private:
     void alteradoPeloUsuario();
@@ -134,7 +172,7 @@ private:
 
 // The items are the rows of the list source's model (DataSource::model()), shown in the list
 // field's column: no copy of the rows, and a change of one row changes one item.
-class TDBLookupComboBoxC : public QComboBox, public TOpcoesC
+class TDBLookupComboBoxC : public TControleC<QComboBox>
 {
     Q_OBJECT
 public:
@@ -159,11 +197,8 @@ public:
     QAction *Limpar1 = nullptr;
 
     QString textoControle() const override { return currentIndex() < 0 ? QString() : currentText(); }
-    QWidget *controle() override { return this; }
 
 protected:
-    void focusInEvent(QFocusEvent *e) override;
-    void focusOutEvent(QFocusEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
@@ -180,43 +215,14 @@ private:
     QVariant m_keyValue;
 };
 
-class TDBMemoC : public QPlainTextEdit, public TOpcoesC
+class TDBMemoC : public TControleC<QPlainTextEdit>
 {
     Q_OBJECT
 public:
     explicit TDBMemoC(QWidget *parent = nullptr);
     QString textoControle() const override { return toPlainText(); }
-    QWidget *controle() override { return this; }
     void gravarPendente() override;
-
-protected:
-    void focusInEvent(QFocusEvent *e) override;
-    void focusOutEvent(QFocusEvent *e) override;
 
 private:
     bool m_lendo = false;
-};
-
-// Enter moves to the next control of the owner form (or clicks a focused button).
-class TEnterTabC : public QObject
-{
-    Q_OBJECT
-public:
-    // The owner must be a form (a window widget); otherwise raises the owner message.
-    explicit TEnterTabC(QObject *owner);
-    ~TEnterTabC() override;
-
-    bool EnterAsTab() const { return FEnterAsTab; }
-    void setEnterAsTab(bool valor);
-    bool AllowDefault = true;
-
-    // Handles Enter for the form; true when the key was used (and is to be discarded).
-    bool DoEnterAsTab(QWidget *AForm, int key);
-
-protected:
-    bool eventFilter(QObject *obj, QEvent *e) override;
-
-private:
-    QPointer<QWidget> FForm;
-    bool FEnterAsTab = false;
 };

@@ -144,45 +144,6 @@ TDBEditC *criarEdit(const TCampoCadastro &c, QWidget *pai)
 
 } // namespace
 
-// ---------------------------------------------------------------- time edit
-
-TDBHoraEditC::TDBHoraEditC(QWidget *parent)
-    : TDBEditC(parent)
-{
-    setInputMask(QStringLiteral("99:99;_"));
-}
-
-QString TDBHoraEditC::TextoHora(const QString &mostrado)
-{
-    const QString texto = mostrado.leftJustified(5, QLatin1Char('_'));
-    auto parte = [](QString p) {
-        p.remove(QLatin1Char('_')).remove(QLatin1Char(' '));
-        return p.rightJustified(2, QLatin1Char(' '));
-    };
-    return parte(texto.mid(0, 2)) + QLatin1Char(':') + parte(texto.mid(3, 2));
-}
-
-QString TDBHoraEditC::textoControle() const
-{
-    const QString t = TextoHora(displayText());
-    return t.trimmed() == QLatin1String(":") ? QString() : t;
-}
-
-void TDBHoraEditC::keyPressEvent(QKeyEvent *e)
-{
-    const QString t = e->text();
-    if (!t.isEmpty() && t.at(0).isDigit() && !hasSelectedText() && cursorPosition() >= displayText().size()) {
-        const int vazio = displayText().indexOf(QLatin1Char('_'));
-        setCursorPosition(vazio < 0 ? 0 : vazio);
-    }
-    TDBEditC::keyPressEvent(e);
-}
-
-void TDBHoraEditC::gravarPendente()
-{
-    gravarModificado([this] { FLink->setText(TextoHora(displayText())); });
-}
-
 // ---------------------------------------------------------------- factory
 
 TControleCampo TFabricaCampos::Criar(const TCampoCadastro &c, DataSource *Fonte, QWidget *Pai)

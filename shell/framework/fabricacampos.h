@@ -12,24 +12,6 @@ class QWidget;
 // A time "hh:mm" typed over the mask "__:__" (the design's "!99:99;1;_"): only digits, the
 // colon kept. The field gets the five characters with a blank for every digit not typed,
 // the blanks of an incomplete part in front (" 8:30"), so an emptied mask leaves "  :  ".
-class TDBHoraEditC : public TDBEditC
-{
-    Q_OBJECT
-public:
-    explicit TDBHoraEditC(QWidget *parent = nullptr);
-    // Empty while no digit is typed (the required-field check reads it).
-    QString textoControle() const override;
-    void gravarPendente() override;
-
-    // What the field gets for the text the mask shows ("8_:3_" gives " 8: 3").
-    static QString TextoHora(const QString &mostrado);
-
-protected:
-    // A digit typed with the cursor after the mask (a click right of the text) goes to the
-    // first blank instead of being lost.
-    void keyPressEvent(QKeyEvent *e) override;
-};
-
 // What the factory made for one field.
 struct TControleCampo
 {

@@ -1,42 +1,26 @@
 #include "shell/janelas/cadastropadrao.h"
 
-#include "shell/framework/controles.h"
-#include "core/base/erros.h"
-#include "core/ui/suporte.h"
-#include "shell/janelas/janelautil.h"
-#include "shell/janelas/previsualizacaoteclas.h"
 #include "shell/framework/formhelpers.h"
 
-#include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
 
-namespace {
-// The error log names the base window, not the register it shows.
-const QString ModuloErro = QStringLiteral("FCadastroPadrao");
-}
-
 TFCadastroPadrao::TFCadastroPadrao(QWidget *parent)
-    : QDialog(parent)
+    // The error log names the base window, not the register it shows.
+    : TJanelaCadastro(QStringLiteral("FCadastroPadrao"), TComandosJanela::SoVisivel, parent)
 {
-    setObjectName(QStringLiteral("FCadastroPadrao"));
-    setWindowTitle(QStringLiteral("Cadastro Padrão"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    Apresentar(QStringLiteral("FCadastroPadrao"), QStringLiteral("Cadastro Padrão"), QSize(413, 408));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    resize(413, 408);
-    MontarJanelaCadastro(this, PainelSuperior, PainelInferior, EnterTabC1, DSTabela);
 
-    BtnConfirmar = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), QStringLiteral("F9"), 8, 4, 57, 49);
-    BtnCancelar = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F10"), 65, 4, 57, 49);
-    BtnSair = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnSair"), QStringLiteral("Sair"), QString(), 65, 4, 57, 49);
-    BtnSair->hide();
-    BtnSuporte = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnSuporte"), QStringLiteral("Suporte"), QStringLiteral("F7"), 122, 4, 57, 49);
-    BtnPrimeiro = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnPrimeiro"), QStringLiteral("Primeiro"), QString(), 179, 4, 57, 49);
-    BtnAnterior = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnAnterior"), QStringLiteral("Anterior"), QString(), 236, 4, 57, 49);
-    BtnProximo = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnProximo"), QStringLiteral("Próximo"), QString(), 293, 4, 57, 49);
-    BtnUltimo = CriarBotaoJanela(PainelInferior, QStringLiteral("BtnUltimo"), QStringLiteral("Último"), QString(), 350, 4, 57, 49);
+    Comandos->CriarBotoes(PainelInferior, 4, 57, 49, {
+        {&BtnSair, "BtnSair", QStringLiteral("Sair"), QString(), 65, [this] { BtnSairClick(); }},
+        {&BtnPrimeiro, "BtnPrimeiro", QStringLiteral("Primeiro"), QString(), 179, [this] { BtnPrimeiroClick(); }},
+        {&BtnAnterior, "BtnAnterior", QStringLiteral("Anterior"), QString(), 236, [this] { BtnAnteriorClick(); }},
+        {&BtnProximo, "BtnProximo", QStringLiteral("Próximo"), QString(), 293, [this] { BtnProximoClick(); }},
+        {&BtnUltimo, "BtnUltimo", QStringLiteral("Último"), QString(), 350, [this] { BtnUltimoClick(); }},
+    });
+    BtnSair->hide(); // in Cancelar's place once the record is saved
 
     PopupLayout = new QMenu(this);
     PopupLayout->setObjectName(QStringLiteral("PopupLayout"));
@@ -46,26 +30,8 @@ TFCadastroPadrao::TFCadastroPadrao(QWidget *parent)
             PopupLayout->popup(mapToGlobal(p));
     });
 
-    auto ligar = [this](QToolButton *b, const QString &rotina, void (TFCadastroPadrao::*h)()) {
-        connect(b, &QToolButton::clicked, this, [this, rotina, h] { guarded(ModuloErro, QString(), rotina, [&] { (this->*h)(); }); });
-    };
-    ligar(BtnConfirmar, QStringLiteral("BtnConfirmarClick"), &TFCadastroPadrao::BtnConfirmarClick);
-    ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), &TFCadastroPadrao::BtnCancelarClick);
-    ligar(BtnSair, QStringLiteral("BtnSairClick"), &TFCadastroPadrao::BtnSairClick);
-    ligar(BtnSuporte, QStringLiteral("BtnSuporteClick"), &TFCadastroPadrao::BtnSuporteClick);
-    ligar(BtnPrimeiro, QStringLiteral("BtnPrimeiroClick"), &TFCadastroPadrao::BtnPrimeiroClick);
-    ligar(BtnAnterior, QStringLiteral("BtnAnteriorClick"), &TFCadastroPadrao::BtnAnteriorClick);
-    ligar(BtnProximo, QStringLiteral("BtnProximoClick"), &TFCadastroPadrao::BtnProximoClick);
-    ligar(BtnUltimo, QStringLiteral("BtnUltimoClick"), &TFCadastroPadrao::BtnUltimoClick);
-
     connect(DSTabela, &DataSource::stateChanged, this, [this] { DSTabelaStateChange(); });
     connect(DSTabela, &DataSource::dataSetChanged, this, [this] { DSTabelaStateChange(); });
-
-    m_teclas = new PreVisualizacaoTeclas(this, [this](QKeyEvent *k) {
-        bool usada = false;
-        guarded(ModuloErro, QString(), QStringLiteral("FormKeyDown"), [&] { usada = FormKeyDown(k); });
-        return usada;
-    });
 }
 
 TFCadastroPadrao::~TFCadastroPadrao() = default;
@@ -90,47 +56,41 @@ void TFCadastroPadrao::BtnSairClick()
     Fechar();
 }
 
-void TFCadastroPadrao::BtnSuporteClick()
-{
-    LimparControleAtivo(this);
-    AbrirSuporte();
-}
-
+// A navigation button first saves a pending edit without closing, then moves.
 void TFCadastroPadrao::BtnPrimeiroClick()
 {
-    if (AoGravar)
-        AoGravar(false);
-    LimparControleAtivo(this);
+    antesDeNavegar();
     NavegacaoPrimeiro();
 }
 
 void TFCadastroPadrao::BtnAnteriorClick()
 {
-    if (AoGravar)
-        AoGravar(false);
-    LimparControleAtivo(this);
+    antesDeNavegar();
     NavegacaoAnterior();
 }
 
 void TFCadastroPadrao::BtnProximoClick()
 {
-    if (AoGravar)
-        AoGravar(false);
-    LimparControleAtivo(this);
+    antesDeNavegar();
     NavegacaoProximo();
 }
 
 void TFCadastroPadrao::BtnUltimoClick()
 {
+    antesDeNavegar();
+    NavegacaoUltimo();
+}
+
+void TFCadastroPadrao::antesDeNavegar()
+{
     if (AoGravar)
         AoGravar(false);
     LimparControleAtivo(this);
-    NavegacaoUltimo();
 }
 
 void TFCadastroPadrao::navegar(const QString &rotina, void (DataSet::*mover)())
 {
-    guarded(ModuloErro, QString(), rotina, [&] {
+    Comandos->Executar(rotina, [&] {
         if (DSTabela->state() != DataSetState::Browse || !ListaChamada || !ListaChamada->dataSet())
             return;
         (ListaChamada->dataSet()->*mover)();
@@ -161,7 +121,7 @@ void TFCadastroPadrao::NavegacaoUltimo()
 
 void TFCadastroPadrao::NavegacaoHabilitar()
 {
-    guarded(ModuloErro, QString(), QStringLiteral("NavegacaoHabilitar"), [&] {
+    Comandos->Executar(QStringLiteral("NavegacaoHabilitar"), [&] {
         DataSet *lista = ListaChamada ? ListaChamada->dataSet() : nullptr;
         if (!lista || !lista->isActive()) {
             NavegacaoDesabilitar();
@@ -178,7 +138,7 @@ void TFCadastroPadrao::NavegacaoHabilitar()
 
 void TFCadastroPadrao::NavegacaoDesabilitar()
 {
-    guarded(ModuloErro, QString(), QStringLiteral("NavegacaoDesabilitar"), [&] {
+    Comandos->Executar(QStringLiteral("NavegacaoDesabilitar"), [&] {
         for (QToolButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo})
             b->setEnabled(false);
     });
@@ -192,7 +152,7 @@ void TFCadastroPadrao::HabilitaBotoesNavegacao(bool Value)
 
 void TFCadastroPadrao::DSTabelaStateChange()
 {
-    guarded(ModuloErro, QString(), QStringLiteral("DSTabelaStateChange"), [&] {
+    Comandos->Executar(QStringLiteral("DSTabelaStateChange"), [&] {
         const bool editando = DSTabela->isEditing();
         if (BtnCancelar->isHidden() == editando)
             BtnCancelar->setVisible(editando);
@@ -209,54 +169,8 @@ void TFCadastroPadrao::DSTabelaStateChange()
 
 void TFCadastroPadrao::FormShow()
 {
-    guarded(ModuloErro, QString(), QStringLiteral("FormShow"), [&] {
-        DSTabelaStateChange();
-        AtivarDicas(this);
-        FocarPrimeiroControle(this, PainelSuperior);
-        HabilitaBotoesNavegacao(MostrarNavegacao);
-    });
-}
-
-bool TFCadastroPadrao::FormKeyDown(QKeyEvent *Key)
-{
-    if (const auto reservada = TeclaReservadaCadastro(Key))
-        return *reservada;
-    // A disabled but visible button is pressed too: its handler runs.
-    auto apertar = [](QToolButton *b, auto acao) {
-        if (!b->isHidden())
-            acao();
-        return true;
-    };
-    switch (Key->key()) {
-    case Qt::Key_F9:
-        return apertar(BtnConfirmar, [this] { guarded(ModuloErro, QString(), QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); }); });
-    case Qt::Key_F10:
-        return apertar(BtnCancelar, [this] { guarded(ModuloErro, QString(), QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); }); });
-    case Qt::Key_F7:
-        return apertar(BtnSuporte, [this] { guarded(ModuloErro, QString(), QStringLiteral("BtnSuporteClick"), [this] { BtnSuporteClick(); }); });
-    default:
-        return false;
-    }
-}
-
-void TFCadastroPadrao::Fechar()
-{
-    close();
-}
-
-void TFCadastroPadrao::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
-}
-
-void TFCadastroPadrao::closeEvent(QCloseEvent *e)
-{
-    FecharJanelaCadastro(this, e);
-}
-
-void TFCadastroPadrao::reject()
-{
-    // Esc closes nothing here.
+    DSTabelaStateChange();
+    AtivarDicas(this);
+    FocarPrimeiroControle(this, PainelSuperior);
+    HabilitaBotoesNavegacao(MostrarNavegacao);
 }

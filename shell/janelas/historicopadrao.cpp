@@ -1,131 +1,47 @@
 #include "shell/janelas/historicopadrao.h"
 
 #include "core/base/interacao.h"
-#include "shell/conexao.h"
-#include "shell/framework/dbgridc.h"
-#include "core/base/erros.h"
-#include "core/dados/metadados.h"
+#include "core/dados/conexao.h"
 #include "core/ui/adm.h"
 #include "core/ui/interfacegrafica.h"
-#include "shell/janelas/visualizahistoricoregistro.h"
+#include "shell/framework/dbgridc.h"
 #include "shell/janelas/pesquisafiltro.h"
-#include "shell/janelas/previsualizacaoteclas.h"
 #include "shell/janelas/radiogroup.h"
+#include "shell/janelas/visualizahistoricoregistro.h"
 
-#include <QCloseEvent>
 #include <QDateEdit>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-const QString ModuloErro = QStringLiteral("FHistoricoPadrao");
-}
-
-void ExigirHistorico(const QSqlDatabase &db, const QString &Tabela, const QString &CampoCodigo,
-                     const QString &CampoNome)
-{
-    ExigirColuna(db, Tabela, CampoCodigo);
-    ExigirColuna(db, Tabela, CampoNome);
-}
-
-QString SqlHistoricoRegistro(const QString &Tabela, const QString &CampoCodigo, const QString &CampoNome,
-                             int Tamanho)
-{
-    const QString t = IdentificadorSql(Tabela);
-    const QString k = QStringLiteral("reg.") + IdentificadorSql(CampoCodigo);
-    const QString n = QStringLiteral("reg.") + IdentificadorSql(CampoNome);
-    // A record whose name is empty still exists: the key decides "Excluído".
-    return QStringLiteral(
-               "SELECT hr.codhistoricoregistro, hr.codfuncionario, "
-               "cast(to_char(hr.datahora,'DD/MM/YYYY HH24:MI:SS') as varchar(20)) as datahora, "
-               "fh.nome as fhnome, hr.modulo, hr.tabelabanco, hr.codregistro, hr.sequenciaregistro, "
-               "hr.informacoes, cast((case when %1 is null then 'Excluído' else cast(%2 as varchar) end) "
-               "as varchar(%3)) as %4, hr.tipoalteracao "
-               "FROM historicoregistro hr inner join funcionario fh on fh.codfuncionario=hr.codfuncionario "
-               "left join %5 reg on %1=hr.codregistro "
-               "where hr.datahora >=:d1 and hr.datahora <=:d2 and hr.modulo =:modulo "
-               "and case when :tipofuncionario = 'Todos' then true when :tipofuncionario = 'Logado' "
-               "then hr.codfuncionario =:codfuncionario END "
-               "and case when :tiporegistro = 'Todos' then TRUE when :tiporegistro = 'Selecionado' "
-               "then hr.codregistro =:codigo END "
-               "order by hr.datahora, hr.codhistoricoregistro")
-        .arg(k, n, QString::number(qMax(Tamanho, 8)), IdentificadorSql(CampoNome), t);
-}
-
-QList<FieldMeta> CamposHistoricoRegistro(const QString &CampoNome, const QString &RotuloNome, int Tamanho)
-{
-    auto oculto = [](const char *nome) {
-        FieldMeta m;
-        m.name = QString::fromLatin1(nome);
-        m.visible = false;
-        return m;
-    };
-    auto visivel = [](const QString &nome, const QString &rotulo, int largura) {
-        FieldMeta m;
-        m.name = nome;
-        m.label = rotulo;
-        m.width = largura;
-        return m;
-    };
-    return {oculto("codhistoricoregistro"),
-            oculto("codfuncionario"),
-            visivel(QStringLiteral("datahora"), QStringLiteral("Data / Hora"), 18),
-            visivel(QStringLiteral("fhnome"), QStringLiteral("Funcionário"), 20),
-            oculto("modulo"),
-            oculto("tabelabanco"),
-            visivel(QStringLiteral("codregistro"), QStringLiteral("Código"), 6),
-            oculto("sequenciaregistro"),
-            oculto("informacoes"),
-            visivel(CampoNome.toLower(), RotuloNome, qMin(qMax(Tamanho, 8), 40)),
-            visivel(QStringLiteral("tipoalteracao"), QStringLiteral("Operação"), 9)};
-}
-
-DataSet *CriarQueryHistoricoRegistro(QObject *pai, const QSqlDatabase &db, const QString &Tabela,
-                                     const QString &CampoCodigo, const QString &CampoNome,
-                                     const QString &RotuloNome, int Tamanho)
-{
-    auto *q = new DataSet(pai, db);
-    q->setObjectName(QStringLiteral("QHistoricoRegistro"));
-    ExigirHistorico(db, Tabela, CampoCodigo, CampoNome);
-    q->setSql(SqlHistoricoRegistro(Tabela, CampoCodigo, CampoNome, Tamanho));
-    q->setFieldMeta(CamposHistoricoRegistro(CampoNome, RotuloNome, Tamanho));
-    q->setReadOnly(true);
-    return q;
-}
-
 TFHistoricoPadrao::TFHistoricoPadrao(QWidget *parent)
-    : QDialog(parent)
+    : TJanelaGrade(QStringLiteral("FHistoricoPadrao"), parent, BordaFerramenta)
 {
-    setObjectName(QStringLiteral("FHistoricoPadrao"));
-    setWindowTitle(QStringLiteral("FHistoricoPadrao"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(597, 448);
+    Apresentar(QStringLiteral("FHistoricoPadrao"), QStringLiteral("FHistoricoPadrao"), QSize(597, 448));
+    ModuloFormShow = QStringLiteral("TFHistoricoPadrao");
+    CentralizarAoMostrar = true;
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *layout = PilhaSemMargem(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1);
     TabRegistros = new QWidget;
     TabRegistros->setObjectName(QStringLiteral("TabRegistros"));
     PageControl1->addTab(TabRegistros, QStringLiteral("Registros"));
-    auto *lReg = new QVBoxLayout(TabRegistros);
-    lReg->setContentsMargins(0, 0, 0, 0);
-    lReg->setSpacing(0);
-    DGLista = new TDBGridC(TabRegistros);
-    DGLista->setObjectName(QStringLiteral("DGLista"));
-    DGLista->_01OrdenaPorTitulo = true;
+    QVBoxLayout *lReg = PilhaSemMargem(TabRegistros);
+    MontarGrade(EmpilharPainel(lReg, QStringLiteral("PainelGrade")), QStringLiteral("DGListaDblClick"));
     DGLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lReg->addWidget(DGLista, 1);
 
-    auto *rodape = new QWidget(TabRegistros);
-    rodape->setFixedHeight(58);
+    QFrame *rodape = EmpilharPainel(lReg, QStringLiteral("PainelRodape"), 58);
     auto *lRod = new QHBoxLayout(rodape);
     lRod->setContentsMargins(2, 0, 2, 2);
     gbPesquisa = new QGroupBox(QStringLiteral(" Pesquisa "), rodape);
@@ -160,7 +76,6 @@ TFHistoricoPadrao::TFHistoricoPadrao(QWidget *parent)
     lRod->addWidget(gbPeriodo);
     lRod->addWidget(rgUsuario);
     lRod->addWidget(rgFiltroRegistro);
-    lReg->addWidget(rodape);
 
     dsHistoricoRegistro = new DataSource(this);
     dsHistoricoRegistro->setObjectName(QStringLiteral("dsHistoricoRegistro"));
@@ -168,29 +83,21 @@ TFHistoricoPadrao::TFHistoricoPadrao(QWidget *parent)
 
     Autorizar = [] { return SolicitarAutorizacao(0); };
 
-    connect(DGLista, &QAbstractItemView::doubleClicked, this,
-            [this] { executar(QStringLiteral("DGListaDblClick"), [this] { DGListaDblClick(); }); });
     connect(edtFiltro, &QLineEdit::textChanged, this,
-            [this] { executar(QStringLiteral("edtFiltroChange"), [this] { edtFiltroChange(); }); });
-    connect(btnFiltroData, &QToolButton::clicked, this,
-            [this] { executar(QStringLiteral("btnFiltroDataClick"), [this] { btnFiltroDataClick(); }); });
-    rgUsuario->OnClick = [this] { executar(QStringLiteral("rgUsuarioClick"), [this] { rgUsuarioClick(); }); };
+            [this] { Comandos->Executar(QStringLiteral("edtFiltroChange"), [this] { edtFiltroChange(); }); });
+    Comandos->Ligar(btnFiltroData, QStringLiteral("btnFiltroDataClick"), [this] { btnFiltroDataClick(); });
+    rgUsuario->OnClick = [this] { Comandos->Executar(QStringLiteral("rgUsuarioClick"), [this] { rgUsuarioClick(); }); };
     rgFiltroRegistro->OnClick = [this] {
-        executar(QStringLiteral("rgFiltroRegistroClick"), [this] { rgFiltroRegistroClick(); });
+        Comandos->Executar(QStringLiteral("rgFiltroRegistroClick"), [this] { rgFiltroRegistroClick(); });
     };
-    m_teclas = new PreVisualizacaoTeclas(this, ModuloErro, [this](QKeyEvent *k) { return FormKeyDown(k); });
+    Comandos->Tecla(QKeyCombination(Qt::Key_Escape), QStringLiteral("FormKeyDown"), [this] { close(); });
 }
 
 TFHistoricoPadrao::~TFHistoricoPadrao() = default;
 
-void TFHistoricoPadrao::executar(const QString &rotina, const std::function<void()> &fn, const QString &mod)
-{
-    guarded(mod.isEmpty() ? ModuloErro : mod, QString(), rotina, fn);
-}
-
 void TFHistoricoPadrao::FiltrarHistoricoRegistro()
 {
-    executar(QStringLiteral("FiltrarHistoricoRegistro"), [this] {
+    Comandos->Executar(QStringLiteral("FiltrarHistoricoRegistro"), [this] {
         edtFiltro->clear();
         DataSet *q = dsHistoricoRegistro->dataSet();
         if (!q)
@@ -223,6 +130,32 @@ void TFHistoricoPadrao::FormShow()
     rgUsuario->setItemIndex(0);
     rgFiltroRegistro->setItemIndex(0);
     FiltrarHistoricoRegistro();
+    // Once the window is laid out, when the grid's widths are known.
+    QTimer::singleShot(0, this, [this] { Comandos->Executar(QStringLiteral("FormShow"), [this] { ajustarColunas(); }); });
+}
+
+void TFHistoricoPadrao::ajustarColunas()
+{
+    QHeaderView *titulos = DGLista->horizontalHeader();
+    int falta = titulos->length() + DGLista->verticalHeader()->width() + 2 * DGLista->frameWidth()
+                + DGLista->verticalScrollBar()->sizeHint().width() - DGLista->width();
+    if (falta <= 0)
+        return;
+    if (const QScreen *tela = screen()) {
+        const int cresce = qBound(0, falta, tela->availableGeometry().width() - frameGeometry().width());
+        if (cresce > 0) {
+            resize(width() + cresce, height());
+            CentralizarNaTela(this);
+            falta -= cresce;
+        }
+    }
+    // A screen too narrow: the widest column (the record's name) gives the rest up.
+    int larga = -1;
+    for (int v = 0; v < DGLista->visibleColumnCount(); ++v)
+        if (larga < 0 || DGLista->columnWidth(v) > DGLista->columnWidth(larga))
+            larga = v;
+    if (falta > 0 && larga >= 0)
+        DGLista->setColumnWidth(larga, qMax(titulos->sectionSizeHint(larga), DGLista->columnWidth(larga) - falta));
 }
 
 void TFHistoricoPadrao::btnFiltroDataClick()
@@ -269,30 +202,4 @@ void TFHistoricoPadrao::VisualizaHistorico()
     TFVisualizaHistoricoRegistro janela(this);
     janela.Vincular(dsHistoricoRegistro, QStringLiteral("informacoes"));
     janela.exec();
-}
-
-bool TFHistoricoPadrao::FormKeyDown(QKeyEvent *Key)
-{
-    if (Key->key() == Qt::Key_Escape && !(Key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-        close();
-        return true;
-    }
-    return false;
-}
-
-void TFHistoricoPadrao::FormClose()
-{
-}
-
-void TFHistoricoPadrao::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous())
-        executar(QStringLiteral("FormShow"), [this] { FormShow(); }, QStringLiteral("TFHistoricoPadrao"));
-}
-
-void TFHistoricoPadrao::closeEvent(QCloseEvent *e)
-{
-    executar(QStringLiteral("FormClose"), [this] { FormClose(); });
-    QDialog::closeEvent(e);
 }

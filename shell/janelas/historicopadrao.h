@@ -1,40 +1,18 @@
 #pragma once
-#include "shell/framework/cadastro.h"
-#include "core/dados/dataset.h"
-#include "core/dados/datasource.h"
+#include "core/dados/consultahistorico.h"
+#include "shell/janelas/janelagrade.h"
 
-#include <QDialog>
 #include <functional>
 
 class QDateEdit;
 class QGroupBox;
-class QKeyEvent;
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
-class TDBGridC;
 class TRadioGroup;
-class PreVisualizacaoTeclas;
-
-// The history query of a register: the rows of historicoregistro of its Modulo, with the
-// user's name and, in column CampoNome, the record's CampoNome as text (or "Excluído" when
-// the record no longer exists). Parameters :d1, :d2 (timestamps), :modulo, :tipofuncionario
-// ("Logado"/"Todos"), :codfuncionario, :tiporegistro ("Selecionado"/"Todos"), :codigo.
-// Tabela, CampoCodigo and CampoNome come from a register description (ExigirHistorico
-// checks them against the catalogue).
-QString SqlHistoricoRegistro(const QString &Tabela, const QString &CampoCodigo, const QString &CampoNome,
-                             int Tamanho);
-void ExigirHistorico(const QSqlDatabase &db, const QString &Tabela, const QString &CampoCodigo,
-                     const QString &CampoNome);
-// Labels and widths of its columns (the name column gets RotuloNome).
-QList<FieldMeta> CamposHistoricoRegistro(const QString &CampoNome, const QString &RotuloNome, int Tamanho);
-// A read-only data set with that query and those labels.
-DataSet *CriarQueryHistoricoRegistro(QObject *pai, const QSqlDatabase &db, const QString &Tabela,
-                                     const QString &CampoCodigo, const QString &CampoNome,
-                                     const QString &RotuloNome, int Tamanho);
 
 // The history window of a register: its rows by period, user and record, and the text of one.
-class TFHistoricoPadrao : public QDialog, public TJanelaRegistro
+class TFHistoricoPadrao : public TJanelaGrade
 {
     Q_OBJECT
 public:
@@ -43,7 +21,6 @@ public:
 
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabRegistros = nullptr;
-    TDBGridC *DGLista = nullptr;
     QGroupBox *gbPesquisa = nullptr;
     QLineEdit *edtFiltro = nullptr;
     QGroupBox *gbPeriodo = nullptr;
@@ -60,23 +37,18 @@ public:
     std::function<bool()> Autorizar;
 
     virtual void VisualizaHistorico();
-    virtual void DGListaDblClick();
+    void DGListaDblClick() override;
     virtual void edtFiltroChange();
-    virtual void FormClose();
-    virtual bool FormKeyDown(QKeyEvent *Key);
-    virtual void FormShow();
+    void FormClose() override {}
+    void FormShow() override;
     virtual void FiltrarHistoricoRegistro();
     virtual void btnFiltroDataClick();
     virtual void rgUsuarioClick();
     virtual void rgTipoRegistroClick();
     virtual void rgFiltroRegistroClick();
 
-protected:
-    void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-
-    void executar(const QString &rotina, const std::function<void()> &fn, const QString &modulo = QString());
-
 private:
-    PreVisualizacaoTeclas *m_teclas = nullptr;
+    // Every column in sight: the window grows to the grid's width (up to the screen's) and
+    // the record's name column gives up what is still missing.
+    void ajustarColunas();
 };

@@ -1,78 +1,57 @@
 #include "shell/janelas/listabasicopadrao.h"
 
-#include "shell/framework/formhelpers.h"
+#include "core/ui/comandosjanela.h"
+#include "core/ui/janelabase.h"
 #include "shell/framework/dbgridc.h"
-#include "core/base/erros.h"
+#include "shell/framework/formhelpers.h"
 #include "shell/janelas/ganchosjanelas.h"
-#include "shell/janelas/janelautil.h"
-#include "shell/janelas/previsualizacaoteclas.h"
+#include "shell/janelas/janelagrade.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-const QString ModuloErro = QStringLiteral("TFListaBasicoPadrao");
-}
-
 TFListaBasicoPadrao::TFListaBasicoPadrao(QWidget *parent)
     : QWidget(parent)
+    , Comandos(new TComandosJanela(this, QStringLiteral("TFListaBasicoPadrao")))
 {
     setObjectName(QStringLiteral("FListaBasicoPadrao"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    PainelBotoes = new QFrame(this);
-    PainelBotoes->setObjectName(QStringLiteral("PainelBotoes"));
-    PainelBotoes->setFixedHeight(63);
-    BtnNovo = CriarBotaoJanela(PainelBotoes, QStringLiteral("BtnNovo"), QStringLiteral("Novo"), QStringLiteral("F1"), 8, 3, 57, 57);
-    BtnAlterar = CriarBotaoJanela(PainelBotoes, QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), QStringLiteral("F2"), 65, 3, 57, 57);
-    BtnApagar = CriarBotaoJanela(PainelBotoes, QStringLiteral("BtnApagar"), QStringLiteral("Excluir"), QStringLiteral("F3"), 122, 3, 57, 57);
-    PainelLista = new QFrame(this);
-    PainelLista->setObjectName(QStringLiteral("PainelLista"));
-    auto *lLista = new QVBoxLayout(PainelLista);
-    lLista->setContentsMargins(0, 0, 0, 0);
-    DGLista = new TDBGridC(PainelLista);
-    DGLista->setObjectName(QStringLiteral("DGLista"));
-    DGLista->_01OrdenaPorTitulo = true;
-    lLista->addWidget(DGLista);
-    layout->addWidget(PainelBotoes);
-    layout->addWidget(PainelLista, 1);
-
-    connect(BtnNovo, &QToolButton::clicked, this, [this] { executar(QStringLiteral("BtnNovoClick"), [this] { BtnNovoClick(); }); });
-    connect(BtnAlterar, &QToolButton::clicked, this, [this] { executar(QStringLiteral("BtnAlterarClick"), [this] { BtnAlterarClick(); }); });
-    connect(BtnApagar, &QToolButton::clicked, this, [this] { executar(QStringLiteral("BtnApagarClick"), [this] { BtnApagarClick(); }); });
+    QVBoxLayout *layout = PilhaSemMargem(this);
+    PainelBotoes = EmpilharPainel(layout, QStringLiteral("PainelBotoes"), 63);
+    PainelLista = EmpilharPainel(layout, QStringLiteral("PainelLista"));
+    DGLista = CriarGradeLista(PainelLista);
+    // F1 to F3 press their buttons also while hidden.
+    Comandos->CriarBotoes(PainelBotoes, 3, 57, 57, {
+        {&BtnNovo, "BtnNovo", QStringLiteral("Novo"), QStringLiteral("F1"), 8, [this] { BtnNovoClick(); }, Qt::Key_F1},
+        {&BtnAlterar, "BtnAlterar", QStringLiteral("Alterar"), QStringLiteral("F2"), 65, [this] { BtnAlterarClick(); }, Qt::Key_F2},
+        {&BtnApagar, "BtnApagar", QStringLiteral("Excluir"), QStringLiteral("F3"), 122, [this] { BtnApagarClick(); }, Qt::Key_F3},
+    }, TComandosJanela::MesmoOculto);
+    Comandos->Tecla(QKeyCombination(Qt::Key_F5), QStringLiteral("IniciaLista"), [this] { IniciaLista(); });
     connect(DGLista, &QAbstractItemView::doubleClicked, this,
-            [this] { executar(QStringLiteral("DGListaDblClick"), [this] { DGListaDblClick(); }); });
-    m_teclas = new PreVisualizacaoTeclas(this, ModuloErro, [this](QKeyEvent *k) { return FormKeyDown(k); });
+            [this] { Comandos->Executar(QStringLiteral("DGListaDblClick"), [this] { DGListaDblClick(); }); });
 }
 
 TFListaBasicoPadrao::~TFListaBasicoPadrao()
 {
     if (m_mostrado)
-        executar(QStringLiteral("FormClose"), [this] { TFListaBasicoPadrao::FormClose(); });
-}
-
-void TFListaBasicoPadrao::executar(const QString &rotina, const std::function<void()> &fn)
-{
-    guarded(ModuloErro, QString(), rotina, fn);
+        Comandos->Executar(QStringLiteral("FormClose"), [this] { TFListaBasicoPadrao::FormClose(); });
 }
 
 void TFListaBasicoPadrao::Embutir(QWidget *painel)
 {
     setParent(painel);
-    if (!painel->layout()) {
-        auto *l = new QVBoxLayout(painel);
-        l->setContentsMargins(0, 0, 0, 0);
-    }
+    if (!painel->layout())
+        PilhaSemMargem(painel);
     painel->layout()->addWidget(this);
     show();
 }
 
 void TFListaBasicoPadrao::FormShow()
 {
+    HabilitarSe(BtnNovo, bool(AoNovo));
+    HabilitarSe(BtnAlterar, bool(AoAlterar));
+    HabilitarSe(BtnApagar, bool(AoExcluir));
     CarregaConfiguracaoFormulario(this, CodigoUltimaOrdenacao);
     AtivarDicas(this);
     IniciaLista();
@@ -86,7 +65,7 @@ void TFListaBasicoPadrao::FormClose()
 
 void TFListaBasicoPadrao::IniciaLista()
 {
-    executar(QStringLiteral("IniciaLista"), [this] {
+    Comandos->Executar(QStringLiteral("IniciaLista"), [this] {
         DataSet *ds = DGLista->dataSet();
         if (!ds)
             return;
@@ -96,47 +75,26 @@ void TFListaBasicoPadrao::IniciaLista()
     });
 }
 
-bool TFListaBasicoPadrao::FormKeyDown(QKeyEvent *Key)
+void TFListaBasicoPadrao::chamar(const std::function<void(DataSource *, int)> &rotina)
 {
-    if (Key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
-        return false;
-    switch (Key->key()) {
-    case Qt::Key_F5:
-        IniciaLista();
-        return true;
-    case Qt::Key_F1:
-        executar(QStringLiteral("BtnNovoClick"), [this] { BtnNovoClick(); });
-        return true;
-    case Qt::Key_F2:
-        executar(QStringLiteral("BtnAlterarClick"), [this] { BtnAlterarClick(); });
-        return true;
-    case Qt::Key_F3:
-        executar(QStringLiteral("BtnApagarClick"), [this] { BtnApagarClick(); });
-        return true;
-    default:
-        return false;
-    }
+    LimparControleAtivo(window());
+    if (rotina)
+        rotina(DGLista->dataSource(), CodigoPai);
 }
 
 void TFListaBasicoPadrao::BtnNovoClick()
 {
-    LimparControleAtivo(window());
-    if (AoNovo)
-        AoNovo(DGLista->dataSource(), CodigoPai);
+    chamar(AoNovo);
 }
 
 void TFListaBasicoPadrao::BtnAlterarClick()
 {
-    LimparControleAtivo(window());
-    if (AoAlterar)
-        AoAlterar(DGLista->dataSource(), CodigoPai);
+    chamar(AoAlterar);
 }
 
 void TFListaBasicoPadrao::BtnApagarClick()
 {
-    LimparControleAtivo(window());
-    if (AoExcluir)
-        AoExcluir(DGLista->dataSource(), CodigoPai);
+    chamar(AoExcluir);
 }
 
 void TFListaBasicoPadrao::DGListaDblClick()
@@ -149,6 +107,6 @@ void TFListaBasicoPadrao::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
     if (!e->spontaneous() && !m_mostrado) {
         m_mostrado = true;
-        executar(QStringLiteral("FormShow"), [this] { FormShow(); });
+        Comandos->Executar(QStringLiteral("FormShow"), [this] { FormShow(); });
     }
 }

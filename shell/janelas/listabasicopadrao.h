@@ -7,9 +7,8 @@
 
 class QFrame;
 class QToolButton;
-class QKeyEvent;
+class TComandosJanela;
 class TDBGridC;
-class PreVisualizacaoTeclas;
 
 // A small list of child records inside a panel of a register window: new, change, delete.
 class TFListaBasicoPadrao : public QWidget
@@ -37,13 +36,15 @@ public:
     std::function<void(DataSource *, int CodigoPai)> AoAlterar;
     std::function<void(DataSource *, int CodigoPai)> AoExcluir;
 
+    // Its buttons, double click and keys (F1 to F3, F5 reloads), guarded.
+    TComandosJanela *Comandos = nullptr;
+
     // Puts the list in a panel of the register window (filling it) and shows it.
     void Embutir(QWidget *painel);
 
     virtual void FormShow();
     virtual void FormClose();
     virtual void IniciaLista();
-    virtual bool FormKeyDown(QKeyEvent *Key);
     virtual void BtnNovoClick();
     virtual void BtnAlterarClick();
     virtual void BtnApagarClick();
@@ -52,9 +53,7 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
 
-    void executar(const QString &rotina, const std::function<void()> &fn);
-
 private:
-    PreVisualizacaoTeclas *m_teclas = nullptr;
+    void chamar(const std::function<void(DataSource *, int)> &rotina);
     bool m_mostrado = false;
 };

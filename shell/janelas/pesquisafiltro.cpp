@@ -3,7 +3,7 @@
 #include "core/base/interacao.h"
 #include "core/dados/datasource.h"
 #include "core/base/erros.h"
-#include "shell/janelas/janelautil.h"
+#include "shell/framework/dbgridc.h"
 
 #include <QRegularExpression>
 
@@ -133,5 +133,10 @@ void PesquisaFiltrarLista(const QStringList &colunasVisiveis, DataSource *Fonte,
 
 void PesquisaFiltrarLista(TDBGridC *Grade, DataSource *Fonte, const QString &Texto, int Modo)
 {
-    PesquisaFiltrarLista(ColunasVisiveis(Grade), Fonte, Texto, Modo);
+    // The field names of the grid's visible columns, in order.
+    QStringList campos;
+    for (int i = 0; Grade && i < Grade->visibleColumnCount(); ++i)
+        if (const TColumn *c = Grade->visibleColumn(i); c && !c->FieldName.isEmpty())
+            campos << c->FieldName;
+    PesquisaFiltrarLista(campos, Fonte, Texto, Modo);
 }

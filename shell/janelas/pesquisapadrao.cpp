@@ -1,30 +1,21 @@
 #include "shell/janelas/pesquisapadrao.h"
 
+#include "core/dados/listacolunas.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
-#include "core/base/erros.h"
-#include "shell/janelas/listapadrao.h"
 #include "shell/janelas/ganchosjanelas.h"
-#include "shell/janelas/janelautil.h"
 #include "shell/janelas/pesquisafiltro.h"
-#include "shell/janelas/previsualizacaoteclas.h"
 
-#include <QAction>
-#include <QCloseEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-const QString ModuloErro = QStringLiteral("TFPesquisaPadrao");
-
 QLabel *Rotulo(QWidget *pai, const QString &texto, int x, int y)
 {
     auto *l = new QLabel(texto, pai);
@@ -32,159 +23,125 @@ QLabel *Rotulo(QWidget *pai, const QString &texto, int x, int y)
     l->adjustSize();
     return l;
 }
+
+// A control of a page, named nome, placed at geometria.
+template <class T>
+T *Controle(QWidget *pagina, const QString &nome, const QRect &geometria)
+{
+    auto *c = new T(pagina);
+    c->setObjectName(nome);
+    c->setGeometry(geometria);
+    return c;
+}
+
+QWidget *Pagina(QTabWidget *abas, const QString &nome, const QString &titulo)
+{
+    auto *p = new QWidget;
+    p->setObjectName(nome);
+    abas->addTab(p, titulo);
+    return p;
+}
 } // namespace
 
 TFPesquisaPadrao::TFPesquisaPadrao(QWidget *parent)
-    : QDialog(parent)
+    : TJanelaGrade(QStringLiteral("TFPesquisaPadrao"), parent, BordaFerramenta)
 {
-    setObjectName(QStringLiteral("FPesquisaPadrao"));
-    setWindowTitle(QStringLiteral("FPesquisaPadrao"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(917, 482);
+    Apresentar(QStringLiteral("FPesquisaPadrao"), QStringLiteral("FPesquisaPadrao"), QSize(917, 482));
+    CentralizarAoMostrar = true;
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto *l2 = new QVBoxLayout(Panel2);
-    l2->setContentsMargins(0, 0, 0, 0);
-    DGLista = new TDBGridC(Panel2);
-    DGLista->setObjectName(QStringLiteral("DGLista"));
-    DGLista->_01OrdenaPorTitulo = true;
-    l2->addWidget(DGLista);
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(88);
-    layout->addWidget(Panel2, 1);
-    layout->addWidget(Panel1);
+    QVBoxLayout *layout = PilhaSemMargem(this);
+    Panel2 = EmpilharPainel(layout, QStringLiteral("Panel2"));
+    MontarGrade(Panel2, QStringLiteral("DGListaDblClick"));
+    Panel1 = EmpilharPainel(layout, QStringLiteral("Panel1"), 88);
 
     PcTipoPesquisa = new QTabWidget(Panel1);
     PcTipoPesquisa->setObjectName(QStringLiteral("PcTipoPesquisa"));
     PcTipoPesquisa->setGeometry(1, 1, 598, 86);
 
-    TabPesquisaSimples = new QWidget;
-    TabPesquisaSimples->setObjectName(QStringLiteral("TabPesquisaSimples"));
+    TabPesquisaSimples = Pagina(PcTipoPesquisa, QStringLiteral("TabPesquisaSimples"), QStringLiteral("Simples"));
     lbPesquisaSimples = Rotulo(TabPesquisaSimples, QStringLiteral("Pesquisas Simples"), 8, 2);
     lbPesquisaSimples->setObjectName(QStringLiteral("lbPesquisaSimples"));
-    edtPesquisaSimples = new QLineEdit(TabPesquisaSimples);
-    edtPesquisaSimples->setObjectName(QStringLiteral("edtPesquisaSimples"));
-    edtPesquisaSimples->setGeometry(8, 18, 574, 21);
+    edtPesquisaSimples = Controle<QLineEdit>(TabPesquisaSimples, QStringLiteral("edtPesquisaSimples"), QRect(8, 18, 574, 21));
     Rotulo(TabPesquisaSimples, QStringLiteral("* Selecione a coluna a ser pesquisada."), 8, 42);
-    PcTipoPesquisa->addTab(TabPesquisaSimples, QStringLiteral("Simples"));
 
-    TabPesquisaAvancada = new QWidget;
-    TabPesquisaAvancada->setObjectName(QStringLiteral("TabPesquisaAvancada"));
+    TabPesquisaAvancada = Pagina(PcTipoPesquisa, QStringLiteral("TabPesquisaAvancada"), QStringLiteral("Avançada"));
     Rotulo(TabPesquisaAvancada, QStringLiteral("Pesquisas Avançada"), 8, 2);
-    edtPesquisaAvancada = new QLineEdit(TabPesquisaAvancada);
-    edtPesquisaAvancada->setObjectName(QStringLiteral("edtPesquisaAvancada"));
-    edtPesquisaAvancada->setGeometry(8, 18, 338, 21);
+    edtPesquisaAvancada = Controle<QLineEdit>(TabPesquisaAvancada, QStringLiteral("edtPesquisaAvancada"), QRect(8, 18, 338, 21));
     Rotulo(TabPesquisaAvancada, QStringLiteral("Ordenação Personalizada"), 352, 2);
-    dblOrdenacao = new TDBLookupComboBoxC(TabPesquisaAvancada);
-    dblOrdenacao->setObjectName(QStringLiteral("dblOrdenacao"));
-    dblOrdenacao->setGeometry(352, 18, 230, 21);
+    PrepararOrdenacao(Controle<TDBLookupComboBoxC>(TabPesquisaAvancada, QStringLiteral("dblOrdenacao"), QRect(352, 18, 230, 21)));
     Rotulo(TabPesquisaAvancada, QStringLiteral("* Digite a informação a ser pesquisada em todos os campos e aperte ENTER."), 8, 42);
-    PcTipoPesquisa->addTab(TabPesquisaAvancada, QStringLiteral("Avançada"));
 
-    TabFiltro = new QWidget;
-    TabFiltro->setObjectName(QStringLiteral("TabFiltro"));
+    TabFiltro = Pagina(PcTipoPesquisa, QStringLiteral("TabFiltro"), QStringLiteral("Filtro"));
     Rotulo(TabFiltro, QStringLiteral("Colunas"), 8, 2);
-    DBLookupComboBoxC1 = new TDBLookupComboBoxC(TabFiltro);
-    DBLookupComboBoxC1->setObjectName(QStringLiteral("DBLookupComboBoxC1"));
-    DBLookupComboBoxC1->setGeometry(8, 18, 200, 21);
-    btnAdicionarFiltro = new QToolButton(TabFiltro);
-    btnAdicionarFiltro->setObjectName(QStringLiteral("btnAdicionarFiltro"));
+    DBLookupComboBoxC1 = Controle<TDBLookupComboBoxC>(TabFiltro, QStringLiteral("DBLookupComboBoxC1"), QRect(8, 18, 200, 21));
+    btnAdicionarFiltro = Controle<QToolButton>(TabFiltro, QStringLiteral("btnAdicionarFiltro"), QRect(212, 16, 70, 24));
     btnAdicionarFiltro->setText(QStringLiteral("Adicionar "));
-    btnAdicionarFiltro->setAutoRaise(true);
-    btnAdicionarFiltro->setGeometry(212, 16, 70, 24);
-    btnLimparFiltro = new QToolButton(TabFiltro);
-    btnLimparFiltro->setObjectName(QStringLiteral("btnLimparFiltro"));
+    btnLimparFiltro = Controle<QToolButton>(TabFiltro, QStringLiteral("btnLimparFiltro"), QRect(284, 16, 60, 24));
     btnLimparFiltro->setText(QStringLiteral("Limpar "));
-    btnLimparFiltro->setAutoRaise(true);
-    btnLimparFiltro->setGeometry(284, 16, 60, 24);
+    for (QToolButton *b : {btnAdicionarFiltro, btnLimparFiltro})
+        b->setAutoRaise(true);
     Rotulo(TabFiltro, QStringLiteral("Filtros Aplicados"), 352, 2);
-    mFiltroAplicado = new QPlainTextEdit(TabFiltro);
-    mFiltroAplicado->setObjectName(QStringLiteral("mFiltroAplicado"));
+    mFiltroAplicado = Controle<QPlainTextEdit>(TabFiltro, QStringLiteral("mFiltroAplicado"), QRect(352, 18, 236, 40));
     mFiltroAplicado->setReadOnly(true);
     mFiltroAplicado->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mFiltroAplicado->setGeometry(352, 18, 236, 40);
-    PcTipoPesquisa->addTab(TabFiltro, QStringLiteral("Filtro"));
 
-    BtnPesquisar = CriarBotaoJanela(Panel1, QStringLiteral("BtnPesquisar"), QStringLiteral("Pesquisar"), QStringLiteral("F4"), 605, 20, 57, 49);
-    BtnConfirma = CriarBotaoJanela(Panel1, QStringLiteral("BtnConfirma"), QStringLiteral("Confirmar"), QStringLiteral("F9"), 662, 20, 57, 49);
-    BtnAlterar = CriarBotaoJanela(Panel1, QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), QStringLiteral("F1"), 719, 20, 57, 49);
-    BtnNovo = CriarBotaoJanela(Panel1, QStringLiteral("BtnNovo"), QStringLiteral("Novo"), QStringLiteral("F1"), 776, 20, 57, 49);
-    BtnImprimir = CriarBotaoJanela(Panel1, QStringLiteral("BtnImprimir"), QStringLiteral("Imprimir"), QStringLiteral("F1"), 833, 20, 57, 49);
+    // F1, F4 and F9 press their buttons also while hidden.
+    Comandos->CriarBotoes(Panel1, 20, 57, 49, {
+        {&BtnPesquisar, "BtnPesquisar", QStringLiteral("Pesquisar"), QStringLiteral("F4"), 605, [this] { BtnPesquisarClick(); }, Qt::Key_F4},
+        {&BtnConfirma, "BtnConfirma", QStringLiteral("Confirmar"), QStringLiteral("F9"), 662, [this] { BtnConfirmaClick(); }, Qt::Key_F9},
+        {&BtnAlterar, "BtnAlterar", QStringLiteral("Alterar"), QStringLiteral("F1"), 719, [this] { BtnAlterarClick(); }},
+        {&BtnNovo, "BtnNovo", QStringLiteral("Novo"), QStringLiteral("F1"), 776, [this] { BtnNovoClick(); }, Qt::Key_F1},
+        {&BtnImprimir, "BtnImprimir", QStringLiteral("Imprimir"), QStringLiteral("F1"), 833, [this] { BtnImprimirClick(); }},
+    }, TComandosJanela::MesmoOculto);
+    Comandos->Ligar(btnAdicionarFiltro, QStringLiteral("btnAdicionarFiltroClick"), [this] { btnAdicionarFiltroClick(); });
+    Comandos->Ligar(btnLimparFiltro, QStringLiteral("btnLimparFiltroClick"), [this] { btnLimparFiltroClick(); });
+    // Esc: nothing chosen.
+    Comandos->Tecla(QKeyCombination(Qt::Key_Escape), QStringLiteral("FormKeyDown"), [this] {
+        codigo = 0;
+        close();
+    });
 
     DSPesquisa = new DataSource(this);
     DSPesquisa->setObjectName(QStringLiteral("DSPesquisa"));
     DGLista->setDataSource(DSPesquisa);
-    QListaOrdenacao = CriarListaOrdenacao(this, dblOrdenacao, DSListaOrdenacao);
-    QListaColunas = new DataSet(this);
-    QListaColunas->setObjectName(QStringLiteral("QListaColunas"));
-    QListaColunas->setSql(QStringLiteral("select cast('' as varchar(150)) as campo, cast('' as varchar(150)) as caption, "
-                                         "cast('' as varchar(150)) as tipo"));
-    QListaColunas->setIndexFieldNames(QStringLiteral("caption"));
-    QListaColunas->setReadOnly(true);
+    QListaColunas = CriarQueryListaColunas(this);
     DSListaColunas = new DataSource(this, QListaColunas);
     DBLookupComboBoxC1->setKeyField(QStringLiteral("campo"));
     DBLookupComboBoxC1->setListField(QStringLiteral("caption"));
     DBLookupComboBoxC1->setListSource(DSListaColunas);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    EditarLista1 = PopupMenu1->addAction(QStringLiteral("Colunas"));
-    EditarLista1->setObjectName(QStringLiteral("EditarLista1"));
-    Ordenao1 = PopupMenu1->addAction(QStringLiteral("Ordenação"));
-    Ordenao1->setObjectName(QStringLiteral("Ordenao1"));
-    DGLista->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DGLista, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenu1->popup(DGLista->viewport()->mapToGlobal(p)); });
+    MontarMenuGrade(QStringLiteral("PopupMenu1"), QStringLiteral("EditarLista1"), QStringLiteral("Colunas"));
+    PopupMenu1 = MenuGrade;
+    EditarLista1 = EditarColunas;
 
-    DGLista->_04DepoisdeOrdenarLista = [this](TColumn &c) {
-        executar(QStringLiteral("DGLista_04DepoisdeOrdenarLista"), [&] { DGLista_04DepoisdeOrdenarLista(c); });
-    };
-    DGLista->_09DBLookupOrdenacao = dblOrdenacao;
-    dblOrdenacao->_OnChange = [this](QWidget *) { executar(QStringLiteral("dblOrdenacao_OnChange"), [this] { dblOrdenacao_OnChange(); }); };
-
-    auto ligar = [this](QToolButton *b, const QString &rotina, void (TFPesquisaPadrao::*h)()) {
-        connect(b, &QToolButton::clicked, this, [this, rotina, h] { executar(rotina, [&] { (this->*h)(); }); });
-    };
-    ligar(BtnPesquisar, QStringLiteral("BtnPesquisarClick"), &TFPesquisaPadrao::BtnPesquisarClick);
-    ligar(BtnConfirma, QStringLiteral("BtnConfirmaClick"), &TFPesquisaPadrao::BtnConfirmaClick);
-    ligar(BtnAlterar, QStringLiteral("BtnAlterarClick"), &TFPesquisaPadrao::BtnAlterarClick);
-    ligar(BtnNovo, QStringLiteral("BtnNovoClick"), &TFPesquisaPadrao::BtnNovoClick);
-    ligar(BtnImprimir, QStringLiteral("BtnImprimirClick"), &TFPesquisaPadrao::BtnImprimirClick);
-    ligar(btnAdicionarFiltro, QStringLiteral("btnAdicionarFiltroClick"), &TFPesquisaPadrao::btnAdicionarFiltroClick);
-    ligar(btnLimparFiltro, QStringLiteral("btnLimparFiltroClick"), &TFPesquisaPadrao::btnLimparFiltroClick);
-    connect(DGLista, &QAbstractItemView::doubleClicked, this,
-            [this] { executar(QStringLiteral("DGListaDblClick"), [this] { DGListaDblClick(); }); });
-    connect(edtPesquisaSimples, &QLineEdit::textChanged, this,
-            [this] { executar(QStringLiteral("edtPesquisaSimplesChange"), [this] { edtPesquisaSimplesChange(); }); });
-    connect(PcTipoPesquisa, &QTabWidget::currentChanged, this,
-            [this] { executar(QStringLiteral("PcTipoPesquisaChange"), [this] { PcTipoPesquisaChange(); }); });
-    connect(EditarLista1, &QAction::triggered, this,
-            [this] { executar(QStringLiteral("EditarLista1Click"), [this] { EditarLista1Click(); }); });
-    connect(Ordenao1, &QAction::triggered, this,
-            [this] { executar(QStringLiteral("Ordenao1Click"), [this] { Ordenao1Click(); }); });
+    connect(edtPesquisaSimples, &QLineEdit::textChanged, this, [this] {
+        Comandos->Executar(QStringLiteral("edtPesquisaSimplesChange"), [this] { edtPesquisaSimplesChange(); });
+    });
+    connect(PcTipoPesquisa, &QTabWidget::currentChanged, this, [this] {
+        Comandos->Executar(QStringLiteral("PcTipoPesquisaChange"), [this] { PcTipoPesquisaChange(); });
+    });
     DGLista->installEventFilter(this);
     edtPesquisaSimples->installEventFilter(this);
     edtPesquisaAvancada->installEventFilter(this);
-
-    m_teclas = new PreVisualizacaoTeclas(this, ModuloErro, [this](QKeyEvent *k) { return FormKeyDown(k); });
 }
 
 TFPesquisaPadrao::~TFPesquisaPadrao() = default;
 
-void TFPesquisaPadrao::executar(const QString &rotina, const std::function<void()> &fn)
+void TFPesquisaPadrao::HabilitarRotinas()
 {
-    guarded(ModuloErro, QString(), rotina, fn);
+    TJanelaGrade::HabilitarRotinas();
+    const TGanchosJanelas &g = GanchosJanelas();
+    HabilitarSe(BtnNovo, bool(AoNovo));
+    HabilitarSe(BtnAlterar, bool(AoAlterar));
+    HabilitarSe(BtnImprimir, bool(g.ImprimirGrade));
+    // Without the column list the page would offer an empty list and buttons that do nothing.
+    PcTipoPesquisa->setTabEnabled(PcTipoPesquisa->indexOf(TabFiltro),
+                                  g.MontarListaCampos && g.AdicionarFiltro && g.LimparFiltro);
 }
 
 void TFPesquisaPadrao::FormShow()
 {
-    CarregaConfiguracaoFormulario(this, CodigoUltimaOrdenacao);
-    AtivarDicas(this);
+    TJanelaGrade::FormShow();
     codigo = 0;
     {
         const QSignalBlocker b(PcTipoPesquisa);
@@ -199,30 +156,46 @@ void TFPesquisaPadrao::FormShow()
     parametro.clear();
     IniciaLista();
     resize(917, 482);
+    escolherColunaPesquisa();
     MudaLabelPesquisar();
 }
 
 void TFPesquisaPadrao::IniciaLista()
 {
-    executar(QStringLiteral("IniciaLista"), [this] {
+    Comandos->Executar(QStringLiteral("IniciaLista"), [this] {
         DataSet *ds = DSPesquisa->dataSet();
         if (!ds)
             return;
         ds->close();
         ds->clearFilter();
-        for (int i = 1; i <= 20; ++i) {
-            const TParametroC &p = Parametros[i];
-            if (!p.Campo.isEmpty() && !p.valor.isEmpty())
-                ds->setParam(p.Campo, p.valor); // a parameter the query lacks is an error
-        }
+        PassarParametros(ds, false); // a parameter the query lacks is an error
         ds->open();
-        CarregarOrdenacao(Modulo, QListaOrdenacao, dblOrdenacao, CodigoUltimaOrdenacao, DGLista);
+        CarregarOrdenacaoModulo();
+    });
+}
+
+void TFPesquisaPadrao::escolherColunaPesquisa()
+{
+    Comandos->Executar(QStringLiteral("MudaLabelPesquisar"), [this] {
+        DataSet *ds = DSPesquisa->dataSet();
+        if (!ds || !ds->isActive() || !ds->indexFieldNames().trimmed().isEmpty() || AplicaOrdenacaoTitulo())
+            return;
+        QString campo;
+        if (const DataSet *lista = ListaChamada ? ListaChamada->dataSet() : nullptr) {
+            const QStringList ordem = CamposOrdenacao(lista->indexFieldNames());
+            if (!ordem.isEmpty() && ds->findField(ordem.first()))
+                campo = ordem.first();
+        }
+        if (campo.isEmpty() && DGLista->visibleColumnCount() > 0)
+            campo = DGLista->visibleColumn(0)->FieldName;
+        if (!campo.isEmpty())
+            DGLista->Ordenar(campo);
     });
 }
 
 void TFPesquisaPadrao::FormClose()
 {
-    SalvaConfiguracaoFormulario(this, CodigoUltimaOrdenacao);
+    TJanelaGrade::FormClose();
     DataSet *ds = DSPesquisa->dataSet();
     if (!ds)
         return;
@@ -233,29 +206,6 @@ void TFPesquisaPadrao::FormClose()
     ds->close();
     if (!SqlOriginal.isEmpty())
         ds->setSql(SqlOriginal);
-}
-
-bool TFPesquisaPadrao::FormKeyDown(QKeyEvent *Key)
-{
-    if (Key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
-        return false;
-    switch (Key->key()) {
-    case Qt::Key_Escape:
-        codigo = 0;
-        close();
-        return true;
-    case Qt::Key_F4:
-        executar(QStringLiteral("BtnPesquisarClick"), [this] { BtnPesquisarClick(); });
-        return true;
-    case Qt::Key_F9:
-        executar(QStringLiteral("BtnConfirmaClick"), [this] { BtnConfirmaClick(); });
-        return true;
-    case Qt::Key_F1:
-        executar(QStringLiteral("BtnNovoClick"), [this] { BtnNovoClick(); });
-        return true;
-    default:
-        return false;
-    }
 }
 
 void TFPesquisaPadrao::BtnConfirmaClick()
@@ -284,16 +234,19 @@ void TFPesquisaPadrao::BtnPesquisarClick()
 
 void TFPesquisaPadrao::BtnNovoClick()
 {
-    LimparControleAtivo(this);
-    if (AoNovo)
-        AoNovo(DSPesquisa);
+    chamar(AoNovo);
 }
 
 void TFPesquisaPadrao::BtnAlterarClick()
 {
+    chamar(AoAlterar);
+}
+
+void TFPesquisaPadrao::chamar(const std::function<void(DataSource *)> &rotina)
+{
     LimparControleAtivo(this);
-    if (AoAlterar)
-        AoAlterar(DSPesquisa);
+    if (rotina)
+        rotina(DSPesquisa);
 }
 
 void TFPesquisaPadrao::BtnImprimirClick()
@@ -329,36 +282,22 @@ void TFPesquisaPadrao::PcTipoPesquisaChange()
 
 void TFPesquisaPadrao::btnAdicionarFiltroClick()
 {
+    LimparControleAtivo(this);
     if (GanchosJanelas().AdicionarFiltro)
         GanchosJanelas().AdicionarFiltro(this);
 }
 
 void TFPesquisaPadrao::btnLimparFiltroClick()
 {
+    LimparControleAtivo(this);
     if (GanchosJanelas().LimparFiltro)
         GanchosJanelas().LimparFiltro(this);
 }
 
-void TFPesquisaPadrao::DGLista_04DepoisdeOrdenarLista(TColumn &)
+void TFPesquisaPadrao::DGLista_04DepoisdeOrdenarLista(TColumn &Column)
 {
-    CodigoUltimaOrdenacao = 0;
+    TJanelaGrade::DGLista_04DepoisdeOrdenarLista(Column);
     MudaLabelPesquisar();
-}
-
-void TFPesquisaPadrao::EditarLista1Click()
-{
-    ConfigurarColunasGrade(DGLista);
-}
-
-void TFPesquisaPadrao::Ordenao1Click()
-{
-    ChamaListaOrdenacao(Modulo, DGLista);
-    CarregarOrdenacao(Modulo, QListaOrdenacao, dblOrdenacao, CodigoUltimaOrdenacao, DGLista);
-}
-
-void TFPesquisaPadrao::dblOrdenacao_OnChange()
-{
-    AplicarOrdenacaoEscolhida(QListaOrdenacao, dblOrdenacao, DGLista, CodigoUltimaOrdenacao);
 }
 
 bool TFPesquisaPadrao::AplicaOrdenacaoTitulo()
@@ -380,7 +319,7 @@ bool TFPesquisaPadrao::AplicaOrdenacaoTitulo()
 
 void TFPesquisaPadrao::MudaLabelPesquisar()
 {
-    executar(QStringLiteral("MudaLabelPesquisar"), [this] {
+    Comandos->Executar(QStringLiteral("MudaLabelPesquisar"), [this] {
         DataSet *ds = DSPesquisa->dataSet();
         if (PcTipoPesquisa->currentWidget() != TabPesquisaSimples || !ds)
             return;
@@ -404,7 +343,7 @@ bool TFPesquisaPadrao::eventFilter(QObject *obj, QEvent *e)
         auto *k = static_cast<QKeyEvent *>(e);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (enter && obj == DGLista) {
-            executar(QStringLiteral("BtnConfirmaClick"), [this] { BtnConfirmaClick(); });
+            Comandos->Acionar(BtnConfirma);
             return true;
         }
         if (enter && obj == edtPesquisaSimples) {
@@ -412,41 +351,12 @@ bool TFPesquisaPadrao::eventFilter(QObject *obj, QEvent *e)
             return true;
         }
         if (enter && obj == edtPesquisaAvancada) {
-            executar(QStringLiteral("edtPesquisaAvancadaKeyPress"), [this] {
+            Comandos->Executar(QStringLiteral("edtPesquisaAvancadaKeyPress"), [this] {
                 PesquisaFiltrarLista(DGLista, DSPesquisa, edtPesquisaAvancada->text(), PesquisaAvancada);
                 DGLista->setFocus();
             });
             return true;
         }
     }
-    return QDialog::eventFilter(obj, e);
-}
-
-void TFPesquisaPadrao::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    m_fechado = false;
-    if (!e->spontaneous())
-        executar(QStringLiteral("FormShow"), [this] { FormShow(); });
-}
-
-void TFPesquisaPadrao::closeEvent(QCloseEvent *e)
-{
-    done(QDialog::Rejected);
-    e->accept();
-}
-
-void TFPesquisaPadrao::done(int r)
-{
-    if (!m_fechado) {
-        m_fechado = true;
-        executar(QStringLiteral("FormClose"), [this] { FormClose(); });
-    }
-    QDialog::done(r);
-}
-
-void TFPesquisaPadrao::reject()
-{
-    codigo = 0;
-    close();
+    return TJanelaGrade::eventFilter(obj, e);
 }

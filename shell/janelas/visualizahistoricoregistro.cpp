@@ -2,21 +2,16 @@
 
 #include "shell/framework/bindings.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 TFVisualizaHistoricoRegistro::TFVisualizaHistoricoRegistro(QWidget *parent)
-    : QDialog(parent)
+    : TJanelaBase(QStringLiteral("FVisualizaHistoricoRegistro"), parent, BordaFerramenta)
 {
-    setObjectName(QStringLiteral("FVisualizaHistoricoRegistro"));
-    setWindowTitle(QStringLiteral("Visualizar"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(307, 252);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    Apresentar(QStringLiteral("FVisualizaHistoricoRegistro"), QStringLiteral("Visualizar"), QSize(307, 252));
+    CentralizarAoMostrar = true;
+    QVBoxLayout *layout = PilhaSemMargem(this);
     dbmHistorico = new QPlainTextEdit(this);
     dbmHistorico->setObjectName(QStringLiteral("dbmHistorico"));
     dbmHistorico->setReadOnly(true);
@@ -31,6 +26,7 @@ TFVisualizaHistoricoRegistro::TFVisualizaHistoricoRegistro(QWidget *parent)
     PainelRodape->setStyleSheet(QStringLiteral("background: white;"));
     layout->addWidget(dbmHistorico, 1);
     layout->addWidget(PainelRodape);
+    Comandos->Tecla(QKeyCombination(Qt::Key_Escape), QStringLiteral("FormKeyDown"), [this] { close(); });
     m_link = new FieldLink(this);
     m_link->onRead = [this] {
         QString t = m_link->active() ? m_link->value().toString() : QString();
@@ -44,13 +40,4 @@ void TFVisualizaHistoricoRegistro::Vincular(DataSource *ds, const QString &campo
     m_link->setFieldName(campo);
     m_link->setDataSource(ds);
     m_link->onRead();
-}
-
-void TFVisualizaHistoricoRegistro::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }

@@ -1,14 +1,13 @@
 #pragma once
-#include <QDialog>
+#include "core/ui/janelabase.h"
 
 class DataSource;
 class FieldLink;
-class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 
 // Shows the text of one history row; Esc closes.
-class TFVisualizaHistoricoRegistro : public QDialog
+class TFVisualizaHistoricoRegistro : public TJanelaBase
 {
     Q_OBJECT
 public:
@@ -19,9 +18,6 @@ public:
 
     // Binds the memo to a field of a data source (the history rows' "informacoes").
     void Vincular(DataSource *ds, const QString &campo);
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     FieldLink *m_link = nullptr;

@@ -1,19 +1,15 @@
 #include "shell/principal/calculadora.h"
 
+#include "core/base/erros.h"
 #include "core/base/interacao.h"
-#include "core/base/errorlog.h"
 
-#include <QEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include <cstdlib>
-#include <stdexcept>
 
 namespace {
 
@@ -26,8 +22,7 @@ long long inteiro(const QString &texto)
         t.remove(0, 1);
     const int v = t.toInt(&ok, 10);
     if (!ok)
-        throw std::invalid_argument(
-            QStringLiteral("'%1' não é um valor inteiro válido").arg(texto).toStdString());
+        Falhar(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
     return v;
 }
 
@@ -60,8 +55,9 @@ TResultadoCalculadora SubtrairDuracoes(const QString &h1, const QString &m1, con
 }
 
 TFCalculadora::TFCalculadora(QWidget *parent)
-    : QDialog(parent, Qt::Tool)
+    : TJanelaBase(QStringLiteral("Calculadora"), parent, Qt::Tool)
 {
+    CentralizarAoMostrar = true;
     setObjectName(QStringLiteral("FCalculadora"));
     setWindowTitle(QStringLiteral("Calculadora"));
     setFixedSize(246, 224);
@@ -71,7 +67,6 @@ TFCalculadora::TFCalculadora(QWidget *parent)
     auto edit = [&](const char *nome) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
-        e->installEventFilter(this);
         return e;
     };
     edtHoras1 = edit("edtHoras1");
@@ -91,22 +86,18 @@ TFCalculadora::TFCalculadora(QWidget *parent)
         g->addWidget(linhas[i][0], i * 2 + 1, 0);
         g->addWidget(linhas[i][1], i * 2 + 1, 1);
     }
-    Button1 = new QPushButton(QStringLiteral("Adição"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Apagar"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(QStringLiteral("Subtração"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    for (QPushButton *b : {Button1, Button2, Button3})
-        b->setAutoDefault(false);
+    Button1 = CriarBotaoDialogo(this, QStringLiteral("Button1"), QStringLiteral("Adição"));
+    Button2 = CriarBotaoDialogo(this, QStringLiteral("Button2"), QStringLiteral("Apagar"));
+    Button3 = CriarBotaoDialogo(this, QStringLiteral("Button3"), QStringLiteral("Subtração"));
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(Button1);
     botoes->addWidget(Button2);
     botoes->addWidget(Button3);
     g->addLayout(botoes, 6, 0, 1, 2);
-    connect(Button1, &QPushButton::clicked, this, &TFCalculadora::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFCalculadora::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TFCalculadora::Button3Click);
+    Comandos->Ligar(Button1, QStringLiteral("Button1Click"), [this] { Button1Click(); });
+    Comandos->Ligar(Button2, QStringLiteral("Button2Click"), [this] { Button2Click(); });
+    Comandos->Ligar(Button3, QStringLiteral("Button3Click"), [this] { Button3Click(); });
+    UsarEnterComoTab();
 }
 
 bool TFCalculadora::algumVazio() const
@@ -119,13 +110,7 @@ void TFCalculadora::Button1Click()
 {
     if (algumVazio())
         return;
-    try {
-        const auto r = SomarDuracoes(edtHoras1->text(), edtMinutos1->text(), edtHoras2->text(), edtMinutos2->text());
-        edtResultadoH->setText(r.Horas);
-        edtResultadoM->setText(r.Minutos);
-    } catch (const std::exception &e) {
-        MostrarAlerta(QString::fromStdString(e.what()), TAPressioneESC);
-    }
+    mostrar(SomarDuracoes(edtHoras1->text(), edtMinutos1->text(), edtHoras2->text(), edtMinutos2->text()));
 }
 
 void TFCalculadora::Button2Click()
@@ -140,32 +125,11 @@ void TFCalculadora::Button3Click()
         MostrarAlerta(QStringLiteral("Informe Todos os Campos!"), TAPressioneESC);
         return;
     }
-    try {
-        const auto r = SubtrairDuracoes(edtHoras1->text(), edtMinutos1->text(), edtHoras2->text(), edtMinutos2->text());
-        edtResultadoH->setText(r.Horas);
-        edtResultadoM->setText(r.Minutos);
-    } catch (const std::exception &e) {
-        MostrarAlerta(QString::fromStdString(e.what()), TAPressioneESC);
-    }
+    mostrar(SubtrairDuracoes(edtHoras1->text(), edtMinutos1->text(), edtHoras2->text(), edtMinutos2->text()));
 }
 
-bool TFCalculadora::eventFilter(QObject *obj, QEvent *e)
+void TFCalculadora::mostrar(const TResultadoCalculadora &r)
 {
-    // Enter moves to the next field.
-    if (e->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(obj)) {
-        const int k = static_cast<QKeyEvent *>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(obj, e);
-}
-
-// Centred on the desktop: Qt would centre it over its owner, the main window's strip at the top.
-void TFCalculadora::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (QScreen *tela = QGuiApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
+    edtResultadoH->setText(r.Horas);
+    edtResultadoM->setText(r.Minutos);
 }

@@ -1,13 +1,14 @@
 #pragma once
-#include <QDialog>
+#include "core/ui/janelabase.h"
+
 #include <QString>
 
 class QLineEdit;
 class QPushButton;
 
 // Whole minutes of two durations added or subtracted. Texts are the hours and minutes as the
-// user typed them; a text that is not an integer throws std::invalid_argument with the message
-// shown to the user.
+// user typed them; a text that is not an integer throws ErroPrx with the message shown to the
+// user.
 struct TResultadoCalculadora
 {
     QString Horas;
@@ -18,7 +19,7 @@ TResultadoCalculadora SomarDuracoes(const QString &h1, const QString &m1, const 
 TResultadoCalculadora SubtrairDuracoes(const QString &h1, const QString &m1, const QString &h2, const QString &m2);
 
 // The hour calculator: adds or subtracts two durations given as hours and minutes.
-class TFCalculadora : public QDialog
+class TFCalculadora : public TJanelaBase
 {
     Q_OBJECT
 public:
@@ -34,15 +35,11 @@ public:
     QPushButton *Button2 = nullptr; // "Apagar"
     QPushButton *Button3 = nullptr; // "Subtração"
 
-public slots:
     void Button1Click();
     void Button2Click();
     void Button3Click();
 
-protected:
-    bool eventFilter(QObject *obj, QEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-
 private:
     bool algumVazio() const;
+    void mostrar(const TResultadoCalculadora &r);
 };

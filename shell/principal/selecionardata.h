@@ -1,6 +1,7 @@
 #pragma once
+#include "core/ui/janelabase.h"
+
 #include <QDate>
-#include <QDialog>
 
 class QLineEdit;
 class QPushButton;
@@ -11,7 +12,7 @@ QDate LerDataMascara(const QString &texto);
 
 // The date-range dialog: asks for a period and writes the punches of an AFD file that fall in
 // it to a new file.
-class TFSelecionarData : public QDialog
+class TFSelecionarData : public TJanelaBase
 {
     Q_OBJECT
 public:
@@ -22,11 +23,5 @@ public:
     QPushButton *BtnConfirmar = nullptr;
     QPushButton *BtnCancelar = nullptr;
 
-public slots:
     void BtnConfirmarClick();
-
-protected:
-    bool eventFilter(QObject *obj, QEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QSaveFile>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -148,7 +149,19 @@ private Q_SLOTS:
         const int modoExistente = modo(existente.fileName());
         existente.close();
         const QString afd = CriarPastaPrivada(QStringLiteral("AFD/2025"));
+        // Whole-file writes (AFD downloads, legal files, entity files): owner-only when they
+        // appear, also over a file an older version left readable.
+        QList<int> modosGravacao;
+        for (int vez = 0; vez < 2; ++vez) {
+            QSaveFile g(CaminhoDados(QStringLiteral("AFD/2025/afd.txt")));
+            QVERIFY(AbrirGravacaoPrivada(g));
+            g.write("0000000011...");
+            QVERIFY(g.commit());
+            modosGravacao << modo(g.fileName());
+            QVERIFY(::chmod(QFile::encodeName(g.fileName()).constData(), 0644) == 0);
+        }
         ::umask(umaskAnterior);
+        QCOMPARE(modosGravacao, QList<int>({0600, 0600}));
 
         QCOMPARE(modoPastaNova, 0711);
         QCOMPARE(modo(pastaLog), 0700);

@@ -1,3 +1,4 @@
+#include "core/base/errorlog.h"
 #include "core/base/padroes.h"
 #include "devices/rwtech/cifrapacote.h"
 #include "devices/rwtech/lemarcacao.h"
@@ -76,6 +77,11 @@ private slots:
     void contagemAnunciadaEnorme();
     void chaveDoProgramaInvalida();
     void logSoComCabecalhos();
+    void preenchimentoEntrePacotes_data();
+    void preenchimentoEntrePacotes();
+    void dataIlegivelNaoEntra();
+    void lerMarcacoesDoDriver_data();
+    void lerMarcacoesDoDriver();
 
 private:
     std::unique_ptr<TcLeMarcacao> executar(int nsr);
@@ -415,6 +421,108 @@ void TstRwtechMarcacoes::logSoComCabecalhos()
         const int bytes = l.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
         QVERIFY2(bytes == (l.contains(QLatin1String("descriptografado")) ? 23 : 32), qPrintable(l));
     }
+}
+
+// Whole blocks that decrypt to 0xFF before a packet's frame start are filler, not a packet.
+void TstRwtechMarcacoes::preenchimentoEntrePacotes_data()
+{
+    QTest::addColumn<int>("aposPacote");
+    QTest::addColumn<int>("blocos");
+    QTest::newRow("um bloco apos o pacote 2") << 2 << 1;
+    QTest::newRow("dois blocos apos a resposta") << 0 << 2;
+    QTest::newRow("tres blocos apos o pacote 1") << 1 << 3;
+}
+
+void TstRwtechMarcacoes::preenchimentoEntrePacotes()
+{
+    QFETCH(int, aposPacote);
+    QFETCH(int, blocos);
+    m_sim->definirRegistros(registros(gerar(25)));
+    SimuladorRWTech::Falhas f;
+    f.preenchimentoAposPacote = aposPacote;
+    f.blocosPreenchimento = blocos;
+    m_sim->definirFalhas(f);
+    const auto cmd = executar(1);
+    QCOMPARE(cmd->ErroComando.Erro, 84);
+    QCOMPARE(cmd->ListaMarcacoes.Count(), 25);
+    QCOMPARE(cmd->ListaMarcacoes.Objects(24).NSR, 25);
+    QCOMPARE(hexes(m_sim->confirmacoes()), QStringList({"00030001", "00030002", "00030003"}));
+}
+
+// A record whose date or time is no date or time is never handed on: skipped and logged.
+void TstRwtechMarcacoes::dataIlegivelNaoEntra()
+{
+    const QDateTime t(QDate(2024, 1, 2), QTime(9, 30));
+    QByteArray fevereiro31 = SimuladorRWTech::registro(2, 222, t);
+    fevereiro31[13] = 31;
+    fevereiro31[14] = 2;
+    QByteArray mes13 = SimuladorRWTech::registro(3, 333, t);
+    mes13[14] = 13;
+    QByteArray hora25 = SimuladorRWTech::registro(4, 444, t);
+    hora25[17] = 25;
+    m_sim->definirRegistros({SimuladorRWTech::registro(1, 111, t), fevereiro31, mes13, hora25,
+                             SimuladorRWTech::registro(5, 555, t)});
+    QStringList linhas;
+    m_rep.Log.MemoLog = [&](const QString &l) { linhas << l; };
+    const auto cmd = executar(1);
+    QCOMPARE(cmd->ErroComando.Erro, 84);
+    QCOMPARE(cmd->ListaMarcacoes.Count(), 2);
+    QCOMPARE(cmd->ListaMarcacoes.Objects(0).NSR, 1);
+    QCOMPARE(cmd->ListaMarcacoes.Objects(1).NSR, 5);
+    QVERIFY(linhas.contains(QStringLiteral("Marcação NSR 2 ignorada: data ou hora inválida (31/02/2024 09:30)")));
+    QVERIFY(linhas.contains(QStringLiteral("Marcação NSR 4 ignorada: data ou hora inválida (02/01/2024 25:30)")));
+    QFile log(ArquivoLogErro());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(log.readAll());
+    QVERIFY(texto.contains(QStringLiteral("Marcação NSR 3 ignorada: data ou hora inválida (02/13/2024 09:30)")));
+}
+
+// True for a clean download, also of no punches; false when the clock answered an error.
+// The punches are appended to the caller's list, and the announced count comes back.
+void TstRwtechMarcacoes::lerMarcacoesDoDriver_data()
+{
+    QTest::addColumn<int>("quantidade");
+    QTest::addColumn<int>("statusResposta");
+    QTest::addColumn<int>("bccErradoNoPacote");
+    QTest::addColumn<bool>("resultado");
+    QTest::addColumn<int>("tomadas");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("25") << 25 << 0x54 << -1 << true << 25 << "Sucesso!";
+    QTest::newRow("nenhuma") << 0 << 0x54 << -1 << true << 0 << "Sucesso!";
+    QTest::newRow("comando nao suportado") << 25 << 4 << -1 << false << 0
+                                           << "Comando não suportado ou desconhecido!";
+    QTest::newRow("BCC errado no pacote 2") << 25 << 0x54 << 2 << false << 10 << "Erro de BCC!";
+}
+
+void TstRwtechMarcacoes::lerMarcacoesDoDriver()
+{
+    QFETCH(int, quantidade);
+    QFETCH(int, statusResposta);
+    QFETCH(int, bccErradoNoPacote);
+    QFETCH(bool, resultado);
+    QFETCH(int, tomadas);
+    QFETCH(QString, mensagem);
+    m_sim->definirRegistros(registros(gerar(quantidade)));
+    SimuladorRWTech::Falhas f;
+    f.statusResposta = static_cast<quint8>(statusResposta);
+    f.bccErradoNoPacote = bccErradoNoPacote;
+    m_sim->definirFalhas(f);
+    QStringList linhas;
+    m_rep.Log.MemoLog = [&](const QString &l) {
+        if (!l.startsWith(QLatin1String("Pacote")))
+            linhas << l;
+    };
+
+    TListaMarcacoes lista;
+    lista.New().NSR = 999;
+    int total = -7;
+    QCOMPARE(m_rep.LerMarcacoes(QStringLiteral("127.0.0.1"), 1, lista, total), resultado);
+    QCOMPARE(total, quantidade);
+    QCOMPARE(lista.Count(), 1 + tomadas);
+    QCOMPARE(lista.Objects(0).NSR, 999);
+    if (tomadas > 0)
+        QCOMPARE(lista.Objects(tomadas).NSR, tomadas);
+    QCOMPARE(linhas, QStringList{mensagem});
 }
 
 QTEST_GUILESS_MAIN(TstRwtechMarcacoes)

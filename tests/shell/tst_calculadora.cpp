@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 class TstCalculadora : public QObject
@@ -98,6 +99,69 @@ private Q_SLOTS:
         c.Button2->click();
         for (QLineEdit *e : c.findChildren<QLineEdit *>())
             QVERIFY(e->text().isEmpty());
+    }
+
+    // Enter walks the edits and then presses the first button; Esc closes.
+    void calculadoraComEnter()
+    {
+        PromptRecorder prompts;
+        TFCalculadora c;
+        c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        c.edtHoras1->setFocus();
+        for (const char *v : {"07", "50", "03", "25", "", ""}) {
+            QTest::keyClicks(c.focusWidget(), QString::fromLatin1(v));
+            QTest::keyClick(c.focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(c.focusWidget(), c.Button1);
+        QTest::keyClick(c.focusWidget(), Qt::Key_Return);
+        QCOMPARE(c.edtResultadoH->text(), QStringLiteral("11"));
+        QCOMPARE(c.edtResultadoM->text(), QStringLiteral("15"));
+        QTest::keyClick(c.focusWidget(), Qt::Key_Escape);
+        QVERIFY(!c.isVisible());
+        QCOMPARE(c.result(), int(QDialog::Rejected));
+    }
+
+    void selecionarDataTeclas_data()
+    {
+        QTest::addColumn<QList<int>>("teclas"); // after both dates are typed, Enter between them
+        QTest::addColumn<int>("resultado");
+        QTest::addColumn<bool>("gera");
+        QTest::newRow("Enter to the button, Enter confirms") << QList<int>{Qt::Key_Return, Qt::Key_Return} << int(QDialog::Accepted) << true;
+        QTest::newRow("Enter stops on the button") << QList<int>{Qt::Key_Return} << -1 << false;
+        QTest::newRow("F9 confirms") << QList<int>{Qt::Key_F9} << int(QDialog::Accepted) << true;
+        QTest::newRow("F10 cancels") << QList<int>{Qt::Key_F10} << int(QDialog::Rejected) << false;
+        QTest::newRow("Esc cancels") << QList<int>{Qt::Key_Escape} << int(QDialog::Rejected) << false;
+    }
+    void selecionarDataTeclas()
+    {
+        QFETCH(QList<int>, teclas);
+        QFETCH(int, resultado);
+        QFETCH(bool, gera);
+        PromptRecorder prompts;
+        bool gerado = false;
+        Acoes::Registrar<Acoes::GerarAFDPeriodo>(Acoes::GerarAFDPeriodoNome, [&](const QDate &, const QDate &) { gerado = true; });
+        TFSelecionarData d;
+        QSignalSpy fim(&d, &QDialog::finished);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.edtDTInicial->setFocus();
+        QTest::keyClicks(d.edtDTInicial, QStringLiteral("01032025"));
+        QTest::keyClick(d.edtDTInicial, Qt::Key_Return);
+        QCOMPARE(d.focusWidget(), d.edtDTFinal);
+        QTest::keyClicks(d.edtDTFinal, QStringLiteral("31032025"));
+        for (int t : teclas)
+            QTest::keyClick(d.focusWidget(), Qt::Key(t));
+        if (resultado < 0) {
+            QCOMPARE(d.focusWidget(), d.BtnConfirmar);
+            QVERIFY(fim.isEmpty());
+        } else {
+            QCOMPARE(fim.size(), 1);
+            QCOMPARE(fim.first().first().toInt(), resultado);
+        }
+        QCOMPARE(gerado, gera);
+        QVERIFY(prompts.alertas.isEmpty());
+        Acoes::Remover(Acoes::GerarAFDPeriodoNome);
     }
 
     // The date-range dialog: an empty or impossible date is refused with a message, a valid

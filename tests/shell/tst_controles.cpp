@@ -5,8 +5,10 @@
 #include "shell/framework/dbgridc.h"
 #include "core/dados/datasetmodel.h"
 #include "core/base/erros.h"
+#include "core/ui/botaojanela.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QAbstractProxyModel>
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QHBoxLayout>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -142,6 +145,78 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), a);
     }
 
+    // Enter walks the fields of a register form: a check box is passed without being ticked,
+    // the "..." button beside a lookup is passed over (and never pressed, even when Tab put
+    // the focus on it), the confirm button gets the focus with its mark and confirms on the
+    // next Enter, or at once when it is the form's BotaoConfirmar.
+    void enterAsTabForm_data()
+    {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<bool>("confirmarAoChegar");
+        QTest::addColumn<bool>("confirmarHabilitado");
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<int>("confirmados");
+        QTest::newRow("edit to check box") << "edtNome" << false << true << "chkExterior" << 0;
+        QTest::newRow("check box not ticked") << "chkExterior" << false << true << "dblCidade" << 0;
+        QTest::newRow("lookup passes the search button") << "dblCidade" << false << true << "edtValor" << 0;
+        QTest::newRow("search button focused by Tab not pressed") << "btnPesquisaCidade" << false << true << "edtValor" << 0;
+        QTest::newRow("last field stops on confirm") << "edtValor" << false << true << "BtnConfirmar" << 0;
+        QTest::newRow("focused confirm button confirms") << "BtnConfirmar" << false << true << "BtnConfirmar" << 1;
+        QTest::newRow("BotaoConfirmar: last field confirms") << "edtValor" << true << true << "BtnConfirmar" << 1;
+        QTest::newRow("confirm disabled: wraps to the first") << "edtValor" << true << false << "edtNome" << 0;
+    }
+    void enterAsTabForm()
+    {
+        QFETCH(QString, inicio);
+        QFETCH(bool, confirmarAoChegar);
+        QFETCH(bool, confirmarHabilitado);
+        QFETCH(QString, depois);
+        QFETCH(int, confirmados);
+        QDialog form;
+        auto *l = new QVBoxLayout(&form);
+        auto *nome = new TDBEditC(&form);
+        nome->setObjectName(QStringLiteral("edtNome"));
+        auto *exterior = new QCheckBox(QStringLiteral("Exterior"), &form);
+        exterior->setObjectName(QStringLiteral("chkExterior"));
+        auto *linha = new QHBoxLayout;
+        auto *cidade = new TDBLookupComboBoxC(&form);
+        cidade->setObjectName(QStringLiteral("dblCidade"));
+        auto *pesquisa = new QToolButton(&form);
+        pesquisa->setObjectName(QStringLiteral("btnPesquisaCidade"));
+        pesquisa->setText(QStringLiteral("..."));
+        pesquisa->setFocusPolicy(Qt::StrongFocus);
+        linha->addWidget(cidade);
+        linha->addWidget(pesquisa);
+        auto *valor = new TDBEditC(&form);
+        valor->setObjectName(QStringLiteral("edtValor"));
+        QToolButton *confirmar = CriarBotaoJanela(&form, QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"),
+                                                 QStringLiteral("F9"), 0, 0, 57, 49);
+        confirmar->setEnabled(confirmarHabilitado);
+        l->addWidget(nome);
+        l->addWidget(exterior);
+        l->addLayout(linha);
+        l->addWidget(valor);
+        l->addWidget(confirmar);
+        int pesquisas = 0, cliques = 0;
+        connect(pesquisa, &QToolButton::clicked, [&] { ++pesquisas; });
+        connect(confirmar, &QToolButton::clicked, [&] { ++cliques; });
+        auto *enter = new TEnterTabC(&form);
+        enter->setEnterAsTab(true);
+        if (confirmarAoChegar)
+            enter->BotaoConfirmar = confirmar;
+        ativar(form);
+        const QImage semFoco = confirmar->grab().toImage();
+        auto *w = form.findChild<QWidget *>(inicio);
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), depois);
+        QVERIFY(!exterior->isChecked());
+        QCOMPARE(pesquisas, 0);
+        QCOMPARE(cliques, confirmados);
+        if (depois == QLatin1String("BtnConfirmar"))
+            QVERIFY(confirmar->grab().toImage() != semFoco); // the focus mark shows
+    }
+
     void enterTabNeedsAForm()
     {
         QObject dataModule;
@@ -256,6 +331,29 @@ private slots:
 
     // The calendar speaks Portuguese and starts its weeks on Sunday; the date the field shows
     // keeps its fixed form whatever the application's locale.
+    // A click right of an empty masked field leaves the cursor behind the mask: typing must
+    // still fill it from the first blank.
+    void typingBehindTheMask_data()
+    {
+        QTest::addColumn<bool>("data");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("data vazia") << true << "31122025" << "31/12/2025";
+        QTest::newRow("hora vazia") << false << "0745" << "07:45";
+    }
+    void typingBehindTheMask()
+    {
+        QFETCH(bool, data);
+        QFETCH(QString, teclas);
+        QFETCH(QString, mostrado);
+        std::unique_ptr<QLineEdit> e(data ? static_cast<QLineEdit *>(new TDBDateEditC)
+                                          : static_cast<QLineEdit *>(new TDBHoraEditC));
+        e->clear();
+        e->end(false);
+        QTest::keyClicks(e.get(), teclas);
+        QCOMPARE(e->displayText(), mostrado);
+    }
+
     void dateCalendarInPortuguese()
     {
         const QLocale anterior;

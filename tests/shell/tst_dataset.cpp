@@ -9,6 +9,7 @@
 #include <QTimeZone>
 #include <QSqlQuery>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 class TstDataSet : public QObject
@@ -118,6 +119,26 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->setParam(QStringLiteral("inexistente"), 1));
     }
 
+    // The usual walk over a result: every row once, the last one included, both ways.
+    void walkUntilEof()
+    {
+        auto ds = itens();
+        ds->open();
+        QStringList nomes;
+        for (ds->first(); !ds->eof(); ds->next())
+            nomes << ds->value(QStringLiteral("nome")).toString();
+        QCOMPARE(nomes.size(), 5);
+        QStringList volta;
+        for (ds->last(); !ds->bof(); ds->prior())
+            volta << ds->value(QStringLiteral("nome")).toString();
+        std::reverse(volta.begin(), volta.end());
+        QCOMPARE(volta, nomes);
+        ds->close();
+        ds->setSql(QStringLiteral("select 1 as x where false"));
+        ds->open();
+        QVERIFY(ds->bof() && ds->eof());
+    }
+
     void navigationAndStates()
     {
         auto ds = itens();
@@ -135,6 +156,7 @@ private slots:
         QVERIFY(ds->eof());
         QCOMPARE(ds->recNo(), 5);
         ds->prior();
+        QVERIFY(!ds->eof());
         QCOMPARE(ds->value(QStringLiteral("nome")).toString(), QStringLiteral("Álcool"));
         QVERIFY(!ds->moveTo(9));
         ds->edit();

@@ -99,6 +99,8 @@ private slots:
     void filtros_data();
     void filtros();
     void filtroTextoEVisualizacao();
+    void operacaoSemRolar_data();
+    void operacaoSemRolar();
     void todosPedeAutorizacao_data();
     void todosPedeAutorizacao();
     void filtroRegistroAvisa();
@@ -360,6 +362,41 @@ void TstHistoricoRegistro::filtroTextoEVisualizacao()
     });
     h->DGListaDblClick();
     QCOMPARE(mostrado, "linha 1\nlinha 2\n");
+    exec("delete from historicoregistro");
+}
+
+void TstHistoricoRegistro::operacaoSemRolar_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("tamanho");
+    QTest::newRow("city, named by its code") << "cidade" << "codcidade" << "codcidade" << 8;
+    QTest::newRow("holiday, named by a long description") << "repferiado" << "codrepferiado" << "descricao" << 60;
+}
+
+// Every column, "Operação" the last, is in sight when the window opens.
+void TstHistoricoRegistro::operacaoSemRolar()
+{
+    PRX_REQUIRE_DB();
+    QFETCH(QString, tabela);
+    QFETCH(QString, chave);
+    QFETCH(QString, nome);
+    QFETCH(int, tamanho);
+    exec("insert into historicoregistro (codfuncionario, datahora, modulo, tabelabanco, codregistro, sequenciaregistro, "
+         "informacoes, tipoalteracao) values (1, now(), 'Amostra', 'amostra', 1, 0, 'x', 'Alteração')");
+    TFHistoricoPadrao h;
+    h.dsHistoricoRegistro->setDataSet(CriarQueryHistoricoRegistro(&h, db(), tabela, chave, nome, "Nome", tamanho));
+    h.Modulo = "Amostra";
+    h.CodigoSelecionado = 1;
+    h.show();
+    QCOMPARE(h.dsHistoricoRegistro->dataSet()->recordCount(), 1);
+    TDBGridC *g = h.DGLista;
+    const int ultima = g->visibleColumnCount() - 1;
+    QCOMPARE(g->visibleColumn(ultima)->Caption, "Operação");
+    QTRY_VERIFY2(g->columnViewportPosition(ultima) + g->columnWidth(ultima) <= g->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 + %2 > %3").arg(g->columnViewportPosition(ultima)).arg(g->columnWidth(ultima))
+                                .arg(g->viewport()->width())));
     exec("delete from historicoregistro");
 }
 

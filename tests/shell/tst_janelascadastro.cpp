@@ -6,6 +6,7 @@
 #include "shell/conexao.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
+#include "core/dados/listaordenacao.h"
 #include "core/dados/metadados.h"
 #include "shell/janelas/cadastropadrao.h"
 #include "shell/janelas/historicopadrao.h"
@@ -13,6 +14,7 @@
 #include "shell/janelas/pesquisapadrao.h"
 #include "shell/janelas/ganchosjanelas.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlError>
@@ -81,10 +83,15 @@ private slots:
     void navegacaoGravaAntes();
     void teclasLista_data();
     void teclasLista();
+    void rotinasNaoRegistradas_data();
+    void rotinasNaoRegistradas();
+    void consultaOrdenacoes();
     void barraDeStatus();
     void registroCompletoPelaLista();
     void pesquisaDevolveCodigo();
-    void pesquisaSemOrdemEAvancada();
+    void pesquisaDigitandoAoAbrir_data();
+    void pesquisaDigitandoAoAbrir();
+    void pesquisaAvancada();
     void teclasPesquisa_data();
     void teclasPesquisa();
     void pesquisaAoFecharAtualizaLista();
@@ -291,6 +298,83 @@ void TstJanelasCadastro::teclasLista()
     QCOMPARE(feito.join(","), esperado);
 }
 
+void TstJanelasCadastro::rotinasNaoRegistradas_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("entrada");
+    QTest::newRow("list Relatório") << "lista" << "BtnRelatorio";
+    QTest::newRow("list Contato") << "lista" << "BtnContato";
+    QTest::newRow("list grid Coluna") << "lista" << "EditarLayoutdaGrida1";
+    QTest::newRow("list grid Ordenação") << "lista" << "Ordenao1";
+    QTest::newRow("list sort order combo") << "lista" << "dblOrdenacao";
+    QTest::newRow("search Imprimir") << "pesquisa" << "BtnImprimir";
+    QTest::newRow("search grid Colunas") << "pesquisa" << "EditarLista1";
+    QTest::newRow("search grid Ordenação") << "pesquisa" << "Ordenao1";
+    QTest::newRow("search Filtro page") << "pesquisa" << "TabFiltro";
+}
+
+// An entry is enabled exactly when its routine is registered, and then it runs it.
+void TstJanelasCadastro::rotinasNaoRegistradas()
+{
+    PRX_REQUIRE_DB();
+    QFETCH(QString, janela);
+    QFETCH(QString, entrada);
+    m_modulo->CriarDM();
+    const TJanelasCadastro &d = m_modulo->Janelas();
+    std::unique_ptr<QDialog> j((janela == "lista" ? d.CriarLista : d.CriarPesquisa)(*m_modulo));
+    auto *p = qobject_cast<TFPesquisaPadrao *>(j.get());
+    if (p)
+        p->CampoCodigo = "codcidade";
+    auto habilitada = [&] {
+        if (entrada == "TabFiltro")
+            return p->PcTipoPesquisa->isTabEnabled(p->PcTipoPesquisa->indexOf(p->TabFiltro));
+        if (auto *a = j->findChild<QAction *>(entrada))
+            return a->isEnabled();
+        return j->findChild<QWidget *>(entrada)->isEnabled();
+    };
+    j->show();
+    QVERIFY(!habilitada());
+    j->close();
+
+    QStringList feito;
+    TGanchosJanelas &g = GanchosJanelas();
+    g.ChamaListaRelatorio = [&](const QString &, TDBGridC *) { feito << "BtnRelatorio"; };
+    g.AbrirFaleConosco = [&] { feito << "BtnContato"; };
+    g.ConfigurarColunasGrade = [&](TDBGridC *) { feito << "colunas"; };
+    g.ChamaListaOrdenacao = [&](const QString &, TDBGridC *) { feito << "Ordenao1"; };
+    g.CarregarOrdenacao = [&](const QString &, DataSet *, TDBLookupComboBoxC *, int &, TDBGridC *) {};
+    g.MontarOrdenacao = [&](bool, TDBLookupComboBoxC *, TDBGridC *, int &) {};
+    g.ImprimirGrade = [&](TDBGridC *, const QString &, const QString &, const QString &) { feito << "BtnImprimir"; };
+    g.MontarListaCampos = [&](DataSet *, TDBGridC *) { feito << "TabFiltro"; };
+    g.AdicionarFiltro = [&](QWidget *) {};
+    g.LimparFiltro = [&](QWidget *) {};
+    j->show();
+    QVERIFY(habilitada());
+    if (entrada == "TabFiltro")
+        p->PcTipoPesquisa->setCurrentWidget(p->TabFiltro);
+    else if (auto *a = j->findChild<QAction *>(entrada))
+        a->trigger();
+    else if (auto *b = j->findChild<QToolButton *>(entrada))
+        b->click();
+    const QString esperado = entrada.startsWith("Editar") ? QString("colunas") : entrada;
+    QCOMPARE(feito.join(","), entrada == "dblOrdenacao" ? QString() : esperado);
+}
+
+// The sort orders offered to a register are its own, of kind "ordenacao" only.
+void TstJanelasCadastro::consultaOrdenacoes()
+{
+    PRX_REQUIRE_DB();
+    exec("delete from ordenacao");
+    exec("insert into ordenacao (modulo, nomeordenacao, tipo) values ('Cidade', 'Por nome', 'ordenacao'), "
+         "('Cidade', 'Relatório', 'relatorio'), ('Cargo', 'Por descrição', 'ordenacao')");
+    std::unique_ptr<DataSet> q(CriarQueryListaOrdenacao(nullptr, db()));
+    q->setParam("modulo", "Cidade");
+    q->open();
+    QCOMPARE(q->recordCount(), 1);
+    QCOMPARE(q->value("nomeordenacao").toString(), "Por nome");
+    exec("delete from ordenacao");
+}
+
 void TstJanelasCadastro::barraDeStatus()
 {
     PRX_REQUIRE_DB();
@@ -410,19 +494,58 @@ void TstJanelasCadastro::pesquisaDevolveCodigo()
     QCOMPARE(codigo, 0);
 }
 
-void TstJanelasCadastro::pesquisaSemOrdemEAvancada()
+void TstJanelasCadastro::pesquisaDigitandoAoAbrir_data()
+{
+    QTest::addColumn<QString>("ordemLista"); // the calling list's order; "-" for no calling list
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("rotulo");
+    QTest::addColumn<QList<int>>("codigos");
+    QTest::newRow("no calling list: the first column") << "-" << "2" << "Código" << QList<int>{2};
+    QTest::newRow("a list without order: the first column") << "" << "3" << "Código" << QList<int>{3};
+    QTest::newRow("the list's order") << "nomecidade DESC" << "la" << "Cidade" << QList<int>{1};
+    QTest::newRow("the first field of the list's order") << "uf, nomecidade" << "mg" << "UF" << QList<int>{1, 2, 3};
+}
+
+// The first keystroke searches the column the window opened with, without a message.
+void TstJanelasCadastro::pesquisaDigitandoAoAbrir()
 {
     PRX_REQUIRE_DB();
+    QFETCH(QString, ordemLista);
+    QFETCH(QString, digitado);
+    QFETCH(QString, rotulo);
+    QFETCH(QList<int>, codigos);
     PromptRecorder prompts;
+    m_modulo->CriarDM();
+    lista()->open();
+    lista()->setIndexFieldNames(ordemLista == "-" ? QString() : ordemLista);
+    std::unique_ptr<TFPesquisaPadrao> p(qobject_cast<TFPesquisaPadrao *>(m_modulo->Janelas().CriarPesquisa(*m_modulo)));
+    p->CampoCodigo = "codcidade";
+    if (ordemLista != "-")
+        p->ListaChamada = m_modulo->DM()->DSLista;
+    p->show();
+    QCOMPARE(p->lbPesquisaSimples->text(), rotulo);
+    QCOMPARE(p->focusWidget(), p->edtPesquisaSimples);
+    QTest::keyClicks(p->focusWidget(), digitado);
+    QCOMPARE(p->edtPesquisaSimples->text(), digitado);
+    QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join("; ")));
+    DataSet *q = p->DSPesquisa->dataSet();
+    QList<int> achados;
+    q->first();
+    for (int i = 0; i < q->recordCount(); ++i, q->next())
+        achados << q->value("codcidade").toInt();
+    std::sort(achados.begin(), achados.end());
+    QCOMPARE(achados, codigos);
+}
+
+// The advanced page searches every word in any visible column.
+void TstJanelasCadastro::pesquisaAvancada()
+{
+    PRX_REQUIRE_DB();
     m_modulo->CriarDM();
     std::unique_ptr<TFPesquisaPadrao> p(qobject_cast<TFPesquisaPadrao *>(m_modulo->Janelas().CriarPesquisa(*m_modulo)));
     p->CampoCodigo = "codcidade";
     p->show();
-    QTest::keyClicks(p->edtPesquisaSimples, "la");
-    QCOMPARE(prompts.textos(), QStringList({"Selecione uma Coluna a ser Pesquisada!", "Selecione uma Coluna a ser Pesquisada!"}));
     DataSet *q = p->DSPesquisa->dataSet();
-    QCOMPARE(q->recordCount(), 3);
-
     p->PcTipoPesquisa->setCurrentWidget(p->TabPesquisaAvancada);
     p->edtPesquisaAvancada->setText("mg perd");
     QTest::keyClick(p->edtPesquisaAvancada, Qt::Key_Return);

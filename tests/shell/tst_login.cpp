@@ -366,15 +366,16 @@ void TstLogin::enterAteConfirmar()
     QSignalSpy fim(&janela, &QDialog::finished);
     janela.open();
     QTRY_VERIFY(janela.DBLookupComboBox1->count() > 0);
-    // Enter moves from field to field and, on the focused button, confirms.
-    janela.EdtUsuario->setFocus();
+    // Enter moves from the company to the user and the password; from the password it logs in.
+    janela.DBLookupComboBox1->setFocus();
+    QTest::keyClick(janela.DBLookupComboBox1, Qt::Key_Return);
+    QCOMPARE(janela.focusWidget(), janela.EdtUsuario);
     janela.EdtUsuario->setText("admin");
     QTest::keyClick(janela.EdtUsuario, Qt::Key_Return);
     QCOMPARE(janela.focusWidget(), janela.EdtSenha);
+    QVERIFY(fim.isEmpty());
     janela.EdtSenha->setText("segredo");
     QTest::keyClick(janela.EdtSenha, Qt::Key_Return);
-    QCOMPARE(janela.focusWidget(), janela.BtnConfirmar);
-    QTest::keyClick(janela.BtnConfirmar, Qt::Key_Return);
     QCOMPARE(fim.size(), 1);
     QCOMPARE(fim.first().first().toInt(), int(QDialog::Accepted));
     QCOMPARE(conexao.NomeFuncionarioLogado, QString("ADMINISTRADOR"));

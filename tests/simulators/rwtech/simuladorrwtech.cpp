@@ -16,19 +16,54 @@ namespace {
 constexpr quint8 kInicio = 0x0A;
 constexpr quint8 kFim = 0x40;
 constexpr quint8 kLeMarcacao = 0xF0;
+constexpr quint8 kLePapel = 0xB0;
+constexpr quint8 kLePoucoPapel = 0xB2;
+constexpr quint8 kLePapelEnroscado = 0xFE;
+constexpr quint8 kLeVerao = 0x94;
+constexpr quint8 kGravaDataHora = 0x91;
+constexpr quint8 kGravaVerao = 0x93;
+constexpr quint8 kGravaPapel = 0xAF;
+constexpr quint8 kGravaPoucoPapel = 0xB1;
+constexpr quint8 kLeEmpregador = 0xAB;
+constexpr quint8 kGravaEmpregador = 0xBC;
+constexpr quint8 kLeUsuario = 0xBD;
+constexpr quint8 kGravaUsuario = 0xBE;
+constexpr quint8 kLeDigital = 0xAD;
+constexpr quint8 kGravaDigital = 0xBF;
+
 constexpr quint8 kPedido = 0x00;
-constexpr quint8 kContinuar = 0x45; // "E"
-constexpr quint8 kSucesso = 0x54;   // "T"
+constexpr quint8 kGravar = 0x57;     // "W"
+constexpr quint8 kExcluir = 0x78;    // "x"
+constexpr quint8 kDigital = 0x06;
+constexpr quint8 kContinuar = 0x45;  // "E"
+constexpr quint8 kSucesso = 0x54;    // "T"
 constexpr quint8 kErroBCC = 1;
+constexpr quint8 kHoraInvalida = 2;
 constexpr quint8 kNaoSuportado = 4;
+constexpr quint8 kErroNaoEspecificado = 5;
+constexpr quint8 kPisNaoEncontrado = 8;
+constexpr quint8 kCodigoRecusado = 18;
 constexpr quint8 kFrameComErro = 96;
 constexpr int kFrame = 23;
 constexpr int kRegistro = 19;
+constexpr int kRegistroEmpregador = 268;
+constexpr int kRegistroUsuarioLido = 105;
+constexpr int kRegistroUsuarioGravado = 97;
+constexpr int kDadosDigital = 809;
+constexpr int kBlocoDigital = 803;
+constexpr int kMaiorBloco = 4096; // an "E" header announcing more is not followed by data
 
 void be(QByteArray &b, quint64 v, int n)
 {
     for (int i = n - 1; i >= 0; --i)
         b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+QByteArray be(quint64 v, int n)
+{
+    QByteArray b;
+    be(b, v, n);
+    return b;
 }
 
 quint64 lerBe(const QByteArray &b, int ini, int n)
@@ -62,9 +97,78 @@ QByteArray frame(quint8 codigo, const QByteArray &param4, const QByteArray &tam4
     return f;
 }
 
+// A data packet the clock sends: its header and the data (a user record fills 128 bytes,
+// a template packet 832: no checksum byte follows).
+QByteArray pacoteDados(quint8 codigo, int total, int indice, const QByteArray &dados, quint8 status)
+{
+    QByteArray p = frame(codigo, be(static_cast<quint64>(total), 2) + be(static_cast<quint64>(indice), 2),
+                         be(static_cast<quint64>(dados.size()), 4), status);
+    p.append(dados);
+    return p;
+}
+
+bool checksumConfere(const QByteArray &cabecalho, const QByteArray &dados)
+{
+    if (dados.isEmpty())
+        return false;
+    const int n = dados.size() - 1;
+    return (xorDe(dados, n) ^ static_cast<quint8>(cabecalho.at(21)) ^ kFim) == static_cast<quint8>(dados.at(n));
+}
+
+bool frameValido(const QByteArray &f)
+{
+    return f.size() == kFrame && static_cast<quint8>(f.at(0)) == kInicio && static_cast<quint8>(f.at(22)) == kFim
+           && xorDe(f, 21) == static_cast<quint8>(f.at(21));
+}
+
+QString bcdParaTexto(const QByteArray &b)
+{
+    QString r;
+    for (char c : b)
+        r += QString::number(static_cast<quint8>(c) >> 4) + QString::number(static_cast<quint8>(c) & 0x0F);
+    return r;
+}
+
+QByteArray textoParaBcd(const QString &digitos, int bytes)
+{
+    const QString t = digitos.rightJustified(2 * bytes, QLatin1Char('0')).right(2 * bytes);
+    QByteArray r;
+    for (int i = 0; i < t.size(); i += 2)
+        r.append(static_cast<char>((t.at(i).digitValue() << 4) | t.at(i + 1).digitValue()));
+    return r;
+}
+
+QString textoAteZero(const QByteArray &b)
+{
+    const int z = b.indexOf('\0');
+    return QString::fromLatin1(z < 0 ? b : b.left(z));
+}
+
+QByteArray campo(const QString &texto, int n)
+{
+    QByteArray b = texto.toLatin1().left(n);
+    b.append(QByteArray(n - b.size(), '\0'));
+    return b;
+}
+
+// The clock's date code: 00, day, month * 16 + the year's high 4 bits, the year's low byte.
+QDate dataDoCodigo(const QByteArray &b, int ini)
+{
+    const quint64 v = lerBe(b, ini, 4);
+    return QDate(static_cast<int>(v & 0xFFF), static_cast<int>((v >> 12) & 0xF), static_cast<int>((v >> 16) & 0xFF));
+}
+
+QByteArray codigoDaData(const QDate &d)
+{
+    if (!d.isValid())
+        return QByteArray(4, '\0');
+    return be((quint64(d.day()) << 16) | (quint64(d.month()) << 12) | quint64(d.year()), 4);
+}
+
 }
 
 SimuladorRWTech::SimuladorRWTech()
+    : FEmpregador(kRegistroEmpregador, '\0')
 {
     definirChave(QStringLiteral("000102030405060708090a0b0c0d0e0f"));
 }
@@ -150,10 +254,59 @@ void SimuladorRWTech::definirFalhas(const Falhas &falhas)
     FFalhas = falhas;
 }
 
+void SimuladorRWTech::definirUsuarios(const QList<Usuario> &usuarios)
+{
+    std::lock_guard lock(FMutex);
+    FUsuarios = usuarios;
+}
+
+QList<SimuladorRWTech::Usuario> SimuladorRWTech::usuarios() const
+{
+    std::lock_guard lock(FMutex);
+    return FUsuarios;
+}
+
+void SimuladorRWTech::definirEmpregador(const QByteArray &registro)
+{
+    std::lock_guard lock(FMutex);
+    FEmpregador = registro.left(kRegistroEmpregador);
+    FEmpregador.append(QByteArray(kRegistroEmpregador - FEmpregador.size(), '\0'));
+}
+
+QByteArray SimuladorRWTech::empregador() const
+{
+    std::lock_guard lock(FMutex);
+    return FEmpregador;
+}
+
+void SimuladorRWTech::definirAjustes(const Ajustes &ajustes)
+{
+    std::lock_guard lock(FMutex);
+    FAjustes = ajustes;
+}
+
+SimuladorRWTech::Ajustes SimuladorRWTech::ajustes() const
+{
+    std::lock_guard lock(FMutex);
+    return FAjustes;
+}
+
 QList<QByteArray> SimuladorRWTech::pedidos() const
 {
     std::lock_guard lock(FMutex);
     return FPedidos;
+}
+
+QList<QByteArray> SimuladorRWTech::dadosRecebidos() const
+{
+    std::lock_guard lock(FMutex);
+    return FDados;
+}
+
+QByteArray SimuladorRWTech::fluxoRecebido() const
+{
+    std::lock_guard lock(FMutex);
+    return FFluxo;
 }
 
 QList<QByteArray> SimuladorRWTech::confirmacoes() const
@@ -178,6 +331,8 @@ void SimuladorRWTech::limparHistorico()
 {
     std::lock_guard lock(FMutex);
     FPedidos.clear();
+    FDados.clear();
+    FFluxo.clear();
     FConfirmacoes.clear();
     FTamanhos.clear();
     FConexoes = 0;
@@ -292,38 +447,152 @@ bool SimuladorRWTech::enviarCifrado(int fd, const QByteArray &dados, bool dividi
     return true;
 }
 
-void SimuladorRWTech::atender(int fd)
+bool SimuladorRWTech::responder(int fd, quint8 codigo, quint8 status, const QByteArray &param, const QByteArray &tam)
+{
+    return enviar(fd, frame(codigo, param, tam, status));
+}
+
+// Every block is decrypted on its own (ECB) as it arrives.
+bool SimuladorRWTech::lerBloco(Entrada &e)
 {
     QByteArray cifrado;
-    while (receber(fd, 32, cifrado)) {
-        const QByteArray pedido = cifrar(cifrado, false).left(kFrame);
-        bool silencio;
+    if (!receber(e.fd, 16, cifrado))
+        return false;
+    const QByteArray plano = cifrar(cifrado, false);
+    e.pendente.append(plano);
+    std::lock_guard lock(FMutex);
+    FFluxo.append(plano);
+    return true;
+}
+
+// The next frame: 0xFF filler in front of it is skipped. An "E" header that announces a
+// size brings that many data bytes and a checksum byte with it.
+bool SimuladorRWTech::lerFrame(Entrada &e, QByteArray &f, QByteArray &dados)
+{
+    for (;;) {
+        int i = 0;
+        while (i < e.pendente.size() && static_cast<quint8>(e.pendente.at(i)) == 0xFF)
+            ++i;
+        e.pendente.remove(0, i);
+        if (!e.pendente.isEmpty())
+            break;
+        if (!lerBloco(e))
+            return false;
+    }
+    while (e.pendente.size() < kFrame)
+        if (!lerBloco(e))
+            return false;
+    f = e.pendente.left(kFrame);
+    e.pendente.remove(0, kFrame);
+    dados.clear();
+    const quint64 tamanho = lerBe(f, 10, 4);
+    const bool comDados = frameValido(f) && static_cast<quint8>(f.at(20)) == kContinuar && tamanho > 0
+                          && tamanho <= kMaiorBloco;
+    if (comDados) {
+        const int n = static_cast<int>(tamanho) + 1;
+        while (e.pendente.size() < n)
+            if (!lerBloco(e))
+                return false;
+        dados = e.pendente.left(n);
+        e.pendente.remove(0, n);
+    }
+    std::lock_guard lock(FMutex);
+    FPedidos.append(f);
+    if (comDados)
+        FDados.append(dados);
+    else if (frameValido(f) && static_cast<quint8>(f.at(20)) == kContinuar)
+        FConfirmacoes.append(f.mid(6, 4));
+    return true;
+}
+
+// The acknowledgement of a data packet: "E" with the given parameter, no size, no CPF/PIS.
+// Anything else is answered 96 (or 1 for a broken frame) and ends the exchange.
+bool SimuladorRWTech::aguardarConfirmacao(Entrada &e, quint8 codigo, const QByteArray &parametro)
+{
+    QByteArray ack;
+    QByteArray dados;
+    if (!lerFrame(e, ack, dados))
+        return false;
+    if (!frameValido(ack)) {
+        responder(e.fd, codigo, kErroBCC);
+        return false;
+    }
+    if (static_cast<quint8>(ack.at(5)) != codigo || static_cast<quint8>(ack.at(20)) != kContinuar
+        || ack.mid(6, 4) != parametro || lerBe(ack, 10, 4) != 0 || lerBe(ack, 14, 6) != 0) {
+        responder(e.fd, codigo, kFrameComErro);
+        return false;
+    }
+    return true;
+}
+
+void SimuladorRWTech::atender(int fd)
+{
+    Entrada e{fd, {}};
+    QByteArray pedido;
+    QByteArray dados;
+    while (lerFrame(e, pedido, dados)) {
+        Falhas falhas;
         {
             std::lock_guard lock(FMutex);
-            FPedidos.append(pedido);
-            silencio = FFalhas.silencio;
+            falhas = FFalhas;
         }
-        if (silencio)
+        if (falhas.silencio)
             continue;
         const quint8 codigo = static_cast<quint8>(pedido.at(5));
-        const bool valido = static_cast<quint8>(pedido.at(0)) == kInicio && static_cast<quint8>(pedido.at(22)) == kFim
-                            && xorDe(pedido, 21) == static_cast<quint8>(pedido.at(21));
-        if (!valido) {
-            enviar(fd, frame(codigo, QByteArray(4, '\0'), QByteArray(4, '\0'), kErroBCC));
+        if (!frameValido(pedido)) {
+            responder(fd, codigo, kErroBCC);
             continue;
         }
-        if (codigo == kLeMarcacao && static_cast<quint8>(pedido.at(20)) == kPedido) {
-            baixarMarcacoes(fd, pedido);
+        const quint8 flag = static_cast<quint8>(pedido.at(20));
+        if (flag == kContinuar)
+            continue; // a stray acknowledgement or data block
+        if (falhas.statusDoComando.contains(codigo)) {
+            responder(fd, codigo, static_cast<quint8>(falhas.statusDoComando.value(codigo)));
             continue;
         }
-        if (codigo == kLeMarcacao)
-            continue; // a stray acknowledgement
-        enviar(fd, frame(codigo, QByteArray(4, '\0'), QByteArray(4, '\0'), kNaoSuportado));
+        switch (codigo) {
+        case kLeMarcacao:
+            baixarMarcacoes(e, pedido);
+            break;
+        case kLePapel:
+        case kLePoucoPapel:
+        case kLePapelEnroscado:
+        case kLeVerao:
+            lerAjuste(e, codigo);
+            break;
+        case kGravaDataHora:
+        case kGravaVerao:
+        case kGravaPapel:
+        case kGravaPoucoPapel:
+            gravarAjuste(e, pedido);
+            break;
+        case kLeEmpregador:
+            lerEmpregador(e);
+            break;
+        case kGravaEmpregador:
+            gravarEmpregador(e, pedido);
+            break;
+        case kLeUsuario:
+            lerUsuarios(e, pedido);
+            break;
+        case kGravaUsuario:
+            gravarUsuario(e, pedido);
+            break;
+        case kLeDigital:
+            lerDigitais(e, pedido);
+            break;
+        case kGravaDigital:
+            gravarDigital(e, pedido);
+            break;
+        default:
+            responder(fd, codigo, kNaoSuportado);
+        }
     }
 }
 
-void SimuladorRWTech::baixarMarcacoes(int fd, const QByteArray &pedido)
+void SimuladorRWTech::baixarMarcacoes(Entrada &e, const QByteArray &pedido)
 {
+    const int fd = e.fd;
     const qint64 inicio = static_cast<qint32>(lerBe(pedido, 6, 4));
     QList<QByteArray> selecionados;
     Falhas falhas;
@@ -335,6 +604,15 @@ void SimuladorRWTech::baixarMarcacoes(int fd, const QByteArray &pedido)
             ++i;
         selecionados = FRegistros.mid(i);
     }
+    // Whole blocks of 0xFF after a packet, as some clocks pad their replies.
+    const auto comPreenchimento = [&falhas](QByteArray pacote, int k) {
+        if (falhas.preenchimentoAposPacote != k || falhas.blocosPreenchimento <= 0)
+            return pacote;
+        while (pacote.size() % 16 != 0)
+            pacote.append(char(0xFF));
+        pacote.append(QByteArray(16 * falhas.blocosPreenchimento, char(0xFF)));
+        return pacote;
+    };
     const int n = selecionados.size();
     QByteArray quantidade;
     be(quantidade, falhas.contagemAnunciada > 0 ? falhas.contagemAnunciada : static_cast<quint64>(n), 4);
@@ -350,7 +628,7 @@ void SimuladorRWTech::baixarMarcacoes(int fd, const QByteArray &pedido)
         enviarCifrado(fd, cifrado, false);
         return;
     }
-    if (!enviar(fd, resposta) || n == 0 || falhas.statusResposta != kSucesso)
+    if (!enviar(fd, comPreenchimento(resposta, 0)) || n == 0 || falhas.statusResposta != kSucesso)
         return;
 
     const int total = (n + 9) / 10;
@@ -385,28 +663,18 @@ void SimuladorRWTech::baixarMarcacoes(int fd, const QByteArray &pedido)
             pacote[21] = static_cast<char>(pacote.at(21) ^ 0x5A);
         for (int i = 0; i < qtd; ++i)
             pacote.append(selecionados.at(primeiro + i));
-        if (!enviar(fd, pacote))
+        if (!enviar(fd, comPreenchimento(pacote, k)))
             return;
 
-        QByteArray cifrado;
-        if (!receber(fd, 32, cifrado))
+        QByteArray ack;
+        QByteArray dados;
+        if (!lerFrame(e, ack, dados))
             return;
-        const QByteArray ack = cifrar(cifrado, false).left(kFrame);
-        const bool frameValido = static_cast<quint8>(ack.at(0)) == kInicio && static_cast<quint8>(ack.at(22)) == kFim
-                                 && xorDe(ack, 21) == static_cast<quint8>(ack.at(21));
-        const bool confirmacao = frameValido && static_cast<quint8>(ack.at(5)) == kLeMarcacao
-                                 && static_cast<quint8>(ack.at(20)) == kContinuar;
-        {
-            std::lock_guard lock(FMutex);
-            FPedidos.append(ack);
-            if (confirmacao)
-                FConfirmacoes.append(ack.mid(6, 4));
-        }
-        if (!frameValido) {
-            enviar(fd, frame(kLeMarcacao, QByteArray(4, '\0'), QByteArray(4, '\0'), kErroBCC));
+        if (!frameValido(ack)) {
+            responder(fd, kLeMarcacao, kErroBCC);
             return;
         }
-        if (!confirmacao)
+        if (static_cast<quint8>(ack.at(5)) != kLeMarcacao || static_cast<quint8>(ack.at(20)) != kContinuar)
             return;
         // An acknowledgement names this packet (total, index) or, to end early, the last one
         // (total, total); its size and CPF/PIS fields are zero.
@@ -414,10 +682,275 @@ void SimuladorRWTech::baixarMarcacoes(int fd, const QByteArray &pedido)
         const int indiceAck = static_cast<int>(lerBe(ack, 8, 2));
         if (totalAck != total || (indiceAck != k && indiceAck != total) || lerBe(ack, 10, 4) != 0
             || lerBe(ack, 14, 6) != 0) {
-            enviar(fd, frame(kLeMarcacao, QByteArray(4, '\0'), QByteArray(4, '\0'), kFrameComErro));
+            responder(fd, kLeMarcacao, kFrameComErro);
             return;
         }
         if (indiceAck >= total)
             return;
     }
+}
+
+// Settings answered in the reply frame; the client acknowledges it (read as a stray "E").
+void SimuladorRWTech::lerAjuste(Entrada &e, quint8 codigo)
+{
+    Ajustes a;
+    {
+        std::lock_guard lock(FMutex);
+        a = FAjustes;
+    }
+    switch (codigo) {
+    case kLePapel:
+        responder(e.fd, codigo, kSucesso, be(a.papelMm, 4));
+        break;
+    case kLePoucoPapel:
+        responder(e.fd, codigo, kSucesso, be(a.poucoPapelMm, 4));
+        break;
+    case kLePapelEnroscado:
+        responder(e.fd, codigo, kSucesso, be(a.papelEnroscado ? 1 : 0, 4));
+        break;
+    default:
+        responder(e.fd, codigo, kSucesso, codigoDaData(a.inicioVerao), codigoDaData(a.fimVerao));
+    }
+}
+
+void SimuladorRWTech::gravarAjuste(Entrada &e, const QByteArray &pedido)
+{
+    const quint8 codigo = static_cast<quint8>(pedido.at(5));
+    std::unique_lock lock(FMutex);
+    quint8 status = kSucesso;
+    switch (codigo) {
+    case kGravaDataHora: {
+        // Parametro: date code; Tamanho: 00, seconds, minutes, hours.
+        const QDate d = dataDoCodigo(pedido, 6);
+        const QTime t(static_cast<quint8>(pedido.at(13)), static_cast<quint8>(pedido.at(12)),
+                      static_cast<quint8>(pedido.at(11)));
+        if (!d.isValid() || !t.isValid() || pedido.at(10) != 0)
+            status = kHoraInvalida;
+        else
+            FAjustes.relogio = QDateTime(d, t);
+        break;
+    }
+    case kGravaVerao: {
+        const QDate ini = dataDoCodigo(pedido, 6);
+        const QDate fim = dataDoCodigo(pedido, 10);
+        if (!ini.isValid() || !fim.isValid() || fim < ini) {
+            status = kErroNaoEspecificado;
+        } else {
+            FAjustes.inicioVerao = ini;
+            FAjustes.fimVerao = fim;
+        }
+        break;
+    }
+    case kGravaPapel:
+        FAjustes.papelMm = static_cast<quint32>(lerBe(pedido, 6, 4));
+        break;
+    default:
+        FAjustes.poucoPapelMm = static_cast<quint32>(lerBe(pedido, 6, 4));
+    }
+    lock.unlock();
+    responder(e.fd, codigo, status);
+}
+
+void SimuladorRWTech::lerEmpregador(Entrada &e)
+{
+    const QByteArray registro = empregador();
+    if (responder(e.fd, kLeEmpregador, kSucesso))
+        enviar(e.fd, pacoteDados(kLeEmpregador, 1, 1, registro, kContinuar));
+}
+
+// "W", the clock's consent, then the record under an "E" header.
+void SimuladorRWTech::gravarEmpregador(Entrada &e, const QByteArray &pedido)
+{
+    if (static_cast<quint8>(pedido.at(20)) != kGravar) {
+        responder(e.fd, kGravaEmpregador, kNaoSuportado);
+        return;
+    }
+    if (!responder(e.fd, kGravaEmpregador, kSucesso))
+        return;
+    QByteArray cabecalho;
+    QByteArray dados;
+    if (!lerFrame(e, cabecalho, dados))
+        return;
+    if (dados.size() != kRegistroEmpregador + 1 || static_cast<quint8>(cabecalho.at(5)) != kGravaEmpregador
+        || !checksumConfere(cabecalho, dados)) {
+        responder(e.fd, kGravaEmpregador, kFrameComErro);
+        return;
+    }
+    definirEmpregador(dados.left(kRegistroEmpregador));
+    responder(e.fd, kGravaEmpregador, kSucesso);
+}
+
+namespace {
+
+QByteArray registroUsuario(const SimuladorRWTech::Usuario &u)
+{
+    QByteArray r = campo(u.nome, 52);
+    r.append(textoParaBcd(u.pis, 6));
+    r.append(QByteArray(4, '\0'));
+    r.append(campo(QString::number(u.rfid), 20));
+    r.append(be(static_cast<quint32>(u.codigo) & 0xFFFFFF, 3));
+    r.append(static_cast<char>(u.admin ? 1 : 0));
+    r.append(textoParaBcd(u.senha, 3));
+    r.append(QByteArray(kRegistroUsuarioLido - r.size(), '\0'));
+    return r;
+}
+
+}
+
+void SimuladorRWTech::lerUsuarios(Entrada &e, const QByteArray &pedido)
+{
+    QList<Usuario> usuarios;
+    quint8 statusPacote;
+    {
+        std::lock_guard lock(FMutex);
+        usuarios = FUsuarios;
+        statusPacote = FFalhas.statusPacoteUsuario;
+    }
+    if (lerBe(pedido, 6, 8) == 0) {
+        const int n = usuarios.size();
+        if (!responder(e.fd, kLeUsuario, kSucesso, be(static_cast<quint64>(n), 4)))
+            return;
+        for (int i = 1; i <= n; ++i) {
+            if (!enviar(e.fd, pacoteDados(kLeUsuario, n, i, registroUsuario(usuarios.at(i - 1)), statusPacote)))
+                return;
+            if (!aguardarConfirmacao(e, kLeUsuario, be(static_cast<quint64>(n), 2) + be(static_cast<quint64>(i), 2)))
+                return;
+        }
+        return;
+    }
+    // By PIS: bytes 6 to 11 in packed BCD, 12 and 13 zero.
+    const QString pis = bcdParaTexto(pedido.mid(6, 6));
+    for (const Usuario &u : usuarios) {
+        if (u.pis != pis || lerBe(pedido, 12, 2) != 0)
+            continue;
+        if (responder(e.fd, kLeUsuario, kSucesso, be(1, 4))
+            && enviar(e.fd, pacoteDados(kLeUsuario, 1, 1, registroUsuario(u), statusPacote)))
+            aguardarConfirmacao(e, kLeUsuario, be(1, 2) + be(1, 2));
+        return;
+    }
+    responder(e.fd, kLeUsuario, kPisNaoEncontrado);
+}
+
+void SimuladorRWTech::gravarUsuario(Entrada &e, const QByteArray &pedido)
+{
+    const quint8 flag = static_cast<quint8>(pedido.at(20));
+    if (flag != kGravar && flag != kExcluir) {
+        responder(e.fd, kGravaUsuario, kNaoSuportado);
+        return;
+    }
+    if (!responder(e.fd, kGravaUsuario, kSucesso))
+        return;
+    QByteArray cabecalho;
+    QByteArray dados;
+    if (!lerFrame(e, cabecalho, dados))
+        return;
+    if (dados.size() != kRegistroUsuarioGravado + 1 || static_cast<quint8>(cabecalho.at(5)) != kGravaUsuario
+        || !checksumConfere(cabecalho, dados)) {
+        responder(e.fd, kGravaUsuario, kFrameComErro);
+        return;
+    }
+    Usuario u;
+    u.nome = textoAteZero(dados.left(52));
+    u.pis = bcdParaTexto(dados.mid(52, 6));
+    u.rfid = textoAteZero(dados.mid(62, 20)).toInt();
+    u.codigo = static_cast<qint32>(lerBe(dados, 82, 3));
+    u.senha = bcdParaTexto(dados.mid(86, 3));
+    u.cpf = QString::number(lerBe(dados, 91, 6));
+
+    std::unique_lock lock(FMutex);
+    int i = 0;
+    while (i < FUsuarios.size() && FUsuarios.at(i).pis != u.pis)
+        ++i;
+    quint8 status = kSucesso;
+    if (flag == kExcluir) {
+        if (i < FUsuarios.size())
+            FUsuarios.removeAt(i);
+        else
+            status = kPisNaoEncontrado;
+    } else if (u.pis == FFalhas.pisRecusado) {
+        status = kCodigoRecusado;
+    } else if (i < FUsuarios.size()) {
+        u.admin = FUsuarios.at(i).admin;
+        u.digitais = FUsuarios.at(i).digitais;
+        FUsuarios[i] = u;
+    } else {
+        FUsuarios.append(u);
+    }
+    lock.unlock();
+    responder(e.fd, kGravaUsuario, status);
+}
+
+void SimuladorRWTech::lerDigitais(Entrada &e, const QByteArray &pedido)
+{
+    const QString pis = bcdParaTexto(pedido.mid(6, 6));
+    QList<QByteArray> digitais;
+    bool achou = false;
+    {
+        std::lock_guard lock(FMutex);
+        for (const Usuario &u : FUsuarios)
+            if (u.pis == pis) {
+                digitais = u.digitais;
+                achou = true;
+                break;
+            }
+    }
+    if (!achou) {
+        responder(e.fd, kLeDigital, kPisNaoEncontrado);
+        return;
+    }
+    const int n = qMin(static_cast<int>(digitais.size()), 255);
+    if (!responder(e.fd, kLeDigital, kSucesso, be(static_cast<quint64>(n), 4)))
+        return;
+    for (int k = 1; k <= n; ++k) {
+        const QByteArray &t = digitais.at(k - 1);
+        QByteArray dados;
+        dados.append(static_cast<char>(t.isEmpty() ? 0 : 1));
+        dados.append(QByteArray(2, '\0'));
+        dados.append(t.left(800));
+        dados.append(QByteArray(kDadosDigital - dados.size(), '\0'));
+        if (!enviar(e.fd, pacoteDados(kLeDigital, n, k, dados, kContinuar)))
+            return;
+        // Acknowledged with 10 as the total and the index in the last byte.
+        if (!aguardarConfirmacao(e, kLeDigital, be(10, 2) + be(static_cast<quint64>(k), 2)) || t.isEmpty())
+            return;
+    }
+}
+
+// The template arrives in two phases: a header with the PIS in the CPF/PIS field (flag 06),
+// the clock's consent, then the template block under an "E" header.
+void SimuladorRWTech::gravarDigital(Entrada &e, const QByteArray &pedido)
+{
+    if (static_cast<quint8>(pedido.at(20)) != kDigital) {
+        responder(e.fd, kGravaDigital, kNaoSuportado);
+        return;
+    }
+    const QString pis = bcdParaTexto(pedido.mid(14, 6));
+    bool achou = false;
+    {
+        std::lock_guard lock(FMutex);
+        for (const Usuario &u : FUsuarios)
+            achou = achou || u.pis == pis;
+    }
+    if (!achou) {
+        responder(e.fd, kGravaDigital, kPisNaoEncontrado);
+        return;
+    }
+    if (!responder(e.fd, kGravaDigital, kSucesso))
+        return;
+    QByteArray cabecalho;
+    QByteArray dados;
+    if (!lerFrame(e, cabecalho, dados))
+        return;
+    if (dados.size() != kBlocoDigital + 1 || static_cast<quint8>(cabecalho.at(5)) != kGravaDigital
+        || !dados.startsWith(QByteArray::fromHex("012003")) || !checksumConfere(cabecalho, dados)) {
+        responder(e.fd, kGravaDigital, kFrameComErro);
+        return;
+    }
+    {
+        std::lock_guard lock(FMutex);
+        for (Usuario &u : FUsuarios)
+            if (u.pis == pis)
+                u.digitais.append(dados.mid(3, 800));
+    }
+    responder(e.fd, kGravaDigital, kSucesso);
 }
