@@ -66,8 +66,8 @@ struct Modelo {
     bool usaNumeracao = false; // [PAGE#] or [TOTALPAGES#]
 };
 
-// "[[" and "]]" write "[" and "]". With tags, <b> </b> <i> </i> <u> </u> of the text (never of the values
-// put into it) change the style.
+// "[[" and "]]" write "[" and "]". With tags, <b> </b> <i> </i> <u> </u> of the text (never of
+// the values put into it) change the style.
 Modelo CompilarModelo(const QString &texto, bool tags, Nomes &nomes);
 
 // The text of a model for the current values; formato applies to each [expression].

@@ -12,7 +12,8 @@
 //   r.DefinirDados(QFuncionarios);                      // a DataSet, its DataSetModel or
 //                                                       // rel::FonteLinhas (rows in memory)
 //   r.AdicionarFonte("Emitente", TabEmitente);          // one-row sources: [Emitente.razaosocial]
-//   r.DefinirVariavel("INICIAL", "01/03/2024");        // a value, not a quoted expression
+//   r.DefinirVariavel("INICIAL", "01/03/2024");        // a value (text, number, date), not a
+//                                                       // quoted expression
 //   const double w = r.LarguraUtil();
 //
 //   r.bandaTitulo.altura = 40;                          // first page of each preparation
@@ -27,6 +28,7 @@
 //   g.novaPagina = true;                                // each group from the second on a new page
 //   g.manterJunto = true;                               // or: move a group that does not fit
 //   g.reiniciarNumeracao = true;                        // [PAGE#] de [TOTALPAGES#] per group
+//   g.repetirCabecalho = true;                          // header again on the pages it goes on
 //   g.rodape.altura = 18;
 //   g.rodape.Texto(400, 0, 90, 18, "[SUM(salario)]").formato = "%2.2m";  // sum of the group
 //
@@ -36,6 +38,14 @@
 //   nome.ajuste = rel::AjusteAltura::Crescer;           // long names wrap and the row grows
 //   r.dados.Texto(400, 0, 90, 17, "[salario * 1.1]").formato = "%2.2m";
 //   r.dados.Texto(0, 0, w, 17, "").ajuste = rel::AjusteAltura::AteBaseDaBanda;  // frame
+//   r.dados.Linha(0, 0, 0, 17).ajuste = rel::AjusteAltura::AteBaseDaBanda;       // column rule
+//   r.dados.Figura(0, 0, 40, 40).campoFigura = "foto";   // picture bytes of a field
+//
+//   rel::Banda &bh = r.sumario.Filha(40, "bancohoras");  // child bands follow their band; a
+//   bh.Texto(...)                                        // hidden one leaves no gap
+//
+// A box has its font (Fonte: DejaVu Sans 9 pt by default), alinhamento (centred vertically by
+// default), quebraLinha (on), bordas (BordaTodas, BordaTopo...), espessuraBorda, fundo.
 //
 //   r.rodapeDados / r.sumario                           // after the rows / at the very end
 //   r.rodapePagina.altura = 16;                         // bottom of every page
@@ -46,13 +56,15 @@
 //   rel::Visualizar(doc, this);                         // preview (core/relatorio/janela)
 //   rel::GravarPdf(doc, arquivo);                       // renderizador.h
 //
-// Box texts: literal text with [expressions] and <b> <i> <u> tags ("[[" and "]]" write "[" and "]"). An
-// expression is a field of the master rows ([nome]), of a side source ([Emitente.cnpj]), a
-// variable ([INICIAL]; a variable hides a field of the same name), numbers, 'texts', + - * /
-// (also × ÷), parentheses, SUM(expr) and COUNT() over the rows printed, and PAGE#, TOTALPAGES#,
-// LINE#, DATE, TIME. Text + anything joins texts. A division by zero or a value that is not a
-// number prints nothing. [PAGE#] and [TOTALPAGES#] stand alone in their brackets. Names are
-// checked when the report is prepared: an unknown one raises ErroPrx.
+// Box texts: literal text with [expressions] and <b> <i> <u> tags ("[[" and "]]" write "[" and
+// "]"); tags in the values put in are printed as they are. An expression is a field of the
+// master rows ([nome]), of a side source ([Emitente.cnpj]), a variable ([INICIAL]; a variable
+// hides a field of the same name), numbers, 'texts', + - * / (also × ÷), parentheses,
+// SUM(expr) and COUNT() over the rows printed, and PAGE#, TOTALPAGES#, LINE#, DATE, TIME.
+// Text + anything joins texts. A division by zero or a value that is not a number prints
+// nothing. [PAGE#] and [TOTALPAGES#] stand alone in their brackets. Names are checked when the
+// report is prepared: an unknown one raises ErroPrx (a box with ignorarErros,
+// for formulas users type, prints empty instead).
 //
 // Formats (Caixa::formato, for each [expression] of the box): "%2.2f" 1234,50, "%2.2n"
 // 1.234,50, "%2.2m" R$ 1.234,50, "%2.4m", "%d", "%g", text around allowed ("%2.2f h");
@@ -75,8 +87,10 @@
 //       if (c.Texto("ponto1").isEmpty()) { e.texto = "F A L T A"; e.corTexto = Qt::red; } };
 //
 // A hidden master row is neither counted (LINE#) nor summed. aoImprimir may run more than once
-// for a row (a group kept together is measured first): keep no state in it; Contexto gives
-// the row's line numbers and group position.
+// for a row (a group header is measured with its first row, a group kept together as a whole,
+// before they are printed): keep no state in it; Contexto gives the line numbers and
+// NumeroDoGrupo (e.g. to shade every other employee, or name an employee on its first row).
+// A band that does not fit what is left of a page goes to the next one (a band is never split).
 //
 // Several preparations can go to one document (one employee after the other): Preparar(doc,
 // Numeracao::Continuar) numbers the pages on, Numeracao::Reiniciar starts at 1 with a total
