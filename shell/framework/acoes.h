@@ -38,6 +38,16 @@ using ExibirAjudaIDFace = std::function<void(const QString &Modelo, const QStrin
 // search and write the chosen code into the combo's field.
 using ListaLookup = std::function<void(TDBLookupComboBoxC *LCLista)>;
 using PesquisaLookup = std::function<void(TDBLookupComboBoxC *LCLista)>;
+// TREP_Relatorio.GerarEspelho, the time-sheet driver: period, hour-bank bounds (null when
+// "00:00"), saldobh, IgnorarDadosSalvos, tipo ("FaltaPeriodo", "FaltaExtra", ...), SomenteSaldo.
+// It works on the ticked rows of the employee pick list and prints by itself.
+using GerarRelatorio = std::function<void(const QDate &dtpInicial, const QDate &dtpFinal, const QDate &inicialbh,
+                                          const QDate &finalbh, bool saldobh, bool IgnorarDadosSalvos,
+                                          const QString &tipo, bool SomenteSaldo)>;
+// TREP_Gerenciamento_Ponto.OrganizarPontos(datainicial, datafinal, codfuncionario, quemchamou,
+// RecalcularPonto): the employee's day records of the period are current when it returns.
+using OrganizarPontos = std::function<void(const QDate &datainicial, const QDate &datafinal, int codfuncionario,
+                                           const QString &quemchamou, bool RecalcularPonto)>;
 
 // Registry names. Registered under these names and with the types above.
 // Shell (registers, employer, backup, calculator, per-user layouts).
@@ -81,6 +91,8 @@ inline const QString ChamaFaltaExtra = QStringLiteral("TREP_Relatorio.ChamaFalta
 inline const QString ChamaFaltasDia = QStringLiteral("TREP_Relatorio.chamafaltasDia");
 inline const QString ChamaPontoPorDepartamento = QStringLiteral("TREP_Relatorio.ChamaPontoPorDepartamento");
 inline const QString ChamaDadosFuncionario = QStringLiteral("TREP_Relatorio.chamadadosfuncionario");
+inline const QString GerarRelatorioNome = QStringLiteral("TREP_Relatorio.GerarRelatorio");
+inline const QString OrganizarPontosNome = QStringLiteral("TREP_Gerenciamento_Ponto.OrganizarPontos");
 
 // Clock drivers.
 inline const QString ExibirAjudaIDFaceNome = QStringLiteral("TFAjudaIDFace.ExibirAjuda");
