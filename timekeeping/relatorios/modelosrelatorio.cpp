@@ -131,20 +131,20 @@ Relatorio frxEscaladeRevezamento(TDMREP_Relatorios &dm)
     Relatorio r;
     Moldura(r, dm, QStringLiteral("Escalada de Revezamento"), QStringLiteral("Período: [INICIAL] até [FINAL]"));
     r.DefinirDados(*dm.QEscaladeRevezamento);
-    const QList<Coluna> cols = {{0, 80, "Data"},          {80, 80, "Cód. Horário", Alinhamento::Centro},
-                                {160, 80, "Entrada 1"},   {240, 80, "Saída 1"},
-                                {320, 80, "Entrada 2"},   {400, 80, "Saída 2"},
-                                {480, 80, "Entrada 3"},   {560, 80, "Saída 3"},
-                                {640, 78, ""}};
+    const QList<Coluna> cols = {{0, 80, "Data"},         {80, 90, "Cód. Horário", Alinhamento::Centro},
+                                {170, 75, "Entrada 1"},  {245, 75, "Saída 1"},
+                                {320, 75, "Entrada 2"},  {395, 75, "Saída 2"},
+                                {470, 75, "Entrada 3"},  {545, 75, "Saída 3"},
+                                {620, 98, ""}};
     GrupoFuncionario(r, QStringLiteral("funcionario"), cols);
     r.dados.altura = 16;
     r.dados.corZebra = kZebra;
     Celula(r.dados, 0, 80, QStringLiteral("[data]")).nome = QStringLiteral("data");
-    Celula(r.dados, 80, 80, QStringLiteral("[codrephorario]"), Alinhamento::Centro);
+    Celula(r.dados, 80, 90, QStringLiteral("[codrephorario]"), Alinhamento::Centro);
     const char *campos[] = {"p1entrada", "p1saida", "p2entrada", "p2saida", "p3entrada", "p3saida"};
     for (int i = 0; i < 6; ++i)
-        Celula(r.dados, 160 + 80 * i, 80, QStringLiteral("[%1]").arg(QLatin1String(campos[i])));
-    Caixa &folga = Celula(r.dados, 640, 78, QString());
+        Celula(r.dados, 170 + 75 * i, 75, QStringLiteral("[%1]").arg(QLatin1String(campos[i])));
+    Caixa &folga = Celula(r.dados, 620, 98, QString(), Alinhamento::Centro);
     folga.nome = QStringLiteral("folga");
     folga.fonte.negrito = true;
     folga.aoImprimir = [](const Contexto &c, EstadoCaixa &e) {
@@ -160,15 +160,15 @@ Relatorio frxFaltasJustificadas(TDMREP_Relatorios &dm)
     r.DefinirDados(*dm.QFaltasJustificadas);
     const double w = r.LarguraUtil();
     Grupo &g = GrupoFuncionario(r, QStringLiteral("funcionario"),
-                                {{0, 150, "Data"},
-                                 {150, 290, "Motivo"},
+                                {{0, 180, "Data"},
+                                 {180, 260, "Motivo"},
                                  {440, 80, "Diurno", Alinhamento::Centro},
                                  {520, 80, "Noturno", Alinhamento::Centro},
                                  {600, 118, "Período", Alinhamento::Centro}});
     r.dados.altura = 16;
     r.dados.corZebra = kZebra;
-    Celula(r.dados, 0, 150, QStringLiteral("[periodoinicial] a [periodofinal]")).nome = QStringLiteral("data");
-    Celula(r.dados, 150, 290, QStringLiteral("[justificativa]")).nome = QStringLiteral("motivo");
+    Celula(r.dados, 0, 180, QStringLiteral("[periodoinicial] a [periodofinal]")).nome = QStringLiteral("data");
+    Celula(r.dados, 180, 260, QStringLiteral("[justificativa]")).nome = QStringLiteral("motivo");
     Celula(r.dados, 440, 80, QStringLiteral("[horaabonar]"), Alinhamento::Centro);
     Celula(r.dados, 520, 80, QStringLiteral("[horanoturnaabonar]"), Alinhamento::Centro);
     Caixa &p = Celula(r.dados, 600, 118, QString(), Alinhamento::Centro);
@@ -252,7 +252,7 @@ Relatorio frxrprtRelHorario(TDMREP_Relatorios &dm)
         const double y = lin * (d + 1) + 2;
         if (d % 2 == 1)
             r.dados.Texto(0, y, 540, lin, QString()).fundo = kZebra;
-        Caixa &dia = r.dados.Texto(0, y, 60, lin, QString::fromLatin1(rotulos[d]));
+        Caixa &dia = r.dados.Texto(4, y, 56, lin, QString::fromLatin1(rotulos[d]));
         dia.nome = QStringLiteral("dia");
         dia.fonte.negrito = true;
         for (int j = 0; j < 6; ++j) {

@@ -27,6 +27,7 @@ QLineEdit *CriarEditData(QWidget *pai, const char *nome)
     auto *e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
     e->setInputMask(QStringLiteral("99/99/9999; "));
+    e->setMinimumWidth(90);
     e->setMaximumWidth(100);
     return e;
 }
@@ -73,7 +74,10 @@ QGroupBox *TFRelatorioPonto::CriarPeriodo(const QString &titulo, const char *nom
 {
     auto *g = new QGroupBox(titulo, this);
     g->setObjectName(QStringLiteral("GroupBox1"));
-    auto *l = new QHBoxLayout(g);
+    // Options of the period go below its dates.
+    auto *v = new QVBoxLayout(g);
+    auto *l = new QHBoxLayout;
+    v->addLayout(l);
     dtpInicial = CriarEditData(g, nomeInicial);
     dtpFinal = CriarEditData(g, nomeFinal);
     l->addWidget(dtpInicial);

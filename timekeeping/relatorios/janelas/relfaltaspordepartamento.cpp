@@ -37,8 +37,8 @@ TFRelFaltasPorDepartamento::TFRelFaltasPorDepartamento(QWidget *parent)
     DateEdit2 = CriarEditData(this, "DateEdit2");
     g->addWidget(new QLabel(QStringLiteral("Data Inicial"), this), 0, 0);
     g->addWidget(new QLabel(QStringLiteral("Data Final"), this), 0, 1);
-    g->addWidget(DateEdit1, 1, 0);
-    g->addWidget(DateEdit2, 1, 1);
+    g->addWidget(DateEdit1, 1, 0, Qt::AlignLeft);
+    g->addWidget(DateEdit2, 1, 1, Qt::AlignLeft);
     auto combo = [this](const char *nome) {
         auto *c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(nome));
@@ -53,6 +53,8 @@ TFRelFaltasPorDepartamento::TFRelFaltasPorDepartamento(QWidget *parent)
     g->addWidget(lcbDepartamento, 5, 0, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Funcionário"), this), 6, 0);
     g->addWidget(lcbListaFuncionario, 7, 0, 1, 2);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(1, 1);
     Corpo()->addLayout(g);
     auto *j = new QGroupBox(QStringLiteral("Justificativas"), this);
     auto *lj = new QVBoxLayout(j);
@@ -103,6 +105,8 @@ void TFRelFaltasPorDepartamento::lcbListaFuncionarioExit()
 
 void TFRelFaltasPorDepartamento::FormShow()
 {
+    EscreverEditData(DateEdit1, InicioMesAnterior());
+    EscreverEditData(DateEdit2, FimMesAnterior());
     TDMREP_Relatorios &dm = DM();
     PreencherCombo(lcbListaFuncionario, dm.qListaFuncionariosRel, QStringLiteral("codrepfuncionario"),
                    QStringLiteral("nome"));

@@ -22,12 +22,14 @@ TFRelFaltasporDia::TFRelFaltasporDia(QWidget *parent)
     dtpFinal = CriarEditData(this, "DateEdit2");
     g->addWidget(new QLabel(QStringLiteral("Data Inicial"), this), 0, 0);
     g->addWidget(new QLabel(QStringLiteral("Data Final"), this), 0, 1);
-    g->addWidget(dtpInicial, 1, 0);
-    g->addWidget(dtpFinal, 1, 1);
+    g->addWidget(dtpInicial, 1, 0, Qt::AlignLeft);
+    g->addWidget(dtpFinal, 1, 1, Qt::AlignLeft);
     lcbIdentificacao = new QComboBox(this);
     lcbIdentificacao->setObjectName(QStringLiteral("lcbIdentificacao"));
     g->addWidget(new QLabel(QStringLiteral("Identificação"), this), 2, 0);
     g->addWidget(lcbIdentificacao, 3, 0, 1, 2);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(1, 1);
     Corpo()->addLayout(g);
     Corpo()->addWidget(CriarFuncionarios());
     CriarBotoes(false, true);
