@@ -122,14 +122,11 @@ QWidget *TFRelatorioPonto::CriarFuncionarios(QWidget *pai)
     auto *grade = CriarGradeMarcador(w, m_fonteFuncionarios, QStringLiteral("Nome"), QStringLiteral("nome"),
                                      QStringLiteral("marcado"));
     l->addWidget(grade);
-    connect(pesquisa, &QLineEdit::textChanged, this, [this](const QString &t) {
-        Comandos->Executar(QStringLiteral("edtPesquisaChange"), [&] { LocalizarFuncionario(t); });
+    connect(pesquisa, &QLineEdit::textChanged, this, [this, pesquisa] {
+        Comandos->Executar(QStringLiteral("edtPesquisaChange"), [&] { LocalizarFuncionario(pesquisa); });
     });
     connect(todos, &QCheckBox::clicked, this, [this](bool marcado) {
-        Comandos->Executar(QStringLiteral("chkSelecionarTodosClick"), [&] {
-            MarcarTodosFuncionarios(marcado);
-            ListaFuncionarios()->edit();
-        });
+        Comandos->Executar(QStringLiteral("chkSelecionarTodosClick"), [&] { MarcarTodosFuncionarios(marcado); });
     });
     if (!edtPesquisa) {
         edtPesquisa = pesquisa;

@@ -1,59 +1,57 @@
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 
 #include "core/dados/dataset.h"
+#include "timekeeping/cadastros/rep_funcionario.h"
 
 namespace {
-const QString kMarcado = QStringLiteral("marcado");
+
+TDMREP_Funcionario &DMFuncionario()
+{
+    REP_Funcionario().CriarDM();
+    return *REP_Funcionario().DMREP_Funcionario();
 }
+
+} // namespace
 
 DataSet *ListaFuncionarios()
 {
-    // Lives as long as the program's connection.
-    static DataSet *lista = [] {
-        auto *l = new DataSet();
-        l->setObjectName(QStringLiteral("QListaLoockupREP_Funcionario"));
-        l->setSql(QStringLiteral("select f.codrepfuncionario, f.nome, f.codrepparametros, f.codrepidentificacao, "
-                                 "f.codrepdepartamento, f.horista from repfuncionario f order by f.nome"));
-        l->addCalculatedField(kMarcado);
-        l->setUpdateTable(QStringLiteral("repfuncionario"), {QStringLiteral("codrepfuncionario")});
-        return l;
-    }();
-    return lista;
+    return DMFuncionario().QListaLoockupREP_Funcionario;
 }
 
 void AbrirListaFuncionarios()
 {
-    DataSet *l = ListaFuncionarios();
-    if (l->isActive())
-        l->refresh();
-    else
-        l->open();
-    l->setIndexFieldNames(QStringLiteral("nome"));
+    TDMREP_Funcionario &dm = DMFuncionario();
+    dm.FiltrarListaLoockup({});
+    dm.AbrirListaLoockup();
+    DataSet *l = dm.QListaLoockupREP_Funcionario;
+    l->first();
     if (!l->isEmpty())
         l->edit();
 }
 
-void LocalizarFuncionario(const QString &texto)
+void LocalizarFuncionario(QLineEdit *edit)
 {
-    DataSet *l = ListaFuncionarios();
-    if (l->isActive())
-        l->locate(QStringLiteral("nome"), texto, LocateCaseInsensitive | LocatePartialKey);
+    REP_Funcionario().LocateFuncionario(edit);
 }
 
 void MarcarTodosFuncionarios(bool marcado)
 {
+    REP_Funcionario().SelecionarTodos(marcado);
     DataSet *l = ListaFuncionarios();
-    if (!l->isActive())
-        l->open();
-    l->clearFilter();
-    DataSetBulk lote(*l);
-    for (int linha = 1; linha <= l->recordCount(); ++linha) {
-        l->moveTo(linha);
+    if (!l->isEmpty())
         l->edit();
-        l->setValue(kMarcado, marcado);
-        l->post();
-    }
-    l->first();
+}
+
+void FiltrarIdentificacao(int codigo)
+{
+    TFiltroListaFuncionario f;
+    f.CodIdentificacao = codigo < 1 ? 0 : codigo;
+    DMFuncionario().FiltrarListaLoockup(f);
+}
+
+void DesligarFiltroFuncionarios()
+{
+    DMFuncionario().FiltrarListaLoockup({});
 }
 
 QList<int> FuncionariosMarcados()
@@ -64,8 +62,9 @@ QList<int> FuncionariosMarcados()
         return codigos;
     if (l->isEditing())
         l->post();
+    // The rows shown: with a group chosen, only its employees count.
     const int cod = l->fieldIndex(QStringLiteral("codrepfuncionario"));
-    const int marcado = l->fieldIndex(kMarcado);
+    const int marcado = l->fieldIndex(QStringLiteral("marcado"));
     for (int i = 0; i < l->recordCount(); ++i)
         if (l->valueAt(i, marcado).toBool())
             codigos << l->valueAt(i, cod).toInt();

@@ -3,16 +3,20 @@
 #include <QString>
 
 class DataSet;
+class QLineEdit;
 
-// The employee pick list every report window shows (codrepfuncionario, nome, marcado,
-// codrepparametros, codrepidentificacao): one list for the whole program, so ticks made in
-// one window are there in the next.
+// The report windows' hold on the employee pick list of the employee module (one list for the
+// whole program, with its local mark "marcado").
 DataSet *ListaFuncionarios();
-// Opens or refreshes it, by name, and puts it in edit state (a click on the marker ticks).
+// Opens or refreshes it (the marks start clear), unfiltered, in edit state so that a click on
+// the marker ticks.
 void AbrirListaFuncionarios();
-// Moves to the first employee whose name begins with texto, any case.
-void LocalizarFuncionario(const QString &texto);
-// Every row (filter off) ticked or cleared.
+// Moves to the first employee whose name begins with the edit's text, any case.
+void LocalizarFuncionario(QLineEdit *edit);
+// Every row shown ticked or cleared.
 void MarcarTodosFuncionarios(bool marcado);
-// The ticked codes among the rows in view, in list order.
+// Only that group's employees shown (every employee for a code below 1).
+void FiltrarIdentificacao(int codigo);
+void DesligarFiltroFuncionarios();
+// The ticked codes among the rows shown, in list order.
 QList<int> FuncionariosMarcados();

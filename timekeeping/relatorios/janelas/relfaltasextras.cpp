@@ -80,7 +80,7 @@ void TFRelFaltaExtra::Confirmar()
         ~Fim()
         {
             REP_Relatorio().NomeFormularioChamador.clear();
-            ListaFuncionarios()->clearFilter();
+            DesligarFiltroFuncionarios();
         }
     } fim;
     REP_Relatorio().NomeFormularioChamador = QStringLiteral("FRelFaltaExtra");

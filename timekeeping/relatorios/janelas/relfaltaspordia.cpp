@@ -43,8 +43,6 @@ TFRelFaltasporDia::TFRelFaltasporDia(QWidget *parent)
 void TFRelFaltasporDia::FormShow()
 {
     PrepararFuncionarios(true);
-    ListaFuncionarios()->clearFilter();
-    ListaFuncionarios()->first();
     PreencherCombo(lcbIdentificacao, DM().qListaIdentificacao, QStringLiteral("codrepidentificacao"),
                    QStringLiteral("descricao"));
 }
@@ -64,12 +62,6 @@ void TFRelFaltasporDia::Confirmar()
         Mostrar(r);
     }
     // The list comes back whole and unticked.
-    DataSet *l = ListaFuncionarios();
-    if (l->isEditing())
-        l->cancel();
-    l->close();
-    l->clearFilter();
     AbrirListaFuncionarios();
-    l->first();
     lcbIdentificacao->setCurrentIndex(lcbIdentificacao->findData(0));
 }

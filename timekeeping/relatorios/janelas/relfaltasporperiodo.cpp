@@ -28,18 +28,6 @@ void PreencherCombo(QComboBox *combo, DataSet *lista, const QString &campoCodigo
         combo->addItem(lista->displayTextAt(i, t), lista->valueAt(i, c).toInt());
 }
 
-void FiltrarIdentificacao(int codigo)
-{
-    DataSet *l = ListaFuncionarios();
-    if (codigo < 1) {
-        l->clearFilter();
-        return;
-    }
-    l->setFilter([codigo](const RecordView &r) {
-        return r.value(QStringLiteral("codrepidentificacao")).toInt() == codigo;
-    });
-}
-
 TFRelFaltasporPeriodo::TFRelFaltasporPeriodo(QWidget *parent)
     : TFRelatorioPonto(QStringLiteral("FRelFaltasporPeriodo"), QStringLiteral("Faltas por Período"), parent)
 {
@@ -101,7 +89,7 @@ void TFRelFaltasporPeriodo::Confirmar()
         ~Fim()
         {
             status->clear();
-            ListaFuncionarios()->clearFilter();
+            DesligarFiltroFuncionarios();
         }
     } fim{lblstatus};
     gerar(d1, d2, QDate(), QDate(), true, true, QStringLiteral("FaltaPeriodo"), false);

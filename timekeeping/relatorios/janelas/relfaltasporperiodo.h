@@ -7,8 +7,6 @@ class QComboBox;
 
 // Fills a combo with a list's rows (text of campoTexto, code of campoCodigo as item data).
 void PreencherCombo(QComboBox *combo, DataSet *lista, const QString &campoCodigo, const QString &campoTexto);
-// The identification lookup: only that group's employees stay in the pick list (all for 0).
-void FiltrarIdentificacao(int codigo);
 
 // "Faltas por Período": the absences of the time sheet, printed by the time-sheet driver.
 class TFRelFaltasporPeriodo : public TFRelatorioPonto
