@@ -9,7 +9,10 @@
 #include "shell/framework/dbgridc.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 #include "timekeeping/relatorios/janelas/relbancohora.h"
+#include "timekeeping/relatorios/dmrep_relatorios.h"
+#include "timekeeping/relatorios/janelas/relfaltasextras.h"
 #include "timekeeping/relatorios/janelas/relfaltaspordepartamento.h"
+#include "timekeeping/relatorios/janelas/relfaltasporperiodo.h"
 #include "timekeeping/relatorios/janelas/relferias.h"
 #include "timekeeping/relatorios/janelas/relpontopordia.h"
 #include "timekeeping/relatorios/janelas/rep_relatorio.h"
@@ -263,6 +266,92 @@ private Q_SLOTS:
         QCOMPARE(m_vistos.size(), 2);
         QCOMPARE(Textos(m_vistos[0], "nome"), QStringList{"CARLOS"});
         QCOMPARE(Textos(m_vistos[0], "pontos"), QStringList{"FUNCIONÁRIO NÃO POSSUI PONTOS"});
+    }
+
+    // The driver's reports hand the period and options over; the filter of the pick list and
+    // the caller mark are put back also when the driver fails.
+    void relatoriosDoDriver_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<bool>("simplificado");
+        QTest::addColumn<bool>("falhar");
+        QTest::addColumn<QString>("chamada");
+        QTest::newRow("faltas período") << "periodo" << false << false
+                                        << "01/03/2024 31/03/2024 -- -- 1 1 FaltaPeriodo 0 marca:";
+        QTest::newRow("simplificado") << "periodo" << true << false
+                                      << "01/03/2024 31/03/2024 -- -- 1 1 FaltaPeriodoSimples 0 marca:";
+        QTest::newRow("driver falha") << "periodo" << false << true
+                                      << "01/03/2024 31/03/2024 -- -- 1 1 FaltaPeriodo 0 marca:";
+        QTest::newRow("faltas extras") << "extra" << false << false
+                                       << "01/03/2024 31/03/2024 01/01/2024 29/02/2024 0 1 FaltaExtra 1 "
+                                          "marca:FRelFaltaExtra";
+        QTest::newRow("extras falha") << "extra" << false << true
+                                      << "01/03/2024 31/03/2024 01/01/2024 29/02/2024 0 1 FaltaExtra 1 "
+                                         "marca:FRelFaltaExtra";
+    }
+    void relatoriosDoDriver()
+    {
+        QFETCH(QString, janela);
+        QFETCH(bool, simplificado);
+        QFETCH(bool, falhar);
+        QFETCH(QString, chamada);
+        QStringList chamadas;
+        Acoes::Registrar<Acoes::GerarRelatorio>(
+            Acoes::GerarRelatorioNome, [&](const QDate &a, const QDate &b, const QDate &c, const QDate &d, bool saldo,
+                                           bool ignorar, const QString &tipo, bool somente) {
+                auto t = [](const QDate &x) { return x.isValid() ? x.toString("dd/MM/yyyy") : QStringLiteral("--"); };
+                chamadas << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 marca:%9")
+                                .arg(t(a), t(b), t(c), t(d))
+                                .arg(saldo)
+                                .arg(ignorar)
+                                .arg(tipo)
+                                .arg(somente)
+                                .arg(REP_Relatorio().NomeFormularioChamador);
+                if (falhar)
+                    Falhar(QStringLiteral("sem apuração"));
+            });
+        PromptRecorder prompts;
+        bool filtrada = true;
+        if (janela == "periodo") {
+            NaJanelaModal<TFRelFaltasporPeriodo>([&](TFRelFaltasporPeriodo *j) {
+                QVERIFY(j);
+                QVERIFY(j->BtnConfirmar->isEnabled());
+                j->dtpInicial->setText("01/03/2024");
+                j->dtpFinal->setText("31/03/2024");
+                j->chkImprimirSimplificado->setChecked(simplificado);
+                j->chkNaoRecalcularPontos->setChecked(true);
+                FiltrarIdentificacao(7);
+                QTest::keyClick(j, Qt::Key_F9);
+                filtrada = ListaFuncionarios()->isFiltered();
+                j->reject();
+            });
+            REP_Relatorio().ChamaFaltasPeriodo();
+            // The simplified run leaves the list as the driver left it.
+            QCOMPARE(filtrada, simplificado);
+            if (simplificado)
+                QCOMPARE(REP_Relatorio().DM()->NaoRecalcularPontos, false);
+        } else {
+            NaJanelaModal<TFRelFaltaExtra>([&](TFRelFaltaExtra *j) {
+                QVERIFY(j);
+                j->dtpInicial->setText("01/03/2024");
+                j->dtpFinal->setText("31/03/2024");
+                j->bh.edtDe->setText("01/01/2024");
+                j->bh.edtAte->setText("29/02/2024");
+                j->chExibirSomenteSaldo->setChecked(true);
+                QVERIFY(!j->CheckBox1->isEnabled());
+                FiltrarIdentificacao(7);
+                QTest::keyClick(j, Qt::Key_F9);
+                filtrada = ListaFuncionarios()->isFiltered();
+                j->reject();
+            });
+            REP_Relatorio().ChamaFaltaExtra();
+            QVERIFY(!filtrada);
+            QVERIFY(REP_Relatorio().NomeFormularioChamador.isEmpty());
+        }
+        Acoes::Remover(Acoes::GerarRelatorioNome);
+        DesligarFiltroFuncionarios();
+        QCOMPARE(chamadas, QStringList{chamada});
+        QCOMPARE(prompts.ultimo().contains("sem apuração"), falhar);
     }
 
     // Choosing a department locks the employee lookup, and the other way round.
