@@ -337,7 +337,8 @@ QList<int> FuncionariosDosDepartamentos(const QSqlDatabase &db, const QList<int>
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select codrepfuncionario, codrepdepartamento from repfuncionario order by nome")))
+    if (!q.exec(QStringLiteral("select codrepfuncionario, codrepdepartamento from repfuncionario "
+                                 "where coalesce(demitido, false) = false order by nome")))
         Falhar(q.lastError().text());
     const QSet<int> deps(departamentos.begin(), departamentos.end());
     QList<int> codigos;

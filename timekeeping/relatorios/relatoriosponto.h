@@ -104,5 +104,5 @@ struct TPadraoBH {
 TPadraoBH LerPadraoBH(const QSqlDatabase &db, int codrepparametros);
 int ParametroDoFuncionario(const QSqlDatabase &db, int codfuncionario);
 
-// The employees of the departments (every employee when none), by name.
+// The employees not dismissed of the departments (of every department when none), by name.
 QList<int> FuncionariosDosDepartamentos(const QSqlDatabase &db, const QList<int> &departamentos);
