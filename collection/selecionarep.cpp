@@ -47,6 +47,11 @@ TFSelecionaREP::TFSelecionaREP(DataSource *DSListaREP, QWidget *parent)
     DBGridC1->_11CampoMarcador = QStringLiteral("marcador");
     DBGridC1->_12ImgTrue = Caixa(true);
     DBGridC1->_13ImgFalse = Caixa(false);
+    DBGridC1->setColumns({{QStringLiteral("marcador"), QStringLiteral(" "), 26},
+                          {QStringLiteral("descricao"), QStringLiteral("Descrição"), 215},
+                          {QStringLiteral("marca"), QStringLiteral("Marca"), 110},
+                          {QStringLiteral("portaria"), QStringLiteral("Portaria"), 60},
+                          {QStringLiteral("basensr"), QStringLiteral("Base NSR"), 60}});
     DBGridC1->setDataSource(DSListaREP);
     DBGridC1->installEventFilter(this);
     DBGridC1->viewport()->installEventFilter(this);
