@@ -1,8 +1,11 @@
 #include "collection/comunicacao.h"
 
+#include "collection/datainicial.h"
 #include "collection/extratoafd.h"
+#include "collection/repconfiguracao.h"
 #include "collection/pisencontrados.h"
 #include "collection/selecionarep.h"
+#include "collection/testecomunicacao.h"
 #include "core/base/datafolder.h"
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
@@ -14,6 +17,7 @@
 #include "core/ui/arquivos.h"
 #include "shell/framework/acoes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QSqlQuery>
 
@@ -24,6 +28,8 @@ const QString kModulo = QStringLiteral("REP_Comunicacao");
 std::unique_ptr<TDMREP_Comunicacao> g_dm;
 TResultadoImportacaoAFD g_ultima;
 std::function<void(const TResultadoImportacaoAFD &)> g_exibirNaoEncontrados;
+std::function<QString(const QString &)> g_perguntaDataInicial;
+QString g_dataInicial; // the last answer of the start-date dialog
 
 void Logar(const QString &rotina, const QString &erro, bool mostrar = true)
 {
@@ -294,6 +300,121 @@ void DefinirExibicaoNaoEncontrados(std::function<void(const TResultadoImportacao
     g_exibirNaoEncontrados = std::move(exibir);
 }
 
+int NSRInicialControlID(int UltimoNSR)
+{
+    return UltimoNSR <= 0 ? 0 : UltimoNSR + 1;
+}
+
+int NSRInicialRWTech(int UltimoNSR, int BaseNSR, bool Zerar)
+{
+    if (UltimoNSR <= 0 || Zerar)
+        return 0;
+    const int nsr = BaseNSR < 1 ? UltimoNSR : UltimoNSR - BaseNSR;
+    return nsr < 0 ? 0 : nsr;
+}
+
+bool GravaArquivoAFD(int Codrep, const TListaMarcacoes &Lista, const QString &, int)
+{
+    g_ultima = TResultadoImportacaoAFD();
+    try {
+        TImportadorAFD importador(CriarDM()->Banco());
+        g_ultima = importador.GravarLista(Codrep, Lista);
+    } catch (...) {
+        Logar(QStringLiteral("GravaArquivoAFD"), TextoExcecaoAtual());
+        return false;
+    }
+    for (const TLinhaRejeitada &r : std::as_const(g_ultima.Rejeitadas))
+        GravarLogErro(kModulo, QStringLiteral("repafdregistro3"), QStringLiteral("GravaArquivoAFD"),
+                      QStringLiteral("Marcação NSR %1 do REP %2 não gravada: %3.").arg(r.NSR).arg(Codrep).arg(r.Motivo));
+    if (!g_ultima.NaoEncontrados.isEmpty() || !g_ultima.Rejeitadas.isEmpty()) {
+        if (g_exibirNaoEncontrados)
+            g_exibirNaoEncontrados(g_ultima);
+        else
+            TFPisEncontrados::Exibir(g_ultima);
+    }
+    return true;
+}
+
+QString PerguntarDataInicial()
+{
+    g_dataInicial = g_perguntaDataInicial ? g_perguntaDataInicial(g_dataInicial)
+                                          : TFDataInicial::Perguntar(g_dataInicial);
+    return g_dataInicial;
+}
+
+void DefinirPerguntaDataInicial(std::function<QString(const QString &)> pergunta)
+{
+    g_perguntaDataInicial = std::move(pergunta);
+    g_dataInicial.clear();
+}
+
+void ReceberMarcacoes()
+{
+    bool carregando = false;
+    try {
+        TDMREP_Comunicacao *dm = CriarDM();
+        const bool zerar = TRepConfiguracao::Ler(dm->Banco()).Flag(QStringLiteral("zerarnsraorecebermarcacoes"));
+        if (!SelecionaREP())
+            return;
+        DataSet *q = dm->QListaREP;
+        q->first();
+        if (!MostrarAlerta(QStringLiteral("Deseja Receber as Marcações dos REP Selecionados?"), TASimNao))
+            return;
+        int falhas = 0;
+        for (q->first(); !q->eof(); q->next()) {
+            if (!q->value(QStringLiteral("marcador")).toBool())
+                continue;
+            const int codrep = q->value(QStringLiteral("codrep")).toInt();
+            const QString portaria = q->value(QStringLiteral("portaria")).toString();
+            const int ultimo = q->value(QStringLiteral("ultimonsr")).toInt();
+            QString familia;
+            try {
+                familia = ConfigurarRelogio(q->value(QStringLiteral("marca")).toString(), portaria,
+                                            q->value(QStringLiteral("porta")).toString());
+            } catch (...) {
+                // This clock is skipped: it never runs on the previous clock's settings.
+                Logar(QStringLiteral("ConfigurarRelogio"),
+                      QStringLiteral("REP %1: %2").arg(q->value(QStringLiteral("descricao")).toString(), TextoExcecaoAtual()));
+                ++falhas;
+                continue;
+            }
+            if (familia == u"CONTROLID") {
+                const int nsr = NSRInicialControlID(ultimo);
+                const QString data = PerguntarDataInicial();
+                if (data == u"nao")
+                    return;
+                Carregando(TCInicio);
+                carregando = true;
+                TextoCarregando(QStringLiteral("Lendo Marcações..."));
+                const QString arquivo = dm->RelogioPontoC1.BaixaAFD(data, nsr);
+                TextoCarregando(QStringLiteral("Gravando Marcações..."));
+                const bool ok = ImportarArquivoAFD(codrep, arquivo, portaria);
+                Carregando(TCFim);
+                carregando = false;
+                if (!ok)
+                    ++falhas;
+            } else if (familia == u"RWTECH") {
+                const int nsr = NSRInicialRWTech(ultimo, q->value(QStringLiteral("basensr")).toInt(), zerar);
+                TListaMarcacoes lista;
+                int total = 0;
+                if (dm->TavinorREP1.LerMarcacoes(nsr, lista, total) && !GravaArquivoAFD(codrep, lista, portaria, total))
+                    ++falhas;
+            }
+        }
+        if (falhas == 0)
+            MostrarAlerta(QStringLiteral("Sincronização Concluída"), TAPressioneESC);
+        else
+            MostrarAlerta(QStringLiteral("Sincronização não concluída: as marcações de %1 REP não foram gravadas. "
+                                         "Veja as mensagens anteriores.")
+                              .arg(falhas),
+                          TAPressioneESC);
+    } catch (...) {
+        if (carregando)
+            Carregando(TCFim);
+        Logar(QStringLiteral("ReceberMarcacoes"), TextoExcecaoAtual());
+    }
+}
+
 void ReceberMarcacoesArquivo()
 {
     bool carregando = false;
@@ -372,8 +493,18 @@ void GerarAFDPeriodo(const QDate &DataInicial, const QDate &DataFinal)
     }
 }
 
+void AbrirTesteComunicacao()
+{
+    guarded(kModulo, QString(), QStringLiteral("AbrirTesteComunicacao"), [] {
+        TFTesteComunicacao janela(CriarDM()->RelogioPontoC1, QApplication::activeWindow());
+        janela.exec();
+    });
+}
+
 void Registrar()
 {
+    Acoes::Registrar<Acoes::Rotina>(Acoes::AbrirTesteComunicacao, [](QWidget *) { AbrirTesteComunicacao(); });
+    Acoes::Registrar<Acoes::Rotina>(Acoes::ReceberMarcacoes, [](QWidget *) { ReceberMarcacoes(); });
     Acoes::Registrar<Acoes::Rotina>(Acoes::ReceberMarcacoesArquivo, [](QWidget *) { ReceberMarcacoesArquivo(); });
     Acoes::Registrar<Acoes::GerarAFDPeriodo>(Acoes::GerarAFDPeriodoNome,
                                              [](const QDate &a, const QDate &b) { GerarAFDPeriodo(a, b); });

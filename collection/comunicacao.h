@@ -73,6 +73,24 @@ bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Porta
 // What the last ImportarArquivoAFD stored and left out (for the not-found window and tests).
 const TResultadoImportacaoAFD &UltimaImportacao();
 
+// Where a collection starts: a Control iD clock after its last NSR (0: the whole AFD); an
+// RWTech-family clock at its last NSR less the base, 0 when that is negative or the settings
+// ask to start again.
+int NSRInicialControlID(int UltimoNSR);
+int NSRInicialRWTech(int UltimoNSR, int BaseNSR, bool Zerar);
+
+// Stores the punches read from an RWTech-family clock; failures are logged and shown. True
+// when stored. Portaria and Total are not used.
+bool GravaArquivoAFD(int Codrep, const TListaMarcacoes &Lista, const QString &Portaria, int Total);
+
+// The start date of a Control iD download: "dd/MM/yyyy", empty for none (from the next NSR),
+// or "nao" when the user cancelled. The dialog by default; tests replace it.
+QString PerguntarDataInicial();
+void DefinirPerguntaDataInicial(std::function<QString(const QString &Anterior)> pergunta);
+
+// "Via Relógio": the new punches of every ticked clock.
+void ReceberMarcacoes();
+
 // "Via Arquivo": per ticked clock, the AFD file the user picks.
 void ReceberMarcacoesArquivo();
 
@@ -82,6 +100,9 @@ void GerarAFDPeriodo(const QDate &DataInicial, const QDate &DataFinal);
 
 // How the not-found list is shown (the window by default; tests replace it).
 void DefinirExibicaoNaoEncontrados(std::function<void(const TResultadoImportacaoAFD &)> exibir);
+
+// The hidden device test window.
+void AbrirTesteComunicacao();
 
 // Registers the module's routines behind the main window's actions.
 void Registrar();

@@ -231,6 +231,7 @@ public:
     }
 
     TResultadoImportacaoAFD Executar(const QString &arquivo);
+    TResultadoImportacaoAFD GravarLista(const TListaMarcacoes &lista);
 
 private:
     void Linha1510(const QString &l, qint64 numero);
@@ -570,6 +571,41 @@ void TExecucao::EnviarOutros(int tipo, TLote &lote)
     lote.Limpar();
 }
 
+TResultadoImportacaoAFD TExecucao::GravarLista(const TListaMarcacoes &lista)
+{
+    QSqlQuery rep = ExecutarSql(m_db, QStringLiteral("SELECT 1 FROM rep WHERE codrep = :codrep"),
+                                {{QStringLiteral("codrep"), m_codrep}});
+    if (!rep.next())
+        Falhar(QStringLiteral("REP de código %1 não cadastrado: as marcações não foram gravadas.").arg(m_codrep));
+    CriarMapas();
+    qint64 item = 0;
+    for (const TMarcacao &m : lista) {
+        ++item;
+        const QString nsrTexto = QString::number(m.NSR);
+        const QDate d = QDate::fromString(m.Data.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        const QString hora = HoraHHMM(QString(m.Hora.trimmed().left(5)).remove(u':'));
+        if (!d.isValid()) {
+            Rejeitar(item, nsrTexto, QStringLiteral("data ilegível"));
+            continue;
+        }
+        if (hora.isEmpty() || m.Hora.trimmed().mid(2, 1) != u":") {
+            Rejeitar(item, nsrTexto, QStringLiteral("hora ilegível"));
+            continue;
+        }
+        int nsr = 0;
+        if (m.NSR < 0 || !NovoNSR(3, nsrTexto, item, nsr))
+            continue;
+        AdicionarMarcacao(nsr, d, hora, m.PIS.trimmed().left(12), m.PIS.trimmed());
+    }
+    EnviarMarcacoes();
+    if (m_res.MaiorNSR > 0)
+        ExecutarSql(m_db,
+                    QStringLiteral("UPDATE rep SET ultimonsr = :nsr WHERE codrep = :codrep "
+                                   "AND coalesce(ultimonsr, 0) < :nsr"),
+                    {{QStringLiteral("nsr"), m_res.MaiorNSR}, {QStringLiteral("codrep"), m_codrep}});
+    return m_res;
+}
+
 TResultadoImportacaoAFD TExecucao::Executar(const QString &arquivo)
 {
     QSqlQuery rep = ExecutarSql(m_db, QStringLiteral("SELECT 1 FROM rep WHERE codrep = :codrep"),
@@ -692,6 +728,17 @@ TResultadoImportacaoAFD TImportadorAFD::Importar(int Codrep, const QString &Arqu
     BloquearGravacaoMarcacoes(m_db, Codrep);
     TExecucao execucao(*this, m_db, Codrep, layout);
     TResultadoImportacaoAFD r = execucao.Executar(Arquivo);
+    t.confirmar();
+    return r;
+}
+
+TResultadoImportacaoAFD TImportadorAFD::GravarLista(int Codrep, const TListaMarcacoes &Lista)
+{
+    Transacao t(m_db);
+    BloquearGravacaoMarcacoes(m_db, Codrep);
+    // Employees of the clock by PIS, as in a 1510 file.
+    TExecucao execucao(*this, m_db, Codrep, QStringLiteral("1510"));
+    TResultadoImportacaoAFD r = execucao.GravarLista(Lista);
     t.confirmar();
     return r;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "devices/model/tavinorrepschema.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -73,6 +75,11 @@ public:
     // Raises ErroPrx (nothing stored) for an unknown portaria, an unreadable file, a file in
     // the other layout or a database error.
     TResultadoImportacaoAFD Importar(int Codrep, const QString &Arquivo, const QString &Portaria);
+
+    // Stores the punch records read from an RWTech-family clock (same rules: one transaction,
+    // duplicates passed over, employees linked to the clock by PIS, unknown ones stored without
+    // employee, unreadable date or time listed and not stored, ultimonsr only grows).
+    TResultadoImportacaoAFD GravarLista(int Codrep, const TListaMarcacoes &Lista);
 
 private:
     QSqlDatabase m_db;

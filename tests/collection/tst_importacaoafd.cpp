@@ -5,11 +5,14 @@
 #include "collection/importacaoafd.h"
 #include "collection/repconfiguracao.h"
 #include "collection/selecionarep.h"
+#include "collection/datainicial.h"
+#include <QLineEdit>
 #include "common/prompts.h"
 #include "core/base/erros.h"
 #include "core/dados/dataset.h"
 #include "core/ui/arquivos.h"
 #include "registrocidadeteste.h"
+#include "rwtech/simuladorrwtech.h"
 #include "shell/framework/dbgridc.h"
 
 #include <QFile>
@@ -376,6 +379,128 @@ private slots:
                                                 "Localize o Arquivo Gerado no REP - RELOGIO 1510!", "Sincronização Concluída"}));
         QCOMPARE(exibidos, QList<int>({1}));
         QCOMPARE(linhas("SELECT codrep, nsr, coalesce(codrepfuncionario, 0) FROM repafdregistro3"), QStringList({"1|1|0"}));
+    }
+
+    void nsrInicial_data()
+    {
+        QTest::addColumn<bool>("controlid");
+        QTest::addColumn<int>("ultimo");
+        QTest::addColumn<int>("base");
+        QTest::addColumn<bool>("zerar");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("controlid vazio") << true << 0 << 0 << false << 0;
+        QTest::newRow("controlid 120") << true << 120 << 0 << false << 121;
+        QTest::newRow("rwtech 500") << false << 500 << 0 << false << 500;
+        QTest::newRow("rwtech base 200") << false << 500 << 200 << false << 300;
+        QTest::newRow("rwtech base 600") << false << 500 << 600 << false << 0;
+        QTest::newRow("rwtech zerar") << false << 500 << 0 << true << 0;
+        QTest::newRow("rwtech vazio") << false << 0 << 200 << false << 0;
+    }
+    void nsrInicial()
+    {
+        QFETCH(bool, controlid);
+        QFETCH(int, ultimo);
+        QFETCH(int, base);
+        QFETCH(bool, zerar);
+        QFETCH(int, esperado);
+        QCOMPARE(controlid ? cFuncoesModuloREP_Comunicacao::NSRInicialControlID(ultimo)
+                           : cFuncoesModuloREP_Comunicacao::NSRInicialRWTech(ultimo, base, zerar),
+                 esperado);
+    }
+
+    // "Via Relógio" against the RWTech simulator; the Control iD clock after it is where the
+    // user cancels the start-date question.
+    void coletaRelogios()
+    {
+        const QString chave = QStringLiteral("000102030405060708090A0B0C0D0E0F");
+        SimuladorRWTech sim;
+        sim.definirChave(chave);
+        const quint16 porta = sim.iniciar();
+        QVERIFY(porta > 0);
+        const QDateTime quando(QDate(2024, 3, 1), QTime(8, 0));
+        sim.adicionarMarcacao(1, 12345678901ULL, quando);
+        sim.adicionarMarcacao(2, 98765432109ULL, quando.addSecs(60));
+        sim.adicionarMarcacao(3, 12345678901ULL, quando.addSecs(3600));
+        m_banco.exec(QStringLiteral("UPDATE rep SET marca = 'RWTECH', enderecoip = '127.0.0.1', porta = '%1', "
+                                    "chave = '%2' WHERE codrep = 1").arg(porta).arg(chave));
+        m_banco.exec("UPDATE rep SET enderecoip = '127.0.0.1', porta = '1' WHERE codrep = 2");
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis) "
+                     "VALUES (1, 1, '2024-03-01', '08:00', '12345678901')");
+        cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
+        QStringList datas;
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial([&](const QString &anterior) {
+            datas << anterior;
+            return QStringLiteral("nao");
+        });
+        QList<int> exibidos;
+        cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados(
+            [&](const TResultadoImportacaoAFD &r) { exibidos << r.NaoEncontrados.size(); });
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFSelecionaREP>([](TFSelecionaREP *j) {
+            QVERIFY(j);
+            DataSet *ds = j->DBGridC1->dataSet();
+            for (int i = 1; i <= ds->recordCount(); ++i) {
+                ds->moveTo(i);
+                j->AlternarMarcador();
+            }
+            j->BtnConfirmar->click();
+        });
+        cFuncoesModuloREP_Comunicacao::ReceberMarcacoes();
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial({});
+        cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados({});
+        cFuncoesModuloREP_Comunicacao::LiberarDM();
+        sim.parar();
+        // The RWTech clock's new punches are in, the unknown PIS without employee; the cancel at
+        // the second clock ends the run without the closing message.
+        QCOMPARE(linhas("SELECT nsr, horamarcacao, coalesce(codrepfuncionario, 0) FROM repafdregistro3 "
+                        "WHERE codrep = 1 ORDER BY nsr"),
+                 QStringList({"1|08:00|0", "2|08:01|0", "3|09:00|10"}));
+        QCOMPARE(exibidos, QList<int>({1}));
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 3);
+        QCOMPARE(datas, QStringList({QString()}));
+        QCOMPARE(prompts.textos(), QStringList({"Deseja Receber as Marcações dos REP Selecionados?"}));
+    }
+
+    void gravaLista()
+    {
+        TListaMarcacoes lista;
+        lista.Add({0, "08:00:00", 7, "012345678901", "01/03/2024"});
+        lista.Add({0, "08:05:00", 8, "012345678901", "31/02/2024"}); // impossible date: never stored
+        lista.Add({0, "08:10:00", 9, "000000000000", "01/03/2024"});
+        TImportadorAFD imp(m_banco.db());
+        TResultadoImportacaoAFD r = imp.GravarLista(1, lista);
+        QCOMPARE(r.Registros[3], 2);
+        QCOMPARE(r.Rejeitadas.size(), 1);
+        QCOMPARE(r.Rejeitadas.at(0).NSR, QStringLiteral("8"));
+        QCOMPARE(linhas("SELECT nsr, to_char(datamarcacao, 'DD/MM/YYYY'), horamarcacao, coalesce(codrepfuncionario, 0) "
+                        "FROM repafdregistro3 ORDER BY nsr"),
+                 QStringList({"7|01/03/2024|08:00|10", "9|01/03/2024|08:10|0"}));
+        m_banco.exec("UPDATE rep SET ultimonsr = 20 WHERE codrep = 1");
+        r = imp.GravarLista(1, lista);
+        QCOMPARE(r.Registros[3], 0);
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 20);
+    }
+
+    // The start date is checked before any download; an empty one asks first.
+    void dataInicial()
+    {
+        PromptRecorder prompts;
+        TFDataInicial d{QString()};
+        d.show();
+        d.DateEdit1->setFocus();
+        QTest::keyClick(d.DateEdit1, Qt::Key_Home);
+        QTest::keyClicks(d.DateEdit1, "31022024");
+        QTest::keyClick(&d, Qt::Key_F9);
+        QVERIFY(d.isVisible());
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Data Inválida!"));
+        d.DateEdit1->clear();
+        d.DateEdit1->setFocus();
+        QTest::keyClick(d.DateEdit1, Qt::Key_Home);
+        QTest::keyClicks(d.DateEdit1, "15032024");
+        QTest::keyClick(&d, Qt::Key_F9);
+        QCOMPARE(d.Resposta, QStringLiteral("15/03/2024"));
+        QVERIFY(!d.isVisible());
     }
 
     void configuracaoREP()
