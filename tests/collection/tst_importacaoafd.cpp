@@ -12,7 +12,10 @@
 #include "core/dados/dataset.h"
 #include "core/ui/arquivos.h"
 #include "registrocidadeteste.h"
+#include "controlid/simuladorcontrolid.h"
 #include "rwtech/simuladorrwtech.h"
+#include <QJsonDocument>
+#include <QJsonObject>
 #include "shell/framework/dbgridc.h"
 
 #include <QFile>
@@ -460,6 +463,49 @@ private slots:
         QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 3);
         QCOMPARE(datas, QStringList({QString()}));
         QCOMPARE(prompts.textos(), QStringList({"Deseja Receber as Marcações dos REP Selecionados?"}));
+    }
+
+    // "Via Relógio" on a Portaria 671 Control iD clock: the AFD from the NSR after the last one
+    // stored, imported under the 671 layout.
+    void coletaControlID()
+    {
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        sim.DefinirLogin("admin", "s3nha");
+        const QString afd = QStringList{Cab671(), M671(1, "2024-03-15T08:01:00-0300", "011122233344"),
+                                        M671(2, "2024-03-15T12:00:00-0300", "011122233344"),
+                                        M671(3, "2024-03-15T13:00:00-0300", "044433322211")}
+                                .join("\r\n")
+                            + "\r\n";
+        sim.DefinirAFD(afd);
+        sim.DefinirAFD671(afd);
+        m_banco.exec("UPDATE rep SET ativo = false WHERE codrep = 1");
+        m_banco.exec(QStringLiteral("UPDATE rep SET enderecoip = '127.0.0.1', porta = '%1', usuario = 'admin', "
+                                    "senha = 's3nha', ultimonsr = 1 WHERE codrep = 2").arg(sim.Porta()));
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis) "
+                     "VALUES (2, 1, '2024-03-15', '08:01', '55566677788')");
+        cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial([](const QString &) { return QString(); });
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFSelecionaREP>([](TFSelecionaREP *j) {
+            QVERIFY(j);
+            j->BtnConfirmar->click();
+        });
+        cFuncoesModuloREP_Comunicacao::ReceberMarcacoes();
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial({});
+        cFuncoesModuloREP_Comunicacao::LiberarDM();
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída"));
+        qint64 inicial = -1;
+        for (const auto &r : sim.Requisicoes())
+            if (r.rota == "get_afd") {
+                QCOMPARE(r.consulta.value("mode"), QStringLiteral("671"));
+                inicial = QJsonDocument::fromJson(r.corpo).object().value("initial_nsr").toInteger();
+            }
+        QCOMPARE(inicial, 2);
+        QCOMPARE(linhas("SELECT nsr, horamarcacao, codrepfuncionario FROM repafdregistro3 WHERE codrep = 2 ORDER BY nsr"),
+                 QStringList({"1|08:01|-", "2|12:00|20", "3|13:00|22"}));
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 2").toInt(), 3);
     }
 
     void gravaLista()
