@@ -1,5 +1,6 @@
 #include "app/registrarshell.h"
 
+#include "collection/comunicacao.h"
 #include "devices/janelas/ajudaidface.h"
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/emitente.h"
@@ -24,6 +25,7 @@ void RegistrarRotinasShell()
     RegistrarFaleConosco();
     RegistrarCadastros();
     RegistrarCadastrosPonto();
+    cFuncoesModuloREP_Comunicacao::Registrar();
     Acoes::Registrar<Acoes::ExibirAjudaIDFace>(Acoes::ExibirAjudaIDFaceNome, [](const QString &Modelo, const QString &Marca) {
         TFAjudaIDFace::ExibirAjuda(Modelo, Marca, JanelaPrincipal());
     });
