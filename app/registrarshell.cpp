@@ -6,6 +6,7 @@
 #include "shell/funcoesuteis.h"
 #include "shell/janelaprincipal.h"
 #include "shell/principal/principal.h"
+#include "shell/usuario/registrarusuario.h"
 
 void RegistrarRotinasShell()
 {
@@ -17,4 +18,5 @@ void RegistrarRotinasShell()
     DefinirAberturaEmitente([] { AbrirJanelaEmitente(JanelaPrincipal()); });
     Acoes::Registrar<Acoes::Rotina>(Acoes::AbrirEmitente, [](QWidget *) { AbrirEmitente(); });
     RegistrarCadastros();
+    RegistrarRotinasUsuario();
 }
