@@ -75,10 +75,16 @@ void MoverPosicao(const QString &Tabela, const QString &CampoCodigo, const QStri
     if (Passo != 1 && Passo != -1)
         Falhar(QStringLiteral("Passo inválido: %1").arg(Passo));
     const QStringList n = nomesVerificados(db, Tabela, {CampoCodigo, CampoPai, QStringLiteral("posicao")});
+    const QString &tabela = n[0], &codigo = n[1], &pai = n[2], &posicao = n[3];
     Transacao t(db);
     // The neighbour first, then the row itself, as the move buttons always did.
-    executar(db, QStringLiteral("update %1 set %4 = %4 - ? where %3 = ? and %4 = ?").arg(n[0], n[1], n[2], n[3]),
+    executar(db,
+             QStringLiteral("update ") + tabela + QStringLiteral(" set ") + posicao + QStringLiteral(" = ") + posicao
+                 + QStringLiteral(" - ? where ") + pai + QStringLiteral(" = ? and ") + posicao + QStringLiteral(" = ?"),
              {Passo, CodigoPai, Posicao + Passo});
-    executar(db, QStringLiteral("update %1 set %4 = %4 + ? where %2 = ?").arg(n[0], n[1], n[2], n[3]), {Passo, Codigo});
+    executar(db,
+             QStringLiteral("update ") + tabela + QStringLiteral(" set ") + posicao + QStringLiteral(" = ") + posicao
+                 + QStringLiteral(" + ? where ") + codigo + QStringLiteral(" = ?"),
+             {Passo, Codigo});
     t.confirmar();
 }

@@ -168,6 +168,12 @@ void TModuloOrdenacao::Gravar(bool)
     DataSet *tab = DM()->Tab;
     if (!tab->isEditing())
         return;
+    bool prosseguir = false;
+    guarded(Modulo(), Tabela(), QStringLiteral("Gravar"), [&] {
+        prosseguir = VerificaCamposObrigatorios(form) && VerificaRegistroExistente(Tabela(), CampoCodigo(), QString(), form);
+    });
+    if (!prosseguir)
+        return;
     auto *jr = dynamic_cast<TJanelaRegistro *>(form);
     // The header is saved and the window stays open: the columns are added next.
     GravaCadastro(jr ? jr->ListaChamada : nullptr, Modulo(), Tabela(), tab, CampoCodigo(), form, false);
