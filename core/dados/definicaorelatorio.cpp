@@ -151,7 +151,8 @@ void PrepararConsultaRelatorio(DataSet *Query, const DataSet &Lista, const QList
     for (const QString &p : Lista.paramNames())
         Query->setParam(p, Lista.param(p));
     for (const auto &v : valores)
-        Query->setParam(v.first, v.second);
+        if (Query->hasParam(v.first)) // a Boolean condition has no value
+            Query->setParam(v.first, v.second);
     Query->setReadOnly(true);
     Query->open();
     QList<TCampoOrdenacao> validos;

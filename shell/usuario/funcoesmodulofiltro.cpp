@@ -154,7 +154,8 @@ void AdicionarFiltro(QWidget *FormPesquisa)
     ds->close();
     try {
         ds->setSql(sql);
-        ds->setParam(nome, ValorParametro(filtro->condicao));
+        if (ds->hasParam(nome)) // a Boolean condition has no value
+            ds->setParam(nome, ValorParametro(filtro->condicao));
         ds->open();
     } catch (...) {
         // The statement the window had stays in force.
