@@ -21,6 +21,7 @@ QWidget *pagina(QTabWidget *abas, const QString &nome, const QString &titulo, co
     auto *lbFiltro = new QLabel(QStringLiteral("Filtro"), p);
     combo = new TDBComboBoxC(p);
     combo->setObjectName(QStringLiteral("cbFiltro") + nome.mid(3));
+    combo->setEditable(false);
     combo->addItems(filtros);
     combo->setDataSource(fonte);
     combo->setDataField(QStringLiteral("filtro"));

@@ -260,7 +260,7 @@ void TstRelatoriosUsuario::camposCalculadosEFiltros()
                 f->edtInteiro->setText("1 or 1=1");
                 QTest::keyClick(f, Qt::Key_F9); // no comparison yet
                 f->cbFiltroInteiroFloat->setCurrentText("Maior ou Igual");
-                emit f->cbFiltroInteiroFloat->activated(f->cbFiltroInteiroFloat->currentIndex());
+                emit f->cbFiltroInteiroFloat->textActivated("Maior ou Igual");
                 QTest::keyClick(f, Qt::Key_F9); // not a number
                 QVERIFY(f->isVisible());
                 f->edtInteiro->setText("2");
