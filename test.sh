@@ -24,6 +24,8 @@ trap stop_servers EXIT
 
 prx_as_pg_owner "$PRX_PG_BIN/initdb" -D "$PGTMP/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$PGTMP/initdb.log" 2>&1 \
   || { cat "$PGTMP/initdb.log"; exit 1; }
+# Members of prx_com_senha must give their password (tests of a password that no longer works).
+prx_as_pg_owner sed -i '1i local all +prx_com_senha scram-sha-256' "$PGTMP/data/pg_hba.conf"
 # Unix socket only, in the private folder: no port clashes with anything else on the machine.
 prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PGTMP/data" -l "$PGTMP/server.log" -w \
   -o "-k $PGTMP -p $PGPORT_TEST -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" start >/dev/null \

@@ -11,6 +11,17 @@
 #include <QApplication>
 #include <QWidget>
 
+// The program's version resource, read by the update check (the major version is the one the
+// main window's caption shows).
+__attribute__((section(".prx_versao"), used)) static const char versaoPrograma[] =
+    "CompanyName=Tavinor\n"
+    "FileDescription=ProntivexREP\n"
+    "InternalName=ProntivexREP\n"
+    "OriginalFilename=prontivexrep\n"
+    "ProductName=ProntivexREP\n"
+    "FileVersion=70.0.0.0\n"
+    "ProductVersion=70.0.0.0\n";
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);

@@ -2,10 +2,12 @@
 
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/emitente.h"
+#include "shell/copiaseguranca.h"
 #include "shell/framework/acoes.h"
 #include "shell/funcoesuteis.h"
 #include "shell/janelaprincipal.h"
 #include "shell/principal/principal.h"
+#include "shell/sugestao.h"
 #include "shell/usuario/registrarusuario.h"
 
 void RegistrarRotinasShell()
@@ -17,6 +19,8 @@ void RegistrarRotinasShell()
     });
     DefinirAberturaEmitente([] { AbrirJanelaEmitente(JanelaPrincipal()); });
     Acoes::Registrar<Acoes::Rotina>(Acoes::AbrirEmitente, [](QWidget *) { AbrirEmitente(); });
+    Acoes::Registrar<Acoes::Rotina>(Acoes::EfetuarCopiaSeguranca, [](QWidget *dono) { ExecutarCopiaSeguranca(dono); });
+    RegistrarFaleConosco();
     RegistrarCadastros();
     RegistrarRotinasUsuario();
 }

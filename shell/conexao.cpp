@@ -160,6 +160,25 @@ TConfiguracaoBackup TDMConexao::LerConfiguracaoBackup(const QSqlDatabase &db)
     return c;
 }
 
+void TDMConexao::GravarHoraBackup(const QSqlDatabase &db, const QString &hora)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("update configuracao set horabackup = :hora where codconfiguracao ="
+                             " (select codconfiguracao from configuracao order by codconfiguracao limit 1)"));
+    q.bindValue(QStringLiteral(":hora"), hora);
+    if (!q.exec())
+        Falhar(q.lastError().text());
+}
+
+void TDMConexao::RegistrarCopiaSeguranca(const QSqlDatabase &db, int codUsuario)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("insert into copiadeseguranca (codusuariologado, modulo) values (:usuario, 'RETAGUARDA')"));
+    q.bindValue(QStringLiteral(":usuario"), codUsuario);
+    if (!q.exec())
+        Falhar(q.lastError().text());
+}
+
 bool TDMConexao::AbrirConfiguracao()
 {
     QConfiguracao = QSqlRecord();

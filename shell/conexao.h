@@ -62,6 +62,11 @@ public:
 
     // Reads TabConfiguracaoBackup on db. Throws on a query error.
     static TConfiguracaoBackup LerConfiguracaoBackup(const QSqlDatabase &db);
+    // horabackup of the settings row := hora. Throws on a query error.
+    static void GravarHoraBackup(const QSqlDatabase &db, const QString &hora);
+    // QCopiaSeguranca: one row of copiadeseguranca for a backup made by the user. Throws on a
+    // query error.
+    static void RegistrarCopiaSeguranca(const QSqlDatabase &db, int codUsuario);
 
     // QConfiguracao: the settings row (configuracao with configuracao2).
     QSqlRecord QConfiguracao;

@@ -1,5 +1,6 @@
 #include "shell/login.h"
 
+#include "shell/atualizacaoapi.h"
 #include "shell/conexao.h"
 #include "shell/listabancos.h"
 #include "core/ui/entertabc.h"
@@ -70,6 +71,8 @@ void TFLogin::FormShow()
 {
     if (!m_mostrado) {
         m_mostrado = true;
+        // In the background: the login never waits for the update server.
+        VerificarAtualizacaoExecutavel();
         // After the window is on screen, so that the list is built behind a visible window.
         QTimer::singleShot(0, this, &TFLogin::ListarBancos);
     }

@@ -27,6 +27,8 @@ struct Transferencia {
     curl_off_t ultimoMovido = -1;
     bool esgotouLeitura = false;
     bool conectado = false;   // set per transfer, also on a reused connection
+    const std::function<bool(qint64, qint64)> *progresso = nullptr;
+    bool cancelado = false;
 };
 
 size_t aoEscrever(char *dados, size_t tamanho, size_t n, void *usuario)
@@ -65,9 +67,13 @@ size_t aoCabecalho(char *dados, size_t tamanho, size_t n, void *usuario)
     return total;
 }
 
-int aoProgredir(void *usuario, curl_off_t, curl_off_t baixado, curl_off_t, curl_off_t enviado)
+int aoProgredir(void *usuario, curl_off_t total, curl_off_t baixado, curl_off_t, curl_off_t enviado)
 {
     auto *t = static_cast<Transferencia *>(usuario);
+    if (t->progresso && *t->progresso && !(*t->progresso)(qint64(baixado), qint64(total))) {
+        t->cancelado = true;
+        return 1;
+    }
     if (t->limiteLeituraMs <= 0)
         return 0;
     const curl_off_t movido = baixado + enviado;
@@ -200,6 +206,7 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
     t.resposta = &r;
     t.arquivo = arquivo;
     t.limiteLeituraMs = op.TempoLeituraMs;
+    t.progresso = &op.Progresso;
     t.parado.start();
 
     char erro[CURL_ERROR_SIZE] = {};
@@ -237,6 +244,9 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
     }
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, op.VerificarCertificado ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, op.VerificarCertificado ? 2L : 0L);
+    const QByteArray ca = op.ArquivoCA.toLocal8Bit();
+    if (!ca.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
 
     curl_slist *lista = nullptr;
     lista = curl_slist_append(lista, "Expect:");
@@ -253,6 +263,9 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
 
     if (metodo == "GET") {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    } else if (metodo == "HEAD") {
+        // the reply announces a body that never comes
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     } else if (metodo == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
     } else {
@@ -275,7 +288,10 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
 
     r.MensagemFalha = erro[0] ? QString::fromUtf8(erro).trimmed()
                               : QString::fromUtf8(curl_easy_strerror(c));
-    if (t.esgotouLeitura) {
+    if (t.cancelado) {
+        r.Falha = TFalhaHttp::Cancelado;
+        r.MensagemFalha = QStringLiteral("Transferência cancelada.");
+    } else if (t.esgotouLeitura) {
         r.Falha = TFalhaHttp::TempoEsgotado;
         r.MensagemFalha = QStringLiteral("Nenhuma resposta em %1 ms").arg(op.TempoLeituraMs);
     } else if (t.falhaArquivo || (arquivo && c == CURLE_WRITE_ERROR)) {

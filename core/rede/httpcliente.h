@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -22,7 +23,8 @@ enum class TFalhaHttp {
     FalhaTLS,             // TLS handshake or certificate failure
     FalhaRede,            // any other network failure (reset, empty reply, ...)
     ArquivoLocal,         // the download file could not be written
-    EnderecoInvalido      // the address itself is unusable
+    EnderecoInvalido,     // the address itself is unusable
+    Cancelado             // the caller's progress routine stopped the transfer
 };
 
 struct TRespostaHttp {
@@ -68,6 +70,11 @@ struct TOpcoesHttp {
     // Downloads from web servers may move; clocks and APIs never redirect.
     bool SeguirRedirecionamentos = false;
     QByteArray AgenteUsuario;     // empty: libcurl sends none
+    // Certificates to trust (a PEM file); empty: the system's.
+    QString ArquivoCA;
+    // Called while a transfer runs with the bytes received and the size announced (0 when
+    // unknown); false stops the transfer (TFalhaHttp::Cancelado).
+    std::function<bool(qint64 recebido, qint64 total)> Progresso;
 };
 
 class THttpCliente {
