@@ -23,6 +23,7 @@ TFFiltroDate::TFFiltroDate(QWidget *parent)
     dtData->setCalendarPopup(true);
     PrepararCalendario(dtData);
     lbCampo->setBuddy(dtData);
+    DefinirValor(dtData);
 }
 
 void TFFiltroDate::FormShow()

@@ -21,6 +21,7 @@ TFFiltroDouble::TFFiltroDouble(QWidget *parent)
     edtCampo->setGeometry(146, 20, 186, 22);
     SomenteTeclas(edtCampo, DigitosFiltro + QLatin1Char(','));
     lbCampo->setBuddy(edtCampo);
+    DefinirValor(edtCampo);
 }
 
 void TFFiltroDouble::FormShow()

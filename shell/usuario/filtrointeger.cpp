@@ -21,6 +21,7 @@ TFFiltroInteger::TFFiltroInteger(QWidget *parent)
     edtCampo->setGeometry(146, 20, 186, 22);
     SomenteTeclas(edtCampo, DigitosFiltro);
     lbCampo->setBuddy(edtCampo);
+    DefinirValor(edtCampo);
 }
 
 void TFFiltroInteger::FormShow()

@@ -57,12 +57,8 @@ TFFiltroPadrao::TFFiltroPadrao(QWidget *parent)
     QVBoxLayout *pilha = PilhaSemMargem(this);
     PainelSuperior = EmpilharPainel(pilha, QStringLiteral("PainelSuperior"));
     PainelInferior = EmpilharPainel(pilha, QStringLiteral("PainelInferior"), 56);
-    for (QFrame *p : {PainelSuperior, PainelInferior}) {
-        p->setAutoFillBackground(true);
-        QPalette pal = p->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        p->setPalette(pal);
-    }
+    for (QFrame *p : {PainelSuperior, PainelInferior})
+        p->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; }").arg(p->objectName()));
     PainelSuperior->setToolTip(QStringLiteral("Painel Superior"));
     PainelInferior->setToolTip(QStringLiteral("Painel Inferior"));
     lbOperador = new QLabel(QStringLiteral("Operador "), PainelSuperior);
@@ -84,6 +80,13 @@ TFFiltroPadrao::TFFiltroPadrao(QWidget *parent)
 }
 
 TFFiltroPadrao::~TFFiltroPadrao() = default;
+
+void TFFiltroPadrao::DefinirValor(QWidget *valor)
+{
+    // Made after the buttons: Tab and Enter go operator, value, then the buttons.
+    setTabOrder(cbOperador, valor);
+    setTabOrder(valor, BtnConfirmar);
+}
 
 void TFFiltroPadrao::DefinirOperadores(const QStringList &operadores)
 {

@@ -44,6 +44,8 @@ public:
     virtual void BtnSuporteClick();
 
 protected:
+    // The control of the value, placed in the walk between the operator and the buttons.
+    void DefinirValor(QWidget *valor);
     // The operators offered, none chosen.
     void DefinirOperadores(const QStringList &operadores);
     // The operator chosen (Nenhum when none).

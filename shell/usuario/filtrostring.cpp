@@ -17,6 +17,7 @@ TFFiltroString::TFFiltroString(QWidget *parent)
     edtcampo->setObjectName(QStringLiteral("edtcampo"));
     edtcampo->setGeometry(146, 20, 274, 22);
     lbCampo->setBuddy(edtcampo);
+    DefinirValor(edtcampo);
 }
 
 void TFFiltroString::FormShow()

@@ -194,10 +194,10 @@ void ConfigurarColunasGrade(TDBGridC *Grade)
                 colunas.append({f.name, titulo, 0, titulo != f.name && f.visible, false});
             }
         }
-        Grade->setColumns(colunas);
-        // The design's font: the one the window gives its controls.
+        // The design's font (the one the window gives its controls) first: the widths follow it.
         Grade->setFont(QFont());
         Grade->verticalHeader()->setDefaultSectionSize(Grade->fontMetrics().height() + 6);
+        Grade->setColumns(colunas);
     } else {
         QList<TColumn> colunas = Grade->Columns();
         for (int i = 0; i < janela->clCampos->count(); ++i) {
@@ -206,10 +206,10 @@ void ConfigurarColunasGrade(TDBGridC *Grade)
                 if (c.Caption == item->text())
                     c.Visible = item->checkState() == Qt::Checked;
         }
-        Grade->setColumns(colunas);
         bool ok = false;
         const int tamanho = janela->EdtFonte->text().toInt(&ok);
         aplicarFonte(Grade, ok && tamanho > 0 ? tamanho : 0, janela->CBNegrito->isChecked());
+        Grade->setColumns(colunas);
     }
     janela.reset();
     LiberaMemoria();

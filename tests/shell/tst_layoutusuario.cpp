@@ -230,6 +230,7 @@ void TstLayoutUsuario::restaurarPadrao()
     PRX_REQUIRE_DB();
     auto w = abrirLista();
     const QString design = retrato(w->DGLista);
+    const int largura = w->DGLista->columnWidth(1);
     noEscolhedor({"UF", "Cidade"}, "14", true);
     w->EditarLayoutdaGrida1->trigger();
     QVERIFY(retrato(w->DGLista) != design);
@@ -237,6 +238,7 @@ void TstLayoutUsuario::restaurarPadrao()
     noEscolhedor({}, "14", true, true);
     w->EditarLayoutdaGrida1->trigger();
     QCOMPARE(retrato(w->DGLista), design);
+    QCOMPARE(w->DGLista->columnWidth(1), largura); // measured with the design's font
 }
 
 QTEST_MAIN(TstLayoutUsuario)

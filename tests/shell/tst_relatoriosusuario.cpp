@@ -17,6 +17,7 @@
 #include "shell/relatorios/dmrelatorio.h"
 #include "shell/relatorios/editfiltroc.h"
 #include "shell/relatorios/filtrorelatorio.h"
+#include "shell/relatorios/formularelatorio.h"
 #include "shell/relatorios/funcoesmodulorelatorio.h"
 #include "shell/relatorios/listarelatorio.h"
 #include "shell/usuario/registrarusuario.h"
@@ -79,6 +80,8 @@ private slots:
     void janelaDeFiltrosNaImpressao_data();
     void janelaDeFiltrosNaImpressao();
     void consultaImpressa();
+    void formula_data();
+    void formula();
 };
 
 void TstRelatoriosUsuario::initTestCase()
@@ -353,6 +356,37 @@ void TstRelatoriosUsuario::consultaImpressa()
     QCOMPARE(nomes(), "");
     QVERIFY_THROWS_EXCEPTION(ErroPrx,
                              PrepararConsultaRelatorio(&q, lista, {{"senha", TOperadorFiltro::Igual, "x", false}}, {}));
+}
+
+void TstRelatoriosUsuario::formula_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QVariant>("valor"); // invalid: an empty cell
+    QTest::newRow("product of two columns") << R"("Valor" * "Quantidade")" << QVariant(25.0);
+    QTest::newRow("captions in another case") << R"("valor" × "QUANTIDADE")" << QVariant(25.0);
+    QTest::newRow("precedence and parentheses") << R"(("Valor" + 2,5) * 2 − 1)" << QVariant(24.0);
+    QTest::newRow("division") << R"("Valor" ÷ 4)" << QVariant(2.5);
+    QTest::newRow("unary minus") << R"(-"Valor" / -2)" << QVariant(5.0);
+    QTest::newRow("division by zero") << R"("Valor" / ("Quantidade" - 2,5))" << QVariant();
+    QTest::newRow("unknown caption") << R"("Preço" * 2)" << QVariant();
+    QTest::newRow("a column without a number") << R"("Vazio" + 1)" << QVariant();
+    QTest::newRow("a column name without quotes") << "valor * 2" << QVariant();
+    QTest::newRow("a function") << R"(SUM("Valor"))" << QVariant();
+    QTest::newRow("a text") << R"('1' + "Valor")" << QVariant();
+    QTest::newRow("unbalanced") << R"(("Valor" * 2)" << QVariant();
+    QTest::newRow("two decimal separators") << "1,2,3" << QVariant();
+    QTest::newRow("empty") << "" << QVariant();
+}
+
+// A calculated column's formula: numbers, quoted captions, four operators and parentheses.
+void TstRelatoriosUsuario::formula()
+{
+    QFETCH(QString, formula);
+    QFETCH(QVariant, valor);
+    const TFormulaRelatorio f(formula, {{"Valor", "valor"}, {"Quantidade", "qtd"}, {"Vazio", "vazio"}});
+    const QHash<QString, QVariant> linha{{"valor", 10.0}, {"qtd", 2.5}, {"vazio", QVariant()}};
+    const auto r = f.Avaliar([&](const QString &campo) { return linha.value(campo); });
+    QCOMPARE(r ? QVariant(*r) : QVariant(), valor);
 }
 
 QTEST_MAIN(TstRelatoriosUsuario)
