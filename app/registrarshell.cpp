@@ -1,5 +1,6 @@
 #include "app/registrarshell.h"
 
+#include "devices/janelas/ajudaidface.h"
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/emitente.h"
 #include "shell/copiaseguranca.h"
@@ -9,6 +10,7 @@
 #include "shell/principal/principal.h"
 #include "shell/sugestao.h"
 #include "shell/usuario/registrarusuario.h"
+#include "timekeeping/cadastros/cadastrosponto.h"
 
 void RegistrarRotinasShell()
 {
@@ -23,4 +25,8 @@ void RegistrarRotinasShell()
     RegistrarFaleConosco();
     RegistrarCadastros();
     RegistrarRotinasUsuario();
+    RegistrarCadastrosPonto();
+    Acoes::Registrar<Acoes::ExibirAjudaIDFace>(Acoes::ExibirAjudaIDFaceNome, [](const QString &Modelo, const QString &Marca) {
+        TFAjudaIDFace::ExibirAjuda(Modelo, Marca, JanelaPrincipal());
+    });
 }

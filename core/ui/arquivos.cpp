@@ -40,24 +40,24 @@ void AbrirArquivo(const QString &Filtro, QString &Arquivo)
 }
 
 std::optional<QString> EscolherArquivo(TDialogoArquivo tipo, const QString &filtro, const QString &sugestao,
-                                       const QString &pasta)
+                                       const QString &pasta, const QString &titulo, const QString &extensao)
 {
     if (g_respondedorArquivo)
         return g_respondedorArquivo(tipo, filtro, sugestao);
     QString nome;
     if (tipo == TDialogoArquivo::Salvar) {
-        QFileDialog d(nullptr, QStringLiteral("Salvar Como"), pasta, filtro);
+        QFileDialog d(nullptr, titulo.isEmpty() ? QStringLiteral("Salvar Como") : titulo, pasta, filtro);
         d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setDefaultSuffix(QStringLiteral("txt"));
+        d.setDefaultSuffix(extensao.isEmpty() ? QStringLiteral("txt") : extensao);
         d.selectFile(sugestao);
         if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
             return std::nullopt;
         nome = d.selectedFiles().constFirst();
     } else {
-        nome = QFileDialog::getOpenFileName(nullptr, tipo == TDialogoArquivo::Imagem
-                                                         ? QStringLiteral("Carregar Imagem")
-                                                         : QStringLiteral("Abrir"),
-                                            pasta, filtro);
+        const QString caption = !titulo.isEmpty()                 ? titulo
+                                : tipo == TDialogoArquivo::Imagem ? QStringLiteral("Carregar Imagem")
+                                                                  : QStringLiteral("Abrir");
+        nome = QFileDialog::getOpenFileName(nullptr, caption, pasta, filtro);
         if (nome.isEmpty())
             return std::nullopt;
     }

@@ -22,9 +22,12 @@ using RespondedorArquivo = std::function<std::optional<QString>(
     TDialogoArquivo tipo, const QString &filtro, const QString &sugestao)>;
 void DefinirRespondedorArquivo(RespondedorArquivo respondedor);
 
-// Shows the file dialog of the kind (or asks the seam); std::nullopt when cancelled.
+// Shows the file dialog of the kind (or asks the seam); std::nullopt when cancelled. An empty
+// titulo keeps the kind's own caption; extensao is added to a name saved without one ("txt"
+// when empty).
 std::optional<QString> EscolherArquivo(TDialogoArquivo tipo, const QString &filtro,
-                                       const QString &sugestao = QString(), const QString &pasta = QString());
+                                       const QString &sugestao = QString(), const QString &pasta = QString(),
+                                       const QString &titulo = QString(), const QString &extensao = QString());
 
 // Turns a "Descrição|*.a;*.b|Outra|*.c" filter into Qt's "Descrição (*.a *.b);;Outra (*.c)".
 QString FiltroParaQt(const QString &Filtro);

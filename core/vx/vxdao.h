@@ -3,6 +3,7 @@
 #include "core/vx/jsonbr.h"
 #include "core/vx/pageresult.h"
 #include "core/vx/rtti.h"
+#include "core/vx/vxexcelreader.h"
 #include "core/vx/vxquery.h"
 #include "core/vx/vxsql.h"
 
@@ -171,6 +172,12 @@ public:
     virtual ivxDAO &Order(const QString &aCampo) = 0;
     virtual QSqlField FindField(const QString &aField) = 0;
     virtual void ExecuteQuery(const QString &aQuery) = 0;
+    // One new entity per data row of the workbook's first worksheet (row 1 is the header).
+    // aMapFields maps a column name of T (as a condition names it) to a header text (trimmed,
+    // case ignored). Reads only. A workbook that cannot be read or a cell that does not
+    // convert raises, and no list is returned.
+    virtual std::unique_ptr<TObjectList<T>> LoadFromExcel(const QString &aFileName,
+                                                          const QMap<QString, QString> &aMapFields) = 0;
 };
 
 template<class T>
@@ -320,6 +327,14 @@ public:
     I &Order(const QString &aCampo) override { return Order(CriarCampoOrder(aCampo, tcoCrescente, true)); }
     QSqlField FindField(const QString &aField) override { return m_dao.FindField(aField); }
     void ExecuteQuery(const QString &aQuery) override { m_dao.ExecuteQuery(aQuery); }
+    std::unique_ptr<TObjectList<T>> LoadFromExcel(const QString &aFileName,
+                                                  const QMap<QString, QString> &aMapFields) override
+    {
+        auto lista = std::make_unique<TObjectList<T>>();
+        TvxExcelReader leitor(aFileName);
+        m_dao.Rtti().ExcelToEntityList(leitor, aMapFields, *lista);
+        return lista;
+    }
 
 private:
     DaoVx m_dao;

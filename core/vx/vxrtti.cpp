@@ -3,6 +3,8 @@
 #include "core/base/erros.h"
 #include "core/vx/fragmentos.h"
 #include "core/vx/rtti.h"
+#include "core/vx/tipos.h"
+#include "core/vx/vxexcelreader.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -536,6 +538,51 @@ void RttiVx::SetAutoIncMY(qint64 idItem, TvxEntidade &aEntity) const
     for (const PropriedadeVx &p : m_mapa.Propriedades())
         if (p.IsAutoIncMy())
             p.SetValueFromVariant(idItem, aEntity);
+}
+
+// ---- Spreadsheet rows ----
+
+void RttiVx::ExcelToEntityList(TvxExcelReader &aReader, const QMap<QString, QString> &aMapFields, ListaVx &aList) const
+{
+    aList.Clear();
+    for (aReader.First(); !aReader.Eof(); aReader.Next()) {
+        TvxEntidade *e = aList.NovoItem();
+        try {
+            ExcelToEntity(aReader, aMapFields, *e);
+        } catch (...) {
+            aList.RemoverUltimo();
+            throw;
+        }
+    }
+}
+
+void RttiVx::ExcelToEntity(TvxExcelReader &aReader, const QMap<QString, QString> &aMapFields, TvxEntidade &aEntity) const
+{
+    for (auto it = aMapFields.cbegin(); it != aMapFields.cend(); ++it) {
+        const PropriedadeVx *p = m_mapa.FindProperty(it.key());
+        if (!p)
+            continue;
+        const TvxExcelField *campo = aReader.FieldByName(it.value());
+        if (!campo)
+            continue;
+        const auto onde = [&] {
+            const int coluna = static_cast<int>(aReader.Header().indexOf(it.value().trimmed().toUpper())) + 1;
+            return QStringLiteral("Célula %1 da planilha (coluna \"%2\").")
+                .arg(TvxExcelReader::EnderecoCelula(aReader.CurrentRow(), coluna), it.value().trimmed());
+        };
+        if (campo->IsError())
+            Falhar(QStringLiteral("Erro no SetValue() da propriedade [%1]\r\nA célula contém o erro %2.\r\n%3")
+                       .arg(p->Nome(), campo->AsString(), onde()));
+        QVariant valor = campo->Value();
+        // A date cell read into a text: the text the cell shows (a time alone without its day).
+        if (p->Tipo() == TipoVx::Texto && valor.typeId() == QMetaType::QDateTime)
+            valor = campo->AsString();
+        try {
+            p->SetValueFromVariant(valor, aEntity);
+        } catch (const ErroPrx &e) {
+            Falhar(e.mensagem() + QStringLiteral("\r\n") + onde());
+        }
+    }
 }
 
 } // namespace vx

@@ -5,6 +5,7 @@
 #include "core/vx/mapa.h"
 
 #include <QList>
+#include <QMap>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,8 @@ class QSqlQuery;
 // SQL only as parameters (":p_N"); the one text form of a value is the display text of
 // GetValueFromName.
 namespace vx {
+
+class TvxExcelReader;
 
 class RttiVx
 {
@@ -93,6 +96,17 @@ public:
     void SetPKPgNaEntidade(const QSqlRecord &aRecord, TvxEntidade &aEntity) const;
     qint64 GetAutoIncMy(const TvxEntidade &aEntity) const;
     void SetAutoIncMY(qint64 idItem, TvxEntidade &aEntity) const;
+
+    // ---- Spreadsheet rows ----
+    // aMapFields: a column name of the entity (matched as FindProperty matches) -> the header
+    // text of a sheet column. One new entity per data row, from the reader's first data row
+    // to its end, after the list is emptied; a key that names no property or a header the
+    // sheet lacks is skipped. A cell that does not convert (or holds a formula error) raises
+    // "Erro no SetValue() da propriedade [...]" naming the cell; the entity being filled is
+    // dropped and the ones before it stay.
+    void ExcelToEntityList(TvxExcelReader &aReader, const QMap<QString, QString> &aMapFields, ListaVx &aList) const;
+    // The current row of the reader into the entity.
+    void ExcelToEntity(TvxExcelReader &aReader, const QMap<QString, QString> &aMapFields, TvxEntidade &aEntity) const;
 
 private:
     const PropriedadeVx *ChavePgInteira() const;

@@ -271,7 +271,10 @@ void DetectarCertificadosOVPN(TEntradaPerfilOVPN &entrada, const QStringList &pa
             return;
         for (const QString &nome : nomes) {
             const QString caminho = pasta + nome;
-            if (QFileInfo(caminho).isFile()) {
+            // The server's copies under /etc/openvpn are often root's alone: a file the user
+            // cannot read would be taken and then left out of the profile.
+            const QFileInfo info(caminho);
+            if (info.isFile() && info.isReadable()) {
                 campo = caminho;
                 return;
             }

@@ -57,8 +57,8 @@ void GravarPerfilOVPN(const QString &destino, const QString &texto);
 
 // The usual places of an OpenVPN server's and Easy-RSA's files on Linux, in search order.
 QStringList PastasOpenVPN();
-// Fills the blank file inputs with the first folder's file of each kind; inputs that already
-// hold a path are left alone.
+// Fills the blank file inputs with the first folder's readable file of each kind; inputs that
+// already hold a path are left alone.
 void DetectarCertificadosOVPN(TEntradaPerfilOVPN &entrada, const QStringList &pastas = PastasOpenVPN());
 // client_idface.ovpn on the user's desktop, or in the home folder without one.
 QString DestinoPadraoOVPN();

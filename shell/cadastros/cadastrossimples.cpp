@@ -2,6 +2,7 @@
 
 #include "core/base/erros.h"
 #include "core/dados/dataset.h"
+#include "shell/cadastros/listacidade.h"
 #include "shell/janelas/historicopadrao.h"
 #include "shell/janelas/janelaspadrao.h"
 
@@ -212,8 +213,12 @@ TModuloCadastro &ModuloCadastro(const TDescricaoCadastro &d)
     // Never freed: the data modules they hold live as long as the program's connection.
     static QHash<const TDescricaoCadastro *, TModuloCadastro *> modulos;
     TModuloCadastro *&m = modulos[&d];
-    if (!m)
-        m = new TModuloCadastro(d, JanelasPadrao(d));
+    if (!m) {
+        TJanelasCadastro janelas = JanelasPadrao(d);
+        if (&d == &DescricaoCidade())
+            janelas.CriarLista = CriarListaCidade; // paged: thousands of municipalities
+        m = new TModuloCadastro(d, janelas);
+    }
     return *m;
 }
 

@@ -28,6 +28,11 @@ using ProcessarFilaPendentes = std::function<bool(int &QtdEnviados, int &QtdErro
 using EnviarAFDNuvemAutomatico = std::function<void(int &Enviados, int &Erros)>;
 // cFuncoesModuloREP_Comunicacao.GerarAFDPeriodo(DataInicial, DataFinal).
 using GerarAFDPeriodo = std::function<void(const QDate &DataInicial, const QDate &DataFinal)>;
+// TREPNuvemAPI.TestarToken(token, base address of the cloud API, out report) -> Boolean: pings
+// the cloud with the token; may raise on transport errors.
+using TestarTokenNuvem = std::function<bool(const QString &Token, const QString &UrlApi, QString &Relatorio)>;
+// TFAjudaIDFace.ExibirAjuda(the clock's model, its brand): the iDFace set-up guide, modal.
+using ExibirAjudaIDFace = std::function<void(const QString &Modelo, const QString &Marca)>;
 // A register's lookup routines (registered by its description as "<unit>.Lista" and
 // "<unit>.Pesquisa"): fill the combo with the register's lookup list; open the register's
 // search and write the chosen code into the combo's field.
@@ -77,6 +82,9 @@ inline const QString ChamaFaltasDia = QStringLiteral("TREP_Relatorio.chamafaltas
 inline const QString ChamaPontoPorDepartamento = QStringLiteral("TREP_Relatorio.ChamaPontoPorDepartamento");
 inline const QString ChamaDadosFuncionario = QStringLiteral("TREP_Relatorio.chamadadosfuncionario");
 
+// Clock drivers.
+inline const QString ExibirAjudaIDFaceNome = QStringLiteral("TFAjudaIDFace.ExibirAjuda");
+
 // Punch collection, cloud, receipts and legal files.
 inline const QString AjustarHorario = QStringLiteral("cFuncoesModuloREP_Comunicacao.AjustarHorario");
 inline const QString EnviarEmpregador = QStringLiteral("cFuncoesModuloREP_Comunicacao.EnviarEmpregador");
@@ -102,6 +110,7 @@ inline const QString ChamaConf = QStringLiteral("cFuncoesModuloRep_Configuracao.
 inline const QString ExcluirApuracoesDuplicadas = QStringLiteral("cFuncoesModuloRep_Configuracao.ExcluirApuracoesDuplicadas");
 inline const QString EnviarDadosNuvem = QStringLiteral("cFuncoesModuloRep_Configuracao.EnviarDadosNuvem");
 inline const QString ReceberPontosNuvem = QStringLiteral("cFuncoesModuloRep_Configuracao.ReceberPontosNuvem");
+inline const QString TestarTokenNuvemNome = QStringLiteral("TREPNuvemAPI.TestarToken");
 inline const QString AFDT = QStringLiteral("TFAFDT");
 inline const QString EnviarFuncionariosArquivo = QStringLiteral("TFEnviarFuncionariosArquivo");
 inline const QString EnvioComprovanteColaborador = QStringLiteral("TFEnvioComprovanteColaborador");

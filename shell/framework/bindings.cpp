@@ -3,6 +3,7 @@
 #include "core/base/erros.h"
 #include "core/dados/formatacao.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPixmap>
@@ -160,6 +161,45 @@ CheckBinding::CheckBinding(QCheckBox *box, DataSource *ds, const QString &field)
             m_link->setValue(marcado);
         });
     });
+    m_link->setDataSource(ds);
+    m_link->setFieldName(field);
+}
+
+// ---------------------------------------------------------------- radio buttons
+
+RadioBinding::RadioBinding(QWidget *grupo, const QList<QAbstractButton *> &botoes, const QStringList &valores,
+                           DataSource *ds, const QString &field)
+    : QObject(grupo)
+    , m_botoes(botoes)
+    , m_valores(valores)
+    , m_link(new FieldLink(this))
+{
+    m_link->onRead = [this] {
+        const int escolhido = m_valores.indexOf(m_link->editText());
+        for (int i = 0; i < m_botoes.size(); ++i) {
+            const QSignalBlocker b(m_botoes.at(i));
+            // An exclusive group would keep one button checked: set them one by one.
+            m_botoes.at(i)->setAutoExclusive(false);
+            m_botoes.at(i)->setChecked(i == escolhido);
+            m_botoes.at(i)->setAutoExclusive(true);
+        }
+    };
+    m_link->onState = [this] {
+        const bool habilitado = m_link->active() && !m_link->readOnly();
+        for (QAbstractButton *b : std::as_const(m_botoes))
+            b->setEnabled(habilitado);
+    };
+    for (int i = 0; i < m_botoes.size() && i < m_valores.size(); ++i) {
+        connect(m_botoes.at(i), &QAbstractButton::clicked, this, [this, i] {
+            guarded(QStringLiteral("RadioBinding"), m_link->fieldName(), QStringLiteral("Click"), [&] {
+                if (!m_link->edit()) {
+                    m_link->onRead();
+                    return;
+                }
+                m_link->setText(m_valores.at(i));
+            });
+        });
+    }
     m_link->setDataSource(ds);
     m_link->setFieldName(field);
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <functional>
 
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 
@@ -57,6 +58,22 @@ public:
 
 private:
     QCheckBox *m_box;
+    FieldLink *m_link;
+};
+
+// Binding of radio buttons to one field: button i stands for valores[i]; a click writes it.
+// A value no button stands for leaves them all unchecked.
+class RadioBinding : public QObject
+{
+    Q_OBJECT
+public:
+    RadioBinding(QWidget *grupo, const QList<QAbstractButton *> &botoes, const QStringList &valores, DataSource *ds,
+                 const QString &field);
+    FieldLink *link() const { return m_link; }
+
+private:
+    QList<QAbstractButton *> m_botoes;
+    QStringList m_valores;
     FieldLink *m_link;
 };
 

@@ -195,8 +195,11 @@ void TModuloCadastro::ChamaCadastro(DataSource *ListaChamada)
     CriarDM();
     guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("ChamaCadastro"), [&] {
         executarJanela(m_janelas.CriarCadastro, FCadastro, m_d.Nomes.FCadastro, [&](TJanelaRegistro *j) {
-            if (j)
+            if (j) {
                 j->ListaChamada = ListaChamada;
+                j->CodigoPai = m_codigoPai;
+                j->CampoPai = m_d.CampoPai;
+            }
         });
         liberarMemoria();
     });
@@ -217,15 +220,25 @@ void TModuloCadastro::ChamaHistorico(DataSource *ListaChamada)
     });
 }
 
+void TModuloCadastro::abrirRegistro(const QVariant &codigo)
+{
+    DataSet *tab = m_dm->Tab;
+    tab->close();
+    tab->setParam(m_d.CampoCodigo, codigo);
+    if (!m_d.CampoPai.isEmpty() && tab->hasParam(m_d.CampoPai))
+        tab->setParam(m_d.CampoPai, m_codigoPai);
+    tab->open();
+}
+
 void TModuloCadastro::Novo(DataSource *ListaChamada)
 {
     CriarDM();
     const bool ok = guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Novo"), [&] {
+        abrirRegistro(0);
         DataSet *tab = m_dm->Tab;
-        tab->close();
-        tab->setParam(m_d.CampoCodigo, 0);
-        tab->open();
         tab->append();
+        if (!m_d.CampoPai.isEmpty())
+            tab->setValue(m_d.CampoPai, m_codigoPai);
     });
     if (ok)
         ChamaCadastro(ListaChamada);
@@ -241,11 +254,8 @@ void TModuloCadastro::Alterar(DataSource *ListaChamada)
             MostrarAlerta(QStringLiteral("Não Existe Informação A Ser Alterada!"), TAPressioneESC);
             return;
         }
-        DataSet *tab = m_dm->Tab;
-        tab->close();
-        tab->setParam(m_d.CampoCodigo, lista->value(m_d.CampoCodigo));
-        tab->open();
-        tab->edit();
+        abrirRegistro(lista->value(m_d.CampoCodigo));
+        m_dm->Tab->edit();
         abrir = true;
     });
     if (abrir)
@@ -264,12 +274,15 @@ void TModuloCadastro::Excluir(DataSource *ListaChamada)
         if (!MostrarAlerta(QStringLiteral("Deseja Excluir O Registro Selecionado?"), TASimNao))
             return;
         const QVariant codigo = lista->value(m_d.CampoCodigo);
+        abrirRegistro(codigo);
         DataSet *tab = m_dm->Tab;
-        tab->close();
-        tab->setParam(m_d.CampoCodigo, codigo);
-        tab->open();
         if (tab->isEmpty())
             Falhar(QStringLiteral("O registro %1 não foi encontrado em %2.").arg(codigo.toString(), m_d.Tabela));
+        for (const QString &ref : m_d.ReferenciasExclusao) {
+            const QString tabela = ref.section(QLatin1Char('.'), 0, 0);
+            if (RegistroReferenciado(tab->database(), tabela, ref.section(QLatin1Char('.'), 1), codigo))
+                Falhar(QStringLiteral("O registro %1 de %2 é usado em %3.").arg(codigo.toString(), m_d.Tabela, tabela));
+        }
         {
             // The history row and the deletion land together or not at all.
             Transacao t(tab->database());
@@ -303,7 +316,7 @@ void TModuloCadastro::Gravar(bool FecharCadastro)
     guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("Gravar"), [&] {
         if (!form)
             Falhar(QStringLiteral("A janela de cadastro não está aberta."));
-        prosseguir = VerificaCamposObrigatorios(form)
+        prosseguir = VerificaCamposObrigatorios(form) && ConfirmacoesProprias()
             && VerificaRegistroExistente(m_d.Tabela, m_d.CampoCodigo, m_d.CampoPai, form)
             && VerificacoesProprias();
     });
@@ -322,6 +335,41 @@ void TModuloCadastro::Cancelar()
         fecharJanela(FCadastro);
         m_dm->Tab->cancel();
     });
+}
+
+void TModuloCadastro::ChamaLista(QWidget *Painel, int CodigoPai, DataSource *DSPai)
+{
+    CriarDM();
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("ChamaLista"), [&] {
+        delete FListaFilho.data();
+        if (!m_janelas.CriarListaFilho)
+            Falhar(QStringLiteral("Lista não disponível em %1.").arg(m_d.Modulo));
+        m_codigoPai = CodigoPai;
+        FListaFilho = m_janelas.CriarListaFilho(*this, Painel, CodigoPai, DSPai);
+    });
+}
+
+void TModuloCadastro::LiberaLista()
+{
+    guarded(m_d.Modulo, m_d.Tabela, QStringLiteral("LiberaLista"), [&] { delete FListaFilho.data(); });
+}
+
+void TModuloCadastro::Novo(DataSource *ListaChamada, int CodigoPai)
+{
+    m_codigoPai = CodigoPai;
+    Novo(ListaChamada);
+}
+
+void TModuloCadastro::Alterar(DataSource *ListaChamada, int CodigoPai)
+{
+    m_codigoPai = CodigoPai;
+    Alterar(ListaChamada);
+}
+
+void TModuloCadastro::Excluir(DataSource *ListaChamada, int CodigoPai)
+{
+    m_codigoPai = CodigoPai;
+    Excluir(ListaChamada);
 }
 
 void TModuloCadastro::Lista(TDBLookupComboBoxC *LCLista)

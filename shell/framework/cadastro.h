@@ -24,6 +24,8 @@ public:
     QString CampoCodigo;                // search window
     QString Campo;                      // search window: the column whose value is wanted
     int CodigoSelecionado = 0;          // history window: the record shown
+    int CodigoPai = 0;                  // register window of a child record: the parent's code
+    QString CampoPai;                   // and its key column
     int codigo = 0;                     // search window's answer, 0 for none
     QString ValorCampo;                 // search window's answer for Campo
 };
@@ -31,9 +33,15 @@ public:
 // Makes one window of a register (owned by the caller, shown modally).
 using FabricaJanela = std::function<QDialog *(TModuloCadastro &modulo)>;
 
+// Makes the list of a child register's records inside Painel of its parent's register
+// window, for the parent CodigoPai shown through DSPai (owned by the panel).
+using FabricaListaFilho =
+    std::function<QWidget *(TModuloCadastro &modulo, QWidget *Painel, int CodigoPai, DataSource *DSPai)>;
+
 // The windows a module opens; a register without one of them leaves it empty.
 struct TJanelasCadastro {
     FabricaJanela CriarLista, CriarCadastro, CriarPesquisa, CriarHistorico;
+    FabricaListaFilho CriarListaFilho;
 };
 
 // The data module of a register: its queries on the company connection, named as its
@@ -102,12 +110,28 @@ public:
     virtual void Pesquisa(TDBEditC *DBEdit, const QString &Campo);
     virtual void Pesquisa(QLineEdit *Edit, const QString &Campo);
 
+    // A child register (CampoPai in its description), whose records belong to the parent
+    // record CodigoPai: the list embedded in a panel of the parent's register window (a list
+    // already shown is freed first), freed again by LiberaLista; new, change and delete of
+    // one of the parent's records, in the small register window.
+    virtual void ChamaLista(QWidget *Painel, int CodigoPai, DataSource *DSPai);
+    virtual void LiberaLista();
+    virtual void Novo(DataSource *ListaChamada, int CodigoPai);
+    virtual void Alterar(DataSource *ListaChamada, int CodigoPai);
+    virtual void Excluir(DataSource *ListaChamada, int CodigoPai);
+
     // The windows while they are shown (the design's global instance variables).
     QPointer<QDialog> FLista, FCadastro, FPesquisa, FHistorico;
+    QPointer<QWidget> FListaFilho;
 
 protected:
+    // The register's own checks and questions between the required-field check and the
+    // duplicate test: false (a refusal, or "no" to a question) stops the save.
+    virtual bool ConfirmacoesProprias() { return true; }
     // The register's own checks, between the duplicate test and the save.
     virtual bool VerificacoesProprias() { return true; }
+    // The parent record of the child record being worked on (0 for a register without one).
+    int CodigoPaiAtual() const { return m_codigoPai; }
     // Extra queries of a register's data module.
     virtual void AoCriarDM(TDMCadastro &) {}
 
@@ -125,8 +149,12 @@ private:
     // The search window for one column: devolver gets its value when a record was chosen.
     void pesquisarCampo(const QString &Campo, const std::function<void(const QString &)> &devolver);
 
+    // Closes Tab and opens it on one record (key codigo, the current parent for a child register).
+    void abrirRegistro(const QVariant &codigo);
+
     TDescricaoCadastro m_d;
     TJanelasCadastro m_janelas;
+    int m_codigoPai = 0;
     QSqlDatabase m_db;
     std::unique_ptr<TDMCadastro> m_dm;
 };

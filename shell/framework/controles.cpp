@@ -340,7 +340,7 @@ TDBComboBoxC::TDBComboBoxC(QWidget *parent)
     FLink->onRead = [this] {
         m_lendo = true;
         const QString t = FLink->editText();
-        const int i = findText(t);
+        const int i = Valores.isEmpty() ? findText(t) : Valores.indexOf(t);
         if (i >= 0)
             setCurrentIndex(i);
         else if (isEditable())
@@ -389,7 +389,13 @@ void TDBComboBoxC::alteradoPeloUsuario()
 
 void TDBComboBoxC::gravarPendente()
 {
-    gravarModificado([this] { FLink->setText(currentText()); });
+    gravarModificado([this] {
+        const int i = currentIndex();
+        if (Valores.isEmpty())
+            FLink->setText(currentText());
+        else
+            FLink->setText(i >= 0 && i < Valores.size() ? Valores.at(i) : QString());
+    });
 }
 
 // ---------------------------------------------------------------- lookup combo

@@ -165,6 +165,9 @@ public:
     QString textoControle() const override { return currentText(); }
     void gravarPendente() override;
 
+    // What each item stores in the field, in item order; empty: the item's own text.
+    QStringList Valores;
+
 private:
     void alteradoPeloUsuario();
     bool m_lendo = false;

@@ -18,7 +18,8 @@ enum TTipoCampo {
     tcCombo,   // TDBComboBoxC
     tcMemo,    // TDBMemoC
     tcImagem,  // picture with "Procurar" and "Limpar"
-    tcSecreto  // TDBEditC that shows no characters
+    tcSecreto, // TDBEditC that shows no characters
+    tcRadio    // framed radio buttons, one per item (Itens, stored as Valores)
 };
 
 // One field of a register window.
@@ -33,12 +34,14 @@ struct TCampoCadastro
     bool VerificaDuplicado = false;
     bool Habilitado = true;
     bool TituloNegrito = false; // caption bold and underlined also when not required
-    QStringList Itens;          // combo: its fixed items (an empty first item included)
+    QStringList Itens;          // combo, radio: its fixed items (an empty first item included)
+    QStringList Valores;        // combo, radio: what each item stores; empty: the item's text
     bool ComboLivre = false;    // combo: other text may be typed
     QString Fonte;              // lookup: module unit of the register that lists and searches it
     QString Aba;                // tab page; fields without one are laid out without tabs
     QString Grupo;              // group box caption; consecutive fields of a group share it
-    bool MesmaLinha = false;    // right of the previous field instead of below it
+    bool MesmaLinha = false;    // right of the previous field instead of below it (a group's
+                                // first field: its group box right of the previous group's)
     QString Dica;               // hint
 };
 
@@ -83,6 +86,9 @@ struct TDescricaoCadastro
     bool BotoesNavegacao = true;       // the register window shows first/previous/next/last
     bool ListaHabilitaControle = true; // Lista enables its lookup (unless its field is read-only)
     QString MensagemFalhaExclusao = QStringLiteral("Não Foi Possível Excluir o Registro Selecionado!");
+    // "tabela.coluna" of rows that point to a record without a foreign key: while one does,
+    // the record is not deleted (the failure message above).
+    QStringList ReferenciasExclusao;
 
     QString TituloLista() const { return QStringLiteral("Lista ") + Titulo; }
     QString TituloCadastro() const { return QStringLiteral("Cadastro ") + Titulo; }

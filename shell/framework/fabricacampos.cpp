@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -121,6 +122,33 @@ QWidget *criarImagem(const TCampoCadastro &c, DataSource *fonte, QWidget *pai, T
     return linha;
 }
 
+// The radio buttons of a field in a frame captioned with its title, one per item.
+QWidget *criarRadio(const TCampoCadastro &c, DataSource *fonte, QWidget *pai)
+{
+    auto *grupo = new QGroupBox(c.Titulo, pai);
+    grupo->setObjectName(QStringLiteral("rg") + c.Coluna);
+    auto *layout = new QVBoxLayout(grupo);
+    QList<QAbstractButton *> botoes;
+    for (int i = 0; i < c.Itens.size(); ++i) {
+        auto *b = new QRadioButton(c.Itens.at(i), grupo);
+        b->setObjectName(QStringLiteral("rb") + c.Coluna + QString::number(i));
+        layout->addWidget(b);
+        botoes << b;
+    }
+    auto *binding = new RadioBinding(grupo, botoes, c.Valores.isEmpty() ? c.Itens : c.Valores, fonte, c.Coluna);
+    if (!c.Habilitado) {
+        binding->link()->onState = [botoes] {
+            for (QAbstractButton *b : botoes)
+                b->setEnabled(false);
+        };
+        binding->link()->onState();
+    }
+    if (c.TituloNegrito)
+        negritoSublinhado(grupo);
+    grupo->setToolTip(c.Dica);
+    return grupo;
+}
+
 TDBEditC *criarEdit(const TCampoCadastro &c, QWidget *pai)
 {
     TDBEditC *e = c.Tipo == tcHora ? new TDBHoraEditC(pai) : new TDBEditC(pai);
@@ -135,6 +163,9 @@ TDBEditC *criarEdit(const TCampoCadastro &c, QWidget *pai)
     }
     if (c.Tipo == tcInteiro || c.Tipo == tcDecimal || c.Tipo == tcMoeda)
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Five characters need no more room than this.
+    if (c.Tipo == tcHora)
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000:000")) + 12);
     if (c.Tipo == tcSecreto)
         e->setEchoMode(QLineEdit::Password);
     e->_03SomenteNumeros = c.SomenteNumeros;
@@ -164,9 +195,19 @@ TControleCampo TFabricaCampos::Criar(const TCampoCadastro &c, DataSource *Fonte,
         r.Controle = r.Elemento = box;
         return r;
     }
+    if (c.Tipo == tcRadio) {
+        r.Controle = r.Elemento = criarRadio(c, Fonte, Pai);
+        return r;
+    }
 
     r.Titulo = new QLabel(c.Titulo, Pai);
     r.Titulo->setObjectName(QStringLiteral("lb") + c.Coluna);
+    {
+        // The caption turns bold while its field has the focus: room for that from the start.
+        QFont negrito = r.Titulo->font();
+        negrito.setBold(true);
+        r.Titulo->setMinimumWidth(QFontMetrics(negrito).horizontalAdvance(c.Titulo) + 2);
+    }
     TOpcoesC *opcoes = nullptr;
     switch (c.Tipo) {
     case tcLookup:
@@ -187,6 +228,7 @@ TControleCampo TFabricaCampos::Criar(const TCampoCadastro &c, DataSource *Fonte,
         auto *cb = new TDBComboBoxC(Pai);
         cb->setEditable(c.ComboLivre);
         cb->addItems(c.Itens);
+        cb->Valores = c.Valores;
         r.Controle = r.Elemento = cb;
         opcoes = cb;
         break;
@@ -231,8 +273,10 @@ QHash<QString, TControleCampo> TFabricaCampos::Montar(const QList<TCampoCadastro
     {
         QVBoxLayout *layout = nullptr;
         QWidget *dono = nullptr;
+        QHBoxLayout *fila = nullptr; // the group boxes of the current row, side by side
     };
     QHash<QString, Pagina> paginas;
+    Pagina semAba{raiz, Painel};
     QGridLayout *grade = nullptr;
     QWidget *donoGrade = nullptr;
     QString abaAtual, grupoAtual;
@@ -252,16 +296,22 @@ QHash<QString, TControleCampo> TFabricaCampos::Montar(const QList<TCampoCadastro
             paginas.insert(c.Aba, Pagina{new QVBoxLayout(w), w});
         }
         if (novaPagina || c.Grupo != grupoAtual) {
-            const Pagina p = c.Aba.isEmpty() ? Pagina{raiz, Painel} : paginas.value(c.Aba);
+            Pagina &p = c.Aba.isEmpty() ? semAba : paginas[c.Aba];
             grade = new QGridLayout;
             if (c.Grupo.isEmpty()) {
                 donoGrade = p.dono;
                 p.layout->addLayout(grade);
+                p.fila = nullptr;
             } else {
                 auto *g = new QGroupBox(c.Grupo, p.dono);
                 g->setLayout(grade);
                 donoGrade = g;
-                p.layout->addWidget(g);
+                // A group whose first field says MesmaLinha goes right of the group before it.
+                if (!c.MesmaLinha || !p.fila) {
+                    p.fila = new QHBoxLayout;
+                    p.layout->addLayout(p.fila);
+                }
+                p.fila->addWidget(g);
             }
             abaAtual = c.Aba;
             grupoAtual = c.Grupo;
@@ -286,6 +336,57 @@ QHash<QString, TControleCampo> TFabricaCampos::Montar(const QList<TCampoCadastro
         p.layout->addStretch(1);
     if (!abas)
         raiz->addStretch(1);
+    return feitos;
+}
+
+QHash<QString, TControleCampo> TFabricaCampos::MontarGrade(const TGradeCampos &Grade, DataSource *Fonte,
+                                                           QWidget *Painel)
+{
+    QHash<QString, TControleCampo> feitos;
+    auto *grade = new QGridLayout(Painel);
+    grade->setHorizontalSpacing(4);
+    grade->setVerticalSpacing(2);
+    const int primeira = Grade.Linhas.isEmpty() ? 0 : 1;
+    QList<QLabel *> cabecalhos;
+    for (int c = 0; c < Grade.Colunas.size(); ++c) {
+        auto *l = new QLabel(Grade.Colunas.at(c), Painel);
+        l->setObjectName(QStringLiteral("lbColuna") + QString::number(c + 1));
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        grade->addWidget(l, 0, primeira + c);
+        cabecalhos << l;
+    }
+    for (int linha = 0; linha < Grade.Campos.size(); ++linha) {
+        if (linha < Grade.Linhas.size()) {
+            auto *l = new QLabel(Grade.Linhas.at(linha), Painel);
+            l->setObjectName(QStringLiteral("lbLinha") + QString::number(linha + 1));
+            grade->addWidget(l, linha + 1, 0);
+        }
+        const QList<TCampoCadastro> &campos = Grade.Campos.at(linha);
+        for (int c = 0; c < campos.size(); ++c) {
+            const TCampoCadastro &campo = campos.at(c);
+            if (campo.Coluna.isEmpty())
+                continue;
+            TControleCampo r = Criar(campo, Fonte, Painel);
+            if (r.Titulo && c < cabecalhos.size()) {
+                delete r.Titulo;
+                r.Titulo = cabecalhos.at(c);
+                if (auto *o = dynamic_cast<TOpcoesC *>(r.Controle)) {
+                    o->set_02Titulo(r.Titulo);
+                    // The heading is shared: its plain style stays, a required cell does not restyle it.
+                    if (campo.Obrigatorio) {
+                        QFont f = r.Titulo->font();
+                        f.setBold(false);
+                        f.setUnderline(false);
+                        r.Titulo->setFont(f);
+                    }
+                }
+            }
+            grade->addWidget(r.Elemento, linha + 1, primeira + c, campo.Tipo == tcCheck ? Qt::AlignLeft : Qt::Alignment());
+            feitos.insert(campo.Coluna, r);
+        }
+    }
+    grade->setColumnStretch(grade->columnCount(), 1);
+    grade->setRowStretch(grade->rowCount(), 1);
     return feitos;
 }
 

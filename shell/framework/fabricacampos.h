@@ -21,6 +21,16 @@ struct TControleCampo
     QToolButton *BotaoPesquisa = nullptr;  // a lookup's "..."
 };
 
+// A table of fields under column headings (the days of a schedule, say): each line holds
+// its fields in column order, a field without Coluna leaving its cell empty; Linhas, when
+// given, are headings in front of the lines.
+struct TGradeCampos
+{
+    QStringList Colunas;
+    QStringList Linhas;
+    QList<QList<TCampoCadastro>> Campos;
+};
+
 // Makes the controls of register fields, for the generated register windows and for windows
 // laid out by hand alike.
 class TFabricaCampos
@@ -32,9 +42,15 @@ public:
     static TControleCampo Criar(const TCampoCadastro &Campo, DataSource *Fonte, QWidget *Pai);
 
     // Lays the fields out on Painel in their order: pages by Aba, group boxes by Grupo, each
-    // caption left of its control, a field with MesmaLinha right of the one before.
+    // caption left of its control, a field with MesmaLinha right of the one before (a group
+    // whose first field has it, right of the group before).
     static QHash<QString, TControleCampo> Montar(const QList<TCampoCadastro> &Campos, DataSource *Fonte,
                                                  QWidget *Painel);
+
+    // Lays a table of fields out on Painel, in a grid of its own. A cell's control takes its
+    // column heading as title (highlighted while it has the focus, named in messages); a
+    // check box keeps its own caption. Tab order runs line by line.
+    static QHash<QString, TControleCampo> MontarGrade(const TGradeCampos &Grade, DataSource *Fonte, QWidget *Painel);
 
     // Fills every lookup of the form made here with its register's list ("<Fonte>.Lista" of
     // the action registry) and enables a search button only while "<Fonte>.Pesquisa" is

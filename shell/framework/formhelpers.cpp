@@ -56,6 +56,25 @@ bool VerificaCamposObrigatorios(QWidget *Form)
     return ok && resposta;
 }
 
+bool RegistroReferenciado(const QSqlDatabase &db, const QString &Tabela, const QString &Coluna, const QVariant &Valor)
+{
+    const auto info = MetadadosTabela(db, Tabela);
+    if (!info)
+        Falhar(QStringLiteral("Tabela %1 não encontrada no banco de dados.").arg(Tabela));
+    const ColunaTabela *c = info->coluna(Coluna);
+    if (!c)
+        Falhar(QStringLiteral("Coluna %1 não encontrada na tabela %2.").arg(Coluna, Tabela));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("select 1 from %1 where %2 = ? limit 1")
+                       .arg(IdentificadorSql(info->nome), IdentificadorSql(c->nome))))
+        Falhar(q.lastError().text());
+    q.addBindValue(Valor);
+    if (!q.exec())
+        Falhar(q.lastError().text());
+    return q.next();
+}
+
 bool TestaCampoDuplicado(const QString &Tabela, const CampoRef *CampoPai, const CampoRef &CampoCodigo, const CampoRef &Campo)
 {
     bool resposta = false;

@@ -36,6 +36,10 @@ bool VerificaRegistroExistente(const QString &Tabela, const QString &CampoCodigo
 // the values are bound. CampoPai may be null.
 bool TestaCampoDuplicado(const QString &Tabela, const CampoRef *CampoPai, const CampoRef &CampoCodigo, const CampoRef &Campo);
 
+// Whether a row of Tabela has Valor in Coluna (a record other rows still point to). The
+// names are checked against the catalogue; the value is bound. Raises on failure.
+bool RegistroReferenciado(const QSqlDatabase &db, const QString &Tabela, const QString &Coluna, const QVariant &Valor);
+
 // Sets Tabela's key sequence (Tabela_Campo_seq) to the highest code in the table, so the
 // number of a cancelled insert or of the deleted highest row is used again; only when no
 // number above max(highest code, NumeroDevolvido) was taken since, and never below

@@ -11,8 +11,7 @@ public:
     explicit TFCadastroBasicoPadrao(QWidget *parent = nullptr);
     ~TFCadastroBasicoPadrao() override;
 
-    int CodigoPai = 0;
-    QString CampoPai;
+    // CodigoPai and CampoPai (TJanelaRegistro): the parent record of the child record shown.
 
     // The child register's table and key (for the duplicate test) and its save and cancel,
     // set by the module that opens the window. Confirmar runs the required-field and

@@ -2,24 +2,77 @@
 
 #include "shell/framework/dbgridc.h"
 #include "shell/framework/fabricacampos.h"
+#include "shell/janelas/cadastrobasicopadrao.h"
 #include "shell/janelas/cadastropadrao.h"
 #include "shell/janelas/historicopadrao.h"
+#include "shell/janelas/listabasicopadrao.h"
 #include "shell/janelas/listapadrao.h"
 #include "shell/janelas/pesquisapadrao.h"
+
+namespace {
+
+// A child register: its list inside the parent's register window, its record in the small
+// confirm-or-cancel window captioned with the register's title.
+void janelasFilho(const TDescricaoCadastro &d, TJanelasCadastro &j)
+{
+    if (!d.Nomes.FLista.isEmpty()) {
+        j.CriarListaFilho = [](TModuloCadastro &m, QWidget *Painel, int CodigoPai, DataSource *DSPai) -> QWidget * {
+            const TDescricaoCadastro &d = m.Descricao();
+            auto *l = new TFListaBasicoPadrao;
+            l->setObjectName(d.Nomes.FLista);
+            l->DGLista->setDataSource(m.DM()->DSLista);
+            l->CampoPai = d.CampoPai;
+            l->CodigoPai = CodigoPai;
+            l->DSPai = DSPai;
+            l->AoNovo = [&m](DataSource *ds, int pai) { m.Novo(ds, pai); };
+            l->AoAlterar = [&m](DataSource *ds, int pai) { m.Alterar(ds, pai); };
+            l->AoExcluir = [&m](DataSource *ds, int pai) { m.Excluir(ds, pai); };
+            l->Embutir(Painel);
+            return l;
+        };
+    }
+    if (!d.Nomes.FCadastro.isEmpty()) {
+        j.CriarCadastro = [](TModuloCadastro &m) -> QDialog * {
+            const TDescricaoCadastro &d = m.Descricao();
+            auto *j = new TFCadastroBasicoPadrao;
+            j->setWindowTitle(d.Titulo);
+            j->DSTabela->setDataSet(m.DM()->Tab);
+            j->Tabela = d.Tabela;
+            j->CampoCodigo = d.CampoCodigo;
+            j->AoGravar = [&m](DataSource *) { m.Gravar(true); };
+            j->AoCancelar = [&m] { m.Cancelar(); };
+            TFabricaCampos::Montar(d.Campos, j->DSTabela, j->PainelSuperior);
+            TFabricaCampos::CarregarListas(j);
+            j->resize(j->size().expandedTo(j->sizeHint()));
+            return j;
+        };
+    }
+}
+
+} // namespace
+
+void LigarListaPadrao(TFListaPadrao *j, TModuloCadastro &m)
+{
+    j->setWindowTitle(m.Descricao().TituloLista());
+    j->DGLista->setDataSource(m.DM()->DSLista);
+    j->AoNovo = [&m](DataSource *ds) { m.Novo(ds); };
+    j->AoAlterar = [&m](DataSource *ds) { m.Alterar(ds); };
+    j->AoExcluir = [&m](DataSource *ds) { m.Excluir(ds); };
+    j->AoPesquisa = [&m](DataSource *ds) { m.Pesquisa(ds); };
+    j->AoHistorico = [&m](DataSource *ds) { m.ChamaHistorico(ds); };
+}
 
 TJanelasCadastro JanelasPadrao(const TDescricaoCadastro &d)
 {
     TJanelasCadastro j;
+    if (!d.CampoPai.isEmpty()) {
+        janelasFilho(d, j);
+        return j;
+    }
     if (!d.Nomes.FLista.isEmpty()) {
         j.CriarLista = [](TModuloCadastro &m) -> QDialog * {
             auto *j = new TFListaPadrao;
-            j->setWindowTitle(m.Descricao().TituloLista());
-            j->DGLista->setDataSource(m.DM()->DSLista);
-            j->AoNovo = [&m](DataSource *ds) { m.Novo(ds); };
-            j->AoAlterar = [&m](DataSource *ds) { m.Alterar(ds); };
-            j->AoExcluir = [&m](DataSource *ds) { m.Excluir(ds); };
-            j->AoPesquisa = [&m](DataSource *ds) { m.Pesquisa(ds); };
-            j->AoHistorico = [&m](DataSource *ds) { m.ChamaHistorico(ds); };
+            LigarListaPadrao(j, m);
             return j;
         };
     }

@@ -77,6 +77,7 @@ private slots:
     void gravarSoParaODono();
     void gravarFalha();
     void detectar();
+    void detectarSoLegiveis();
     void cifras();
 };
 
@@ -317,6 +318,23 @@ void TstPerfilOVPN::detectar()
     DetectarCertificadosOVPN(e, {p2});
     QCOMPARE(e.ArquivoKey, p2 + QStringLiteral("/private/idface01.key"));
     QVERIFY(DestinoPadraoOVPN().endsWith(QLatin1String("/client_idface.ovpn")));
+}
+
+// A copy only root can read (the server's folder) is passed over for the user's own.
+void TstPerfilOVPN::detectarSoLegiveis()
+{
+    QTemporaryDir dir;
+    const QString servidor = dir.filePath(QStringLiteral("server")), pki = dir.filePath(QStringLiteral("pki"));
+    gravar(servidor + QStringLiteral("/ta.key"), "ta");
+    gravar(servidor + QStringLiteral("/ca.crt"), "ca");
+    gravar(pki + QStringLiteral("/ta.key"), "ta");
+    QVERIFY(QFile::setPermissions(servidor + QStringLiteral("/ta.key"), QFileDevice::WriteOwner));
+    if (QFileInfo(servidor + QStringLiteral("/ta.key")).isReadable())
+        QSKIP("every file is readable here (run as root)");
+    TEntradaPerfilOVPN e;
+    DetectarCertificadosOVPN(e, {servidor, pki});
+    QCOMPARE(e.ArquivoTLS, pki + QStringLiteral("/ta.key"));
+    QCOMPARE(e.ArquivoCA, servidor + QStringLiteral("/ca.crt"));
 }
 
 void TstPerfilOVPN::cifras()

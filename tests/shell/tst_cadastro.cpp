@@ -502,6 +502,108 @@ private slots:
         QCOMPARE(m.DM()->Tab->recordCount(), 1);
         QCOMPARE(m.DM()->Tab->value(QStringLiteral("nome")).toString(), QStringLiteral("Perdões"));
     }
+
+    // A register's own questions come after the required fields and before the duplicate
+    // test: a "no" stops the save before the database is asked.
+    void confirmacoesAntesDoDuplicado()
+    {
+        class Perguntador : public TModuloCadastro
+        {
+        public:
+            using TModuloCadastro::TModuloCadastro;
+            QStringList *feito = nullptr;
+            bool resposta = false;
+
+        protected:
+            bool ConfirmacoesProprias() override
+            {
+                *feito << QStringLiteral("pergunta");
+                return resposta;
+            }
+        };
+        PromptRecorder prompts;
+        QStringList feito;
+        Perguntador m(descricao(), janelas(), m_db->db());
+        m.feito = &feito;
+        m.CriarDM();
+        m_noCadastro = [&](JanelaItem &j) {
+            m.Gravar(true); // required name empty: not asked
+            QCOMPARE(feito, QStringList());
+            j.EdtNome->setText(QStringLiteral("lavras"));
+            emit j.EdtNome->textEdited(QStringLiteral("lavras"));
+            m.Gravar(true); // "no": the duplicate is not looked for
+            QCOMPARE(prompts.textos(), QStringList{QStringLiteral("Nome Não Informado")});
+            m.resposta = true;
+            m.Gravar(true);
+            QCOMPARE(feito, (QStringList{QStringLiteral("pergunta"), QStringLiteral("pergunta")}));
+        };
+        m.Novo(nullptr);
+        QCOMPARE(prompts.textos().value(1), QStringLiteral("Nome lavras já Informado no Código 1"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 4);
+    }
+
+    // Rows that point to a record without a foreign key refuse its deletion, as the database
+    // refuses one with a key: nothing deleted, no history row, the register's message.
+    void exclusaoComReferencias()
+    {
+        exec(QStringLiteral("DROP TABLE IF EXISTS marca; CREATE TABLE marca (coditem integer); "
+                            "INSERT INTO marca VALUES (2)"));
+        TDescricaoCadastro d = descricao();
+        d.ReferenciasExclusao = {QStringLiteral("marca.coditem")};
+        TModuloCadastro m(d, janelas(), m_db->db());
+        m.CriarDM();
+        m.DM()->QLista->open();
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        m.DM()->QLista->moveTo(2);
+        m.Excluir(m.DM()->DSLista);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Não Foi Possível Excluir o Registro Selecionado!"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from item where coditem = 2")).toInt(), 1);
+        QVERIFY(m_historico.isEmpty());
+        m.DM()->QLista->moveTo(3);
+        m.Excluir(m.DM()->DSLista);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from item where coditem = 3")).toInt(), 0);
+        exec(QStringLiteral("DROP TABLE marca"));
+    }
+
+    // A child register opens its record inside its parent: the parent's code is the record's
+    // parameter and, for a new record, its value; the window knows it.
+    void registroFilho()
+    {
+        TDescricaoCadastro d = descricao();
+        d.CampoPai = QStringLiteral("codgrupo");
+        d.SqlRegistro = QStringLiteral("select i.coditem, i.codgrupo, i.nome, i.valor from item i "
+                                       "where i.coditem = :coditem and i.codgrupo = :codgrupo");
+        d.SqlLista = QStringLiteral("select i.coditem, i.nome, i.valor, i.codgrupo from item i "
+                                    "where i.codgrupo = :codgrupo order by i.coditem");
+        TModuloCadastro m(d, janelas(), m_db->db());
+        m.CriarDM();
+        m.DM()->QLista->setParam(QStringLiteral("codgrupo"), 2);
+        m.DM()->QLista->open();
+        PromptRecorder prompts;
+        int paiNaJanela = 0;
+        m_noCadastro = [&](JanelaItem &j) {
+            paiNaJanela = j.CodigoPai;
+            QCOMPARE(j.CampoPai, QStringLiteral("codgrupo"));
+            QCOMPARE(m.DM()->Tab->value(QStringLiteral("codgrupo")).toInt(), 2);
+            j.EdtNome->setText(QStringLiteral("Ijaci"));
+            emit j.EdtNome->textEdited(QStringLiteral("Ijaci"));
+            m.Gravar(true);
+        };
+        m.Novo(m.DM()->DSLista, 2);
+        QCOMPARE(paiNaJanela, 2);
+        QCOMPARE(scalar(QStringLiteral("select codgrupo from item where nome = 'Ijaci'")).toInt(), 2);
+        // The list holds that parent's records only.
+        QCOMPARE(m.DM()->QLista->recordCount(), 3);
+        QString nome;
+        m_noCadastro = [&](JanelaItem &) { nome = m.DM()->Tab->value(QStringLiteral("nome")).toString(); };
+        QVERIFY(m.DM()->QLista->locate(QStringLiteral("nome"), QStringLiteral("lavras")));
+        m.Alterar(m.DM()->DSLista, 2);
+        QCOMPARE(nome, QStringLiteral("lavras"));
+        // Asked under another parent, the record is not there.
+        m.Alterar(m.DM()->DSLista, 1);
+        QCOMPARE(m.DM()->Tab->recordCount(), 0);
+    }
 };
 
 QTEST_MAIN(TstCadastro)

@@ -11,11 +11,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -65,7 +67,7 @@ class TstFabricaCampos : public QObject
     {
         const QString colunas = QStringLiteral(
             "select t.codtipo, t.texto, t.inteiro, t.decimal, t.moeda, t.data, t.hora, t.codgrupo, t.marcado, "
-            "t.combo, t.memo, t.foto, t.senha from tipos t");
+            "t.combo, t.memo, t.foto, t.senha, t.operacao, t.nivel from tipos t");
         TDescricaoCadastro d;
         d.Nomes = {"cFuncoesModuloTipo", "TDMTipo", "QListaTipo", "DSListaTipo", "TabTipo", "", "", "", "", "", "",
                    "TFCadastroTipo", "", ""};
@@ -88,7 +90,11 @@ class TstFabricaCampos : public QObject
                     {.Coluna = "combo", .Titulo = "Combo", .Tipo = tcCombo, .Itens = {"", "A", "B"}, .Aba = "Outros"},
                     {.Coluna = "memo", .Titulo = "Memo", .Tipo = tcMemo, .Aba = "Outros"},
                     {.Coluna = "foto", .Titulo = "Foto", .Tipo = tcImagem, .Aba = "Outros"},
-                    {.Coluna = "senha", .Titulo = "Senha", .Tipo = tcSecreto, .Aba = "Outros"}};
+                    {.Coluna = "senha", .Titulo = "Senha", .Tipo = tcSecreto, .Aba = "Outros"},
+                    {.Coluna = "operacao", .Titulo = "Operação", .Tipo = tcRadio, .Itens = {"Banco", "Extra"},
+                     .Valores = {"B", "E"}, .Aba = "Outros"},
+                    {.Coluna = "nivel", .Titulo = "Nível", .Tipo = tcCombo, .Itens = {"", "Baixo", "Alto"},
+                     .Valores = {"", "1", "2"}, .Aba = "Outros"}};
         return d;
     }
 
@@ -102,6 +108,15 @@ class TstFabricaCampos : public QObject
         QCOMPARE(c->currentText(), texto);
     }
 
+    // The object name's prefix of a column's control.
+    static QString prefixo(const QString &coluna)
+    {
+        return coluna == QLatin1String("marcado") ? QStringLiteral("chk")
+               : coluna == QLatin1String("foto")  ? QStringLiteral("img")
+               : coluna == QLatin1String("operacao") ? QStringLiteral("rg")
+                                                    : QStringLiteral("edt");
+    }
+
     // What the reopened window shows for a field.
     static QString mostrado(QWidget *controle)
     {
@@ -111,6 +126,12 @@ class TstFabricaCampos : public QObject
             return l->pixmap().isNull() ? QString() : QStringLiteral("%1x%2").arg(l->pixmap().width()).arg(l->pixmap().height());
         if (auto *o = dynamic_cast<TOpcoesC *>(controle))
             return o->textoControle();
+        if (auto *g = qobject_cast<QGroupBox *>(controle)) {
+            for (QRadioButton *b : g->findChildren<QRadioButton *>())
+                if (b->isChecked())
+                    return b->text();
+            return QString();
+        }
         return QStringLiteral("?");
     }
 
@@ -126,7 +147,8 @@ private Q_SLOTS:
         QVERIFY(exec("insert into grupo (nome) values ('BETA'), ('ALFA')"));
         QVERIFY(exec("create table tipos (codtipo serial primary key, texto varchar(20), inteiro integer, decimal "
                      "double precision, moeda numeric(15,2), data date, hora varchar(5), codgrupo integer, marcado "
-                     "boolean default false, combo varchar(10), memo text, foto bytea, senha varchar(20))"));
+                     "boolean default false, combo varchar(10), memo text, foto bytea, senha varchar(20), operacao char(1), "
+                     "nivel integer)"));
         DefinirEscritorHistorico([](DataSet &, const QString &, const QString &, int, int, int) {});
         m_grupos = std::make_unique<TModuloCadastro>(descricaoGrupo(), JanelasPadrao(descricaoGrupo()), m_db->db());
         RegistrarAcoes(*m_grupos);
@@ -160,6 +182,8 @@ private Q_SLOTS:
         QTest::newRow("memo") << "memo" << "digitar:nota livre" << "nota livre" << "nota livre";
         QTest::newRow("imagem") << "foto" << "imagem" << "BM" << "4x3";
         QTest::newRow("secreto") << "senha" << "digitar:s3nh@" << "s3nh@" << "s3nh@";
+        QTest::newRow("radio") << "operacao" << "radio:Extra" << "E" << "Extra";
+        QTest::newRow("combo com valores") << "nivel" << "escolher:Alto" << "2" << "Alto";
     }
     void idaEVolta()
     {
@@ -185,10 +209,7 @@ private Q_SLOTS:
             QTest::keyClicks(c->findChild<QWidget *>(QStringLiteral("edttexto")), QStringLiteral("preenchido"));
             if (coluna == QLatin1String("texto"))
                 c->findChild<QLineEdit *>(QStringLiteral("edttexto"))->clear();
-            QWidget *w = c->findChild<QWidget *>((coluna == QLatin1String("marcado") ? QStringLiteral("chk")
-                                                   : coluna == QLatin1String("foto") ? QStringLiteral("img")
-                                                                                     : QStringLiteral("edt"))
-                                                  + coluna);
+            QWidget *w = c->findChild<QWidget *>(prefixo(coluna) + coluna);
             QVERIFY(w);
             if (acao.startsWith(QLatin1String("digitar:"))) {
                 QApplication::setActiveWindow(c);
@@ -196,6 +217,10 @@ private Q_SLOTS:
                 QTest::keyClicks(w, acao.mid(8));
             } else if (acao.startsWith(QLatin1String("escolher:"))) {
                 escolher(qobject_cast<QComboBox *>(w), acao.mid(9));
+            } else if (acao.startsWith(QLatin1String("radio:"))) {
+                for (QRadioButton *b : w->findChildren<QRadioButton *>())
+                    if (b->text() == acao.mid(6))
+                        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
             } else if (acao == QLatin1String("marcar")) {
                 QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
             } else {
@@ -222,10 +247,7 @@ private Q_SLOTS:
         QString visto;
         NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
             QVERIFY(c);
-            QWidget *w = c->findChild<QWidget *>((coluna == QLatin1String("marcado") ? QStringLiteral("chk")
-                                                   : coluna == QLatin1String("foto") ? QStringLiteral("img")
-                                                                                     : QStringLiteral("edt"))
-                                                  + coluna);
+            QWidget *w = c->findChild<QWidget *>(prefixo(coluna) + coluna);
             visto = mostrado(w);
             c->BtnCancelar->click();
         });
@@ -300,6 +322,65 @@ private Q_SLOTS:
         std::unique_ptr<QDialog> j(m_tipos->Janelas().CriarCadastro(*m_tipos));
         QVERIFY(!j->findChild<QToolButton *>(QStringLiteral("btnPesquisacodgrupo"))->isEnabled());
         RegistrarAcoes(*m_grupos);
+    }
+
+    // A table of fields: headings over the columns and in front of the lines, each cell's
+    // control titled by its column's heading, a check box keeping its caption, the walk line by
+    // line.
+    void grade()
+    {
+        QWidget painel;
+        DataSource fonte(nullptr);
+        TGradeCampos g;
+        g.Colunas = {QStringLiteral("Dia"), QStringLiteral("Entrada"), QStringLiteral("Saída")};
+        g.Linhas = {QStringLiteral("1º"), QStringLiteral("2º")};
+        for (const QString &d : {QStringLiteral("seg"), QStringLiteral("ter")})
+            g.Campos << QList<TCampoCadastro>{{.Coluna = d, .Titulo = d.toUpper(), .Tipo = tcCheck},
+                                              {.Coluna = d + "ent", .Titulo = "x", .Tipo = tcHora, .Obrigatorio = true},
+                                              {.Coluna = d + "sai", .Titulo = "x", .Tipo = tcHora}};
+        g.Campos[1][2].Coluna.clear(); // an empty cell
+        const auto feitos = TFabricaCampos::MontarGrade(g, &fonte, &painel);
+        QCOMPARE(feitos.size(), 5);
+        QVERIFY(!feitos.contains(QStringLiteral("tersai")));
+        auto *grade = qobject_cast<QGridLayout *>(painel.layout());
+        QVERIFY(grade);
+        QCOMPARE(qobject_cast<QLabel *>(grade->itemAtPosition(0, 2)->widget())->text(), QStringLiteral("Entrada"));
+        QCOMPARE(qobject_cast<QLabel *>(grade->itemAtPosition(2, 0)->widget())->text(), QStringLiteral("2º"));
+        QCOMPARE(grade->itemAtPosition(2, 2)->widget(), feitos.value(QStringLiteral("terent")).Controle);
+        QCOMPARE(qobject_cast<QCheckBox *>(feitos.value(QStringLiteral("ter")).Controle)->text(), QStringLiteral("TER"));
+        auto *ent = dynamic_cast<TOpcoesC *>(feitos.value(QStringLiteral("segent")).Controle);
+        QCOMPARE(ent->_02Titulo(), grade->itemAtPosition(0, 2)->widget());
+        QVERIFY(ent->_01Obrigatorio());
+        QVERIFY(!ent->_02Titulo()->font().underline()); // the shared heading keeps its style
+        QStringList ordem;
+        for (QWidget *w = feitos.value(QStringLiteral("seg")).Controle; ordem.size() < 5; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus)
+                ordem << w->objectName();
+        QCOMPARE(ordem, (QStringList{"chkseg", "edtsegent", "edtsegsai", "chkter", "edtterent"}));
+    }
+
+    // Group boxes one under the other, or beside the one before when their first field says so;
+    // a caption has room for the bold it takes while its field has the focus.
+    void gruposLadoALado()
+    {
+        QWidget painel;
+        DataSource fonte(nullptr);
+        const auto feitos = TFabricaCampos::Montar(
+            {{.Coluna = "a", .Titulo = "Alfa", .Grupo = " Um "},
+             {.Coluna = "b", .Titulo = "Beta", .Grupo = " Dois ", .MesmaLinha = true},
+             {.Coluna = "c", .Titulo = "Gama", .Grupo = " Três "}},
+            &fonte, &painel);
+        painel.resize(600, 400);
+        painel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&painel));
+        auto caixa = [&](const char *c) { return qobject_cast<QGroupBox *>(feitos.value(c).Controle->parentWidget()); };
+        QCOMPARE(caixa("a")->y(), caixa("b")->y());
+        QVERIFY(caixa("b")->x() > caixa("a")->x());
+        QVERIFY(caixa("c")->y() > caixa("a")->y() + caixa("a")->height() - 1);
+        QLabel *alfa = feitos.value("a").Titulo;
+        QFont negrito = alfa->font();
+        negrito.setBold(true);
+        QVERIFY(alfa->minimumWidth() >= QFontMetrics(negrito).horizontalAdvance(alfa->text()));
     }
 
     // The time edit: only digits go in, and the text the field gets from what the mask shows.

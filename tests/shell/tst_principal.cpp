@@ -10,6 +10,7 @@
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/principal/timersprincipal.h"
 #include "shell/principal/principal.h"
+#include "timekeeping/cadastros/cadastrosponto.h"
 
 #include <QAction>
 #include <QFile>
@@ -453,7 +454,10 @@ private Q_SLOTS:
                 n += b->isEnabled() ? 1 : 0;
             return n;
         };
-        for (const TDescricaoCadastro *d : DescricoesCadastrosSimples()) {
+        QList<const TDescricaoCadastro *> descricoes = DescricoesCadastrosSimples();
+        descricoes << &DescricaoHorario() << &DescricaoParametro() << &DescricaoREP() << &DescricaoJustificativa()
+                   << &DescricaoMotivo();
+        for (const TDescricaoCadastro *d : std::as_const(descricoes)) {
             if (!d->Acoes.contains(QStringLiteral("ChamaLista")))
                 continue;
             const QString nome = d->NomeAcao(QStringLiteral("ChamaLista"));

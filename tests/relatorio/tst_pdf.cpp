@@ -1,0 +1,168 @@
+// The PDF the renderer writes: pages, paper, the text a reader extracts.
+#include "core/base/erros.h"
+#include "core/relatorio/renderizador.h"
+#include "demonstracao.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace rel;
+
+namespace {
+
+// pdfinfo / pdftotext (poppler-utils): the test says so and skips without them.
+#define EXIGIR_POPPLER()                                                                           \
+    do {                                                                                           \
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()                    \
+            || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())              \
+            QSKIP("pdfinfo/pdftotext (poppler-utils) não instalados: o PDF não pode ser lido");    \
+    } while (0)
+
+QString executar(const QString &programa, const QStringList &args)
+{
+    QProcess p;
+    p.start(programa, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<falhou: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString info(const QString &arquivo, const QString &chave)
+{
+    const QRegularExpression re(QStringLiteral("^%1:\\s*(.*)$").arg(chave), QRegularExpression::MultilineOption);
+    return re.match(executar(QStringLiteral("pdfinfo"), {arquivo})).captured(1).trimmed();
+}
+
+// The text of one page (1-based), laid out as on paper.
+QString textoPagina(const QString &arquivo, int pagina)
+{
+    return executar(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
+                     QString::number(pagina), arquivo, QStringLiteral("-")});
+}
+
+} // namespace
+
+class TstPdf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void demonstracao();
+    void paisagemEPapeisMisturados();
+    void figura();
+    void falhas();
+};
+
+void TstPdf::demonstracao()
+{
+    EXIGIR_POPPLER();
+    const Relatorio r = demonstracao::Montar(130);
+    const Documento d = r.Preparar();
+    QVERIFY(d.paginas() >= 3);
+    // Kept in the build folder to be looked at (pdftoppm -png -r 60 demo-relatorio.pdf).
+    const QString arquivo = QStringLiteral(PRX_BINARY_DIR "/tests/relatorio/demo-relatorio.pdf");
+    GravarPdf(d, arquivo);
+
+    QCOMPARE(info(arquivo, QStringLiteral("Pages")).toInt(), d.paginas());
+    QCOMPARE(info(arquivo, QStringLiteral("Title")), QStringLiteral("Horas Trabalhadas por Departamento"));
+    QVERIFY2(info(arquivo, QStringLiteral("Page size")).contains(QStringLiteral("(A4)")),
+             qPrintable(info(arquivo, QStringLiteral("Page size"))));
+
+    // A reader finds the header, the rows with their money, the totals and the page numbers.
+    const QString p1 = textoPagina(arquivo, 1);
+    QVERIFY2(p1.contains(QStringLiteral("Padaria Pão Quente Ltda")), qPrintable(p1));
+    QVERIFY(p1.contains(QStringLiteral("Período: 01/03/2024 a 31/03/2024")));
+    QVERIFY(p1.contains(QStringLiteral("Emissão: 02/04/2024 às 09:15:30")));
+    QVERIFY(p1.contains(QStringLiteral("Departamento: Administração")));
+    QVERIFY(p1.contains(QStringLiteral("Funcionário")));
+    QVERIFY(p1.contains(QStringLiteral("Ana Paula Conceição")));
+    QVERIFY(p1.contains(QStringLiteral("R$ 12,50")));
+    QVERIFY(p1.contains(QStringLiteral("Página 1 de %1").arg(d.paginas())));
+
+    const QString ultima = textoPagina(arquivo, d.paginas());
+    QVERIFY(ultima.contains(QStringLiteral("Página %1 de %1").arg(d.paginas())));
+    QVERIFY(ultima.contains(QStringLiteral("Assinatura do Responsável")));
+    // The grand total in the PDF is the one of the page model.
+    const ItemPagina *total = d.item(d.paginas() - 1, QStringLiteral("totalgeral"));
+    QVERIFY(total && total->texto.startsWith(QStringLiteral("Total geral: R$ ")));
+    QVERIFY2(ultima.contains(total->texto), qPrintable(total->texto));
+
+    // Each department's total is on some page, once.
+    QStringList todos;
+    for (int p = 1; p <= d.paginas(); ++p)
+        todos.append(textoPagina(arquivo, p));
+    const QString tudo = todos.join(QLatin1Char('\n'));
+    for (int p = 0; p < d.paginas(); ++p)
+        for (const ItemPagina *i : d.itens(p, QStringLiteral("totalgrupo")))
+            QCOMPARE(tudo.count(i->texto), 1);
+}
+
+void TstPdf::paisagemEPapeisMisturados()
+{
+    EXIGIR_POPPLER();
+    QTemporaryDir dir;
+    Relatorio retrato = demonstracao::Montar(5);
+    Relatorio paisagem = demonstracao::Montar(5);
+    paisagem.orientacao = Orientacao::Paisagem;
+    Documento d;
+    retrato.Preparar(d);
+    paisagem.Preparar(d, Numeracao::Reiniciar);
+    QCOMPARE(d.paginas(), 2);
+    QVERIFY(d.pagina(1).tamanho.width() > d.pagina(1).tamanho.height());
+    const QString arquivo = dir.filePath(QStringLiteral("misto.pdf"));
+    GravarPdf(d, arquivo);
+    const QString tamanhos = executar(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                                  QStringLiteral("-l"), QStringLiteral("2"), arquivo});
+    const QRegularExpression re(QStringLiteral("Page\\s+(\\d) size:\\s*([\\d.]+) x ([\\d.]+)"));
+    QList<QSizeF> paginas;
+    for (auto it = re.globalMatch(tamanhos); it.hasNext();) {
+        const auto m = it.next();
+        paginas.append(QSizeF(m.captured(2).toDouble(), m.captured(3).toDouble()));
+    }
+    QCOMPARE(paginas.size(), 2);
+    QVERIFY(qAbs(paginas.at(0).width() - 595.3) < 1 && qAbs(paginas.at(0).height() - 841.9) < 1);
+    QVERIFY(qAbs(paginas.at(1).width() - 841.9) < 1 && qAbs(paginas.at(1).height() - 595.3) < 1);
+    QVERIFY(textoPagina(arquivo, 2).contains(QStringLiteral("Página 1 de 1")));
+}
+
+void TstPdf::figura()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+        QSKIP("pdfimages (poppler-utils) não instalado: o PDF não pode ser lido");
+    QTemporaryDir dir;
+    Relatorio r = demonstracao::Montar(5);
+    QImage logo(64, 32, QImage::Format_RGB32);
+    logo.fill(QColor(0x20, 0x60, 0xA0));
+    r.bandaTitulo.Figura(r.LarguraUtil() - 330, 8, 64, 32, logo);
+    const QString arquivo = dir.filePath(QStringLiteral("logo.pdf"));
+    GravarPdf(r.Preparar(), arquivo);
+    // One picture on the page, at its own size.
+    const QStringList linhas = executar(QStringLiteral("pdfimages"), {QStringLiteral("-list"), arquivo})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(linhas.size(), 3); // two header lines, one picture
+    const QStringList colunas = linhas.at(2).simplified().split(QLatin1Char(' '));
+    QCOMPARE(colunas.at(3), QStringLiteral("64"));
+    QCOMPARE(colunas.at(4), QStringLiteral("32"));
+}
+
+void TstPdf::falhas()
+{
+    QTemporaryDir dir;
+    const Documento d = demonstracao::Montar(3).Preparar();
+    try {
+        GravarPdf(d, dir.filePath(QStringLiteral("nao/existe/relatorio.pdf")));
+        QFAIL("deveria falhar");
+    } catch (const ErroPrx &e) {
+        QVERIFY2(e.mensagem().startsWith(QStringLiteral("Não foi possível gravar o arquivo PDF")), qPrintable(e.mensagem()));
+    }
+    QVERIFY_THROWS_EXCEPTION(ErroPrx, GravarPdf(Documento(), dir.filePath(QStringLiteral("vazio.pdf"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("vazio.pdf"))));
+
+}
+
+QTEST_MAIN(TstPdf)
+#include "tst_pdf.moc"

@@ -1,0 +1,84 @@
+#include "timekeeping/cadastros/cadastrosponto.h"
+
+#include "core/base/erros.h"
+#include "shell/janelas/janelaspadrao.h"
+#include "timekeeping/cadastros/cadastrorep.h"
+#include "timekeeping/cadastros/cadastrorep_horario.h"
+
+namespace {
+
+template <class Modulo>
+Modulo &modulo(TModuloCadastro &m)
+{
+    auto *r = dynamic_cast<Modulo *>(&m);
+    if (!r)
+        Falhar(QStringLiteral("Janela de cadastro sem o seu módulo em %1.").arg(m.Modulo()));
+    return *r;
+}
+
+} // namespace
+
+TJanelasCadastro JanelasHorario()
+{
+    TJanelasCadastro j = JanelasPadrao(DescricaoHorario());
+    j.CriarCadastro = [](TModuloCadastro &m) -> QDialog * { return new TFCadastroREP_Horario(modulo<TREP_Horario>(m)); };
+    return j;
+}
+
+TJanelasCadastro JanelasParametro()
+{
+    return JanelasPadrao(DescricaoParametro());
+}
+
+TJanelasCadastro JanelasREP()
+{
+    TJanelasCadastro j = JanelasPadrao(DescricaoREP());
+    j.CriarCadastro = [](TModuloCadastro &m) -> QDialog * { return new TFCadastroREP(modulo<TModuloREP>(m)); };
+    return j;
+}
+
+// Never freed: the data modules they hold live as long as the program's connection.
+TREP_Horario &REP_Horario()
+{
+    static auto *m = new TREP_Horario(JanelasHorario());
+    return *m;
+}
+
+TREP_Parametro &REP_Parametro()
+{
+    static auto *m = new TREP_Parametro(JanelasParametro());
+    return *m;
+}
+
+TModuloREP &ModuloREP()
+{
+    static auto *m = new TModuloREP(JanelasREP());
+    return *m;
+}
+
+TModuloCadastro &ModuloJustificativa()
+{
+    static auto *m = new TModuloCadastro(DescricaoJustificativa(), JanelasPadrao(DescricaoJustificativa()));
+    return *m;
+}
+
+TModuloMotivo &ModuloMotivo()
+{
+    static auto *m = new TModuloMotivo(JanelasPadrao(DescricaoMotivo()));
+    return *m;
+}
+
+TModuloVinculoREPFuncionario &ModuloVinculoREPFuncionario()
+{
+    static auto *m = new TModuloVinculoREPFuncionario(JanelasPadrao(DescricaoVinculoREPFuncionario()));
+    return *m;
+}
+
+void RegistrarCadastrosPonto()
+{
+    RegistrarAcoes(REP_Horario());
+    RegistrarAcoes(REP_Parametro());
+    RegistrarAcoes(ModuloREP());
+    RegistrarAcoes(ModuloJustificativa());
+    RegistrarAcoes(ModuloMotivo());
+}

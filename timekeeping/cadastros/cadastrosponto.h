@@ -1,0 +1,26 @@
+#pragma once
+#include "timekeeping/cadastros/rep.h"
+#include "timekeeping/cadastros/rep_horario.h"
+#include "timekeeping/cadastros/rep_justificativa.h"
+#include "timekeeping/cadastros/rep_motivo.h"
+#include "timekeeping/cadastros/rep_parametro.h"
+#include "timekeeping/cadastros/vinculo_rep_funcionario.h"
+
+// The windows of the time-keeping registers: the standard ones, and the register windows the
+// schedule and the clock lay out by hand.
+TJanelasCadastro JanelasHorario();
+TJanelasCadastro JanelasParametro();
+TJanelasCadastro JanelasREP();
+
+// The program's modules (main connection), made on first use and kept for the whole run
+// like the data modules they hold.
+TREP_Horario &REP_Horario();
+TREP_Parametro &REP_Parametro();
+TModuloREP &ModuloREP();
+TModuloCadastro &ModuloJustificativa();
+TModuloMotivo &ModuloMotivo();
+TModuloVinculoREPFuncionario &ModuloVinculoREPFuncionario();
+
+// Registers the routines of the time-keeping registers in the action registry (the main
+// window's "Horários", "Parâmetros", "REP", "Motivo" and "Justificativa", and the lookups).
+void RegistrarCadastrosPonto();
