@@ -130,7 +130,7 @@ int ProximaPosicaoOrdenacao(int codrelatorio, const QSqlDatabase &db)
 }
 
 void PrepararConsultaRelatorio(DataSet *Query, const DataSet &Lista, const QList<TCondicaoFiltro> &condicoes,
-                               const QList<TCampoOrdenacao> &ordenacao)
+                               const QList<TCampoOrdenacao> &ordenacao, const QString &SqlLista)
 {
     if (!Query)
         Falhar(QStringLiteral("Consulta de impressão não informada."));
@@ -147,9 +147,10 @@ void PrepararConsultaRelatorio(DataSet *Query, const DataSet &Lista, const QList
     }
     Query->close();
     Query->setIndexFieldNames(QString());
-    Query->setSql(SqlFiltrado(Lista.sql(), where));
+    Query->setSql(SqlFiltrado(SqlLista.isEmpty() ? Lista.sql() : SqlLista, where));
     for (const QString &p : Lista.paramNames())
-        Query->setParam(p, Lista.param(p));
+        if (Query->hasParam(p)) // a page's own parameters are not in the whole statement
+            Query->setParam(p, Lista.param(p));
     for (const auto &v : valores)
         if (Query->hasParam(v.first)) // a Boolean condition has no value
             Query->setParam(v.first, v.second);

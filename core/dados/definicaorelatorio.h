@@ -84,5 +84,7 @@ int ProximaPosicaoOrdenacao(int codrelatorio, const QSqlDatabase &db = DefaultCo
 // parameter values, taken from Lista) wrapped and filtered by condicoes, opened into Query,
 // whose in-memory order becomes that of ordenacao (entries naming a column the statement lacks
 // are left out). Raises when a condition names a column the statement does not return.
+// SqlLista, when given, stands for Lista's statement (a paged list's whole statement, whose
+// page Lista holds).
 void PrepararConsultaRelatorio(DataSet *Query, const DataSet &Lista, const QList<TCondicaoFiltro> &condicoes,
-                               const QList<TCampoOrdenacao> &ordenacao);
+                               const QList<TCampoOrdenacao> &ordenacao, const QString &SqlLista = QString());

@@ -1,6 +1,5 @@
 #include "shell/relatorios/formularelatorio.h"
 
-#include <cmath>
 
 struct TFormulaRelatorio::No {
     enum Tipo { Numero, Campo, Negativo, Soma, Subtracao, Produto, Divisao };
@@ -13,6 +12,8 @@ struct TFormulaRelatorio::No {
 namespace {
 
 using No = TFormulaRelatorio::No;
+
+bool nomeDeCampo(const QString &nome);
 
 // A recursive-descent reader of the formula's small grammar; any other character fails it.
 class Leitor
@@ -128,7 +129,7 @@ private:
                 return nullptr;
             const QString caption = m_t.mid(m_p + 1, fim - m_p - 1).trimmed().toLower();
             m_p = fim + 1;
-            if (!m_campos.contains(caption))
+            if (!m_campos.contains(caption) || !nomeDeCampo(m_campos.value(caption)))
                 return nullptr;
             auto n = std::make_unique<No>();
             n->tipo = No::Campo;
@@ -157,8 +158,13 @@ private:
             const double v = numero.toDouble(&ok);
             if (!ok)
                 return nullptr;
+            if (numero.startsWith(QLatin1Char('.')))
+                numero.prepend(QLatin1Char('0'));
+            if (numero.endsWith(QLatin1Char('.')))
+                numero.append(QLatin1Char('0'));
             auto n = std::make_unique<No>();
             n->numero = v;
+            n->campo = numero; // as typed: no digits lost or added on the way
             return n;
         }
         return nullptr;
@@ -171,43 +177,32 @@ private:
     int m_profundidade = 0;
 };
 
-std::optional<double> avaliar(const No &n, const std::function<QVariant(const QString &)> &valor)
+// The report's own expression text of a node, fully bracketed so the order the user meant holds.
+QString expressao(const No &n)
 {
     switch (n.tipo) {
     case No::Numero:
-        return n.numero;
-    case No::Campo: {
-        const QVariant v = valor(n.campo);
-        bool ok = false;
-        const double d = v.isNull() ? 0 : v.toDouble(&ok);
-        if (!ok) // an empty cell, or a text that is not a number
-            return std::nullopt;
-        return d;
-    }
-    case No::Negativo: {
-        const auto a = avaliar(*n.a, valor);
-        return a ? std::optional<double>(-*a) : std::nullopt;
-    }
+        return n.campo;
+    case No::Campo:
+        return n.campo;
+    case No::Negativo:
+        return QStringLiteral("(-") + expressao(*n.a) + QLatin1Char(')');
     default:
         break;
     }
-    const auto a = avaliar(*n.a, valor);
-    const auto b = avaliar(*n.b, valor);
-    if (!a || !b)
-        return std::nullopt;
-    double r = 0;
-    switch (n.tipo) {
-    case No::Soma: r = *a + *b; break;
-    case No::Subtracao: r = *a - *b; break;
-    case No::Produto: r = *a * *b; break;
-    case No::Divisao:
-        if (*b == 0)
-            return std::nullopt;
-        r = *a / *b;
-        break;
-    default: return std::nullopt;
-    }
-    return std::isfinite(r) ? std::optional<double>(r) : std::nullopt;
+    const char *op = n.tipo == No::Soma ? " + " : n.tipo == No::Subtracao ? " - " : n.tipo == No::Produto ? " * " : " / ";
+    return QLatin1Char('(') + expressao(*n.a) + QLatin1String(op) + expressao(*n.b) + QLatin1Char(')');
+}
+
+// A field the report's expressions can name: a letter or "_", then letters, digits or "_".
+bool nomeDeCampo(const QString &nome)
+{
+    if (nome.isEmpty() || !(nome.at(0).isLetter() || nome.at(0) == QLatin1Char('_')))
+        return false;
+    for (const QChar c : nome)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -226,9 +221,7 @@ TFormulaRelatorio::~TFormulaRelatorio() = default;
 TFormulaRelatorio::TFormulaRelatorio(TFormulaRelatorio &&) noexcept = default;
 TFormulaRelatorio &TFormulaRelatorio::operator=(TFormulaRelatorio &&) noexcept = default;
 
-std::optional<double> TFormulaRelatorio::Avaliar(const std::function<QVariant(const QString &)> &valor) const
+QString TFormulaRelatorio::Expressao() const
 {
-    if (!m_raiz)
-        return std::nullopt;
-    return avaliar(*m_raiz, valor);
+    return m_raiz ? expressao(*m_raiz) : QString();
 }

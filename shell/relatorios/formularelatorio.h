@@ -2,16 +2,14 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
-#include <functional>
 #include <memory>
-#include <optional>
 
 // The formula of a user report's calculated column, as the user typed it: numbers (decimal
 // comma or point), the captions of the report's number columns in double quotes, + − × ÷ (also
-// - * /) and parentheses, nothing else. A formula with anything else, or naming a caption the
-// report does not have, gives no value; so does a division by zero or a column without a number
-// on the row.
+// - * /) and parentheses, nothing else. It is read here and handed to the report layer as an
+// expression over the fields, which evaluates it per row and sums it (a division by zero
+// prints nothing there). A formula with anything else, or naming a caption the report does
+// not have, gives no expression: the cell and its total print empty.
 class TFormulaRelatorio
 {
 public:
@@ -24,8 +22,8 @@ public:
     bool Valida() const { return bool(m_raiz); }
     // The fields it reads.
     QStringList Campos() const { return m_campos; }
-    // Its value for one row, given each field's value.
-    std::optional<double> Avaliar(const std::function<QVariant(const QString &campo)> &valor) const;
+    // The report expression over the fields ("(valor * qtd)"); empty when not valid.
+    QString Expressao() const;
 
     struct No;
 

@@ -14,6 +14,7 @@
 #include "shell/relatorios/cadastroordenacaorelatorio.h"
 #include "shell/relatorios/cadastrorelatorio.h"
 #include "shell/relatorios/dmrelatorio.h"
+#include "shell/relatorios/imprimirrelatorio.h"
 #include "shell/relatorios/listarelatorio.h"
 #include "shell/relatorios/pesquisarelatorio.h"
 
@@ -149,6 +150,7 @@ const TDescricaoCadastro &DescricaoRelatorio()
 
 TModuloRelatorio::TModuloRelatorio(const QSqlDatabase &db)
     : TModuloCadastro(DescricaoRelatorio(), janelasRelatorio(), db)
+    , Imprimir(Usuario::ImprimirRelatorio)
 {
 }
 

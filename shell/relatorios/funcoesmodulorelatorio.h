@@ -21,7 +21,7 @@ public:
     QString ModuloRelatorio;             // the register the reports belong to
     QPointer<TDBGridC> DGListaModulo;    // the grid of that register's list window
 
-    // Printing (ImprimirRelatorio); a report list's "Relatório" is enabled only while set.
+    // Printing: ImprimirRelatorio; a report list's "Relatório" is enabled only while set.
     std::function<void(int CodigoRelatorio)> Imprimir;
 
     // The reports of Modulo, over the list shown in Grade.

@@ -4,6 +4,8 @@
 #include "core/dados/dataset.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
+#include <QLabel> // before paginacao.h, whose inline setters need the whole class
+#include "shell/framework/paginacao.h"
 
 namespace Usuario {
 
@@ -47,7 +49,17 @@ void MontarOrdenacao(bool PosicionaInicio, TDBLookupComboBoxC *Combo, TDBGridC *
     if (validos.isEmpty())
         return;
     CodigoUltimaOrdenacao = codigo;
-    ds->setIndexFieldNames(TextoOrdenacao(validos));
+    if (IPaginacaoGrade *p = Grade->_Paginacao) {
+        // A paged list holds one page: the order goes to the statement, which pages it.
+        p->setTextoCampoOrdenado(QString());
+        p->setCampoOrdenacao(TextoOrdenacao(validos));
+        p->setPaginaAtual(1);
+        p->AbrirLista();
+        if (auto *pg = dynamic_cast<TPaginacao *>(p); pg && !PosicionaInicio)
+            pg->Ir_Ultima();
+    } else {
+        ds->setIndexFieldNames(TextoOrdenacao(validos));
+    }
     if (PosicionaInicio)
         ds->first();
     else

@@ -2,6 +2,7 @@
 
 #include "shell/janelas/ganchosjanelas.h"
 #include "shell/relatorios/funcoesmodulorelatorio.h"
+#include "shell/relatorios/imprimirrelatorio.h"
 #include "shell/usuario/funcoesmodulofiltro.h"
 #include "shell/usuario/layoutgrade.h"
 #include "shell/usuario/moduloordenacao.h"
@@ -24,4 +25,5 @@ void RegistrarRotinasUsuario()
     g.ChamaListaRelatorio = [](const QString &Modulo, TDBGridC *Grade) {
         ModuloRelatorio().ChamaListaRelatorio(Modulo, Grade);
     };
+    g.ImprimirGrade = Usuario::ImprimirGrade;
 }

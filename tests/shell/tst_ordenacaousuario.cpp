@@ -3,7 +3,10 @@
 #include "bancoprogramateste.h"
 #include "registrocidadeteste.h"
 #include "core/dados/camposordenacao.h"
+#include "shell/cadastros/cadastrossimples.h"
+#include "shell/cadastros/listacidade.h"
 #include "shell/framework/controles.h"
+#include "shell/framework/paginacao.h"
 #include "shell/framework/dbgridc.h"
 #include "shell/janelas/ganchosjanelas.h"
 #include "shell/janelas/listapadrao.h"
@@ -81,6 +84,7 @@ private slots:
     void moverColunas();
     void definirPelasJanelas();
     void nomeUnicoEntreRegistros();
+    void ordemNaListaPaginada();
 };
 
 void TstOrdenacaoUsuario::initTestCase()
@@ -341,6 +345,35 @@ void TstOrdenacaoUsuario::nomeUnicoEntreRegistros()
     QCOMPARE(scalar("select count(*) from ordenacao").toInt(), 1);
     // The cancelled order's code is given back.
     QCOMPARE(scalar("select nextval('ordenacao_codordenacao_seq')").toInt(), 4);
+}
+
+// A paged list is ordered by its statement: the order reaches every page, and "last row"
+// goes to the last page.
+void TstOrdenacaoUsuario::ordemNaListaPaginada()
+{
+    PRX_REQUIRE_DB();
+    exec("insert into cidade (nomecidade, uf, codigomunicipio) select 'CIDADE ' || lpad(g::text, 3, '0'), 'SP', "
+         "5000000 + g from generate_series(1, 60) g");
+    const int codigo = criarOrdem("Paginada", false, {"nomecidade desc", "codcidade"});
+    TModuloCadastro &m = ModuloCadastro(DescricaoCidade());
+    bool aberta = false;
+    NaJanelaModal<TFListaCidade>([&](TFListaCidade *l) {
+        QVERIFY(l);
+        aberta = true;
+        auto fim = qScopeGuard([l] { l->close(); });
+        l->dblOrdenacao->setFocus();
+        QTest::keyClick(l->dblOrdenacao, Qt::Key_Down);
+        QCOMPARE(l->CodigoUltimaOrdenacao, codigo);
+        QCOMPARE(l->Paginacao->PaginaAtual(), 3);
+        DataSet *ds = l->DGLista->dataSet();
+        QCOMPARE(ds->value("nomecidade").toString(), "CIDADE 001");
+        l->BtnPgPrimeira->click();
+        QCOMPARE(nomes(ds).mid(0, 5), QStringList({"Perdões", "Lavras", "Ijaci", "Ijaci", "CIDADE 060"}));
+        ds->moveTo(3);
+        QCOMPARE(ds->value("codcidade").toInt(), 2); // Ijaci 2 before Ijaci 4: the second column
+    });
+    m.ChamaLista();
+    QVERIFY(aberta);
 }
 
 QTEST_MAIN(TstOrdenacaoUsuario)

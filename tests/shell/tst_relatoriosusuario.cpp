@@ -5,6 +5,7 @@
 #include "registrocidadeteste.h"
 #include "core/dados/dataset.h"
 #include "core/dados/definicaorelatorio.h"
+#include "core/relatorio/renderizador.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
 #include "shell/janelas/ganchosjanelas.h"
@@ -19,13 +20,18 @@
 #include "shell/relatorios/filtrorelatorio.h"
 #include "shell/relatorios/formularelatorio.h"
 #include "shell/relatorios/funcoesmodulorelatorio.h"
+#include "shell/relatorios/imprimirrelatorio.h"
 #include "shell/relatorios/listarelatorio.h"
+#include "shell/relatorios/selecionaorientacao.h"
+#include "core/relatorio/janela/visualizacao.h"
 #include "shell/usuario/registrarusuario.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -82,6 +88,10 @@ private slots:
     void consultaImpressa();
     void formula_data();
     void formula();
+    void paginaDoRelatorio();
+    void paginasNumeradas();
+    void imprimirDaLista();
+    void imprimirGrade();
 };
 
 void TstRelatoriosUsuario::initTestCase()
@@ -361,32 +371,264 @@ void TstRelatoriosUsuario::consultaImpressa()
 void TstRelatoriosUsuario::formula_data()
 {
     QTest::addColumn<QString>("formula");
-    QTest::addColumn<QVariant>("valor"); // invalid: an empty cell
-    QTest::newRow("product of two columns") << R"("Valor" * "Quantidade")" << QVariant(25.0);
-    QTest::newRow("captions in another case") << R"("valor" × "QUANTIDADE")" << QVariant(25.0);
-    QTest::newRow("precedence and parentheses") << R"(("Valor" + 2,5) * 2 − 1)" << QVariant(24.0);
-    QTest::newRow("division") << R"("Valor" ÷ 4)" << QVariant(2.5);
-    QTest::newRow("unary minus") << R"(-"Valor" / -2)" << QVariant(5.0);
-    QTest::newRow("division by zero") << R"("Valor" / ("Quantidade" - 2,5))" << QVariant();
-    QTest::newRow("unknown caption") << R"("Preço" * 2)" << QVariant();
-    QTest::newRow("a column without a number") << R"("Vazio" + 1)" << QVariant();
-    QTest::newRow("a column name without quotes") << "valor * 2" << QVariant();
-    QTest::newRow("a function") << R"(SUM("Valor"))" << QVariant();
-    QTest::newRow("a text") << R"('1' + "Valor")" << QVariant();
-    QTest::newRow("unbalanced") << R"(("Valor" * 2)" << QVariant();
-    QTest::newRow("two decimal separators") << "1,2,3" << QVariant();
-    QTest::newRow("empty") << "" << QVariant();
+    QTest::addColumn<QString>("impresso"); // empty: an empty cell
+    QTest::newRow("product of two columns") << R"("Valor" * "Quantidade")" << "25";
+    QTest::newRow("captions in another case") << R"("valor" × "QUANTIDADE")" << "25";
+    QTest::newRow("precedence and parentheses") << R"(("Valor" + 2,5) * 2 − 1)" << "24";
+    QTest::newRow("division") << R"("Valor" ÷ 4)" << "2,5";
+    QTest::newRow("unary minus") << R"(-"Valor" / -2)" << "5";
+    QTest::newRow("decimal point and bare separators") << "1.5 + ,5 + 2," << "4";
+    QTest::newRow("division by zero") << R"("Valor" / ("Quantidade" - 2,5))" << "";
+    QTest::newRow("unknown caption") << R"("Preço" * 2)" << "";
+    QTest::newRow("a column name without quotes") << "valor * 2" << "";
+    QTest::newRow("a function") << R"(SUM("Valor"))" << "";
+    QTest::newRow("a text") << R"('1' + "Valor")" << "";
+    QTest::newRow("the report's own names") << "PAGE# + 1" << "";
+    QTest::newRow("unbalanced") << R"(("Valor" * 2)" << "";
+    QTest::newRow("two decimal separators") << "1,2,3" << "";
+    QTest::newRow("empty") << "" << "";
 }
 
-// A calculated column's formula: numbers, quoted captions, four operators and parentheses.
+// A calculated column's formula: numbers, quoted captions, four operators and parentheses,
+// evaluated by the report layer over one row.
 void TstRelatoriosUsuario::formula()
 {
     QFETCH(QString, formula);
-    QFETCH(QVariant, valor);
-    const TFormulaRelatorio f(formula, {{"Valor", "valor"}, {"Quantidade", "qtd"}, {"Vazio", "vazio"}});
-    const QHash<QString, QVariant> linha{{"valor", 10.0}, {"qtd", 2.5}, {"vazio", QVariant()}};
-    const auto r = f.Avaliar([&](const QString &campo) { return linha.value(campo); });
-    QCOMPARE(r ? QVariant(*r) : QVariant(), valor);
+    QFETCH(QString, impresso);
+    const TFormulaRelatorio f(formula, {{"Valor", "valor"}, {"Quantidade", "qtd"}});
+    rel::Relatorio r;
+    r.DefinirDados(std::make_shared<rel::FonteLinhas>(QStringList{"valor", "qtd"},
+                                                      QVector<QVariantList>{{10.0, 2.5}}));
+    r.dados.altura = 17;
+    r.dados.Texto(0, 0, 200, 17, f.Valida() ? "[" + f.Expressao() + "]" : QString()).nome = "celula";
+    const rel::Documento doc = r.Preparar();
+    QCOMPARE(doc.item(0, "celula")->texto, impresso);
+}
+
+// A report of three columns over three cities: where each box stands, the totals, the shaded
+// rows and the texts a user typed kept as text.
+void TstRelatoriosUsuario::paginaDoRelatorio()
+{
+    PRX_REQUIRE_DB();
+    DataSet q(nullptr, m_banco.db());
+    q.setSql("select nomecidade, codigomunicipio / 1000000.0::float8 as valor from cidade order by codcidade");
+    q.open();
+    TDefinicaoRelatorio def;
+    def.nome = "Cidades <b>[todas]</b>";
+    def.orientacao = "Retrato";
+    def.tamanhoFonte = 12;
+    def.zebrado = true;
+    def.colunas = {{"nomecidade", "Cidade [UF]", 200, false, "TStringField", "Esquerda", "", "Nenhuma"},
+                   {"valor", "Valor", 100, true, "TFloatField", "Direita", "", "R$ 2 Casas Decimais"},
+                   {"", "Dobro", 80, false, "Calculado", "Direita", R"("Valor" × 2)", "2 Casas Decimais"}};
+    const rel::Relatorio r = Usuario::MontarRelatorioUsuario(def, q, "Empresa Teste Ltda");
+    const rel::Documento doc = r.Preparar();
+    QCOMPARE(doc.paginas(), 1);
+    const double margem = rel::Mm(5);
+    const double h = 20.409448824;
+    QCOMPARE(doc.item(0, "TITULO")->texto, "Cidades <b>[todas]</b>");
+    QCOMPARE(doc.item(0, "EMITENTE")->texto, "Empresa Teste Ltda");
+    QCOMPARE(doc.item(0, "PAGINA")->texto, "1 de 1");
+    const QList<double> xs{2, 204, 306};
+    const QList<double> larguras{200, 100, 80};
+    const QStringList titulos{"Cidade [UF]", "Valor", "Dobro"};
+    const QStringList totais{"", "R$ 9,42", "18,84"};
+    for (int i = 0; i < 3; ++i) {
+        const QString n = QString::number(i + 1);
+        const rel::ItemPagina *t = doc.item(0, "TITULOCOLUNA" + n);
+        QVERIFY2(t, qPrintable(n));
+        QCOMPARE(t->texto, titulos.at(i));
+        QCOMPARE(t->ret.x() - margem, xs.at(i));
+        QCOMPARE(t->ret.width(), larguras.at(i));
+        QCOMPARE(t->fonte.tamanho, 12.0);
+        const auto celulas = doc.itens(0, "VALORCOLUNA" + n);
+        QCOMPARE(celulas.size(), 3);
+        QCOMPARE(celulas.at(0)->ret.x() - margem, xs.at(i));
+        QCOMPARE(celulas.at(1)->ret.top() - celulas.at(0)->ret.top(), h);
+        QCOMPARE(celulas.at(0)->ret.height(), h);
+        QCOMPARE(doc.item(0, "TOTALCOLUNA" + n)->texto, totais.at(i));
+    }
+    QStringList linhas;
+    for (int i = 0; i < 3; ++i)
+        linhas << doc.itens(0, "VALORCOLUNA1").at(i)->texto + "|" + doc.itens(0, "VALORCOLUNA2").at(i)->texto + "|"
+                      + doc.itens(0, "VALORCOLUNA3").at(i)->texto;
+    QCOMPARE(linhas, QStringList({"Lavras|R$ 3,14|6,28", "Ijaci|R$ 3,13|6,26", "Perdões|R$ 3,15|6,30"}));
+    QCOMPARE(doc.itens(0, "VALORCOLUNA2").at(0)->alinhamento, rel::Alinhamento::Direita);
+
+    // The 1st and 3rd rows shaded, none without striping.
+    QList<double> sombreadas;
+    for (const rel::ItemPagina &it : doc.pagina(0).itens)
+        if (it.tipo == rel::ItemPagina::Fundo)
+            sombreadas << it.ret.top();
+    QCOMPARE(sombreadas, QList<double>({doc.itens(0, "VALORCOLUNA1").at(0)->ret.top(),
+                                         doc.itens(0, "VALORCOLUNA1").at(2)->ret.top()}));
+    def.zebrado = false;
+    const rel::Documento liso = Usuario::MontarRelatorioUsuario(def, q, QString()).Preparar();
+    for (const rel::ItemPagina &it : liso.pagina(0).itens)
+        QVERIFY(it.tipo != rel::ItemPagina::Fundo);
+
+    if (!qEnvironmentVariableIsEmpty("PRX_TELAS"))
+        rel::ImagemPagina(doc.pagina(0)).save(qEnvironmentVariable("PRX_TELAS") + "/pagina_relatorio.png");
+
+    // What a reader of the PDF finds.
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdftotext (poppler-utils) não instalado: o PDF não pode ser lido");
+    const QString pdf = m_home.filePath("relatorio.pdf");
+    rel::GravarPdf(doc, pdf);
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *esperado : {"Cidades <b>[todas]</b>", "Empresa Teste Ltda", "Cidade [UF]", "Perdões", "R$ 3,15",
+                                 "6,30", "R$ 9,42", "18,84", "1 de 1"})
+        QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
+}
+
+// Many rows: the titles on every page and each page's foot "k de N".
+void TstRelatoriosUsuario::paginasNumeradas()
+{
+    PRX_REQUIRE_DB();
+    DataSet q(nullptr, m_banco.db());
+    q.setSql("select n as codigo, 'Linha ' || n as nome from generate_series(1, 130) n");
+    q.open();
+    TDefinicaoRelatorio def;
+    def.nome = "Muitas linhas";
+    def.orientacao = "Paisagem";
+    def.colunas = {{"codigo", "Código", 60, true, "TIntegerField", "Direita", "", "Nenhuma"},
+                   {"nome", "Nome", 300, false, "TStringField", "Esquerda", "", "Nenhuma"}};
+    const rel::Documento doc = Usuario::MontarRelatorioUsuario(def, q, QString()).Preparar();
+    QVERIFY(doc.pagina(0).paisagem);
+    const int n = doc.paginas();
+    QVERIFY(n >= 3);
+    int linhas = 0;
+    for (int k = 0; k < n; ++k) {
+        QCOMPARE(doc.item(k, "PAGINA")->texto, QString("%1 de %2").arg(k + 1).arg(n));
+        QVERIFY(doc.item(k, "TITULOCOLUNA2"));
+        linhas += doc.itens(k, "VALORCOLUNA2").size();
+    }
+    QCOMPARE(linhas, 130);
+    QCOMPARE(doc.item(n - 1, "TOTALCOLUNA1")->texto, "8515");
+    QCOMPARE(doc.itens(n - 1, "VALORCOLUNA2").last()->texto, "Linha 130");
+}
+
+// Waits (within the event loop) for a modal window of type T, runs fn on it and closes it.
+// With PRX_TELAS set, a picture of the window in that folder.
+void Retratar(QWidget *w, const QString &nome)
+{
+    if (!qEnvironmentVariableIsEmpty("PRX_TELAS"))
+        w->grab().save(qEnvironmentVariable("PRX_TELAS") + "/" + nome + ".png");
+}
+
+template <class T>
+void QuandoAbrir(std::function<void(T *)> fn, int tentativas = 200)
+{
+    QTimer::singleShot(5, qApp, [fn, tentativas] {
+        auto *modal = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!modal) {
+            if (tentativas > 0)
+                QuandoAbrir<T>(fn, tentativas - 1);
+            return;
+        }
+        QPointer<QWidget> w = modal;
+        fn(modal);
+        if (w && w->isVisible())
+            w->close();
+    });
+}
+
+// "Relatório" of the report list: the filters asked (a pasted text refused in a number), the
+// statement filtered, the preview shown; without a report a message.
+void TstRelatoriosUsuario::imprimirDaLista()
+{
+    PRX_REQUIRE_DB();
+    PromptRecorder prompts;
+    prompts.padrao = true;
+    const int codigo = criarRelatorio("Cidades de Minas");
+    exec(QString("insert into relatoriofiltro (codrelatorio, filtro, campo, caption, valorpadrao, tipocampo) values "
+                 "(%1, 'Maior ou Igual', 'codcidade', 'Código', '2', 'TIntegerField'), "
+                 "(%1, 'Não Contém', 'nomecidade', 'Cidade', '', 'TStringField')")
+             .arg(codigo));
+    bool filtros = false;
+    QString previa;
+    naListaDeRelatorios([&](TFListaRelatorio *l) {
+        QVERIFY(l->BtnRelatorio->isEnabled());
+        QuandoAbrir<TFFiltroRelatorio>([&](TFFiltroRelatorio *f) {
+            filtros = true;
+            QCOMPARE(f->Edits.size(), 2);
+            f->Edits.at(0)->setText("1 or 1=1"); // pasted
+            QTest::keyClick(f, Qt::Key_F9);
+            QVERIFY(f->isVisible());
+            f->Edits.at(0)->setText("2");
+            f->Edits.at(1)->setText("ij");
+            Retratar(f, "filtro_relatorio");
+            QuandoAbrir<rel::TFVisualizarRelatorio>([&](rel::TFVisualizarRelatorio *v) {
+                previa = v->windowTitle();
+                Retratar(v, "previa_relatorio");
+            });
+            QTest::keyClick(f, Qt::Key_F9);
+        });
+        l->BtnRelatorio->click();
+    });
+    QVERIFY(filtros);
+    QCOMPARE(previa, "Visualizar Relatório - Cidades de Minas");
+    QCOMPARE(prompts.textos(), QStringList({"Informe um Número Válido!"}));
+    DataSet *q = modulo().DMRelatorio->QImprimeRelatorio;
+    QCOMPARE(q->recordCount(), 1);
+    QCOMPARE(q->value("nomecidade").toString(), "Perdões");
+
+    // Cancelling the filters prints nothing.
+    previa.clear();
+    naListaDeRelatorios([&](TFListaRelatorio *l) {
+        QuandoAbrir<TFFiltroRelatorio>([](TFFiltroRelatorio *f) { QTest::keyClick(f, Qt::Key_F10); });
+        QuandoAbrir<rel::TFVisualizarRelatorio>([&](rel::TFVisualizarRelatorio *v) { previa = v->windowTitle(); }, 40);
+        l->BtnRelatorio->click();
+    });
+    QVERIFY(previa.isEmpty());
+
+    Usuario::ImprimirRelatorio(0);
+    Usuario::ImprimirRelatorio(codigo + 100);
+    QCOMPARE(prompts.textos().mid(1), QStringList({"Não Existe Relatório Para Ser Impresso!",
+                                                   "Não Existe Relatório Para Ser Impresso!"}));
+}
+
+// "Imprimir" of a search window: the orientation asked, the grid's visible columns as wide as
+// on screen, the applied filter under the rows.
+void TstRelatoriosUsuario::imprimirGrade()
+{
+    PRX_REQUIRE_DB();
+    TDBGridC *g = m_listaCidades->DGLista;
+    const rel::Documento doc =
+        Usuario::MontarRelatorioGrade(*g, "Cidade", "Filtro Aplicado: Cidade Contém [a]", rel::Orientacao::Paisagem, "Emp")
+            .Preparar();
+    QVERIFY(doc.pagina(0).paisagem);
+    QCOMPARE(doc.item(0, "TITULO")->texto, "Relatório de Cidade");
+    QCOMPARE(doc.item(0, "FILTRO")->texto, "Filtro Aplicado: Cidade Contém [a]");
+    const double margem = rel::Mm(5);
+    double x = 2;
+    for (int v = 0; v < g->visibleColumnCount(); ++v) {
+        const QString n = QString::number(v + 1);
+        const rel::ItemPagina *t = doc.item(0, "TITULOCOLUNA" + n);
+        QVERIFY2(t, qPrintable(n));
+        QCOMPARE(t->texto, g->visibleColumn(v)->Caption);
+        QCOMPARE(t->ret.x() - margem, x);
+        QCOMPARE(t->ret.width(), double(g->columnWidth(v)));
+        QCOMPARE(doc.itens(0, "VALORCOLUNA" + n).size(), 3);
+        x += g->columnWidth(v) + 2;
+    }
+    QVERIFY(!Usuario::MontarRelatorioGrade(*g, "Cidade", "", rel::Orientacao::Retrato, "").Preparar().item(0, "FILTRO"));
+
+    QString previa;
+    QuandoAbrir<TFSelecionaOrientacao>([&](TFSelecionaOrientacao *o) {
+        QCOMPARE(o->windowTitle(), "Orientação de Impressão");
+        Retratar(o, "orientacao");
+        QuandoAbrir<rel::TFVisualizarRelatorio>([&](rel::TFVisualizarRelatorio *v) {
+            previa = v->windowTitle();
+            Retratar(v, "previa_grade");
+        });
+        QTest::keyClick(o, Qt::Key_F10);
+    });
+    GanchosJanelas().ImprimirGrade(g, "Cidade", "lav", "Cidade Contém lav\n | Código Maior 1");
+    QCOMPARE(previa, "Visualizar Relatório - Relatório de Cidade");
 }
 
 QTEST_MAIN(TstRelatoriosUsuario)
