@@ -2,6 +2,7 @@
 
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/dados/consultapaginada.h"
 #include "core/dados/dataset.h"
 #include "core/relatorio/janela/visualizacao.h"
 #include "shell/conexao.h"
@@ -199,7 +200,7 @@ rel::Relatorio MontarRelatorioGrade(TDBGridC &Grade, const QString &Titulo, cons
             continue;
         const double largura = Grade.columnWidth(v);
         const QString nome = QStringLiteral("COLUNA%1").arg(v + 1);
-        r.DefinirVariavel(variavelRotulo(v + 1), c->Caption);
+        r.DefinirVariavel(variavelRotulo(v + 1), SemMarcasOrdenacao(c->Caption)); // the title sort's arrow is the screen's
         for (auto [banda, texto, prefixo] :
              {std::tuple{&r.cabecalhoDados, QStringLiteral("[%1]").arg(variavelRotulo(v + 1)), QStringLiteral("TITULO")},
               std::tuple{&r.dados, QStringLiteral("[%1]").arg(c->FieldName), QStringLiteral("VALOR")}}) {

@@ -1,7 +1,9 @@
 #include "shell/relatorios/selecionaorientacao.h"
 
 #include <QHBoxLayout>
-#include <QStyle>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace {
@@ -14,9 +16,21 @@ QToolButton *botao(QWidget *pai, const QString &nome, const QString &caption, co
     b->setToolTip(dica);
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setIcon(pai->style()->standardIcon(QStyle::SP_FileIcon));
-    // The page drawn upright or lying down.
-    b->setIconSize(paisagem ? QSize(64, 48) : QSize(48, 64));
+    // The page drawn upright or lying down, with a few lines of text.
+    const QSize tamanho = paisagem ? QSize(64, 46) : QSize(46, 64);
+    QPixmap folha(tamanho);
+    folha.fill(Qt::transparent);
+    {
+        QPainter p(&folha);
+        p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRect(QPoint(0, 0), tamanho - QSize(1, 1)));
+        p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 2));
+        for (int y = 10; y < tamanho.height() - 6; y += 7)
+            p.drawLine(6, y, tamanho.width() - 7, y);
+    }
+    b->setIcon(QIcon(folha));
+    b->setIconSize(tamanho);
     b->setMinimumSize(120, 110);
     b->setFocusPolicy(Qt::StrongFocus);
     return b;

@@ -3,6 +3,7 @@
 #include "core/base/erros.h"
 #include "bancoprogramateste.h"
 #include "registrocidadeteste.h"
+#include "core/dados/consultapaginada.h"
 #include "core/dados/dataset.h"
 #include "core/dados/definicaorelatorio.h"
 #include "core/relatorio/renderizador.h"
@@ -597,6 +598,7 @@ void TstRelatoriosUsuario::imprimirGrade()
 {
     PRX_REQUIRE_DB();
     TDBGridC *g = m_listaCidades->DGLista;
+    g->OrdenarColuna(1); // the title's arrow is not printed
     const rel::Documento doc =
         Usuario::MontarRelatorioGrade(*g, "Cidade", "Filtro Aplicado: Cidade Contém [a]", rel::Orientacao::Paisagem, "Emp")
             .Preparar();
@@ -609,7 +611,8 @@ void TstRelatoriosUsuario::imprimirGrade()
         const QString n = QString::number(v + 1);
         const rel::ItemPagina *t = doc.item(0, "TITULOCOLUNA" + n);
         QVERIFY2(t, qPrintable(n));
-        QCOMPARE(t->texto, g->visibleColumn(v)->Caption);
+        QCOMPARE(t->texto, SemMarcasOrdenacao(g->visibleColumn(v)->Caption));
+        QVERIFY(!t->texto.contains(TDBGridC::SetaAsc));
         QCOMPARE(t->ret.x() - margem, x);
         QCOMPARE(t->ret.width(), double(g->columnWidth(v)));
         QCOMPARE(doc.itens(0, "VALORCOLUNA" + n).size(), 3);
