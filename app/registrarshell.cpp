@@ -10,6 +10,7 @@
 #include "shell/janelaprincipal.h"
 #include "shell/principal/principal.h"
 #include "shell/sugestao.h"
+#include "shell/usuario/registrarusuario.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
 
 void RegistrarRotinasShell()
@@ -24,6 +25,7 @@ void RegistrarRotinasShell()
     Acoes::Registrar<Acoes::Rotina>(Acoes::EfetuarCopiaSeguranca, [](QWidget *dono) { ExecutarCopiaSeguranca(dono); });
     RegistrarFaleConosco();
     RegistrarCadastros();
+    RegistrarRotinasUsuario();
     RegistrarCadastrosPonto();
     cFuncoesModuloREP_Comunicacao::Registrar();
     Acoes::Registrar<Acoes::ExibirAjudaIDFace>(Acoes::ExibirAjudaIDFaceNome, [](const QString &Modelo, const QString &Marca) {
