@@ -3,6 +3,7 @@
 #include "core/base/erros.h"
 #include "shell/janelas/janelaspadrao.h"
 #include "timekeeping/cadastros/cadastrorep.h"
+#include "timekeeping/cadastros/cadastrorep_funcionario.h"
 #include "timekeeping/cadastros/cadastrorep_horario.h"
 
 namespace {
@@ -81,4 +82,5 @@ void RegistrarCadastrosPonto()
     RegistrarAcoes(ModuloREP());
     RegistrarAcoes(ModuloJustificativa());
     RegistrarAcoes(ModuloMotivo());
+    RegistrarAcoes(REP_Funcionario());
 }
