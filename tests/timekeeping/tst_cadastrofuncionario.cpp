@@ -6,8 +6,16 @@
 #include "shell/cadastros/cadastrossimples.h"
 #include "timekeeping/cadastros/cadastrorep_funcionario.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
+#include "timekeeping/cadastros/funcionariodemitido.h"
+#include "timekeeping/cadastros/listarep_funcionario.h"
+#include "timekeeping/cadastros/repfuncionariohorariovigencia.h"
+#include "timekeeping/cadastros/vigenciahorario.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QSqlQuery>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -283,6 +291,41 @@ private Q_SLOTS:
                  0);
     }
 
+    // Going to "Rep Vinculado" with a new employee saves him first, then lists his links; the
+    // window goes on editing him and "Confirmar" saves without a second employee.
+    void novoPelaAba()
+    {
+        m_banco.exec("insert into rep (codrep, descricao, ativo) values (1, 'Entrada', true)");
+        TREP_Funcionario m(JanelasFuncionario());
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        int linhasVinculo = -1;
+        bool confirmar = false;
+        NaJanelaModal<TFCadastroREP_Funcionario>([&](TFCadastroREP_Funcionario *j) {
+            QVERIFY(j);
+            DataSet *t = m.DM()->Tab;
+            t->setValue(QStringLiteral("nome"), QStringLiteral("Hugo Reis"));
+            t->setValue(QStringLiteral("cpf"), QStringLiteral("529.982.247-25"));
+            for (const char *c : {"codrepcargo", "codrepdepartamento", "codrephorario", "codrepparametros"})
+                t->setValue(QString::fromLatin1(c), 1);
+            t->setValue(QStringLiteral("codcidade"), 9001);
+            QTest::mouseClick(j->PageControl->tabBar(), Qt::LeftButton, {},
+                              j->PageControl->tabBar()->tabRect(1).center());
+            QCOMPARE(j->PageControl->currentIndex(), 1);
+            auto *lista = j->TabRepVinculado->findChild<TDBGridC *>();
+            QVERIFY(lista);
+            linhasVinculo = lista->model()->rowCount();
+            confirmar = j->BtnConfirmar->isEnabled();
+            QCOMPARE(j->codigo, t->value(QStringLiteral("codrepfuncionario")).toInt());
+            QTest::keyClick(j, Qt::Key_F9);
+        });
+        m.Novo(nullptr);
+        QCOMPARE(linhasVinculo, 1);
+        QVERIFY(confirmar);
+        QCOMPARE(m_banco.scalar("select count(*) from repfuncionario where nome = 'Hugo Reis'").toInt(), 1);
+        QVERIFY(prompts.textos().contains(QStringLiteral("Operação realizada com sucesso!")));
+    }
+
     // An employee without any period (the trigger absent): the old one from his admission,
     // closed the day before the new start.
     void atualizarSemPeriodos()
@@ -335,6 +378,64 @@ private Q_SLOTS:
         QCOMPARE(textos.contains(QStringLiteral("Operação realizada com sucesso!")), !mensagem.startsWith("Informe"));
     }
 
+    // The validity window: the name filter is a literal substring with its letter case; F2
+    // corrects the dates of a period, refusing what is not a date or ends before it starts;
+    // F3 deletes it after asking.
+    void janelaVigencias()
+    {
+        m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, codrephorario, codrepparametros, "
+                     "dataadmissao) values (20, 'Gil 100% Silva', 1, 1, '2025-01-10'), (21, 'gil Souza', 2, 2, "
+                     "'2025-03-01'), (22, 'Gilx100x', 1, null, '2025-04-01')");
+        TFRepFuncionarioHorarioVigencia j;
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        DataSet *q = j.Vigencia->QVigencia;
+        QTest::keyClicks(j.edtFiltro, QStringLiteral("Gil"));
+        QCOMPARE(q->recordCount(), 2);
+        j.edtFiltro->clear();
+        QTest::keyClicks(j.edtFiltro, QStringLiteral("100%"));
+        QCOMPARE(q->recordCount(), 1);
+        QCOMPARE(q->value(QStringLiteral("nome_funcionario")).toString(), QStringLiteral("Gil 100% Silva"));
+        QCOMPARE(q->text(QStringLiteral("descricao_horario")), QStringLiteral("Comercial"));
+
+        struct Caso {
+            QList<std::optional<QString>> respostas;
+            QString mensagem;
+            QString periodo; // as stored afterwards
+        };
+        const QList<Caso> casos{
+            {{QStringLiteral("31/13/2025")}, "Data de início inválida!", "2025-01-10 aberto"},
+            {{QStringLiteral("01/02/2025"), QStringLiteral("x")}, "Data de fim inválida!", "2025-01-10 aberto"},
+            {{QStringLiteral("01/02/2025"), QStringLiteral("31/01/2025")},
+             "A data de início não pode ser maior que a data de fim!", "2025-01-10 aberto"},
+            {{std::nullopt}, "", "2025-01-10 aberto"},
+            {{QStringLiteral("01/02/2025"), QStringLiteral("30/06/2025")}, "", "2025-02-01 2025-06-30"},
+            {{QStringLiteral("01/02/2025"), QStringLiteral("")}, "", "2025-02-01 aberto"},
+        };
+        for (const Caso &c : casos) {
+            PromptRecorder prompts;
+            prompts.valores = c.respostas;
+            QTest::keyClick(&j, Qt::Key_F2);
+            QCOMPARE(prompts.ultimo(), c.mensagem);
+            QCOMPARE(m_banco.scalar("select datainicio || ' ' || coalesce(datafim::text, 'aberto') from "
+                                    "repfuncionariohorariovigencia where codrepfuncionario = 20")
+                         .toString(),
+                     c.periodo);
+        }
+        PromptRecorder prompts;
+        prompts.respostas = {false, true};
+        QTest::keyClick(&j, Qt::Key_F3);
+        QCOMPARE(m_banco.scalar("select count(*) from repfuncionariohorariovigencia where codrepfuncionario = 20").toInt(),
+                 1);
+        QTest::keyClick(&j, Qt::Key_F3);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Deseja excluir a vigência selecionada?"));
+        QCOMPARE(m_banco.scalar("select count(*) from repfuncionariohorariovigencia where codrepfuncionario = 20").toInt(),
+                 0);
+        QCOMPARE(q->recordCount(), 0);
+        j.close();
+        QVERIFY(!q->isActive());
+    }
+
     // A lookup filled from the pick list shows names and stores the code; a read-only field
     // leaves it disabled.
     void listaNoLookup()
@@ -356,27 +457,43 @@ private Q_SLOTS:
         QVERIFY(!combo.isEnabled());
     }
 
-    // Dismissal takes an employee out of the list and the pick list; readmission brings him
-    // back, with his dismissal date kept.
+    // "Demitir" takes an employee out of the list and the pick list; "Readmitir" in the window
+    // of dismissed employees brings him back, with his dismissal date kept.
     void demitirReadmitir()
     {
-        TREP_Funcionario m(JanelasFuncionario());
-        m.CriarDM();
-        TDMREP_Funcionario *dm = m.DMREP_Funcionario();
         m_banco.exec("update repfuncionario set datademissao = '2026-03-01' where codrepfuncionario = 3");
-        dm->QDemitir(3);
-        dm->AbrirListaLoockup();
-        QVERIFY(!dm->QListaLoockupREP_Funcionario->locate(QStringLiteral("codrepfuncionario"), 3));
-        dm->QLista_FuncionarioDemitido->open();
-        QCOMPARE(dm->QLista_FuncionarioDemitido->recordCount(), 2);
-        dm->QReadmitir(3);
-        dm->QReadmitir(4);
-        dm->AbrirListaLoockup();
-        QCOMPARE(dm->QListaLoockupREP_Funcionario->recordCount(), 4);
-        dm->QLista_FuncionarioDemitido->refresh();
-        QVERIFY(dm->QLista_FuncionarioDemitido->isEmpty());
+        TREP_Funcionario m(JanelasFuncionario());
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        int naLista = -1, demitidos = -1, depois = -1;
+        NaJanelaModal<TFListaREP_Funcionario>([&](TFListaREP_Funcionario *l) {
+            QVERIFY(l);
+            DataSet *q = l->DGLista->dataSet();
+            QVERIFY(q->locate(QStringLiteral("codrepfuncionario"), 3));
+            QTest::mouseClick(l->BtnDemitir, Qt::LeftButton);
+            naLista = q->recordCount();
+            NaJanelaModal<TFFuncionarioDemitido>([&](TFFuncionarioDemitido *d) {
+                QVERIFY(d);
+                DataSet *dq = d->DGLista->dataSet();
+                demitidos = dq->recordCount();
+                QVERIFY(dq->locate(QStringLiteral("codrepfuncionario"), 3));
+                d->Readmitir1->trigger();
+                d->close();
+            });
+            l->FuncionariosDemitidos1->trigger();
+            depois = q->recordCount();
+            l->close();
+        });
+        m.ChamaLista();
+        QCOMPARE(naLista, 2);
+        QCOMPARE(demitidos, 2);
+        QCOMPARE(depois, 3);
+        QVERIFY(prompts.textos().contains(QStringLiteral("Deseja Demitir o Funcionário?")));
+        QVERIFY(prompts.textos().contains(QStringLiteral("Deseja Readmitir o Funcionário?")));
         QCOMPARE(m_banco.scalar("select datademissao from repfuncionario where codrepfuncionario = 3").toDate(),
                  QDate(2026, 3, 1));
+        m.DMREP_Funcionario()->AbrirListaLoockup();
+        QCOMPARE(m.DMREP_Funcionario()->QListaLoockupREP_Funcionario->recordCount(), 3);
     }
 };
 
