@@ -1,6 +1,7 @@
 #include "app/registrarshell.h"
 
 #include "devices/janelas/ajudaidface.h"
+#include "devices/janelas/rep_biometria.h"
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/emitente.h"
 #include "shell/copiaseguranca.h"
@@ -24,6 +25,7 @@ void RegistrarRotinasShell()
     RegistrarFaleConosco();
     RegistrarCadastros();
     RegistrarCadastrosPonto();
+    RegistrarBiometria();
     Acoes::Registrar<Acoes::ExibirAjudaIDFace>(Acoes::ExibirAjudaIDFaceNome, [](const QString &Modelo, const QString &Marca) {
         TFAjudaIDFace::ExibirAjuda(Modelo, Marca, JanelaPrincipal());
     });
