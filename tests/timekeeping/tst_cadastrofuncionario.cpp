@@ -62,12 +62,21 @@ class TstCadastroFuncionario : public QObject
         return prompts.valores.size() == 1;
     }
 
-    // The schedule in force on each day, from the database's reading rule.
+    // The schedule in force on each day, from the database's reading rule; the period's
+    // reading in one query agrees with it day by day.
     QList<int> horarios(int cod, const QList<QDate> &dias)
     {
         QList<int> r;
         for (const QDate &d : dias)
             r << HorarioVigente(cod, d, m_banco.db());
+        const QDate ini = *std::min_element(dias.begin(), dias.end()), fim = *std::max_element(dias.begin(), dias.end());
+        const QList<TVigenciaDia> periodo = VigenciasNoPeriodo(cod, ini, fim, m_banco.db());
+        if (periodo.size() != ini.daysTo(fim) + 1)
+            return {};
+        for (const TVigenciaDia &v : periodo)
+            if (v.CodHorario != HorarioVigente(cod, v.Data, m_banco.db())
+                || v.CodParametros != ParametroVigente(cod, v.Data, m_banco.db()))
+                return {};
         return r;
     }
 

@@ -516,3 +516,27 @@ int ParametroVigente(int CodFuncionario, const QDate &Data, const QSqlDatabase &
 {
     return vigente(QStringLiteral("codrepparametros"), CodFuncionario, Data, db);
 }
+
+QList<TVigenciaDia> VigenciasNoPeriodo(int CodFuncionario, const QDate &Inicio, const QDate &Fim, const QSqlDatabase &db)
+{
+    QList<TVigenciaDia> dias;
+    if (!Inicio.isValid() || !Fim.isValid() || Fim < Inicio)
+        return dias;
+    QSqlQuery q = executar(
+        db,
+        QStringLiteral(
+            "SELECT g.d::date, f.codrephorario, f.codrepparametros, "
+            "(SELECT v.codrephorario FROM repfuncionariohorariovigencia v WHERE v.codrepfuncionario = f.codrepfuncionario "
+            "AND g.d BETWEEN v.datainicio AND COALESCE(v.datafim, '5000-01-01') ORDER BY v.datainicio DESC LIMIT 1), "
+            "(SELECT v.codrepparametros FROM repfuncionariohorariovigencia v WHERE v.codrepfuncionario = "
+            "f.codrepfuncionario AND g.d BETWEEN v.datainicio AND COALESCE(v.datafim, '5000-01-01') "
+            "ORDER BY v.datainicio DESC LIMIT 1) "
+            "FROM generate_series(CAST(:inicio AS date), CAST(:fim AS date), interval '1 day') AS g(d) "
+            "CROSS JOIN repfuncionario f WHERE f.codrepfuncionario = :codfunc ORDER BY 1"),
+        {{"inicio", Inicio}, {"fim", Fim}, {"codfunc", CodFuncionario}});
+    while (q.next()) {
+        const int h = q.value(3).toInt(), p = q.value(4).toInt();
+        dias.append({q.value(0).toDate(), h > 0 ? h : q.value(1).toInt(), p > 0 ? p : q.value(2).toInt()});
+    }
+    return dias;
+}

@@ -131,6 +131,15 @@ private:
 // value is empty.
 int HorarioVigente(int CodFuncionario, const QDate &Data, const QSqlDatabase &db = DefaultConnection());
 int ParametroVigente(int CodFuncionario, const QDate &Data, const QSqlDatabase &db = DefaultConnection());
+// The same rule for every day of a period, in one query (0 for an unknown employee).
+struct TVigenciaDia
+{
+    QDate Data;
+    int CodHorario = 0;
+    int CodParametros = 0;
+};
+QList<TVigenciaDia> VigenciasNoPeriodo(int CodFuncionario, const QDate &Inicio, const QDate &Fim,
+                                       const QSqlDatabase &db = DefaultConnection());
 
 // The program's employee module (main connection), made on first use and kept for the run.
 TREP_Funcionario &REP_Funcionario();
