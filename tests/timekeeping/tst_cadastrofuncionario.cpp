@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QApplication>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -333,6 +334,51 @@ private Q_SLOTS:
         QVERIFY(confirmar);
         QCOMPARE(m_banco.scalar("select count(*) from repfuncionario where nome = 'Hugo Reis'").toInt(), 1);
         QVERIFY(prompts.textos().contains(QStringLiteral("Operação realizada com sucesso!")));
+    }
+
+    // Leaving the fields as a user does: the name trimmed, phones masked, an invalid CPF
+    // refused, a dismissal date asks whether to dismiss.
+    void camposAoSair()
+    {
+        m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, cpf, codrepcargo, codrepdepartamento, "
+                     "codrephorario, codrepparametros, codcidade) values (14, 'Ivo', '529.982.247-25', 1, 1, 1, 1, "
+                     "9001)");
+        TREP_Funcionario m(JanelasFuncionario());
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        QString cpfRecusado;
+        NaJanelaModal<TFCadastroREP_Funcionario>([&](TFCadastroREP_Funcionario *j) {
+            QVERIFY(j);
+            QApplication::setActiveWindow(j);
+            auto digitar = [&](const QString &coluna, const QString &texto) {
+                QWidget *w = j->Campos.value(coluna).Controle;
+                QVERIFY2(w, qPrintable(coluna));
+                w->setFocus();
+                if (auto *e = qobject_cast<QLineEdit *>(w)) {
+                    e->selectAll();
+                    QTest::keyClick(e, Qt::Key_Delete);
+                }
+                QTest::keyClicks(w, texto);
+                QTest::keyClick(w, Qt::Key_Tab);
+            };
+            digitar("nome", "  Ivo Prado  ");
+            digitar("telefone1", "32999998888");
+            digitar("cpf", "111.111.111-12");
+            cpfRecusado = prompts.ultimo();
+            digitar("cpf", "52998224725");
+            digitar("datademissao", "01032026");
+            QTest::keyClick(j, Qt::Key_F9);
+        });
+        m.CriarDM();
+        m.DM()->QLista->open();
+        QVERIFY(m.DM()->QLista->locate(QStringLiteral("codrepfuncionario"), 14));
+        m.Alterar(m.DM()->DSLista);
+        QVERIFY(!cpfRecusado.isEmpty());
+        QVERIFY(prompts.textos().contains(QStringLiteral("Deseja Demitir o Funcionário?")));
+        QCOMPARE(m_banco.scalar("select nome || '|' || telefone1 || '|' || cpf || '|' || datademissao || '|' || "
+                                "demitido from repfuncionario where codrepfuncionario = 14")
+                     .toString(),
+                 QStringLiteral("Ivo Prado|(32)99999-8888|529.982.247-25|2026-03-01|true"));
     }
 
     // An employee without any period (the trigger absent): the old one from his admission,
