@@ -7,6 +7,7 @@
 #include <any>
 #include <functional>
 
+class DataSource;
 class QWidget;
 class TDBLookupComboBoxC;
 
@@ -48,6 +49,10 @@ using GerarRelatorio = std::function<void(const QDate &dtpInicial, const QDate &
 // RecalcularPonto): the employee's day records of the period are current when it returns.
 using OrganizarPontos = std::function<void(const QDate &datainicial, const QDate &datafinal, int codfuncionario,
                                            const QString &quemchamou, bool RecalcularPonto)>;
+// A child list embedded in a tab of its parent's register window: ChamaLista(the tab page,
+// the parent's code, the parent window's data source) shows it, LiberaLista (a Rotina)
+// frees it.
+using ChamaListaFilho = std::function<void(QWidget *Painel, int CodigoPai, DataSource *DSPai)>;
 
 // Registry names. Registered under these names and with the types above.
 // Shell (registers, employer, backup, calculator, per-user layouts).
@@ -95,6 +100,9 @@ inline const QString GerarRelatorioNome = QStringLiteral("TREP_Relatorio.GerarRe
 inline const QString OrganizarPontosNome = QStringLiteral("TREP_Gerenciamento_Ponto.OrganizarPontos");
 
 // Clock drivers.
+// The employee's fingerprints in the "Biometria" tab of the employee window.
+inline const QString BiometriaChamaLista = QStringLiteral("cFuncoesModuloREP_Biometria.ChamaLista");
+inline const QString BiometriaLiberaLista = QStringLiteral("cFuncoesModuloREP_Biometria.LiberaLista");
 inline const QString ExibirAjudaIDFaceNome = QStringLiteral("TFAjudaIDFace.ExibirAjuda");
 
 // Punch collection, cloud, receipts and legal files.
