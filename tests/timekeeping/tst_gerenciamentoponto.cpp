@@ -240,6 +240,54 @@ private slots:
         QCOMPARE(m.QListaREP_Gerenciamento_Ponto()->recordCount(), 0);
     }
 
+    // The rebuild computes each day; a grid row recomputed after a justification reads the raw
+    // slots, not the justification the grid shows; totals go on the period's last day.
+    void gradeETotais()
+    {
+        const int gabi = funcionario("GABI", "66666666666", m_comercial);
+        const QDate ter = m_seg.addDays(1), qua = m_seg.addDays(2);
+        for (const char *h : {"08:00", "12:00", "13:00", "17:00"})
+            ponto("66666666666", m_seg, h);
+        ponto("66666666666", ter, "08:00");
+        ponto("66666666666", ter, "12:00");
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        m.Configuracao(); // the settings row
+        m_banco.exec("update repconfiguracao set gerenciarextrasefaltas = true, exibirjustificativapontolista = true");
+        QVERIFY(m.OrganizarPontos(m_seg, qua, gabi, "Relatorio", false));
+        const auto valor = [&](const QDate &d, const char *col) {
+            return m_banco.scalar(QStringLiteral("select %1 from repgerenciamentodeponto where codrepfuncionario = %2 "
+                                                 "and data = '%3'").arg(col).arg(gabi).arg(d.toString(Qt::ISODate))).toString();
+        };
+        QCOMPARE(valor(m_seg, "normal"), QString("08:00"));
+        QCOMPARE(valor(ter, "faltas"), QString("04:00"));
+        QCOMPARE(valor(qua, "faltas"), QString("08:00"));
+
+        m_banco.exec("insert into repjustificativas (descricao) values ('Atestado')");
+        m_banco.exec(QStringLiteral("insert into repfaltajustificada (codrepfuncionario, codrepjustificativas, periodoinicial, "
+                                    "periodofinal, abonardiatodo) values (%1, (select max(codrepjustificativas) from "
+                                    "repjustificativas), '%2', '%2', true)").arg(gabi).arg(ter.toString(Qt::ISODate)));
+        m_banco.exec(QStringLiteral("update repgerenciamentodeponto set abonar = true, justificativaabono = 'Atestado' where codrepfuncionario = %1 and data = '%2'")
+                         .arg(gabi).arg(ter.toString(Qt::ISODate)));
+        QVERIFY(m.OrganizarPontos(m_seg, qua, gabi, "Janela", false));
+        DataSet *g = m.QListaREP_Gerenciamento_Ponto();
+        QVERIFY(g->locate("data", ter));
+        QCOMPARE(g->value("exibirponto1").toString(), QString("Atestado"));
+        m.AtualizarFaltasExtras(ter, gabi, m_comercial);
+        QCOMPARE(valor(ter, "faltas"), QString("00:00"));
+        QCOMPARE(valor(ter, "justificativaabono"), QString("Atestado"));
+        QCOMPARE(valor(ter, "ponto1"), QString("08:00"));
+
+        TTotaisPonto mostrados;
+        m.MostrarTotais = [&](const TTotaisPonto &t) { mostrados = t; };
+        const std::optional<TTotaisPonto> t = m.SomarFaltasExtras(m_seg, qua, gabi);
+        QVERIFY(t.has_value());
+        QCOMPARE(t->totalfalta, QString("08:00"));
+        QCOMPARE(t->total, QString("-08:00"));
+        QCOMPARE(mostrados.total, QString("-08:00"));
+        QCOMPARE(valor(qua, "totalfalta"), QString("08:00"));
+        QCOMPARE(valor(ter, "totalfalta"), QString());
+    }
+
     // Two workstations rebuilding the same new period at once leave one record per day: both
     // are held at the table until each waits, then let go together.
     void concorrencia()

@@ -408,6 +408,7 @@ void TREP_Gerenciamento_Ponto::CarregarHorarioDia(int codfuncionario, int horari
     CargaHorariaDia = dia.chcan;
     CargaHorariaFeriado = h ? h->Feriado().chcan : QString();
     TrabalhaNoDia = temEscala ? !q.value(1).toBool() : dia.trabalha;
+    m_escalaDiaTrabalho = temEscala && !q.value(1).toBool();
 }
 
 // ------------------------------------------------------------------ punches
@@ -714,6 +715,7 @@ void TREP_Gerenciamento_Ponto::AtualizaRegistro(const QDate &dtpInicial, const Q
             return;
         const QDate R = g->value(QStringLiteral("data")).toDate();
         OrganizarPontos(R.addDays(-1), R.addDays(1), codfuncionario, QString(), true);
+        SomarFaltasExtras(dtpInicial, dtpFinal, codfuncionario);
         abrirGrade(dtpInicial, dtpFinal, codfuncionario);
     });
 }
@@ -729,4 +731,97 @@ TREP_Gerenciamento_Ponto &REP_Gerenciamento_Ponto()
 {
     static auto *m = new TREP_Gerenciamento_Ponto(TJanelasCadastro{});
     return *m;
+}
+
+// ------------------------------------------------------------------ grid row and totals
+
+void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codfunc, int codhorario)
+{
+    CriarDM();
+    DataSet *g = QListaREP_Gerenciamento_Ponto();
+    if (!g->isActive() || g->isEmpty())
+        Falhar(QStringLiteral("Nenhum dia selecionado."));
+    const QSqlDatabase db = database();
+    CarregarHorarioDia(codfunc, codhorario, data);
+    const int codLinha = g->value(QStringLiteral("codrepfuncionario")).toInt();
+    const TFuncionarioPonto f = Funcionario(codfunc);
+
+    TDiaPonto dia;
+    dia.data = data;
+    dia.horario = HorarioDia();
+    dia.TrabalhaNoDia = TrabalhaNoDia;
+    dia.CargaHorariaDia = CargaHorariaDia;
+    dia.CargaHorariaFeriado = CargaHorariaFeriado;
+    dia.escalaDiaTrabalho = m_escalaDiaTrabalho;
+    dia.ferias = executar(db, QStringLiteral("select 1 from repferias where codrepfuncionario = ? and data = ?"),
+                          {codfunc, data})
+                     .next();
+    QSqlQuery fe = executar(db, QStringLiteral("select coalesce(descricao, '') from repferiado where dia = ? and mes = ? "
+                                               "and (coalesce(ano, 0) <= 0 or ano = ?) order by codrepferiado limit 1"),
+                            {data.day(), data.month(), data.year()});
+    if (fe.next())
+        dia.feriado = fe.value(0).toString();
+    dia.admitido = !f.dataadmissao.isValid() || f.dataadmissao <= data;
+    // The justification of the row's employee, the first by code.
+    QSqlQuery fj = executar(db, QStringLiteral("select coalesce(j.descricao, ''), coalesce(fj.descontarbancodehoras, false), "
+                                               "coalesce(fj.abonardiatodo, false), coalesce(fj.horaabonar, '') "
+                                               "from repfaltajustificada fj left join repjustificativas j "
+                                               "on j.codrepjustificativas = fj.codrepjustificativas "
+                                               "where fj.codrepfuncionario = ? and ? between fj.periodoinicial "
+                                               "and fj.periodofinal order by fj.codrepfaltajustificada limit 1"),
+                            {codLinha > 0 ? codLinha : codfunc, data});
+    if (fj.next())
+        dia.justificativa = TFaltaJustificadaPonto{fj.value(0).toString(), fj.value(1).toBool(), fj.value(2).toBool(),
+                                                   fj.value(3).toString()};
+
+    // The raw slots: what the grid shows may be the justification, never a time.
+    TRegistroPonto reg;
+    for (int i = 0; i < 10; ++i) {
+        reg.ponto[i] = g->value(QStringLiteral("ponto%1").arg(i + 1)).toString();
+        reg.tipo[i] = g->value(QStringLiteral("tipo%1").arg(i + 1)).toString();
+    }
+    CalcularDiaPonto(dia, Parametros(ParametroVigente(codfunc, f.codrepparametros, data)), Configuracao(), reg,
+                     TModoCalculo::AtualizarFaltasExtras);
+    const auto nulo = [](const QString &t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };
+    g->edit();
+    g->setValue(QStringLiteral("extras"), nulo(reg.extras));
+    g->setValue(QStringLiteral("faltas"), nulo(reg.faltas));
+    g->setValue(QStringLiteral("normal"), nulo(reg.normal));
+    g->setValue(QStringLiteral("dsr"), nulo(reg.dsr));
+    g->setValue(QStringLiteral("justificativaabono"), nulo(reg.justificativaabono));
+    g->post();
+    g->applyUpdates();
+}
+
+std::optional<TTotaisPonto> TREP_Gerenciamento_Ponto::SomarFaltasExtras(const QDate &data1, const QDate &data2, int cod)
+{
+    CriarDM();
+    if (!Configuracao().gerenciarextrasefaltas)
+        return std::nullopt;
+    const QSqlDatabase db = database();
+    const TFuncionarioPonto f = Funcionario(cod);
+    QSqlQuery q = executar(db, QStringLiteral("select coalesce(faltas, ''), coalesce(extras, ''), coalesce(normal, ''), "
+                                              "coalesce(dsr, '') from repgerenciamentodeponto where codrepfuncionario = ? "
+                                              "and data between ? and ? order by data, codrepgerenciamentodeponto"),
+                           {cod, data1, data2});
+    QVector<TTotaisDia> dias;
+    while (q.next())
+        dias.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), {}});
+    const TTotaisDia s = ::SomarFaltasExtras(dias, Parametros(ParametroVigente(cod, f.codrepparametros, data2)));
+    TTotaisPonto t;
+    t.totalfalta = s.faltas;
+    t.totalextra = s.extras;
+    t.totalnormal = s.normal;
+    t.totaldsr = s.dsr;
+    t.total = s.total;
+    // On the record of the period's last day, whatever rows the grid holds.
+    executar(db, QStringLiteral("update repgerenciamentodeponto set totalfalta = ?, totalextra = ?, totalnormal = ?, "
+                                "totaldsr = ?, total = ? where codrepgerenciamentodeponto = (select "
+                                "codrepgerenciamentodeponto from repgerenciamentodeponto where codrepfuncionario = ? "
+                                "and data between ? and ? order by data desc, codrepgerenciamentodeponto desc limit 1)"),
+             {t.totalfalta, t.totalextra, t.totalnormal.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : t.totalnormal,
+              t.totaldsr.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : t.totaldsr, t.total, cod, data1, data2});
+    if (MostrarTotais)
+        MostrarTotais(t);
+    return t;
 }

@@ -82,6 +82,12 @@ public:
     void Inicializar();
 
 
+    // Recomputes the grid's current row (day data) from the times it holds and applies it.
+    void AtualizarFaltasExtras(const QDate &data, int codfunc, int codhorario);
+    // Sums the period, stores the totals on the record of its last day and returns them
+    // (std::nullopt when the settings do not manage absence and overtime).
+    std::optional<TTotaisPonto> SomarFaltasExtras(const QDate &data1, const QDate &data2, int cod);
+
     // The punch window's progress while a period is rebuilt (position, total, text).
     std::function<void(int, int, const QString &)> Progresso;
     // The punch window's total boxes (EdtFaltas, EdtExtras, EdtTotal).
@@ -102,6 +108,7 @@ private:
     QHash<QString, DataSet *> m_consultas;
     QHash<int, std::optional<THorario>> m_horarios; // per rebuild
     std::optional<THorario> m_horarioDia;
+    bool m_escalaDiaTrabalho = false; // the day loaded has a rotation row that is no day off
 };
 
 // The program's punch management (main connection), made on first use.
