@@ -1,6 +1,11 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
+#include "core/dados/datasetmodel.h"
+#include "core/dados/datasource.h"
+#include "timekeeping/ponto/delegatecorponto.h"
 #include "timekeeping/ponto/rep_gerenciamento_ponto.h"
+
+#include <QTableView>
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -286,6 +291,30 @@ private slots:
         QCOMPARE(mostrados.total, QString("-08:00"));
         QCOMPARE(valor(qua, "totalfalta"), QString("08:00"));
         QCOMPARE(valor(ter, "totalfalta"), QString());
+
+        // The grid's colours: Wednesday's absence orange on the light grey of its row.
+        QVERIFY(m.OrganizarPontos(m_seg, qua, gabi, "Janela", false));
+        DataSource fonte(nullptr, g);
+        QTableView grade;
+        grade.setModel(fonte.model());
+        grade.setItemDelegate(new TDelegateCorPonto(&grade));
+        grade.resize(900, 200);
+        grade.show();
+        QVERIFY(g->locate("data", qua));
+        const QModelIndex celula = fonte.model()->index(g->recNo() - 1, g->fieldIndex("faltas"));
+        grade.scrollTo(celula);
+        const QImage imagem = grade.viewport()->grab().toImage();
+        if (qEnvironmentVariableIsSet("PRX_CAPTURA"))
+            imagem.save(qEnvironmentVariable("PRX_CAPTURA"));
+        const QRect r = grade.visualRect(celula);
+        QCOMPARE(imagem.pixelColor(r.topLeft() + QPoint(2, 2)), QColor(242, 242, 242));
+        bool laranja = false;
+        for (int x = r.left(); x <= r.right() && !laranja; ++x)
+            for (int y = r.top(); y <= r.bottom() && !laranja; ++y) {
+                const QColor c = imagem.pixelColor(x, y);
+                laranja = c.red() > 200 && c.green() > 80 && c.green() < 150 && c.blue() < 60;
+            }
+        QVERIFY(laranja);
     }
 
     // Two workstations rebuilding the same new period at once leave one record per day: both
