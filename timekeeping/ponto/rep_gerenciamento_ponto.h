@@ -88,7 +88,7 @@ public:
     // (std::nullopt when the settings do not manage absence and overtime).
     std::optional<TTotaisPonto> SomarFaltasExtras(const QDate &data1, const QDate &data2, int cod);
 
-    // The punch window's progress while a period is rebuilt (position, total, text).
+    // The punch window's progress while a period is rebuilt (day, days, text); day -1: done.
     std::function<void(int, int, const QString &)> Progresso;
     // The punch window's total boxes (EdtFaltas, EdtExtras, EdtTotal).
     std::function<void(const TTotaisPonto &)> MostrarTotais;
