@@ -2,6 +2,7 @@
 
 #include "core/base/erros.h"
 #include "shell/janelas/janelaspadrao.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/cadastros/cadastrorep.h"
 #include "timekeeping/cadastros/cadastrorep_horario.h"
 
@@ -77,6 +78,7 @@ TModuloVinculoREPFuncionario &ModuloVinculoREPFuncionario()
 void RegistrarCadastrosPonto()
 {
     RegistrarAcoes(REP_Horario());
+    RegistrarApuracao();
     RegistrarAcoes(REP_Parametro());
     RegistrarAcoes(ModuloREP());
     RegistrarAcoes(ModuloJustificativa());
