@@ -177,12 +177,14 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "coalesce(codrepparametros, 0) from repfuncionariohorariovigencia "
         "where codrepfuncionario = ? and datainicio <= ? and coalesce(datafim, date '5000-01-01') >= ? "
         "order by datainicio desc, codrepfuncionariohorariovigencia desc"));
-    // By code, or by the PIS digits without leading zeros (the expression the index serves).
+    // By code, or by the PIS digits without leading zeros (the expression the index serves);
+    // two branches so that each finds its rows through its own index.
     qPontos = Preparar(db, QStringLiteral(
         "select datamarcacao, horamarcacao, tipo from repafdregistro3 "
-        "where datamarcacao between ? and ? and (codrepfuncionario = ? "
-        "or (? <> '' and ltrim(regexp_replace(pis, '[^0-9]', '', 'g'), '0') = ?)) "
-        "order by datamarcacao, horamarcacao"));
+        "where datamarcacao between ? and ? and codrepfuncionario = ? "
+        "union select datamarcacao, horamarcacao, tipo from repafdregistro3 "
+        "where ltrim(regexp_replace(pis, '[^0-9]', '', 'g'), '0') = ? and datamarcacao between ? and ? "
+        "order by 1, 2"));
     qJustificativa = Preparar(db, QStringLiteral(
         "select f.periodoinicial, f.periodofinal, j.descricao, coalesce(f.abonardiatodo, false), "
         "coalesce(f.marcarcomotrabalhada, false), coalesce(f.naoabonarnoturna, false), "
@@ -261,8 +263,10 @@ TDadosPeriodo TLeitorPeriodo::Ler(const TFuncionarioApuracao &f, const QDate &in
     qPontos->bindValue(0, inicio);
     qPontos->bindValue(1, fim.addDays(1));
     qPontos->bindValue(2, cod);
-    qPontos->bindValue(3, pis);
-    qPontos->bindValue(4, pis);
+    // An empty or all-zero PIS matches nothing.
+    qPontos->bindValue(3, pis.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(pis));
+    qPontos->bindValue(4, inicio);
+    qPontos->bindValue(5, fim.addDays(1));
     Executar(*qPontos);
     while (qPontos->next()) {
         const QDate dm = qPontos->value(0).toDate();

@@ -7,7 +7,7 @@ namespace {
 
 bool Vazio(const QString &t)
 {
-    return t.trimmed().isEmpty() || HoraEmBranco(t);
+    return QStringView(t).trimmed().isEmpty() || HoraEmBranco(t);
 }
 
 // Minutes of a daily tolerance: the text when filled ("hh:mm", or a bare number of

@@ -73,7 +73,7 @@ int LerHoraDoDia(const QString &texto)
 
 int LerDuracao(const QString &texto)
 {
-    if (HoraEmBranco(texto) || texto.trimmed().isEmpty())
+    if (HoraEmBranco(texto) || QStringView(texto).trimmed().isEmpty())
         return 0;
     QStringView t = QStringView(texto).trimmed();
     const bool negativo = t.startsWith(u'-');
