@@ -2,6 +2,8 @@
 #include "common/testdb.h"
 #include "shell/atualizacao.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
+#include "timekeeping/cadastros/cadastrorep_funcionario.h"
+#include "timekeeping/cadastros/rep_funcionario.h"
 #include "timekeeping/engine/somahoras.h"
 
 #include <QSqlError>
@@ -295,6 +297,39 @@ private slots:
         QCOMPARE(r.EscolherFuncionarios(tipo, e), esperado);
     }
 
+    // The choice as the employee pick list holds it: ticked rows under the filter, the whole
+    // list for the legal files.
+    void escolhaDaListaDeFuncionarios()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        TREP_Funcionario m(JanelasFuncionario(), db());
+        m.CriarDM();
+        TDMREP_Funcionario *dm = m.DMREP_Funcionario();
+        dm->AbrirListaLoockup();
+        DataSet *l = dm->QListaLoockupREP_Funcionario;
+        QVERIFY(l->locate("codrepfuncionario", 2));
+        l->edit();
+        l->setValue("marcado", true);
+        l->post();
+        dm->FiltrarListaLoockup({.CodFuncionario = 2});
+        const TEscolhaFuncionarios e = EscolhaDaListaFuncionarios(*dm);
+        QCOMPARE(e.lista, (QVector<int>{1, 2, 3})); // by name: ANA, BIA, CAIO
+        QCOMPARE(e.listaFiltrada.value_or(QVector<int>{}), QVector<int>{2});
+        QCOMPARE(e.marcados, QVector<int>{2});
+        QCOMPARE(l->recordCount(), 1); // the filter is back
+
+        TREP_Relatorio r(db());
+        TPedidoEspelho p;
+        p.dtpInicial = ini;
+        p.dtpFinal = fim;
+        p.tipo = "FaltaExtra";
+        p.escolha = e;
+        QVERIFY(r.GerarEspelho(p));
+        QCOMPARE(linhas(1), 0);
+        QCOMPARE(linhas(2), 7);
+    }
+
     // A day error ends the run with its message; the employees before keep their rows.
     void erroNoDia()
     {
@@ -401,5 +436,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstApuracao)
+QTEST_MAIN(TstApuracao)
 #include "tst_apuracao.moc"

@@ -4,6 +4,7 @@
 #include "core/base/errorlog.h"
 #include "core/base/interacao.h"
 #include "core/dados/transacao.h"
+#include "timekeeping/cadastros/rep_funcionario.h"
 #include "timekeeping/engine/apuracao.h"
 #include "timekeeping/engine/dsr.h"
 #include "timekeeping/engine/somahoras.h"
@@ -743,6 +744,33 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
     }
 }
 
+TEscolhaFuncionarios EscolhaDaListaFuncionarios(TDMREP_Funcionario &dm)
+{
+    DataSet *l = dm.QListaLoockupREP_Funcionario;
+    if (!l->isActive())
+        dm.AbrirListaLoockup();
+    TEscolhaFuncionarios e;
+    const int codigo = l->fieldIndex(QStringLiteral("codrepfuncionario"));
+    auto linhas = [&] {
+        QVector<int> r;
+        for (int i = 0; i < l->recordCount(); ++i)
+            r << l->valueAt(i, codigo).toInt();
+        return r;
+    };
+    if (l->isFiltered()) {
+        e.listaFiltrada = linhas();
+        const TFiltroListaFuncionario filtro = dm.FiltroListaLoockup();
+        dm.FiltrarListaLoockup({});
+        e.lista = linhas();
+        dm.FiltrarListaLoockup(filtro);
+    } else {
+        e.lista = linhas();
+    }
+    const QList<int> marcados = dm.FuncionariosMarcados();
+    e.marcados = QVector<int>(marcados.begin(), marcados.end());
+    return e;
+}
+
 void RegistrarApuracao()
 {
     const Acoes::GerarEspelho rotina = [](const QDate &dtpInicial, const QDate &dtpFinal, const QDate &inicialbh,
@@ -759,6 +787,12 @@ void RegistrarApuracao()
         p.tipo = tipo;
         p.SomenteSaldo = SomenteSaldo;
         p.escolha = escolha;
+        // A caller that names nobody chooses from the program's own pick list.
+        if (escolha.lista.isEmpty() && escolha.marcados.isEmpty() && escolha.funcionarioGrade <= 0) {
+            REP_Funcionario().CriarDM();
+            if (TDMREP_Funcionario *dm = REP_Funcionario().DMREP_Funcionario())
+                p.escolha = EscolhaDaListaFuncionarios(*dm);
+        }
         p.progresso = progresso;
         return TREP_Relatorio::Instancia().GerarEspelho(p);
     };

@@ -116,6 +116,11 @@ private:
     QSqlDatabase db() const;
 };
 
+class TDMREP_Funcionario;
+// The choice a window's pick list holds: every row by name, the rows its filter shows (when
+// it has one) and the ticked codes. Opens the list when it is closed.
+TEscolhaFuncionarios EscolhaDaListaFuncionarios(TDMREP_Funcionario &dm);
+
 // Registers the run in the action registry (GerarEspelho and GerarRelatorio names).
 void RegistrarApuracao();
 
