@@ -37,8 +37,13 @@ int limitar(long long minutos)
 
 bool HoraEmBranco(QStringView texto)
 {
-    return texto.isEmpty() || texto == u":" || texto == u" :" || texto == u"  :" || texto == u"  : "
-           || texto == u"  :  ";
+    // Up to two blanks, a colon, up to two blanks (only the forms an untouched mask leaves).
+    const qsizetype n = texto.size();
+    if (n == 0)
+        return true;
+    if (n > 5)
+        return false;
+    return texto == u":" || texto == u" :" || texto == u"  :" || texto == u"  : " || texto == u"  :  ";
 }
 
 int SomaHorasMinutos(QStringView valor)
