@@ -156,7 +156,7 @@ private slots:
                               "repsaldodehoras", "repgerenciamentodeponto", "repextraacumulado", "repescalonamento"})
             exec(QStringLiteral("delete from %1").arg(t));
         exec("delete from repferiado where descricao like 'TESTE%'");
-        exec("update repfuncionario set dataadmissao = '2020-01-01', codrepparametros = 1, pis = "
+        exec("update repfuncionario set dataadmissao = '2020-01-01', codrephorario = 1, codrepparametros = 1, pis = "
              "case codrepfuncionario when 1 then '12345678901' when 2 then '10987654321' else '22222222222' end");
         exec("delete from repfuncionariohorariovigencia"); // the employees' own schedule and set
         semana(1, "012345678901"); // the AFD's 12-digit PIS of the 11-digit register value
@@ -234,6 +234,43 @@ private slots:
         QCOMPARE(linha(1, ini.addDays(1), "ex"), QString("08:00"));
         QCOMPARE(linha(1, ini.addDays(1), "extraexibir"), QString("08:00"));
         QCOMPARE(linha(1, ini.addDays(2), "extraexibir"), QString("09:30"));
+    }
+
+    // Rotation: a day off makes every worked minute overtime; a working day naming no schedule
+    // keeps the schedule in force and is reported; employees on a rotation get no weekly rest.
+    void escalonamento()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        exec("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) values "
+             "(2, 1, ?, true), (1, 99, ?, false)",
+             {ini, ini.addDays(1)});
+        QVERIFY(rodar());
+        QCOMPARE(linha(2, ini, "ch"), QString("00:00"));
+        QCOMPARE(linha(2, ini, "ex"), QString("08:00"));
+        QCOMPARE(linha(2, ini, "fa"), QString("00:00"));
+        QCOMPARE(linha(1, ini.addDays(1), "ht"), QString("08:00"));
+        QCOMPARE(prompts.alertas.size(), 1);
+        QVERIFY2(prompts.ultimo().contains("11/03/2025 - ANA: escala de trabalho sem horário"), qPrintable(prompts.ultimo()));
+        QCOMPARE(linha(1, fim, "dsrtotal"), QString("00:00"));
+        QCOMPARE(linha(2, fim, "dsrtotal"), QString("00:00"));
+    }
+
+    // A final day without a schedule: no row for it, and the totals go on the employee's last row.
+    void ultimoDiaSemHorario()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        // The employee's own schedule is gone; a validity period names one up to the day before.
+        exec("update repfuncionario set codrephorario = null where codrepfuncionario = 1");
+        exec("delete from repfuncionariohorariovigencia");
+        exec("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, codrepparametros, "
+             "datainicio, datafim) values (1, 1, 1, '2025-01-01', ?)",
+             {fim.addDays(-1)});
+        QVERIFY(rodar());
+        QCOMPARE(linhas(1), 6);
+        QCOMPARE(linha(1, fim.addDays(-1), "httotal"), QString("39:00"));
+        QCOMPARE(scalar("select count(*) from reprelapuracaoponto where codrepfuncionario is null or data is null").toInt(), 0);
     }
 
     // The bank movements the engine decided, the prior balance from a manual row (geradoautomaticamente

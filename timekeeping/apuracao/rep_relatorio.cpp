@@ -731,6 +731,9 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
 
         if (MostrarRelatorios)
             MostrarRelatorios({&pedido, processados});
+        // What the run had to work around is said once, at the end.
+        if (!Avisos.isEmpty())
+            MostrarAlerta(Avisos.join(QLatin1Char('\n')), TAPressioneESC);
         return true;
     } catch (const ErroDia &e) {
         MostrarAlerta(e.mensagem(), TAPressioneESC);
