@@ -104,14 +104,7 @@ const TParametros *TCadastrosApuracao::Parametros(int codigo) const
 
 int TDadosPeriodo::Vigente(const QDate &data, int padrao, bool horario) const
 {
-    // Rows come latest start first: the first one covering the date decides.
-    for (const TVigencia &v : vigencias) {
-        if (v.inicio <= data && data <= v.fim) {
-            const int c = horario ? v.codrephorario : v.codrepparametros;
-            return c > 0 ? c : padrao;
-        }
-    }
-    return padrao;
+    return VigenteEm(vigencias, data, padrao, horario ? TCampoVigencia::Horario : TCampoVigencia::Parametros);
 }
 
 QStringList TDadosPeriodo::PontosDoDia(const QDate &data, const THorario &horario, bool semDesconsiderados,

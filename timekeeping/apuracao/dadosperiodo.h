@@ -1,4 +1,5 @@
 #pragma once
+#include "timekeeping/ponto/diaponto.h"
 #include "timekeeping/engine/dsr.h"
 #include "timekeeping/engine/tipos.h"
 
@@ -61,12 +62,6 @@ struct TEscalaDia
     bool trabalharferiado = false;
 };
 
-struct TVigencia
-{
-    QDate inicio, fim;
-    int codrephorario = 0;
-    int codrepparametros = 0;
-};
 
 // One employee's period, read in a few set-based queries.
 struct TDadosPeriodo
