@@ -7,6 +7,7 @@
 #include <any>
 #include <functional>
 
+class DataSource;
 class QWidget;
 class TDBLookupComboBoxC;
 
@@ -38,6 +39,10 @@ using ExibirAjudaIDFace = std::function<void(const QString &Modelo, const QStrin
 // search and write the chosen code into the combo's field.
 using ListaLookup = std::function<void(TDBLookupComboBoxC *LCLista)>;
 using PesquisaLookup = std::function<void(TDBLookupComboBoxC *LCLista)>;
+// A child list embedded in a tab of its parent's register window: ChamaLista(the tab page,
+// the parent's code, the parent window's data source) shows it, LiberaLista (a Rotina)
+// frees it.
+using ChamaListaFilho = std::function<void(QWidget *Painel, int CodigoPai, DataSource *DSPai)>;
 
 // Registry names. Registered under these names and with the types above.
 // Shell (registers, employer, backup, calculator, per-user layouts).
@@ -83,6 +88,9 @@ inline const QString ChamaPontoPorDepartamento = QStringLiteral("TREP_Relatorio.
 inline const QString ChamaDadosFuncionario = QStringLiteral("TREP_Relatorio.chamadadosfuncionario");
 
 // Clock drivers.
+// The employee's fingerprints in the "Biometria" tab of the employee window.
+inline const QString BiometriaChamaLista = QStringLiteral("cFuncoesModuloREP_Biometria.ChamaLista");
+inline const QString BiometriaLiberaLista = QStringLiteral("cFuncoesModuloREP_Biometria.LiberaLista");
 inline const QString ExibirAjudaIDFaceNome = QStringLiteral("TFAjudaIDFace.ExibirAjuda");
 
 // Punch collection, cloud, receipts and legal files.
