@@ -169,9 +169,9 @@ void TstPreparar::empresaDemo()
         QCOMPARE(versao.value(0).value(0).toInt(), int(TotasAtualizacoes().size()) - 1);
 
         auto horario = linhas(db, "select segunda, segundaent1, segundasai2, segundachcan, sextachcan, sabado,"
-                                  " sabadoent1, domingo from rephorario");
+                                  " sabadoent1 is null, domingo from rephorario");
         QCOMPARE(horario.size(), 1);
-        QCOMPARE(horario[0], (QVariantList{true, "08:00", "17:00", "08:00", "08:00", false, QVariant(), false}));
+        QCOMPARE(horario[0], (QVariantList{true, "08:00", "17:00", "08:00", "08:00", false, true, false}));
 
         auto func = linhas(db, "select f.nome, f.pis, f.cpf, f.codrepcargo is not null, f.codrepdepartamento is not null,"
                                " f.codrepparametros is not null, v.codigonorep is not null,"
