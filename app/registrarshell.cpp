@@ -13,7 +13,7 @@
 #include "shell/sugestao.h"
 #include "shell/usuario/registrarusuario.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
-#include "timekeeping/relatorios/janelas/rep_relatorio.h"
+#include "timekeeping/relatorios/janelas/lancadores.h"
 
 void RegistrarRotinasShell()
 {

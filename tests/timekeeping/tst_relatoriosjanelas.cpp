@@ -15,7 +15,7 @@
 #include "timekeeping/relatorios/janelas/relfaltasporperiodo.h"
 #include "timekeeping/relatorios/janelas/relferias.h"
 #include "timekeeping/relatorios/janelas/relpontopordia.h"
-#include "timekeeping/relatorios/janelas/rep_relatorio.h"
+#include "timekeeping/relatorios/janelas/lancadores.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QtTest>
 
 // The report windows as the user meets them: the menu's launchers, the dates, the ticks in the
@@ -134,7 +135,7 @@ private Q_SLOTS:
                 j->cbReduzido->setChecked(true);
                 j->reject();
             });
-            REP_Relatorio().ChamaFerias();
+            ChamaFerias();
             QVERIFY(!reduzido);
             QVERIFY(!TFRelFerias::Instancia);
             Q_UNUSED(primeira);
@@ -192,7 +193,7 @@ private Q_SLOTS:
             QTest::keyClick(j, Qt::Key_F9);
             QTest::keyClick(j, Qt::Key_F8);
         });
-        REP_Relatorio().ChamaFerias();
+        ChamaFerias();
         QCOMPARE(prompts.ultimo(), mensagem);
         QCOMPARE(m_vistos.size(), funcionarios.isEmpty() ? 0 : 1);
         if (!funcionarios.isEmpty()) {
@@ -221,7 +222,7 @@ private Q_SLOTS:
             QCOMPARE(j->bh.edtAte->text(), QStringLiteral("30/04/2024"));
             j->reject();
         });
-        REP_Relatorio().ChamaBancodeHoras();
+        ChamaBancodeHoras();
     }
 
     // The day report brings the ticked employees' day records up to date first; without that
@@ -234,7 +235,7 @@ private Q_SLOTS:
             QVERIFY(!j->BtnConfirmar->isEnabled());
             j->reject();
         });
-        REP_Relatorio().ChamaPontosDia();
+        ChamaPontosDia();
 
         QStringList chamadas;
         Acoes::Registrar<Acoes::OrganizarPontos>(
@@ -259,7 +260,7 @@ private Q_SLOTS:
             QTest::keyClick(j, Qt::Key_F9);
             j->reject();
         });
-        REP_Relatorio().ChamaPontosDia();
+        ChamaPontosDia();
         Acoes::Remover(Acoes::OrganizarPontosNome);
         QCOMPARE(chamadas, QStringList({"04/03 04/03 1 Relatorio 1", "01/03 05/03 1  1"}));
         QVERIFY(prompts.alertas.isEmpty());
@@ -277,17 +278,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("falhar");
         QTest::addColumn<QString>("chamada");
         QTest::newRow("faltas período") << "periodo" << false << false
-                                        << "01/03/2024 31/03/2024 -- -- 1 1 FaltaPeriodo 0 marca:";
+                                        << "01/03/2024 31/03/2024 -- -- 1 1 FaltaPeriodo 0 marca: filtro:1 Data: 01/03/2024 - ANA";
         QTest::newRow("simplificado") << "periodo" << true << false
-                                      << "01/03/2024 31/03/2024 -- -- 1 1 FaltaPeriodoSimples 0 marca:";
+                                      << "01/03/2024 31/03/2024 -- -- 1 1 FaltaPeriodoSimples 0 marca: filtro:1 Data: 01/03/2024 - ANA";
         QTest::newRow("driver falha") << "periodo" << false << true
-                                      << "01/03/2024 31/03/2024 -- -- 1 1 FaltaPeriodo 0 marca:";
+                                      << "01/03/2024 31/03/2024 -- -- 1 1 FaltaPeriodo 0 marca: filtro:1 Data: 01/03/2024 - ANA";
         QTest::newRow("faltas extras") << "extra" << false << false
                                        << "01/03/2024 31/03/2024 01/01/2024 29/02/2024 0 1 FaltaExtra 1 "
-                                          "marca:FRelFaltaExtra";
+                                          "marca:FRelFaltaExtra filtro:1 Data: 01/03/2024 - ANA";
         QTest::newRow("extras falha") << "extra" << false << true
                                       << "01/03/2024 31/03/2024 01/01/2024 29/02/2024 0 1 FaltaExtra 1 "
-                                         "marca:FRelFaltaExtra";
+                                         "marca:FRelFaltaExtra filtro:1 Data: 01/03/2024 - ANA";
     }
     void relatoriosDoDriver()
     {
@@ -296,19 +297,28 @@ private Q_SLOTS:
         QFETCH(bool, falhar);
         QFETCH(QString, chamada);
         QStringList chamadas;
-        Acoes::Registrar<Acoes::GerarRelatorio>(
-            Acoes::GerarRelatorioNome, [&](const QDate &a, const QDate &b, const QDate &c, const QDate &d, bool saldo,
-                                           bool ignorar, const QString &tipo, bool somente) {
+        Acoes::Registrar<Acoes::GerarEspelho>(
+            Acoes::GerarEspelhoNome,
+            [&](const QDate &a, const QDate &b, const QDate &c, const QDate &d, bool saldo, bool ignorar,
+                const QString &tipo, bool somente, const Acoes::EscolhaEspelho &escolha,
+                const std::function<void(const QString &)> &progresso) {
                 auto t = [](const QDate &x) { return x.isValid() ? x.toString("dd/MM/yyyy") : QStringLiteral("--"); };
-                chamadas << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 marca:%9")
+                // The progress text lands in the window's own status label.
+                progresso(QStringLiteral("Data: 01/03/2024 - ANA"));
+                const QLabel *status = janela == "periodo" ? TFRelFaltasporPeriodo::Instancia->lblstatus
+                                                           : TFRelFaltaExtra::Instancia->lbStatus;
+                chamadas << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 marca:%9 filtro:%10 %11")
                                 .arg(t(a), t(b), t(c), t(d))
                                 .arg(saldo)
                                 .arg(ignorar)
                                 .arg(tipo)
                                 .arg(somente)
-                                .arg(REP_Relatorio().NomeFormularioChamador);
+                                .arg(DMRelatorios().NomeFormularioChamador)
+                                .arg(escolha.listaFiltrada.has_value())
+                                .arg(status->text());
                 if (falhar)
                     Falhar(QStringLiteral("sem apuração"));
+                return true;
             });
         PromptRecorder prompts;
         bool filtrada = true;
@@ -325,11 +335,11 @@ private Q_SLOTS:
                 filtrada = ListaFuncionarios()->isFiltered();
                 j->reject();
             });
-            REP_Relatorio().ChamaFaltasPeriodo();
+            ChamaFaltasPeriodo();
             // The simplified run leaves the list as the driver left it.
             QCOMPARE(filtrada, simplificado);
             if (simplificado)
-                QCOMPARE(REP_Relatorio().DM()->NaoRecalcularPontos, false);
+                QCOMPARE(DMRelatorios().NaoRecalcularPontos, false);
         } else {
             NaJanelaModal<TFRelFaltaExtra>([&](TFRelFaltaExtra *j) {
                 QVERIFY(j);
@@ -344,11 +354,11 @@ private Q_SLOTS:
                 filtrada = ListaFuncionarios()->isFiltered();
                 j->reject();
             });
-            REP_Relatorio().ChamaFaltaExtra();
+            ChamaFaltaExtra();
             QVERIFY(!filtrada);
-            QVERIFY(REP_Relatorio().NomeFormularioChamador.isEmpty());
+            QVERIFY(DMRelatorios().NomeFormularioChamador.isEmpty());
         }
-        Acoes::Remover(Acoes::GerarRelatorioNome);
+        Acoes::Remover(Acoes::GerarEspelhoNome);
         DesligarFiltroFuncionarios();
         QCOMPARE(chamadas, QStringList{chamada});
         QCOMPARE(prompts.ultimo().contains("sem apuração"), falhar);
@@ -370,7 +380,7 @@ private Q_SLOTS:
             QVERIFY(!j->lcbDepartamento->isEnabled());
             j->reject();
         });
-        REP_Relatorio().chamaFaltaDepartamento();
+        chamaFaltaDepartamento();
     }
 };
 

@@ -2,6 +2,7 @@
 #include "core/base/erros.h"
 #include "core/dados/dataset.h"
 #include "core/relatorio/renderizador.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/modelosrelatorio.h"
 #include "timekeeping/relatorios/relatoriosponto.h"
@@ -284,8 +285,9 @@ private Q_SLOTS:
         o.de = "01/01/2024";
         o.ate = "29/02/2024";
         o.zerado = zerado;
+        TREP_Relatorio apuracao(m_banco.db());
         o.saldoAnterior = [&](int cod) {
-            return SaldoAnteriorBH(m_banco.db(), false, D("01/01/2024"), D("29/02/2024"), cod, true);
+            return apuracao.SaldoAnteriorBH(false, D("01/01/2024"), D("29/02/2024"), cod, QDate());
         };
         // Nobody chosen: nothing to print.
         QVERIFY(ExtratoBancoHoras(*m_dm, o, {}).vazio());

@@ -1,6 +1,9 @@
 #pragma once
 #include <QObject>
 #include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
 
 class DataSet;
 
@@ -12,6 +15,12 @@ class TDMREP_Relatorios : public QObject
     Q_OBJECT
 public:
     explicit TDMREP_Relatorios(QObject *parent = nullptr, const QSqlDatabase &db = QSqlDatabase());
+    explicit TDMREP_Relatorios(const QSqlDatabase &db) : TDMREP_Relatorios(nullptr, db) {}
+    ~TDMREP_Relatorios() override;
+
+    // The time-sheet run's rows of one employee and a date range, joined with that employee's
+    // schedule times.
+    std::unique_ptr<DataSet> QApuracao;
 
     DataSet *QEscaladeRevezamento = nullptr;
     DataSet *QFaltasJustificadas = nullptr;
@@ -40,6 +49,15 @@ public:
 
     // The hourly-worker sheet passes this on as the recalculation argument.
     bool NaoRecalcularPontos = false;
+    // Set by the window that started the run ("FRelFaltaExtra").
+    QString NomeFormularioChamador;
+
+    // repconfiguracao, reread at every run.
+    void AbrirConfiguracoes();
+    bool imprimiroitopontosespelho = false;
+    bool utilizarespelhosemanal = false;
+    bool naoexibirdescricaofaltanoespelho = false;
+    bool utilizarcalculodebhcomoht = false;
 
     // Reopens the employer row (it may have been edited since the last report).
     void AbrirEmitente();

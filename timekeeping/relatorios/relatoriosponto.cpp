@@ -224,33 +224,6 @@ QString HoraBanco(const QString &valor)
 
 } // namespace
 
-QString SaldoAnteriorBH(const QSqlDatabase &db, bool UtilizaBH, const QDate &Inicial, const QDate &Final,
-                        int codfuncionario, bool utilizardatainicialbh)
-{
-    if (UtilizaBH)
-        return QStringLiteral("00:00");
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "select saldohora, operacao from repbancodehoras where codrepfuncionario = ? "
-        "and trim(operacao) not in (':', '') and (case when ? then data between ? and ? else data <= ? end)"));
-    q.addBindValue(codfuncionario);
-    q.addBindValue(utilizardatainicialbh);
-    q.addBindValue(Data(Inicial));
-    q.addBindValue(Data(Final));
-    q.addBindValue(Data(Final));
-    if (!q.exec())
-        Falhar(q.lastError().text());
-    QString creditos = QStringLiteral("00:00"), debitos = QStringLiteral("00:00");
-    while (q.next()) {
-        const QString valor = HoraBanco(q.value(0).toString()).remove(QLatin1Char('-'));
-        if (q.value(1).toString() == QLatin1String("+"))
-            creditos = SomaHoras(creditos, valor);
-        else
-            debitos = SomaHoras(debitos, valor);
-    }
-    return SomaHoras(creditos, debitos, QStringLiteral("-"));
-}
-
 TSaldoExtratoBH SaldoExtratoBH(TDMREP_Relatorios &dm, const TOpcoesExtratoBH &o, int codfuncionario)
 {
     DataSet *q = dm.QSaldoBancoHoras;

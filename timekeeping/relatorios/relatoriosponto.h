@@ -69,12 +69,6 @@ QString NomeMes(int mes); // "Janeiro" .. "Dezembro"
 
 // ---- Hour-bank statement ----
 
-// Credits - debits of the employee's bank rows ("+" credits, anything else debits) that count
-// for the prior balance: from inicial to final when the parameter set starts the bank at a
-// date (utilizardatainicialbh), else up to final. "00:00" when UtilizaBH.
-QString SaldoAnteriorBH(const QSqlDatabase &db, bool UtilizaBH, const QDate &Inicial, const QDate &Final,
-                        int codfuncionario, bool utilizardatainicialbh);
-
 struct TOpcoesExtratoBH {
     QDate inicial, final;  // the period
     QString de, ate;       // "Calcular de" and "Calcular até" as typed (dd/MM/yyyy or empty mask)

@@ -7,7 +7,7 @@
 #include "core/relatorio/relatorio.h"
 #include "shell/framework/dbgridc.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
-#include "timekeeping/relatorios/janelas/rep_relatorio.h"
+#include "timekeeping/relatorios/janelas/lancadores.h"
 #include "timekeeping/relatorios/relatoriosponto.h"
 
 #include <QApplication>
@@ -66,8 +66,7 @@ TFRelatorioPonto::TFRelatorioPonto(const QString &nome, const QString &titulo, Q
 
 TDMREP_Relatorios &TFRelatorioPonto::DM() const
 {
-    REP_Relatorio().CriarDM();
-    return *REP_Relatorio().DM();
+    return DMRelatorios();
 }
 
 QGroupBox *TFRelatorioPonto::CriarPeriodo(const QString &titulo, const char *nomeInicial, const char *nomeFinal)
@@ -173,7 +172,7 @@ void TFRelatorioPonto::FormShow()
 
 void TFRelatorioPonto::PrepararFuncionarios(bool periodoPadrao)
 {
-    REP_Relatorio().CriarDM();
+    DMRelatorios();
     AbrirListaFuncionarios();
     if (periodoPadrao && dtpInicial && dtpFinal) {
         EscreverEditData(dtpInicial, InicioMesAnterior());

@@ -1,6 +1,7 @@
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 
 #include "core/dados/dataset.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/cadastros/rep_funcionario.h"
 
 namespace {
@@ -69,4 +70,9 @@ QList<int> FuncionariosMarcados()
         if (l->valueAt(i, marcado).toBool())
             codigos << l->valueAt(i, cod).toInt();
     return codigos;
+}
+
+Acoes::EscolhaEspelho EscolhaFuncionarios()
+{
+    return EscolhaDaListaFuncionarios(DMFuncionario());
 }

@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+#include "shell/framework/acoes.h"
+
 class DataSet;
 class QLineEdit;
 
@@ -20,3 +22,5 @@ void FiltrarIdentificacao(int codigo);
 void DesligarFiltroFuncionarios();
 // The ticked codes among the rows shown, in list order.
 QList<int> FuncionariosMarcados();
+// The list as the time-sheet run chooses from it: every row, the rows the filter shows, the ticks.
+Acoes::EscolhaEspelho EscolhaFuncionarios();

@@ -2,6 +2,7 @@
 
 #include "core/base/interacao.h"
 #include "core/dados/dataset.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 
@@ -90,12 +91,8 @@ void TFRelBancoHoras::Confirmar()
         return;
     o.de = LerEditData(bh.edtDe).isValid() ? bh.edtDe->text() : QString();
     o.ate = LerEditData(bh.edtAte).isValid() ? bh.edtAte->text() : QString();
-    const QSqlDatabase db = DM().db();
-    o.saldoAnterior = [db, de, ate](int cod) {
-        const int parametro = ParametroDoFuncionario(db, cod);
-        const TPadraoBH p = parametro > 0 ? LerPadraoBH(db, parametro) : TPadraoBH();
-        return SaldoAnteriorBH(db, false, de, ate, cod, p.utilizardatainicialbh);
-    };
+    // The time-sheet run's prior balance: the employee's parameter set decides the start.
+    o.saldoAnterior = [de, ate](int cod) { return TREP_Relatorio::Instancia().SaldoAnteriorBH(false, de, ate, cod, QDate()); };
     const rel::Documento d = ExtratoBancoHoras(DM(), o, FuncionariosMarcados());
     if (d.vazio()) {
         MostrarAlerta(QStringLiteral("Nenhum Registro Encontrado!"), TAPressioneESC);

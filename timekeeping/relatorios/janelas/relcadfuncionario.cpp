@@ -4,7 +4,7 @@
 #include "core/dados/dataset.h"
 #include "core/ui/entertabc.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
-#include "timekeeping/relatorios/janelas/rep_relatorio.h"
+#include "timekeeping/relatorios/janelas/lancadores.h"
 #include "timekeeping/relatorios/modelosrelatorio.h"
 #include "timekeeping/relatorios/relatoriosponto.h"
 
@@ -90,8 +90,7 @@ TFRelCadFuncionario::TFRelCadFuncionario(QWidget *parent)
 
 TDMREP_Relatorios &TFRelCadFuncionario::DM() const
 {
-    REP_Relatorio().CriarDM();
-    return *REP_Relatorio().DM();
+    return DMRelatorios();
 }
 
 void TFRelCadFuncionario::FormShow()

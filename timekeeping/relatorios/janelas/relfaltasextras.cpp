@@ -4,12 +4,13 @@
 #include "shell/framework/acoes.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
-#include "timekeeping/relatorios/janelas/rep_relatorio.h"
+#include "timekeeping/relatorios/janelas/lancadores.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,8 +60,8 @@ void TFRelFaltaExtra::FormShow()
         bh.lblAte->setEnabled(false);
         EscreverEditData(bh.edtDe, VesperaDoMes(LerEditData(dtpFinal)));
     }
-    REP_Relatorio().NomeFormularioChamador.clear();
-    if (!Acoes::Obter<Acoes::GerarRelatorio>(Acoes::GerarRelatorioNome)) {
+    DMRelatorios().NomeFormularioChamador.clear();
+    if (!Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome)) {
         BtnConfirmar->setEnabled(false);
         lbStatus->setText(QStringLiteral("O cálculo do espelho de ponto não está disponível nesta versão."));
     }
@@ -68,7 +69,7 @@ void TFRelFaltaExtra::FormShow()
 
 void TFRelFaltaExtra::Confirmar()
 {
-    const auto gerar = Acoes::Obter<Acoes::GerarRelatorio>(Acoes::GerarRelatorioNome);
+    const auto gerar = Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome);
     if (!gerar)
         return;
     QDate d1, d2, de, ate;
@@ -79,11 +80,17 @@ void TFRelFaltaExtra::Confirmar()
     struct Fim {
         ~Fim()
         {
-            REP_Relatorio().NomeFormularioChamador.clear();
+            DMRelatorios().NomeFormularioChamador.clear();
             DesligarFiltroFuncionarios();
         }
     } fim;
-    REP_Relatorio().NomeFormularioChamador = QStringLiteral("FRelFaltaExtra");
+    DMRelatorios().NomeFormularioChamador = QStringLiteral("FRelFaltaExtra");
     gerar(d1, d2, de, ate, bh.chkVazio->isChecked(), chkIgnorar->isChecked(), QStringLiteral("FaltaExtra"),
-          chExibirSomenteSaldo->isChecked());
+          chExibirSomenteSaldo->isChecked(), EscolhaFuncionarios(),
+          [s = QPointer<QLabel>(lbStatus)](const QString &texto) {
+              if (s) {
+                  s->setText(texto);
+                  s->repaint();
+              }
+          });
 }

@@ -5,7 +5,7 @@
 #include "shell/framework/acoes.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
-#include "timekeeping/relatorios/janelas/rep_relatorio.h"
+#include "timekeeping/relatorios/janelas/lancadores.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -65,15 +66,25 @@ void TFRelFaltasporPeriodo::FormShow()
     PreencherCombo(lcbIdentificacao, DM().qListaIdentificacao, QStringLiteral("codrepidentificacao"),
                    QStringLiteral("descricao"));
     // The absences come from the time-sheet driver: without it there is nothing to print.
-    if (!Acoes::Obter<Acoes::GerarRelatorio>(Acoes::GerarRelatorioNome)) {
+    if (!Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome)) {
         BtnConfirmar->setEnabled(false);
         lblstatus->setText(QStringLiteral("O cálculo do espelho de ponto não está disponível nesta versão."));
     }
 }
 
+std::function<void(const QString &)> TFRelFaltasporPeriodo::Progresso()
+{
+    return [s = QPointer<QLabel>(lblstatus)](const QString &texto) {
+        if (s) {
+            s->setText(texto);
+            s->repaint();
+        }
+    };
+}
+
 void TFRelFaltasporPeriodo::Confirmar()
 {
-    const auto gerar = Acoes::Obter<Acoes::GerarRelatorio>(Acoes::GerarRelatorioNome);
+    const auto gerar = Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome);
     if (!gerar)
         return;
     QDate d1, d2;
@@ -81,7 +92,8 @@ void TFRelFaltasporPeriodo::Confirmar()
         return;
     if (chkImprimirSimplificado->isChecked()) {
         DM().NaoRecalcularPontos = !chkNaoRecalcularPontos->isChecked();
-        gerar(d1, d2, QDate(), QDate(), true, true, QStringLiteral("FaltaPeriodoSimples"), false);
+        gerar(d1, d2, QDate(), QDate(), true, true, QStringLiteral("FaltaPeriodoSimples"), false,
+              EscolhaFuncionarios(), Progresso());
         return;
     }
     struct Fim {
@@ -92,5 +104,6 @@ void TFRelFaltasporPeriodo::Confirmar()
             DesligarFiltroFuncionarios();
         }
     } fim{lblstatus};
-    gerar(d1, d2, QDate(), QDate(), true, true, QStringLiteral("FaltaPeriodo"), false);
+    gerar(d1, d2, QDate(), QDate(), true, true, QStringLiteral("FaltaPeriodo"), false, EscolhaFuncionarios(),
+          Progresso());
 }

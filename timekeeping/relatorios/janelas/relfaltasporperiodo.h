@@ -2,6 +2,7 @@
 #include "timekeeping/relatorios/janelas/janelarelatorio.h"
 
 #include <QPointer>
+#include <functional>
 
 class QComboBox;
 
@@ -24,4 +25,8 @@ public:
 protected:
     void FormShow() override;
     void Confirmar() override;
+
+private:
+    // The run's progress text in the status label.
+    std::function<void(const QString &)> Progresso();
 };
