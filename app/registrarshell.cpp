@@ -10,6 +10,7 @@
 #include "shell/principal/principal.h"
 #include "shell/sugestao.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
+#include "timekeeping/espelho/janela/espelhonovo.h"
 
 void RegistrarRotinasShell()
 {
@@ -24,6 +25,7 @@ void RegistrarRotinasShell()
     RegistrarFaleConosco();
     RegistrarCadastros();
     RegistrarCadastrosPonto();
+    RegistrarEspelho();
     Acoes::Registrar<Acoes::ExibirAjudaIDFace>(Acoes::ExibirAjudaIDFaceNome, [](const QString &Modelo, const QString &Marca) {
         TFAjudaIDFace::ExibirAjuda(Modelo, Marca, JanelaPrincipal());
     });
