@@ -6,6 +6,7 @@
 #include "core/base/erros.h"
 #include "core/dados/datasource.h"
 #include "core/relatorio/renderizador.h"
+#include "registrocidadeteste.h"
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/framework/acoes.h"
 #include "shell/framework/controles.h"
@@ -298,6 +299,35 @@ private Q_SLOTS:
                                             j->DGListaCampo, j->BtnConfirmar, j->BtnSair, j->rgTipo})
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         j->close();
+    }
+
+    // From the menu: the window over the program's employee pick list, printing to the preview.
+    void menu()
+    {
+        RegistrarEspelho();
+        QList<rel::Documento> docs;
+        espelho::DefinirExibicaoRelatorio([&docs](const rel::Documento &d) { docs << d; });
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        bool vista = false;
+        NaJanelaModal<TFEspelhoNovo>([&](TFEspelhoNovo *j) {
+            QVERIFY(j);
+            vista = true;
+            QCOMPARE(j->windowTitle(), QStringLiteral("Espelho de Pontos"));
+            QCOMPARE(j->DGListaCampo->model()->rowCount(), 3);
+            Digitar(j->dtpInicial, QStringLiteral("01032024"));
+            Digitar(j->dtpFinal, QStringLiteral("31032024"));
+            const QModelIndex bia = j->DGListaCampo->model()->index(1, 1);
+            QTest::mouseClick(j->DGListaCampo->viewport(), Qt::LeftButton, {}, j->DGListaCampo->visualRect(bia).center());
+            j->rgTipo->botao(1)->click();
+            QTest::keyClick(j, Qt::Key_F9);
+            QTest::keyClick(j, Qt::Key_F8);
+        });
+        Acoes::Obter<Acoes::Rotina>(Acoes::ChamaEspelho)(nullptr);
+        QVERIFY(vista);
+        QCOMPARE(docs.size(), 1);
+        QCOMPARE(docs.first().item(0, "empregado")->texto, QStringLiteral("PIS - Empregado: 022233344455 - BIA COSTA"));
+        espelho::DefinirExibicaoRelatorio({});
     }
 
     // Without the driver only the Portaria 1510 sheet is offered.

@@ -10,6 +10,7 @@
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
 #include "shell/janelas/radiogroup.h"
+#include "timekeeping/cadastros/rep_funcionario.h"
 #include "timekeeping/espelho/exibirrelatorio.h"
 #include "timekeeping/espelho/padraobancohoras.h"
 #include "timekeeping/espelho/portaria1510.h"
@@ -419,4 +420,12 @@ void TFEspelhoNovo::BtnConfirmarClick()
 void RegistrarEspelho()
 {
     espelho::DefinirExibicaoRelatorio([](const rel::Documento &d) { rel::Visualizar(d, QApplication::activeWindow()); });
+    Acoes::Registrar<Acoes::Rotina>(Acoes::ChamaEspelho, [](QWidget *dono) {
+        guarded(QStringLiteral("ChamaEspelho"), QStringLiteral("REP_RELATORIO"), QStringLiteral("ChamaCadastro"), [dono] {
+            TREP_Funcionario &funcionarios = REP_Funcionario();
+            funcionarios.CriarDM();
+            TFEspelhoNovo janela(funcionarios.DMREP_Funcionario()->DSListaLoockupREP_Funcionario, dono);
+            janela.exec();
+        }, false);
+    });
 }
