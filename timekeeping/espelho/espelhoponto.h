@@ -51,7 +51,8 @@ rel::Relatorio MontarEspelho(ModeloEspelho modelo, const DataSet &QApuracao, con
                              const OpcoesEspelho &opcoes);
 
 // Prepares the employee's sheet on the template the options choose. The first report of a run
-// (primeiroRelatorio) drops earlier pages; later ones are added, each numbered on its own.
+// (primeiroRelatorio) drops earlier pages; later ones are added, each numbered on its own. A run
+// keeps one document for all its employees and shows it at the end (ExibirRelatorio).
 void PrepararEspelho(rel::Documento &doc, bool primeiroRelatorio, const DataSet &QApuracao,
                      const FolhaEspelho &folha, const OpcoesEspelho &opcoes);
 
