@@ -160,10 +160,15 @@ private Q_SLOTS:
         Digitar(j->edtDe, QStringLiteral("29022024"));
         marcar(QStringLiteral("BIA COSTA"));
         QTest::mouseClick(j->chkVazio, Qt::LeftButton);
+        const int loja = Scalar(m_banco.db(), QStringLiteral("select max(codrepidentificacao) from repidentificacao"));
+        j->DBLookupComboBox1->setKeyValue(loja);
         prompts.respostas = {false};
         QTest::keyClick(j.get(), Qt::Key_F9);
         QCOMPARE(prompts.textos(), QStringList({"Deseja Realmente Gerar o Espelho de Pontos?"}));
         QVERIFY(m_chamadas.isEmpty());
+        QCOMPARE(m_lista->recordCount(), 2);
+        j->DBLookupComboBox1->setKeyValue(0);
+        QCOMPARE(m_lista->recordCount(), 3);
         prompts.respostas = {true};
         QTest::mouseClick(j->BtnConfirmar, Qt::LeftButton);
         QCOMPARE(m_chamadas.size(), 1);

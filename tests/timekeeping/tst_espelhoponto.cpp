@@ -244,6 +244,16 @@ private Q_SLOTS:
         QCOMPARE(fa.value(1), QStringLiteral("08:00"));
         QCOMPARE(Primeiro(d, "valor1"), QStringLiteral("-08:00"));
         QCOMPARE(Quantos(d, "frxdbApuracaohorastotais"), 0);
+        // The notes take the room of the hidden total column, and give it back when it shows.
+        auto ds = AbrirApuracao(m_banco.db(), m_maria, m_ini, m_fim);
+        const FolhaEspelho f{m_maria, m_ini, m_fim, "01:00", false};
+        const double semTotal = MontarEspelho(ModeloEspelho::Semanal, *ds, f, o).Objeto("frxdbApuracaoobs").x;
+        o.espelho_exibirapenashorastotais = true;
+        rel::Relatorio comTotal = MontarEspelho(ModeloEspelho::Semanal, *ds, f, o);
+        QCOMPARE(comTotal.Objeto("frxdbApuracaoobs").x, comTotal.Objeto("frxdbApuracaohorastotais").x + comTotal.Objeto("frxdbApuracaohorastotais").largura);
+        QCOMPARE(semTotal, comTotal.Objeto("frxdbApuracaohorastotais").x);
+        const rel::Documento dt = comTotal.Preparar();
+        QCOMPARE(NaLinha(dt, "04/03/2024", "frxdbApuracaohorastotais"), QStringLiteral("10:30"));
     }
 
     // Each employee's sheet numbers its own pages; the first report of a run drops older pages.

@@ -171,7 +171,8 @@ Layout LayoutDe(ModeloEspelho modelo)
         wData = 64, wDia = 30;
         lay.xPontos = 94;
         lay.larguraPonto = 52;
-        xCh = 302, xHt = 362, xHn = 422, xTot = 482, wTot = 70, xEx = 552, xFa = 612, xBh = 672, xObs = 737,
+        // The total column sits before the notes, which take its room when it is hidden.
+        xCh = 302, xHt = 362, xHn = 422, xEx = 482, xFa = 542, xBh = 602, xTot = 667, wTot = 70, xObs = 737,
         fim = 1047;
         break;
     }
@@ -184,8 +185,8 @@ Layout LayoutDe(ModeloEspelho modelo)
             lay.xPontos + p * lay.larguraPonto, lay.larguraPonto);
     col(QStringLiteral("lblch"), QStringLiteral("Carga"), QStringLiteral("frxdbApuracaoch"), QStringLiteral("[ch]"), xCh, xHt - xCh);
     col(QStringLiteral("ht"), QStringLiteral("Normais"), QStringLiteral("frxdbApuracaoht"), QStringLiteral("[ht]"), xHt, xHn - xHt);
-    col(QStringLiteral("hn"), lay.pontos > 4 ? QStringLiteral("Notur.") : QStringLiteral("Noturnas"), QStringLiteral("frxdbApuracaohn"), QStringLiteral("[hn]"), xHn,
-        (modelo == ModeloEspelho::Semanal ? xTot : xEx) - xHn);
+    col(QStringLiteral("hn"), lay.pontos > 4 ? QStringLiteral("Notur.") : QStringLiteral("Noturnas"),
+        QStringLiteral("frxdbApuracaohn"), QStringLiteral("[hn]"), xHn, xEx - xHn);
     col(QStringLiteral("lbltotal"), QStringLiteral("Horas Totais"), QStringLiteral("frxdbApuracaohorastotais"),
         QStringLiteral("[horastotais]"), xTot, wTot);
     col(QStringLiteral("lblex"), QStringLiteral("Extras"), QStringLiteral("frxdbApuracaoex"), QStringLiteral("[ex]"), xEx, xFa - xEx);
@@ -200,9 +201,11 @@ Layout LayoutDe(ModeloEspelho modelo)
         lay.regrasCabecalho.append({lay.xPontos + p * lay.larguraPonto, QString()});
         lay.regrasPontos << lay.xPontos + p * lay.larguraPonto;
     }
-    xs << xCh << xHt << xEx << xFa << xObs;
+    xs << xCh << xHt << xEx << xFa;
     if (modelo == ModeloEspelho::Semanal)
         xs << xHn << xTot;
+    else
+        xs << xObs;
     for (double x : std::as_const(xs)) {
         lay.regrasCabecalho.append({x, QString()});
         lay.regrasDados.append({x, QString()});
@@ -216,6 +219,8 @@ Layout LayoutDe(ModeloEspelho modelo)
     } else {
         lay.regrasCabecalho.append({xBh, QString()});
         lay.regrasDados.append({xBh, QString()});
+        lay.regrasCabecalho.append({xObs, QStringLiteral("regraobscab")});
+        lay.regrasDados.append({xObs, QStringLiteral("regraobs")});
     }
     return lay;
 }
@@ -496,6 +501,16 @@ void AplicarRegras(Relatorio &r, ModeloEspelho modelo, const FolhaEspelho &f, co
     if (modelo == ModeloEspelho::Semanal) {
         r.Objeto(QStringLiteral("semanabh")).visivel = banco;
         r.Objeto(QStringLiteral("semanatotal")).visivel = totais;
+        if (!totais) {
+            const Caixa total = r.Objeto(QStringLiteral("frxdbApuracaohorastotais"));
+            for (const char *n : {"lblobs", "frxdbApuracaoobs"}) {
+                Caixa &c = r.Objeto(QString::fromLatin1(n));
+                c.largura += c.x - total.x;
+                c.x = total.x;
+            }
+            r.Objeto(QStringLiteral("regraobs")).visivel = false;
+            r.Objeto(QStringLiteral("regraobscab")).visivel = false;
+        }
         return;
     }
     for (const char *n : {"hn", "ht", "linha1", "linha2", "frxdbApuracaohn", "frxdbApuracaoht"})

@@ -313,7 +313,7 @@ void TFEspelhoNovo::chkSelecionarTodosClick()
     l->edit();
 }
 
-QList<int> TFEspelhoNovo::marcados(bool soVisiveis) const
+QList<int> TFEspelhoNovo::marcados(bool soVisiveis)
 {
     QList<int> r;
     DataSet *l = lista();
@@ -330,7 +330,7 @@ QList<int> TFEspelhoNovo::marcados(bool soVisiveis) const
         if (l->valueAt(i, iMarcado).toBool())
             r << l->valueAt(i, iCodigo).toInt();
     if (!soVisiveis && filtro > 0)
-        const_cast<TFEspelhoNovo *>(this)->aplicarFiltro(filtro);
+        aplicarFiltro(filtro);
     return r;
 }
 
@@ -397,11 +397,11 @@ void TFEspelhoNovo::BtnConfirmarClick()
         {
             j->controlaComponetes();
             j->lbStatus->clear();
-            if (j->lista())
+            // Nothing may leave a destructor: a failure here is logged and shown.
+            guarded(kModulo, QString(), QStringLiteral("BtnConfirmarClick"), [this] {
                 j->aplicarFiltro(0);
-            j->DBLookupComboBox1->blockSignals(true);
-            j->DBLookupComboBox1->Limpar();
-            j->DBLookupComboBox1->blockSignals(false);
+                j->DBLookupComboBox1->Limpar();
+            });
         }
     } liberar{this};
     if (portaria) {

@@ -63,7 +63,7 @@ public:
 private:
     DataSet *lista() const;
     // The ticked employees: only those the identification filter shows, or all of them.
-    QList<int> marcados(bool soVisiveis) const;
+    QList<int> marcados(bool soVisiveis);
     void aplicarFiltro(int identificacao);
     void padraoBancoHoras();
     void tipoEscolhido();
