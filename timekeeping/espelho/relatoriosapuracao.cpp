@@ -108,7 +108,7 @@ const QString SqlFaltasExtras = QStringLiteral(
     "r.extraexibir, r.faltaexibir, r.horasabonadas, r.ajustebancodehoras, r.horastotais "
     "from reprelapuracaoponto r left join repfuncionario f on f.codrepfuncionario = r.codrepfuncionario "
     "where r.data >= :d1 and r.data <= :d2 and r.codrepfuncionario = any(cast(:ids as integer[])) "
-    "order by r.nome, r.data, r.codrepfuncionario, r.codreprelapuracaoponto");
+    "order by r.nome, r.codrepfuncionario, r.data, r.codreprelapuracaoponto"); // namesakes apart
 
 // One line per employee: the figures of the row holding the totals, the day totals summed.
 std::shared_ptr<FonteLinhas> TotaisPorFuncionario(const LinhasCopiadas &l)
@@ -166,7 +166,7 @@ void LinhaPeriodoBanco(Relatorio &r)
     };
 }
 
-const QString Branco(const QString &coluna)
+QString Branco(const QString &coluna)
 {
     return QStringLiteral("coalesce(replace(replace(r.%1, ' ', ''), ':', ''), '') = ''").arg(coluna);
 }
