@@ -252,6 +252,14 @@ private Q_SLOTS:
         rel::Relatorio comTotal = MontarEspelho(ModeloEspelho::Semanal, *ds, f, o);
         QCOMPARE(comTotal.Objeto("frxdbApuracaoobs").x, comTotal.Objeto("frxdbApuracaohorastotais").x + comTotal.Objeto("frxdbApuracaohorastotais").largura);
         QCOMPARE(semTotal, comTotal.Objeto("frxdbApuracaohorastotais").x);
+        // No column runs into the next one.
+        QVector<const rel::Caixa *> colunas;
+        for (const rel::Caixa &c : comTotal.dados.caixas)
+            if (c.nome.startsWith(QLatin1String("frxdbApuracao")))
+                colunas << &c;
+        std::sort(colunas.begin(), colunas.end(), [](auto *a, auto *b) { return a->x < b->x; });
+        for (int i = 1; i < colunas.size(); ++i)
+            QVERIFY2(colunas.at(i - 1)->x + colunas.at(i - 1)->largura <= colunas.at(i)->x + 0.01, qPrintable(colunas.at(i)->nome));
         const rel::Documento dt = comTotal.Preparar();
         QCOMPARE(NaLinha(dt, "04/03/2024", "frxdbApuracaohorastotais"), QStringLiteral("10:30"));
     }

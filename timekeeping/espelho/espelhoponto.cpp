@@ -191,7 +191,8 @@ Layout LayoutDe(ModeloEspelho modelo)
         QStringLiteral("[horastotais]"), xTot, wTot);
     col(QStringLiteral("lblex"), QStringLiteral("Extras"), QStringLiteral("frxdbApuracaoex"), QStringLiteral("[ex]"), xEx, xFa - xEx);
     col(QStringLiteral("lblfa"), QStringLiteral("Faltas"), QStringLiteral("frxdbApuracaofa"), QStringLiteral("[fa]"), xFa, xBh - xFa);
-    col(QStringLiteral("lblbh"), QStringLiteral("B. Horas"), QStringLiteral("frxdbApuracaobh"), QStringLiteral("[bh]"), xBh, xObs - xBh);
+    col(QStringLiteral("lblbh"), QStringLiteral("B. Horas"), QStringLiteral("frxdbApuracaobh"), QStringLiteral("[bh]"), xBh,
+        (modelo == ModeloEspelho::Semanal ? xTot : xObs) - xBh);
     col(QStringLiteral("lblobs"), QStringLiteral("Observação"), QStringLiteral("frxdbApuracaoobs"), QStringLiteral("[obsdia]"), xObs,
         fim - xObs);
     lay.colunas.last().alinhamento = Alinhamento::Esquerda;
