@@ -1,5 +1,6 @@
 #include "app/registrarshell.h"
 
+#include "collection/comunicacao.h"
 #include "devices/janelas/ajudaidface.h"
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/emitente.h"
@@ -9,6 +10,7 @@
 #include "shell/janelaprincipal.h"
 #include "shell/principal/principal.h"
 #include "shell/sugestao.h"
+#include "shell/usuario/registrarusuario.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
 #include "timekeeping/espelho/janela/espelhonovo.h"
 
@@ -24,8 +26,10 @@ void RegistrarRotinasShell()
     Acoes::Registrar<Acoes::Rotina>(Acoes::EfetuarCopiaSeguranca, [](QWidget *dono) { ExecutarCopiaSeguranca(dono); });
     RegistrarFaleConosco();
     RegistrarCadastros();
+    RegistrarRotinasUsuario();
     RegistrarCadastrosPonto();
     RegistrarEspelho();
+    cFuncoesModuloREP_Comunicacao::Registrar();
     Acoes::Registrar<Acoes::ExibirAjudaIDFace>(Acoes::ExibirAjudaIDFaceNome, [](const QString &Modelo, const QString &Marca) {
         TFAjudaIDFace::ExibirAjuda(Modelo, Marca, JanelaPrincipal());
     });

@@ -1,0 +1,513 @@
+#include "collection/comunicacao.h"
+
+#include "collection/datainicial.h"
+#include "collection/extratoafd.h"
+#include "collection/repconfiguracao.h"
+#include "collection/pisencontrados.h"
+#include "collection/selecionarep.h"
+#include "collection/testecomunicacao.h"
+#include "core/base/datafolder.h"
+#include "core/base/errorlog.h"
+#include "core/base/erros.h"
+#include "core/base/interacao.h"
+#include "core/base/padroes.h"
+#include "core/dados/conexao.h"
+#include "core/dados/dataset.h"
+#include "core/dados/datasource.h"
+#include "core/ui/arquivos.h"
+#include "shell/framework/acoes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kModulo = QStringLiteral("REP_Comunicacao");
+
+std::unique_ptr<TDMREP_Comunicacao> g_dm;
+TResultadoImportacaoAFD g_ultima;
+std::function<void(const TResultadoImportacaoAFD &)> g_exibirNaoEncontrados;
+std::function<QString(const QString &)> g_perguntaDataInicial;
+QString g_dataInicial; // the last answer of the start-date dialog
+
+void Logar(const QString &rotina, const QString &erro, bool mostrar = true)
+{
+    GravarLogErro(kModulo, QString(), rotina, erro, mostrar);
+}
+
+// The ten POINTLine models of the vendor library, in the order of their model values.
+const QStringList &ModelosDLL()
+{
+    static const QStringList m = {
+        QStringLiteral("POINTLine 1510 Card"),       QStringLiteral("POINTLine 1510 BIOProx"),
+        QStringLiteral("POINTLine 1510 Duo Card"),   QStringLiteral("POINTLine 1510 Duo Card Bio"),
+        QStringLiteral("POINTLine 1510 Prox-S"),     QStringLiteral("POINTLine 1510 BioProx-S"),
+        QStringLiteral("POINTLine 1510 BioProx-BS"), QStringLiteral("POINTLine 1510 Bio-MBC"),
+        QStringLiteral("POINTLine 1510 BioProx-BC"), QStringLiteral("POINTLine 1510 BioProx-C"),
+    };
+    return m;
+}
+
+} // namespace
+
+QString TextoComando(TComando Comando)
+{
+    switch (Comando) {
+    case TLerQtdPapel:
+    case TLerQtdPoucoPapel:
+        return QStringLiteral("Lendo Quantidade de Papel...");
+    case TLerHorariodeVerao:
+        return QStringLiteral("Lendo Horário de Verão...");
+    case TLerPapelEnroscado:
+        return QStringLiteral("Lendo Papel Enrolado...");
+    case TLerEmpregador:
+        return QStringLiteral("Lendo Empregador...");
+    case TLerFuncionarios:
+        return QStringLiteral("Lendo Funcionário...");
+    case TLerDigital:
+        return QStringLiteral("Lendo Digital...");
+    case TLerMarcacoes:
+        return QStringLiteral("Lendo Marcações...");
+    case TEnviarDataHora:
+        return QStringLiteral("Enviando Data e Hora...");
+    case TEnviarHorarioVerao:
+        return QStringLiteral("Enviando Horário de Verão...");
+    case TEnviarQTDPapel:
+    case TEnviarQTDPoucoPapel:
+        return QStringLiteral("Enviando Quantidade de Papel...");
+    case TEnviarEmpregador:
+        return QStringLiteral("Enviando Empregador...");
+    case TEnviarFuncionario:
+    case TExcluirFuncionario:
+        return QStringLiteral("Enviando Funcionário...");
+    case TEnviarDigital:
+        return QStringLiteral("Enviando Digital...");
+    }
+    return {};
+}
+
+TDMREP_Comunicacao::TDMREP_Comunicacao(const QSqlDatabase &db, QObject *parent)
+    : QObject(parent)
+    , m_db(db)
+{
+    QListaREP = new DataSet(this, db);
+    QListaREP->setSql(QStringLiteral(
+        "select codrep, descricao, enderecoip, usuario, senha, ultimonsr, modelo, chave, porta, cpfresponsavel, "
+        "marca, basensr, portaria from rep where ativo is true order by descricao"));
+    // The ticks are the user's choice for one run: posted locally, never written.
+    QListaREP->setCachedUpdates(true);
+    QListaREP->addCalculatedField(QStringLiteral("marcador"), FieldKind::Boolean, QStringLiteral(" "));
+    QListaREP->setFieldMeta({
+        {QStringLiteral("marcador"), QStringLiteral(" "), 4},
+        {QStringLiteral("codrep"), QString(), 0, false},
+        {QStringLiteral("descricao"), QStringLiteral("Descrição"), 45},
+        {QStringLiteral("enderecoip"), QString(), 0, false},
+        {QStringLiteral("usuario"), QString(), 0, false},
+        {QStringLiteral("senha"), QString(), 0, false, false, false, QString(), true},
+        {QStringLiteral("ultimonsr"), QString(), 0, false},
+        {QStringLiteral("modelo"), QString(), 0, false},
+        {QStringLiteral("chave"), QString(), 0, false, false, false, QString(), true},
+        {QStringLiteral("porta"), QString(), 0, false},
+        {QStringLiteral("cpfresponsavel"), QString(), 0, false},
+        {QStringLiteral("marca"), QStringLiteral("Marca"), 20},
+        {QStringLiteral("basensr"), QStringLiteral("Base NSR"), 8},
+        {QStringLiteral("portaria"), QStringLiteral("Portaria"), 8},
+    });
+    DSListaREP = new DataSource(this, QListaREP);
+
+    // Design-time values, overwritten by the first set-up.
+    RelogioPontoC1.setIP(QStringLiteral("192.168.1.200"));
+    RelogioPontoC1.setUsuario(QStringLiteral("admin"));
+    RelogioPontoC1.setSenha(Padrao(QStringLiteral("controlid/login_fabrica_2")));
+    RelogioPontoC1.setP671(false);
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT razaosocial FROM emitente LIMIT 1")) && q.next())
+        RelogioPontoC1.setRazaoSocial(q.value(0).toString().trimmed());
+
+    TavinorREP1.OnEnviaComando = [this](TComando c) { TavinorREP1EnviaComando(c); };
+    TavinorREP1.OnFinalizaComando = [this](TComando c) { TavinorREP1FinalizaComando(c); };
+}
+
+TDMREP_Comunicacao::~TDMREP_Comunicacao() = default;
+
+void TDMREP_Comunicacao::AbrirListaREP()
+{
+    QListaREP->close();
+    QListaREP->open();
+    if (QListaREP->recordCount() == 1) {
+        QListaREP->first();
+        QListaREP->edit();
+        QListaREP->setValue(QStringLiteral("marcador"), true);
+        QListaREP->post();
+    }
+    QListaREP->first();
+}
+
+void TDMREP_Comunicacao::TavinorREP1EnviaComando(TComando Comando)
+{
+    Carregando(TCInicio);
+    TextoCarregando(TextoComando(Comando));
+}
+
+void TDMREP_Comunicacao::TavinorREP1FinalizaComando(TComando)
+{
+    Carregando(TCFim);
+}
+
+namespace cFuncoesModuloREP_Comunicacao {
+
+TDMREP_Comunicacao *CriarDM()
+{
+    if (!g_dm)
+        g_dm = std::make_unique<TDMREP_Comunicacao>(DefaultConnection());
+    if (!g_dm->QListaREP->isActive())
+        g_dm->AbrirListaREP();
+    return g_dm.get();
+}
+
+void LiberarDM()
+{
+    g_dm.reset();
+}
+
+void DefinirDM(std::unique_ptr<TDMREP_Comunicacao> dm)
+{
+    g_dm = std::move(dm);
+}
+
+bool SelecionaREP()
+{
+    bool ok = false;
+    guarded(kModulo, QString(), QStringLiteral("SelecionaREP"), [&] {
+        TDMREP_Comunicacao *dm = CriarDM();
+        dm->AbrirListaREP();
+        TFSelecionaREP janela(dm->DSListaREP);
+        ok = janela.exec() == QDialog::Accepted;
+    });
+    return ok;
+}
+
+void ConfiguraComponenteP671(const QString &IP, const QString &Usuario, const QString &Senha, const QString &Porta,
+                             bool P671)
+{
+    TRelogioPontoC &c = CriarDM()->RelogioPontoC1;
+    // Nothing of the previous clock may survive a failed set-up.
+    c.setIP(QString());
+    c.setSessao(QString());
+    if (IP.trimmed().isEmpty())
+        Falhar(QStringLiteral("REP sem endereço IP cadastrado: informe-o no cadastro do REP."));
+    c.setIP(IP);
+    c.setPorta(Porta);
+    c.setUsuario(Usuario);
+    c.setSenha(Senha);
+    c.setP671(P671);
+}
+
+void ConfiguraComponenteControlID(const QString &IP, const QString &Usuario, const QString &Senha,
+                                  const QString &Porta)
+{
+    ConfiguraComponenteP671(IP, Usuario, Senha, Porta, false);
+}
+
+void ConfiguraComponente(const QString &IP, const QString &Porta, const QString &Chave, const QString &CPF)
+{
+    TTavinorREP &t = CriarDM()->TavinorREP1;
+    t.Modelo = TcMNenhum;
+    t.IP.clear();
+    if (IP.trimmed().isEmpty())
+        Falhar(QStringLiteral("REP sem endereço IP cadastrado: informe-o no cadastro do REP."));
+    t.IP = IP.trimmed();
+    t.REPRwTech.Chave = Chave;
+    t.REPRwTech.Porta = Porta;
+    t.REPRwTech.CPF = CPF;
+    t.Modelo = TcMRWTech;
+}
+
+void ConfiguraComponenteDLL(const QString &Marca, const QString &IP, const QString &Porta)
+{
+    TTavinorREP &t = CriarDM()->TavinorREP1;
+    t.Modelo = TcMNenhum;
+    t.IP.clear();
+    if (IP.trimmed().isEmpty())
+        Falhar(QStringLiteral("REP sem endereço IP cadastrado: informe-o no cadastro do REP."));
+    if (!ModelosDLL().contains(Marca))
+        Falhar(QStringLiteral("Modelo de REP desconhecido: \"%1\".").arg(Marca));
+    t.IP = IP.trimmed();
+    t.Modelo = StrToModeloREP(Marca);
+    t.RepRWTechDLL.Modelo = t.Modelo;
+    t.RepRWTechDLL.Porta = Porta;
+}
+
+QString ConfigurarRelogio(const QString &Marca, const QString &Portaria, const QString &Porta)
+{
+    TDMREP_Comunicacao *dm = CriarDM();
+    DataSet *q = dm->QListaREP;
+    const QString porta = Porta.isEmpty() ? q->value(QStringLiteral("porta")).toString() : Porta;
+    const QString ip = q->value(QStringLiteral("enderecoip")).toString();
+    if (Marca == u"CONTROLID") {
+        ConfiguraComponenteP671(ip, q->value(QStringLiteral("usuario")).toString(),
+                                q->value(QStringLiteral("senha")).toString(), porta, Portaria == u"671");
+        // Every set-up gives the clock the computer's time; a clock that refuses it is still
+        // configured and the next operation reports its own failure.
+        try {
+            dm->RelogioPontoC1.AjustaDataHora(QDateTime::currentDateTime());
+        } catch (...) {
+        }
+        return QStringLiteral("CONTROLID");
+    }
+    if (Marca == u"RWTECH") {
+        ConfiguraComponente(ip, q->value(QStringLiteral("porta")).toString(), q->value(QStringLiteral("chave")).toString(),
+                            q->value(QStringLiteral("cpfresponsavel")).toString());
+        return QStringLiteral("RWTECH");
+    }
+    if (ModelosDLL().contains(Marca)) {
+        ConfiguraComponenteDLL(Marca, ip, q->value(QStringLiteral("porta")).toString());
+        return QStringLiteral("RWTECH");
+    }
+    return {};
+}
+
+bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Portaria)
+{
+    g_ultima = TResultadoImportacaoAFD();
+    bool ok = false;
+    try {
+        TImportadorAFD importador(CriarDM()->Banco());
+        importador.Progresso = [](const QString &t) { TextoCarregando(t); };
+        g_ultima = importador.Importar(Codrep, Arquivo, Portaria);
+        ok = true;
+    } catch (...) {
+        Logar(QStringLiteral("GravaArquivoAFD"), TextoExcecaoAtual());
+        return false;
+    }
+    if (!g_ultima.NaoEncontrados.isEmpty() || !g_ultima.Rejeitadas.isEmpty()) {
+        if (g_exibirNaoEncontrados)
+            g_exibirNaoEncontrados(g_ultima);
+        else
+            TFPisEncontrados::Exibir(g_ultima);
+    }
+    return ok;
+}
+
+const TResultadoImportacaoAFD &UltimaImportacao()
+{
+    return g_ultima;
+}
+
+void DefinirExibicaoNaoEncontrados(std::function<void(const TResultadoImportacaoAFD &)> exibir)
+{
+    g_exibirNaoEncontrados = std::move(exibir);
+}
+
+int NSRInicialControlID(int UltimoNSR)
+{
+    return UltimoNSR <= 0 ? 0 : UltimoNSR + 1;
+}
+
+int NSRInicialRWTech(int UltimoNSR, int BaseNSR, bool Zerar)
+{
+    if (UltimoNSR <= 0 || Zerar)
+        return 0;
+    const int nsr = BaseNSR < 1 ? UltimoNSR : UltimoNSR - BaseNSR;
+    return nsr < 0 ? 0 : nsr;
+}
+
+bool GravaArquivoAFD(int Codrep, const TListaMarcacoes &Lista, const QString &, int)
+{
+    g_ultima = TResultadoImportacaoAFD();
+    try {
+        TImportadorAFD importador(CriarDM()->Banco());
+        g_ultima = importador.GravarLista(Codrep, Lista);
+    } catch (...) {
+        Logar(QStringLiteral("GravaArquivoAFD"), TextoExcecaoAtual());
+        return false;
+    }
+    for (const TLinhaRejeitada &r : std::as_const(g_ultima.Rejeitadas))
+        GravarLogErro(kModulo, QStringLiteral("repafdregistro3"), QStringLiteral("GravaArquivoAFD"),
+                      QStringLiteral("Marcação NSR %1 do REP %2 não gravada: %3.").arg(r.NSR).arg(Codrep).arg(r.Motivo));
+    if (!g_ultima.NaoEncontrados.isEmpty() || !g_ultima.Rejeitadas.isEmpty()) {
+        if (g_exibirNaoEncontrados)
+            g_exibirNaoEncontrados(g_ultima);
+        else
+            TFPisEncontrados::Exibir(g_ultima);
+    }
+    return true;
+}
+
+QString PerguntarDataInicial()
+{
+    g_dataInicial = g_perguntaDataInicial ? g_perguntaDataInicial(g_dataInicial)
+                                          : TFDataInicial::Perguntar(g_dataInicial);
+    return g_dataInicial;
+}
+
+void DefinirPerguntaDataInicial(std::function<QString(const QString &)> pergunta)
+{
+    g_perguntaDataInicial = std::move(pergunta);
+    g_dataInicial.clear();
+}
+
+void ReceberMarcacoes()
+{
+    bool carregando = false;
+    try {
+        TDMREP_Comunicacao *dm = CriarDM();
+        const bool zerar = TRepConfiguracao::Ler(dm->Banco()).Flag(QStringLiteral("zerarnsraorecebermarcacoes"));
+        if (!SelecionaREP())
+            return;
+        DataSet *q = dm->QListaREP;
+        q->first();
+        if (!MostrarAlerta(QStringLiteral("Deseja Receber as Marcações dos REP Selecionados?"), TASimNao))
+            return;
+        int falhas = 0;
+        for (q->first(); !q->eof(); q->next()) {
+            if (!q->value(QStringLiteral("marcador")).toBool())
+                continue;
+            const int codrep = q->value(QStringLiteral("codrep")).toInt();
+            const QString portaria = q->value(QStringLiteral("portaria")).toString();
+            const int ultimo = q->value(QStringLiteral("ultimonsr")).toInt();
+            QString familia;
+            try {
+                familia = ConfigurarRelogio(q->value(QStringLiteral("marca")).toString(), portaria,
+                                            q->value(QStringLiteral("porta")).toString());
+            } catch (...) {
+                // This clock is skipped: it never runs on the previous clock's settings.
+                Logar(QStringLiteral("ConfigurarRelogio"),
+                      QStringLiteral("REP %1: %2").arg(q->value(QStringLiteral("descricao")).toString(), TextoExcecaoAtual()));
+                ++falhas;
+                continue;
+            }
+            if (familia == u"CONTROLID") {
+                const int nsr = NSRInicialControlID(ultimo);
+                const QString data = PerguntarDataInicial();
+                if (data == u"nao")
+                    return;
+                Carregando(TCInicio);
+                carregando = true;
+                TextoCarregando(QStringLiteral("Lendo Marcações..."));
+                const QString arquivo = dm->RelogioPontoC1.BaixaAFD(data, nsr);
+                TextoCarregando(QStringLiteral("Gravando Marcações..."));
+                const bool ok = ImportarArquivoAFD(codrep, arquivo, portaria);
+                Carregando(TCFim);
+                carregando = false;
+                if (!ok)
+                    ++falhas;
+            } else if (familia == u"RWTECH") {
+                const int nsr = NSRInicialRWTech(ultimo, q->value(QStringLiteral("basensr")).toInt(), zerar);
+                TListaMarcacoes lista;
+                int total = 0;
+                if (dm->TavinorREP1.LerMarcacoes(nsr, lista, total) && !GravaArquivoAFD(codrep, lista, portaria, total))
+                    ++falhas;
+            }
+        }
+        if (falhas == 0)
+            MostrarAlerta(QStringLiteral("Sincronização Concluída"), TAPressioneESC);
+        else
+            MostrarAlerta(QStringLiteral("Sincronização não concluída: as marcações de %1 REP não foram gravadas. "
+                                         "Veja as mensagens anteriores.")
+                              .arg(falhas),
+                          TAPressioneESC);
+    } catch (...) {
+        if (carregando)
+            Carregando(TCFim);
+        Logar(QStringLiteral("ReceberMarcacoes"), TextoExcecaoAtual());
+    }
+}
+
+void ReceberMarcacoesArquivo()
+{
+    bool carregando = false;
+    try {
+        TDMREP_Comunicacao *dm = CriarDM();
+        if (!SelecionaREP())
+            return;
+        DataSet *q = dm->QListaREP;
+        q->first();
+        if (!MostrarAlerta(QStringLiteral("Deseja Receber as Marcações dos REP Selecionados?"), TASimNao))
+            return;
+        Carregando(TCInicio);
+        carregando = true;
+        TextoCarregando(QStringLiteral("Recebendo Marcações..."));
+        int falhas = 0;
+        for (q->first(); !q->eof(); q->next()) {
+            if (!q->value(QStringLiteral("marcador")).toBool())
+                continue;
+            MostrarAlerta(QStringLiteral("Localize o Arquivo Gerado no REP - %1!").arg(q->value(QStringLiteral("descricao")).toString()),
+                          TAPressioneESC);
+            QString arquivo;
+            AbrirArquivo(QStringLiteral("Arquivos Texto|*.txt"), arquivo);
+            if (arquivo.isEmpty())
+                continue;
+            TextoCarregando(QStringLiteral("Recebendo Marcações..."));
+            if (!ImportarArquivoAFD(q->value(QStringLiteral("codrep")).toInt(), arquivo,
+                                    q->value(QStringLiteral("portaria")).toString()))
+                ++falhas;
+        }
+        Carregando(TCFim);
+        carregando = false;
+        if (falhas == 0)
+            MostrarAlerta(QStringLiteral("Sincronização Concluída"), TAPressioneESC);
+        else
+            MostrarAlerta(QStringLiteral("Sincronização não concluída: %1 arquivo(s) não foram importados. "
+                                         "Veja as mensagens anteriores.")
+                              .arg(falhas),
+                          TAPressioneESC);
+    } catch (...) {
+        if (carregando)
+            Carregando(TCFim);
+        Logar(QStringLiteral("ReceberMarcacoesArquivo"), TextoExcecaoAtual());
+    }
+}
+
+void GerarAFDPeriodo(const QDate &DataInicial, const QDate &DataFinal)
+{
+    bool carregando = false;
+    try {
+        TDMREP_Comunicacao *dm = CriarDM();
+        Carregando(TCInicio);
+        carregando = true;
+        TextoCarregando(QStringLiteral("Carregando..."));
+        MostrarAlerta(QStringLiteral("Localize o Arquivo Gerado no REP - %1!")
+                          .arg(dm->QListaREP->isEmpty() ? QString() : dm->QListaREP->value(QStringLiteral("descricao")).toString()),
+                      TAPressioneESC);
+        QString origem;
+        AbrirArquivo(QStringLiteral("Arquivos Texto|*.txt"), origem);
+        if (origem.isEmpty()) {
+            Carregando(TCFim);
+            return;
+        }
+        const QString pasta = CriarPastaPrivada(QStringLiteral("AFD"));
+        if (pasta.isEmpty())
+            Falhar(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(CaminhoDados(QStringLiteral("AFD"))));
+        const QString destino =
+            QDir(pasta).filePath(NomeExtratoAFD(DataInicial, DataFinal, QDate::currentDate()));
+        GerarExtratoAFD(origem, DataInicial, DataFinal, destino);
+        Carregando(TCFim);
+        carregando = false;
+        MostrarAlerta(QStringLiteral("Arquivo Gerado em: %1").arg(QDir::toNativeSeparators(destino)), TAPressioneESC);
+    } catch (...) {
+        if (carregando)
+            Carregando(TCFim);
+        Logar(QStringLiteral("GerarAFDPeriodo"), TextoExcecaoAtual());
+    }
+}
+
+void AbrirTesteComunicacao()
+{
+    guarded(kModulo, QString(), QStringLiteral("AbrirTesteComunicacao"), [] {
+        TFTesteComunicacao janela(CriarDM()->RelogioPontoC1, QApplication::activeWindow());
+        janela.exec();
+    });
+}
+
+void Registrar()
+{
+    Acoes::Registrar<Acoes::Rotina>(Acoes::AbrirTesteComunicacao, [](QWidget *) { AbrirTesteComunicacao(); });
+    Acoes::Registrar<Acoes::Rotina>(Acoes::ReceberMarcacoes, [](QWidget *) { ReceberMarcacoes(); });
+    Acoes::Registrar<Acoes::Rotina>(Acoes::ReceberMarcacoesArquivo, [](QWidget *) { ReceberMarcacoesArquivo(); });
+    Acoes::Registrar<Acoes::GerarAFDPeriodo>(Acoes::GerarAFDPeriodoNome,
+                                             [](const QDate &a, const QDate &b) { GerarAFDPeriodo(a, b); });
+}
+
+} // namespace cFuncoesModuloREP_Comunicacao

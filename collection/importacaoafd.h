@@ -1,0 +1,86 @@
+#pragma once
+#include "devices/model/tavinorrepschema.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+// Storing one clock's AFD file (Portaria 1510 or 671 layout) in the record tables
+// repafdregistro1 to repafdregistro5.
+//
+// The whole file is one transaction: a failure or a killed program leaves the tables as they
+// were, and a re-run stores exactly the records still missing. Records already stored for the
+// clock (same table, same NSR) are passed over. Punches are stored also when their employee is
+// not found (with no employee) and listed; a line whose NSR, date or time cannot be read is
+// not stored and is listed with its reason. The clock's ultimonsr only grows.
+
+// A punch stored without an employee.
+struct TNaoEncontrado
+{
+    int Codrep = 0;
+    QString Identificacao; // the PIS field (1510) or the CPF field (671)
+    QString NSR;
+    QString Hora; // "hh:mm"
+};
+
+// A line that was not stored.
+struct TLinhaRejeitada
+{
+    qint64 Linha = 0;
+    QString NSR;
+    QString Motivo;
+};
+
+struct TResultadoImportacaoAFD
+{
+    QString Portaria; // "1510" or "671": the layout the file was read in
+    int Registros[6] = {0, 0, 0, 0, 0, 0}; // stored per record type (1..5)
+    int MarcacoesExistentes = 0;           // punches of the file already stored
+    int MaiorNSR = 0;                      // highest NSR stored by this import, 0 when none
+    QList<TNaoEncontrado> NaoEncontrados;
+    QList<TLinhaRejeitada> Rejeitadas;
+};
+
+// The layout a clock's portaria selects: "1510" (also for an empty text), "671" (any text
+// containing 671), or empty for anything else.
+QString LayoutDaPortaria(const QString &Portaria);
+
+// The layout ("1510", "671") a data line of an AFD is written in, from its own columns;
+// empty when it reads as neither.
+QString LayoutDaLinhaAFD(const QString &Linha);
+
+// The digits of a PIS or CPF as they are compared: the text without its mask characters, a
+// 12-digit value with a leading zero cut to 11; empty (matches nothing) when it then holds
+// anything but digits or has fewer than 10.
+QString IdentificadorComparavel(const QString &Texto);
+
+// Serialises the writers of one clock's punches (imports and collections) until the end of
+// the transaction in force on db.
+void BloquearGravacaoMarcacoes(const QSqlDatabase &db, int Codrep);
+
+class TImportadorAFD
+{
+public:
+    explicit TImportadorAFD(const QSqlDatabase &db);
+
+    // Rows sent to the server per statement.
+    int TamanhoLote = 5000;
+    // Called after each batch of punches is sent (the number of batches so far); a test raises
+    // from here to stop an import half-way.
+    std::function<void(int)> AposLote;
+    // Progress text for long files.
+    std::function<void(const QString &)> Progresso;
+
+    // Raises ErroPrx (nothing stored) for an unknown portaria, an unreadable file, a file in
+    // the other layout or a database error.
+    TResultadoImportacaoAFD Importar(int Codrep, const QString &Arquivo, const QString &Portaria);
+
+    // Stores the punch records read from an RWTech-family clock (same rules: one transaction,
+    // duplicates passed over, employees linked to the clock by PIS, unknown ones stored without
+    // employee, unreadable date or time listed and not stored, ultimonsr only grows).
+    TResultadoImportacaoAFD GravarLista(int Codrep, const TListaMarcacoes &Lista);
+
+private:
+    QSqlDatabase m_db;
+};

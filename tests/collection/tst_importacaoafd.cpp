@@ -1,0 +1,582 @@
+#include "bancoprogramateste.h"
+#include "collection/afd671.h"
+#include "collection/comunicacao.h"
+#include "collection/extratoafd.h"
+#include "collection/importacaoafd.h"
+#include "collection/repconfiguracao.h"
+#include "collection/selecionarep.h"
+#include "collection/datainicial.h"
+#include <QLineEdit>
+#include "common/prompts.h"
+#include "core/base/erros.h"
+#include "core/dados/dataset.h"
+#include "core/ui/arquivos.h"
+#include "registrocidadeteste.h"
+#include "controlid/simuladorcontrolid.h"
+#include "rwtech/simuladorrwtech.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+#include "shell/framework/dbgridc.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString Fill(const QString &t, int n, QChar c = u' ', bool esquerda = false)
+{
+    return esquerda ? t.rightJustified(n, c, true) : t.leftJustified(n, c, true);
+}
+QString Nsr(int n)
+{
+    return QString::number(n).rightJustified(9, u'0');
+}
+
+// Portaria 1510 records.
+QString Cab1510()
+{
+    return Nsr(0) + "1" + "1" + "12345678000199" + Fill("", 12, u'0') + Fill("EMPRESA TESTE LTDA", 150) + "00004003650000001"
+           + "01032024" + "31032024" + "05042024" + "1015";
+}
+QString M1510(int nsr, const QString &data, const QString &hora, const QString &pis)
+{
+    return Nsr(nsr) + "3" + data + hora + pis;
+}
+// Portaria 671 records.
+QString Cab671()
+{
+    return Nsr(0) + "1" + "1" + "12345678000199" + Fill("", 14, u'0') + Fill("EMPRESA 671", 150) + "00004003650000001"
+           + "2024-03-01" + "2024-03-31" + "2024-04-05T10:15:00-0300" + "003" + "1" + "11222333000144" + Fill("REP-P", 30)
+           + "ABCD";
+}
+QString M671(int nsr, const QString &iso, const QString &cpf, char tipo = '3')
+{
+    return Nsr(nsr) + QChar::fromLatin1(tipo) + Fill(iso, 24) + Fill(cpf, 12) + "ABCD";
+}
+QString R5_671(int nsr, const QString &iso, const QString &op, const QString &cpf, const QString &nome)
+{
+    return Nsr(nsr) + "5" + Fill(iso, 24) + op + Fill(cpf, 12) + Fill(nome, 52) + "0000" + "11111111111";
+}
+
+} // namespace
+
+// AFD files of both layouts into the punch tables of a real database: what is stored, for
+// whom, what is listed, what a re-run adds and what a failure leaves behind.
+class TstImportacaoAFD : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+    BancoProgramaTeste m_banco;
+
+    QString arquivo(const QString &nome, const QByteArray &bytes)
+    {
+        const QString p = m_home.filePath(nome);
+        QFile f(p);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        return p;
+    }
+    QString arquivo(const QString &nome, const QStringList &linhas)
+    {
+        return arquivo(nome, (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    }
+    QVariant scalar(const QString &sql) { return m_banco.scalar(sql); }
+    QStringList linhas(const QString &sql)
+    {
+        QStringList r;
+        QSqlQuery q(m_banco.db());
+        if (!q.exec(sql))
+            qWarning() << q.lastError().text();
+        while (q.next()) {
+            QStringList c;
+            for (int i = 0; i < q.record().count(); ++i)
+                c << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
+            r << c.join(u'|');
+        }
+        return r;
+    }
+    TResultadoImportacaoAFD importar(int codrep, const QString &arq, const QString &portaria)
+    {
+        TImportadorAFD imp(m_banco.db());
+        return imp.Importar(codrep, arq, portaria);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+        m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
+        if (!m_banco.ativo())
+            QSKIP("sem banco de teste");
+    }
+
+    void init()
+    {
+        m_banco.exec("DELETE FROM repafdregistro1; DELETE FROM repafdregistro2; DELETE FROM repafdregistro3; "
+                     "DELETE FROM repafdregistro4; DELETE FROM repafdregistro5; DELETE FROM vinculorepfuncionario; "
+                     "DELETE FROM repfuncionario; DELETE FROM rep");
+        m_banco.exec("INSERT INTO rep (codrep, descricao, ativo, marca, portaria, ultimonsr) VALUES "
+                     "(1, 'RELOGIO 1510', true, 'CONTROLID', '1510', 0), (2, 'RELOGIO 671', true, 'CONTROLID', '671', 0)");
+        // 10: linked to clock 1 by PIS; 11: not linked; 12: linked, empty PIS; 13: linked,
+        // short PIS; 20: active by CPF; 21 dismissed, the only one with its CPF; 22 active by PIS.
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, datademissao) VALUES "
+                     "(10, 'ANA', '1234567890-1', '', NULL), (11, 'BRUNO', '98765432109', '', NULL), "
+                     "(12, 'CARLA', '', '', NULL), (13, 'DIEGO', '123', '', NULL), "
+                     "(20, 'EVA', '55566677788', '111.222.333-44', NULL), "
+                     "(21, 'FABIO', '', '999.888.777-66', '2024-01-31'), (22, 'GIL', '44433322211', '', NULL)");
+        m_banco.exec("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) VALUES "
+                     "(1, 10, 1), (1, 12, 2), (1, 13, 3)");
+    }
+
+    void importa1510()
+    {
+        const QString arq = arquivo("a1510.txt", QStringList{
+            Cab1510(),
+            Nsr(1) + "2" + "01032024" + "0800" + "1" + "12345678000199" + Fill("", 12, u'0') + Fill("EMPRESA", 150) + Fill("RUA A", 100),
+            M1510(2, "01032024", "0801", "012345678901"), // employee 10
+            M1510(3, "01032024", "0802", "098765432109"), // not linked: no employee
+            M1510(4, "01032024", "0803", "            "), // empty: matches nothing
+            M1510(5, "01032024", "0804", "000000000123"), // short: matches nothing
+            M1510(6, "31022024", "0805", "012345678901"), // impossible date
+            M1510(7, "01032024", "2561", "012345678901"), // impossible time
+            "00000X0083" + QStringLiteral("01032024") + "0806012345678901", // unreadable NSR
+            Nsr(9) + "4" + "01032024" + "0900" + "01032024" + "0910",
+            Nsr(10) + "5" + "01032024" + "1000" + "I" + "012345678901" + Fill("ANA", 52),
+            M1510(11, "02032024", "0800", "012345678901"),
+            "999999999000000001000000008000000001000000001" + QStringLiteral("9"),
+        });
+        const TResultadoImportacaoAFD r = importar(1, arq, QStringLiteral("1510"));
+        QCOMPARE(r.Portaria, QStringLiteral("1510"));
+        QCOMPARE(linhas("SELECT codrep, codrepfuncionario, nsr, to_char(datamarcacao, 'DD/MM/YYYY'), horamarcacao, pis, "
+                        "tipo FROM repafdregistro3 ORDER BY nsr"),
+                 QStringList({"1|10|2|01/03/2024|08:01|012345678901|B", "1|-|3|01/03/2024|08:02|098765432109|B",
+                              "1|-|4|01/03/2024|08:03||B", "1|-|5|01/03/2024|08:04|000000000123|B",
+                              "1|10|11|02/03/2024|08:00|012345678901|B"}));
+        QCOMPARE(r.NaoEncontrados.size(), 3);
+        QCOMPARE(r.NaoEncontrados.at(0).NSR, QStringLiteral("3"));
+        QCOMPARE(r.NaoEncontrados.at(0).Identificacao, QStringLiteral("098765432109"));
+        QCOMPARE(r.NaoEncontrados.at(0).Hora, QStringLiteral("08:02"));
+        QCOMPARE(r.Rejeitadas.size(), 3);
+        QCOMPARE(r.Rejeitadas.at(0).Linha, 7);
+        QCOMPARE(r.Rejeitadas.at(2).Motivo, QStringLiteral("NSR ilegível"));
+        QCOMPARE(linhas("SELECT nsr, razaosocial, to_char(datainicial, 'DD/MM/YYYY'), horariogeracao FROM repafdregistro1"),
+                 QStringList({"0|EMPRESA TESTE LTDA|01/03/2024|10:15"}));
+        QCOMPARE(scalar("SELECT count(*) FROM repafdregistro2").toInt(), 1);
+        QCOMPARE(linhas("SELECT nsr, horaantesdoajuste, horaajustada FROM repafdregistro4"), QStringList({"9|09:00|09:10"}));
+        QCOMPARE(linhas("SELECT nsr, operacao, pis, nomeempregado, codrepfuncionario FROM repafdregistro5"),
+                 QStringList({"10|I|012345678901|ANA|10"}));
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 11);
+        QCOMPARE(r.MaiorNSR, 11);
+
+        // The same file again adds nothing; an older ultimonsr is never lowered.
+        m_banco.exec("UPDATE rep SET ultimonsr = 50 WHERE codrep = 1");
+        const TResultadoImportacaoAFD r2 = importar(1, arq, QStringLiteral("1510"));
+        QCOMPARE(r2.Registros[3] + r2.Registros[1] + r2.Registros[2] + r2.Registros[4] + r2.Registros[5], 0);
+        QCOMPARE(r2.MarcacoesExistentes, 5);
+        QVERIFY(r2.NaoEncontrados.isEmpty());
+        QCOMPARE(scalar("SELECT count(*) FROM repafdregistro3").toInt(), 5);
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 50);
+    }
+
+    void importa671()
+    {
+        const QString arq = arquivo("a671.txt", QStringList{
+            Cab671(),
+            M671(1, "2024-03-15T08:01:00-0300", "011122233344"),       // 20 by CPF
+            M671(2, "2024-03-15T08:02:00-0300", "099988877766", '7'),  // dismissed 21, none active
+            M671(3, "2024-03-15T08:03:00-0300", "044433322211"),       // 22 by PIS
+            M671(4, "2024-03-15T08:04:00-0300", "000000012345"),       // too short
+            M671(5, "2024-03-15T25:04:00-0300", "011122233344"),       // impossible time
+            R5_671(6, "2024-03-15T09:00:00-0300", "A", "011122233344", "EVA   "),
+        });
+        const TResultadoImportacaoAFD r = importar(2, arq, QStringLiteral(" 671 "));
+        QCOMPARE(r.Portaria, QStringLiteral("671"));
+        QCOMPARE(linhas("SELECT codrepfuncionario, nsr, to_char(datamarcacao, 'DD/MM/YYYY'), horamarcacao, pis "
+                        "FROM repafdregistro3 WHERE codrep = 2 ORDER BY nsr"),
+                 QStringList({"20|1|15/03/2024|08:01|55566677788", "21|2|15/03/2024|08:02|99988877766",
+                              "22|3|15/03/2024|08:03|44433322211", "-|4|15/03/2024|08:04|00000012345"}));
+        QCOMPARE(r.NaoEncontrados.size(), 1);
+        QCOMPARE(r.NaoEncontrados.at(0).Identificacao, QStringLiteral("000000012345"));
+        QCOMPARE(r.Rejeitadas.size(), 1);
+        // The stored employees are linked to the clock with their own code.
+        QCOMPARE(linhas("SELECT codrepfuncionario, codigonorep FROM vinculorepfuncionario WHERE codrep = 2 "
+                        "ORDER BY 1"),
+                 QStringList({"20|20", "21|21", "22|22"}));
+        QCOMPARE(linhas("SELECT nsr, operacao, pis, nomeempregado, codrepfuncionario, horagravacao FROM repafdregistro5"),
+                 QStringList({"6|A|011122233344|EVA|20|09:00"}));
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 2").toInt(), 6);
+        // Headers and other record types of a 671 file are not stored.
+        QCOMPARE(scalar("SELECT count(*) FROM repafdregistro1").toInt(), 0);
+    }
+
+    void fimDeLinhaECodificacao_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QStringList l = {Cab1510(), M1510(1, "01032024", "0801", "012345678901"),
+                               M1510(2, "01032024", "0802", "012345678901"), M1510(3, "01032024", "0803", "098765432109")};
+        QTest::newRow("CR LF") << (l.join("\r\n") + "\r\n").toLatin1();
+        QTest::newRow("LF") << l.join("\n").toLatin1();
+        QTest::newRow("CR") << (l.join("\r") + "\r").toLatin1();
+        QTest::newRow("BOM UTF-8") << QByteArray("\xEF\xBB\xBF" + (l.join("\r\n") + "\r\n").toUtf8());
+        QByteArray u16("\xFF\xFE");
+        const QString t = l.join("\r\n") + "\r\n";
+        u16.append(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
+        QTest::newRow("BOM UTF-16") << u16;
+        QTest::newRow("linhas vazias") << ("\r\n\r\n" + l.join("\r\n\r\n") + "\n\n").toLatin1();
+    }
+    void fimDeLinhaECodificacao()
+    {
+        QFETCH(QByteArray, bytes);
+        const TResultadoImportacaoAFD r = importar(1, arquivo("fim.txt", bytes), QStringLiteral("1510"));
+        QCOMPARE(linhas("SELECT nsr, horamarcacao, coalesce(codrepfuncionario, 0) FROM repafdregistro3 ORDER BY nsr"),
+                 QStringList({"1|08:01|10", "2|08:02|10", "3|08:03|0"}));
+        QVERIFY(r.Rejeitadas.isEmpty());
+        QCOMPARE(scalar("SELECT razaosocial FROM repafdregistro1").toString(), QStringLiteral("EMPRESA TESTE LTDA"));
+    }
+
+    void leiauteErrado_data()
+    {
+        QTest::addColumn<int>("codrep");
+        QTest::addColumn<QString>("portaria");
+        QTest::addColumn<QStringList>("conteudo");
+        QTest::addColumn<QString>("trecho");
+        QTest::newRow("671 num REP 1510") << 1 << "1510" << QStringList{Cab671(), M671(1, "2024-03-15T08:01:00-0300", "011122233344")} << "Portaria 671";
+        QTest::newRow("1510 num REP 671") << 2 << "671" << QStringList{M1510(1, "01032024", "0801", "012345678901")} << "Portaria 1510";
+        QTest::newRow("portaria desconhecida") << 1 << "1511" << QStringList{Cab1510()} << "desconhecida";
+        QTest::newRow("ilegível") << 1 << "1510" << QStringList{"000000001" + QStringLiteral("3") + "xxxxxxxxxxxx"} << "leiaute";
+    }
+    void leiauteErrado()
+    {
+        QFETCH(int, codrep);
+        QFETCH(QString, portaria);
+        QFETCH(QStringList, conteudo);
+        QFETCH(QString, trecho);
+        const QString arq = arquivo("errado.txt", conteudo);
+        // Through the module: the failure is shown and logged, nothing is stored, and the caller
+        // learns that the file was not imported.
+        PromptRecorder prompts;
+        cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
+        QVERIFY(!cFuncoesModuloREP_Comunicacao::ImportarArquivoAFD(codrep, arq, portaria));
+        QVERIFY2(prompts.ultimo().contains(trecho), qPrintable(prompts.ultimo()));
+        cFuncoesModuloREP_Comunicacao::LiberarDM();
+        QCOMPARE(scalar("SELECT (SELECT count(*) FROM repafdregistro1) + (SELECT count(*) FROM repafdregistro3)").toInt(), 0);
+    }
+
+    void interrompidaNoMeio()
+    {
+        QStringList l{Cab1510()};
+        for (int i = 1; i <= 9; ++i)
+            l << M1510(i, "01032024", QStringLiteral("08%1").arg(i, 2, 10, QChar(u'0')), "012345678901");
+        const QString arq = arquivo("meio.txt", l);
+        // Some punches are already there, as after an earlier collection.
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, codrepfuncionario, nsr, datamarcacao, horamarcacao, pis) "
+                     "VALUES (1, 10, 2, '2024-03-01', '08:02', '012345678901')");
+        {
+            TImportadorAFD imp(m_banco.db());
+            imp.TamanhoLote = 2;
+            imp.AposLote = [](int lote) {
+                if (lote == 3)
+                    Falhar(QStringLiteral("queda simulada"));
+            };
+            QVERIFY_THROWS_EXCEPTION(ErroPrx, imp.Importar(1, arq, QStringLiteral("1510")));
+        }
+        QCOMPARE(scalar("SELECT count(*) FROM repafdregistro3").toInt(), 1);
+        QCOMPARE(scalar("SELECT count(*) FROM repafdregistro1").toInt(), 0);
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 0);
+        // The connection is usable and a re-run stores exactly the missing punches.
+        TImportadorAFD imp(m_banco.db());
+        imp.TamanhoLote = 2;
+        const TResultadoImportacaoAFD r = imp.Importar(1, arq, QStringLiteral("1510"));
+        QCOMPARE(r.Registros[3], 8);
+        QCOMPARE(r.MarcacoesExistentes, 1);
+        QCOMPARE(scalar("SELECT count(DISTINCT nsr) || '/' || count(*) FROM repafdregistro3").toString(), QStringLiteral("9/9"));
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 9);
+    }
+
+    void leitor671()
+    {
+        const QString arq = arquivo("l671.txt", QStringList{
+            Cab671(), "0000000013", M671(2, "2024-03-15T08:01:00-0300", "011122233344", '7') + "EXTRA",
+            R5_671(3, "2024-03-15T09:00:00-0300", "I", "011122233344", "NOME COM BRANCOS"), "12345", ""});
+        auto m = LerAFD671Marcacoes(arq);
+        QCOMPARE(m->Count(), 2);
+        QCOMPARE(m->Items(0)->NSR, QStringLiteral("000000001"));
+        QVERIFY(m->Items(0)->DataHoraISO.isEmpty() && m->Items(0)->CPF.isEmpty());
+        QCOMPARE(m->Items(1)->Tipo, QStringLiteral("7"));
+        QCOMPARE(m->Items(1)->CRC, QStringLiteral("ABCD"));
+        auto r5 = LerAFD671Registro5(arq);
+        QCOMPARE(r5->Count(), 1);
+        QCOMPARE(r5->Items(0)->Nome, Fill("NOME COM BRANCOS", 52));
+        QCOMPARE(r5->Items(0)->CPFResponsavel, QStringLiteral("11111111111"));
+        QCOMPARE(LerAFD671Marcacoes(arquivo("vazio.txt", QByteArray()))->Count(), 0);
+    }
+
+    void extrato()
+    {
+        QCOMPARE(NomeExtratoAFD(QDate(2024, 3, 1), QDate(2024, 3, 31), QDate(2024, 4, 5)),
+                 QStringLiteral("AFD_01032024_31032024_05042024.txt"));
+        const QString origem = arquivo("orig.txt", QStringList{
+            Cab1510() + "RESTO", M1510(1, "29022024", "0800", "012345678901"), M1510(2, "01032024", "0800", "012345678901") + "XX",
+            Nsr(3) + "4" + "01032024" + "0900" + "01032024" + "0910", M1510(4, "31032024", "2359", "012345678901"),
+            M1510(5, "3x032024", "0800", "012345678901"), M1510(6, "01042024", "0000", "012345678901")});
+        const QString destino = m_home.filePath("extrato.txt");
+        QCOMPARE(GerarExtratoAFD(origem, QDate(2024, 3, 1), QDate(2024, 3, 31), destino), 2);
+        QFile f(destino);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), (Cab1510() + "\r\n" + M1510(2, "01032024", "0800", "012345678901") + "\r\n"
+                               + M1510(4, "31032024", "2359", "012345678901") + "\r\n")
+                                  .toLatin1());
+        f.close();
+        // A range with no punch gives the header alone; a 671 file is refused.
+        QCOMPARE(GerarExtratoAFD(origem, QDate(2025, 1, 1), QDate(2025, 1, 2), destino), 0);
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, GerarExtratoAFD(arquivo("x671.txt", QStringList{Cab671()}), QDate(2024, 3, 1),
+                                                          QDate(2024, 3, 31), destino));
+    }
+
+    void selecaoEViaArquivo()
+    {
+        cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
+        TDMREP_Comunicacao *dm = cFuncoesModuloREP_Comunicacao::CriarDM();
+        // Two active clocks: nothing ticked; Confirmar ticks the current row.
+        dm->AbrirListaREP();
+        QCOMPARE(dm->QListaREP->recordCount(), 2);
+        QVERIFY(!dm->QListaREP->value("marcador").toBool());
+        {
+            TFSelecionaREP j(dm->DSListaREP);
+            j.show();
+            dm->QListaREP->moveTo(2);
+            QTest::keyClick(j.DBGridC1, Qt::Key_F9);
+            QVERIFY(!j.isVisible());
+            QCOMPARE(j.result(), int(QDialog::Accepted));
+            QVERIFY(dm->QListaREP->valueAt(1, dm->QListaREP->fieldIndex("marcador")).toBool());
+            QVERIFY(!dm->QListaREP->valueAt(0, dm->QListaREP->fieldIndex("marcador")).toBool());
+            QCOMPARE(dm->QListaREP->recNo(), 2);
+        }
+        // One active clock opens ticked; "Via Arquivo" imports the file picked for it.
+        m_banco.exec("UPDATE rep SET ativo = false WHERE codrep = 2");
+        const QString arq = arquivo("via.txt", QStringList{Cab1510(), M1510(1, "01032024", "0801", "098765432109")});
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        DefinirRespondedorArquivo([&](TDialogoArquivo, const QString &, const QString &) { return std::optional<QString>(arq); });
+        QList<int> exibidos;
+        cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados(
+            [&](const TResultadoImportacaoAFD &r) { exibidos << r.NaoEncontrados.size(); });
+        NaJanelaModal<TFSelecionaREP>([](TFSelecionaREP *j) {
+            QVERIFY(j);
+            QVERIFY(j->DBGridC1->dataSet()->value("marcador").toBool());
+            QTest::keyClick(j->DBGridC1, Qt::Key_Space); // untick
+            QTest::keyClick(j->DBGridC1, Qt::Key_Space); // tick again
+            j->BtnConfirmar->click();
+        });
+        cFuncoesModuloREP_Comunicacao::ReceberMarcacoesArquivo();
+        DefinirRespondedorArquivo({});
+        cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados({});
+        cFuncoesModuloREP_Comunicacao::LiberarDM();
+        QCOMPARE(prompts.textos(), QStringList({"Deseja Receber as Marcações dos REP Selecionados?",
+                                                "Localize o Arquivo Gerado no REP - RELOGIO 1510!", "Sincronização Concluída"}));
+        QCOMPARE(exibidos, QList<int>({1}));
+        QCOMPARE(linhas("SELECT codrep, nsr, coalesce(codrepfuncionario, 0) FROM repafdregistro3"), QStringList({"1|1|0"}));
+    }
+
+    void nsrInicial_data()
+    {
+        QTest::addColumn<bool>("controlid");
+        QTest::addColumn<int>("ultimo");
+        QTest::addColumn<int>("base");
+        QTest::addColumn<bool>("zerar");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("controlid vazio") << true << 0 << 0 << false << 0;
+        QTest::newRow("controlid 120") << true << 120 << 0 << false << 121;
+        QTest::newRow("rwtech 500") << false << 500 << 0 << false << 500;
+        QTest::newRow("rwtech base 200") << false << 500 << 200 << false << 300;
+        QTest::newRow("rwtech base 600") << false << 500 << 600 << false << 0;
+        QTest::newRow("rwtech zerar") << false << 500 << 0 << true << 0;
+        QTest::newRow("rwtech vazio") << false << 0 << 200 << false << 0;
+    }
+    void nsrInicial()
+    {
+        QFETCH(bool, controlid);
+        QFETCH(int, ultimo);
+        QFETCH(int, base);
+        QFETCH(bool, zerar);
+        QFETCH(int, esperado);
+        QCOMPARE(controlid ? cFuncoesModuloREP_Comunicacao::NSRInicialControlID(ultimo)
+                           : cFuncoesModuloREP_Comunicacao::NSRInicialRWTech(ultimo, base, zerar),
+                 esperado);
+    }
+
+    // "Via Relógio" against the RWTech simulator; the Control iD clock after it is where the
+    // user cancels the start-date question.
+    void coletaRelogios()
+    {
+        const QString chave = QStringLiteral("000102030405060708090A0B0C0D0E0F");
+        SimuladorRWTech sim;
+        sim.definirChave(chave);
+        const quint16 porta = sim.iniciar();
+        QVERIFY(porta > 0);
+        const QDateTime quando(QDate(2024, 3, 1), QTime(8, 0));
+        sim.adicionarMarcacao(1, 12345678901ULL, quando);
+        sim.adicionarMarcacao(2, 98765432109ULL, quando.addSecs(60));
+        sim.adicionarMarcacao(3, 12345678901ULL, quando.addSecs(3600));
+        m_banco.exec(QStringLiteral("UPDATE rep SET marca = 'RWTECH', enderecoip = '127.0.0.1', porta = '%1', "
+                                    "chave = '%2' WHERE codrep = 1").arg(porta).arg(chave));
+        m_banco.exec("UPDATE rep SET enderecoip = '127.0.0.1', porta = '1' WHERE codrep = 2");
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis) "
+                     "VALUES (1, 1, '2024-03-01', '08:00', '12345678901')");
+        cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
+        QStringList datas;
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial([&](const QString &anterior) {
+            datas << anterior;
+            return QStringLiteral("nao");
+        });
+        QList<int> exibidos;
+        cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados(
+            [&](const TResultadoImportacaoAFD &r) { exibidos << r.NaoEncontrados.size(); });
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFSelecionaREP>([](TFSelecionaREP *j) {
+            QVERIFY(j);
+            DataSet *ds = j->DBGridC1->dataSet();
+            for (int i = 1; i <= ds->recordCount(); ++i) {
+                ds->moveTo(i);
+                j->AlternarMarcador();
+            }
+            j->BtnConfirmar->click();
+        });
+        cFuncoesModuloREP_Comunicacao::ReceberMarcacoes();
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial({});
+        cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados({});
+        cFuncoesModuloREP_Comunicacao::LiberarDM();
+        sim.parar();
+        // The RWTech clock's new punches are in, the unknown PIS without employee; the cancel at
+        // the second clock ends the run without the closing message.
+        QCOMPARE(linhas("SELECT nsr, horamarcacao, coalesce(codrepfuncionario, 0) FROM repafdregistro3 "
+                        "WHERE codrep = 1 ORDER BY nsr"),
+                 QStringList({"1|08:00|0", "2|08:01|0", "3|09:00|10"}));
+        QCOMPARE(exibidos, QList<int>({1}));
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 3);
+        QCOMPARE(datas, QStringList({QString()}));
+        QCOMPARE(prompts.textos(), QStringList({"Deseja Receber as Marcações dos REP Selecionados?"}));
+    }
+
+    // "Via Relógio" on a Portaria 671 Control iD clock: the AFD from the NSR after the last one
+    // stored, imported under the 671 layout.
+    void coletaControlID()
+    {
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        sim.DefinirLogin("admin", "s3nha");
+        const QString afd = QStringList{Cab671(), M671(1, "2024-03-15T08:01:00-0300", "011122233344"),
+                                        M671(2, "2024-03-15T12:00:00-0300", "011122233344"),
+                                        M671(3, "2024-03-15T13:00:00-0300", "044433322211")}
+                                .join("\r\n")
+                            + "\r\n";
+        sim.DefinirAFD(afd);
+        sim.DefinirAFD671(afd);
+        m_banco.exec("UPDATE rep SET ativo = false WHERE codrep = 1");
+        m_banco.exec(QStringLiteral("UPDATE rep SET enderecoip = '127.0.0.1', porta = '%1', usuario = 'admin', "
+                                    "senha = 's3nha', ultimonsr = 1 WHERE codrep = 2").arg(sim.Porta()));
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis) "
+                     "VALUES (2, 1, '2024-03-15', '08:01', '55566677788')");
+        cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial([](const QString &) { return QString(); });
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFSelecionaREP>([](TFSelecionaREP *j) {
+            QVERIFY(j);
+            j->BtnConfirmar->click();
+        });
+        cFuncoesModuloREP_Comunicacao::ReceberMarcacoes();
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial({});
+        cFuncoesModuloREP_Comunicacao::LiberarDM();
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída"));
+        qint64 inicial = -1;
+        for (const auto &r : sim.Requisicoes())
+            if (r.rota == "get_afd") {
+                QCOMPARE(r.consulta.value("mode"), QStringLiteral("671"));
+                inicial = QJsonDocument::fromJson(r.corpo).object().value("initial_nsr").toInteger();
+            }
+        QCOMPARE(inicial, 2);
+        QCOMPARE(linhas("SELECT nsr, horamarcacao, codrepfuncionario FROM repafdregistro3 WHERE codrep = 2 ORDER BY nsr"),
+                 QStringList({"1|08:01|-", "2|12:00|20", "3|13:00|22"}));
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 2").toInt(), 3);
+    }
+
+    void gravaLista()
+    {
+        TListaMarcacoes lista;
+        lista.Add({0, "08:00:00", 7, "012345678901", "01/03/2024"});
+        lista.Add({0, "08:05:00", 8, "012345678901", "31/02/2024"}); // impossible date: never stored
+        lista.Add({0, "08:10:00", 9, "000000000000", "01/03/2024"});
+        TImportadorAFD imp(m_banco.db());
+        TResultadoImportacaoAFD r = imp.GravarLista(1, lista);
+        QCOMPARE(r.Registros[3], 2);
+        QCOMPARE(r.Rejeitadas.size(), 1);
+        QCOMPARE(r.Rejeitadas.at(0).NSR, QStringLiteral("8"));
+        QCOMPARE(linhas("SELECT nsr, to_char(datamarcacao, 'DD/MM/YYYY'), horamarcacao, coalesce(codrepfuncionario, 0) "
+                        "FROM repafdregistro3 ORDER BY nsr"),
+                 QStringList({"7|01/03/2024|08:00|10", "9|01/03/2024|08:10|0"}));
+        m_banco.exec("UPDATE rep SET ultimonsr = 20 WHERE codrep = 1");
+        r = imp.GravarLista(1, lista);
+        QCOMPARE(r.Registros[3], 0);
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 20);
+    }
+
+    // The start date is checked before any download; an empty one asks first.
+    void dataInicial()
+    {
+        PromptRecorder prompts;
+        TFDataInicial d{QString()};
+        d.show();
+        d.DateEdit1->setFocus();
+        QTest::keyClick(d.DateEdit1, Qt::Key_Home);
+        QTest::keyClicks(d.DateEdit1, "31022024");
+        QTest::keyClick(&d, Qt::Key_F9);
+        QVERIFY(d.isVisible());
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Data Inválida!"));
+        d.DateEdit1->clear();
+        d.DateEdit1->setFocus();
+        QTest::keyClick(d.DateEdit1, Qt::Key_Home);
+        QTest::keyClicks(d.DateEdit1, "15032024");
+        QTest::keyClick(&d, Qt::Key_F9);
+        QCOMPARE(d.Resposta, QStringLiteral("15/03/2024"));
+        QVERIFY(!d.isVisible());
+    }
+
+    void configuracaoREP()
+    {
+        m_banco.exec("DELETE FROM repconfiguracao");
+        // An empty table reads as the defaults and stays empty until saved.
+        TRepConfiguracao c = TRepConfiguracao::Ler(m_banco.db());
+        QCOMPARE(c.Codigo(), 0);
+        QVERIFY(c.Flag("naoabonardiatodomarcarcomotrabalhado"));
+        QCOMPARE(c.Valor("email_intervalo_minutos").toInt(), 5);
+        QCOMPARE(scalar("SELECT count(*) FROM repconfiguracao").toInt(), 0);
+        // Two workstations saving over an empty table make one row; the last save wins.
+        QSqlDatabase outra = m_banco.banco().abrirOutraConexao("outra_estacao");
+        TRepConfiguracao a = TRepConfiguracao::Ler(m_banco.db()), b = TRepConfiguracao::Ler(outra);
+        a.DefinirValor("zerarnsraorecebermarcacoes", true);
+        a.DefinirValor("email_smtp_senha", "segredo-smtp");
+        b.DefinirValor("email_intervalo_minutos", 9);
+        a.Gravar(m_banco.db());
+        b.Gravar(outra);
+        QCOMPARE(scalar("SELECT count(*) || '/' || max(email_intervalo_minutos) || '/' || bool_or(zerarnsraorecebermarcacoes) "
+                        "FROM repconfiguracao").toString(), QStringLiteral("1/9/false"));
+        a.Gravar(m_banco.db());
+        const TRepConfiguracao lida = TRepConfiguracao::Ler(m_banco.db());
+        QCOMPARE(lida.Valor("email_smtp_senha").toString(), QStringLiteral("segredo-smtp"));
+        QVERIFY(lida.Flag("zerarnsraorecebermarcacoes"));
+        QVERIFY(!lida.Resumo().contains("segredo-smtp"));
+        QVERIFY(lida.Resumo().contains("email_smtp_senha=***"));
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, a.DefinirValor("coluna; DROP TABLE rep", 1));
+    }
+};
+
+QTEST_MAIN(TstImportacaoAFD)
+#include "tst_importacaoafd.moc"
