@@ -228,6 +228,9 @@ TControleCampo TFabricaCampos::Criar(const TCampoCadastro &c, DataSource *Fonte,
         auto *cb = new TDBComboBoxC(Pai);
         cb->setEditable(c.ComboLivre);
         cb->addItems(c.Itens);
+        // Its fixed items give its width already before it is shown (the columns side by side
+        // are balanced on it).
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         cb->Valores = c.Valores;
         r.Controle = r.Elemento = cb;
         opcoes = cb;
@@ -278,6 +281,7 @@ QHash<QString, TControleCampo> TFabricaCampos::Montar(const QList<TCampoCadastro
     QHash<QString, Pagina> paginas;
     Pagina semAba{raiz, Painel};
     QGridLayout *grade = nullptr;
+    QList<QGridLayout *> grades;
     QWidget *donoGrade = nullptr;
     QString abaAtual, grupoAtual;
     int linha = -1, coluna = 0;
@@ -298,6 +302,7 @@ QHash<QString, TControleCampo> TFabricaCampos::Montar(const QList<TCampoCadastro
         if (novaPagina || c.Grupo != grupoAtual) {
             Pagina &p = c.Aba.isEmpty() ? semAba : paginas[c.Aba];
             grade = new QGridLayout;
+            grades << grade;
             if (c.Grupo.isEmpty()) {
                 donoGrade = p.dono;
                 p.layout->addLayout(grade);
@@ -331,6 +336,19 @@ QHash<QString, TControleCampo> TFabricaCampos::Montar(const QList<TCampoCadastro
         grade->addWidget(r.Elemento, linha, coluna + 1);
         grade->setColumnStretch(coluna + 1, 1);
         feitos.insert(c.Coluna, r);
+    }
+    // Fields side by side get columns of one width: otherwise a window sized to its contents
+    // leaves a long combo's column wide and the edits beside it narrow.
+    for (QGridLayout *g : std::as_const(grades)) {
+        if (g->columnCount() < 4)
+            continue;
+        int largura = 0;
+        for (int col = 1; col < g->columnCount(); col += 2)
+            for (int lin = 0; lin < g->rowCount(); ++lin)
+                if (QLayoutItem *it = g->itemAtPosition(lin, col); it && it->widget())
+                    largura = std::max(largura, it->widget()->sizeHint().width());
+        for (int col = 1; col < g->columnCount(); col += 2)
+            g->setColumnMinimumWidth(col, largura);
     }
     for (const Pagina &p : std::as_const(paginas))
         p.layout->addStretch(1);

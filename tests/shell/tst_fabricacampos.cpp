@@ -383,6 +383,29 @@ private Q_SLOTS:
         QVERIFY(alfa->minimumWidth() >= QFontMetrics(negrito).horizontalAdvance(alfa->text()));
     }
 
+    // Fields side by side share one width when the window takes its contents' size: a long
+    // combo on the left does not leave the edits on the right narrow.
+    void colunasDeUmaLargura()
+    {
+        QWidget painel;
+        DataSource fonte(nullptr);
+        const auto feitos = TFabricaCampos::Montar(
+            {{.Coluna = "marca", .Titulo = "Marca", .Tipo = tcCombo,
+              .Itens = {QString(), QStringLiteral("Um nome de item bem comprido para a coluna")}},
+             {.Coluna = "modelo", .Titulo = "Modelo", .MesmaLinha = true},
+             {.Coluna = "ip", .Titulo = "IP"},
+             {.Coluna = "senha", .Titulo = "Senha", .Tipo = tcSecreto, .MesmaLinha = true}},
+            &fonte, &painel);
+        painel.resize(painel.sizeHint());
+        painel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&painel));
+        const int esquerda = feitos.value("marca").Elemento->width();
+        QVERIFY(esquerda > 200);
+        QCOMPARE(feitos.value("modelo").Elemento->width(), esquerda);
+        QCOMPARE(feitos.value("ip").Elemento->width(), esquerda);
+        QCOMPARE(feitos.value("senha").Elemento->width(), esquerda);
+    }
+
     // The time edit: only digits go in, and the text the field gets from what the mask shows.
     void textoHora_data()
     {

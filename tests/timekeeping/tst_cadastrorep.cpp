@@ -85,7 +85,7 @@ private Q_SLOTS:
 
     // A new clock proposes port 80, Portaria 1510, active, NSRs 0 and the cloud address; its
     // key, password and token echo as passwords; the two buttons without their routine are
-    // disabled.
+    // disabled; its two columns of fields are equally wide.
     void novoRelogio()
     {
         TModuloREP m(JanelasREP());
@@ -107,6 +107,9 @@ private Q_SLOTS:
             QVERIFY(!j->BtnTestarToken->isEnabled());
             QVERIFY(!j->BtnAjuda->isEnabled());
             QCOMPARE(j->findChild<QComboBox *>("edtmarca")->count(), 13);
+            // The right column's edits as wide as the left's, the brand's long names included.
+            QCOMPARE(edit(j, "modelo")->width(), j->findChild<QComboBox *>("edtmarca")->width());
+            QCOMPARE(edit(j, "senha")->width(), edit(j, "usuario")->width());
             visto = true;
             j->BtnCancelar->click();
         });

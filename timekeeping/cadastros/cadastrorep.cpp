@@ -24,6 +24,9 @@ TFCadastroREP::TFCadastroREP(TModuloREP &modulo, QWidget *parent)
     BtnTestarToken = CriarBotaoDialogo(PainelSuperior, QStringLiteral("BtnTestarToken"), QStringLiteral("Testar Token"));
     BtnAjuda = CriarBotaoDialogo(PainelSuperior, QStringLiteral("BtnAjuda"), QStringLiteral("Ajuda"));
     auto *botoes = new QHBoxLayout;
+    // In line with the fields above them.
+    const QMargins margens = campos->layout()->contentsMargins();
+    botoes->setContentsMargins(margens.left(), 0, margens.right(), 0);
     botoes->addWidget(BtnTestarToken);
     botoes->addStretch(1);
     botoes->addWidget(BtnAjuda);
