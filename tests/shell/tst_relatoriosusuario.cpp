@@ -121,8 +121,13 @@ void TstRelatoriosUsuario::init()
     modulo().ModuloRelatorio = "Cidade";
 }
 
+// Waits for windows still pending when a test ends belong to it: they give up (their captures
+// are gone) instead of acting on the next test's windows.
+static int geracaoEspera = 0;
+
 void TstRelatoriosUsuario::cleanup()
 {
+    ++geracaoEspera;
     m_listaCidades.reset();
     m_cidades.reset();
     GanchosJanelas() = TGanchosJanelas();
@@ -523,7 +528,9 @@ void Retratar(QWidget *w, const QString &nome)
 template <class T>
 void QuandoAbrir(std::function<void(T *)> fn, int tentativas = 200)
 {
-    QTimer::singleShot(5, qApp, [fn, tentativas] {
+    QTimer::singleShot(5, qApp, [fn, tentativas, geracao = geracaoEspera] {
+        if (geracao != geracaoEspera)
+            return;
         auto *modal = qobject_cast<T *>(QApplication::activeModalWidget());
         if (!modal) {
             if (tentativas > 0)
