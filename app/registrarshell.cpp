@@ -2,6 +2,7 @@
 
 #include "collection/comunicacao.h"
 #include "devices/janelas/ajudaidface.h"
+#include "devices/janelas/rep_biometria.h"
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/emitente.h"
 #include "shell/copiaseguranca.h"
@@ -29,6 +30,7 @@ void RegistrarRotinasShell()
     RegistrarRotinasUsuario();
     RegistrarCadastrosPonto();
     RegistrarEspelho();
+    RegistrarBiometria();
     cFuncoesModuloREP_Comunicacao::Registrar();
     Acoes::Registrar<Acoes::ExibirAjudaIDFace>(Acoes::ExibirAjudaIDFaceNome, [](const QString &Modelo, const QString &Marca) {
         TFAjudaIDFace::ExibirAjuda(Modelo, Marca, JanelaPrincipal());

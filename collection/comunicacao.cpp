@@ -348,6 +348,41 @@ void DefinirPerguntaDataInicial(std::function<QString(const QString &)> pergunta
     g_dataInicial.clear();
 }
 
+namespace {
+
+// One clock of "Via Relógio": its punches from the NSR after the last one stored.
+void coletarRelogio(TDMREP_Comunicacao *dm, DataSet *q, const QString &familia, const QString &data, int ultimo,
+                    bool zerar, bool &carregando, int &falhas)
+{
+    const int codrep = q->value(QStringLiteral("codrep")).toInt();
+    const QString portaria = q->value(QStringLiteral("portaria")).toString();
+    if (familia == u"CONTROLID") {
+        const int nsr = NSRInicialControlID(ultimo);
+        Carregando(TCInicio);
+        carregando = true;
+        TextoCarregando(QStringLiteral("Lendo Marcações..."));
+        const QString arquivo = dm->RelogioPontoC1.BaixaAFD(data, nsr);
+        TextoCarregando(QStringLiteral("Gravando Marcações..."));
+        const bool ok = ImportarArquivoAFD(codrep, arquivo, portaria);
+        Carregando(TCFim);
+        carregando = false;
+        if (!ok)
+            ++falhas;
+    } else if (familia == u"RWTECH") {
+        const int nsr = NSRInicialRWTech(ultimo, q->value(QStringLiteral("basensr")).toInt(), zerar);
+        TListaMarcacoes lista;
+        int total = 0;
+        const bool lidas = dm->TavinorREP1.LerMarcacoes(nsr, lista, total);
+        // What arrived before a clock error is stored all the same: the next run starts after
+        // it. The clock still counts as failed.
+        const bool gravadas = (!lidas && lista.isEmpty()) || GravaArquivoAFD(codrep, lista, portaria, total);
+        if (!lidas || !gravadas)
+            ++falhas;
+    }
+}
+
+} // namespace
+
 void ReceberMarcacoes()
 {
     bool carregando = false;
@@ -364,7 +399,6 @@ void ReceberMarcacoes()
         for (q->first(); !q->eof(); q->next()) {
             if (!q->value(QStringLiteral("marcador")).toBool())
                 continue;
-            const int codrep = q->value(QStringLiteral("codrep")).toInt();
             const QString portaria = q->value(QStringLiteral("portaria")).toString();
             const int ultimo = q->value(QStringLiteral("ultimonsr")).toInt();
             QString familia;
@@ -378,27 +412,23 @@ void ReceberMarcacoes()
                 ++falhas;
                 continue;
             }
+            QString data;
             if (familia == u"CONTROLID") {
-                const int nsr = NSRInicialControlID(ultimo);
-                const QString data = PerguntarDataInicial();
+                data = PerguntarDataInicial();
                 if (data == u"nao")
                     return;
-                Carregando(TCInicio);
-                carregando = true;
-                TextoCarregando(QStringLiteral("Lendo Marcações..."));
-                const QString arquivo = dm->RelogioPontoC1.BaixaAFD(data, nsr);
-                TextoCarregando(QStringLiteral("Gravando Marcações..."));
-                const bool ok = ImportarArquivoAFD(codrep, arquivo, portaria);
-                Carregando(TCFim);
+            }
+            // A clock that cannot be reached or fails mid-way is reported and counted; the
+            // clocks after it are still collected.
+            try {
+                coletarRelogio(dm, q, familia, data, ultimo, zerar, carregando, falhas);
+            } catch (...) {
+                if (carregando)
+                    Carregando(TCFim);
                 carregando = false;
-                if (!ok)
-                    ++falhas;
-            } else if (familia == u"RWTECH") {
-                const int nsr = NSRInicialRWTech(ultimo, q->value(QStringLiteral("basensr")).toInt(), zerar);
-                TListaMarcacoes lista;
-                int total = 0;
-                if (dm->TavinorREP1.LerMarcacoes(nsr, lista, total) && !GravaArquivoAFD(codrep, lista, portaria, total))
-                    ++falhas;
+                Logar(QStringLiteral("ReceberMarcacoes"),
+                      QStringLiteral("REP %1: %2").arg(q->value(QStringLiteral("descricao")).toString(), TextoExcecaoAtual()));
+                ++falhas;
             }
         }
         if (falhas == 0)

@@ -167,3 +167,19 @@ bool ValidaDocumentoCampo(QString &Valor, bool EmEdicao)
         Valor = FormatarCPFCNPJ(Valor);
     return true;
 }
+
+bool PISValido(const QString &Digitos)
+{
+    if (Digitos.size() != 11)
+        return false;
+    static constexpr int pesos[10] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    int soma = 0;
+    for (int i = 0; i < 11; ++i)
+        if (!Digitos.at(i).isDigit() || Digitos.at(i).unicode() > '9')
+            return false;
+    for (int i = 0; i < 10; ++i)
+        soma += (Digitos.at(i).unicode() - '0') * pesos[i];
+    const int resto = 11 - soma % 11;
+    const int digito = resto >= 10 ? 0 : resto;
+    return Digitos.at(10).unicode() - '0' == digito;
+}

@@ -7,6 +7,7 @@
 #include <any>
 #include <functional>
 
+class DataSource;
 class QWidget;
 class TDBLookupComboBoxC;
 
@@ -47,6 +48,10 @@ using GerarRelatorio = std::function<void(const QDate &dtpInicial, const QDate &
                                           const QDate &finalbh, bool saldobh, bool IgnorarDadosSalvos,
                                           const QString &tipo, bool SomenteSaldo, const QList<int> &funcionarios,
                                           const std::function<void(const QString &)> &progresso)>;
+// A child list embedded in a tab of its parent's register window: ChamaLista(the tab page,
+// the parent's code, the parent window's data source) shows it, LiberaLista (a Rotina)
+// frees it.
+using ChamaListaFilho = std::function<void(QWidget *Painel, int CodigoPai, DataSource *DSPai)>;
 
 // Registry names. Registered under these names and with the types above.
 // Shell (registers, employer, backup, calculator, per-user layouts).
@@ -93,6 +98,9 @@ inline const QString ChamaDadosFuncionario = QStringLiteral("TREP_Relatorio.cham
 inline const QString GerarRelatorioNome = QStringLiteral("TREP_Relatorio.GerarRelatorio");
 
 // Clock drivers.
+// The employee's fingerprints in the "Biometria" tab of the employee window.
+inline const QString BiometriaChamaLista = QStringLiteral("cFuncoesModuloREP_Biometria.ChamaLista");
+inline const QString BiometriaLiberaLista = QStringLiteral("cFuncoesModuloREP_Biometria.LiberaLista");
 inline const QString ExibirAjudaIDFaceNome = QStringLiteral("TFAjudaIDFace.ExibirAjuda");
 
 // Punch collection, cloud, receipts and legal files.

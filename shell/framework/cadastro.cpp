@@ -86,11 +86,11 @@ TDMCadastro::TDMCadastro(const TDescricaoCadastro &d, const QSqlDatabase &db, QO
 
 // ---------------------------------------------------------------- TCadastro
 
-void TCadastro::GravaCadastro(DataSource *ListaChamada, const QString &Modulo, const QString &Tabela,
+bool TCadastro::GravaCadastro(DataSource *ListaChamada, const QString &Modulo, const QString &Tabela,
                               DataSet *TabCadastro, const QString &CampoCodigo, QWidget *Formulario,
-                              bool FecharCadastro)
+                              bool FecharCadastro, const TGanchosGravacao &Ganchos)
 {
-    guarded(Modulo, Tabela, QStringLiteral("Gravar"), [&] {
+    return guarded(Modulo, Tabela, QStringLiteral("Gravar"), [&] {
         if (!TabCadastro)
             Falhar(QStringLiteral("Registro não informado."));
         if (TabCadastro->isEditing()) {
@@ -101,7 +101,11 @@ void TCadastro::GravaCadastro(DataSource *ListaChamada, const QString &Modulo, c
             const int codigo = TabCadastro->value(CampoCodigo).toInt();
             Transacao t(TabCadastro->database());
             GravarHistorico(*TabCadastro, Modulo, Tabela, tipo, 0, codigo);
+            if (Ganchos.AntesDeAplicar)
+                Ganchos.AntesDeAplicar(tipo == thInsercao);
             TabCadastro->applyUpdates();
+            if (Ganchos.DepoisDeAplicar)
+                Ganchos.DepoisDeAplicar(tipo == thInsercao);
             t.confirmar();
         }
         if (FecharCadastro) {

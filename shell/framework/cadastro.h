@@ -71,9 +71,15 @@ public:
 
     // Writes the history row and the change in one transaction (insert or edit state only),
     // then closes the window with the success message and repositions the calling list.
-    static void GravaCadastro(DataSource *ListaChamada, const QString &Modulo, const QString &Tabela,
+    // A register's own writes join that transaction through Ganchos; a failure of one undoes the
+    // whole save. False when nothing was saved.
+    struct TGanchosGravacao {
+        std::function<void(bool Insercao)> AntesDeAplicar; // before the change is written
+        std::function<void(bool Insercao)> DepoisDeAplicar;
+    };
+    static bool GravaCadastro(DataSource *ListaChamada, const QString &Modulo, const QString &Tabela,
                               DataSet *TabCadastro, const QString &CampoCodigo, QWidget *Formulario,
-                              bool FecharCadastro);
+                              bool FecharCadastro, const TGanchosGravacao &Ganchos = {});
     // Gives a cancelled insert's number back to the sequence and says so.
     static void CancelarCadastro(const QString &Modulo, const QString &Tabela, DataSet *TabCadastro,
                                  const QString &CampoCodigo);

@@ -14,6 +14,8 @@
 #include "registrocidadeteste.h"
 #include "controlid/simuladorcontrolid.h"
 #include "rwtech/simuladorrwtech.h"
+
+#include <QTcpServer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include "shell/framework/dbgridc.h"
@@ -463,6 +465,38 @@ private slots:
         QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 3);
         QCOMPARE(datas, QStringList({QString()}));
         QCOMPARE(prompts.textos(), QStringList({"Deseja Receber as Marcações dos REP Selecionados?"}));
+    }
+
+    // A clock that does not answer is a failed collection: the run must not end with
+    // "Sincronização Concluída".
+    void coletaRelogioSemResposta()
+    {
+        QTcpServer fechado;
+        QVERIFY(fechado.listen(QHostAddress::LocalHost));
+        const quint16 porta = fechado.serverPort();
+        fechado.close();
+        m_banco.exec(QStringLiteral("UPDATE rep SET marca = 'RWTECH', enderecoip = '127.0.0.1', porta = '%1', "
+                                    "chave = '000102030405060708090A0B0C0D0E0F' WHERE codrep = 1").arg(porta));
+        m_banco.exec("UPDATE rep SET ativo = false WHERE codrep = 2");
+        cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFSelecionaREP>([](TFSelecionaREP *j) {
+            QVERIFY(j);
+            DataSet *ds = j->DBGridC1->dataSet();
+            for (int i = 1; i <= ds->recordCount(); ++i) {
+                ds->moveTo(i);
+                if (ds->value(QStringLiteral("codrep")).toInt() == 1)
+                    j->AlternarMarcador();
+            }
+            j->BtnConfirmar->click();
+        });
+        cFuncoesModuloREP_Comunicacao::ReceberMarcacoes();
+        cFuncoesModuloREP_Comunicacao::LiberarDM();
+        QVERIFY(!prompts.textos().contains(QStringLiteral("Sincronização Concluída")));
+        QVERIFY2(prompts.textos().last().startsWith(QStringLiteral("Sincronização não concluída")),
+                 qPrintable(prompts.textos().join(" / ")));
+        QCOMPARE(scalar("SELECT count(*) FROM repafdregistro3").toInt(), 0);
     }
 
     // "Via Relógio" on a Portaria 671 Control iD clock: the AFD from the NSR after the last one

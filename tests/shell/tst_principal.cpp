@@ -432,9 +432,9 @@ private Q_SLOTS:
         QVERIFY(principal->AcaoMenu(QStringLiteral("Configurações/Gerais/Emitente"))->isEnabled());
         QVERIFY(principal->AcaoMenu(QStringLiteral("Configurações/Gerais/Cidade"))->isEnabled());
         QVERIFY(principal->AcaoMenu(QStringLiteral("Gerenciar/Feriado"))->isEnabled());
-        for (const char *b : {"btnCargo", "btnSetor", "btnFeriado"})
+        QVERIFY(principal->AcaoMenu(QStringLiteral("Configurações/Gerais/Horário Vigência"))->isEnabled());
+        for (const char *b : {"btnCargo", "btnSetor", "btnFeriado", "btnFuncionario"})
             QVERIFY2(principal->Botao(QString::fromLatin1(b))->isEnabled(), b);
-        QVERIFY(!principal->Botao(QStringLiteral("btnFuncionario"))->isEnabled());
         QVERIFY(!principal->AcaoMenu(QStringLiteral("Gerenciar/Banco de Horas"))->isEnabled());
         delete w;
         QCOMPARE(JanelaPrincipal(), nullptr);

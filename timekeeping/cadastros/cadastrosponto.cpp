@@ -1,9 +1,12 @@
 #include "timekeeping/cadastros/cadastrosponto.h"
 
 #include "core/base/erros.h"
+#include "shell/framework/acoes.h"
 #include "shell/janelas/janelaspadrao.h"
 #include "timekeeping/cadastros/cadastrorep.h"
+#include "timekeeping/cadastros/cadastrorep_funcionario.h"
 #include "timekeeping/cadastros/cadastrorep_horario.h"
+#include "timekeeping/cadastros/repfuncionariohorariovigencia.h"
 
 namespace {
 
@@ -81,4 +84,9 @@ void RegistrarCadastrosPonto()
     RegistrarAcoes(ModuloREP());
     RegistrarAcoes(ModuloJustificativa());
     RegistrarAcoes(ModuloMotivo());
+    RegistrarAcoes(REP_Funcionario());
+    Acoes::Registrar<Acoes::Rotina>(Acoes::HorarioVigencia, [](QWidget *dono) {
+        guarded(QStringLiteral("Vigência de Horário"), QStringLiteral("repfuncionariohorariovigencia"),
+                QStringLiteral("HorarioVigencia1Click"), [&] { AbrirVigenciaHorario(dono); });
+    });
 }

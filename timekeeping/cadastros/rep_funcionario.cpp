@@ -1,8 +1,12 @@
 #include "timekeeping/cadastros/rep_funcionario.h"
 
+#include "core/base/documentos.h"
 #include "core/base/erros.h"
+#include "core/base/funcoesuteis.h"
+#include "core/base/interacao.h"
 #include "core/dados/consultahistorico.h"
 #include "shell/framework/controles.h"
+#include "shell/framework/formhelpers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,6 +18,46 @@ namespace {
 const QString kModulo = QStringLiteral("Funcionário");
 const QString kTabela = QStringLiteral("repfuncionario");
 const QString kMarcado = QStringLiteral("marcado");
+
+// A prepared statement with its values bound by name, run at once.
+QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QList<QPair<QString, QVariant>> &valores)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        Falhar(QStringLiteral("Erro ao preparar a consulta: %1").arg(q.lastError().text()));
+    for (const auto &[nome, valor] : valores)
+        q.bindValue(QLatin1Char(':') + nome, valor);
+    if (!q.exec())
+        Falhar(QStringLiteral("Erro ao gravar em %1: %2").arg(kTabela, q.lastError().text()));
+    return q;
+}
+
+QDate dia(const QDate &d)
+{
+    return d.isValid() ? d : QDate::currentDate();
+}
+
+// Codes below 1 are stored empty.
+QVariant codigoOuNulo(int codigo)
+{
+    return codigo < 1 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(codigo);
+}
+
+int vigente(const QString &coluna, int CodFuncionario, const QDate &Data, const QSqlDatabase &db)
+{
+    // coluna is one of two fixed names, never user data.
+    QSqlQuery q = executar(db,
+                           QStringLiteral("SELECT %1 FROM repfuncionariohorariovigencia WHERE codrepfuncionario = "
+                                          ":codfunc   AND :data BETWEEN datainicio AND COALESCE(datafim, '5000-01-01') "
+                                          "ORDER BY datainicio DESC LIMIT 1")
+                               .arg(coluna),
+                           {{"codfunc", CodFuncionario}, {"data", Data}});
+    if (q.next() && q.value(0).toInt() > 0)
+        return q.value(0).toInt();
+    QSqlQuery f = executar(db, QStringLiteral("SELECT %1 FROM repfuncionario WHERE codrepfuncionario = :codfunc").arg(coluna),
+                           {{"codfunc", CodFuncionario}});
+    return f.next() ? f.value(0).toInt() : 0;
+}
 
 // The list's columns; dates as "DD/MM/YYYY" text.
 const QString kColunasLista = QStringLiteral(
@@ -288,4 +332,211 @@ QString TREP_Funcionario::ApenasNumeros(const QString &Texto)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             r += c;
     return r;
+}
+
+void TREP_Funcionario::Gravar(bool FecharCadastro)
+{
+    Gravar(FecharCadastro, 0);
+}
+
+QDate TREP_Funcionario::PerguntarInicioVigencia()
+{
+    QString valor = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (!ObterValorCampo(QStringLiteral("O horário ou perfil de parâmetros deste colaborador foi alterado.\n"
+                                        "Informe a data de início da vigência do novo horário (DD/MM/AAAA):\n"
+                                        "(Espelhos anteriores a esta data manterão o horário antigo)"),
+                         QStringLiteral("Vigência do Novo Horário"), valor, 10))
+        return QDate::currentDate();
+    const QDate d = QDate::fromString(valor.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? d : QDate::currentDate();
+}
+
+bool TREP_Funcionario::VerificarPIS()
+{
+    CriarDM();
+    DataSet *t = DM()->Tab;
+    if (!t->isActive() || t->isEmpty())
+        return true;
+    const QString digitos = ApenasNumeros(t->value(QStringLiteral("pis")).toString());
+    if (t->isEditing() && digitos != t->value(QStringLiteral("pis")).toString())
+        t->setValue(QStringLiteral("pis"), digitos);
+    if (!digitos.isEmpty() && digitos.size() < 11) {
+        MostrarAlerta(QStringLiteral("Informe 11 digitos no campo PIS"), TAPressioneESC);
+        return false;
+    }
+    if (digitos.isEmpty())
+        return true;
+    QSqlQuery q(t->database());
+    if (q.exec(QStringLiteral("select naotestarpiscadastro from repconfiguracao limit 1")) && q.next()
+        && q.value(0).toBool())
+        return true;
+    // A leading zero weighs nothing in the check: the 11 digits are checked as they are.
+    if (!PISValido(digitos))
+        MostrarAlerta(QStringLiteral("Pis Incorreto, Verifique e Informe Novamente!"), TAPressioneESC);
+    return true;
+}
+
+void TREP_Funcionario::Gravar(bool FecharCadastro, int codfuncionario)
+{
+    CriarDM();
+    QWidget *form = FCadastro;
+    DataSet *tab = DM()->Tab;
+    bool prosseguir = false;
+    bool mudou = false;
+    int horarioAntigo = 0, parametroAntigo = 0;
+    QDate admissao, inicio = QDate::currentDate();
+    guarded(Modulo(), Tabela(), QStringLiteral("Gravar"), [&] {
+        if (!form)
+            Falhar(QStringLiteral("A janela de cadastro não está aberta."));
+        if (!VerificarPIS())
+            return;
+        if (!VerificaCamposObrigatorios(form) || !ConfirmacoesProprias()
+            || !VerificaRegistroExistente(Tabela(), CampoCodigo(), QString(), form) || !VerificacoesProprias())
+            return;
+        admissao = tab->value(QStringLiteral("dataadmissao")).toDate();
+        if (tab->state() == DataSetState::Edit) {
+            int cod = tab->value(CampoCodigo()).toInt();
+            if (cod == 0)
+                cod = codfuncionario;
+            QSqlQuery q = executar(tab->database(),
+                                   QStringLiteral("SELECT codrephorario, codrepparametros, dataadmissao FROM "
+                                                  "repfuncionario WHERE codrepfuncionario = :cod"),
+                                   {{"cod", cod}});
+            if (q.next()) {
+                horarioAntigo = q.value(0).toInt();
+                parametroAntigo = q.value(1).toInt();
+                admissao = q.value(2).toDate();
+                mudou = tab->value(QStringLiteral("codrephorario")).toInt() != horarioAntigo
+                        || tab->value(QStringLiteral("codrepparametros")).toInt() != parametroAntigo;
+            }
+            if (!admissao.isValid())
+                admissao = QDate::currentDate();
+            if (mudou)
+                inicio = PerguntarInicioVigencia();
+        }
+        prosseguir = true;
+    });
+    if (!prosseguir)
+        return;
+    auto *jr = dynamic_cast<TJanelaRegistro *>(form);
+    TGanchosGravacao ganchos;
+    ganchos.AntesDeAplicar = [&](bool) {
+        // The periods are written below: the table's trigger stands aside for this transaction.
+        executar(tab->database(), QStringLiteral("select set_config('prontivex.vigencia_pelo_cadastro', 'on', true)"), {});
+    };
+    ganchos.DepoisDeAplicar = [&](bool insercao) {
+        int cod = tab->value(CampoCodigo()).toInt();
+        if (cod <= 0)
+            cod = codfuncionario;
+        const int horario = tab->value(QStringLiteral("codrephorario")).toInt();
+        const int parametros = tab->value(QStringLiteral("codrepparametros")).toInt();
+        if (insercao) {
+            GravarVigenciaInicial(cod, horario, parametros, admissao);
+            VincularRelogiosAtivos(cod);
+        } else if (mudou) {
+            AtualizarVigencia(cod, horarioAntigo, parametroAntigo, horario, parametros, admissao, inicio);
+        }
+        executar(tab->database(), QStringLiteral("select set_config('prontivex.vigencia_pelo_cadastro', '', true)"), {});
+    };
+    GravaCadastro(jr ? jr->ListaChamada : nullptr, Modulo(), Tabela(), tab, CampoCodigo(), form, FecharCadastro,
+                  ganchos);
+}
+
+void TREP_Funcionario::GravarVigenciaInicial(int ACodFuncionario, int ACodHorario, int ACodParametros,
+                                             const QDate &ADataAdmissao)
+{
+    if (ACodFuncionario < 1 || ACodHorario < 1)
+        return;
+    executar(database(),
+             QStringLiteral("INSERT INTO repfuncionariohorariovigencia (codrepfuncionario, codrephorario, "
+                            "codrepparametros, datainicio, datafim, created_at, updated_at) VALUES (:codfunc, "
+                            ":codhorario, :codparam, :datainicio, NULL, NOW(), NOW())"),
+             {{"codfunc", ACodFuncionario},
+              {"codhorario", ACodHorario},
+              {"codparam", codigoOuNulo(ACodParametros)},
+              {"datainicio", dia(ADataAdmissao)}});
+}
+
+void TREP_Funcionario::AtualizarVigencia(int ACodFuncionario, int AHorarioAntigo, int AParametroAntigo,
+                                         int ANovoHorario, int ANovoParametro, const QDate &ADataAdmissao,
+                                         const QDate &ANovaDataInicio)
+{
+    if (ACodFuncionario <= 0 || ANovoHorario <= 0)
+        return;
+    const QSqlDatabase db = database();
+    const QDate inicio = dia(ANovaDataInicio);
+    const QDate fim = inicio.addDays(-1);
+    QSqlQuery n = executar(db, QStringLiteral("SELECT COUNT(*) FROM repfuncionariohorariovigencia WHERE "
+                                              "codrepfuncionario = :codfunc"),
+                           {{"codfunc", ACodFuncionario}});
+    const int periodos = n.next() ? n.value(0).toInt() : 0;
+    if (periodos == 0) {
+        if (AHorarioAntigo > 0)
+            executar(db,
+                     QStringLiteral("INSERT INTO repfuncionariohorariovigencia (codrepfuncionario, codrephorario, "
+                                    "codrepparametros, datainicio, datafim, created_at, updated_at) VALUES (:codfunc, "
+                                    ":codhorario, :codparam, :datainicio, :datafim, NOW(), NOW())"),
+                     {{"codfunc", ACodFuncionario},
+                      {"codhorario", AHorarioAntigo},
+                      {"codparam", codigoOuNulo(AParametroAntigo)},
+                      {"datainicio", ADataAdmissao.isValid() ? ADataAdmissao : inicio.addDays(-3650)},
+                      {"datafim", fim}});
+    } else {
+        executar(db,
+                 QStringLiteral("UPDATE repfuncionariohorariovigencia SET datafim = :datafim, updated_at = NOW() "
+                                "WHERE codrepfuncionario = :codfunc   AND (datafim IS NULL OR datafim >= :novadata)"),
+                 {{"datafim", fim}, {"codfunc", ACodFuncionario}, {"novadata", inicio}});
+    }
+    executar(db,
+             QStringLiteral("INSERT INTO repfuncionariohorariovigencia (codrepfuncionario, codrephorario, "
+                            "codrepparametros, datainicio, datafim, created_at, updated_at) VALUES (:codfunc, "
+                            ":codhorario, :codparam, :datainicio, NULL, NOW(), NOW())"),
+             {{"codfunc", ACodFuncionario},
+              {"codhorario", ANovoHorario},
+              {"codparam", codigoOuNulo(ANovoParametro)},
+              {"datainicio", inicio}});
+}
+
+void TREP_Funcionario::VincularRelogiosAtivos(int ACodFuncionario)
+{
+    if (ACodFuncionario < 1)
+        return;
+    executar(database(),
+             QStringLiteral("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) "
+                            "SELECT r.codrep, :codfunc, :codigonorep FROM rep r WHERE r.ativo = True ORDER BY r.codrep"),
+             {{"codfunc", ACodFuncionario}, {"codigonorep", ACodFuncionario}});
+}
+
+int HorarioVigente(int CodFuncionario, const QDate &Data, const QSqlDatabase &db)
+{
+    return vigente(QStringLiteral("codrephorario"), CodFuncionario, Data, db);
+}
+
+int ParametroVigente(int CodFuncionario, const QDate &Data, const QSqlDatabase &db)
+{
+    return vigente(QStringLiteral("codrepparametros"), CodFuncionario, Data, db);
+}
+
+QList<TVigenciaDia> VigenciasNoPeriodo(int CodFuncionario, const QDate &Inicio, const QDate &Fim, const QSqlDatabase &db)
+{
+    QList<TVigenciaDia> dias;
+    if (!Inicio.isValid() || !Fim.isValid() || Fim < Inicio)
+        return dias;
+    QSqlQuery q = executar(
+        db,
+        QStringLiteral(
+            "SELECT g.d::date, f.codrephorario, f.codrepparametros, "
+            "(SELECT v.codrephorario FROM repfuncionariohorariovigencia v WHERE v.codrepfuncionario = f.codrepfuncionario "
+            "AND g.d BETWEEN v.datainicio AND COALESCE(v.datafim, '5000-01-01') ORDER BY v.datainicio DESC LIMIT 1), "
+            "(SELECT v.codrepparametros FROM repfuncionariohorariovigencia v WHERE v.codrepfuncionario = "
+            "f.codrepfuncionario AND g.d BETWEEN v.datainicio AND COALESCE(v.datafim, '5000-01-01') "
+            "ORDER BY v.datainicio DESC LIMIT 1) "
+            "FROM generate_series(CAST(:inicio AS date), CAST(:fim AS date), interval '1 day') AS g(d) "
+            "CROSS JOIN repfuncionario f WHERE f.codrepfuncionario = :codfunc ORDER BY 1"),
+        {{"inicio", Inicio}, {"fim", Fim}, {"codfunc", CodFuncionario}});
+    while (q.next()) {
+        const int h = q.value(3).toInt(), p = q.value(4).toInt();
+        dias.append({q.value(0).toDate(), h > 0 ? h : q.value(1).toInt(), p > 0 ? p : q.value(2).toInt()});
+    }
+    return dias;
 }

@@ -88,12 +88,58 @@ public:
     // The text with every character outside "0" to "9" removed.
     static QString ApenasNumeros(const QString &Texto);
 
+    // The save ("Confirmar" closing, the navigation buttons not): the PIS check, required
+    // fields and duplicates; for a changed schedule or parameter set the start of the new
+    // validity ("Vigência do Novo Horário", today when cancelled or not a date); then the
+    // record, its validity periods and, for a new employee, a link to every active clock, in
+    // one transaction. codfuncionario: the code the window shows, used when the record's
+    // reads 0.
+    void Gravar(bool FecharCadastro) override;
+    void Gravar(bool FecharCadastro, int codfuncionario);
+
+    // The PIS of the record being edited: its digits written back; fewer than 11 digits says
+    // "Informe 11 digitos no campo PIS" and answers false. A wrong check digit only warns
+    // (unless repconfiguracao.naotestarpiscadastro), since the field may hold a CPF.
+    bool VerificarPIS();
+
+    // The validity periods written by the save. Dates count by their day; an invalid date
+    // stands for today. Nothing happens for an employee or schedule code below 1; a
+    // parameter set below 1 is stored empty.
+    void GravarVigenciaInicial(int ACodFuncionario, int ACodHorario, int ACodParametros, const QDate &ADataAdmissao);
+    // Every day before ANovaDataInicio keeps the old pair, every day from it on the new one:
+    // an employee without periods gets the old one (from the admission date, else ten years
+    // back) closed the day before; periods open or ending on or after the start are closed
+    // the day before it; then the new period opens at the start.
+    void AtualizarVigencia(int ACodFuncionario, int AHorarioAntigo, int AParametroAntigo, int ANovoHorario,
+                           int ANovoParametro, const QDate &ADataAdmissao, const QDate &ANovaDataInicio);
+
+    // Links a new employee to every active clock, the user number on the clock = its code.
+    void VincularRelogiosAtivos(int ACodFuncionario);
+
+    // Asks the start of a new schedule's validity; today when cancelled or not a date.
+    static QDate PerguntarInicioVigencia();
+
 protected:
     void AoCriarDM(TDMCadastro &dm) override;
 
 private:
     std::unique_ptr<TDMREP_Funcionario> m_dmFuncionario;
 };
+
+// The schedule and the parameter set in force for an employee on a day: of the periods that
+// contain the day, the one that starts last; the employee's own columns when none does or its
+// value is empty.
+int HorarioVigente(int CodFuncionario, const QDate &Data, const QSqlDatabase &db = DefaultConnection());
+int ParametroVigente(int CodFuncionario, const QDate &Data, const QSqlDatabase &db = DefaultConnection());
+// The same rule for every day of a period, in one query (0 for an unknown employee).
+struct TVigenciaDia
+{
+    QDate Data;
+    int CodHorario = 0;
+    int CodParametros = 0;
+};
+QList<TVigenciaDia> VigenciasNoPeriodo(int CodFuncionario, const QDate &Inicio, const QDate &Fim,
+                                       const QSqlDatabase &db = DefaultConnection());
 
 // The program's employee module (main connection), made on first use and kept for the run.
 TREP_Funcionario &REP_Funcionario();
