@@ -1,0 +1,406 @@
+#include "timekeeping/ponto/calculardiaponto.h"
+
+#include "core/base/funcoesuteis.h"
+#include "timekeeping/engine/horanoturna.h"
+#include "timekeeping/engine/somahoras.h"
+
+#include <cstdlib>
+
+namespace {
+
+using Valor = std::optional<int>; // minutes; std::nullopt is an empty text
+
+Valor lerValor(const QString &t)
+{
+    if (t.trimmed().isEmpty())
+        return std::nullopt;
+    return SomaHorasMinutos(t);
+}
+
+QString textoValor(const Valor &v)
+{
+    return v ? MinutosParaTexto(*v) : QString();
+}
+
+bool temHora(const QString &t)
+{
+    return !t.isNull() && !t.isEmpty();
+}
+
+// A time of the schedule: std::nullopt when blank or unreadable.
+std::optional<int> horaHorario(const QString &t)
+{
+    return MinutosDoDia(t);
+}
+
+int horaEstrita(const QString &t, const char *rotulo)
+{
+    const std::optional<int> m = MinutosDoDia(t);
+    if (!m)
+        throw ErroConversao(QString::fromUtf8(rotulo) + QStringLiteral(" inválido: \"") + t + u'"');
+    return *m;
+}
+
+} // namespace
+
+bool HoraMaior(const QString &hora1, const QString &hora2)
+{
+    const QString a = hora1.left(5), b = hora2.left(5);
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const auto ler = [](const QString &t) {
+        const qsizetype p = t.indexOf(u':');
+        if (p < 0)
+            throw ErroConversao(QStringLiteral("Hora inválida: \"%1\"").arg(t));
+        bool okH = false, okM = false;
+        const int h = t.left(p).trimmed().toInt(&okH);
+        const int m = t.mid(p + 1).trimmed().toInt(&okM);
+        if (!okH || !okM)
+            throw ErroConversao(QStringLiteral("Hora inválida: \"%1\"").arg(t));
+        // A "-" belongs to the hours only, as the comparison always read it.
+        return h * 60 + m;
+    };
+    return ler(a) > ler(b);
+}
+
+TAbono Abonar(const QString &FALTAS, const std::optional<TFaltaJustificadaPonto> &justificativa,
+              const QString &CargaHorariaDia)
+{
+    TAbono r;
+    if (!justificativa)
+        return r;
+    r.encontrada = true;
+    const TFaltaJustificadaPonto &j = *justificativa;
+    QString falta = FALTAS;
+    if (j.descontarbancodehoras) {
+        falta = CargaHorariaDia;
+    } else if (j.abonardiatodo) {
+        falta = QStringLiteral("00:00");
+    } else {
+        const QString h = j.horaabonar.trimmed();
+        if (h.size() == 5) {
+            const int f = SomaHorasMinutos(falta), a = SomaHorasMinutos(h);
+            falta = a > f ? QStringLiteral("00:00") : MinutosParaTexto(std::abs(f - a));
+        }
+    }
+    r.fa = falta;
+    r.ex = QStringLiteral("00:00");
+    return r;
+}
+
+void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const TConfiguracaoPonto &config,
+                      TRegistroPonto &reg, TModoCalculo modo)
+{
+    const bool calcular = modo == TModoCalculo::CalcularDia;
+    const THorarioTipoDia vazio;
+    const THorarioTipoDia &hd = dia.horario ? dia.horario->Dia(dia.data) : vazio;
+    const int CH = SomaHorasMinutos(dia.CargaHorariaDia);
+    const int CHF = SomaHorasMinutos(dia.CargaHorariaFeriado);
+    const bool RW = dia.escalaDiaTrabalho;
+    const QString justificativaTexto = dia.justificativa ? dia.justificativa->justificativa : QString();
+
+    Valor faltas, extras, normal, dsr;
+    QString texto;
+    bool abonou = false; // a justified absence was applied (abonar)
+    std::optional<int> primeiro, segundo;
+    int paresIniciados = 0;
+    int normalParte = 0, noturnaParte = 0;
+
+    const auto abonar = [&] {
+        const TAbono a = Abonar(textoValor(faltas), dia.justificativa, dia.CargaHorariaDia);
+        if (a.encontrada) {
+            abonou = true;
+            if (!a.fa.trimmed().isEmpty())
+                faltas = lerValor(a.fa);
+            extras = lerValor(a.ex);
+        }
+        return a.encontrada;
+    };
+
+    // Slots: filled from the day's punches, or as the grid row holds them.
+    const int qtd = static_cast<int>(dia.pontos.size());
+    int n = 10;
+    if (calcular) {
+        n = qtd;
+        if (config.gerenciarextrasefaltas && n < 4)
+            n = 4;
+        n = std::min(n, 10);
+    }
+
+    const auto balanco = [&](bool comLimites) {
+        if (normal && *normal != 0) {
+            if (*normal > CH) {
+                extras = *normal - CH;
+                if (comLimites && *extras <= par.extra_minutosparacontar)
+                    extras = 0;
+                faltas = 0;
+            } else {
+                extras = 0;
+                faltas = CH - *normal;
+                if (comLimites && *faltas <= par.faltas_contarfaltasapartir)
+                    faltas = 0;
+                abonar();
+            }
+        } else {
+            if (!faltas)
+                faltas = 0;
+            extras = 0;
+        }
+    };
+
+    JanelaNoturna janela;
+    const bool noturno = calcular && config.calculohoranoturnagerenciamentopontos;
+    if (noturno && dia.horario) {
+        janela.inicio = horaEstrita(dia.horario->iniciohoranoturna, "Início da hora noturna");
+        janela.fim = horaEstrita(dia.horario->fimhoranoturna, "Fim da hora noturna");
+    }
+
+    for (int i = 1; i <= n; ++i) {
+        const int k = i - 1;
+        if (calcular && qtd >= i) {
+            const TPontoMarcado &p = dia.pontos[k];
+            if (reg.ponto[k].isEmpty()) {
+                reg.codponto[k] = p.codrepafdregistro3;
+                reg.ponto[k] = p.horamarcacao;
+            }
+            reg.tipo[k] = p.tipo;
+        }
+        if (config.gerenciarextrasefaltas) {
+            const QString hora = reg.ponto[k].trimmed();
+            if (temHora(hora)) {
+                // A disregarded punch is shown but not paired.
+                const bool desconsiderado = reg.tipo[k].trimmed() == u"D";
+                const std::optional<int> t = MinutosDoDia(hora);
+                if (!t)
+                    throw ErroConversao(QStringLiteral("Hora inválida: \"%1\"").arg(hora));
+                if (!desconsiderado) {
+                    if (!primeiro) {
+                        primeiro = *t;
+                        ++paresIniciados;
+                    } else {
+                        segundo = *t;
+                    }
+                    // An entry up to five minutes early counts from the scheduled entry.
+                    const auto antecipar = [&](int par_, bool ligado, const QString &ent) {
+                        if (paresIniciados != par_ || !primeiro || !ligado)
+                            return;
+                        const std::optional<int> e = horaHorario(ent);
+                        if (e && *primeiro <= *e && *primeiro >= *e - 5)
+                            primeiro = *e;
+                    };
+                    antecipar(1, par.extra_antesperiodo1, hd.ent[0]);
+                    antecipar(2, par.extra_antesperiodo2, hd.ent[1]);
+                    if (primeiro && segundo) {
+                        // A pair crossing midnight; equal times make an empty pair.
+                        const int duracao = ((*segundo - *primeiro) % 1440 + 1440) % 1440;
+                        normal = normal.value_or(0) + duracao;
+                        if (noturno) {
+                            const DivisaoPar d = DividirPar(*primeiro, *segundo, janela);
+                            normalParte += d.normal;
+                            noturnaParte += d.noturno;
+                        }
+                        primeiro.reset();
+                        segundo.reset();
+                    }
+                }
+            } else if (dia.TrabalhaNoDia) {
+                if (!dia.admitido) {
+                    texto = QStringLiteral("Não Admitido");
+                    faltas = 0;
+                    extras = 0;
+                } else if ((!faltas || *faltas == 0) // an empty pair worked nothing: still absent
+                           && (i == 1 || i == 2 || (i == n && (!normal || *normal == 0)))) {
+                    if (dia.ferias) {
+                        faltas = 0;
+                        texto = QStringLiteral("F E R I A S");
+                    } else if (dia.feriado) {
+                        if (par.feriado_exibirsomenteponto)
+                            extras = 0;
+                        faltas = 0;
+                        texto = *dia.feriado;
+                    } else {
+                        faltas = CH;
+                        abonar();
+                        texto = justificativaTexto;
+                    }
+                }
+            }
+        }
+        if (calcular) {
+            if (!justificativaTexto.isEmpty())
+                texto = justificativaTexto;
+            balanco(true);
+        }
+    }
+    if (!calcular) {
+        if (!justificativaTexto.isEmpty())
+            texto = justificativaTexto;
+        balanco(false);
+    }
+
+    // Night time: reduced hours, the day's night hours against the scheduled ones.
+    if (noturno && dia.horario) {
+        const int Ln = normalParte;
+        const int Nn = SegundosNoturnosPagos(noturnaParte, SegundosHoraNoturna(dia.horario->valorhoranoturna)) / 60;
+        const int T = Ln + Nn;
+        const int Q = SomaHorasMinutos(hd.chn);
+        const int S = CH - Q;
+        int extraNoturna = 0, faltaNoturna = 0;
+        if (dia.feriado && !RW && temHora(reg.ponto[0]) && !HoraEmBranco(reg.ponto[0])) {
+            extras = T;
+            faltas = 0;
+        } else if (dia.TrabalhaNoDia) {
+            if (Ln < S) {
+                faltas = S - Ln;
+                extras = 0;
+            } else {
+                extras = Ln - S;
+                faltas = 0;
+            }
+            if (Nn < Q)
+                faltaNoturna = Q - Nn;
+            else
+                extraNoturna = Nn - Q;
+        }
+        extras = extras.value_or(0) + extraNoturna;
+        faltas = faltas.value_or(0) + faltaNoturna;
+        normal = T;
+        if (par.compensacao_compensarfaltaeextramesmodia) {
+            if (*extras > *faltas) {
+                extras = *extras - *faltas;
+                faltas = 0;
+            } else if (*faltas > *extras) {
+                faltas = *faltas - *extras;
+                extras = 0;
+            } else {
+                extras = 0;
+                faltas = 0;
+            }
+        }
+    }
+
+    if (calcular && dia.justificativa) {
+        if (!justificativaTexto.isEmpty())
+            texto = justificativaTexto;
+        abonou = true;
+    }
+
+    // Tolerances in whole minutes: a value below the threshold is dropped (equal stays).
+    if (par.extra_minutosparacontar > 0) {
+        if (!extras)
+            extras = 0;
+        if (par.extra_minutosparacontar > *extras) {
+            normal = std::abs(normal.value_or(0) - *extras);
+            extras = 0;
+        }
+    }
+    if (par.faltas_contarfaltasapartir > 0) {
+        if (!faltas)
+            faltas = 0;
+        if (par.faltas_contarfaltasapartir > *faltas) {
+            normal = normal.value_or(0) + *faltas;
+            faltas = 0;
+        }
+    }
+
+    const bool folga = calcular ? !dia.TrabalhaNoDia : (par.folgatrabalhadacomnormaleextra && !dia.TrabalhaNoDia);
+    if (((dia.feriado && !RW) || folga) && normal) {
+        faltas = 0;
+        if (par.feriado_exibirsomenteponto) {
+            extras = 0;
+            normal = 0;
+        } else if (par.feriado_usarcargahorariasemfalta) {
+            if (*normal > CHF) {
+                extras = *normal - CHF;
+                faltas = 0;
+            } else {
+                extras = dia.horario && dia.horario->Feriado().trabalha ? 0 : *normal;
+            }
+        } else {
+            extras = normal;
+        }
+        texto = dia.feriado.value_or(QString());
+    }
+    if (dia.feriado && texto.isEmpty())
+        texto = *dia.feriado;
+    if (extras && *extras != 0 && normal)
+        normal = std::abs(*normal - *extras);
+
+    const QString nomeM = DiaSemana(dia.data, QStringLiteral("M"));
+    const QString ultimo = par.dsr_ultimodiadasemana;
+    const bool diaDsr = calcular ? ultimo == nomeM
+                                 : (ultimo.compare(nomeM, Qt::CaseInsensitive) == 0
+                                    || ultimo.compare(DiaSemana(dia.data, QStringLiteral("T")), Qt::CaseInsensitive) == 0);
+    if (par.espelho_mostrardsrdescontar && !par.dsr_somarhoras.trimmed().isEmpty() && diaDsr && dia.admitido)
+        dsr = dsr.value_or(0) + SomaHorasMinutos(par.dsr_somarhoras);
+
+    if (normal && *normal != 0 && par.folgatrabalhadacomobh && !dia.TrabalhaNoDia) {
+        extras = *normal + extras.value_or(0);
+        normal = 0;
+        faltas = 0;
+    }
+
+    reg.faltas = textoValor(faltas);
+    reg.extras = textoValor(extras);
+    reg.normal = textoValor(normal);
+    reg.dsr = textoValor(dsr);
+    reg.justificativaabono = texto;
+    if (calcular) {
+        reg.trabalha = dia.TrabalhaNoDia;
+        reg.abonar = abonou;
+    }
+}
+
+TTotaisDia SomarFaltasExtras(const QVector<TTotaisDia> &dias, const TParametrosPonto &par)
+{
+    int falta = 0, extra = 0, normal = 0, dsr = 0;
+    bool temNormal = false, temDsr = false;
+    for (const TTotaisDia &d : dias) {
+        falta += SomaHorasMinutos(d.faltas);
+        if (falta <= par.faltas_contarfaltasapartir)
+            falta = 0;
+        extra += SomaHorasMinutos(d.extras);
+        if (extra <= par.extra_minutosparacontar)
+            extra = 0;
+        normal += SomaHorasMinutos(d.normal);
+        temNormal = true;
+        if (par.espelho_mostrardsrdescontar)
+            dsr += SomaHorasMinutos(d.dsr);
+        temDsr = true;
+    }
+    TTotaisDia t;
+    t.faltas = MinutosParaTexto(falta);
+    t.extras = MinutosParaTexto(extra);
+    t.normal = temNormal ? MinutosParaTexto(normal) : QString();
+    t.dsr = temDsr ? MinutosParaTexto(dsr) : QString();
+    t.total = MinutosParaTexto(extra - falta);
+    return t;
+}
+
+TCoresCelula MudaCor(const QString &campo, const TLinhaCor &linha)
+{
+    TCoresCelula c;
+    const QString f = campo.toLower();
+    if (f == u"data") {
+        if (linha.dia == u"dom")
+            c.fonte = TCor{255, 0, 0};
+    } else if (f == u"faltas" && linha.faltas != u"00:00") {
+        c.fonte = TCor{230, 115, 0};
+    } else if (f == u"extras" && linha.extras != u"00:00") {
+        c.fonte = TCor{33, 165, 158};
+    } else if ((f == u"ferias" || f == u"abonar") && linha.ferias) {
+        c.fonte = TCor{0, 151, 0};
+    } else if (f == u"justificativaabono") {
+        c.fonte = TCor{0, 0, 255};
+    }
+    for (int i = 1; i <= 10; ++i)
+        if (f == QStringLiteral("ponto%1").arg(i) || f == QStringLiteral("exibirponto%1").arg(i)) {
+            const QString t = linha.tipo[i - 1].trimmed();
+            if (t == u"I")
+                c.fonte = TCor{0, 128, 0};
+            else if (t == u"D")
+                c.fonte = TCor{255, 0, 0};
+        }
+    c.fundo = linha.naoenviarfaltabancohoras ? TCor{251, 159, 159} : TCor{242, 242, 242};
+    return c;
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include "timekeeping/ponto/diaponto.h"
+
+// The punch grid computes a day by its own rules, apart from the time sheet's engine; both
+// share the time texts and the night split.
+
+enum class TModoCalculo {
+    // A new day record: slots filled from the day's punches, the balance after every slot with
+    // the tolerances, the night path, the justification flag.
+    CalcularDia,
+    // A grid row recomputed from the ten slots it holds: pairs add their length only, one
+    // balance after every slot, abonar and trabalha left as they are.
+    AtualizarFaltasExtras
+};
+
+// Fills reg from the day: slots (CalcularDia), faltas, extras, normal, dsr, the day text and,
+// when computing a new record, trabalha and abonar. Throws ErroConversao for a slot or night
+// window that is no time.
+void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const TConfiguracaoPonto &config,
+                      TRegistroPonto &reg, TModoCalculo modo);
+
+// hora1 > hora2 of two time texts (each cut to five characters; false when either is empty;
+// hours before the ":" and minutes after it). Throws ErroConversao for a text without ":".
+bool HoraMaior(const QString &hora1, const QString &hora2);
+
+// A justified absence applied to the day's absence FALTAS: the absence left (fa) and the
+// overtime (ex); encontrada false when the day has none.
+struct TAbono
+{
+    bool encontrada = false;
+    QString fa;
+    QString ex;
+};
+TAbono Abonar(const QString &FALTAS, const std::optional<TFaltaJustificadaPonto> &justificativa,
+              const QString &CargaHorariaDia);
+
+// The four values of a day record, or the period totals (total: overtime minus absence).
+struct TTotaisDia
+{
+    QString faltas, extras, normal, dsr, total;
+};
+// Running totals in date order: the absence and overtime tolerances act on the running sums.
+TTotaisDia SomarFaltasExtras(const QVector<TTotaisDia> &dias, const TParametrosPonto &par);
+
+// The colours of a grid cell.
+struct TCor
+{
+    int r = 0, g = 0, b = 0;
+    bool operator==(const TCor &) const = default;
+};
+struct TCoresCelula
+{
+    std::optional<TCor> fonte; // none: the grid's own text colour
+    TCor fundo;
+};
+// The values of the row a cell belongs to.
+struct TLinhaCor
+{
+    QString dia, faltas, extras;
+    bool ferias = false;
+    bool naoenviarfaltabancohoras = false;
+    std::array<QString, 10> tipo;
+};
+TCoresCelula MudaCor(const QString &campo, const TLinhaCor &linha);

@@ -1,0 +1,35 @@
+#include "timekeeping/ponto/delegatecorponto.h"
+
+#include "core/dados/dataset.h"
+#include "core/dados/datasetmodel.h"
+#include "core/dados/datasource.h"
+#include "timekeeping/ponto/calculardiaponto.h"
+
+void TDelegateCorPonto::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto *modelo = qobject_cast<const DataSetModel *>(index.model());
+    const DataSet *ds = modelo ? modelo->dataSet() : nullptr;
+    if (!ds || !ds->isActive() || index.column() >= ds->fieldCount())
+        return;
+    const int linha = index.row();
+    const auto valor = [&](const QString &campo) {
+        const int i = ds->fieldIndex(campo);
+        return i < 0 ? QVariant() : ds->valueAt(linha, i);
+    };
+    TLinhaCor l;
+    l.dia = valor(QStringLiteral("dia")).toString();
+    l.faltas = valor(QStringLiteral("faltas")).toString();
+    l.extras = valor(QStringLiteral("extras")).toString();
+    l.ferias = valor(QStringLiteral("ferias")).toBool();
+    l.naoenviarfaltabancohoras = valor(QStringLiteral("naoenviarfaltabancohoras")).toBool();
+    for (int i = 0; i < 10; ++i)
+        l.tipo[i] = valor(QStringLiteral("tipo%1").arg(i + 1)).toString();
+    const TCoresCelula c = MudaCor(ds->field(index.column()).name, l);
+    const auto cor = [](const TCor &k) { return QColor(k.r, k.g, k.b); };
+    option->backgroundBrush = QBrush(cor(c.fundo));
+    if (c.fonte) {
+        option->palette.setColor(QPalette::Text, cor(*c.fonte));
+        option->palette.setColor(QPalette::HighlightedText, cor(*c.fonte));
+    }
+}
