@@ -6,6 +6,7 @@
 #include "timekeeping/engine/dsr.h"
 #include <QCoreApplication>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -139,6 +140,7 @@ int main(int argc, char **argv)
 
     long long dias = 0, linhas = 0, checagem = 0;
     const auto t0 = std::chrono::steady_clock::now();
+    const std::clock_t c0 = std::clock();
     for (int f = 0; f < funcionarios; ++f) {
         const int h = f % static_cast<int>(horarios.size());
         const TParametros &par = parametros[(f / 7) % parametros.size()];
@@ -199,8 +201,11 @@ int main(int argc, char **argv)
         checagem += t.bhtotal.size() + t.totalmaisdsr.size();
     }
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // Processor time too: on a busy machine the wall clock says more about the others.
+    const double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
 
-    std::printf("%lld dias de %d funcionários (%lld linhas) em %.2f s: %.0f dias por segundo\n", dias,
-                funcionarios, linhas, segundos, dias / segundos);
+    std::printf("%lld dias de %d funcionários (%lld linhas) em %.2f s: %.0f dias por segundo "
+                "(%.2f s de processador: %.0f por segundo)\n",
+                dias, funcionarios, linhas, segundos, dias / segundos, cpu, dias / cpu);
     return checagem > 0 ? 0 : 1;
 }

@@ -3,9 +3,11 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <any>
 #include <functional>
+#include <optional>
 
 class DataSource;
 class QWidget;
@@ -52,6 +54,20 @@ using GerarRelatorio = std::function<void(const QDate &dtpInicial, const QDate &
 // the parent's code, the parent window's data source) shows it, LiberaLista (a Rotina)
 // frees it.
 using ChamaListaFilho = std::function<void(QWidget *Painel, int CodigoPai, DataSource *DSPai)>;
+// The time-sheet run (TREP_Relatorio.GerarEspelho): the calling window's pick list (the whole
+// list in its order, the list under its filter when it has one, the ticked codes, the punch
+// grid's employee or 0) and where the progress text goes. False: the run did not complete
+// (its message was shown).
+struct EscolhaEspelho {
+    QVector<int> lista;
+    std::optional<QVector<int>> listaFiltrada;
+    QVector<int> marcados;
+    int funcionarioGrade = 0;
+};
+using GerarEspelho = std::function<bool(const QDate &dtpInicial, const QDate &dtpFinal, const QDate &inicialbh,
+                                        const QDate &finalbh, bool saldobh, bool IgnorarDadosSalvos,
+                                        const QString &tipo, bool SomenteSaldo, const EscolhaEspelho &escolha,
+                                        const std::function<void(const QString &)> &progresso)>;
 
 // Registry names. Registered under these names and with the types above.
 // Shell (registers, employer, backup, calculator, per-user layouts).
@@ -95,6 +111,8 @@ inline const QString ChamaFaltaExtra = QStringLiteral("TREP_Relatorio.ChamaFalta
 inline const QString ChamaFaltasDia = QStringLiteral("TREP_Relatorio.chamafaltasDia");
 inline const QString ChamaPontoPorDepartamento = QStringLiteral("TREP_Relatorio.ChamaPontoPorDepartamento");
 inline const QString ChamaDadosFuncionario = QStringLiteral("TREP_Relatorio.chamadadosfuncionario");
+// The time-sheet run, typed GerarEspelho; both names reach the same run.
+inline const QString GerarEspelhoNome = QStringLiteral("TREP_Relatorio.GerarEspelho");
 inline const QString GerarRelatorioNome = QStringLiteral("TREP_Relatorio.GerarRelatorio");
 
 // Clock drivers.

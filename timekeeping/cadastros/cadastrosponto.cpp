@@ -3,6 +3,7 @@
 #include "core/base/erros.h"
 #include "shell/framework/acoes.h"
 #include "shell/janelas/janelaspadrao.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/cadastros/cadastrorep.h"
 #include "timekeeping/cadastros/cadastrorep_funcionario.h"
 #include "timekeeping/cadastros/cadastrorep_horario.h"
@@ -80,6 +81,7 @@ TModuloVinculoREPFuncionario &ModuloVinculoREPFuncionario()
 void RegistrarCadastrosPonto()
 {
     RegistrarAcoes(REP_Horario());
+    RegistrarApuracao();
     RegistrarAcoes(REP_Parametro());
     RegistrarAcoes(ModuloREP());
     RegistrarAcoes(ModuloJustificativa());

@@ -80,9 +80,9 @@ TResultadoDia TApuracaoDia::Apurar()
     Acumular();
     Escrever();
     resultado.gerouLinha = true;
-    resultado.linha = linha;
-    resultado.banco = banco;
-    resultado.extraAcumulado = extraAcumulado;
+    resultado.linha = std::move(linha);
+    resultado.banco = std::move(banco);
+    resultado.extraAcumulado = std::move(extraAcumulado);
     return resultado;
 }
 

@@ -53,7 +53,7 @@ void TApuracaoDia::CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhad
 
     int M = 0;
     int ex = E, fa = A;
-    if (par.bancohoras_tipooperacaoextra.trimmed() == QLatin1String("B")) {
+    if (QStringView(par.bancohoras_tipooperacaoextra).trimmed() == u"B") {
         // Overtime up to the threshold goes to the bank and is not also paid.
         M = E;
         if (M > J) {
@@ -96,7 +96,7 @@ int TApuracaoDia::IndiceLinhaAutomatica() const
 {
     for (int i = 0; i < bancoDia.size(); ++i) {
         const TLinhaBancoHoras &b = bancoDia[i];
-        if (!b.justificado && (b.motivo.trimmed().isEmpty() || b.geradoautomaticamente))
+        if (!b.justificado && (QStringView(b.motivo).trimmed().isEmpty() || b.geradoautomaticamente))
             return i;
     }
     return -1;

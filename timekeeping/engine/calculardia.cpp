@@ -7,7 +7,7 @@ namespace {
 
 bool Vazio(const QString &t)
 {
-    return t.trimmed().isEmpty() || HoraEmBranco(t);
+    return QStringView(t).trimmed().isEmpty() || HoraEmBranco(t);
 }
 
 // Minutes of a daily tolerance: the text when filled ("hh:mm", or a bare number of
@@ -16,10 +16,13 @@ bool Vazio(const QString &t)
 std::optional<int> MinutosLimite(const QString &texto, int minutos)
 {
     // An untouched mask ("  :  ") is no value, like an empty text.
-    QString t = Vazio(texto) ? QString() : texto.trimmed();
-    if (t.isEmpty() && minutos > 0)
-        t = QString::number(minutos);
-    if (t.isEmpty() || t == QLatin1String(":"))
+    QStringView t = Vazio(texto) ? QStringView() : QStringView(texto).trimmed();
+    QString numero;
+    if (t.isEmpty() && minutos > 0) {
+        numero = QString::number(minutos);
+        t = numero;
+    }
+    if (t.isEmpty() || t == u":")
         return std::nullopt;
     const qsizetype dois = t.indexOf(u':');
     if (dois >= 0) {

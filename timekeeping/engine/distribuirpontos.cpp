@@ -24,7 +24,7 @@ void TApuracaoDia::DistribuirPontos()
         const bool entrada = (r % 2) == 0;
         const bool chave = entrada ? par.extra_antesperiodo[par_] : par.extra_aposperiodo[par_];
         const QString &slot = entrada ? dia.ent[par_] : dia.sai[par_];
-        if (!chave || HoraEmBranco(slot) || slot.trimmed().isEmpty())
+        if (!chave || HoraEmBranco(slot) || QStringView(slot).trimmed().isEmpty())
             continue;
         const int S = LerHoraDoDia(slot);
         // Minutes from the slot to the punch the short way round the clock, so that 23:58

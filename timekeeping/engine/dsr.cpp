@@ -101,7 +101,7 @@ TResultadoDSR CalcularDSR(const TEntradaDSR &entrada)
         const int somar = SomaHorasMinutos(p.dsr_somarhoras);
         const QString &permitido = p.dsr_descontaraofaltarnasemana;
         const int minutosPermitidos =
-            (permitido.trimmed().isEmpty() || HoraEmBranco(permitido)) ? 0 : HoraEmMinutos(permitido);
+            (QStringView(permitido).trimmed().isEmpty() || HoraEmBranco(permitido)) ? 0 : HoraEmMinutos(permitido);
         if (minutosPermitidos < faltaSemana)
             r.perdido += somar;
         if (!(p.naosomardsremdiasdeferias && entrada.ferias.contains(data)))

@@ -7,7 +7,7 @@
 void TApuracaoDia::PassoExtraAcumulado(int &X, int &F, int &Q, int &P, int cargaDia, int cargaNoturna)
 {
     const QString &limite = par.extraacumuladoapartirde;
-    if (limite.trimmed().isEmpty() || HoraEmBranco(limite))
+    if (QStringView(limite).trimmed().isEmpty() || HoraEmBranco(limite))
         return;
     const int T = LerDuracao(limite);
 

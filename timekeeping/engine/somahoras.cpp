@@ -37,8 +37,13 @@ int limitar(long long minutos)
 
 bool HoraEmBranco(QStringView texto)
 {
-    return texto.isEmpty() || texto == u":" || texto == u" :" || texto == u"  :" || texto == u"  : "
-           || texto == u"  :  ";
+    // Up to two blanks, a colon, up to two blanks (only the forms an untouched mask leaves).
+    const qsizetype n = texto.size();
+    if (n == 0)
+        return true;
+    if (n > 5)
+        return false;
+    return texto == u":" || texto == u" :" || texto == u"  :" || texto == u"  : " || texto == u"  :  ";
 }
 
 int SomaHorasMinutos(QStringView valor)
@@ -66,13 +71,54 @@ int SomaHorasMinutos(QStringView valor)
     return limitar(negativo ? -minutos : minutos);
 }
 
+namespace {
+
+// "hh:mm" written digit by digit: no printf and no locale on the day's hot path.
+QString FormatarMinutos(int minutos)
+{
+    unsigned long long absoluto = static_cast<unsigned long long>(std::llabs(static_cast<long long>(minutos)));
+    char16_t buf[32];
+    char16_t *fim = buf + 32;
+    char16_t *p = fim;
+    const unsigned long long m = absoluto % 60;
+    unsigned long long h = absoluto / 60;
+    *--p = static_cast<char16_t>(u'0' + m % 10);
+    *--p = static_cast<char16_t>(u'0' + m / 10);
+    *--p = u':';
+    int digitos = 0;
+    do {
+        *--p = static_cast<char16_t>(u'0' + h % 10);
+        h /= 10;
+        ++digitos;
+    } while (h > 0);
+    if (digitos < 2)
+        *--p = u'0';
+    if (minutos < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), fim - p);
+}
+
+// The texts of every duration a day or a month usually holds, made once and shared.
+constexpr int kCache = 9999;
+
+const QString *TextosProntos()
+{
+    static const QString *const tabela = [] {
+        auto *t = new QString[2 * kCache + 1];
+        for (int m = -kCache; m <= kCache; ++m)
+            t[m + kCache] = FormatarMinutos(m);
+        return t;
+    }();
+    return tabela;
+}
+
+} // namespace
+
 QString MinutosParaTexto(int minutos)
 {
-    const long long absoluto = std::llabs(static_cast<long long>(minutos));
-    char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, minutos < 0 ? "-%.2lld:%.2lld" : "%.2lld:%.2lld",
-                                absoluto / 60, absoluto % 60);
-    return QString::fromLatin1(buf, n);
+    if (minutos >= -kCache && minutos <= kCache)
+        return TextosProntos()[minutos + kCache];
+    return FormatarMinutos(minutos);
 }
 
 QString SomaHoras(const QString &valor1, const QString &valor2, const QString &operacao)

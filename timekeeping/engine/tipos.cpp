@@ -73,18 +73,31 @@ int LerHoraDoDia(const QString &texto)
 
 int LerDuracao(const QString &texto)
 {
-    if (HoraEmBranco(texto) || texto.trimmed().isEmpty())
+    if (HoraEmBranco(texto) || QStringView(texto).trimmed().isEmpty())
         return 0;
     QStringView t = QStringView(texto).trimmed();
     const bool negativo = t.startsWith(u'-');
     if (negativo)
         t = t.mid(1);
-    const auto partes = t.split(u':');
-    if (partes.size() < 2 || partes.size() > 3 || partes[1].size() != 2)
+    // hh:mm or hh:mm:ss, read in place.
+    const qsizetype p1 = t.indexOf(u':');
+    if (p1 < 0)
         HoraInvalida(texto);
-    const int h = Numero(partes[0]);
-    const int m = Numero(partes[1]);
-    if (h < 0 || m < 0 || m > 59 || (partes.size() == 3 && (partes[2].size() != 2 || Numero(partes[2]) < 0 || Numero(partes[2]) > 59)))
+    const qsizetype p2 = t.indexOf(u':', p1 + 1);
+    if (p2 >= 0 && t.indexOf(u':', p2 + 1) >= 0)
         HoraInvalida(texto);
+    const QStringView horas = t.left(p1);
+    const QStringView minutos = p2 < 0 ? t.mid(p1 + 1) : t.mid(p1 + 1, p2 - p1 - 1);
+    if (minutos.size() != 2)
+        HoraInvalida(texto);
+    const int h = Numero(horas);
+    const int m = Numero(minutos);
+    if (h < 0 || m < 0 || m > 59)
+        HoraInvalida(texto);
+    if (p2 >= 0) {
+        const QStringView segundos = t.mid(p2 + 1);
+        if (segundos.size() != 2 || Numero(segundos) < 0 || Numero(segundos) > 59)
+            HoraInvalida(texto);
+    }
     return negativo ? -(h * 60 + m) : h * 60 + m;
 }

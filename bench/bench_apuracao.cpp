@@ -1,0 +1,203 @@
+// A month of time sheet for 1,000 employees on the program's schema: the driver's run (a few
+// set-based reads per employee, one batch of rows per employee in one transaction) next to a
+// run of the same data that asks the database once per lookup per day and writes each day
+// on its own. Prints both times and their ratio.
+//
+// It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
+// PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one.
+#include "common/testdb.h"
+#include "shell/atualizacao.h"
+#include "timekeeping/apuracao/dadosperiodo.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
+#include "timekeeping/cadastros/rep_parametro.h"
+#include "timekeeping/engine/apuracao.h"
+#include "timekeeping/engine/somahoras.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+int kFuncionarios = 1000; // or the first argument
+const QDate kInicio(2025, 3, 1);
+const QDate kFim(2025, 3, 31);
+
+void Exec(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+        std::exit(1);
+    }
+}
+
+void Preencher(const QSqlDatabase &db)
+{
+    Exec(db, "insert into rephorario (codrephorario, identificacao, "
+             "domingo, domingochcan, domingochn, domingohorabasedia, "
+             "sabado, sabadochcan, sabadochn, sabadohorabasedia, "
+             "feriado, feriadochcan, feriadochn, feriadohorabasedia, "
+             "segunda, segundaent1, segundasai1, segundaent2, segundasai2, segundachcan, segundachn, segundahorabasedia, "
+             "terca, tercaent1, tercasai1, tercaent2, tercasai2, tercachcan, tercachn, tercahorabasedia, "
+             "quarta, quartaent1, quartasai1, quartaent2, quartasai2, quartachcan, quartachn, quartahorabasedia, "
+             "quinta, quintaent1, quintasai1, quintaent2, quintasai2, quintachcan, quintachn, quintahorabasedia, "
+             "sexta, sextaent1, sextasai1, sextaent2, sextasai2, sextachcan, sextachn, sextahorabasedia) values "
+             "(1, 'COMERCIAL', false, '00:00', '00:00', '23:59', false, '00:00', '00:00', '23:59', "
+             "false, '00:00', '00:00', '23:59', "
+             "true, '08:00', '12:00', '13:00', '17:00', '08:00', '00:00', '23:59', "
+             "true, '08:00', '12:00', '13:00', '17:00', '08:00', '00:00', '23:59', "
+             "true, '08:00', '12:00', '13:00', '17:00', '08:00', '00:00', '23:59', "
+             "true, '08:00', '12:00', '13:00', '17:00', '08:00', '00:00', '23:59', "
+             "true, '08:00', '12:00', '13:00', '17:00', '08:00', '00:00', '23:59')");
+    Exec(db, "insert into repparametros (codrepparametros, descricao, dsr_ultimodiadasemana, dsr_somarhoras, "
+             "dsr_descontaraofaltarnasemana, bancohoras_utilizabancodehoras, bancohoras_jogarnobancodehorasapos, "
+             "bancohoras_descontarapartir, bancohoras_tipooperacaoextra) values "
+             "(1, 'PADRAO', 'Domingo', '08:00', '01:00', false, null, null, null), "
+             "(2, 'BANCO', 'Domingo', '08:00', '01:00', true, '00:30', '00:10', 'E')");
+    Exec(db, QStringLiteral("insert into repfuncionario (codrepfuncionario, nome, pis, matricula, codrephorario, "
+                            "codrepparametros, dataadmissao) "
+                            "select g, 'FUNCIONARIO ' || g, lpad((10000000000 + g)::text, 11, '0'), g::text, 1, "
+                            "1 + g %% 2, '2020-01-01' from generate_series(1, %1) g")
+                 .arg(kFuncionarios)
+                 .replace("%%", "%"));
+    // Four punches every weekday, a few minutes off the schedule; the AFD's 12-digit PIS.
+    Exec(db, QStringLiteral(
+                 "insert into repafdregistro3 (pis, datamarcacao, horamarcacao) "
+                 "select '0' || f.pis, d::date, to_char(time '00:00' + (h.m + ((f.codrepfuncionario * 7 + "
+                 "extract(day from d)::int * 3 + h.k) %% 11) - 5) * interval '1 minute', 'HH24:MI') "
+                 "from repfuncionario f cross join generate_series(date '%1', date '%2', interval '1 day') d "
+                 "cross join (values (1, 480), (2, 720), (3, 780), (4, 1020)) h(k, m) "
+                 "where extract(isodow from d) < 6")
+                 .arg(kInicio.toString(Qt::ISODate), kFim.toString(Qt::ISODate))
+                 .replace("%%", "%"));
+    Exec(db, "analyze");
+}
+
+// The same month asked of the database one lookup per day, as a day-by-day driver does.
+void RunPorConsulta(const QSqlDatabase &db)
+{
+    TCadastrosApuracao cad; // schedules and sets as the engine types; the queries below still run
+    cad.Carregar(db);
+    auto prep = [&](const QString &sql) {
+        auto q = std::make_unique<QSqlQuery>(db);
+        q->prepare(sql);
+        return q;
+    };
+    auto qVig = prep("select codrephorario, codrepparametros from repfuncionariohorariovigencia where "
+                     "codrepfuncionario = ? and ? between datainicio and coalesce(datafim, '5000-01-01') "
+                     "order by datainicio desc limit 1");
+    auto qHor = prep("select * from rephorario where codrephorario = ?");
+    auto qPar = prep("select * from repparametros where codrepparametros = ?");
+    auto qEsc = prep("select * from repescalonamento where codrepfuncionario = ? and data = ?");
+    auto qRow = prep("select codreprelapuracaoponto from reprelapuracaoponto where codrepfuncionario = ? and data = ?");
+    auto qPon = prep("select distinct datamarcacao, horamarcacao from repafdregistro3 where (pis = ? or "
+                     "ltrim(pis, '0') = ltrim(?, '0')) and (datamarcacao || ' ' || horamarcacao)::timestamp "
+                     "between ? and ? order by 1, 2");
+    auto qJus = prep("select * from repfaltajustificada where codrepfuncionario = ? and ? between periodoinicial and periodofinal");
+    auto qFer = prep("select * from repferias where codrepfuncionario = ? and data = ?");
+    auto qFeriado = prep("select * from repferiado where dia = ? and mes = ? and (coalesce(ano, 0) <= 0 or ano = ?)");
+    auto qBanco = prep("select * from repbancodehoras where codrepfuncionario = ? and data = ?");
+    auto qIns = prep("insert into reprelapuracaoponto (codrepfuncionario, data, dia, ponto1, ponto2, ponto3, ponto4, "
+                     "ch, hn, ht, ex, fa, bh) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    auto qTot = prep("update reprelapuracaoponto set httotal = ?, extotal = ?, fatotal = ? where codrepfuncionario = ? and data = ?");
+
+    QSqlQuery qf(db);
+    qf.exec("select codrepfuncionario, pis, codrephorario, codrepparametros from repfuncionario order by nome");
+    while (qf.next()) {
+        const int cod = qf.value(0).toInt();
+        const QString pis = qf.value(1).toString();
+        TAcumuladores acc;
+        for (QDate d = kInicio; d <= kFim; d = d.addDays(1)) {
+            auto run = [](QSqlQuery &q, const QVariantList &v) {
+                for (int i = 0; i < v.size(); ++i)
+                    q.bindValue(i, v[i]);
+                q.exec();
+                q.next();
+            };
+            run(*qVig, {cod, d});
+            const int codh = qVig->value(0).toInt(), codp = qVig->value(1).toInt();
+            run(*qHor, {codh});
+            const THorario h = LerHorario(qHor->record());
+            run(*qPar, {codp});
+            const TParametros p = LerParametros(qPar->record());
+            run(*qEsc, {cod, d});
+            run(*qRow, {cod, d});
+            run(*qPon, {pis, pis, QDateTime(d, QTime(0, 4)), QDateTime(d.addDays(1), QTime(0, 4))});
+            TEntradaDia e;
+            e.horario = &h;
+            e.parametros = &p;
+            e.fatos.data = d;
+            do {
+                if (qPon->isValid())
+                    e.fatos.pontos << qPon->value(1).toString();
+            } while (qPon->next());
+            run(*qJus, {cod, d});
+            run(*qFer, {cod, d});
+            run(*qFeriado, {d.day(), d.month(), d.year()});
+            run(*qBanco, {cod, d});
+            e.fatos.horarioVigenteTrabalha = h.Dia(d).trabalha;
+            const TResultadoDia r = ApurarDia(e, acc);
+            const TLinhaApuracao &l = r.linha;
+            run(*qIns, {cod, d, l.dia, l.ponto[0], l.ponto[1], l.ponto[2], l.ponto[3], l.ch, l.hn, l.ht, l.ex, l.fa, l.bh});
+        }
+        auto run = [](QSqlQuery &q, const QVariantList &v) {
+            for (int i = 0; i < v.size(); ++i)
+                q.bindValue(i, v[i]);
+            q.exec();
+        };
+        run(*qTot, {MinutosParaTexto(acc.totalNormal), MinutosParaTexto(acc.totalExtra), MinutosParaTexto(acc.totalFalta),
+                    cod, kFim});
+    }
+}
+
+double Segundos(const std::function<void()> &fn)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        kFuncionarios = std::atoi(argv[1]);
+    if (!TestDatabase::disponivel()) {
+        std::fprintf(stderr, "%s\n", qPrintable(TestDatabase::motivoIndisponivel()));
+        return 1;
+    }
+    TestDatabase banco;
+    TDMAtualizacao atualizacao;
+    if (!banco.ok() || !atualizacao.AtualizarBanco(banco.db()))
+        return 1;
+    const QSqlDatabase db = banco.db();
+    Preencher(db);
+
+    TREP_Relatorio motor(db);
+    TPedidoEspelho pedido;
+    pedido.dtpInicial = kInicio;
+    pedido.dtpFinal = kFim;
+    pedido.tipo = QStringLiteral("ACJEF");
+    bool ok = true;
+    const double conjunto = Segundos([&] { ok = motor.GerarEspelho(pedido); });
+    QSqlQuery c(db);
+    c.exec(QStringLiteral("select count(*) from reprelapuracaoponto"));
+    c.next();
+    const int linhasConjunto = c.value(0).toInt();
+
+    Exec(db, QStringLiteral("delete from reprelapuracaoponto"));
+    const double porConsulta = Segundos([&] { RunPorConsulta(db); });
+
+    std::printf("%d funcionários × %lld dias (%d linhas)\n", kFuncionarios, kInicio.daysTo(kFim) + 1, linhasConjunto);
+    std::printf("apuração em conjunto:     %.2f s\n", conjunto);
+    std::printf("uma consulta por busca:   %.2f s\n", porConsulta);
+    std::printf("razão: %.1f vezes mais rápida\n", porConsulta / conjunto);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,477 @@
+#include "common/prompts.h"
+#include "common/testdb.h"
+#include "shell/atualizacao.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
+#include "timekeeping/cadastros/cadastrorep_funcionario.h"
+#include "timekeeping/cadastros/rep_funcionario.h"
+#include "timekeeping/engine/somahoras.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <memory>
+
+// The time-sheet run on the program's schema: two salaried employees over one week of known
+// punches, then the variations (stored rows, admission, vacation, holiday, bank, errors,
+// hourly workers, the lock).
+class TstApuracao : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_banco;
+    QDate ini{2025, 3, 10}; // a Monday
+    QDate fim{2025, 3, 16}; // the Sunday after
+
+    QSqlDatabase db() const { return m_banco->db(); }
+
+    void exec(const QString &sql, const QVariantList &valores = {})
+    {
+        QSqlQuery q(db());
+        QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
+        for (const QVariant &v : valores)
+            q.addBindValue(v);
+        QVERIFY2(q.exec(), qPrintable(sql + " " + q.lastError().text()));
+    }
+
+    QVariant scalar(const QString &sql, const QVariantList &valores = {})
+    {
+        QSqlQuery q(db());
+        q.prepare(sql);
+        for (const QVariant &v : valores)
+            q.addBindValue(v);
+        if (!q.exec() || !q.next())
+            return {};
+        return q.value(0);
+    }
+
+    // Column values of the employee's row of a date.
+    QString linha(int func, const QDate &data, const QString &coluna)
+    {
+        return scalar(QStringLiteral("select %1 from reprelapuracaoponto where codrepfuncionario = ? and data = ? "
+                                     "order by codreprelapuracaoponto limit 1")
+                          .arg(coluna),
+                      {func, data})
+            .toString();
+    }
+
+    int linhas(int func)
+    {
+        return scalar("select count(*) from reprelapuracaoponto where codrepfuncionario = ?", {func}).toInt();
+    }
+
+    void ponto(int func, const QString &pis, const QDate &data, const QStringList &horas)
+    {
+        for (const QString &h : horas)
+            exec("insert into repafdregistro3 (codrepfuncionario, pis, datamarcacao, horamarcacao) values (?, ?, ?, ?)",
+                 {func > 0 ? QVariant(func) : QVariant(QMetaType(QMetaType::Int)), pis, data, h});
+    }
+
+    // A standard week: on time every weekday, 1:30 overtime on Wednesday, one hour late on Thursday.
+    void semana(int func, const QString &pis)
+    {
+        for (QDate d = ini; d <= ini.addDays(4); d = d.addDays(1)) {
+            QStringList h{"08:00", "12:00", "13:00", "17:00"};
+            if (d.dayOfWeek() == 3)
+                h[3] = "18:30";
+            if (d.dayOfWeek() == 4)
+                h[0] = "09:00";
+            ponto(func, pis, d, h);
+        }
+    }
+
+    bool rodar(const QString &tipo = "Relatorio", bool ignorar = false, QVector<int> marcados = {1, 2},
+               TREP_Relatorio *motor = nullptr)
+    {
+        TREP_Relatorio local(db());
+        TREP_Relatorio &r = motor ? *motor : local;
+        TPedidoEspelho p;
+        p.dtpInicial = ini;
+        p.dtpFinal = fim;
+        p.IgnorarDadosSalvos = ignorar;
+        p.tipo = tipo;
+        p.escolha.lista = {1, 2, 3};
+        p.escolha.marcados = marcados;
+        return r.GerarEspelho(p);
+    }
+
+    // The totals of the final row.
+    QStringList totais(int func)
+    {
+        QSqlQuery q(db());
+        q.prepare("select httotal, hntotal, extotal, fatotal, chtotal, dsrtotal, totalmaisdsr, bancodehoras, bhperiodo, "
+                  "bhtotal, extramenosfalta from reprelapuracaoponto where codrepfuncionario = ? and httotal is not null");
+        q.addBindValue(func);
+        q.exec();
+        QStringList r;
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                r << q.value(i).toString();
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PRX_REQUIRE_DB();
+        m_banco = std::make_unique<TestDatabase>();
+        QVERIFY(m_banco->ok());
+        TDMAtualizacao dm;
+        QVERIFY(dm.AtualizarBanco(db()));
+
+        QStringList cols{"identificacao", "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
+        QVariantList vals{"COMERCIAL", "22:00", "05:00", "52:30"};
+        for (int d = 0; d < 8; ++d) {
+            static const char *n[] = {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado", "feriado"};
+            const QString p = n[d];
+            const bool trabalha = d >= 1 && d <= 5;
+            cols << p << p + "ent1" << p + "sai1" << p + "ent2" << p + "sai2" << p + "chcan" << p + "chn"
+                 << p + "horabasedia";
+            if (trabalha)
+                vals << true << "08:00" << "12:00" << "13:00" << "17:00" << "08:00" << "00:00" << "23:59";
+            else
+                vals << false << QVariant() << QVariant() << QVariant() << QVariant() << "00:00" << "00:00" << "23:59";
+        }
+        exec(QStringLiteral("insert into rephorario (codrephorario, %1) values (1, %2)")
+                 .arg(cols.join(','), QStringList(vals.size(), "?").join(',')),
+             vals);
+        exec("insert into repparametros (codrepparametros, descricao, dsr_ultimodiadasemana, dsr_somarhoras, "
+             "dsr_descontaraofaltarnasemana) values (1, 'PADRAO', 'Domingo', '08:00', '01:00')");
+        exec("insert into repparametros (codrepparametros, descricao, dsr_ultimodiadasemana, dsr_somarhoras, "
+             "dsr_descontaraofaltarnasemana, bancohoras_utilizabancodehoras, bancohoras_jogarnobancodehorasapos, "
+             "bancohoras_descontarapartir, bancohoras_tipooperacaoextra, utilizarsaldobancodehorasfinal) "
+             "values (2, 'BANCO', 'Domingo', '08:00', '01:00', true, '00:30', '00:00', 'E', true)");
+        exec("insert into repfuncionario (codrepfuncionario, nome, pis, matricula, codrephorario, codrepparametros, "
+             "dataadmissao) values "
+             "(1, 'ANA', '12345678901', '11', 1, 1, '2020-01-01'), (2, 'BIA', '10987654321', '12', 1, 1, '2020-01-01'), "
+             "(3, 'CAIO', '22222222222', '13', 1, 1, '2020-01-01')");
+        exec("update repfuncionario set horista = true where codrepfuncionario = 3");
+    }
+
+    void init()
+    {
+        if (!m_banco)
+            return;
+        for (const char *t : {"reprelapuracaoponto", "repafdregistro3", "repbancodehoras", "repferias",
+                              "repsaldodehoras", "repgerenciamentodeponto", "repextraacumulado", "repescalonamento"})
+            exec(QStringLiteral("delete from %1").arg(t));
+        exec("delete from repferiado where descricao like 'TESTE%'");
+        exec("update repfuncionario set dataadmissao = '2020-01-01', codrephorario = 1, codrepparametros = 1, pis = "
+             "case codrepfuncionario when 1 then '12345678901' when 2 then '10987654321' else '22222222222' end");
+        exec("delete from repfuncionariohorariovigencia"); // the employees' own schedule and set
+        semana(1, "012345678901"); // the AFD's 12-digit PIS of the 11-digit register value
+        semana(2, "10987654321");
+    }
+
+    // Two employees, one week: exact day rows and totals on the final day.
+    void semanaConhecida()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        QVERIFY(rodar());
+        QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join('|')));
+        QCOMPARE(linhas(1), 7);
+        QCOMPARE(linhas(2), 7);
+        QCOMPARE(linha(1, ini, "ponto1") + linha(1, ini, "ponto4"), QString("08:0017:00"));
+        QCOMPARE(linha(1, ini, "dia"), QString("Seg"));
+        QCOMPARE(linha(1, ini.addDays(2), "ex"), QString("01:30"));
+        QCOMPARE(linha(1, ini.addDays(2), "ht"), QString("08:00"));
+        QCOMPARE(linha(1, ini.addDays(3), "fa"), QString("01:00"));
+        QCOMPARE(linha(1, ini.addDays(3), "ht"), QString("07:00"));
+        QCOMPARE(linha(1, ini.addDays(5), "ch"), QString("00:00"));
+        QCOMPARE(linha(1, ini, "nome"), QString("ANA"));
+        // httotal hntotal extotal fatotal chtotal dsrtotal totalmaisdsr bancodehoras bhperiodo bhtotal extramenosfalta
+        const QStringList esperado{"39:00", "00:00", "01:30", "01:00", "40:00", "08:00", "47:00",
+                                   "00:00", "00:00", "00:00", "00:30"};
+        QCOMPARE(totais(1), esperado);
+        QCOMPARE(totais(2), esperado);
+        QVERIFY(!linha(1, fim, "httotal").isEmpty());
+    }
+
+    // Period totals are the sums of the day rows; a second run, reusing or recomputing, writes
+    // the same totals and no duplicate row.
+    void repetirERecalcular()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        ponto(1, "12345678901", ini.addDays(1), {"21:00", "23:30"}); // a night pair on Tuesday
+        QVERIFY(rodar());
+        const QStringList primeiro = totais(1);
+        QSqlQuery q(db());
+        q.exec("select ht, hn, ex, fa, ch from reprelapuracaoponto where codrepfuncionario = 1");
+        int soma[5] = {};
+        while (q.next())
+            for (int i = 0; i < 5; ++i)
+                soma[i] += SomaHorasMinutos(q.value(i).toString());
+        QCOMPARE(primeiro.mid(0, 5), (QStringList{MinutosParaTexto(soma[0]), MinutosParaTexto(soma[1]),
+                                                  MinutosParaTexto(soma[2]), MinutosParaTexto(soma[3]),
+                                                  MinutosParaTexto(soma[4])}));
+        QVERIFY(soma[1] > 0);
+
+        QVERIFY(rodar());
+        QCOMPARE(totais(1), primeiro);
+        QVERIFY(rodar("Relatorio", true));
+        QCOMPARE(totais(1), primeiro);
+        QCOMPARE(linhas(1), 7);
+    }
+
+    void admissaoFeriasFeriado()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        exec("update repfuncionario set dataadmissao = ? where codrepfuncionario = 2", {ini.addDays(2)});
+        exec("insert into repferias (codrepfuncionario, periodoinicial, periodofinal, data) values (1, ?, ?, ?)",
+             {ini.addDays(3), ini.addDays(3), ini.addDays(3)});
+        exec("insert into repferiado (descricao, dia, mes, ano) values ('TESTE FERIADO', 11, 3, 2025)");
+        QVERIFY(rodar());
+
+        QCOMPARE(linha(2, ini, "feriasferiado"), QString("Não Admitido"));
+        QCOMPARE(linha(2, ini.addDays(1), "ht"), QString("00:00"));
+        QCOMPARE(linha(2, ini.addDays(2), "ht"), QString("08:00")); // the admission day is computed
+        QCOMPARE(linha(1, ini.addDays(3), "feriasferiado"), QString("Férias"));
+        QCOMPARE(linha(1, ini.addDays(3), "fa"), QString("00:00"));
+        // Worked holiday: every minute is overtime, and the running overtime is the earlier total plus it.
+        QCOMPARE(linha(1, ini.addDays(1), "ex"), QString("08:00"));
+        QCOMPARE(linha(1, ini.addDays(1), "extraexibir"), QString("08:00"));
+        QCOMPARE(linha(1, ini.addDays(2), "extraexibir"), QString("09:30"));
+    }
+
+    // Rotation: a day off makes every worked minute overtime; a working day naming no schedule
+    // keeps the schedule in force and is reported; employees on a rotation get no weekly rest.
+    void escalonamento()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        exec("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) values "
+             "(2, 1, ?, true), (1, 99, ?, false)",
+             {ini, ini.addDays(1)});
+        QVERIFY(rodar());
+        QCOMPARE(linha(2, ini, "ch"), QString("00:00"));
+        QCOMPARE(linha(2, ini, "ex"), QString("08:00"));
+        QCOMPARE(linha(2, ini, "fa"), QString("00:00"));
+        QCOMPARE(linha(1, ini.addDays(1), "ht"), QString("08:00"));
+        QCOMPARE(prompts.alertas.size(), 1);
+        QVERIFY2(prompts.ultimo().contains("11/03/2025 - ANA: escala de trabalho sem horário"), qPrintable(prompts.ultimo()));
+        QCOMPARE(linha(1, fim, "dsrtotal"), QString("00:00"));
+        QCOMPARE(linha(2, fim, "dsrtotal"), QString("00:00"));
+    }
+
+    // A final day without a schedule: no row for it, and the totals go on the employee's last row.
+    void ultimoDiaSemHorario()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        // The employee's own schedule is gone; a validity period names one up to the day before.
+        exec("update repfuncionario set codrephorario = null where codrepfuncionario = 1");
+        exec("delete from repfuncionariohorariovigencia");
+        exec("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, codrepparametros, "
+             "datainicio, datafim) values (1, 1, 1, '2025-01-01', ?)",
+             {fim.addDays(-1)});
+        QVERIFY(rodar());
+        QCOMPARE(linhas(1), 6);
+        QCOMPARE(linha(1, fim.addDays(-1), "httotal"), QString("39:00"));
+        QCOMPARE(scalar("select count(*) from reprelapuracaoponto where codrepfuncionario is null or data is null").toInt(), 0);
+    }
+
+    // The bank movements the engine decided, the prior balance from a manual row (geradoautomaticamente
+    // NULL) and the final balance stored for the next period; nothing doubles on a re-run.
+    void bancoDeHoras()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        // The bank's parameter set is in force from March on (a validity period, not the employee's own).
+        exec("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, codrepparametros, datainicio) "
+             "values (1, null, 2, '2025-03-01'), (1, 1, 1, '2025-01-01')");
+        exec("insert into repbancodehoras (codrepfuncionario, data, saldohora, operacao, motivo) "
+             "values (1, '2025-03-01', '99:30', '+', 'SALDO INICIAL')");
+        exec("insert into repbancodehoras (codrepfuncionario, data, saldohora, operacao, motivo, geradoautomaticamente) "
+             "values (1, '2025-03-02', '00:30', '+', 'AJUSTE', null)");
+        for (int vez = 0; vez < 2; ++vez) {
+            QVERIFY(rodar("Relatorio", vez == 1));
+            QCOMPARE(linha(1, ini.addDays(2), "ex"), QString("00:30"));
+            QCOMPARE(linha(1, ini.addDays(2), "bh"), QString("01:00"));
+            QCOMPARE(linha(1, ini.addDays(3), "bh"), QString("-01:00"));
+            QCOMPARE(linha(1, ini.addDays(3), "fa"), QString("00:00"));
+            QCOMPARE(scalar("select count(*) from repbancodehoras where codrepfuncionario = 1 and geradoautomaticamente "
+                            "and saldohora <> '00:00'")
+                         .toInt(),
+                     2);
+            QCOMPARE(linha(1, fim, "bancodehoras"), QString("100:00"));
+            QCOMPARE(linha(1, fim, "bhperiodo"), QString("00:00"));
+            QCOMPARE(linha(1, fim, "bhtotal"), QString("100:00"));
+            QCOMPARE(scalar("select saldoacumulado from repsaldodehoras where codrepfuncionario = 1 and datasaldo = ?",
+                            {fim})
+                         .toString(),
+                     QString("100:00"));
+        }
+        QCOMPARE(scalar("select count(*) from repsaldodehoras").toInt(), 1);
+    }
+
+    void escolhaPorTipo_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("grade");
+        QTest::addColumn<QVector<int>>("esperado");
+        // lista 5,4,3,2,1; filtered 5,3,1; ticked 1,4,5
+        QTest::newRow("espelho da grade") << "Espelho" << 4 << QVector<int>{4};
+        QTest::newRow("espelho sem grade: o filtro") << "Espelho" << 0 << QVector<int>{5, 3, 1};
+        QTest::newRow("relatorio: marcados do filtro") << "Relatorio" << 0 << QVector<int>{5, 1};
+        QTest::newRow("vazio: marcados") << "" << 0 << QVector<int>{5, 1};
+        QTest::newRow("ExpMod1: a lista toda") << "ExpMod1" << 0 << QVector<int>{5, 4, 3, 2, 1};
+        QTest::newRow("AFDT: a lista toda") << "AFDT" << 4 << QVector<int>{5, 4, 3, 2, 1};
+    }
+    void escolhaPorTipo()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(int, grade);
+        QFETCH(QVector<int>, esperado);
+        TREP_Relatorio r;
+        TEscolhaFuncionarios e;
+        e.lista = {5, 4, 3, 2, 1};
+        e.listaFiltrada = QVector<int>{5, 3, 1};
+        e.marcados = {1, 4, 5};
+        e.funcionarioGrade = grade;
+        QCOMPARE(r.EscolherFuncionarios(tipo, e), esperado);
+    }
+
+    // The choice as the employee pick list holds it: ticked rows under the filter, the whole
+    // list for the legal files.
+    void escolhaDaListaDeFuncionarios()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        TREP_Funcionario m(JanelasFuncionario(), db());
+        m.CriarDM();
+        TDMREP_Funcionario *dm = m.DMREP_Funcionario();
+        dm->AbrirListaLoockup();
+        DataSet *l = dm->QListaLoockupREP_Funcionario;
+        QVERIFY(l->locate("codrepfuncionario", 2));
+        l->edit();
+        l->setValue("marcado", true);
+        l->post();
+        dm->FiltrarListaLoockup({.CodFuncionario = 2});
+        const TEscolhaFuncionarios e = EscolhaDaListaFuncionarios(*dm);
+        QCOMPARE(e.lista, (QVector<int>{1, 2, 3})); // by name: ANA, BIA, CAIO
+        QCOMPARE(e.listaFiltrada.value_or(QVector<int>{}), QVector<int>{2});
+        QCOMPARE(e.marcados, QVector<int>{2});
+        QCOMPARE(l->recordCount(), 1); // the filter is back
+
+        TREP_Relatorio r(db());
+        TPedidoEspelho p;
+        p.dtpInicial = ini;
+        p.dtpFinal = fim;
+        p.tipo = "FaltaExtra";
+        p.escolha = e;
+        QVERIFY(r.GerarEspelho(p));
+        QCOMPARE(linhas(1), 0);
+        QCOMPARE(linhas(2), 7);
+    }
+
+    // A day error ends the run with its message; the employees before keep their rows.
+    void erroNoDia()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        QStringList onze;
+        for (int i = 0; i < 11; ++i)
+            onze << QString("%1:00").arg(6 + i, 2, 10, QChar('0'));
+        exec("delete from repafdregistro3 where codrepfuncionario = 2 and datamarcacao = ?", {ini.addDays(3)});
+        ponto(2, "10987654321", ini.addDays(3), onze);
+        QVERIFY(!rodar());
+        QVERIFY2(prompts.ultimo().startsWith("ATENÇÁO - ERRO NO DIA 13/03/2025: CONFIRA OS PONTOS DESSE DIA!\r"),
+                 qPrintable(prompts.ultimo()));
+        QCOMPARE(linhas(1), 7);
+        QCOMPARE(linhas(2), 0);
+    }
+
+    // An empty or all-zero PIS matches no punch; the code still does.
+    void pisVazioNaoCasa()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        exec("update repfuncionario set pis = '000000000000' where codrepfuncionario = 2");
+        ponto(0, "000000000000", ini, {"03:00", "04:00"});
+        exec("update repafdregistro3 set codrepfuncionario = null where codrepfuncionario = 2 and datamarcacao = ?",
+             {ini.addDays(1)});
+        QVERIFY(rodar());
+        QCOMPARE(linha(2, ini, "ponto5"), QString());
+        QCOMPARE(linha(2, ini, "ht"), QString("08:00"));
+        QCOMPARE(linha(2, ini.addDays(1), "ponto1"), QString());
+        QCOMPARE(linha(2, ini.addDays(1), "fa"), QString("08:00"));
+    }
+
+    // Hourly worker: rows from the day records, replaced on a second run; a manual debit counts
+    // by its operation.
+    void horistaDuasVezes()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, ponto1, ponto2, ponto3, ponto4, tipo2) "
+             "values (3, ?, 'Seg', '08:00', '09:00', '12:00', null, 'D'), (3, ?, 'Ter', '21:00', '23:00', null, null, null)",
+             {ini, ini.addDays(1)});
+        exec("insert into repbancodehoras (codrepfuncionario, data, saldohora, operacao, motivo) values "
+             "(3, ?, '01:00', '+', 'A'), (3, ?, '00:30', '-', 'B')",
+             {ini, ini});
+        exec("insert into repbancodehoras (codrepfuncionario, data, saldohora, operacao, motivo) values "
+             "(3, ?, '00:30', '-', 'C')",
+             {ini.addDays(1)});
+        for (int vez = 0; vez < 2; ++vez) {
+            QVERIFY(rodar("Relatorio", false, {3}));
+            QCOMPARE(linhas(3), 2);
+            QCOMPARE(linha(3, ini, "ponto2"), QString("12:00")); // the disregarded punch is left out
+            QCOMPARE(linha(3, ini, "ht"), QString("04:00"));
+            QCOMPARE(linha(3, ini, "bh"), QString("00:30"));
+            QCOMPARE(linha(3, ini.addDays(1), "ht"), QString("01:00"));
+            QCOMPARE(linha(3, ini.addDays(1), "hn"), QString("01:09")); // the engine's reduced hour
+            QCOMPARE(linha(3, ini.addDays(1), "bh"), QString("-00:30"));
+            QCOMPARE(linha(3, ini.addDays(1), "httotal"), QString("05:00"));
+            QCOMPARE(linha(3, ini.addDays(1), "bhtotal"), QString("00:00"));
+            QCOMPARE(linha(3, ini.addDays(1), "fatotal"), QString("00:00"));
+        }
+    }
+
+    // Only one run at a time per company database.
+    void umaApuracaoPorVez()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        QSqlDatabase outra = m_banco->abrirOutraConexao("outra_estacao");
+        {
+            QSqlQuery q(outra);
+            QVERIFY(q.exec("select pg_advisory_lock(5787785525596280146)"));
+        }
+        QVERIFY(!rodar());
+        QVERIFY(prompts.ultimo().contains("em andamento"));
+        QCOMPARE(linhas(1), 0);
+        {
+            QSqlQuery q(outra);
+            QVERIFY(q.exec("select pg_advisory_unlock_all()"));
+        }
+        QVERIFY(rodar());
+        QCOMPARE(linhas(1), 7);
+    }
+
+    // The consumer hooks get the open rows; the registry reaches the run without linking it.
+    void ganchosERegistro()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        TREP_Relatorio r(db());
+        QStringList vistos;
+        r.PrepararEspelho = [&](const TContextoEspelho &c) {
+            vistos << QString("%1:%2:%3:%4").arg(c.codrepfuncionario).arg(c.QApuracao->recordCount()).arg(c.saldoAnterior).arg(c.primeiroRelatorio);
+        };
+        QVector<int> fim;
+        r.MostrarRelatorios = [&](const TContextoFimApuracao &c) { fim = c.processados; };
+        QVERIFY(rodar("Relatorio", false, {2, 1}, &r));
+        QCOMPARE(vistos, (QStringList{"1:7:00:00:1", "2:7:00:00:0"}));
+        QCOMPARE(fim, (QVector<int>{1, 2}));
+
+        RegistrarApuracao();
+        QVERIFY(Acoes::Registrada(Acoes::GerarRelatorioNome));
+        QVERIFY(Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome));
+    }
+};
+
+QTEST_MAIN(TstApuracao)
+#include "tst_apuracao.moc"

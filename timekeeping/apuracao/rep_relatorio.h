@@ -1,0 +1,128 @@
+#pragma once
+#include "shell/framework/acoes.h"
+#include "timekeeping/apuracao/rep_relatorios.h"
+#include "timekeeping/engine/tipos.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+// The employees a run may choose from, as the calling window's pick list holds them. Empty
+// lists: every employee, by name.
+using TEscolhaFuncionarios = Acoes::EscolhaEspelho;
+
+// Everything a run is asked for.
+struct TPedidoEspelho
+{
+    QDate dtpInicial, dtpFinal;
+    QDate inicialbh, finalbh;
+    bool saldobh = false;
+    bool IgnorarDadosSalvos = false;
+    QString tipo;
+    bool SomenteSaldo = false;
+    TEscolhaFuncionarios escolha;
+    // Where the progress text goes ("Data: ... - name"); the caller repaints its label.
+    std::function<void(const QString &)> progresso;
+    // "Extrato" runs of hourly workers: the totals columns the user left unticked.
+    QStringList colunasOcultasExtrato;
+};
+
+// What the time-sheet preparation (printing) gets for one employee.
+struct TContextoEspelho
+{
+    DataSet *QApuracao = nullptr; // the employee's rows of the period, open
+    int codrepfuncionario = 0;
+    QDate dtpInicial, dtpFinal;
+    QString saldoAnterior; // empty for an hourly worker
+    bool horista = false;
+    bool primeiroRelatorio = true;
+    QString valor1; // httotal as raised by the period close ("00:00" when it did not run) − load
+    const TPedidoEspelho *pedido = nullptr;
+};
+
+// What the report steps at the end of a run get.
+struct TContextoFimApuracao
+{
+    const TPedidoEspelho *pedido = nullptr;
+    QVector<int> processados; // the employees of the run, in order
+};
+
+// The time-sheet driver: for a period and a set of employees it computes every day through
+// the engine, writes one reprelapuracaoponto row per employee and day with the period totals
+// on the last one, and hands the rows to the consumer named by the kind of run. Each
+// employee's period is read in a few set-based queries and written in one transaction.
+class TREP_Relatorio
+{
+public:
+    explicit TREP_Relatorio(const QSqlDatabase &db = QSqlDatabase());
+    ~TREP_Relatorio();
+
+    static TREP_Relatorio &Instancia();
+
+    // Creates the data module when it does not exist; errors are logged, not raised.
+    void CriarDM();
+    TDMREP_Relatorios *DM() const { return m_dm.get(); }
+
+    // The run. False when it did not complete (the message was shown).
+    bool GerarEspelho(const TPedidoEspelho &pedido);
+    // Kept for the callers that name it; does nothing.
+    void GerarRelatorio(const QDate &, const QDate &, const QDate &, const QDate &, bool, const QString &) {}
+
+    // The employee's rows of [d1, d2] into DM()->QApuracao.
+    void AbrirApuracao(int codrepfuncionario, const QDate &d1, const QDate &d2);
+
+    // Schedule and parameter set in force on a date (the default when no period names one).
+    int HorarioVigente(int codrepfuncionario, int padrao, const QDate &data);
+    int ParametroVigente(int codrepfuncionario, int padrao, const QDate &data);
+
+    // Bank and accumulated-overtime reads and writes.
+    QString SaldoAnteriorBH(bool UtilizaBH, const QDate &Inicial, const QDate &Final, int codfuncionario,
+                            const QDate &dtpInicial);
+    QString SomarAcertoFolha(int codfuncionario, const QDate &d1, const QDate &d2);
+    void salvasaldohora(int codrepfuncionario, const QString &saldoacumulado, const QDate &datasaldo);
+    QString SaldoExtraAcumulado(int codfuncionario, bool saldobh, const QDate &dtpInicial);
+    void GravarExtraAcumulado(const QString &operacao, const QString &valor, int codfuncionario, const QDate &data);
+
+    // Hourly workers: their rows of the period rebuilt from the day records.
+    void GerarEspelhoHorista(const TPedidoEspelho &pedido, int codrepfuncionario);
+
+    // Step 11 (prepare the printed sheet of one employee) and step 13 (show the reports at the
+    // end). Unset: nothing happens.
+    std::function<void(const TContextoEspelho &)> PrepararEspelho;
+    std::function<void(const TContextoFimApuracao &)> MostrarRelatorios;
+    // The payroll hand-over of "ExpMod1", per employee: falta, atraso, noturno, dsr, extra,
+    // extraferiado, codrep, matricula. Raising skips to the next employee with a message.
+    std::function<void(const QString &falta, const QString &atraso, const QString &noturno, const QString &dsr,
+                       const QString &extra, const QString &extraferiado, int codrep, int matricula)>
+        GerarExpMod1;
+    // Rebuilds the hourly worker's day records of the period before they are read.
+    std::function<void(const QDate &d1, const QDate &d2, int codrepfuncionario)> OrganizarPontos;
+
+    // Messages of the last run that did not stop it (a rotation day without a schedule...).
+    QStringList Avisos;
+
+    // The employees a run of this kind processes, in list order.
+    QVector<int> EscolherFuncionarios(const QString &tipo, const TEscolhaFuncionarios &escolha);
+
+private:
+    struct Impl;
+    QSqlDatabase m_db;
+    std::unique_ptr<TDMREP_Relatorios> m_dm;
+    std::unique_ptr<Impl> d;
+    QSqlDatabase db() const;
+};
+
+class TDMREP_Funcionario;
+// The choice a window's pick list holds: every row by name, the rows its filter shows (when
+// it has one) and the ticked codes. Opens the list when it is closed.
+TEscolhaFuncionarios EscolhaDaListaFuncionarios(TDMREP_Funcionario &dm);
+
+// Registers the run in the action registry (GerarEspelho and GerarRelatorio names).
+void RegistrarApuracao();
+
+// The run's day-error message.
+QString MensagemErroDia(const QDate &data, const QString &erro);
