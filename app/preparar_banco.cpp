@@ -3,9 +3,13 @@
 // administrator with a generated password and writes arquivo.ini in the data folder.
 //
 //   prontivexrep-preparar --pasta-dados
-//   prontivexrep-preparar --host H --porta P --login L --banco NOME [--usuario admin]
+//   prontivexrep-preparar --host H --porta P --login L --banco NOME [--usuario admin] [--demo]
+// --demo (run.sh, on a cluster it has just created): all scripts and a demo company, only on a
+// database this run created.
 // The database password comes from the environment (PRX_SENHA_BANCO), never the command line.
 
+#include "app/empresademo.h"
+#include "core/base/erros.h"
 #include "core/dados/conexao.h"
 #include "core/base/datafolder.h"
 #include "shell/atualizacao.h"
@@ -18,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVariant>
 
@@ -70,6 +75,7 @@ int main(int argc, char *argv[])
     p.addOption({QStringLiteral("login"), QStringLiteral("Usuário do banco."), QStringLiteral("login"), QStringLiteral("postgres")});
     p.addOption({QStringLiteral("banco"), QStringLiteral("Banco da empresa."), QStringLiteral("banco"), QStringLiteral("prontivex")});
     p.addOption({QStringLiteral("usuario"), QStringLiteral("Administrador."), QStringLiteral("usuario"), QStringLiteral("admin")});
+    p.addOption({QStringLiteral("demo"), QStringLiteral("Cria uma empresa de demonstração num banco novo.")});
     p.process(app);
 
     if (p.isSet(QStringLiteral("pasta-dados"))) {
@@ -83,6 +89,7 @@ int main(int argc, char *argv[])
     const QString banco = p.value(QStringLiteral("banco"));
     const QString usuario = p.value(QStringLiteral("usuario"));
     const QString senhaBanco = qEnvironmentVariable("PRX_SENHA_BANCO");
+    bool demo = p.isSet(QStringLiteral("demo"));
     // The name goes into CREATE DATABASE, where no value can be bound.
     if (!QRegularExpression(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$")).match(banco).hasMatch())
         return falhar(QStringLiteral("Nome de banco inválido: %1").arg(banco));
@@ -100,8 +107,11 @@ int main(int argc, char *argv[])
         q.bindValue(QStringLiteral(":n"), banco);
         if (!q.exec())
             return falhar(q.lastError().text());
-        if (!q.next() && !q.exec(QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(banco)))
+        const bool existe = q.next();
+        if (!existe && !q.exec(QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(banco)))
             return falhar(q.lastError().text());
+        // Never on a database someone already had.
+        demo = demo && !existe;
     }
     QSqlDatabase::removeDatabase(QStringLiteral("adm"));
 
@@ -111,8 +121,18 @@ int main(int argc, char *argv[])
         if (!db.isOpen())
             return falhar(db.lastError().text());
         TDMAtualizacao dm;
-        if (!dm.AtualizarBanco(db, UltimoScriptBase))
+        if (!dm.AtualizarBanco(db, demo ? -1 : UltimoScriptBase))
             return falhar(QStringLiteral("Falha ao criar as tabelas básicas."));
+        if (demo) {
+            QTemporaryDir pasta;
+            try {
+                const TEmpresaDemo e = CriarEmpresaDemo(db, QDate::currentDate(), pasta.path());
+                printf("Empresa de demonstração criada: %s, %lld funcionários, %d marcações.\n",
+                       qPrintable(e.RazaoSocial), qlonglong(e.Funcionarios.size()), e.Marcacoes);
+            } catch (...) {
+                return falhar(TextoExcecaoAtual());
+            }
+        }
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("select count(*) from funcionario where administrador")) || !q.next())
             return falhar(q.lastError().text());

@@ -162,9 +162,9 @@ prx_pg_local() {
       echo "unix_socket_directories = ''"
     } | prx_as_pg_owner tee -a "$pgd/postgresql.conf" >/dev/null
     prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$pgd" -l "$pgd/servidor.log" -w start >/dev/null
-    # The company database, its first scripts, the administrator and arquivo.ini. When this
+    # The company database, its scripts, a demo company, the administrator and arquivo.ini. When this
     # fails the cluster goes too, so that the next run starts over (its password is nowhere else).
-    if ! PRX_SENHA_BANCO="$senha" "$preparar" --host 127.0.0.1 --porta "$porta" --login postgres --banco prontivex; then
+    if ! PRX_SENHA_BANCO="$senha" "$preparar" --host 127.0.0.1 --porta "$porta" --login postgres --banco prontivex --demo; then
       prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$pgd" -m fast stop >/dev/null 2>&1 || true
       rm -rf "$pgd"
       return 1

@@ -614,6 +614,39 @@ void TModuloRelatorio::chamarFilho(const TFilho &f, const FabricaJanela &fabrica
     });
 }
 
+void TModuloRelatorio::mostrarCampoCalculado(const TFilho &f)
+{
+    TDMRelatorio::Abrir(DMRelatorio->QListaCampoCalcular, CodigoRelatorio());
+    chamarFilho(f,
+                fabricaFilho<TFCadastroCampoCalculado>(
+                    *this, f.tab, f.tabela, f.campoCodigo, [this](DataSource *l) { CampoCalculadoGravar(l); },
+                    [this] { CampoCalculadoCancelar(); },
+                    [this](TFCadastroCampoCalculado *w) { w->DBLookupComboBoxC1->setListSource(DMRelatorio->DSListaCampoCalcular); }),
+                QStringLiteral("TFCadastroCampoCalculado"), QStringLiteral("ChamaCadastroCampoCalculado"));
+}
+
+void TModuloRelatorio::mostrarOrdenacao(const TFilho &f)
+{
+    TDMRelatorio::Abrir(DMRelatorio->QListaCamposOrdenacao, CodigoRelatorio());
+    chamarFilho(f,
+                fabricaFilho<TFCadastroOrdenacaoRelatorio>(
+                    *this, f.tab, f.tabela, f.campoCodigo, [this](DataSource *l) { OrdenacaoRelatorioGravar(l); },
+                    [this] { OrdenacaoRelatorioCancelar(); },
+                    [this](TFCadastroOrdenacaoRelatorio *w) { w->DBLookupComboBoxC1->setListSource(DMRelatorio->DSListaCamposOrdenacao); }),
+                QStringLiteral("TFCadastroOrdenacaoRelatorio"), QStringLiteral("ChamaCadastroOrdenacaoRelatorio"));
+}
+
+void TModuloRelatorio::mostrarFiltro(const TFilho &f)
+{
+    TDMRelatorio::Abrir(DMRelatorio->QListaCamposFiltro, CodigoRelatorio());
+    chamarFilho(f,
+                fabricaFilho<TFCadastroFiltro>(
+                    *this, f.tab, f.tabela, f.campoCodigo, [this](DataSource *l) { FiltroGravar(l); },
+                    [this] { FiltroCancelar(); },
+                    [this](TFCadastroFiltro *w) { w->DBLookupComboBoxC1->setListSource(DMRelatorio->DSListaCamposFiltro); }),
+                QStringLiteral("TFCadastroFiltro"), QStringLiteral("ChamaCadastroFiltro"));
+}
+
 // ---------------------------------------------------------------- calculated columns
 
 void TModuloRelatorio::CampoCalculadoNovo()
@@ -627,13 +660,7 @@ void TModuloRelatorio::CampoCalculadoNovo()
     });
     if (!ok)
         return;
-    TDMRelatorio::Abrir(DMRelatorio->QListaCampoCalcular, CodigoRelatorio());
-    chamarFilho(f,
-                fabricaFilho<TFCadastroCampoCalculado>(
-                    *this, f.tab, f.tabela, f.campoCodigo, [this](DataSource *l) { CampoCalculadoGravar(l); },
-                    [this] { CampoCalculadoCancelar(); },
-                    [this](TFCadastroCampoCalculado *w) { w->DBLookupComboBoxC1->setListSource(DMRelatorio->DSListaCampoCalcular); }),
-                QStringLiteral("TFCadastroCampoCalculado"), QStringLiteral("ChamaCadastroCampoCalculado"));
+    mostrarCampoCalculado(f);
 }
 
 void TModuloRelatorio::CampoCalculadoAlterar()
@@ -646,13 +673,7 @@ void TModuloRelatorio::CampoCalculadoAlterar()
     }
     if (!alterarFilho(f, QStringLiteral("CampoCalculadoAlterar")))
         return;
-    TDMRelatorio::Abrir(DMRelatorio->QListaCampoCalcular, CodigoRelatorio());
-    chamarFilho(f,
-                fabricaFilho<TFCadastroCampoCalculado>(
-                    *this, f.tab, f.tabela, f.campoCodigo, [this](DataSource *l) { CampoCalculadoGravar(l); },
-                    [this] { CampoCalculadoCancelar(); },
-                    [this](TFCadastroCampoCalculado *w) { w->DBLookupComboBoxC1->setListSource(DMRelatorio->DSListaCampoCalcular); }),
-                QStringLiteral("TFCadastroCampoCalculado"), QStringLiteral("ChamaCadastroCampoCalculado"));
+    mostrarCampoCalculado(f);
 }
 
 void TModuloRelatorio::CampoCalculadoExcluir()
@@ -684,13 +705,7 @@ void TModuloRelatorio::OrdenacaoRelatorioNovo()
     });
     if (!ok)
         return;
-    TDMRelatorio::Abrir(DMRelatorio->QListaCamposOrdenacao, CodigoRelatorio());
-    chamarFilho(f,
-                fabricaFilho<TFCadastroOrdenacaoRelatorio>(
-                    *this, f.tab, f.tabela, f.campoCodigo, [this](DataSource *l) { OrdenacaoRelatorioGravar(l); },
-                    [this] { OrdenacaoRelatorioCancelar(); },
-                    [this](TFCadastroOrdenacaoRelatorio *w) { w->DBLookupComboBoxC1->setListSource(DMRelatorio->DSListaCamposOrdenacao); }),
-                QStringLiteral("TFCadastroOrdenacaoRelatorio"), QStringLiteral("ChamaCadastroOrdenacaoRelatorio"));
+    mostrarOrdenacao(f);
 }
 
 void TModuloRelatorio::OrdenacaoRelatorioAlterar()
@@ -699,13 +714,7 @@ void TModuloRelatorio::OrdenacaoRelatorioAlterar()
     const TFilho f = filhoOrdenacao();
     if (!alterarFilho(f, QStringLiteral("OrdenacaoRelatorioAlterar")))
         return;
-    TDMRelatorio::Abrir(DMRelatorio->QListaCamposOrdenacao, CodigoRelatorio());
-    chamarFilho(f,
-                fabricaFilho<TFCadastroOrdenacaoRelatorio>(
-                    *this, f.tab, f.tabela, f.campoCodigo, [this](DataSource *l) { OrdenacaoRelatorioGravar(l); },
-                    [this] { OrdenacaoRelatorioCancelar(); },
-                    [this](TFCadastroOrdenacaoRelatorio *w) { w->DBLookupComboBoxC1->setListSource(DMRelatorio->DSListaCamposOrdenacao); }),
-                QStringLiteral("TFCadastroOrdenacaoRelatorio"), QStringLiteral("ChamaCadastroOrdenacaoRelatorio"));
+    mostrarOrdenacao(f);
 }
 
 void TModuloRelatorio::OrdenacaoRelatorioExcluir()
@@ -738,13 +747,7 @@ void TModuloRelatorio::FiltroNovo()
     const TFilho f = filhoFiltro();
     if (!novoFilho(f, QStringLiteral("FiltroNovo"), {}))
         return;
-    TDMRelatorio::Abrir(DMRelatorio->QListaCamposFiltro, CodigoRelatorio());
-    chamarFilho(f,
-                fabricaFilho<TFCadastroFiltro>(
-                    *this, f.tab, f.tabela, f.campoCodigo, [this](DataSource *l) { FiltroGravar(l); },
-                    [this] { FiltroCancelar(); },
-                    [this](TFCadastroFiltro *w) { w->DBLookupComboBoxC1->setListSource(DMRelatorio->DSListaCamposFiltro); }),
-                QStringLiteral("TFCadastroFiltro"), QStringLiteral("ChamaCadastroFiltro"));
+    mostrarFiltro(f);
 }
 
 void TModuloRelatorio::FiltroAlterar()
@@ -753,13 +756,7 @@ void TModuloRelatorio::FiltroAlterar()
     const TFilho f = filhoFiltro();
     if (!alterarFilho(f, QStringLiteral("FiltroAlterar")))
         return;
-    TDMRelatorio::Abrir(DMRelatorio->QListaCamposFiltro, CodigoRelatorio());
-    chamarFilho(f,
-                fabricaFilho<TFCadastroFiltro>(
-                    *this, f.tab, f.tabela, f.campoCodigo, [this](DataSource *l) { FiltroGravar(l); },
-                    [this] { FiltroCancelar(); },
-                    [this](TFCadastroFiltro *w) { w->DBLookupComboBoxC1->setListSource(DMRelatorio->DSListaCamposFiltro); }),
-                QStringLiteral("TFCadastroFiltro"), QStringLiteral("ChamaCadastroFiltro"));
+    mostrarFiltro(f);
 }
 
 void TModuloRelatorio::FiltroExcluir()

@@ -94,6 +94,10 @@ private:
     void cancelarFilho(const TFilho &f);
     void excluirFilho(const TFilho &f, const QString &rotina);
     void chamarFilho(const TFilho &f, const FabricaJanela &fabrica, const QString &nome, const QString &rotina);
+    // The child's record window over its field list, for a new or a changed entry.
+    void mostrarCampoCalculado(const TFilho &f);
+    void mostrarOrdenacao(const TFilho &f);
+    void mostrarFiltro(const TFilho &f);
     void moverEntrada(DataSet *lista, const QString &tabela, const QString &campoCodigo, int passo,
                       const QString &rotina);
 };

@@ -1,5 +1,6 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
+#include "core/base/documentos.h"
 #include "shell/atualizacao.h"
 #include "shell/conexao.h"
 #include "shell/listabancos.h"
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +24,7 @@ class TstPreparar : public QObject
 private slots:
     void primeiraPartida();
     void nomeDeBancoInvalido();
+    void empresaDemo();
 };
 
 namespace {
@@ -100,6 +103,165 @@ void TstPreparar::nomeDeBancoInvalido()
     QVERIFY(p->exitCode() != 0);
     QVERIFY(QString::fromUtf8(p->readAllStandardError()).contains("Nome de banco inválido"));
     QVERIFY(!QFile::exists(home.filePath("arquivo.ini")));
+}
+
+namespace {
+
+bool pisValido(const QString &pis)
+{
+    static const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    if (pis.size() != 11)
+        return false;
+    int soma = 0;
+    for (int i = 0; i < 10; ++i)
+        soma += pis.at(i).digitValue() * pesos[i];
+    const int dv = 11 - soma % 11;
+    return pis.at(10).digitValue() == (dv >= 10 ? 0 : dv);
+}
+
+QList<QVariantList> linhas(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        return {};
+    QList<QVariantList> r;
+    while (q.next()) {
+        QVariantList l;
+        for (int i = 0; i < q.record().count(); ++i)
+            l << q.value(i);
+        r << l;
+    }
+    return r;
+}
+
+}
+
+// run.sh's first start on a new cluster: a company to try everything on, its punches put in
+// by the AFD import; a database that already existed is left as it was.
+void TstPreparar::empresaDemo()
+{
+    PRX_REQUIRE_DB();
+    QTemporaryDir home;
+    const QString banco = QString("t_demo_%1").arg(QCoreApplication::applicationPid());
+    TestDatabase::executarAdmin("drop database if exists " + banco);
+    const QStringList args{"--host", TestDatabase::host(), "--porta", QString::number(TestDatabase::porta()),
+                           "--login", TestDatabase::usuario(), "--banco", banco, "--demo"};
+    std::unique_ptr<QProcess> p(rodar(args, home.path()));
+    QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+    QVERIFY(QString::fromUtf8(p->readAllStandardOutput()).contains("senha \""));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "demo");
+        db.setHostName(TestDatabase::host());
+        db.setPort(TestDatabase::porta());
+        db.setUserName(TestDatabase::usuario());
+        db.setDatabaseName(banco);
+        QVERIFY(db.open());
+
+        // What the login shows in place of "CADASTRAR EMITENTE".
+        auto emitente = linhas(db, "select razaosocial, cnpjcpf, c.nomecidade from emitente e"
+                                   " join cidade c using (codcidade) order by codemitente");
+        QCOMPARE(emitente.size(), 1);
+        QVERIFY(!emitente[0][0].toString().isEmpty());
+        QCOMPARE(ValidarCNPJ(emitente[0][1].toString()), QString());
+        QCOMPARE(emitente[0][2].toString(), QString("SÃO PAULO"));
+
+        auto versao = linhas(db, "select versaobanco from configuracao");
+        QCOMPARE(versao.value(0).value(0).toInt(), int(TotasAtualizacoes().size()) - 1);
+
+        auto horario = linhas(db, "select segunda, segundaent1, segundasai2, segundachcan, sextachcan, sabado,"
+                                  " sabadoent1 is null, domingo from rephorario");
+        QCOMPARE(horario.size(), 1);
+        QCOMPARE(horario[0], (QVariantList{true, "08:00", "17:00", "08:00", "08:00", false, true, false}));
+
+        auto func = linhas(db, "select f.nome, f.pis, f.cpf, f.codrepcargo is not null, f.codrepdepartamento is not null,"
+                               " f.codrepparametros is not null, v.codigonorep is not null,"
+                               " (select count(*) from repfuncionariohorariovigencia h"
+                               "   where h.codrepfuncionario = f.codrepfuncionario)"
+                               " from repfuncionario f join vinculorepfuncionario v using (codrepfuncionario)"
+                               " order by f.nome");
+        QStringList nomes;
+        for (const auto &f : func) {
+            nomes << f[0].toString();
+            QVERIFY2(pisValido(f[1].toString()), qPrintable(f[1].toString()));
+            QCOMPARE(ValidarCPF(f[2].toString()), QString());
+            QCOMPARE(f.mid(3), (QVariantList{true, true, true, true, 1}));
+        }
+        QCOMPARE(nomes, (QStringList{"ANA PAULA SOUZA", "BRUNO HENRIQUE LIMA", "CARLA MENDES ROCHA",
+                                     "DIEGO ALVES PEREIRA", "ELISA FERREIRA COSTA"}));
+
+        // Punches of the previous month only, every one on its employee, numbered without a gap.
+        const QDate hoje = QDate::currentDate();
+        const QDate inicio = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
+        const QDate fim = inicio.addMonths(1).addDays(-1);
+        auto geral = linhas(db, "select min(datamarcacao), max(datamarcacao), count(*), count(codrepfuncionario),"
+                                " min(nsr), max(nsr), count(distinct nsr), (select ultimonsr from rep),"
+                                " (select count(*) from repafdregistro1),"
+                                " count(*) filter (where extract(isodow from datamarcacao) > 5)"
+                                " from repafdregistro3");
+        QVERIFY(geral[0][0].toDate() >= inicio);
+        QVERIFY(geral[0][1].toDate() <= fim);
+        const int total = geral[0][2].toInt();
+        QVERIFY(total > 5 * 4 * 15);
+        QCOMPARE(geral[0][3].toInt(), total);
+        QCOMPARE(geral[0][5].toInt() - geral[0][4].toInt() + 1, total);
+        QCOMPARE(geral[0][6].toInt(), total);
+        QCOMPARE(geral[0][7].toInt(), geral[0][5].toInt());
+        QCOMPARE(geral[0][8].toInt(), 1);
+        QCOMPARE(geral[0][9].toInt(), 0);
+
+        // Per employee: days with punches and the days whose count is not four.
+        auto porFunc = linhas(db, "select f.nome, count(distinct r.datamarcacao), count(*),"
+                                  " string_agg(distinct case when n <> 4 then to_char(d, 'YYYY-MM-DD') end, ',')"
+                                  " from repfuncionario f join repafdregistro3 r using (codrepfuncionario)"
+                                  " join (select codrepfuncionario, datamarcacao as d, count(*) as n from repafdregistro3"
+                                  "       group by 1, 2) x on x.codrepfuncionario = f.codrepfuncionario"
+                                  "   and x.d = r.datamarcacao"
+                                  " group by f.nome order by f.nome");
+        QCOMPARE(porFunc.size(), 5);
+        const int dias = porFunc[0][1].toInt();
+        QVERIFY(dias >= 18);
+        for (const auto &f : porFunc) {
+            const QString nome = f[0].toString();
+            QCOMPARE(f[1].toInt(), nome == "CARLA MENDES ROCHA" ? dias - 1 : dias);
+            QCOMPARE(f[2].toInt(), nome == "CARLA MENDES ROCHA" ? 4 * (dias - 1)
+                                   : nome == "DIEGO ALVES PEREIRA" ? 4 * dias - 1 : 4 * dias);
+            QCOMPARE(f[3].isNull(), nome != "DIEGO ALVES PEREIRA");
+        }
+        // The absent day: a workday with punches of everyone else and none of hers.
+        auto ausente = linhas(db, "select distinct r.datamarcacao from repafdregistro3 r where not exists ("
+                                  " select 1 from repafdregistro3 c join repfuncionario f using (codrepfuncionario)"
+                                  " where f.nome = 'CARLA MENDES ROCHA' and c.datamarcacao = r.datamarcacao)");
+        QCOMPARE(ausente.size(), 1);
+        // Realistic times: arrivals around eight, some overtime, some lateness.
+        auto horas = linhas(db, "select count(*) filter (where horamarcacao > '17:20'),"
+                                " count(*) filter (where horamarcacao between '08:06' and '08:30'),"
+                                " count(*) filter (where horamarcacao < '07:50' or horamarcacao > '19:00')"
+                                " from repafdregistro3");
+        QVERIFY(horas[0][0].toInt() > 0);
+        QVERIFY(horas[0][1].toInt() > 0);
+        QCOMPARE(horas[0][2].toInt(), 0);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("demo");
+
+    // On a database that already exists nothing is added.
+    QTemporaryDir outro;
+    p.reset(rodar(args, outro.path()));
+    QCOMPARE(p->exitCode(), 0);
+    QVERIFY(!QString::fromUtf8(p->readAllStandardOutput()).contains("demonstração"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "demo2");
+        db.setHostName(TestDatabase::host());
+        db.setPort(TestDatabase::porta());
+        db.setUserName(TestDatabase::usuario());
+        db.setDatabaseName(banco);
+        QVERIFY(db.open());
+        QCOMPARE(linhas(db, "select count(*) from repfuncionario").value(0).value(0).toInt(), 5);
+        QCOMPARE(linhas(db, "select count(*) from emitente").value(0).value(0).toInt(), 1);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("demo2");
+    QVERIFY(TestDatabase::executarAdmin("drop database if exists " + banco + " with (force)"));
 }
 
 QTEST_MAIN(TstPreparar)

@@ -40,6 +40,10 @@
 
 // User report definitions: a report and its children saved and deleted together, the
 // calculated columns, filters and sort entries, and the statement a report prints.
+// A waiter left from an earlier test (its window never came) must not run: its function holds
+// references into that test's frame.
+int g_geracaoTeste = 0;
+
 class TstRelatoriosUsuario : public QObject
 {
     Q_OBJECT
@@ -121,13 +125,9 @@ void TstRelatoriosUsuario::init()
     modulo().ModuloRelatorio = "Cidade";
 }
 
-// Waits for windows still pending when a test ends belong to it: they give up (their captures
-// are gone) instead of acting on the next test's windows.
-static int geracaoEspera = 0;
-
 void TstRelatoriosUsuario::cleanup()
 {
-    ++geracaoEspera;
+    ++g_geracaoTeste;
     m_listaCidades.reset();
     m_cidades.reset();
     GanchosJanelas() = TGanchosJanelas();
@@ -526,15 +526,15 @@ void Retratar(QWidget *w, const QString &nome)
 }
 
 template <class T>
-void QuandoAbrir(std::function<void(T *)> fn, int tentativas = 200)
+void QuandoAbrir(std::function<void(T *)> fn, int tentativas = 2000, int geracao = g_geracaoTeste)
 {
-    QTimer::singleShot(5, qApp, [fn, tentativas, geracao = geracaoEspera] {
-        if (geracao != geracaoEspera)
+    QTimer::singleShot(5, qApp, [fn, tentativas, geracao] {
+        if (geracao != g_geracaoTeste)
             return;
         auto *modal = qobject_cast<T *>(QApplication::activeModalWidget());
         if (!modal) {
             if (tentativas > 0)
-                QuandoAbrir<T>(fn, tentativas - 1);
+                QuandoAbrir<T>(fn, tentativas - 1, geracao);
             return;
         }
         QPointer<QWidget> w = modal;
