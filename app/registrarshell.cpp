@@ -13,6 +13,7 @@
 #include "shell/sugestao.h"
 #include "shell/usuario/registrarusuario.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
+#include "timekeeping/espelho/janela/espelhonovo.h"
 
 void RegistrarRotinasShell()
 {
@@ -28,6 +29,7 @@ void RegistrarRotinasShell()
     RegistrarCadastros();
     RegistrarRotinasUsuario();
     RegistrarCadastrosPonto();
+    RegistrarEspelho();
     RegistrarBiometria();
     cFuncoesModuloREP_Comunicacao::Registrar();
     Acoes::Registrar<Acoes::ExibirAjudaIDFace>(Acoes::ExibirAjudaIDFaceNome, [](const QString &Modelo, const QString &Marca) {
