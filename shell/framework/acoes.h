@@ -41,15 +41,6 @@ using ExibirAjudaIDFace = std::function<void(const QString &Modelo, const QStrin
 // search and write the chosen code into the combo's field.
 using ListaLookup = std::function<void(TDBLookupComboBoxC *LCLista)>;
 using PesquisaLookup = std::function<void(TDBLookupComboBoxC *LCLista)>;
-// TREP_Relatorio.GerarEspelho as the time-sheet window calls it: the period, the hour-bank
-// window (inicialbh, finalbh; saldobh = "Não Utiliza Banco de Horas"), IgnorarDadosSalvos, tipo
-// ("Relatorio") and SomenteSaldo, the ticked employees in pick-list order, and where the
-// progress text ("Data: " + date + " - " + name) goes. The driver computes, prepares the time
-// sheet and shows it itself; it may raise.
-using GerarRelatorio = std::function<void(const QDate &dtpInicial, const QDate &dtpFinal, const QDate &inicialbh,
-                                          const QDate &finalbh, bool saldobh, bool IgnorarDadosSalvos,
-                                          const QString &tipo, bool SomenteSaldo, const QList<int> &funcionarios,
-                                          const std::function<void(const QString &)> &progresso)>;
 // A child list embedded in a tab of its parent's register window: ChamaLista(the tab page,
 // the parent's code, the parent window's data source) shows it, LiberaLista (a Rotina)
 // frees it.

@@ -59,10 +59,12 @@ class TstEspelhoNovo : public QObject
 
     void registrarDriver()
     {
-        Acoes::Registrar<Acoes::GerarRelatorio>(
-            Acoes::GerarRelatorioNome,
+        Acoes::Registrar<Acoes::GerarEspelho>(
+            Acoes::GerarEspelhoNome,
             [this](const QDate &ini, const QDate &fim, const QDate &de, const QDate &ate, bool saldobh, bool ignorar,
-                   const QString &tipo, bool, const QList<int> &funcionarios, const std::function<void(const QString &)> &progresso) {
+                   const QString &tipo, bool, const Acoes::EscolhaEspelho &escolha,
+                   const std::function<void(const QString &)> &progresso) {
+                const QList<int> funcionarios(escolha.marcados.begin(), escolha.marcados.end());
                 progresso(QStringLiteral("Data: 01/03/2024 - ANA LIMA"));
                 m_chamadas.append({ini, fim, de, ate, saldobh, ignorar, tipo, funcionarios,
                                    !m_janela->BtnConfirmar->isEnabled() && !m_janela->GroupBox2->isEnabled() &&
@@ -70,6 +72,7 @@ class TstEspelhoNovo : public QObject
                                        m_janela->lbStatus->text() == QStringLiteral("Data: 01/03/2024 - ANA LIMA")});
                 if (!m_falha.isEmpty())
                     Falhar(m_falha);
+                return true;
             });
     }
 
@@ -338,7 +341,7 @@ private Q_SLOTS:
     // Without the driver only the Portaria 1510 sheet is offered.
     void semDriver()
     {
-        Acoes::Remover(Acoes::GerarRelatorioNome);
+        Acoes::Remover(Acoes::GerarEspelhoNome);
         auto j = abrir();
         QVERIFY(!j->rgTipo->botao(0)->isEnabled());
         QCOMPARE(j->rgTipo->ItemIndex(), 1);

@@ -1,3 +1,4 @@
+#include "timekeeping/espelho/ligacaoapuracao.h"
 #include "timekeeping/espelho/janela/espelhonovo.h"
 
 #include "core/base/erros.h"
@@ -203,7 +204,7 @@ void TFEspelhoNovo::FormShow()
     padraoBancoHoras();
 
     // Without the time-sheet driver only the Portaria 1510 sheet can be printed.
-    if (!Acoes::Obter<Acoes::GerarRelatorio>(Acoes::GerarRelatorioNome)) {
+    if (!Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome)) {
         rgTipo->botao(0)->setEnabled(false);
         rgTipo->botao(0)->setToolTip(QStringLiteral("A apuração do espelho de pontos não está disponível."));
         rgTipo->setItemIndex(1);
@@ -382,7 +383,7 @@ void TFEspelhoNovo::BtnConfirmarClick()
         if (!edtAte->isEnabled())
             dataValida(edtAte, &ate);
     }
-    const Acoes::GerarRelatorio gerar = Acoes::Obter<Acoes::GerarRelatorio>(Acoes::GerarRelatorioNome);
+    const Acoes::GerarEspelho gerar = Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome);
     if (!portaria && !gerar) {
         MostrarAlerta(QStringLiteral("A apuração do espelho de pontos não está disponível."), TAPressioneESC);
         return;
@@ -410,8 +411,12 @@ void TFEspelhoNovo::BtnConfirmarClick()
         espelho::GerarPortaria1510(lista() ? lista()->database() : QSqlDatabase(), inicial, final, funcionarios);
         return;
     }
+    // The ticked employees, in pick-list order.
+    Acoes::EscolhaEspelho escolha;
+    escolha.lista = QVector<int>(funcionarios.begin(), funcionarios.end());
+    escolha.marcados = escolha.lista;
     gerar(inicial, final, de, ate, chkVazio->isChecked(), chkIgnorar->isChecked(), QStringLiteral("Relatorio"), false,
-          funcionarios, [this](const QString &texto) {
+          escolha, [this](const QString &texto) {
               lbStatus->setText(texto);
               lbStatus->repaint();
           });
@@ -419,6 +424,7 @@ void TFEspelhoNovo::BtnConfirmarClick()
 
 void RegistrarEspelho()
 {
+    espelho::LigarApuracao();
     espelho::DefinirExibicaoRelatorio([](const rel::Documento &d) { rel::Visualizar(d, QApplication::activeWindow()); });
     Acoes::Registrar<Acoes::Rotina>(Acoes::ChamaEspelho, [](QWidget *dono) {
         guarded(QStringLiteral("ChamaEspelho"), QStringLiteral("REP_RELATORIO"), QStringLiteral("ChamaCadastro"), [dono] {
