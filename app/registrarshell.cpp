@@ -13,6 +13,7 @@
 #include "shell/sugestao.h"
 #include "shell/usuario/registrarusuario.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
+#include "timekeeping/espelho/janela/espelhonovo.h"
 #include "timekeeping/relatorios/janelas/lancadores.h"
 
 void RegistrarRotinasShell()
@@ -30,6 +31,7 @@ void RegistrarRotinasShell()
     RegistrarRotinasUsuario();
     RegistrarCadastrosPonto();
     RegistrarRelatoriosPonto();
+    RegistrarEspelho();
     RegistrarBiometria();
     cFuncoesModuloREP_Comunicacao::Registrar();
     Acoes::Registrar<Acoes::ExibirAjudaIDFace>(Acoes::ExibirAjudaIDFaceNome, [](const QString &Modelo, const QString &Marca) {

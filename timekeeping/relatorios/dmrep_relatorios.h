@@ -1,11 +1,11 @@
 #pragma once
+#include "core/dados/dataset.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <memory>
-
-class DataSet;
 
 // The report data module: the prepared queries of the time-keeping reports. Values are
 // always bound; the employee and department choices are applied to the rows read (see

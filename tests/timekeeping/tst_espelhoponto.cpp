@@ -1,0 +1,393 @@
+// The printed time sheet over a stored month: the lines of the days, the totals and the bank
+// strip, the rules the settings switch, the three templates, page numbers and the PDF; and the
+// reports shown at the end of a run (absences, overtime and bank balance; absences by period).
+#include "apuracaofixture.h"
+#include "common/prompts.h"
+#include "core/relatorio/renderizador.h"
+#include "timekeeping/espelho/espelhoponto.h"
+#include "timekeeping/espelho/exibirrelatorio.h"
+#include "timekeeping/espelho/relatoriosapuracao.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace espelho;
+using namespace apuracaofixture;
+
+namespace {
+
+// The text of the item of that name on the line of the day (the row whose date item reads it).
+QString NaLinha(const rel::Documento &d, const QString &data, const QString &nome)
+{
+    for (int p = 0; p < d.paginas(); ++p)
+        for (const rel::ItemPagina *it : d.itens(p, QStringLiteral("frxdbApuracaodata"))) {
+            if (it->texto != data)
+                continue;
+            for (const rel::ItemPagina &o : d.pagina(p).itens)
+                if (o.nome == nome && o.tipo == rel::ItemPagina::Texto && qAbs(o.ret.top() - it->ret.top()) < 0.5)
+                    return o.texto;
+            return QStringLiteral("<sem item>");
+        }
+    return QStringLiteral("<sem linha>");
+}
+
+QString Primeiro(const rel::Documento &d, const QString &nome)
+{
+    for (int p = 0; p < d.paginas(); ++p)
+        if (const rel::ItemPagina *it = d.item(p, nome))
+            return it->texto;
+    return QStringLiteral("<ausente>");
+}
+
+int Quantos(const rel::Documento &d, const QString &nome)
+{
+    int n = 0;
+    for (int p = 0; p < d.paginas(); ++p)
+        n += d.itens(p, nome).size();
+    return n;
+}
+
+QString TextoPdf(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TstEspelhoPonto : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+    BancoProgramaTeste m_banco;
+    int m_maria = 0;
+    int m_joao = 0;
+    const QDate m_ini{2024, 3, 1};
+    const QDate m_fim{2024, 3, 31};
+
+    rel::Documento Preparar(const OpcoesEspelho &o, bool horista = false)
+    {
+        auto ds = AbrirApuracao(m_banco.db(), m_maria, m_ini, m_fim);
+        rel::Documento doc;
+        PrepararEspelho(doc, true, *ds, {m_maria, m_ini, m_fim, QStringLiteral("01:00"), horista}, o);
+        return doc;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+        m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
+        if (!m_banco.ativo())
+            QSKIP("sem o PostgreSQL de teste");
+        m_maria = Cadastrar(m_banco.db(), QStringLiteral("MARIA DA SILVA"), QStringLiteral("12345678901"));
+        m_joao = Cadastrar(m_banco.db(), QStringLiteral("JOÃO PEREIRA"), QStringLiteral("10987654321"));
+        Mes(m_banco.db(), m_maria);
+        Mes(m_banco.db(), m_joao, QDate(2024, 3, 1), QDate(2024, 4, 30));
+    }
+
+    // Every day of the month on its line, with what a reader looks for on each kind of day.
+    void linhasDoMes()
+    {
+        const rel::Documento d = Preparar({});
+        QCOMPARE(Quantos(d, QStringLiteral("frxdbApuracaodata")), 31);
+        QCOMPARE(NaLinha(d, "04/03/2024", "frxdbApuracaodia"), QStringLiteral("Seg"));
+        QCOMPARE(NaLinha(d, "04/03/2024", "frxdbApuracaoponto4"), QStringLiteral("19:30"));
+        QCOMPARE(NaLinha(d, "04/03/2024", "frxdbApuracaoex"), QStringLiteral("02:00"));
+        QCOMPARE(NaLinha(d, "04/03/2024", "frxdbApuracaobh"), QStringLiteral("00:30"));
+        QCOMPARE(NaLinha(d, "05/03/2024", "falta"), QStringLiteral("FALTA"));
+        QCOMPARE(NaLinha(d, "05/03/2024", "frxdbApuracaofa"), QStringLiteral("08:00"));
+        QCOMPARE(NaLinha(d, "02/03/2024", "notadia"), QStringLiteral("Folga"));
+        QCOMPARE(NaLinha(d, "19/03/2024", "notadia"), QStringLiteral("Férias"));
+        QCOMPARE(NaLinha(d, "29/03/2024", "notadia"), QStringLiteral("Sexta-feira Santa"));
+        QCOMPARE(NaLinha(d, "29/03/2024", "falta"), QStringLiteral("<sem item>"));
+        // Punches past the template's four columns are not lost.
+        QCOMPARE(NaLinha(d, "06/03/2024", "frxdbApuracaoobs"), QStringLiteral("Outras marcações: 13:00 17:15"));
+        QCOMPARE(Primeiro(d, "funcionario"), QStringLiteral("Funcionário: MARIA DA SILVA"));
+        QCOMPARE(Primeiro(d, "pis"), QStringLiteral("PIS: 12345678901"));
+        QCOMPARE(Primeiro(d, "horario"), QStringLiteral("Horário: Seg a Sex 08:00-12:00 13:00-17:00; Sáb a Dom Folga"));
+        QCOMPARE(Primeiro(d, "periodo"), QStringLiteral("Período: 01/03/2024 a 31/03/2024"));
+        QCOMPARE(Primeiro(d, "empresa"), QStringLiteral("PADARIA PÃO QUENTE LTDA"));
+        QCOMPARE(Primeiro(d, "totalht"), QStringLiteral("160:00"));
+        QCOMPARE(Primeiro(d, "totalch"), QStringLiteral("168:00"));
+        QCOMPARE(Primeiro(d, "totalex"), QStringLiteral("02:00"));
+        QCOMPARE(Primeiro(d, "anterior"), QStringLiteral("01:00"));
+        QCOMPARE(Primeiro(d, "frxdbApuracaobhperiodo"), QStringLiteral("00:30"));
+        QCOMPARE(Primeiro(d, "frxdbApuracaobhtotal"), QStringLiteral("01:30"));
+        QCOMPARE(Primeiro(d, "assinaturaempregado"), QStringLiteral("MARIA DA SILVA\nAssinatura do Empregado"));
+        QCOMPARE(Primeiro(d, "pagina"), QStringLiteral("Página 1 de 1"));
+        QCOMPARE(d.paginas(), 1);
+    }
+
+    void regras_data()
+    {
+        QTest::addColumn<bool>("totais");
+        QTest::addColumn<bool>("manter");
+        QTest::addColumn<bool>("semBanco");
+        QTest::addColumn<bool>("semFalta");
+        QTest::addColumn<bool>("horista");
+        QTest::addColumn<QString>("extra0403");
+        QTest::newRow("padrão") << false << false << false << false << false << "02:00";
+        QTest::newRow("somente horas totais") << true << false << false << false << false << "02:00";
+        QTest::newRow("manter faltas e extras") << false << true << false << false << false << "02:30";
+        QTest::newRow("sem valores de banco") << false << false << true << false << false << "02:00";
+        QTest::newRow("sem descrição de falta") << false << false << false << true << false << "02:00";
+        QTest::newRow("horista") << true << false << false << false << true << "02:00";
+    }
+
+    // The visibility rules of the settings, on and off, as they reach the printed page.
+    void regras()
+    {
+        QFETCH(bool, totais);
+        QFETCH(bool, manter);
+        QFETCH(bool, semBanco);
+        QFETCH(bool, semFalta);
+        QFETCH(bool, horista);
+        QFETCH(QString, extra0403);
+        OpcoesEspelho o;
+        o.espelho_exibirapenashorastotais = totais;
+        o.espelho_manterfaltasextras = manter;
+        o.naoexbirvaloresbancohoraespelho = semBanco;
+        o.naoexibirdescricaofaltanoespelho = semFalta;
+        const rel::Documento d = Preparar(o, horista);
+        QCOMPARE(Quantos(d, "frxdbApuracaohorastotais") > 0, totais);
+        QCOMPARE(Quantos(d, "lbltotal") > 0, totais);
+        for (const char *n : {"frxdbApuracaoht", "frxdbApuracaohn", "ht", "hn", "linha1", "linha2"})
+            QCOMPARE(Quantos(d, n) > 0, !totais);
+        if (totais)
+            QCOMPARE(NaLinha(d, "04/03/2024", "frxdbApuracaohorastotais"), QStringLiteral("10:30"));
+        else
+            QCOMPARE(NaLinha(d, "04/03/2024", "frxdbApuracaoht"), QStringLiteral("08:00"));
+        QCOMPARE(NaLinha(d, "04/03/2024", "frxdbApuracaoex"), extra0403);
+        QCOMPARE(Primeiro(d, "totalex"), manter ? QStringLiteral("02:30") : QStringLiteral("02:00"));
+        const bool banco = !semBanco && !horista;
+        for (const char *n : {"frxdbApuracaobh", "frxdbApuracaobhperiodo", "frxdbApuracaobhtotal"})
+            QCOMPARE(Quantos(d, n) > 0, banco);
+        QCOMPARE(Quantos(d, "falta"), semFalta ? 0 : 1);
+        QCOMPARE(Quantos(d, "line39") > 0, !horista);
+
+        auto ds = AbrirApuracao(m_banco.db(), m_maria, m_ini, m_fim);
+        rel::Relatorio r = MontarEspelho(ModeloEspelho::Novo, *ds, {m_maria, m_ini, m_fim, "01:00", horista}, o);
+        QCOMPARE(r.Objeto("ManterFE").visivel, false);
+        QCOMPARE(r.Objeto("ManterFE").texto.isEmpty(), !manter);
+        if (totais)
+            QCOMPARE(r.Objeto("line39").x, 584.0);
+        QCOMPARE(r.Variavel("ANTERIOR").toString(), QStringLiteral("01:00"));
+    }
+
+    void modelo_data()
+    {
+        QTest::addColumn<bool>("oito");
+        QTest::addColumn<bool>("semanal");
+        QTest::addColumn<bool>("horista");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("padrão") << false << false << false << "frxEspelhoNovo";
+        QTest::newRow("oito pontos") << true << false << false << "frxEspelhoOitoPontos";
+        QTest::newRow("oito pontos antes do semanal") << true << true << false << "frxEspelhoOitoPontos";
+        QTest::newRow("semanal") << false << true << false << "frxEspelhoSemanal";
+        QTest::newRow("horista nunca semanal") << false << true << true << "frxEspelhoNovo";
+    }
+
+    void modelo()
+    {
+        QFETCH(bool, oito);
+        QFETCH(bool, semanal);
+        QFETCH(bool, horista);
+        QFETCH(QString, nome);
+        OpcoesEspelho o;
+        o.imprimiroitopontosespelho = oito;
+        o.utilizarespelhosemanal = semanal;
+        QCOMPARE(NomeModelo(EscolherModelo(o, horista)), nome);
+    }
+
+    // Eight punch columns: the sixth punch has its own column and nothing goes to the notes.
+    void oitoPontos()
+    {
+        OpcoesEspelho o;
+        o.imprimiroitopontosespelho = true;
+        const rel::Documento d = Preparar(o);
+        QCOMPARE(NaLinha(d, "06/03/2024", "frxdbApuracaoponto6"), QStringLiteral("17:15"));
+        QCOMPARE(NaLinha(d, "06/03/2024", "frxdbApuracaoobs"), QString());
+        QCOMPARE(Primeiro(d, "totalht"), QStringLiteral("160:00"));
+    }
+
+    // The weekly sheet: weeks Sunday to Saturday with their sums, worked time against load.
+    void semanal()
+    {
+        OpcoesEspelho o;
+        o.utilizarespelhosemanal = true;
+        const rel::Documento d = Preparar(o);
+        QVERIFY(d.pagina(0).paisagem);
+        QStringList titulos;
+        for (int p = 0; p < d.paginas(); ++p)
+            titulos += d.textos(p).filter(QStringLiteral("Semana de "));
+        QCOMPARE(titulos.first(), QStringLiteral("Semana de 25/02/2024 a 02/03/2024"));
+        QCOMPARE(titulos.size(), 6);
+        QVERIFY(titulos.contains(QStringLiteral("Semana de 03/03/2024 a 09/03/2024")));
+        // 03-09/03: three ordinary days, 04/03 with 08:00 of normal time, 05/03 absent.
+        QStringList ht, ex, fa;
+        for (int p = 0; p < d.paginas(); ++p) {
+            for (const rel::ItemPagina *it : d.itens(p, "semanaht"))
+                ht << it->texto;
+            for (const rel::ItemPagina *it : d.itens(p, "semanaex"))
+                ex << it->texto;
+            for (const rel::ItemPagina *it : d.itens(p, "semanafa"))
+                fa << it->texto;
+        }
+        QCOMPARE(ht.value(1), QStringLiteral("32:00"));
+        QCOMPARE(ex.value(1), QStringLiteral("02:00"));
+        QCOMPARE(fa.value(1), QStringLiteral("08:00"));
+        QCOMPARE(Primeiro(d, "valor1"), QStringLiteral("-08:00"));
+        QCOMPARE(Quantos(d, "frxdbApuracaohorastotais"), 0);
+        // The notes take the room of the hidden total column, and give it back when it shows.
+        auto ds = AbrirApuracao(m_banco.db(), m_maria, m_ini, m_fim);
+        const FolhaEspelho f{m_maria, m_ini, m_fim, "01:00", false};
+        const double semTotal = MontarEspelho(ModeloEspelho::Semanal, *ds, f, o).Objeto("frxdbApuracaoobs").x;
+        o.espelho_exibirapenashorastotais = true;
+        rel::Relatorio comTotal = MontarEspelho(ModeloEspelho::Semanal, *ds, f, o);
+        QCOMPARE(comTotal.Objeto("frxdbApuracaoobs").x, comTotal.Objeto("frxdbApuracaohorastotais").x + comTotal.Objeto("frxdbApuracaohorastotais").largura);
+        QCOMPARE(semTotal, comTotal.Objeto("frxdbApuracaohorastotais").x);
+        // No column runs into the next one.
+        QVector<const rel::Caixa *> colunas;
+        for (const rel::Caixa &c : comTotal.dados.caixas)
+            if (c.nome.startsWith(QLatin1String("frxdbApuracao")))
+                colunas << &c;
+        std::sort(colunas.begin(), colunas.end(), [](auto *a, auto *b) { return a->x < b->x; });
+        for (int i = 1; i < colunas.size(); ++i)
+            QVERIFY2(colunas.at(i - 1)->x + colunas.at(i - 1)->largura <= colunas.at(i)->x + 0.01, qPrintable(colunas.at(i)->nome));
+        const rel::Documento dt = comTotal.Preparar();
+        QCOMPARE(NaLinha(dt, "04/03/2024", "frxdbApuracaohorastotais"), QStringLiteral("10:30"));
+    }
+
+    // Each employee's sheet numbers its own pages; the first report of a run drops older pages.
+    void paginas()
+    {
+        const QDate fimAbril(2024, 4, 30);
+        auto ds = AbrirApuracao(m_banco.db(), m_joao, m_ini, fimAbril);
+        rel::Documento doc;
+        PrepararEspelho(doc, true, *ds, {m_joao, m_ini, fimAbril, "00:00", false}, {});
+        QCOMPARE(doc.paginas(), 2);
+        QCOMPARE(doc.item(0, "pagina")->texto, QStringLiteral("Página 1 de 2"));
+        QCOMPARE(doc.item(1, "pagina")->texto, QStringLiteral("Página 2 de 2"));
+        QCOMPARE(doc.item(1, "funcionario")->texto, QStringLiteral("Funcionário: JOÃO PEREIRA"));
+        auto dsm = AbrirApuracao(m_banco.db(), m_maria, m_ini, m_fim);
+        PrepararEspelho(doc, false, *dsm, {m_maria, m_ini, m_fim, "01:00", false}, {});
+        QCOMPARE(doc.paginas(), 3);
+        QCOMPARE(doc.item(2, "pagina")->texto, QStringLiteral("Página 1 de 1"));
+        QCOMPARE(doc.item(2, "funcionario")->texto, QStringLiteral("Funcionário: MARIA DA SILVA"));
+        PrepararEspelho(doc, true, *dsm, {m_maria, m_ini, m_fim, "01:00", false}, {});
+        QCOMPARE(doc.paginas(), 1);
+    }
+
+    // What a person reads in the PDF. The file stays in the build folder to be looked at.
+    void pdf()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) não instalado: o PDF não pode ser lido");
+        const QString pasta = QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping");
+        QDir().mkpath(pasta);
+        const QString arquivo = pasta + QStringLiteral("/espelho-de-ponto.pdf");
+        GravarPdf(Preparar({}), arquivo);
+        const QString t = TextoPdf(arquivo);
+        for (const char *s : {"ESPELHO DE PONTO", "PADARIA PÃO QUENTE LTDA", "MARIA DA SILVA", "04/03/2024", "19:30",
+                              "FALTA", "Sexta-feira Santa", "160:00", "168:00", "01:30", "Assinatura do Empregado",
+                              "Assinatura do Empregador", "Página 1 de 1"})
+            QVERIFY2(t.contains(QString::fromUtf8(s)), s);
+        OpcoesEspelho o;
+        o.utilizarespelhosemanal = true;
+        GravarPdf(Preparar(o), pasta + QStringLiteral("/espelho-de-ponto-semanal.pdf"));
+        o = {};
+        o.imprimiroitopontosespelho = true;
+        GravarPdf(Preparar(o), pasta + QStringLiteral("/espelho-de-ponto-oito.pdf"));
+    }
+
+    void faltaExtra_data()
+    {
+        QTest::addColumn<bool>("comBanco");
+        QTest::addColumn<bool>("totais");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("normais");
+        QTest::newRow("extras pagas") << false << false << "02:00" << "160:00";
+        QTest::newRow("extras com banco") << true << false << "02:30" << "160:00";
+        // Fifteen days of 08:00 (the six-punch day among them) and one of 10:30.
+        QTest::newRow("horas totais") << false << true << "02:00" << "130:30";
+    }
+
+    // One line per processed employee with the figures of the period.
+    void faltaExtra()
+    {
+        QFETCH(bool, comBanco);
+        QFETCH(bool, totais);
+        QFETCH(QString, extra);
+        QFETCH(QString, normais);
+        OpcoesFaltaExtra o;
+        o.CheckBox1 = comBanco;
+        o.espelho_exibirapenashorastotais = totais;
+        o.edtDe = QDate(2024, 1, 1);
+        o.edtAte = QDate(2024, 2, 29);
+        const rel::Documento d = PrepararFaltaExtra(m_banco.db(), m_ini, m_fim, {m_maria}, o);
+        QCOMPARE(Quantos(d, "nome"), 1);
+        QCOMPARE(Primeiro(d, "nome"), QStringLiteral("MARIA DA SILVA"));
+        QCOMPARE(Primeiro(d, comBanco ? "frxdbRelFaltasExtrasExtraexibir" : "frxdbRelFaltasExtrasextotal"), extra);
+        QCOMPARE(Quantos(d, comBanco ? "frxdbRelFaltasExtrasextotal" : "frxdbRelFaltasExtrasExtraexibir"), 0);
+        QCOMPARE(Primeiro(d, totais ? "frxdbRelFaltasExtrashorastotais" : "HNormais"), normais);
+        QCOMPARE(Quantos(d, totais ? "HNormais" : "frxdbRelFaltasExtrashorastotais"), 0);
+        QCOMPARE(Primeiro(d, "bhtotal"), QStringLiteral("01:30"));
+        QCOMPARE(Primeiro(d, "periodo"), QStringLiteral("Período: 01/03/2024 a 31/03/2024\nBanco de horas: 01/01/2024 a 29/02/2024"));
+        // Only the employees the run processed.
+        const rel::Documento ambos = PrepararFaltaExtra(m_banco.db(), m_ini, m_fim, {m_maria, m_joao}, o);
+        QCOMPARE(Quantos(ambos, "nome"), 2);
+    }
+
+    void somenteSaldo()
+    {
+        OpcoesFaltaExtra o;
+        o.chkVazio = true;
+        o.edtDe = QDate(2024, 1, 1);
+        const rel::Documento d = PrepararSomenteSaldo(m_banco.db(), m_ini, m_fim, {m_maria}, o);
+        QCOMPARE(Primeiro(d, "bhtotal"), QStringLiteral("01:30"));
+        QCOMPARE(Primeiro(d, "periodo"), QStringLiteral("Período: 01/03/2024 a 31/03/2024\nBanco de horas iniciado zerado"));
+    }
+
+    // Days with load and a missing punch, each missing one shown as "Falta".
+    void faltasPeriodo()
+    {
+        const rel::Documento d = PrepararFaltasPeriodo(m_banco.db(), m_ini, m_fim, {m_maria});
+        QStringList datas;
+        for (int p = 0; p < d.paginas(); ++p)
+            for (const rel::ItemPagina *it : d.itens(p, "data"))
+                datas << it->texto;
+        QCOMPARE(datas, QStringList({"05/03/2024", "29/03/2024"}));
+        QCOMPARE(Primeiro(d, "ponto1"), QStringLiteral("Falta"));
+        QCOMPARE(Primeiro(d, "funcionario"), QStringLiteral("Funcionário: MARIA DA SILVA   Matrícula: 0042"));
+    }
+
+    void faltasPeriodoSimples()
+    {
+        const rel::Documento d = PrepararFaltasPeriodoSimples(m_banco.db(), m_ini, QDate(2024, 4, 30), {m_joao});
+        QStringList datas;
+        for (int p = 0; p < d.paginas(); ++p)
+            for (const rel::ItemPagina *it : d.itens(p, "data"))
+                datas << it->texto;
+        QCOMPARE(datas, QStringList({"05/03/2024", "29/03/2024"}));
+
+        PromptRecorder prompts;
+        int mostrados = 0;
+        DefinirExibicaoRelatorio([&mostrados](const rel::Documento &) { ++mostrados; });
+        MostrarFaltasPeriodoSimples(m_banco.db(), m_ini, m_fim, {});
+        QCOMPARE(prompts.textos(), QStringList({"Não existem Registros a Serem Exibidos!"}));
+        MostrarFaltasPeriodoSimples(m_banco.db(), QDate(2024, 3, 1), QDate(2024, 3, 3), {m_maria});
+        QCOMPARE(prompts.alertas.size(), 2);
+        MostrarFaltasPeriodo(m_banco.db(), m_ini, m_fim, {m_maria});
+        QCOMPARE(mostrados, 1);
+        DefinirExibicaoRelatorio({});
+    }
+};
+
+QTEST_MAIN(TstEspelhoPonto)
+#include "tst_espelhoponto.moc"

@@ -1,0 +1,208 @@
+// The legal time sheet straight from the punch table: clock punches, the first six of the day,
+// occurrences with their reasons, the schedule in force, days without punches; the scratch rows
+// of one connection never seen by another; and the laid-out sheet.
+#include "apuracaofixture.h"
+#include "core/dados/conexao.h"
+#include "timekeeping/espelho/portaria1510.h"
+
+#include "core/relatorio/renderizador.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace espelho;
+using namespace apuracaofixture;
+
+namespace {
+
+struct Linha {
+    int dia;
+    QString data, pe, p1, p6, ch, horario, ocorrencia, motivo;
+};
+
+QList<Linha> Linhas(const QSqlDatabase &db, int func)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("select dia, data, pontoeletronico, ponto1, ponto6, ch, horario, ocorrencia, motivo from %1 "
+                          "where codrepfuncionario = %2 order by data, codreprelportaria1510")
+               .arg(TabelaPortaria1510)
+               .arg(func));
+    QList<Linha> r;
+    while (q.next())
+        r.append({q.value(0).toInt(), q.value(1).toDate().toString(QStringLiteral("dd/MM")), q.value(2).toString(),
+                  q.value(3).toString(), q.value(4).toString(), q.value(5).isNull() ? QStringLiteral("null") : q.value(5).toString(),
+                  q.value(6).toString(), q.value(7).toString(), q.value(8).toString()});
+    return r;
+}
+
+} // namespace
+
+class TstPortaria1510 : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+    BancoProgramaTeste m_banco;
+    int m_ana = 0, m_bia = 0, m_sem = 0;
+    int m_comercial = 0, m_outro = 0;
+
+    void marcar(const QString &pis, const QString &data, const QString &hora, const QString &tipo = QStringLiteral("B"),
+                const QString &motivo = QString())
+    {
+        Exec(m_banco.db(), QStringLiteral("insert into repafdregistro3 (datamarcacao, horamarcacao, pis, tipo) values (%1, %2, %3, %4)")
+                               .arg(Q(data), Q(hora), Q(pis), Q(tipo)));
+        if (!motivo.isEmpty()) {
+            Exec(m_banco.db(), QStringLiteral("insert into repmotivo (motivo) values (%1)").arg(Q(motivo)));
+            Exec(m_banco.db(), QStringLiteral("insert into repmotivoponto (codrepmotivo, codrepgerenciamentodeponto, tipo) "
+                                              "values ((select max(codrepmotivo) from repmotivo), "
+                                              "(select max(codrepafdregistro3) from repafdregistro3), %1)")
+                                   .arg(Q(tipo)));
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+        m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
+        if (!m_banco.ativo())
+            QSKIP("sem o PostgreSQL de teste");
+        const QSqlDatabase db = m_banco.db();
+        m_ana = Cadastrar(db, QStringLiteral("ANA LIMA"), QStringLiteral("12345678901"));
+        m_bia = Cadastrar(db, QStringLiteral("BIA COSTA"), QStringLiteral("00022233344"));
+        m_sem = Cadastrar(db, QStringLiteral("SEM PONTO"), QStringLiteral("99999999999"));
+        m_comercial = Scalar(db, QStringLiteral("select codrephorario from repfuncionario where codrepfuncionario = %1").arg(m_ana));
+        Exec(db, QStringLiteral("insert into rephorario (identificacao, sabado, sabadoent1, sabadosai1) values ('PLANTÃO', true, '07:00', '19:00')"));
+        m_outro = Scalar(db, QStringLiteral("select max(codrephorario) from rephorario"));
+        // Ana: eight clock punches on 04/03; an inserted and a disregarded punch on 05/03;
+        // a rotation day on 09/03; a new schedule in force from 01/04.
+        for (const char *h : {"07:58", "10:00", "10:15", "12:01", "13:02", "15:00", "15:10", "17:05"})
+            marcar(QStringLiteral("12345678901"), QStringLiteral("2024-03-04"), QString::fromLatin1(h));
+        marcar(QStringLiteral("12345678901"), QStringLiteral("2024-03-05"), QStringLiteral("08:00"));
+        marcar(QStringLiteral("12345678901"), QStringLiteral("2024-03-05"), QStringLiteral("12:00"), QStringLiteral("I"),
+               QStringLiteral("Esqueceu de marcar"));
+        marcar(QStringLiteral("12345678901"), QStringLiteral("2024-03-05"), QStringLiteral("12:05"), QStringLiteral("D"),
+               QStringLiteral("Marcação em duplicidade"));
+        marcar(QStringLiteral("12345678901"), QStringLiteral("2024-03-05"), QStringLiteral("17:00"));
+        // Bia's punches carry the PIS without its leading zeros.
+        marcar(QStringLiteral("22233344"), QStringLiteral("2024-03-31"), QStringLiteral("09:00"));
+        marcar(QStringLiteral("22233344"), QStringLiteral("2024-04-01"), QStringLiteral("08:30"));
+        Exec(db, QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data) values (%1, %2, '2024-03-09')")
+                     .arg(m_ana)
+                     .arg(m_outro));
+        Exec(db, QStringLiteral("update repfuncionariohorariovigencia set datainicio = '2020-01-01', datafim = '2024-03-31' "
+                                "where codrepfuncionario = %1").arg(m_ana));
+        Exec(db, QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio) "
+                                "values (%1, %2, '2024-04-01')").arg(m_ana).arg(m_outro));
+    }
+
+    // The vectors of the legal sheet, read from the run's scratch rows.
+    void linhas()
+    {
+        const QSqlDatabase db = m_banco.db();
+        QVERIFY(PreencherPortaria1510(db, QDate(2024, 3, 4), QDate(2024, 4, 1), {m_ana, m_bia, m_sem}) > 0);
+        const QList<Linha> ana = Linhas(db, m_ana);
+        // 29 days, one of them with a second occurrence row.
+        QCOMPARE(ana.size(), 30);
+        const Linha &oito = ana.at(0);
+        QCOMPARE(oito.dia, 4);
+        QCOMPARE(oito.pe, QStringLiteral(" 07:58 10:00 10:15 12:01 13:02 15:00 15:10 17:05"));
+        QCOMPARE(oito.p1, QStringLiteral("07:58"));
+        QCOMPARE(oito.p6, QStringLiteral("15:00"));
+        QCOMPARE(oito.ch, QString::number(m_comercial));
+        QCOMPARE(oito.horario, QString());
+        // The first occurrence on the day's row, the second on its own row without schedule.
+        const Linha &dia5 = ana.at(1);
+        QCOMPARE(dia5.pe, QStringLiteral(" 08:00 17:00"));
+        QCOMPARE(dia5.horario, QStringLiteral("12:00"));
+        QCOMPARE(dia5.ocorrencia, QStringLiteral("I"));
+        QCOMPARE(dia5.motivo, QStringLiteral("Esqueceu de marcar"));
+        const Linha &desc = ana.at(2);
+        QCOMPARE(desc.data, QStringLiteral("05/03"));
+        QCOMPARE(desc.horario, QStringLiteral("12:05"));
+        QCOMPARE(desc.ocorrencia, QStringLiteral("D"));
+        QCOMPARE(desc.motivo, QStringLiteral("Marcação em duplicidade"));
+        QCOMPARE(desc.ch, QStringLiteral("null"));
+        QCOMPARE(desc.pe, QString());
+        // Schedule in force: the rotation's, then the new validity period.
+        QCOMPARE(ana.at(6).data, QStringLiteral("09/03"));
+        QCOMPARE(ana.at(6).ch, QString::number(m_outro));
+        QCOMPARE(ana.at(7).ch, QString::number(m_comercial));
+        QCOMPARE(ana.last().data, QStringLiteral("01/04"));
+        QCOMPARE(ana.last().dia, 1);
+        QCOMPARE(ana.last().ch, QString::number(m_outro));
+        // Leading zeros of the PIS are not part of it.
+        const QList<Linha> bia = Linhas(db, m_bia);
+        QCOMPARE(bia.size(), 29);
+        QCOMPARE(bia.at(27).pe, QStringLiteral(" 09:00"));
+        QCOMPARE(bia.at(28).pe, QStringLiteral(" 08:30"));
+        QCOMPARE(bia.at(28).dia, 1);
+        // No punch of his: one empty row per day.
+        const QList<Linha> sem = Linhas(db, m_sem);
+        QCOMPARE(sem.size(), 29);
+        for (const Linha &l : sem)
+            QVERIFY(l.pe.isEmpty() && l.p1.isEmpty() && l.horario.isEmpty() && l.ocorrencia.isEmpty() && l.motivo.isEmpty());
+        QCOMPARE(Scalar(db, QStringLiteral("select count(*) from reprelportaria1510")), 0);
+    }
+
+    // Another workstation's run has rows of its own.
+    void porConexao()
+    {
+        const QSqlDatabase a = m_banco.db();
+        QSqlDatabase b = m_banco.banco().abrirOutraConexao(QStringLiteral("outra1510"));
+        QVERIFY(b.isOpen());
+        PreencherPortaria1510(a, QDate(2024, 3, 4), QDate(2024, 3, 5), {m_ana});
+        PreencherPortaria1510(b, QDate(2024, 3, 4), QDate(2024, 3, 10), {m_bia});
+        QCOMPARE(Scalar(a, QStringLiteral("select count(distinct codrepfuncionario) from %1").arg(TabelaPortaria1510)), 1);
+        QCOMPARE(Linhas(a, m_ana).size(), 3);
+        QCOMPARE(Linhas(a, m_bia).size(), 0);
+        QCOMPARE(Linhas(b, m_bia).size(), 7);
+        b.close();
+    }
+
+    // The sheet: one employee after the other, each with its pages, and the table empty after.
+    void folha()
+    {
+        const QSqlDatabase db = m_banco.db();
+        const rel::Documento d = PrepararPortaria1510(db, QDate(2024, 3, 1), QDate(2024, 3, 31), {m_ana, m_sem});
+        QCOMPARE(Scalar(db, QStringLiteral("select count(*) from %1").arg(TabelaPortaria1510)), 0);
+        QVERIFY(d.paginas() >= 2);
+        QCOMPARE(d.item(0, "empregado")->texto, QStringLiteral("PIS - Empregado: 012345678901 - ANA LIMA"));
+        QCOMPARE(d.item(0, "pagina")->texto.left(9), QStringLiteral("Página 1 "));
+        const QStringList t = d.textos(0);
+        QVERIFY(t.contains(QStringLiteral(" 07:58 10:00 10:15 12:01 13:02 15:00 15:10 17:05")));
+        QVERIFY(t.contains(QStringLiteral("Esqueceu de marcar")));
+        QVERIFY(t.contains(QStringLiteral("04/03/2024")));
+        QString horarios;
+        int semPagina = -1;
+        for (int p = 0; p < d.paginas(); ++p) {
+            if (const rel::ItemPagina *h = d.item(p, "horarios"); h && horarios.isEmpty())
+                horarios = h->texto;
+            if (const rel::ItemPagina *e = d.item(p, "empregado"); e && e->texto.endsWith(QStringLiteral("SEM PONTO")) && semPagina < 0)
+                semPagina = p;
+        }
+        QVERIFY2(horarios.contains(QStringLiteral("COMERCIAL: Seg a Sex 08:00-12:00 13:00-17:00; Sáb a Dom Folga")), qPrintable(horarios));
+        QVERIFY2(horarios.contains(QStringLiteral("PLANTÃO: Seg a Sex Folga; Sáb 07:00-19:00; Dom Folga")), qPrintable(horarios));
+        QVERIFY(semPagina > 0);
+        QCOMPARE(d.item(semPagina, "pagina")->texto.left(9), QStringLiteral("Página 1 "));
+        // The PDF stays in the build folder to be looked at.
+        const QString pasta = QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping");
+        QDir().mkpath(pasta);
+        rel::GravarPdf(d, pasta + QStringLiteral("/portaria1510.pdf"));
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pasta + QStringLiteral("/portaria1510.pdf"), QStringLiteral("-")});
+            p.waitForFinished(30000);
+            const QString t = QString::fromUtf8(p.readAllStandardOutput());
+            for (const char *s : {"012345678901 - ANA LIMA", "07:58 10:00 10:15 12:01 13:02", "Esqueceu de marcar", "Marcação em duplicidade", "SEM PONTO"})
+                QVERIFY2(t.contains(QString::fromUtf8(s)), s);
+        }
+        // No employee, no sheet.
+        QVERIFY(PrepararPortaria1510(db, QDate(2024, 3, 1), QDate(2024, 3, 31), {}).vazio());
+    }
+};
+
+QTEST_MAIN(TstPortaria1510)
+#include "tst_portaria1510.moc"

@@ -1,0 +1,217 @@
+#include "timekeeping/espelho/partesrelatorio.h"
+
+#include "core/base/erros.h"
+#include "core/dados/dataset.h"
+#include "core/dados/tiposcampo.h"
+#include "timekeeping/engine/somahoras.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace espelho {
+
+using namespace rel;
+
+std::shared_ptr<FonteLinhas> FonteEmitente(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select e.razaosocial, e.nomefantasia, e.cnpjcpf, e.logradouro, e.numero, e.bairro, "
+                               "c.nomecidade, c.uf, e.cep from emitente e left join cidade c on c.codcidade = e.codcidade "
+                               "order by e.codemitente limit 1")))
+        Falhar(QStringLiteral("Não foi possível ler o emitente: %1").arg(q.lastError().text()));
+    QVariantList linha{QString(), QString(), QString(), QString()};
+    if (q.next()) {
+        const auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
+        QStringList partes;
+        QString rua = t(3);
+        if (!t(4).isEmpty())
+            rua += (rua.isEmpty() ? QString() : QStringLiteral(", ")) + t(4);
+        for (const QString &p : {rua, t(5)})
+            if (!p.isEmpty())
+                partes << p;
+        QString cidade = t(6);
+        if (!t(7).isEmpty())
+            cidade += (cidade.isEmpty() ? QString() : QStringLiteral("/")) + t(7);
+        if (!cidade.isEmpty())
+            partes << cidade;
+        if (!t(8).isEmpty())
+            partes << QStringLiteral("CEP ") + t(8);
+        linha = {t(0), t(1), t(2), partes.join(QStringLiteral(" - "))};
+    }
+    return std::make_shared<FonteLinhas>(
+        QStringList{QStringLiteral("razaosocial"), QStringLiteral("nomefantasia"), QStringLiteral("cnpjcpf"),
+                    QStringLiteral("endereco")},
+        QVector<QVariantList>{linha});
+}
+
+void BlocoEmitente(Banda &b, double y, double largura, const QString &titulo, const QString &subtitulo)
+{
+    Caixa &quadro = b.Texto(0, y, largura, 62, QString());
+    quadro.bordas = BordaTodas;
+    const double direita = 250;
+    Caixa &empresa = b.Texto(6, y + 3, largura - direita - 12, 20, QStringLiteral("[Emitente.razaosocial]"));
+    empresa.fonte.tamanho = 11;
+    empresa.fonte.negrito = true;
+    empresa.quebraLinha = false;
+    empresa.nome = QStringLiteral("empresa");
+    b.Texto(6, y + 23, largura - direita - 12, 16, QStringLiteral("CNPJ/CPF: [Emitente.cnpjcpf]")).fonte.tamanho = 8;
+    Caixa &end = b.Texto(6, y + 39, largura - direita - 12, 20, QStringLiteral("[Emitente.endereco]"));
+    end.fonte.tamanho = 8;
+    end.quebraLinha = false;
+    b.Linha(largura - direita, y, largura - direita, y + 62);
+    Caixa &t = b.Texto(largura - direita + 4, y + 6, direita - 8, 24, titulo);
+    t.fonte.tamanho = 13;
+    t.fonte.negrito = true;
+    t.alinhamento = Alinhamento::Centro;
+    t.nome = QStringLiteral("titulo");
+    Caixa &s = b.Texto(largura - direita + 4, y + 32, direita - 8, 24, subtitulo);
+    s.alinhamento = Alinhamento::Centro;
+    s.nome = QStringLiteral("periodo");
+}
+
+void RodapePadrao(Relatorio &r)
+{
+    const double w = r.LarguraUtil();
+    Banda &rp = r.rodapePagina;
+    rp.altura = 16;
+    rp.Linha(0, 1, w, 1, 0.5);
+    Caixa &emissao = rp.Texto(0, 2, 400, 14, QStringLiteral("Emitido em [DATE] às [TIME] - ProntivexREP"));
+    emissao.fonte.tamanho = 7;
+    emissao.fonte.cor = QColor(0x50, 0x50, 0x50);
+    emissao.nome = QStringLiteral("emissao");
+    Caixa &pag = rp.Texto(w - 200, 2, 200, 14, QStringLiteral("Página [PAGE#] de [TOTALPAGES#]"));
+    pag.alinhamento = Alinhamento::Direita;
+    pag.fonte.tamanho = 8;
+    pag.nome = QStringLiteral("pagina");
+}
+
+Caixa &CelulaTotal(Banda &b, double x, double y, double largura, const QString &rotulo, const QString &valor,
+                   const QString &nomeValor)
+{
+    Caixa &quadro = b.Texto(x, y, largura, 30, QString());
+    quadro.bordas = BordaTodas;
+    quadro.espessuraBorda = 0.6;
+    Caixa &r = b.Texto(x, y + 1, largura, 12, rotulo);
+    r.fonte.tamanho = 6.5;
+    r.fonte.cor = QColor(0x40, 0x40, 0x40);
+    r.alinhamento = Alinhamento::Centro;
+    r.quebraLinha = false;
+    Caixa &v = b.Texto(x, y + 13, largura, 16, valor);
+    v.fonte.tamanho = 9;
+    v.fonte.negrito = true;
+    v.alinhamento = Alinhamento::Centro;
+    v.nome = nomeValor;
+    return v;
+}
+
+int LinhasCopiadas::indice(const QString &nome) const
+{
+    for (int i = 0; i < campos.size(); ++i)
+        if (campos.at(i).name.compare(nome, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString LinhasCopiadas::texto(int linha, const QString &nome) const
+{
+    const int i = indice(nome);
+    if (i < 0 || linha < 0 || linha >= linhas.size())
+        return {};
+    return linhas.at(linha).value(i).toString();
+}
+
+LinhasCopiadas CopiarLinhas(const DataSet &ds)
+{
+    LinhasCopiadas l;
+    if (!ds.isActive())
+        Falhar(QStringLiteral("A apuração não está aberta."));
+    for (int c = 0; c < ds.fieldCount(); ++c)
+        l.campos.append(ds.field(c));
+    l.linhas.reserve(ds.recordCount());
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        QVariantList linha;
+        linha.reserve(ds.fieldCount());
+        for (int c = 0; c < ds.fieldCount(); ++c)
+            linha.append(ds.valueAt(r, c));
+        l.linhas.append(linha);
+    }
+    return l;
+}
+
+void AcrescentarColuna(LinhasCopiadas &l, const QString &nome, const QStringList &valores)
+{
+    Field f;
+    f.name = nome;
+    f.kind = FieldKind::String;
+    f.calculated = true;
+    l.campos.append(f);
+    for (int r = 0; r < l.linhas.size(); ++r)
+        l.linhas[r].append(valores.value(r));
+}
+
+QString TextoHorarioSemana(const std::function<QString(const QString &coluna)> &valor)
+{
+    static const char *const colunas[] = {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado"};
+    static const char *const curtos[] = {"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb"};
+    const auto branco = [](const QString &t) { return HoraEmBranco(t) || t.trimmed().isEmpty(); };
+    QStringList porDia;
+    for (int d = 0; d < 7; ++d) {
+        QStringList pares;
+        const QString dia = QString::fromLatin1(colunas[d]);
+        for (int k = 1; k <= 4; ++k) {
+            const QString e = valor(dia + QStringLiteral("ent") + QString::number(k)).trimmed();
+            const QString s = valor(dia + QStringLiteral("sai") + QString::number(k)).trimmed();
+            if (!branco(e) && !branco(s))
+                pares << e + QLatin1Char('-') + s;
+            else if (!branco(e) || !branco(s))
+                pares << (branco(e) ? s : e);
+        }
+        porDia << (pares.isEmpty() ? QStringLiteral("Folga") : pares.join(QLatin1Char(' ')));
+    }
+    static const int ordem[] = {1, 2, 3, 4, 5, 6, 0};
+    QStringList partes;
+    for (int i = 0; i < 7;) {
+        int j = i;
+        while (j + 1 < 7 && porDia.at(ordem[j + 1]) == porDia.at(ordem[i]))
+            ++j;
+        QString dias = QString::fromUtf8(curtos[ordem[i]]);
+        if (j > i)
+            dias += QStringLiteral(" a ") + QString::fromUtf8(curtos[ordem[j]]);
+        partes << dias + QLatin1Char(' ') + porDia.at(ordem[i]);
+        i = j + 1;
+    }
+    return partes.join(QStringLiteral("; "));
+}
+
+LinhasCopiadas LerConsulta(QSqlQuery &q)
+{
+    LinhasCopiadas l;
+    const QSqlRecord rec = q.record();
+    for (int c = 0; c < rec.count(); ++c) {
+        Field f;
+        f.name = rec.fieldName(c);
+        const FieldKind k = fieldKindFromMetaType(rec.field(c).metaType());
+        f.kind = k == FieldKind::Unknown ? FieldKind::String : k;
+        l.campos.append(f);
+    }
+    while (q.next()) {
+        QVariantList linha;
+        for (int c = 0; c < rec.count(); ++c)
+            linha.append(q.value(c));
+        l.linhas.append(linha);
+    }
+    return l;
+}
+
+QString ArrayCodigos(const QList<int> &codigos)
+{
+    QStringList t;
+    for (int c : codigos)
+        t << QString::number(c);
+    return QLatin1Char('{') + t.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+} // namespace espelho

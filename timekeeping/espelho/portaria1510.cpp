@@ -1,0 +1,462 @@
+#include "timekeeping/espelho/portaria1510.h"
+
+#include "core/base/erros.h"
+#include "core/dados/transacao.h"
+#include "core/relatorio/relatorio.h"
+#include "timekeeping/espelho/exibirrelatorio.h"
+#include "timekeeping/espelho/partesrelatorio.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace espelho {
+
+using namespace rel;
+
+namespace {
+
+void Executar(QSqlQuery &q, const QString &oque)
+{
+    if (!q.exec())
+        Falhar(QStringLiteral("Não foi possível %1: %2").arg(oque, q.lastError().text()));
+}
+
+void Executar(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        Falhar(QStringLiteral("Não foi possível preparar a folha de ponto: %1").arg(q.lastError().text()));
+}
+
+void Preparar(QSqlQuery &q, const QString &sql)
+{
+    if (!q.prepare(sql))
+        Falhar(QStringLiteral("Não foi possível preparar a folha de ponto: %1").arg(q.lastError().text()));
+}
+
+void CriarTabela(const QSqlDatabase &db)
+{
+    Executar(db, QStringLiteral("create temporary table if not exists %1 "
+                                "(like reprelportaria1510 including defaults, data date)")
+                     .arg(TabelaPortaria1510));
+}
+
+void Esvaziar(const QSqlDatabase &db)
+{
+    Executar(db, QStringLiteral("delete from %1").arg(TabelaPortaria1510));
+}
+
+struct Funcionario {
+    int codigo = 0;
+    QString nome;     // "PIS - name"
+    QString pis;      // trimmed
+    QString endereco;
+    QDate admissao;
+    QVariant horario; // own schedule
+};
+
+struct Marcacao {
+    QString hora;
+    QString tipo;
+    QString motivo;
+};
+
+struct Vigencia {
+    QDate inicio, fim;
+    int horario = 0;
+};
+
+struct Linha {
+    int dia = 0;
+    QDate data;
+    QString pontoeletronico;
+    QString pontos[6];
+    QVariant ch;
+    QString horario, ocorrencia, motivo;
+};
+
+QHash<int, Funcionario> LerFuncionarios(const QSqlDatabase &db, const QList<int> &codigos)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    Preparar(q, QStringLiteral("select f.codrepfuncionario, f.nome, f.pis, f.dataadmissao, f.logradouro, f.bairro, "
+                               "c.nomecidade, c.uf, f.cep, f.codrephorario from repfuncionario f "
+                               "left join cidade c on c.codcidade = f.codcidade "
+                               "where f.codrepfuncionario = any(cast(:ids as integer[]))"));
+    q.bindValue(QStringLiteral(":ids"), ArrayCodigos(codigos));
+    Executar(q, QStringLiteral("ler os funcionários"));
+    QHash<int, Funcionario> r;
+    while (q.next()) {
+        Funcionario f;
+        f.codigo = q.value(0).toInt();
+        f.pis = q.value(2).toString().trimmed();
+        f.nome = f.pis.rightJustified(12, QLatin1Char('0'), true) + QStringLiteral(" - ") + q.value(1).toString().trimmed();
+        f.admissao = q.value(3).toDate();
+        QStringList partes;
+        for (int c = 4; c <= 7; ++c)
+            if (!q.value(c).toString().trimmed().isEmpty())
+                partes << q.value(c).toString().trimmed();
+        if (!q.value(8).toString().trimmed().isEmpty())
+            partes << QStringLiteral("CEP ") + q.value(8).toString().trimmed();
+        f.endereco = partes.join(QStringLiteral(", "));
+        f.horario = q.value(9).isNull() ? QVariant() : QVariant(q.value(9).toInt());
+        r.insert(f.codigo, f);
+    }
+    return r;
+}
+
+// The employee's punches of the period by date, in order, with the reason of each.
+QMap<QDate, QVector<Marcacao>> LerMarcacoes(QSqlQuery &q, const Funcionario &f, const QDate &d1, const QDate &d2)
+{
+    QMap<QDate, QVector<Marcacao>> r;
+    // Without PIS digits no punch can be told to be the employee's.
+    if (QString(f.pis).remove(QLatin1Char('0')).isEmpty())
+        return r;
+    q.bindValue(QStringLiteral(":d1"), d1);
+    q.bindValue(QStringLiteral(":d2"), d2);
+    q.bindValue(QStringLiteral(":pis"), f.pis);
+    Executar(q, QStringLiteral("ler as marcações"));
+    while (q.next()) {
+        const QString tipo = q.value(2).toString().trimmed();
+        r[q.value(0).toDate()].append({q.value(1).toString().trimmed(), tipo.isEmpty() ? QStringLiteral("B") : tipo,
+                                       q.value(3).toString().trimmed()});
+    }
+    return r;
+}
+
+} // namespace
+
+int PreencherPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const QDate &dtpFinal,
+                          const QList<int> &funcionarios)
+{
+    if (!dtpInicial.isValid() || !dtpFinal.isValid())
+        Falhar(QStringLiteral("Informe Uma data válida!"));
+    CriarTabela(db);
+    Transacao t(db);
+    Esvaziar(db);
+    const QHash<int, Funcionario> cadastro = LerFuncionarios(db, funcionarios);
+
+    QSqlQuery qMarc(db), qEscala(db), qVig(db), qIns(db);
+    qMarc.setForwardOnly(true);
+    Preparar(qMarc, QStringLiteral(
+                        "select r.datamarcacao, r.horamarcacao, r.tipo, "
+                        "(select m.motivo from repmotivoponto mp join repmotivo m on m.codrepmotivo = mp.codrepmotivo "
+                        " where mp.codrepgerenciamentodeponto = r.codrepafdregistro3 "
+                        " order by mp.codrepmotivoponto desc limit 1) "
+                        "from repafdregistro3 r where r.datamarcacao between :d1 and :d2 "
+                        "and (trim(r.pis) = :pis or ltrim(trim(r.pis), '0') = ltrim(:pis, '0')) "
+                        "order by r.datamarcacao, r.horamarcacao, r.codrepafdregistro3"));
+    Preparar(qEscala, QStringLiteral("select data, codrephorario from repescalonamento where codrepfuncionario = :c "
+                                     "and data between :d1 and :d2 and codrephorario > 0 order by codrepescalonamento"));
+    Preparar(qVig, QStringLiteral("select datainicio, coalesce(datafim, date '5000-01-01'), codrephorario "
+                                  "from repfuncionariohorariovigencia where codrepfuncionario = :c "
+                                  "order by datainicio desc, codrepfuncionariohorariovigencia desc"));
+    Preparar(qIns, QStringLiteral("insert into %1 (dia, data, pontoeletronico, ponto1, ponto2, ponto3, ponto4, ponto5, "
+                                  "ponto6, ch, horario, ocorrencia, motivo, codrepfuncionario, nome, endereco, dataadmissao) "
+                                  "values (:dia, :data, :pe, :p1, :p2, :p3, :p4, :p5, :p6, :ch, :horario, :ocorrencia, "
+                                  ":motivo, :cod, :nome, :endereco, :adm)")
+                           .arg(TabelaPortaria1510));
+    int total = 0;
+    const auto inserir = [&](const Funcionario &f, const Linha &l) {
+        qIns.bindValue(QStringLiteral(":dia"), l.dia);
+        qIns.bindValue(QStringLiteral(":data"), l.data);
+        qIns.bindValue(QStringLiteral(":pe"), l.pontoeletronico.left(300));
+        for (int i = 0; i < 6; ++i)
+            qIns.bindValue(QStringLiteral(":p%1").arg(i + 1), l.pontos[i]);
+        qIns.bindValue(QStringLiteral(":ch"), l.ch.isValid() ? l.ch : QVariant(QMetaType::fromType<int>()));
+        qIns.bindValue(QStringLiteral(":horario"), l.horario);
+        qIns.bindValue(QStringLiteral(":ocorrencia"), l.ocorrencia.left(1));
+        qIns.bindValue(QStringLiteral(":motivo"), l.motivo.left(150));
+        qIns.bindValue(QStringLiteral(":cod"), f.codigo);
+        qIns.bindValue(QStringLiteral(":nome"), f.nome.left(100));
+        qIns.bindValue(QStringLiteral(":endereco"), f.endereco.left(200));
+        qIns.bindValue(QStringLiteral(":adm"), f.admissao.isValid() ? QVariant(f.admissao) : QVariant(QMetaType::fromType<QDate>()));
+        Executar(qIns, QStringLiteral("gravar a folha de ponto"));
+        ++total;
+    };
+
+    for (int codigo : funcionarios) {
+        if (!cadastro.contains(codigo))
+            continue;
+        const Funcionario &f = cadastro[codigo];
+        const QMap<QDate, QVector<Marcacao>> marcacoes = LerMarcacoes(qMarc, f, dtpInicial, dtpFinal);
+        QHash<QDate, int> escala;
+        qEscala.bindValue(QStringLiteral(":c"), codigo);
+        qEscala.bindValue(QStringLiteral(":d1"), dtpInicial);
+        qEscala.bindValue(QStringLiteral(":d2"), dtpFinal);
+        Executar(qEscala, QStringLiteral("ler o escalonamento"));
+        while (qEscala.next())
+            escala.insert(qEscala.value(0).toDate(), qEscala.value(1).toInt());
+        QVector<Vigencia> vigencias;
+        qVig.bindValue(QStringLiteral(":c"), codigo);
+        Executar(qVig, QStringLiteral("ler as vigências de horário"));
+        while (qVig.next())
+            vigencias.append({qVig.value(0).toDate(), qVig.value(1).toDate(), qVig.value(2).toInt()});
+
+        for (QDate d = dtpInicial; d <= dtpFinal; d = d.addDays(1)) {
+            Linha l;
+            l.dia = d.day();
+            l.data = d;
+            // Schedule in force: the rotation's, else the latest validity period covering the day, else the employee's own.
+            if (escala.contains(d)) {
+                l.ch = escala.value(d);
+            } else {
+                l.ch = f.horario;
+                for (const Vigencia &v : std::as_const(vigencias))
+                    if (v.inicio <= d && d <= v.fim) {
+                        if (v.horario > 0)
+                            l.ch = v.horario;
+                        break;
+                    }
+            }
+            const QVector<Marcacao> dia = marcacoes.value(d);
+            QVector<Linha> ocorrencias;
+            bool primeiraOcorrencia = true;
+            for (int i = 0; i < dia.size(); ++i) {
+                const Marcacao &m = dia.at(i);
+                if (m.tipo == QLatin1String("B"))
+                    l.pontoeletronico += QLatin1Char(' ') + m.hora;
+                if (i < 6)
+                    l.pontos[i] = m.hora;
+                if (m.tipo != QLatin1String("B")) {
+                    if (primeiraOcorrencia) {
+                        l.horario = m.hora;
+                        l.ocorrencia = m.tipo;
+                        l.motivo = m.motivo;
+                        primeiraOcorrencia = false;
+                    } else {
+                        Linha o;
+                        o.dia = l.dia;
+                        o.data = d;
+                        o.horario = m.hora;
+                        o.ocorrencia = m.tipo;
+                        o.motivo = m.motivo;
+                        ocorrencias.append(o);
+                    }
+                }
+            }
+            inserir(f, l);
+            for (const Linha &o : std::as_const(ocorrencias))
+                inserir(f, o);
+        }
+    }
+    t.confirmar();
+    return total;
+}
+
+namespace {
+
+// "Cód. 3 - COMERCIAL: Seg a Sex 08:00-12:00 13:00-17:00; ..." for each schedule used.
+QHash<int, QString> TextosHorarios(const QSqlDatabase &db, const QList<int> &codigos)
+{
+    QHash<int, QString> r;
+    if (codigos.isEmpty())
+        return r;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    Preparar(q, QStringLiteral("select * from rephorario where codrephorario = any(cast(:ids as integer[]))"));
+    q.bindValue(QStringLiteral(":ids"), ArrayCodigos(codigos));
+    Executar(q, QStringLiteral("ler os horários"));
+    while (q.next()) {
+        const QString ident = q.value(QStringLiteral("identificacao")).toString().trimmed();
+        r.insert(q.value(QStringLiteral("codrephorario")).toInt(),
+                 QStringLiteral("Cód. %1%2: %3")
+                     .arg(q.value(QStringLiteral("codrephorario")).toInt())
+                     .arg(ident.isEmpty() ? QString() : QStringLiteral(" - ") + ident,
+                          TextoHorarioSemana([&q](const QString &c) { return q.value(c).toString(); })));
+    }
+    return r;
+}
+
+void MontarFolha(Relatorio &r)
+{
+    const double w = r.LarguraUtil();
+    Banda &cp = r.cabecalhoPagina;
+    cp.altura = 68;
+    BlocoEmitente(cp, 0, w, QStringLiteral("ESPELHO DE PONTO"),
+                  QStringLiteral("Portaria MTE nº 1.510/2009\nPeríodo: [INICIAL] a [FINAL]"));
+    r.Objeto(QStringLiteral("periodo")).fonte.tamanho = 8;
+
+    Grupo &g = r.AdicionarGrupo(QStringLiteral("codrepfuncionario"));
+    g.novaPagina = true;
+    g.reiniciarNumeracao = true;
+    g.repetirCabecalho = true;
+    Banda &gc = g.cabecalho;
+    gc.altura = 90;
+    Caixa &quadro = gc.Texto(0, 4, w, 50, QString());
+    quadro.bordas = BordaTodas;
+    Caixa &nome = gc.Texto(6, 6, w - 12, 16, QStringLiteral("PIS - Empregado: <b>[nome]</b>"));
+    nome.nome = QStringLiteral("empregado");
+    nome.quebraLinha = false;
+    Caixa &end = gc.Texto(6, 22, w - 12, 15, QStringLiteral("Endereço: [endereco]"));
+    end.fonte.tamanho = 8;
+    end.quebraLinha = false;
+    gc.Texto(6, 37, w - 12, 15, QStringLiteral("Admissão: [dataadmissao]")).fonte.tamanho = 8;
+
+    struct Col {
+        const char *titulo;
+        const char *texto;
+        double x, largura;
+        const char *nome;
+    };
+    const double xP = 70, xJ = 370, lj = 44, xCh = xJ + 6 * lj, xH = xCh + 40, xO = xH + 50, xM = xO + 40;
+    const Col colunas[] = {{"Dia", "[data]", 0, xP, "data"},
+                           {"Marcações registradas no ponto eletrônico", "[pontoeletronico]", xP, xJ - xP, "pontoeletronico"},
+                           {"Ent.", "[ponto1]", xJ, lj, "ponto1"},
+                           {"Saí.", "[ponto2]", xJ + lj, lj, "ponto2"},
+                           {"Ent.", "[ponto3]", xJ + 2 * lj, lj, "ponto3"},
+                           {"Saí.", "[ponto4]", xJ + 3 * lj, lj, "ponto4"},
+                           {"Ent.", "[ponto5]", xJ + 4 * lj, lj, "ponto5"},
+                           {"Saí.", "[ponto6]", xJ + 5 * lj, lj, "ponto6"},
+                           {"CH", "[ch]", xCh, xH - xCh, "ch"},
+                           {"Horário", "[horario]", xH, xO - xH, "horario"},
+                           {"Ocor.", "[ocorrencia]", xO, xM - xO, "ocorrencia"},
+                           {"Motivo", "[motivo]", xM, w - xM, "motivo"}};
+    const double yc = 58;
+    Caixa &fundo = gc.Texto(0, yc, w, 32, QString());
+    fundo.fundo = QColor(0xE4, 0xE8, 0xEC);
+    fundo.bordas = BordaTodas;
+    const auto titulo = [&gc](double x, double y, double largura, double altura, const QString &t) {
+        Caixa &c = gc.Texto(x, y, largura, altura, t);
+        c.fonte.tamanho = 7;
+        c.fonte.negrito = true;
+        c.alinhamento = Alinhamento::Centro;
+        return &c;
+    };
+    titulo(xJ, yc, 6 * lj, 16, QStringLiteral("Jornada realizada"));
+    titulo(xH, yc, w - xH, 16, QStringLiteral("Tratamentos efetuados"));
+    gc.Linha(xJ, yc + 16, xCh, yc + 16, 0.5);
+    gc.Linha(xH, yc + 16, w, yc + 16, 0.5);
+    // A month and the signatures on one landscape page.
+    const double h = 13;
+    Banda &d = r.dados;
+    d.altura = h;
+    d.corZebra = QColor(0xF0, 0xF0, 0xF0);
+    for (const Col &c : colunas) {
+        const bool dupla = c.x < xJ || (c.x >= xCh && c.x < xH);
+        titulo(c.x, dupla ? yc : yc + 16, c.largura, dupla ? 32 : 16, QString::fromUtf8(c.titulo));
+        if (c.x > 0)
+            gc.Linha(c.x, dupla || c.x == xJ || c.x == xH ? yc : yc + 16, c.x, yc + 32, 0.5);
+        Caixa &v = d.Texto(c.x, 0, c.largura, h, QString::fromLatin1(c.texto));
+        v.nome = QString::fromLatin1(c.nome);
+        v.fonte.tamanho = 8;
+        v.alinhamento = c.x == xP || c.x == xM ? Alinhamento::Esquerda : Alinhamento::Centro;
+        if (c.x == xP || c.x == xM)
+            v.ajuste = AjusteAltura::Crescer;
+        else
+            v.quebraLinha = false;
+        if (c.x > 0) {
+            Caixa &regra = d.Linha(c.x, 0, c.x, h, 0.4);
+            regra.ajuste = AjusteAltura::AteBaseDaBanda;
+            regra.corBorda = QColor(0x90, 0x90, 0x90);
+        }
+    }
+    r.Objeto(QStringLiteral("data")).formato = QStringLiteral("dd/MM/yyyy");
+    d.Linha(0, 0, 0, h, 0.5).ajuste = AjusteAltura::AteBaseDaBanda;
+    d.Linha(w, 0, w, h, 0.5).ajuste = AjusteAltura::AteBaseDaBanda;
+    Caixa &base = d.Linha(0, h, w, h, 0.3);
+    base.corBorda = QColor(0xB0, 0xB0, 0xB0);
+
+    // The contract schedules grow with their number; the legend and signatures follow them.
+    Banda &gr = g.rodape;
+    gr.altura = 24;
+    gr.Linha(0, 0, w, 0, 0.6);
+    Caixa &hc = gr.Texto(0, 4, w, 18, QStringLiteral("<b>Horários contratuais:</b> [horarios]"));
+    hc.fonte.tamanho = 7.5;
+    hc.ajuste = AjusteAltura::Crescer;
+    hc.nome = QStringLiteral("horarios");
+    Banda &ass = gr.Filha(104, QStringLiteral("assinaturas"));
+    Caixa &leg = ass.Texto(0, 2, w, 14,
+                           QStringLiteral("Ocorrências: I - Marcação incluída; D - Marcação desconsiderada; "
+                                          "P - Pré-assinalada. CH - Código do horário contratual."));
+    leg.fonte.tamanho = 7;
+    leg.fonte.italico = true;
+    Caixa &loc = ass.Texto(0, 26, w, 16, QStringLiteral("Local e data: ______________________________, ____/____/________"));
+    loc.fonte.tamanho = 8;
+    loc.alinhamento = Alinhamento::Centro;
+    const double la = qMin(300.0, w / 2 - 30);
+    ass.Linha(20, 76, 20 + la, 76, 0.6);
+    ass.Linha(w - 20 - la, 76, w - 20, 76, 0.6);
+    Caixa &ae = ass.Texto(20, 78, la, 24, QStringLiteral("Assinatura do Empregado"));
+    ae.fonte.tamanho = 7.5;
+    ae.alinhamento = Alinhamento::Centro;
+    Caixa &ar = ass.Texto(w - 20 - la, 78, la, 24, QStringLiteral("[Emitente.razaosocial]\nAssinatura do Empregador"));
+    ar.fonte.tamanho = 7.5;
+    ar.alinhamento = Alinhamento::Centro;
+    RodapePadrao(r);
+}
+
+} // namespace
+
+Documento PrepararPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const QDate &dtpFinal,
+                               const QList<int> &funcionarios)
+{
+    PreencherPortaria1510(db, dtpInicial, dtpFinal, funcionarios);
+    // The rows are read and the table emptied again whatever happens next.
+    LinhasCopiadas l;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        const bool ok = q.exec(QStringLiteral("select codrepfuncionario, dia, data, pontoeletronico, ponto1, ponto2, ponto3, "
+                                              "ponto4, ponto5, ponto6, ch, horario, ocorrencia, motivo, nome, endereco, "
+                                              "dataadmissao from %1 order by codrepfuncionario, data, codreprelportaria1510")
+                                   .arg(TabelaPortaria1510));
+        if (ok)
+            l = LerConsulta(q);
+        const QString erro = q.lastError().text();
+        Esvaziar(db);
+        if (!ok)
+            Falhar(QStringLiteral("Não foi possível ler a folha de ponto: %1").arg(erro));
+    }
+    if (l.linhas.isEmpty())
+        return {};
+
+    QList<int> usados;
+    QHash<QString, QSet<int>> porFuncionario;
+    const int iCh = l.indice(QStringLiteral("ch"));
+    for (int r = 0; r < l.linhas.size(); ++r) {
+        if (l.linhas.at(r).value(iCh).isNull())
+            continue;
+        const QString ch = l.texto(r, QStringLiteral("ch"));
+        if (!usados.contains(ch.toInt()))
+            usados.append(ch.toInt());
+        porFuncionario[l.texto(r, QStringLiteral("codrepfuncionario"))].insert(ch.toInt());
+    }
+    const QHash<int, QString> textos = TextosHorarios(db, usados);
+    QStringList horarios;
+    for (int r = 0; r < l.linhas.size(); ++r) {
+        QList<int> cods = porFuncionario.value(l.texto(r, QStringLiteral("codrepfuncionario"))).values();
+        std::sort(cods.begin(), cods.end());
+        QStringList t;
+        for (int c : std::as_const(cods))
+            t << textos.value(c, QStringLiteral("Cód. %1").arg(c));
+        horarios << (t.isEmpty() ? QStringLiteral("nenhum cadastrado") : t.join(QLatin1Char('\n')));
+    }
+    AcrescentarColuna(l, QStringLiteral("horarios"), horarios);
+
+    Relatorio r;
+    r.nome = QStringLiteral("Espelho de Ponto - Portaria 1510");
+    r.orientacao = Orientacao::Paisagem; // the day's punches and the treatments side by side
+    r.margensMm = QMarginsF(10, 8, 10, 8);
+    r.AdicionarFonte(QStringLiteral("Emitente"), FonteEmitente(db));
+    r.DefinirVariavel(QStringLiteral("INICIAL"), dtpInicial.toString(FormatoData));
+    r.DefinirVariavel(QStringLiteral("FINAL"), dtpFinal.toString(FormatoData));
+    r.DefinirDados(std::make_shared<FonteLinhas>(l.campos, l.linhas));
+    MontarFolha(r);
+    Documento doc = r.Preparar();
+    doc.titulo = r.nome;
+    return doc;
+}
+
+void GerarPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const QDate &dtpFinal,
+                       const QList<int> &funcionarios)
+{
+    const Documento d = PrepararPortaria1510(db, dtpInicial, dtpFinal, funcionarios);
+    if (!d.vazio())
+        ExibirRelatorio(d);
+}
+
+} // namespace espelho
