@@ -14,6 +14,7 @@
 #include "shell/usuario/registrarusuario.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
 #include "timekeeping/espelho/janela/espelhonovo.h"
+#include "timekeeping/relatorios/janelas/lancadores.h"
 
 void RegistrarRotinasShell()
 {
@@ -29,6 +30,7 @@ void RegistrarRotinasShell()
     RegistrarCadastros();
     RegistrarRotinasUsuario();
     RegistrarCadastrosPonto();
+    RegistrarRelatoriosPonto();
     RegistrarEspelho();
     RegistrarBiometria();
     cFuncoesModuloREP_Comunicacao::Registrar();

@@ -1,6 +1,6 @@
 #pragma once
 #include "shell/framework/acoes.h"
-#include "timekeeping/apuracao/rep_relatorios.h"
+#include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/engine/tipos.h"
 
 #include <QDate>

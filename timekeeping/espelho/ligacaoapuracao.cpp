@@ -1,7 +1,7 @@
 #include "timekeeping/espelho/ligacaoapuracao.h"
 
 #include "timekeeping/apuracao/rep_relatorio.h"
-#include "timekeeping/apuracao/rep_relatorios.h"
+#include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/espelho/espelhoponto.h"
 #include "timekeeping/espelho/exibirrelatorio.h"
 #include "timekeeping/espelho/relatoriosapuracao.h"

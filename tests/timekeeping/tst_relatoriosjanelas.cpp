@@ -1,0 +1,388 @@
+#include "bancoprogramateste.h"
+#include "common/prompts.h"
+#include "core/base/errorlog.h"
+#include "core/base/erros.h"
+#include "core/dados/dataset.h"
+#include "core/relatorio/documento.h"
+#include "registrocidadeteste.h"
+#include "shell/framework/acoes.h"
+#include "shell/framework/dbgridc.h"
+#include "timekeeping/relatorios/janelas/listafuncionarios.h"
+#include "timekeeping/relatorios/janelas/relbancohora.h"
+#include "timekeeping/relatorios/dmrep_relatorios.h"
+#include "timekeeping/relatorios/janelas/relfaltasextras.h"
+#include "timekeeping/relatorios/janelas/relfaltaspordepartamento.h"
+#include "timekeeping/relatorios/janelas/relfaltasporperiodo.h"
+#include "timekeeping/relatorios/janelas/relferias.h"
+#include "timekeeping/relatorios/janelas/relpontopordia.h"
+#include "timekeeping/relatorios/janelas/lancadores.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QtTest>
+
+// The report windows as the user meets them: the menu's launchers, the dates, the ticks in the
+// pick list, the confirm key and what reaches the preview.
+class TstRelatoriosJanelas : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+    BancoProgramaTeste m_banco;
+    QList<rel::Documento> m_vistos;
+
+    static QStringList Textos(const rel::Documento &d, const QString &nome)
+    {
+        QStringList l;
+        for (int p = 0; p < d.paginas(); ++p)
+            for (const rel::ItemPagina *i : d.itens(p, nome))
+                l << i->texto;
+        return l;
+    }
+
+    // Ticks the employee's row by a click on its marker cell.
+    static void Marcar(TDBGridC *grade, const QString &nome)
+    {
+        DataSet *l = grade->dataSet();
+        for (int i = 0; i < l->recordCount(); ++i)
+            if (l->displayTextAt(i, l->fieldIndex(QStringLiteral("nome"))) == nome) {
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                  grade->visualRect(grade->model()->index(i, 1)).center());
+                return;
+            }
+        QFAIL(qPrintable("no row " + nome));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+        m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
+        if (!m_banco.ativo())
+            return;
+        m_banco.exec("insert into repparametros (codrepparametros, descricao, utilizardatainicialbh, "
+                     "bh_datbancoinicialpadrao) values (1, 'PADRÃO', true, '2024-01-01')");
+        m_banco.exec("insert into rephorario (codrephorario, identificacao) values (1, 'COMERCIAL')");
+        m_banco.exec("insert into repdepartamento (codrepdepartamento, descricao) values (1, 'VENDAS')");
+        m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, codrephorario, codrepparametros, "
+                     "codrepdepartamento) values (1, 'CARLOS', 1, 1, 1), (2, 'ANA', 1, 1, null)");
+        m_banco.exec("insert into repferias (codrepfuncionario, periodoinicial, periodofinal, data) values "
+                     "(1, '2024-03-20', '2024-03-20', '2024-03-20'), (2, '2024-03-21', '2024-03-21', '2024-03-21')");
+        DefinirVisualizadorRelatorios([this](const rel::Documento &d, QWidget *) { m_vistos << d; });
+        RegistrarRelatoriosPonto();
+    }
+    void init()
+    {
+        PRX_REQUIRE_DB();
+        m_vistos.clear();
+    }
+
+    // Every entry of the report menu opens its window, with its caption; the window is gone
+    // once its launcher returns.
+    void lancadores_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("escala") << Acoes::ChamaEscalaHorario << "Rel. Escala de Revezamento";
+        QTest::newRow("falta depto") << Acoes::ChamaFaltaDepartamento << "Relatório Faltas Por Departamento";
+        QTest::newRow("justificadas") << Acoes::ChamaFaltasJustificadas << "Faltas Justificadas";
+        QTest::newRow("periodo") << Acoes::ChamaFaltasPeriodo << "Faltas por Período";
+        QTest::newRow("ferias") << Acoes::ChamaFerias << "Férias Por Período";
+        QTest::newRow("horario") << Acoes::ChamaHorarioFuncionario << "Horários de Funcionário";
+        QTest::newRow("manuais") << Acoes::ChamaPontosManuais << "Relatório Pontos Manuais";
+        QTest::newRow("cadastro") << Acoes::RelCadFuncionario << "Relatório Cadastro de Funcionário";
+        QTest::newRow("dia") << Acoes::ChamaPontosDia << "Rel. Ponto Por Dia";
+        QTest::newRow("banco") << Acoes::ChamaBancodeHoras << "Relatório Banco de Horas";
+        QTest::newRow("falta extra") << Acoes::ChamaFaltaExtra << "Rel. Faltas, Extras e Saldo Banco De Horas";
+        QTest::newRow("faltas dia") << Acoes::ChamaFaltasDia << "Rel. Faltas por Dia";
+        QTest::newRow("departamento") << Acoes::ChamaPontoPorDepartamento << "Rel. Departamento";
+    }
+    void lancadores()
+    {
+        QFETCH(QString, acao);
+        QFETCH(QString, titulo);
+        const auto rotina = Acoes::Obter<Acoes::Rotina>(acao);
+        QVERIFY(rotina);
+        PromptRecorder prompts;
+        QString visto;
+        NaJanelaModal<QDialog>([&](QDialog *j) {
+            QVERIFY(j);
+            visto = j->windowTitle();
+            QDir().mkpath(QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/janelas"));
+            j->grab().save(QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/janelas/%1.png").arg(j->objectName()));
+            QTest::keyClick(j, Qt::Key_Escape);
+        });
+        rotina(nullptr);
+        QCOMPARE(visto, titulo);
+        QVERIFY(prompts.alertas.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Opening a report twice gives a fresh window: nothing set in the first one remains.
+    void janelaNova()
+    {
+        for (bool primeira : {true, false}) {
+            bool reduzido = true;
+            NaJanelaModal<TFRelFerias>([&](TFRelFerias *j) {
+                QVERIFY(j);
+                QCOMPARE(TFRelFerias::Instancia.data(), j);
+                reduzido = j->cbReduzido->isChecked();
+                j->cbReduzido->setChecked(true);
+                j->reject();
+            });
+            ChamaFerias();
+            QVERIFY(!reduzido);
+            QVERIFY(!TFRelFerias::Instancia);
+            Q_UNUSED(primeira);
+        }
+    }
+
+    // A window that fails to open is logged under its launcher and the message is shown.
+    void falhaLancador()
+    {
+        PromptRecorder prompts;
+        ChamarJanelaRelatorio(QStringLiteral("ChamaExtratoHoras"), nullptr,
+                              [](QWidget *) -> QDialog * { Falhar(QStringLiteral("Tabela de apuração ausente")); });
+        QVERIFY(prompts.ultimo().contains(QStringLiteral("Tabela de apuração ausente")));
+        QFile log(ArquivoLogErro());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(log.readAll());
+        for (const char *parte : {"ChamaExtratoHoras", "REP_RELATORIO", "ChamaCadastro", "Tabela de apuração ausente"})
+            QVERIFY2(texto.contains(QString::fromUtf8(parte)), parte);
+    }
+
+    // The vacation report from its window: the dates are checked, the ticked employee alone is
+    // printed, and an empty period says so.
+    void confirmarFerias_data()
+    {
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<QString>("final");
+        QTest::addColumn<QString>("marcar");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QStringList>("funcionarios");
+        QTest::newRow("data vazia") << "" << "31/03/2024" << "" << "Informe uma Data Válida!" << QStringList();
+        QTest::newRow("data impossível") << "01/03/2024" << "31/02/2024" << "" << "Informe uma Data Válida!"
+                                        << QStringList();
+        QTest::newRow("todos") << "01/03/2024" << "31/03/2024" << "" << "" << QStringList{"CARLOS", "ANA"};
+        QTest::newRow("carlos") << "01/03/2024" << "31/03/2024" << "CARLOS" << "" << QStringList{"CARLOS"};
+        QTest::newRow("sem férias") << "01/04/2024" << "30/04/2024" << "" << "Nenhum Registro Encontrado!"
+                                    << QStringList();
+    }
+    void confirmarFerias()
+    {
+        QFETCH(QString, inicial);
+        QFETCH(QString, final);
+        QFETCH(QString, marcar);
+        QFETCH(QString, mensagem);
+        QFETCH(QStringList, funcionarios);
+        PromptRecorder prompts;
+        NaJanelaModal<TFRelFerias>([&](TFRelFerias *j) {
+            QVERIFY(j);
+            MarcarTodosFuncionarios(false);
+            // The previous month is offered.
+            QCOMPARE(j->dtpInicial->text(), QDate::currentDate().addMonths(-1).toString("01/MM/yyyy"));
+            j->dtpInicial->setText(inicial);
+            j->dtpFinal->setText(final);
+            if (!marcar.isEmpty())
+                Marcar(j->DGListaCampo, marcar);
+            QTest::keyClick(j, Qt::Key_F9);
+            QTest::keyClick(j, Qt::Key_F8);
+        });
+        ChamaFerias();
+        QCOMPARE(prompts.ultimo(), mensagem);
+        QCOMPARE(m_vistos.size(), funcionarios.isEmpty() ? 0 : 1);
+        if (!funcionarios.isEmpty()) {
+            QStringList nomes;
+            for (const QString &t : Textos(m_vistos.first(), "funcionario"))
+                nomes << t;
+            QCOMPARE(nomes, funcionarios);
+        }
+    }
+
+    // The bank window takes the parameter set's bank start on show: "Calcular de" its date,
+    // "Calcular até" the day before the period, the bank not started at zero.
+    void bancoHorasPadrao()
+    {
+        NaJanelaModal<TFRelBancoHoras>([&](TFRelBancoHoras *j) {
+            QVERIFY(j);
+            QCOMPARE(j->bh.edtDe->text(), QStringLiteral("01/01/2024"));
+            QCOMPARE(LerEditData(j->bh.edtAte), LerEditData(j->dtpInicial).addDays(-1));
+            QVERIFY(!j->bh.chkVazio->isChecked());
+            // Leaving the period group again follows a new initial date.
+            j->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(j));
+            j->dtpInicial->setFocus();
+            j->dtpInicial->setText("01/05/2024");
+            j->bh.edtDe->setFocus();
+            QCOMPARE(j->bh.edtAte->text(), QStringLiteral("30/04/2024"));
+            j->reject();
+        });
+        ChamaBancodeHoras();
+    }
+
+    // The day report brings the ticked employees' day records up to date first; without that
+    // routine its button is off.
+    void pontoPorDia()
+    {
+        Acoes::Remover(Acoes::OrganizarPontosNome);
+        NaJanelaModal<TFRelPontoPorDia>([&](TFRelPontoPorDia *j) {
+            QVERIFY(j);
+            QVERIFY(!j->BtnConfirmar->isEnabled());
+            j->reject();
+        });
+        ChamaPontosDia();
+
+        QStringList chamadas;
+        Acoes::Registrar<Acoes::OrganizarPontos>(
+            Acoes::OrganizarPontosNome, [&](const QDate &a, const QDate &b, int cod, const QString &quem, bool rec) {
+                chamadas << QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(a.toString("dd/MM"), b.toString("dd/MM"))
+                                .arg(cod)
+                                .arg(quem)
+                                .arg(rec);
+            });
+        PromptRecorder prompts;
+        NaJanelaModal<TFRelPontoPorDia>([&](TFRelPontoPorDia *j) {
+            QVERIFY(j);
+            MarcarTodosFuncionarios(false);
+            QVERIFY(j->dtpInicial->text().trimmed() == QStringLiteral("//")); // starts empty
+            j->dtpInicial->setText("04/03/2024");
+            Marcar(j->DGListaCampo, "CARLOS");
+            QTest::keyClick(j, Qt::Key_F9);
+            j->PageControl1->setCurrentIndex(1);
+            j->DateEdit1->setText("01/03/2024");
+            j->DateEdit2->setText("05/03/2024");
+            QTest::keyClick(j, Qt::Key_F9);
+            j->reject();
+        });
+        ChamaPontosDia();
+        Acoes::Remover(Acoes::OrganizarPontosNome);
+        QCOMPARE(chamadas, QStringList({"04/03 04/03 1 Relatorio 1", "01/03 05/03 1  1"}));
+        QVERIFY(prompts.alertas.isEmpty());
+        QCOMPARE(m_vistos.size(), 2);
+        QCOMPARE(Textos(m_vistos[0], "nome"), QStringList{"CARLOS"});
+        QCOMPARE(Textos(m_vistos[0], "pontos"), QStringList{"FUNCIONÁRIO NÃO POSSUI PONTOS"});
+    }
+
+    // The driver's reports hand the period and options over; the filter of the pick list and
+    // the caller mark are put back also when the driver fails.
+    void relatoriosDoDriver_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<bool>("simplificado");
+        QTest::addColumn<bool>("falhar");
+        QTest::addColumn<QString>("chamada");
+        QTest::newRow("faltas período") << "periodo" << false << false
+                                        << "01/03/2024 31/03/2024 -- -- 1 1 FaltaPeriodo 0 marca: filtro:1 Data: 01/03/2024 - ANA";
+        QTest::newRow("simplificado") << "periodo" << true << false
+                                      << "01/03/2024 31/03/2024 -- -- 1 1 FaltaPeriodoSimples 0 marca: filtro:1 Data: 01/03/2024 - ANA";
+        QTest::newRow("driver falha") << "periodo" << false << true
+                                      << "01/03/2024 31/03/2024 -- -- 1 1 FaltaPeriodo 0 marca: filtro:1 Data: 01/03/2024 - ANA";
+        QTest::newRow("faltas extras") << "extra" << false << false
+                                       << "01/03/2024 31/03/2024 01/01/2024 29/02/2024 0 1 FaltaExtra 1 "
+                                          "marca:FRelFaltaExtra filtro:1 Data: 01/03/2024 - ANA";
+        QTest::newRow("extras falha") << "extra" << false << true
+                                      << "01/03/2024 31/03/2024 01/01/2024 29/02/2024 0 1 FaltaExtra 1 "
+                                         "marca:FRelFaltaExtra filtro:1 Data: 01/03/2024 - ANA";
+    }
+    void relatoriosDoDriver()
+    {
+        QFETCH(QString, janela);
+        QFETCH(bool, simplificado);
+        QFETCH(bool, falhar);
+        QFETCH(QString, chamada);
+        QStringList chamadas;
+        Acoes::Registrar<Acoes::GerarEspelho>(
+            Acoes::GerarEspelhoNome,
+            [&](const QDate &a, const QDate &b, const QDate &c, const QDate &d, bool saldo, bool ignorar,
+                const QString &tipo, bool somente, const Acoes::EscolhaEspelho &escolha,
+                const std::function<void(const QString &)> &progresso) {
+                auto t = [](const QDate &x) { return x.isValid() ? x.toString("dd/MM/yyyy") : QStringLiteral("--"); };
+                // The progress text lands in the window's own status label.
+                progresso(QStringLiteral("Data: 01/03/2024 - ANA"));
+                const QLabel *status = janela == "periodo" ? TFRelFaltasporPeriodo::Instancia->lblstatus
+                                                           : TFRelFaltaExtra::Instancia->lbStatus;
+                chamadas << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 marca:%9 filtro:%10 %11")
+                                .arg(t(a), t(b), t(c), t(d))
+                                .arg(saldo)
+                                .arg(ignorar)
+                                .arg(tipo)
+                                .arg(somente)
+                                .arg(DMRelatorios().NomeFormularioChamador)
+                                .arg(escolha.listaFiltrada.has_value())
+                                .arg(status->text());
+                if (falhar)
+                    Falhar(QStringLiteral("sem apuração"));
+                return true;
+            });
+        PromptRecorder prompts;
+        bool filtrada = true;
+        if (janela == "periodo") {
+            NaJanelaModal<TFRelFaltasporPeriodo>([&](TFRelFaltasporPeriodo *j) {
+                QVERIFY(j);
+                QVERIFY(j->BtnConfirmar->isEnabled());
+                j->dtpInicial->setText("01/03/2024");
+                j->dtpFinal->setText("31/03/2024");
+                j->chkImprimirSimplificado->setChecked(simplificado);
+                j->chkNaoRecalcularPontos->setChecked(true);
+                FiltrarIdentificacao(7);
+                QTest::keyClick(j, Qt::Key_F9);
+                filtrada = ListaFuncionarios()->isFiltered();
+                j->reject();
+            });
+            ChamaFaltasPeriodo();
+            // The simplified run leaves the list as the driver left it.
+            QCOMPARE(filtrada, simplificado);
+            if (simplificado)
+                QCOMPARE(DMRelatorios().NaoRecalcularPontos, false);
+        } else {
+            NaJanelaModal<TFRelFaltaExtra>([&](TFRelFaltaExtra *j) {
+                QVERIFY(j);
+                j->dtpInicial->setText("01/03/2024");
+                j->dtpFinal->setText("31/03/2024");
+                j->bh.edtDe->setText("01/01/2024");
+                j->bh.edtAte->setText("29/02/2024");
+                j->chExibirSomenteSaldo->setChecked(true);
+                QVERIFY(!j->CheckBox1->isEnabled());
+                FiltrarIdentificacao(7);
+                QTest::keyClick(j, Qt::Key_F9);
+                filtrada = ListaFuncionarios()->isFiltered();
+                j->reject();
+            });
+            ChamaFaltaExtra();
+            QVERIFY(!filtrada);
+            QVERIFY(DMRelatorios().NomeFormularioChamador.isEmpty());
+        }
+        Acoes::Remover(Acoes::GerarEspelhoNome);
+        DesligarFiltroFuncionarios();
+        QCOMPARE(chamadas, QStringList{chamada});
+        QCOMPARE(prompts.ultimo().contains("sem apuração"), falhar);
+    }
+
+    // Choosing a department locks the employee lookup, and the other way round.
+    void faltasPorDepartamentoLookups()
+    {
+        NaJanelaModal<TFRelFaltasPorDepartamento>([&](TFRelFaltasPorDepartamento *j) {
+            QVERIFY(j);
+            j->lcbDepartamento->setCurrentIndex(j->lcbDepartamento->findText("VENDAS"));
+            j->lcbDepartamentoExit();
+            QVERIFY(!j->lcbListaFuncionario->isEnabled());
+            j->lcbDepartamento->setCurrentIndex(j->lcbDepartamento->findData(0));
+            j->lcbDepartamentoExit();
+            QVERIFY(j->lcbListaFuncionario->isEnabled());
+            j->lcbListaFuncionario->setCurrentIndex(j->lcbListaFuncionario->findText("ANA"));
+            j->lcbListaFuncionarioExit();
+            QVERIFY(!j->lcbDepartamento->isEnabled());
+            j->reject();
+        });
+        chamaFaltaDepartamento();
+    }
+};
+
+QTEST_MAIN(TstRelatoriosJanelas)
+#include "tst_relatoriosjanelas.moc"

@@ -1,0 +1,414 @@
+#include "bancoprogramateste.h"
+#include "core/base/erros.h"
+#include "core/dados/dataset.h"
+#include "core/relatorio/renderizador.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
+#include "timekeeping/relatorios/dmrep_relatorios.h"
+#include "timekeeping/relatorios/modelosrelatorio.h"
+#include "timekeeping/relatorios/relatoriosponto.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The report queries and templates on a small company: who each report lists for a choice of
+// employees, in which order, and what the printed pages say.
+class TstRelatoriosPonto : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+    BancoProgramaTeste m_banco;
+    std::unique_ptr<TDMREP_Relatorios> m_dm;
+
+    static QDate D(const char *t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); }
+
+    // "campo1|campo2" of every visible row.
+    static QStringList Linhas(DataSet *q, const QStringList &campos)
+    {
+        QStringList l;
+        for (int i = 0; i < q->recordCount(); ++i) {
+            QStringList v;
+            for (const QString &c : campos)
+                v << q->displayTextAt(i, q->fieldIndex(c));
+            l << v.join(QLatin1Char('|'));
+        }
+        return l;
+    }
+
+    static QStringList Textos(const rel::Documento &d, const QString &nome)
+    {
+        QStringList l;
+        for (int p = 0; p < d.paginas(); ++p)
+            for (const rel::ItemPagina *i : d.itens(p, nome))
+                l << i->texto;
+        return l;
+    }
+
+    // Writes the page model to a PDF next to the test program, for a look at it.
+    static void Gravar(const rel::Documento &d, const QString &nome)
+    {
+        QDir().mkpath(QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/relatorios"));
+        rel::GravarPdf(d, QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/relatorios/%1.pdf").arg(nome));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+        m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
+        if (!m_banco.ativo())
+            return;
+        m_banco.exec("insert into emitente (razaosocial, nomefantasia, codcidade, codregime, cnpjcpf, "
+                     "inscricaoestadualrg) select 'COMÉRCIO EXEMPLO LTDA', 'EXEMPLO', min(codcidade), "
+                     "(select min(codregime) from regimetributario), '12.345.678/0001-95', 'ISENTO' from cidade");
+        m_banco.exec("insert into repdepartamento (codrepdepartamento, descricao) values (1, 'VENDAS'), "
+                     "(2, 'ADMINISTRAÇÃO')");
+        m_banco.exec("insert into rephorario (codrephorario, identificacao, p1entrada, p1saida, segundaent1, "
+                     "segundasai1, segundaent2, segundasai2) values (1, 'COMERCIAL', '08:00', '12:00', '08:00', "
+                     "'12:00', '13:00', '17:00')");
+        // Ana has no department: her days must not leak into other employees' reports.
+        m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, codrepdepartamento, codrephorario, "
+                     "codrepcargo, pis, matricula, demitido, datanascimento) values "
+                     "(1, 'CARLOS', 1, 1, 0, '12345678901', '10', false, '1990-03-15'), "
+                     "(2, 'ANA', null, 1, 0, '10987654321', '20', false, '1985-07-02'), "
+                     "(3, 'BRUNO', 1, 1, 0, '11111111111', '30', true, '1970-03-01'), "
+                     "(4, 'DIANA', 2, 1, 0, '22222222222', '40', false, '1999-03-09')");
+        m_banco.exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, ponto1, ponto2, ponto3, "
+                     "ponto4, tipo2) values "
+                     "(1, '2024-03-04', 'SEG', '08:00', '12:00', '13:00', '17:00', null), "
+                     "(1, '2024-02-29', 'QUI', '08:05', '12:00', '  :  ', null, null), "
+                     "(1, '2024-03-05', 'TER', '07:58', '12:01', null, null, null), "
+                     "(2, '2024-03-04', 'SEG', '09:00', '12:00', null, null, 'D'), "
+                     "(2, '2024-01-10', 'QUA', '09:00', null, null, null, null), "
+                     "(4, '2024-03-04', 'SEG', null, null, null, null, null)");
+        m_banco.exec("insert into repjustificativas (codrepjustificativas, descricao) values (1, 'ATESTADO'), "
+                     "(2, 'D''ÁVILA CONSULTA')");
+        m_banco.exec("insert into repfaltajustificada (codrepfuncionario, codrepjustificativas, duracao, "
+                     "periodoinicial, periodofinal, horaabonar) values "
+                     "(1, 1, 3, '2024-03-10', '2024-03-12', '08:00'), "
+                     "(2, 2, 4, '2024-02-28', '2024-03-02', '04:00'), "
+                     "(4, 1, 1, '2024-03-31', '2024-03-31', '08:00'), "
+                     "(4, 1, 1, '2024-04-01', '2024-04-01', '08:00')");
+        m_banco.exec("insert into repferias (codrepfuncionario, periodoinicial, periodofinal, data) values "
+                     "(1, '2024-03-20', '2024-03-22', '2024-03-20'), (1, '2024-03-20', '2024-03-22', '2024-03-21'), "
+                     "(1, '2024-03-20', '2024-03-22', '2024-03-22'), (2, '2024-02-26', '2024-03-01', '2024-03-01')");
+        m_banco.exec("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) values "
+                     "(1, null, '2024-03-02', true), (2, 1, '2024-03-03', false), (1, 0, '2024-03-04', false), "
+                     "(1, 1, '2024-03-01', false)");
+        m_banco.exec("insert into repbancodehoras (codrepfuncionario, data, dia, saldohora, operacao, motivo) values "
+                     "(1, '2024-03-04', 'SEG', '0130', '+', 'EXTRA'), (1, '2024-03-05', 'TER', '00:45', '-', 'ATRASO'), "
+                     "(1, '2024-03-06', 'QUA', '00:00', '+', 'NADA'), (1, '2024-02-20', 'TER', '02:00', '+', 'ANTES'), "
+                     "(1, '2024-03-07', 'QUI', '01:00', ':', 'SEM OPERAÇÃO'), "
+                     "(2, '2024-03-04', 'SEG', '01:00', '-', 'SAIU CEDO')");
+        m_banco.exec("insert into repmotivo (codrepmotivo, motivo) values (1, 'ESQUECEU DE MARCAR')");
+        m_banco.exec("insert into repafdregistro3 (codrepafdregistro3, codrepfuncionario, datamarcacao, horamarcacao, "
+                     "pis, tipo) values (1, 1, '2024-03-05', '17:02', '12345678901', 'I'), "
+                     "(2, 1, '2024-03-05', '13:00', '12345678901', 'B'), (3, 2, '2024-03-04', '13:00', '10987654321', 'I')");
+        m_banco.exec("insert into repmotivoponto (codrepmotivo, codrepgerenciamentodeponto, tipo) values (1, 1, 'I'), "
+                     "(1, 2, 'I'), (1, 3, 'I')");
+        // The last time sheet: Carlos absent on 06/03 (no punch, due hours), present on 07/03;
+        // Ana absent on 08/03 by the day marks only.
+        m_banco.exec("insert into reprelapuracaoponto (codrepfuncionario, data, ch, ponto1, feriasferiado) values "
+                     "(1, '2024-03-06', '08:00', '  :  ', ''), (1, '2024-03-06', '08:00', null, null), "
+                     "(1, '2024-03-07', '08:00', '08:00', ''), (1, '2024-03-09', '00:00', null, ''), "
+                     "(1, '2024-03-11', '08:00', null, 'FERIADO')");
+        m_banco.exec("insert into repdiafalta (codrepfuncionario, data, falta) values (2, '2024-03-08', true), "
+                     "(2, '2024-03-09', false)");
+        m_dm = std::make_unique<TDMREP_Relatorios>();
+    }
+    void init() { PRX_REQUIRE_DB(); }
+
+    // Who each report lists, for a choice of employees (none = everyone), and in what order.
+    void selecao_data()
+    {
+        QTest::addColumn<QString>("relatorio");
+        QTest::addColumn<QList<int>>("codigos");
+        QTest::addColumn<QStringList>("esperado");
+        // Rotation: the day with neither schedule nor day off is left out.
+        QTest::newRow("escala todos") << "escala" << QList<int>{}
+                                      << QStringList{"CARLOS|01/03/2024", "CARLOS|02/03/2024", "ANA|03/03/2024"};
+        QTest::newRow("escala ana") << "escala" << QList<int>{2} << QStringList{"ANA|03/03/2024"};
+        // Justified absences wholly inside the period only.
+        QTest::newRow("justificadas") << "justificadas" << QList<int>{} << QStringList{"CARLOS|10/03/2024", "DIANA|31/03/2024"};
+        QTest::newRow("ferias") << "ferias" << QList<int>{1}
+                                << QStringList{"CARLOS|20/03/2024", "CARLOS|21/03/2024", "CARLOS|22/03/2024"};
+        // Reduced: each vacation that overlaps the period, once.
+        QTest::newRow("ferias reduzido") << "feriasreduzido" << QList<int>{}
+                                         << QStringList{"ANA|26/02/2024", "CARLOS|20/03/2024"};
+        QTest::newRow("horario") << "horario" << QList<int>{4, 2} << QStringList{"ANA|08:00", "DIANA|08:00"};
+        // Inserted punches only.
+        QTest::newRow("manuais") << "manuais" << QList<int>{} << QStringList{"CARLOS|05/03/2024", "ANA|04/03/2024"};
+        // One day: everyone once; an employee without a record shows too.
+        QTest::newRow("dia") << "dia" << QList<int>{}
+                             << QStringList{"ANA|04/03/2024", "BRUNO|", "CARLOS|04/03/2024", "DIANA|04/03/2024"};
+        QTest::newRow("dia carlos") << "dia" << QList<int>{1} << QStringList{"CARLOS|04/03/2024"};
+        // A period: by date (not by its text), the chosen ones only, nothing outside it.
+        QTest::newRow("periodo carlos") << "periodo" << QList<int>{1}
+                                        << QStringList{"CARLOS|29/02/2024", "CARLOS|04/03/2024"};
+        QTest::newRow("periodo ana") << "periodo" << QList<int>{2} << QStringList{"ANA|04/03/2024"};
+        QTest::newRow("departamento vendas") << "departamento" << QList<int>{1}
+                                             << QStringList{"CARLOS|29/02/2024", "CARLOS|04/03/2024"};
+        QTest::newRow("departamento todos")
+            << "departamento" << QList<int>{}
+            << QStringList{"DIANA|04/03/2024", "CARLOS|29/02/2024", "CARLOS|04/03/2024"};
+        // Absences of the last time sheet and the day marks, once per day.
+        QTest::newRow("faltas dia") << "faltasdia" << QList<int>{} << QStringList{"ANA|08/03/2024", "CARLOS|06/03/2024"};
+    }
+    void selecao()
+    {
+        QFETCH(QString, relatorio);
+        QFETCH(QList<int>, codigos);
+        QFETCH(QStringList, esperado);
+        TDMREP_Relatorios &dm = *m_dm;
+        const QDate d1 = D("01/03/2024"), d2 = D("31/03/2024");
+        DataSet *q = nullptr;
+        QStringList campos;
+        if (relatorio == "escala") {
+            AbrirEscalaRevezamento(dm, d1, d2, codigos);
+            q = dm.QEscaladeRevezamento, campos = {"funcionario", "data"};
+        } else if (relatorio == "justificadas") {
+            AbrirFaltasJustificadas(dm, d1, d2, codigos);
+            q = dm.QFaltasJustificadas, campos = {"funcionario", "periodoinicial"};
+        } else if (relatorio == "ferias" || relatorio == "feriasreduzido") {
+            AbrirFerias(dm, d1, d2, codigos, relatorio == "feriasreduzido");
+            q = relatorio == "ferias" ? dm.QRelFerias : dm.QFeriasSimplificada;
+            campos = {relatorio == "ferias" ? "funcionario" : "nome", relatorio == "ferias" ? "data" : "periodoinicial"};
+        } else if (relatorio == "horario") {
+            AbrirHorarioFuncionario(dm, codigos);
+            q = dm.QRelHorario, campos = {"funcionario", "segundaent1"};
+        } else if (relatorio == "manuais") {
+            AbrirPontosManuais(dm, d1, d2, codigos);
+            q = dm.QRelPontoManual, campos = {"funcionario", "datamarcacao"};
+        } else if (relatorio == "dia") {
+            AbrirPontoPorDia(dm, D("04/03/2024"), codigos);
+            q = dm.QPontoPorDia, campos = {"funcionario", "data"};
+        } else if (relatorio == "periodo") {
+            AbrirPontoPorPeriodo(dm, D("28/02/2024"), D("04/03/2024"), codigos);
+            q = dm.qPontoPorPeriodo, campos = {"funcionario", "data"};
+        } else if (relatorio == "departamento") {
+            AbrirPontoPorDepartamento(dm, D("28/02/2024"), D("04/03/2024"), codigos);
+            q = dm.QPontoPorDepartamento, campos = {"funcionario", "data"};
+        } else if (relatorio == "faltasdia") {
+            AbrirFaltasPorDia(dm, d1, d2, codigos);
+            q = dm.qFaltasPorPeriodoNovo, campos = {"nome", "data"};
+        }
+        QVERIFY(q);
+        QCOMPARE(Linhas(q, campos), esperado);
+    }
+
+    // Absences by department: every absence overlapping the period, by the ticked reasons
+    // (an apostrophe in a reason is only text) and the optional keys.
+    void faltasPorDepartamento_data()
+    {
+        QTest::addColumn<QStringList>("justificativas");
+        QTest::addColumn<int>("departamento");
+        QTest::addColumn<int>("funcionario");
+        QTest::addColumn<QStringList>("esperado");
+        QTest::newRow("todas") << QStringList{} << 0 << 0 << QStringList{"ANA", "DIANA", "CARLOS"};
+        QTest::newRow("apostrofo") << QStringList{"D'ÁVILA CONSULTA"} << 0 << 0 << QStringList{"ANA"};
+        QTest::newRow("departamento") << QStringList{"ATESTADO"} << 1 << 0 << QStringList{"CARLOS"};
+        QTest::newRow("funcionario") << QStringList{} << 0 << 4 << QStringList{"DIANA"};
+    }
+    void faltasPorDepartamento()
+    {
+        QFETCH(QStringList, justificativas);
+        QFETCH(int, departamento);
+        QFETCH(int, funcionario);
+        QFETCH(QStringList, esperado);
+        // Only employees with a department are listed: Ana joins one for this case.
+        m_banco.exec("update repfuncionario set codrepdepartamento = 2 where codrepfuncionario = 2");
+        TFiltroFaltasDepartamento f{D("01/03/2024"), D("31/03/2024"), justificativas, departamento, funcionario, 0};
+        AbrirFaltasPorDepartamento(*m_dm, f);
+        m_banco.exec("update repfuncionario set codrepdepartamento = null where codrepfuncionario = 2");
+        QCOMPARE(Linhas(m_dm->qFaltasPorDepartamento, {"nome"}), esperado);
+    }
+
+    void textoPontos_data()
+    {
+        QTest::addColumn<QStringList>("pontos");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("quatro") << QStringList{"08:00", "12:00", "13:00", "17:00", ""} << "08:00 12:00 13:00 17:00";
+        QTest::newRow("para no vazio") << QStringList{"08:00", "  :  ", "13:00"} << "08:00";
+        QTest::newRow("sem pontos") << QStringList{"", "12:00"} << "FUNCIONÁRIO NÃO POSSUI PONTOS";
+    }
+    void textoPontos()
+    {
+        QFETCH(QStringList, pontos);
+        QFETCH(QString, texto);
+        QCOMPARE(TextoPontos(pontos), texto);
+    }
+
+    void meses_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("mes");
+        QTest::newRow("09") << "09" << 9;
+        QTest::newRow("9") << " 9 " << 9;
+        QTest::newRow("12") << "12" << 12;
+        QTest::newRow("13") << "13" << 0;
+        QTest::newRow("0") << "00" << 0;
+        QTest::newRow("letras") << "ab" << 0;
+        QTest::newRow("vazio") << "" << 0;
+    }
+    void meses()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, mes);
+        QCOMPARE(LerMes(texto), mes);
+    }
+
+    void periodoPadrao()
+    {
+        QCOMPARE(InicioMesAnterior(D("15/01/2024")), D("01/12/2023"));
+        QCOMPARE(FimMesAnterior(D("15/03/2024")), D("29/02/2024"));
+    }
+
+    // The hour-bank statement: "0130" counts as 01:30, zero rows are not printed, rows
+    // without an operation count for nothing; with the bank started at zero ANTERIOR is
+    // 00:00 and TOTAL = SOMA, otherwise the prior balance is added.
+    void extratoBancoHoras_data()
+    {
+        QTest::addColumn<bool>("zerado");
+        QTest::addColumn<QString>("anterior");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("zerado") << true << "00:00" << "00:45";
+        QTest::newRow("com anterior") << false << "02:00" << "02:45";
+    }
+    void extratoBancoHoras()
+    {
+        QFETCH(bool, zerado);
+        QFETCH(QString, anterior);
+        QFETCH(QString, total);
+        TOpcoesExtratoBH o;
+        o.inicial = D("01/03/2024");
+        o.final = D("31/03/2024");
+        o.de = "01/01/2024";
+        o.ate = "29/02/2024";
+        o.zerado = zerado;
+        TREP_Relatorio apuracao(m_banco.db());
+        o.saldoAnterior = [&](int cod) {
+            return apuracao.SaldoAnteriorBH(false, D("01/01/2024"), D("29/02/2024"), cod, QDate());
+        };
+        // Nobody chosen: nothing to print.
+        QVERIFY(ExtratoBancoHoras(*m_dm, o, {}).vazio());
+        const rel::Documento d = ExtratoBancoHoras(*m_dm, o, {3, 1, 2});
+        QCOMPARE(Textos(d, "funcionario"), QStringList({"Funcionário : CARLOS", "Funcionário : ANA"}));
+        QCOMPARE(Textos(d, "valor"), QStringList({"01:30", "00:45", "01:00"}));
+        QCOMPARE(Textos(d, "soma"), QStringList({"00:45", "-01:00"}));
+        QCOMPARE(Textos(d, "anterior").first(), anterior);
+        QCOMPARE(Textos(d, "total").first(), total);
+        QCOMPARE(Textos(d, "periodo").first(), QStringLiteral("Período : 01/03/2024 a 31/03/2024"));
+        QCOMPARE(Textos(d, "paginas").last(), QStringLiteral("Pagina 2 de 2"));
+        if (!zerado)
+            Gravar(d, QStringLiteral("banco-de-horas"));
+    }
+
+    // A grouped report's pages: departments by name, employees inside, disregarded punches
+    // left out of the punch column.
+    void paginasPorDepartamento()
+    {
+        m_banco.exec("update repgerenciamentodeponto set tipo3 = 'D' where codrepfuncionario = 1 and data = '2024-03-04'");
+        AbrirPontoPorDepartamento(*m_dm, D("28/02/2024"), D("04/03/2024"), {});
+        rel::Relatorio r = modelos::frxrprPontoPorDepartamento(*m_dm);
+        r.DefinirVariavel("INICIAL", "28/02/2024");
+        r.DefinirVariavel("FINAL", "04/03/2024");
+        const rel::Documento d = r.Preparar();
+        m_banco.exec("update repgerenciamentodeponto set tipo3 = null");
+        QCOMPARE(d.paginas(), 1);
+        QCOMPARE(Textos(d, "departamento"),
+                 QStringList({"Departamento : ADMINISTRAÇÃO", "Departamento : VENDAS"}));
+        QCOMPARE(Textos(d, "funcionario"), QStringList({"Funcionário : DIANA     Horário : COMERCIAL",
+                                                        "Funcionário : CARLOS     Horário : COMERCIAL"}));
+        QCOMPARE(Textos(d, "pontos"),
+                 QStringList({"FUNCIONÁRIO NÃO POSSUI PONTOS", "08:05 12:00", "08:00 12:00"}));
+        QCOMPARE(d.item(0, "empresa")->texto,
+                 QStringLiteral("Razão Social: COMÉRCIO EXEMPLO LTDA     CNPJ/CPF: 12.345.678/0001-95     IE/RG: ISENTO"));
+        QCOMPARE(d.item(0, "paginas")->texto, QStringLiteral("Pagina 1 de 1"));
+        Gravar(d, QStringLiteral("pontos-por-departamento"));
+    }
+
+    // Every template prepares over its query (no unknown field) and says what it is.
+    void modelos_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("titulo");
+        for (const char *n : {"escala", "justificadas", "ferias", "feriasreduzido", "horario", "dia", "periodo",
+                              "manuais", "faltasdepartamento", "faltasdia", "cadastro", "aniversariantes", "mes"})
+            QTest::newRow(n) << QString::fromLatin1(n) << QString();
+    }
+    void modelos()
+    {
+        QFETCH(QString, nome);
+        TDMREP_Relatorios &dm = *m_dm;
+        const QDate d1 = D("01/03/2024"), d2 = D("31/03/2024");
+        rel::Relatorio r;
+        QString titulo;
+        if (nome == "escala") {
+            AbrirEscalaRevezamento(dm, d1, d2, {});
+            r = modelos::frxEscaladeRevezamento(dm), titulo = "Escalada de Revezamento";
+        } else if (nome == "justificadas") {
+            AbrirFaltasJustificadas(dm, d1, d2, {});
+            r = modelos::frxFaltasJustificadas(dm), titulo = "Faltas Justificadas";
+        } else if (nome == "ferias") {
+            AbrirFerias(dm, d1, d2, {}, false);
+            r = modelos::frxFerias(dm), titulo = "Férias por Período";
+        } else if (nome == "feriasreduzido") {
+            AbrirFerias(dm, d1, d2, {}, true);
+            r = modelos::frxFeriasSimplificada(dm), titulo = "Férias Simples";
+        } else if (nome == "horario") {
+            AbrirHorarioFuncionario(dm, {});
+            r = modelos::frxrprtRelHorario(dm), titulo = "Horários de Funcionário";
+        } else if (nome == "dia") {
+            AbrirPontoPorDia(dm, D("04/03/2024"), {});
+            r = modelos::frxrprPontoPorDia(dm), titulo = "Pontos Por Dia";
+            r.DefinirVariavel("DIA", "04/03/2024");
+        } else if (nome == "periodo") {
+            AbrirPontoPorPeriodo(dm, D("28/02/2024"), D("04/03/2024"), {});
+            r = modelos::frxPontoPorPeriodo(dm), titulo = "Pontos Por Dia";
+            r.DefinirVariavel("Data1", "28/02/2024");
+            r.DefinirVariavel("Data2", "04/03/2024");
+        } else if (nome == "manuais") {
+            AbrirPontosManuais(dm, d1, d2, {});
+            r = modelos::frxrprPontoManual(dm), titulo = "Pontos Manuais";
+        } else if (nome == "faltasdepartamento") {
+            m_banco.exec("update repfuncionario set codrepdepartamento = 2 where codrepfuncionario = 2");
+            AbrirFaltasPorDepartamento(dm, {d1, d2, {}, 0, 0, 0});
+            m_banco.exec("update repfuncionario set codrepdepartamento = null where codrepfuncionario = 2");
+            r = modelos::frxFaltasPorDepartamento(dm), titulo = "Faltas Por Departamentos";
+        } else if (nome == "faltasdia") {
+            AbrirFaltasPorDia(dm, d1, d2, {});
+            r = modelos::frxFaltasPorPeriodoNovo(dm), titulo = "Relatório de Faltas";
+        } else if (nome == "cadastro") {
+            QVERIFY(AbrirDadosCliente(dm, TSituacaoFuncionario::Todos, 0));
+            QCOMPARE(dm.qDadosCliente->recordCount(), 4); // no position: still listed
+            QVERIFY(AbrirDadosCliente(dm, TSituacaoFuncionario::Demitidos, 0));
+            QCOMPARE(dm.qDadosCliente->recordCount(), 1);
+            QVERIFY(AbrirDadosCliente(dm, TSituacaoFuncionario::Ativos, 1));
+            QCOMPARE(dm.qDadosCliente->recordCount(), 1);
+            AbrirDadosCliente(dm, TSituacaoFuncionario::Todos, 0);
+            r = modelos::frxCadCliente(dm), titulo = "Cadastro de Funcionários";
+        } else if (nome == "aniversariantes") {
+            AbrirAniversariantes(dm);
+            r = modelos::frxANIVERSARIANTES(dm), titulo = "Aniversariantes do Mês Março";
+            r.DefinirVariavel("MES", "Março");
+        } else if (nome == "mes") {
+            QVERIFY(AbrirFiltraAniversariante(dm, 3));
+            // Dismissed employees have birthdays too; by day.
+            QCOMPARE(Linhas(dm.qFiltraAniversariante, {"nome", "diames"}),
+                     QStringList({"BRUNO|01/03", "DIANA|09/03", "CARLOS|15/03"}));
+            QVERIFY_THROWS_EXCEPTION(ErroPrx, AbrirFiltraAniversariante(dm, 13));
+            r = modelos::frxFiltraAniversariante(dm), titulo = "Aniversariantes do Mês : Março";
+            r.DefinirVariavel("MES", "Março");
+        }
+        for (const char *v : {"INICIAL", "FINAL"})
+            if (!r.Variavel(QString::fromLatin1(v)).isValid())
+                r.DefinirVariavel(QString::fromLatin1(v), nome == "periodo" ? "" : "01/03/2024");
+        const rel::Documento d = r.Preparar();
+        QVERIFY(d.paginas() >= 1);
+        QCOMPARE(d.item(0, "titulo")->texto.trimmed(), titulo);
+        Gravar(d, nome);
+    }
+};
+
+QTEST_MAIN(TstRelatoriosPonto)
+#include "tst_relatoriosponto.moc"
