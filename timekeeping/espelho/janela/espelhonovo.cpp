@@ -13,7 +13,7 @@
 #include "shell/janelas/radiogroup.h"
 #include "timekeeping/cadastros/rep_funcionario.h"
 #include "timekeeping/espelho/exibirrelatorio.h"
-#include "timekeeping/espelho/padraobancohoras.h"
+#include "timekeeping/relatorios/relatoriosponto.h"
 #include "timekeeping/espelho/portaria1510.h"
 
 #include <QApplication>
@@ -214,11 +214,12 @@ void TFEspelhoNovo::FormShow()
 
 void TFEspelhoNovo::padraoBancoHoras()
 {
-    const espelho::PadraoBancoHoras p = espelho::LerPadraoBancoHoras(lista() ? lista()->database() : QSqlDatabase());
+    // The first parameter set's bank start, as the other report windows propose it.
+    const TPadraoBH p = LerPadraoBH(lista() ? lista()->database() : QSqlDatabase(), 0);
     QDate inicial;
     dataValida(dtpInicial, &inicial);
-    if (p.utilizardatainicialbh && p.bh_datbancoinicialpadrao.isValid()) {
-        edtDe->setText(p.bh_datbancoinicialpadrao.toString(kFormato));
+    if (p.utilizardatainicialbh && p.datainicial.isValid()) {
+        edtDe->setText(p.datainicial.toString(kFormato));
         if (inicial.isValid())
             edtAte->setText(inicial.addDays(-1).toString(kFormato));
     }
