@@ -2,6 +2,7 @@
 
 #include "core/base/erros.h"
 #include "core/dados/metadados.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
 
 #include <QSqlError>
@@ -11,15 +12,7 @@ namespace {
 
 QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        Falhar(q.lastError().text());
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        Falhar(q.lastError().text());
-    return q;
+    return ExecutarConsulta(db, sql, valores);
 }
 
 // The table's name and the columns', checked and quoted.

@@ -1,6 +1,7 @@
 #include "core/dados/configuracaoformulario.h"
 
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
 
 #include <QJsonArray>
@@ -16,15 +17,7 @@ constexpr int kVersao = 1;
 
 QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        Falhar(q.lastError().text());
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        Falhar(q.lastError().text());
-    return q;
+    return ExecutarConsulta(db, sql, valores);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "timekeeping/apuracao/dadosperiodo.h"
+#include "core/dados/consultasql.h"
 #include "timekeeping/cadastros/rep_parametro.h"
 #include "timekeeping/engine/somahoras.h"
 
@@ -10,8 +11,7 @@ namespace {
 
 void Executar(QSqlQuery &q)
 {
-    if (!q.exec())
-        throw ErroPrx(q.lastError().text());
+    ExecutarConsulta(q);
 }
 
 std::unique_ptr<QSqlQuery> Preparar(const QSqlDatabase &db, const QString &sql)

@@ -1,4 +1,5 @@
 #include "timekeeping/apuracao/rep_relatorio.h"
+#include "core/dados/consultasql.h"
 #include "timekeeping/ponto/rep_gerenciamento_ponto.h"
 #include "timekeeping/apuracao/dadosperiodo.h"
 
@@ -23,8 +24,7 @@ const QString Zero = QStringLiteral("00:00");
 
 void Executar(QSqlQuery &q)
 {
-    if (!q.exec())
-        throw ErroPrx(q.lastError().text());
+    ExecutarConsulta(q);
 }
 
 QVariant Texto(const QString &t)

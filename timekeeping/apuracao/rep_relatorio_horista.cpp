@@ -1,4 +1,5 @@
 #include "timekeeping/apuracao/dadosperiodo.h"
+#include "core/dados/consultasql.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
 
 #include "core/dados/transacao.h"
@@ -14,8 +15,7 @@ namespace {
 
 void Executar(QSqlQuery &q)
 {
-    if (!q.exec())
-        throw ErroPrx(q.lastError().text());
+    ExecutarConsulta(q);
 }
 
 bool OperacaoValida(const QString &op)

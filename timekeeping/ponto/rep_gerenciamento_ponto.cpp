@@ -1,3 +1,4 @@
+#include "core/dados/consultasql.h"
 #include "timekeeping/ponto/rep_gerenciamento_ponto.h"
 
 #include "core/base/erros.h"
@@ -24,15 +25,7 @@ constexpr int kTravaRecalculo = 20190;
 
 QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {})
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        Falhar(QStringLiteral("Erro no comando: %1").arg(q.lastError().text()));
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        Falhar(QStringLiteral("Erro no comando: %1").arg(q.lastError().text()));
-    return q;
+    return ExecutarConsulta(db, sql, valores, QStringLiteral("Erro no comando"));
 }
 
 QString texto(const QSqlRecord &r, const QString &c)

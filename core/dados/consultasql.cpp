@@ -1,0 +1,34 @@
+#include "core/dados/consultasql.h"
+
+#include "core/base/erros.h"
+
+#include <QSqlError>
+
+namespace {
+
+[[noreturn]] void falhar(const QSqlQuery &q, const QString &contexto)
+{
+    const QString erro = q.lastError().text();
+    Falhar(contexto.isEmpty() ? erro : QStringLiteral("%1: %2").arg(contexto, erro));
+}
+
+} // namespace
+
+QSqlQuery ExecutarConsulta(const QSqlDatabase &db, const QString &sql, const QVariantList &valores,
+                           const QString &contexto)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        falhar(q, contexto);
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    ExecutarConsulta(q, contexto);
+    return q;
+}
+
+void ExecutarConsulta(QSqlQuery &q, const QString &contexto)
+{
+    if (!q.exec())
+        falhar(q, contexto);
+}
