@@ -27,6 +27,19 @@ void Executar(QSqlQuery &q)
     ExecutarConsulta(q);
 }
 
+// Credits minus debits of the rows a query read as (value, operation).
+QString SomaDaConsulta(QSqlQuery &q)
+{
+    QVector<TLinhaBancoHoras> linhas;
+    while (q.next()) {
+        TLinhaBancoHoras b;
+        b.saldohora = q.value(0).toString();
+        b.operacao = q.value(1).toString().trimmed();
+        linhas.append(b);
+    }
+    return MinutosParaTexto(SomaCreditosDebitos(linhas));
+}
+
 QVariant Texto(const QString &t)
 {
     return t.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
@@ -247,14 +260,7 @@ QString TREP_Relatorio::SomarAcertoFolha(int codfuncionario, const QDate &d1, co
     q.addBindValue(d1);
     q.addBindValue(d2);
     Executar(q);
-    QVector<TLinhaBancoHoras> linhas;
-    while (q.next()) {
-        TLinhaBancoHoras b;
-        b.saldohora = q.value(0).toString();
-        b.operacao = q.value(1).toString().trimmed();
-        linhas.append(b);
-    }
-    return MinutosParaTexto(SomaCreditosDebitos(linhas));
+    return SomaDaConsulta(q);
 }
 
 void TREP_Relatorio::salvasaldohora(int codrepfuncionario, const QString &saldoacumulado, const QDate &datasaldo)
@@ -290,14 +296,7 @@ QString TREP_Relatorio::SaldoExtraAcumulado(int codfuncionario, bool saldobh, co
     q.addBindValue(codfuncionario);
     q.addBindValue(dtpInicial);
     Executar(q);
-    QVector<TLinhaBancoHoras> linhas;
-    while (q.next()) {
-        TLinhaBancoHoras b;
-        b.saldohora = q.value(0).toString();
-        b.operacao = q.value(1).toString().trimmed();
-        linhas.append(b);
-    }
-    return MinutosParaTexto(SomaCreditosDebitos(linhas));
+    return SomaDaConsulta(q);
 }
 
 void TREP_Relatorio::GravarExtraAcumulado(const QString &operacao, const QString &valor, int codfuncionario,
