@@ -196,20 +196,15 @@ void TREP_Relatorio::AbrirApuracao(int codrepfuncionario, const QDate &d1, const
     q->open();
 }
 
+// One date: only the validity periods are read, not the employee's whole period.
 int TREP_Relatorio::HorarioVigente(int codrepfuncionario, int padrao, const QDate &data)
 {
-    TLeitorPeriodo leitor(db());
-    TFuncionarioApuracao f;
-    f.codrepfuncionario = codrepfuncionario;
-    return leitor.Ler(f, data, data).Vigente(data, padrao, true);
+    return VigenteEm(LerVigencias(db(), codrepfuncionario, data, data), data, padrao, TCampoVigencia::Horario);
 }
 
 int TREP_Relatorio::ParametroVigente(int codrepfuncionario, int padrao, const QDate &data)
 {
-    TLeitorPeriodo leitor(db());
-    TFuncionarioApuracao f;
-    f.codrepfuncionario = codrepfuncionario;
-    return leitor.Ler(f, data, data).Vigente(data, padrao, false);
+    return VigenteEm(LerVigencias(db(), codrepfuncionario, data, data), data, padrao, TCampoVigencia::Parametros);
 }
 
 QString TREP_Relatorio::SaldoAnteriorBH(bool UtilizaBH, const QDate &Inicial, const QDate &Final, int codfuncionario,

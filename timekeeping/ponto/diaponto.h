@@ -4,6 +4,7 @@
 #include "timekeeping/engine/tipos.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVector>
 #include <array>
@@ -65,6 +66,8 @@ struct TVigencia
 // The schedule or parameter set in force on a date: among the periods that cover it, the one
 // that starts last; its value when above 0, else padrao (the employee's own).
 enum class TCampoVigencia { Horario, Parametros };
+// The employee's periods that touch [de, ate], latest start first (one query).
+QVector<TVigencia> LerVigencias(const QSqlDatabase &db, int codfuncionario, const QDate &de, const QDate &ate);
 int VigenteEm(const QVector<TVigencia> &vigencias, const QDate &data, int padrao, TCampoVigencia campo);
 
 // What OrganizarPontos does with a period.

@@ -359,7 +359,12 @@ const THorario *TREP_Gerenciamento_Ponto::horario(int codrephorario)
 
 QVector<TVigencia> TREP_Gerenciamento_Ponto::vigencias(int codfuncionario, const QDate &de, const QDate &ate)
 {
-    QSqlQuery q = executar(database(),
+    return LerVigencias(database(), codfuncionario, de, ate);
+}
+
+QVector<TVigencia> LerVigencias(const QSqlDatabase &db, int codfuncionario, const QDate &de, const QDate &ate)
+{
+    QSqlQuery q = executar(db,
                            QStringLiteral("select datainicio, datafim, coalesce(codrephorario, 0), "
                                           "coalesce(codrepparametros, 0) from repfuncionariohorariovigencia "
                                           "where codrepfuncionario = ? and datainicio <= ? "
