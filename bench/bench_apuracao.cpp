@@ -143,7 +143,9 @@ void RunPorConsulta(const QSqlDatabase &db)
             e.fatos.horarioVigenteTrabalha = h.Dia(d).trabalha;
             const TResultadoDia r = ApurarDia(e, acc);
             const TLinhaApuracao &l = r.linha;
-            run(*qIns, {cod, d, l.dia, l.ponto[0], l.ponto[1], l.ponto[2], l.ponto[3], l.ch, l.hn, l.ht, l.ex, l.fa, l.bh});
+            const QStringList pt = l.ponto + QStringList(4);
+            run(*qIns, {cod, d, l.dia, pt[0], pt[1], pt[2], pt[3], TextoColuna(l.ch), TextoColuna(l.hn),
+                        TextoColuna(l.ht), TextoColuna(l.ex), TextoColuna(l.fa), TextoColuna(l.bh)});
         }
         auto run = [](QSqlQuery &q, const QVariantList &v) {
             for (int i = 0; i < v.size(); ++i)

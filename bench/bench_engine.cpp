@@ -181,7 +181,7 @@ int main(int argc, char **argv)
             ++dias;
             if (ultimo.gerouLinha) {
                 ++linhas;
-                linhasDSR.append({fatos.data, ultimo.linha.fa});
+                linhasDSR.append({fatos.data, ultimo.linha.fa.value_or(0)});
             }
         }
 
@@ -196,7 +196,7 @@ int main(int argc, char **argv)
         acc.dsrTotal = CalcularDSR(dsr).total;
 
         TEntradaFechamento fechamento;
-        fechamento.extraexibirFinal = ultimo.linha.extraexibir;
+        fechamento.extraexibirFinal = ultimo.linha.extraexibir.value_or(0);
         const TTotaisPeriodo t = FecharPeriodo(acc, par, fechamento);
         checagem += t.bhtotal.size() + t.totalmaisdsr.size();
     }

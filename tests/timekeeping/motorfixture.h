@@ -6,6 +6,16 @@
 #include <QList>
 #include <functional>
 
+// The slotted punches of a day as "hh:mm" texts, in order.
+inline QStringList Distribuidos(const TApuracaoDia &dia)
+{
+    QStringList r;
+    for (int m : dia.distribuidos)
+        if (m >= 0)
+            r << QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+    return r;
+}
+
 // A schedule whose weekdays in `dias` (0 = Sunday .. 6 = Saturday) work `pares`
 // ("08:00", "12:00", "13:00", "17:00", ...); chcan/chn from the load arithmetic.
 // `noturno`: the schedule's night window and reduced hour.

@@ -191,15 +191,15 @@ void TstMotorBanco::movimentoDoDia()
     ComBanco(d);
     ajuste(d);
     const TResultadoDia r = d.Rodar(pontos);
-    QCOMPARE(r.linha.ex, ex);
-    QCOMPARE(r.linha.fa, fa);
-    QCOMPARE(r.linha.bh, bh);
+    QCOMPARE(TextoColuna(r.linha.ex), ex);
+    QCOMPARE(TextoColuna(r.linha.fa), fa);
+    QCOMPARE(TextoColuna(r.linha.bh), bh);
     QCOMPARE(int(r.banco.acao), acao);
     if (saldohora != QLatin1String("*")) {
         QCOMPARE(r.banco.saldohora, saldohora);
         QCOMPARE(r.banco.operacao, saldohora.startsWith('-') ? QStringLiteral("-") : QStringLiteral("+"));
     }
-    QCOMPARE(r.linha.ajustebancodehoras, ajuste_bh);
+    QCOMPARE(TextoColuna(r.linha.ajustebancodehoras), ajuste_bh);
     if (r.banco.acao == TIntencaoBancoHoras::Inserir)
         QCOMPARE(r.banco.dia, r.linha.dia);
     // The day's bank value goes to the period's credits or debits.
@@ -251,7 +251,7 @@ void TstMotorBanco::tipoDeExtraSoOQueEPago()
     d.parametros.tipoextra[DiaSegunda] = 1;
     ajuste(d);
     const TResultadoDia r = d.Rodar(pontos);
-    QCOMPARE(r.linha.ex, ex);
+    QCOMPARE(TextoColuna(r.linha.ex), ex);
     QCOMPARE(d.acc.extraTipo[0], SomaHorasMinutos(ex));
     QCOMPARE(d.acc.extraTipo[1] + d.acc.extraTipo[2], 0);
 }
@@ -260,8 +260,8 @@ void TstMotorBanco::bancoDesligado()
 {
     DiaTeste d;
     TResultadoDia r = d.Rodar(kExtra0230);
-    QCOMPARE(r.linha.ex, QStringLiteral("02:30"));
-    QVERIFY(r.linha.bh.isEmpty());
+    QCOMPARE(TextoColuna(r.linha.ex), QStringLiteral("02:30"));
+    QVERIFY(TextoColuna(r.linha.bh).isEmpty());
     QCOMPARE(int(r.banco.acao), int(TIntencaoBancoHoras::Nenhuma));
 
     // bhexibir, and the reason exchange between the sheet and the automatic row.
@@ -278,7 +278,7 @@ void TstMotorBanco::bancoDesligado()
     QCOMPARE(int(r.banco.acao), int(TIntencaoBancoHoras::Regravar));
     QCOMPARE(r.banco.codrepbancodehoras, 7);
     QCOMPARE(r.banco.motivo.value_or("?"), QStringLiteral("Consulta"));
-    QCOMPARE(r.linha.bh, QStringLiteral("00:40"));
+    QCOMPARE(TextoColuna(r.linha.bh), QStringLiteral("00:40"));
 
     d.entrada.fatos.justificativa.reset();
     d.entrada.fatos.bancoHoras = {Linha(7, "01:00", "+", "Compensação", true)};
@@ -290,7 +290,7 @@ void TstMotorBanco::bancoDesligado()
     d.parametros.usarextraacumulado = true;
     d.entrada.fatos.bancoHoras.clear();
     r = d.Rodar(kExtra0230);
-    QCOMPARE(r.linha.ex, QStringLiteral("02:30"));
+    QCOMPARE(TextoColuna(r.linha.ex), QStringLiteral("02:30"));
     QCOMPARE(int(r.banco.acao), int(TIntencaoBancoHoras::Nenhuma));
 }
 
@@ -343,15 +343,15 @@ void TstMotorBanco::extraAcumulado()
     d.parametros.extraacumuladocomotrabalhada = comoTrabalhada;
     d.acc.saldoExtraAcumulado = saldo;
     const TResultadoDia r = d.Rodar(pontos);
-    QCOMPARE(r.linha.ex, ex);
-    QCOMPARE(r.linha.fa, fa);
-    QCOMPARE(r.linha.ht, ht);
-    QCOMPARE(r.linha.bh, bh);
+    QCOMPARE(TextoColuna(r.linha.ex), ex);
+    QCOMPARE(TextoColuna(r.linha.fa), fa);
+    QCOMPARE(TextoColuna(r.linha.ht), ht);
+    QCOMPARE(TextoColuna(r.linha.bh), bh);
     QCOMPARE(int(r.extraAcumulado.acao), acao);
     QCOMPARE(r.extraAcumulado.operacao + r.extraAcumulado.valor, movimento);
     QCOMPARE(d.acc.saldoExtraAcumulado, saldoFinal);
     // The running sheet texts are not kept with accumulated overtime.
-    QVERIFY(r.linha.faltaunica.isEmpty());
+    QVERIFY(TextoColuna(r.linha.faltaunica).isEmpty());
     QCOMPARE(d.acc.faltaCorrente, 0);
 }
 
@@ -402,7 +402,7 @@ void TstMotorBanco::fechamento()
     acc.extraTipo = {60, 30, 0};
     TParametros p;
     TEntradaFechamento e;
-    e.extraexibirFinal = "01:30";
+    e.extraexibirFinal = 90;
 
     TTotaisPeriodo t = FecharPeriodo(acc, p, e);
     QCOMPARE(t.hnmaisht, QStringLiteral("12:00"));

@@ -15,6 +15,11 @@ void Comparar(const char *coluna, const QString &obtido, const QString &esperado
              qPrintable(QStringLiteral("%1: obtido \"%2\", esperado \"%3\"").arg(coluna, obtido, esperado)));
 }
 
+void Comparar(const char *coluna, const TMinutosColuna &obtido, const QString &esperado)
+{
+    Comparar(coluna, TextoColuna(obtido), esperado);
+}
+
 TJustificativa Justificativa(bool diaTodo, bool marcar, const QString &hora = QString())
 {
     TJustificativa j;
@@ -94,11 +99,7 @@ void TstMotorDia::distribuirPontos()
     d.entrada.parametros = &d.parametros;
     TApuracaoDia dia(d.entrada, d.acc);
     dia.DistribuirPontos();
-    QStringList obtido;
-    for (const QString &p : dia.distribuidos)
-        if (!p.isEmpty())
-            obtido << p;
-    QCOMPARE(obtido, esperado);
+    QCOMPARE(Distribuidos(dia), esperado);
 }
 
 // The tolerances reach across midnight: 23:58 is two minutes before a 00:00 slot.
@@ -135,7 +136,7 @@ void TstMotorDia::distribuirNaMeiaNoite()
     d.entrada.parametros = &d.parametros;
     TApuracaoDia dia(d.entrada, d.acc);
     dia.DistribuirPontos();
-    QCOMPARE(QStringList(dia.distribuidos.begin(), dia.distribuidos.begin() + pontos.size()), esperado);
+    QCOMPARE(Distribuidos(dia), esperado);
 }
 
 void TstMotorDia::erros()
@@ -156,7 +157,7 @@ void TstMotorDia::erros()
     d.entrada.fatos.data = QDate(2025, 3, 8);
     const TResultadoDia r = d.Rodar({"08:00", "10:00"});
     QVERIFY(r.gerouLinha);
-    QCOMPARE(r.linha.ex, QStringLiteral("02:00"));
+    QCOMPARE(TextoColuna(r.linha.ex), QStringLiteral("02:00"));
 
     // No schedule: no row and nothing accumulated.
     d.entrada.horario = nullptr;
@@ -405,9 +406,8 @@ void TstMotorDia::calcularDia()
     Comparar("horasabonadas", l.horasabonadas, abonadas);
     Comparar("feriasferiado", l.feriasferiado, feriasferiado);
     // The day's total is its overtime plus its normal and night time.
-    if (!l.horastotais.isEmpty())
-        QCOMPARE(SomaHorasMinutos(l.horastotais),
-                 SomaHorasMinutos(l.ex) + SomaHorasMinutos(l.ht) + SomaHorasMinutos(l.hn));
+    if (l.horastotais)
+        QCOMPARE(*l.horastotais, l.ex.value_or(0) + l.ht.value_or(0) + l.hn.value_or(0));
     // The day's own texts follow the day's figures.
     if (!d.parametros.usarextraacumulado) {
         QCOMPARE(l.extraunico, l.ex);
@@ -424,11 +424,11 @@ void TstMotorDia::pontosImpressosSaoOsRegistrados()
     d.parametros.extra_aposperiodo.fill(true);
     const QStringList registrados{"07:57", "12:02", "12:58", "17:03"};
     TResultadoDia r = d.Rodar(registrados);
-    QCOMPARE(r.linha.ht, QStringLiteral("08:00"));
-    QCOMPARE(r.linha.ex, QStringLiteral("00:00"));
-    QCOMPARE(r.linha.fa, QStringLiteral("00:00"));
+    QCOMPARE(TextoColuna(r.linha.ht), QStringLiteral("08:00"));
+    QCOMPARE(TextoColuna(r.linha.ex), QStringLiteral("00:00"));
+    QCOMPARE(TextoColuna(r.linha.fa), QStringLiteral("00:00"));
     QCOMPARE(QStringList(r.linha.ponto.begin(), r.linha.ponto.begin() + 4), registrados);
-    QVERIFY(r.linha.ponto[4].isEmpty());
+    QCOMPARE(r.linha.ponto.size(), 4);
 
     // The day-off paths show them too.
     d.entrada.fatos.ferias = true;
@@ -448,17 +448,17 @@ void TstMotorDia::acumuladores()
     d.parametros.tipoextra[DiaFeriado] = 3;
 
     TResultadoDia r = d.Rodar({"08:00", "12:00", "13:00", "17:30"}); // Monday: 00:30 overtime, kind 2
-    QCOMPARE(r.linha.extraexibir, QStringLiteral("00:30"));
+    QCOMPARE(TextoColuna(r.linha.extraexibir), QStringLiteral("00:30"));
     d.entrada.fatos.data = QDate(2025, 3, 4);
     r = d.Rodar({"08:45", "12:00", "13:00", "17:00"}); // Tuesday: 00:45 late
-    QCOMPARE(r.linha.faltaexibir, QStringLiteral("00:45"));
-    QCOMPARE(r.linha.extraexibir, QStringLiteral("00:30"));
+    QCOMPARE(TextoColuna(r.linha.faltaexibir), QStringLiteral("00:45"));
+    QCOMPARE(TextoColuna(r.linha.extraexibir), QStringLiteral("00:30"));
     d.entrada.fatos.data = QDate(2025, 3, 5);
     d.entrada.fatos.feriado = true;
     r = d.Rodar({"08:00", "12:00"}); // holiday worked: 04:00 of holiday overtime, kind 3
-    QCOMPARE(r.linha.extraexibir, QStringLiteral("04:30"));
-    QCOMPARE(r.linha.faltaexibir, QStringLiteral("00:45"));
-    QCOMPARE(r.linha.extraunico, QStringLiteral("04:00"));
+    QCOMPARE(TextoColuna(r.linha.extraexibir), QStringLiteral("04:30"));
+    QCOMPARE(TextoColuna(r.linha.faltaexibir), QStringLiteral("00:45"));
+    QCOMPARE(TextoColuna(r.linha.extraunico), QStringLiteral("04:00"));
 
     QCOMPARE(d.acc.extraTipo[1], 30);
     QCOMPARE(d.acc.extraTipo[2], 240);
@@ -471,7 +471,7 @@ void TstMotorDia::acumuladores()
     // Over 24 hours the running texts do not wrap.
     for (int i = 0; i < 6; ++i)
         d.Rodar({"08:00", "12:00"});
-    QCOMPARE(d.Rodar({"08:00", "12:00"}).linha.extraexibir, QStringLiteral("32:30"));
+    QCOMPARE(TextoColuna(d.Rodar({"08:00", "12:00"}).linha.extraexibir), QStringLiteral("32:30"));
 }
 
 // A worker punching exactly on schedule has no absence and no overtime on any day: day,
@@ -532,12 +532,12 @@ void TstMotorDia::noHorarioSemFaltaNemExtra()
             d.entrada.fatos.data = data;
             const TResultadoDia r = d.Rodar(pontos);
             const QString onde = QStringLiteral("modo %1, %2").arg(int(modo)).arg(data.toString("dd/MM/yyyy"));
-            QVERIFY2(r.linha.fa == "00:00", qPrintable(onde + " fa " + r.linha.fa));
-            QVERIFY2(r.linha.ex == "00:00", qPrintable(onde + " ex " + r.linha.ex));
-            QVERIFY2(SomaHorasMinutos(r.linha.ht) + SomaHorasMinutos(r.linha.hn) == SomaHorasMinutos(r.linha.ch),
-                     qPrintable(onde + " ht+hn " + r.linha.ht + "+" + r.linha.hn + " ch " + r.linha.ch));
+            QVERIFY2(TextoColuna(r.linha.fa) == "00:00", qPrintable(onde + " fa " + TextoColuna(r.linha.fa)));
+            QVERIFY2(TextoColuna(r.linha.ex) == "00:00", qPrintable(onde + " ex " + TextoColuna(r.linha.ex)));
+            QVERIFY2(r.linha.ht.value_or(0) + r.linha.hn.value_or(0) == r.linha.ch.value_or(0),
+                     qPrintable(onde + " ht+hn " + TextoColuna(r.linha.ht) + "+" + TextoColuna(r.linha.hn) + " ch " + TextoColuna(r.linha.ch)));
             if (modo == Banco)
-                QVERIFY2(r.linha.bh == "00:00", qPrintable(onde + " bh " + r.linha.bh));
+                QVERIFY2(TextoColuna(r.linha.bh) == "00:00", qPrintable(onde + " bh " + TextoColuna(r.linha.bh)));
         }
         QCOMPARE(d.acc.totalFalta, 0);
         QCOMPARE(d.acc.totalExtra, 0);
@@ -561,7 +561,7 @@ void TstMotorDia::mudancaDeHorarioNoPeriodo()
         const TResultadoDia r = d.Rodar(pontos);
         if (!dia.trabalha)
             continue;
-        QCOMPARE(r.linha.ex, data < QDate(2025, 3, 10) ? QStringLiteral("00:00") : QStringLiteral("02:00"));
+        QCOMPARE(TextoColuna(r.linha.ex), data < QDate(2025, 3, 10) ? QStringLiteral("00:00") : QStringLiteral("02:00"));
     }
     QCOMPARE(d.acc.totalExtra, 5 * 120);
     QCOMPARE(d.acc.totalCarga, 5 * 480 + 5 * 360);

@@ -13,6 +13,7 @@ struct DSRTeste
     THorario horario = HorarioComercial();
     QMap<QDate, QString> faltas;
     bool linhasAnteriores = false; // the scratch table still holds the days before the period
+    bool embaralhadas = false;     // rows out of date order, each absence split over two rows
     TEntradaDSR entrada;
 
     DSRTeste()
@@ -27,7 +28,15 @@ struct DSRTeste
         entrada.fim = fim;
         entrada.linhas.clear();
         for (QDate d = linhasAnteriores ? inicio.addDays(-6) : inicio; d <= fim; d = d.addDays(1))
-            entrada.linhas.append({d, faltas.value(d, "00:00")});
+            entrada.linhas.append({d, SomaHorasMinutos(faltas.value(d, "00:00"))});
+        if (embaralhadas) {
+            QVector<TLinhaDSR> outras;
+            for (auto it = entrada.linhas.crbegin(); it != entrada.linhas.crend(); ++it) {
+                outras.append({it->data, it->fa / 2});
+                outras.prepend({it->data, it->fa - it->fa / 2});
+            }
+            entrada.linhas = outras;
+        }
         entrada.parametroNaData = [this](const QDate &) -> const TParametros & { return parametros; };
         if (!entrada.horarioNaData)
             entrada.horarioNaData = [this](const QDate &) { return &horario; };
@@ -69,6 +78,10 @@ void TstMotorDSR::dsr_data()
     QTest::newRow("10 dias a partir de domingo: uma semana") << nada << dom << ter11 << "08:00" << "00:00" << "08:00";
     QTest::newRow("falta igual à permitida mantém") << falta(QDate(2025, 3, 5), "01:00") << dom << ter11 << "08:00" << "00:00" << "08:00";
     QTest::newRow("falta acima da permitida perde") << falta(QDate(2025, 3, 5), "01:01") << dom << ter11 << "08:00" << "08:00" << "00:00";
+    QTest::newRow("linhas fora de ordem somam por data") << AjusteDSR([](DSRTeste &x) {
+        x.embaralhadas = true;
+        x.faltas[QDate(2025, 3, 5)] = "01:01";
+    }) << dom << ter11 << "08:00" << "08:00" << "00:00";
     QTest::newRow("falta do próprio dia de fechamento não conta") << falta(QDate(2025, 3, 8), "02:00") << dom << ter11 << "08:00" << "00:00" << "08:00";
     QTest::newRow("semana iniciada antes do período, sem linhas") << falta(QDate(2025, 3, 3), "02:00")
         << QDate(2025, 3, 6) << QDate(2025, 3, 12) << "08:00" << "00:00" << "08:00";

@@ -14,8 +14,8 @@ private slots:
     void strZero();
     void minutosDoDia_data();
     void minutosDoDia();
-    void digitosNaoAscii_data();
-    void digitosNaoAscii();
+    void leitores_data();
+    void leitores();
 };
 
 void TstSomaHoras::somaHoras_data()
@@ -103,13 +103,22 @@ void TstSomaHoras::minutosDoDia()
     QCOMPARE(MinutosDoDia(texto).value_or(-1), minutos);
 }
 
-// Digits of other scripts are not digits here: the loose readers count them as an unreadable
-// part (0), the strict ones refuse the text. Before, some read them as 0 and others as digits.
-void TstSomaHoras::digitosNaoAscii_data()
+// Each reader on the plain "hh:mm" form (read on a shortcut) and its edges, and on digits of
+// other scripts: those are not digits here; the loose readers count them as an unreadable part
+// (0), the strict ones refuse the text. Before, some read them as 0 and others as digits.
+void TstSomaHoras::leitores_data()
 {
     QTest::addColumn<QString>("leitor");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("esperado"); // "erro": throws ErroApuracao
+    QTest::newRow("SomaHorasMinutos simples") << "SomaHorasMinutos" << "23:59" << "1439";
+    QTest::newRow("SomaHorasMinutos minutos acima de 59") << "SomaHorasMinutos" << "00:75" << "75";
+    QTest::newRow("MinutosDoDia 23:59") << "MinutosDoDia" << "23:59" << "1439";
+    QTest::newRow("MinutosDoDia 23:60") << "MinutosDoDia" << "23:60" << "-1";
+    QTest::newRow("MinutosDoDia minuto 75") << "MinutosDoDia" << "10:75" << "-1";
+    QTest::newRow("LerDuracao simples") << "LerDuracao" << "99:59" << "5999";
+    QTest::newRow("LerDuracao minuto 60") << "LerDuracao" << "08:60" << "erro";
+    QTest::newRow("LerHoraDoDia 24:00") << "LerHoraDoDia" << "24:00" << "erro";
     QTest::newRow("SomaHorasMinutos arabe") << "SomaHorasMinutos" << "٠١:٣٠" << "0";
     QTest::newRow("SomaHorasMinutos so os minutos") << "SomaHorasMinutos" << "01:３０" << "60";
     QTest::newRow("MinutosDoDia") << "MinutosDoDia" << "٠٨:٣٠" << "-1";
@@ -120,7 +129,7 @@ void TstSomaHoras::digitosNaoAscii_data()
     QTest::newRow("LerHoraDoDia") << "LerHoraDoDia" << "०८:३०" << "erro";
 }
 
-void TstSomaHoras::digitosNaoAscii()
+void TstSomaHoras::leitores()
 {
     QFETCH(QString, leitor);
     QFETCH(QString, texto);

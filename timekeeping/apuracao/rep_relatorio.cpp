@@ -45,6 +45,12 @@ QVariant Texto(const QString &t)
     return t.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
 }
 
+// A figure column: its "hh:mm" text, NULL when the computation did not write it.
+QVariant Texto(const TMinutosColuna &m)
+{
+    return Texto(TextoColuna(m));
+}
+
 bool OperacaoValida(const QString &op)
 {
     const QString t = op;
@@ -464,10 +470,10 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
             QVector<QDate> diasExtraAcumulado;
             QVector<std::pair<QDate, TMovimentoExtraAcumulado>> movimentosExtra;
             QVector<std::pair<QDate, TIntencaoBancoHoras>> intencoes;
-            QMap<QDate, QString> faltasDSR; // the fa of every row of the period as it stands after the walk
+            QMap<QDate, int> faltasDSR; // the fa of every row of the period as it stands after the walk
             for (auto it = dados.gravadas.cbegin(); it != dados.gravadas.cend(); ++it)
-                faltasDSR.insert(it.key(), it->fa);
-            QString extraexibirFinal;
+                faltasDSR.insert(it.key(), SomaHorasMinutos(it->fa));
+            int extraexibirFinal = 0;
             QDate ultimaLinha;
             const TParametros *parFinal = &parProprio;
 
@@ -530,7 +536,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                         acc.ajusteBH = SomaHorasMinutos(gravada->ajustebancodehoras);
                     if (EhFeriado(d->cadastros.feriados, data))
                         acc.extraFeriado += SomaHorasMinutos(gravada->ex);
-                    extraexibirFinal = gravada->extraexibir;
+                    extraexibirFinal = SomaHorasMinutos(gravada->extraexibir);
                     ultimaLinha = data;
                     continue;
                 }
@@ -571,7 +577,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                 const TLinhaApuracao &l = r.linha;
                 ValoresLinha v = NovaLinha(*f, data, l.dia);
                 for (int i = 0; i < 10; ++i)
-                    Definir(v, qPrintable(QStringLiteral("ponto%1").arg(i + 1)), Texto(l.ponto[i].isEmpty() ? QString() : l.ponto[i]));
+                    Definir(v, qPrintable(QStringLiteral("ponto%1").arg(i + 1)), Texto(i < l.ponto.size() && !l.ponto[i].isEmpty() ? l.ponto[i] : QString()));
                 Definir(v, "ch", Texto(l.ch));
                 Definir(v, "hn", Texto(l.hn));
                 Definir(v, "ht", Texto(l.ht));
@@ -595,7 +601,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                 }
                 novas.append(v);
                 diasCalculados.append(data);
-                faltasDSR.insert(data, l.fa);
+                faltasDSR.insert(data, l.fa.value_or(0));
                 if (r.banco.acao != TIntencaoBancoHoras::Nenhuma)
                     intencoes.append({data, r.banco});
                 if (r.extraAcumulado.acao != TMovimentoExtraAcumulado::Nenhuma) {
@@ -603,7 +609,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                     if (r.extraAcumulado.acao == TMovimentoExtraAcumulado::Gravar)
                         movimentosExtra.append({data, r.extraAcumulado});
                 }
-                extraexibirFinal = l.extraexibir;
+                extraexibirFinal = l.extraexibir.value_or(0);
                 ultimaLinha = data;
             }
 

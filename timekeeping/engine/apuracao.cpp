@@ -15,16 +15,12 @@ const THorario &HorarioVazio()
     return h;
 }
 
-QString Texto(const std::optional<int> &m)
-{
-    // Most columns of a day are zero: share one text instead of formatting it again.
-    static const QString zero = QStringLiteral("00:00");
-    if (!m)
-        return QString();
-    return *m == 0 ? zero : MinutosParaTexto(*m);
-}
-
 } // namespace
+
+QString TextoColuna(const TMinutosColuna &minutos)
+{
+    return minutos ? MinutosParaTexto(*minutos) : QString();
+}
 
 TApuracaoDia::TApuracaoDia(const TEntradaDia &entrada, TAcumuladores &acumuladores)
     : e(entrada),
@@ -50,9 +46,9 @@ TResultadoDia TApuracaoDia::Apurar()
         const int ch = LerDuracao(dia.chcan);
         cargaNoturna = LerDuracao(dia.chn);
         cargaDia = ch - cargaNoturna;
-        v.ch = ch;
+        linha.ch = ch;
     } else {
-        v.ch = 0;
+        linha.ch = 0;
     }
     linha.feriasferiado = f.feriado ? f.descricaoFeriado : QString();
 
@@ -65,20 +61,21 @@ TResultadoDia TApuracaoDia::Apurar()
         DistribuirPontos();
         CalcularDia(cargaDia, cargaNoturna);
         if (!par.usarextraacumulado) {
-            v.faltaexibir = acc.faltaCorrente;
-            v.extraexibir = acc.extraCorrente;
-            v.faltaunica = 0;
+            linha.faltaexibir = acc.faltaCorrente;
+            linha.extraexibir = acc.extraCorrente;
+            linha.faltaunica = 0;
         }
         CalcularBancoHoras(0, 0);
     } else {
         DistribuirPontos();
         const int trabalhado = CalcularDia(cargaDia, cargaNoturna);
-        CalcularBancoHoras(trabalhado, v.hn.value_or(0));
+        CalcularBancoHoras(trabalhado, linha.hn.value_or(0));
     }
-    v.ajustebancodehoras = acc.ajusteBH;
+    linha.ajustebancodehoras = acc.ajusteBH;
 
+    // The sheet shows the punches the clock recorded; slotting only served the computation.
+    linha.ponto = f.pontos.size() <= 10 ? f.pontos : f.pontos.first(10);
     Acumular();
-    Escrever();
     resultado.gerouLinha = true;
     resultado.linha = std::move(linha);
     resultado.banco = std::move(banco);
@@ -90,57 +87,33 @@ TResultadoDia TApuracaoDia::Apurar()
 void TApuracaoDia::DiaSemCalculo(const QString &texto)
 {
     if (!par.usarextraacumulado) {
-        v.faltaexibir = acc.faltaCorrente;
-        v.extraexibir = acc.extraCorrente;
-        v.faltaunica = 0;
-        v.extraunico = 0;
+        linha.faltaexibir = acc.faltaCorrente;
+        linha.extraexibir = acc.extraCorrente;
+        linha.faltaunica = 0;
+        linha.extraunico = 0;
     }
-    v.bh = QStringLiteral("00:00");
-    v.ch = v.ht = v.hn = v.ex = v.en = v.fa = v.at = 0;
-    v.extratipoZerado = true;
-    v.horasabonadas = acc.horasAbonadas;
+    linha.bh = 0;
+    linha.ch = linha.ht = linha.hn = linha.ex = linha.en = linha.fa = linha.at = 0;
+    linha.extratipo = {0, 0, 0};
+    linha.horasabonadas = acc.horasAbonadas;
     CalcularBancoHoras(0, 0);
     linha.feriasferiado = texto;
 }
 
 void TApuracaoDia::Acumular()
 {
-    acc.totalNormal += v.ht.value_or(0);
-    acc.totalNoturno += v.hn.value_or(0);
-    acc.totalFalta += v.fa.value_or(0);
-    acc.totalExtra += v.ex.value_or(0);
-    acc.totalCarga += v.ch.value_or(0);
-    if (!par.usarextraacumulado && v.bh) {
-        const int bh = SomaHorasMinutos(*v.bh);
+    acc.totalNormal += linha.ht.value_or(0);
+    acc.totalNoturno += linha.hn.value_or(0);
+    acc.totalFalta += linha.fa.value_or(0);
+    acc.totalExtra += linha.ex.value_or(0);
+    acc.totalCarga += linha.ch.value_or(0);
+    if (!par.usarextraacumulado && linha.bh) {
+        const int bh = *linha.bh;
         if (bh < 0)
             acc.debitosBH -= bh;
         else
             acc.creditosBH += bh;
     }
-}
-
-void TApuracaoDia::Escrever()
-{
-    // The sheet shows the punches the clock recorded; slotting only served the computation.
-    for (int i = 0; i < 10; ++i)
-        linha.ponto[i] = i < f.pontos.size() ? f.pontos[i] : QString();
-    linha.ch = Texto(v.ch);
-    linha.hn = Texto(v.hn);
-    linha.ht = Texto(v.ht);
-    linha.en = Texto(v.en);
-    linha.ex = Texto(v.ex);
-    linha.at = Texto(v.at);
-    linha.fa = Texto(v.fa);
-    linha.bh = v.bh.value_or(QString());
-    linha.horasabonadas = Texto(v.horasabonadas);
-    linha.ajustebancodehoras = Texto(v.ajustebancodehoras);
-    linha.faltaexibir = Texto(v.faltaexibir);
-    linha.extraexibir = Texto(v.extraexibir);
-    linha.faltaunica = Texto(v.faltaunica);
-    linha.extraunico = Texto(v.extraunico);
-    linha.horastotais = Texto(v.horastotais);
-    if (v.extratipoZerado)
-        linha.extratipo = {QStringLiteral("00:00"), QStringLiteral("00:00"), QStringLiteral("00:00")};
 }
 
 TResultadoDia ApurarDia(const TEntradaDia &entrada, TAcumuladores &acumuladores)
@@ -186,7 +159,7 @@ TTotaisPeriodo FecharPeriodo(TAcumuladores &acc, const TParametros &par, const T
 
     t.salvarSaldoFinal = par.utilizarsaldobancodehorasfinal && entrada.terminouNoFinal;
 
-    int extraexibir = SomaHorasMinutos(entrada.extraexibirFinal);
+    int extraexibir = entrada.extraexibirFinal;
     if (acc.extraComoTrabalhada != 0) {
         extraexibir -= acc.extraComoTrabalhada;
         t.extraexibir = MinutosParaTexto(extraexibir);

@@ -19,24 +19,15 @@ public:
     int CalcularDia(int cargaDia, int cargaNoturna); // worked normal minutes (or the day-off result)
     void CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhado);
     // Writes (or resets) the day's automatic bank row and returns the day's bank value.
-    QString GravarBancoHoras(const QString &operacao, int saldo, bool gravar);
+    TMinutosColuna GravarBancoHoras(const QString &operacao, int saldo, bool gravar);
 
     // Working state, public so that each step can be checked on its own.
-    std::array<QString, 10> distribuidos; // punches after slotting: what the computation uses
-    TLinhaApuracao linha;
+    // Punches after slotting, in minutes since midnight (-1: none): what the computation uses.
+    std::array<int, 10> distribuidos{};
+    TLinhaApuracao linha; // the day's figures are written here as they are computed
     TIntencaoBancoHoras banco;
     TMovimentoExtraAcumulado extraAcumulado;
     QVector<TLinhaBancoHoras> bancoDia; // the day's bank rows as they stand after the intent
-
-    // Day figures in minutes; nullopt = column not written.
-    struct Valores
-    {
-        std::optional<int> ch, hn, ht, en, ex, at, fa;
-        std::optional<int> horasabonadas, ajustebancodehoras;
-        std::optional<int> faltaexibir, extraexibir, faltaunica, extraunico, horastotais;
-        std::optional<QString> bh;
-        bool extratipoZerado = false;
-    } v;
 
     bool feriadoTrabalhado = false;
 
@@ -49,7 +40,6 @@ private:
     int RegraFolga(int Q, int P);
     void DiaSemCalculo(const QString &texto);
     void Acumular();
-    void Escrever();
 
     // The overtime kind (0..2) this day added to, and how much: what later goes to the bank
     // or the accumulated store comes out of it again.
@@ -76,7 +66,7 @@ struct TEntradaFechamento
 {
     bool saldobh = false;          // the run was asked to ignore the bank balances
     int acertoFolha = 0;           // payroll adjustments of the period (credits − debits)
-    QString extraexibirFinal;      // extraexibir of the final day's row (empty: no such row)
+    int extraexibirFinal = 0;      // extraexibir of the final day's row, in minutes (0: no such row)
     bool terminouNoFinal = true;   // the day walk reached the period's last date
 };
 

@@ -42,14 +42,14 @@ void TApuracaoDia::CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhad
         return;
 
     if (!horario.Dia(f.data).trabalha && normalTrabalhado == 0 && noturnoTrabalhado == 0) {
-        v.bh = GravarBancoHoras(QString(), 0, false);
+        linha.bh = GravarBancoHoras(QString(), 0, false);
         return;
     }
 
     const int J = LerDuracao(par.bancohoras_jogarnobancodehorasapos);
     const int D = LerDuracao(par.bancohoras_descontarapartir);
-    const int E = v.ex.value_or(0);
-    const int A = v.fa.value_or(0);
+    const int E = linha.ex.value_or(0);
+    const int A = linha.fa.value_or(0);
 
     int M = 0;
     int ex = E, fa = A;
@@ -80,13 +80,13 @@ void TApuracaoDia::CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhad
     // moves nothing to the bank, recomputed or not: its overtime is counted once. A movement
     // written before the holiday was registered goes back to zero.
     if (!f.feriado || f.escalaDiaTrabalho) {
-        v.bh = GravarBancoHoras(operacao, M, true);
+        linha.bh = GravarBancoHoras(operacao, M, true);
         RetirarDoTipo(E - ex);
-        v.ex = ex;
-        v.fa = fa;
+        linha.ex = ex;
+        linha.fa = fa;
     } else {
         ZerarLinhaAutomatica(IndiceLinhaAutomatica());
-        v.bh = QStringLiteral("00:00");
+        linha.bh = 0;
     }
 }
 
@@ -121,13 +121,12 @@ void TApuracaoDia::ZerarLinhaAutomatica(int indice)
         linha.feriasferiado = b.motivo;
 }
 
-QString TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo, bool gravar)
+TMinutosColuna TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo, bool gravar)
 {
     const int indice = IndiceLinhaAutomatica();
     const bool descontarBH = f.justificativa && f.justificativa->descontarbancodehoras;
-    const QString texto = MinutosParaTexto(saldo);
-
     if (gravar) {
+        const QString texto = MinutosParaTexto(saldo);
         if (indice >= 0) {
             TLinhaBancoHoras &b = bancoDia[indice];
             if (ValorEfetivo(b) != saldo && !descontarBH) {
@@ -190,6 +189,6 @@ QString TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo, bool 
     }
     acc.ajusteBH += manual;
     if (comoHT)
-        return f.horarioVigenteTrabalha ? QString() : QStringLiteral("00:00");
-    return MinutosParaTexto(creditos - debitos);
+        return f.horarioVigenteTrabalha ? TMinutosColuna() : TMinutosColuna(0);
+    return creditos - debitos;
 }

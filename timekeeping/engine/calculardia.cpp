@@ -7,6 +7,9 @@ namespace {
 
 bool Vazio(const QString &t)
 {
+    // Every blank form starts with a blank or the colon.
+    if (!t.isEmpty() && t[0] >= u'0' && t[0] <= u'9')
+        return false;
     return QStringView(t).trimmed().isEmpty() || HoraEmBranco(t);
 }
 
@@ -16,12 +19,11 @@ bool Vazio(const QString &t)
 std::optional<int> MinutosLimite(const QString &texto, int minutos)
 {
     // An untouched mask ("  :  ") is no value, like an empty text.
-    QStringView t = Vazio(texto) ? QStringView() : QStringView(texto).trimmed();
-    QString numero;
-    if (t.isEmpty() && minutos > 0) {
-        numero = QString::number(minutos);
-        t = numero;
-    }
+    if (Vazio(texto))
+        return minutos > 0 ? std::optional<int>(minutos) : std::nullopt;
+    if (const int simples = HoraSimples(texto); simples >= 0)
+        return simples;
+    const QStringView t = QStringView(texto).trimmed();
     if (t.isEmpty() || t == u":")
         return std::nullopt;
     const qsizetype dois = t.indexOf(u':');
@@ -57,12 +59,10 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
     bool doisPontos = false; // the day is judged by the two-punch method
     std::optional<JanelaNoturna> janela;
     for (int k = 0; k < 5; ++k) {
-        const QString &a = distribuidos[2 * k];
-        const QString &b = distribuidos[2 * k + 1];
-        if (Vazio(a) || Vazio(b))
+        const int entrada = distribuidos[2 * k];
+        const int saida = distribuidos[2 * k + 1];
+        if (entrada < 0 || saida < 0)
             continue;
-        const int entrada = LerHoraDoDia(a);
-        const int saida = LerHoraDoDia(b);
         if (!janela) {
             const auto inicio = MinutosDoDia(horario.iniciohoranoturna);
             const auto fim = MinutosDoDia(horario.fimhoranoturna);
@@ -75,7 +75,7 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         const DivisaoPar d = DividirPar(entrada, saida, *janela);
         Q += d.normal;
         relogioNoturno += d.noturno;
-        if (par.espelhometodo2pontos && Vazio(distribuidos[2])) {
+        if (par.espelhometodo2pontos && distribuidos[2] < 0) {
             HorarioNoturnoDia hn;
             hn.iniciohoranoturna = horario.iniciohoranoturna;
             hn.fimhoranoturna = horario.fimhoranoturna;
@@ -87,7 +87,7 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
             hn.sai3 = dia.sai[2];
             hn.ent4 = dia.ent[3];
             hn.sai4 = dia.sai[3];
-            const ValoresDoisPontos dp = CalculaDoisPontos(a, b, hn);
+            const ValoresDoisPontos dp = CalculaDoisPontos(MinutosParaTexto(entrada), MinutosParaTexto(saida), hn);
             atrasoEntrada = SomaHorasMinutos(dp.atrasoEntrada);
             atrasoSaida = SomaHorasMinutos(dp.atrasoSaida);
             // Only a worked weekday has the scheduled pair the punches are judged against.
@@ -96,7 +96,7 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
     }
     int P = ValorHoraNoturna(relogioNoturno, horario.valorhoranoturna);
 
-    const bool temPonto1 = !Vazio(distribuidos[0]);
+    const bool temPonto1 = distribuidos[0] >= 0;
     feriadoTrabalhado = f.feriado && temPonto1 && !f.escalaDiaTrabalho;
     const bool folgaTrabalhadaBH = par.folgatrabalhadacomobh && !dia.trabalha && temPonto1;
     if (folgaTrabalhadaBH || f.escalaFolga || feriadoTrabalhado
@@ -224,8 +224,8 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
     if (!par.usarextraacumulado) {
         acc.faltaCorrente += F;
         acc.extraCorrente += X;
-        v.faltaunica = F;
-        v.extraunico = X;
+        linha.faltaunica = F;
+        linha.extraunico = X;
     } else if (!par.bancohoras_utilizabancodehoras) {
         PassoExtraAcumulado(X, F, Q, P, cargaDia, cargaNoturna);
     }
@@ -239,23 +239,23 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
             break;
         }
     if (comoHT && MinutosSaldoHora(comoHT->saldohora) == X && !f.horarioVigenteTrabalha) {
-        v.ex = 0;
-        v.extraunico = 0;
-        v.ht = X;
+        linha.ex = 0;
+        linha.extraunico = 0;
+        linha.ht = X;
         acc.extraComoTrabalhada += X;
         RetirarDoTipo(X);
     } else {
-        v.ex = X;
-        v.ht = Q;
+        linha.ex = X;
+        linha.ht = Q;
     }
 
-    v.en = Z;
-    v.fa = F;
-    v.hn = P;
-    v.horasabonadas = acc.horasAbonadas;
-    v.faltaexibir = acc.faltaCorrente;
-    v.extraexibir = acc.extraCorrente;
-    v.horastotais = X + Q + P;
+    linha.en = Z;
+    linha.fa = F;
+    linha.hn = P;
+    linha.horasabonadas = acc.horasAbonadas;
+    linha.faltaexibir = acc.faltaCorrente;
+    linha.extraexibir = acc.extraCorrente;
+    linha.horastotais = X + Q + P;
     return Q;
 }
 
@@ -288,24 +288,24 @@ int TApuracaoDia::RegraFolga(int Q, int P)
     }
 
     acc.extraCorrente += R;
-    v.hn = hn;
-    v.ht = ht;
-    v.extraunico = R;
-    v.faltaunica = 0;
-    v.ex = R;
-    v.en = v.fa = v.at = 0;
-    v.horastotais = R + ht + hn;
-    v.horasabonadas = acc.horasAbonadas;
+    linha.hn = hn;
+    linha.ht = ht;
+    linha.extraunico = R;
+    linha.faltaunica = 0;
+    linha.ex = R;
+    linha.en = linha.fa = linha.at = 0;
+    linha.horastotais = R + ht + hn;
+    linha.horasabonadas = acc.horasAbonadas;
     if (f.escalaFolga)
-        v.ch = 0;
+        linha.ch = 0;
     if (f.feriado) {
         acc.extraFeriado += R;
         if (par.usarporcextra)
             SomarAoTipo(par.tipoextra[DiaFeriado], R);
     }
     if (!par.usarextraacumulado) {
-        v.faltaexibir = acc.faltaCorrente;
-        v.extraexibir = acc.extraCorrente;
+        linha.faltaexibir = acc.faltaCorrente;
+        linha.extraexibir = acc.extraCorrente;
     }
     if (feriadoTrabalhado)
         return par.espelho_exibirapenashorastotais ? P + Q : Q;

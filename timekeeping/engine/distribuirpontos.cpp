@@ -11,13 +11,12 @@ void TApuracaoDia::DistribuirPontos()
     const int antes = par.extra_minutosparacontar >= 1 ? par.extra_minutosparacontar : 0;
     const int depois = par.faltas_contarfaltasapartir >= 1 ? par.faltas_contarfaltasapartir : 0;
 
-    distribuidos = {};
+    distribuidos.fill(-1);
+    if (f.pontos.size() > 10)
+        throw ErroApuracao(QStringLiteral("O dia tem mais de dez marcações."));
     for (int r = 0; r < f.pontos.size(); ++r) {
-        if (r >= 10)
-            throw ErroApuracao(QStringLiteral("O dia tem mais de dez marcações."));
-        const QString &ponto = f.pontos[r];
-        distribuidos[r] = ponto;
-        const int P = LerHoraDoDia(ponto);
+        const int P = LerHoraDoDia(f.pontos[r]);
+        distribuidos[r] = P;
         if (r >= 8)
             continue; // the 9th and 10th punches are never snapped
         const int par_ = r / 2;
@@ -33,6 +32,6 @@ void TApuracaoDia::DistribuirPontos()
         if (diferenca > 12 * 60)
             diferenca -= 24 * 60;
         if ((-antes <= diferenca && diferenca <= 0) || (0 <= diferenca && diferenca <= depois))
-            distribuidos[r] = slot;
+            distribuidos[r] = S;
     }
 }

@@ -1,6 +1,5 @@
 #include "timekeeping/engine/dsr.h"
 #include "timekeeping/engine/somahoras.h"
-#include <QMap>
 #include <algorithm>
 #include <cstdlib>
 
@@ -77,9 +76,22 @@ TResultadoDSR CalcularDSR(const TEntradaDSR &entrada)
     if (entrada.possuiEscalonamento)
         return r; // no weekly rest for employees on a rotation
 
-    QMap<QDate, int> faltas;
+    // The absences summed per date, in date order (the rows usually come sorted already).
+    std::vector<std::pair<QDate, int>> faltas;
+    faltas.reserve(entrada.linhas.size());
     for (const TLinhaDSR &l : entrada.linhas)
-        faltas[l.data] += SomaHorasMinutos(l.fa);
+        faltas.emplace_back(l.data, l.fa);
+    auto porData = [](const std::pair<QDate, int> &a, const std::pair<QDate, int> &b) { return a.first < b.first; };
+    if (!std::is_sorted(faltas.begin(), faltas.end(), porData))
+        std::stable_sort(faltas.begin(), faltas.end(), porData);
+    size_t n = 0;
+    for (size_t i = 0; i < faltas.size(); ++i) {
+        if (n > 0 && faltas[n - 1].first == faltas[i].first)
+            faltas[n - 1].second += faltas[i].second;
+        else
+            faltas[n++] = faltas[i];
+    }
+    faltas.resize(n);
 
     static const TParametros semParametros;
     auto parametros = [&](const QDate &d) -> const TParametros & {
@@ -87,17 +99,25 @@ TResultadoDSR CalcularDSR(const TEntradaDSR &entrada)
     };
 
     QDate ultimaData = entrada.fim;
-    for (auto it = faltas.cbegin(); it != faltas.cend(); ++it) {
-        const QDate data = it.key();
+    // The week's last day is read again only when its text changes.
+    QString lido;
+    int ultimoDiaSemana = IndiceNomeDia(lido);
+    for (size_t i = 0; i < faltas.size(); ++i) {
+        const QDate data = faltas[i].first;
         if (data < entrada.inicio || data > entrada.fim)
             continue;
         ultimaData = data;
         const TParametros &p = parametros(data);
-        if (IndiceNomeDia(p.dsr_ultimodiadasemana) != IndiceDiaSemana(data))
+        if (p.dsr_ultimodiadasemana != lido) {
+            lido = p.dsr_ultimodiadasemana;
+            ultimoDiaSemana = IndiceNomeDia(p.dsr_ultimodiadasemana);
+        }
+        if (ultimoDiaSemana != IndiceDiaSemana(data))
             continue;
         int faltaSemana = 0;
-        for (auto s = faltas.lowerBound(data.addDays(-6)); s != faltas.cend() && s.key() < data; ++s)
-            faltaSemana += s.value();
+        const QDate inicioSemana = data.addDays(-6);
+        for (size_t s = i; s > 0 && faltas[s - 1].first >= inicioSemana; --s)
+            faltaSemana += faltas[s - 1].second;
         const int somar = SomaHorasMinutos(p.dsr_somarhoras);
         const QString &permitido = p.dsr_descontaraofaltarnasemana;
         const int minutosPermitidos =

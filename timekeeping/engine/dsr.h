@@ -32,7 +32,7 @@ bool EhFeriado(const QVector<TFeriadoCadastro> &feriados, const QDate &data, QSt
 struct TLinhaDSR
 {
     QDate data;
-    QString fa;
+    int fa = 0; // minutes of absence
 };
 
 struct TEntradaDSR

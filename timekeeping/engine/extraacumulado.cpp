@@ -56,5 +56,5 @@ void TApuracaoDia::PassoExtraAcumulado(int &X, int &F, int &Q, int &P, int carga
             F = 0;
         }
     }
-    v.bh = MinutosParaTexto(saldo);
+    linha.bh = saldo;
 }

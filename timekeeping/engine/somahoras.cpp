@@ -7,6 +7,11 @@
 
 namespace {
 
+bool Digito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // Whole number of a trimmed part; std::nullopt when it is not one. Long hour texts are
 // capped so that minute arithmetic cannot overflow.
 std::optional<long long> numeroInteiro(QStringView parte)
@@ -35,6 +40,14 @@ int limitar(long long minutos)
 
 } // namespace
 
+int HoraSimples(QStringView t)
+{
+    if (t.size() != 5 || t[2] != u':' || !Digito(t[0]) || !Digito(t[1]) || !Digito(t[3]) || !Digito(t[4]))
+        return -1;
+    return ((t[0].unicode() - u'0') * 10 + (t[1].unicode() - u'0')) * 60 + (t[3].unicode() - u'0') * 10
+           + (t[4].unicode() - u'0');
+}
+
 bool HoraEmBranco(QStringView texto)
 {
     // Up to two blanks, a colon, up to two blanks (only the forms an untouched mask leaves).
@@ -48,6 +61,8 @@ bool HoraEmBranco(QStringView texto)
 
 int SomaHorasMinutos(QStringView valor)
 {
+    if (const int simples = HoraSimples(valor); simples >= 0)
+        return simples;
     if (valor.isEmpty() || valor == u"  :  ")
         return 0;
     bool negativo = false;
@@ -144,6 +159,11 @@ QString StrZero(int iNumero, int iComp, int negativo)
 
 std::optional<int> MinutosDoDia(QStringView texto)
 {
+    if (const int simples = HoraSimples(texto); simples >= 0) {
+        if (simples >= 24 * 60 || texto[3] > u'5')
+            return std::nullopt;
+        return simples;
+    }
     texto = texto.trimmed();
     if (HoraEmBranco(texto))
         return std::nullopt;

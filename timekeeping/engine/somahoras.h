@@ -24,6 +24,11 @@ QString SomaHoras(const QString &valor1, const QString &valor2, const QString &o
 // number or negativo == 1 puts "-" in front.
 QString StrZero(int iNumero, int iComp, int negativo = 0);
 
+// Minutes of the plain "hh:mm" form (two ASCII digits, a colon, two ASCII digits; the
+// minutes are not checked against 59); -1 for any other text. The readers below try it
+// first, as almost every time text of a day has that form.
+int HoraSimples(QStringView texto);
+
 // Blank time text: empty, ":", " :", "  :", "  : ", "  :  " (an untouched "!99:99" mask).
 bool HoraEmBranco(QStringView texto);
 

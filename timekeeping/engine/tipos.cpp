@@ -73,6 +73,8 @@ int LerHoraDoDia(const QString &texto)
 
 int LerDuracao(const QString &texto)
 {
+    if (const int simples = HoraSimples(texto); simples >= 0 && texto[3] <= u'5')
+        return simples;
     if (HoraEmBranco(texto) || QStringView(texto).trimmed().isEmpty())
         return 0;
     QStringView t = QStringView(texto).trimmed();

@@ -164,22 +164,29 @@ struct TConfiguracaoApuracao
     bool utilizarcalculodebhcomoht = false;
 };
 
-// One reprelapuracaoponto row as the engine writes it. An empty text is a column the
-// computation did not write.
+// A figure column of a day in minutes; no value: a column the computation did not write.
+using TMinutosColuna = std::optional<int>;
+
+// The text a figure column is stored and shown with: "hh:mm" ("-hh:mm" when negative), an
+// empty text when the column has no value.
+QString TextoColuna(const TMinutosColuna &minutos);
+
+// One reprelapuracaoponto row as the engine computes it. The figures stay in minutes: the
+// driver turns them into texts once, when it writes the row.
 struct TLinhaApuracao
 {
     QDate data;
     QString dia;
-    std::array<QString, 10> ponto;
-    QString ch, hn, ht, en, ex, at, fa, bh;
-    QString horasabonadas;
-    QString ajustebancodehoras;
-    QString faltaexibir, extraexibir;
-    QString faltaunica, extraunico;
-    QString horastotais;
+    QStringList ponto; // the punches as recorded, at most ten
+    TMinutosColuna ch, hn, ht, en, ex, at, fa, bh;
+    TMinutosColuna horasabonadas;
+    TMinutosColuna ajustebancodehoras;
+    TMinutosColuna faltaexibir, extraexibir;
+    TMinutosColuna faltaunica, extraunico;
+    TMinutosColuna horastotais;
     QString feriasferiado;
     bool bhexibir = false;
-    std::array<QString, 3> extratipo;
+    std::array<TMinutosColuna, 3> extratipo;
     std::array<double, 3> porctipo{};
 };
 
