@@ -4,12 +4,12 @@
 #include "collection/legal/kpponto.h"
 #include "core/base/documentos.h"
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
 #include "timekeeping/engine/cargahoraria.h"
 
 #include <QDir>
 #include <QSet>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
 #include <QVariant>
@@ -39,14 +39,7 @@ constexpr int kEsquecido = 3;
 
 QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {})
 {
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        Falhar(QStringLiteral("Empresa de demonstração: %1").arg(q.lastError().text()));
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        Falhar(QStringLiteral("Empresa de demonstração: %1").arg(q.lastError().text()));
-    return q;
+    return ExecutarConsulta(db, sql, valores, QStringLiteral("Empresa de demonstração"));
 }
 
 int codigo(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {})

@@ -27,6 +27,19 @@ QSqlQuery ExecutarConsulta(const QSqlDatabase &db, const QString &sql, const QVa
     return q;
 }
 
+QSqlQuery ExecutarConsultaNomeada(const QSqlDatabase &db, const QString &sql,
+                                  const QList<QPair<QString, QVariant>> &valores, const QString &contexto)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        falhar(q, contexto);
+    for (const auto &[nome, valor] : valores)
+        q.bindValue(QLatin1Char(':') + nome, valor);
+    ExecutarConsulta(q, contexto);
+    return q;
+}
+
 void ExecutarConsulta(QSqlQuery &q, const QString &contexto)
 {
     if (!q.exec())

@@ -1,47 +1,12 @@
 #include "shell/usuario/filtrodouble.h"
 
-#include "core/base/interacao.h"
-
-#include <QComboBox>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
+#include "core/dados/filtrosql.h"
 
 TFFiltroDouble::TFFiltroDouble(QWidget *parent)
-    : TFFiltroPadrao(parent)
+    : TFFiltroNumero(parent, QStringLiteral("FFiltroDouble"), DigitosFiltro + QLatin1Char(','),
+                     [](const QString &texto) -> std::optional<QVariant> {
+                         const auto valor = DecimalDoTexto(texto);
+                         return valor ? std::optional<QVariant>(QVariant::fromValue(*valor)) : std::nullopt;
+                     })
 {
-    Apresentar(QStringLiteral("FFiltroDouble"), QStringLiteral("Filtrar Valor"), QSize(340, 103));
-    DefinirOperadores({QStringLiteral("Maior ou Igual"), QStringLiteral("Menor ou Igual"), QStringLiteral("Maior"),
-                       QStringLiteral("Menor"), QStringLiteral("Igual"), QStringLiteral("Diferente")});
-    lbCampo = new QLabel(PainelSuperior);
-    lbCampo->setObjectName(QStringLiteral("lbCampo"));
-    lbCampo->setGeometry(146, 4, 186, 16);
-    edtCampo = new QLineEdit(PainelSuperior);
-    edtCampo->setObjectName(QStringLiteral("edtCampo"));
-    edtCampo->setGeometry(146, 20, 186, 22);
-    SomenteTeclas(edtCampo, DigitosFiltro + QLatin1Char(','));
-    lbCampo->setBuddy(edtCampo);
-    DefinirValor(edtCampo);
-}
-
-void TFFiltroDouble::FormShow()
-{
-    lbCampo->setText(Caption);
-    edtCampo->clear();
-    cbOperador->setFocus();
-}
-
-bool TFFiltroDouble::MontarRetorno()
-{
-    const QString texto = edtCampo->text();
-    if (texto.isEmpty())
-        return true;
-    const auto valor = DecimalDoTexto(texto);
-    if (!valor) {
-        MostrarAlerta(QStringLiteral("Informe um Número Válido!"), TAPressioneESC);
-        edtCampo->setFocus();
-        return false;
-    }
-    Definir(QVariant::fromValue(*valor), texto);
-    return true;
 }

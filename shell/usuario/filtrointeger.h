@@ -1,17 +1,10 @@
 #pragma once
-#include "shell/usuario/filtropadrao.h"
+#include "shell/usuario/filtronumero.h"
 
-// Filter of a whole-number column (digits only): compared with the number typed; a text that is not a
-// number (a pasted "1 or 1=1") is refused with a message.
-class TFFiltroInteger : public TFFiltroPadrao
+// Filter of a whole-number column: digits only.
+class TFFiltroInteger : public TFFiltroNumero
 {
     Q_OBJECT
 public:
     explicit TFFiltroInteger(QWidget *parent = nullptr);
-    QLabel *lbCampo = nullptr;
-    QLineEdit *edtCampo = nullptr;
-    void FormShow() override;
-
-protected:
-    bool MontarRetorno() override;
 };

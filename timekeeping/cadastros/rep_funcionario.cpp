@@ -5,8 +5,10 @@
 #include "core/base/funcoesuteis.h"
 #include "core/base/interacao.h"
 #include "core/dados/consultahistorico.h"
+#include "core/dados/consultasql.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/formhelpers.h"
+#include "timekeeping/ponto/diaponto.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,17 +21,9 @@ const QString kModulo = QStringLiteral("Funcionário");
 const QString kTabela = QStringLiteral("repfuncionario");
 const QString kMarcado = QStringLiteral("marcado");
 
-// A prepared statement with its values bound by name, run at once.
 QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QList<QPair<QString, QVariant>> &valores)
 {
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        Falhar(QStringLiteral("Erro ao preparar a consulta: %1").arg(q.lastError().text()));
-    for (const auto &[nome, valor] : valores)
-        q.bindValue(QLatin1Char(':') + nome, valor);
-    if (!q.exec())
-        Falhar(QStringLiteral("Erro ao gravar em %1: %2").arg(kTabela, q.lastError().text()));
-    return q;
+    return ExecutarConsultaNomeada(db, sql, valores, QStringLiteral("Erro ao gravar em ") + kTabela);
 }
 
 QDate dia(const QDate &d)
@@ -43,20 +37,22 @@ QVariant codigoOuNulo(int codigo)
     return codigo < 1 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(codigo);
 }
 
-int vigente(const QString &coluna, int CodFuncionario, const QDate &Data, const QSqlDatabase &db)
+// The employee's own schedule and parameter set; nullopt for an unknown employee.
+std::optional<std::pair<int, int>> proprios(int CodFuncionario, const QSqlDatabase &db)
 {
-    // coluna is one of two fixed names, never user data.
-    QSqlQuery q = executar(db,
-                           QStringLiteral("SELECT %1 FROM repfuncionariohorariovigencia WHERE codrepfuncionario = "
-                                          ":codfunc   AND :data BETWEEN datainicio AND COALESCE(datafim, '5000-01-01') "
-                                          "ORDER BY datainicio DESC LIMIT 1")
-                               .arg(coluna),
-                           {{"codfunc", CodFuncionario}, {"data", Data}});
-    if (q.next() && q.value(0).toInt() > 0)
-        return q.value(0).toInt();
-    QSqlQuery f = executar(db, QStringLiteral("SELECT %1 FROM repfuncionario WHERE codrepfuncionario = :codfunc").arg(coluna),
+    QSqlQuery f = executar(db, QStringLiteral("SELECT coalesce(codrephorario, 0), coalesce(codrepparametros, 0) "
+                                              "FROM repfuncionario WHERE codrepfuncionario = :codfunc"),
                            {{"codfunc", CodFuncionario}});
-    return f.next() ? f.value(0).toInt() : 0;
+    if (!f.next())
+        return std::nullopt;
+    return std::make_pair(f.value(0).toInt(), f.value(1).toInt());
+}
+
+int vigente(TCampoVigencia campo, int CodFuncionario, const QDate &Data, const QSqlDatabase &db)
+{
+    const auto p = proprios(CodFuncionario, db);
+    const int padrao = !p ? 0 : campo == TCampoVigencia::Horario ? p->first : p->second;
+    return VigenteEm(LerVigencias(db, CodFuncionario, Data, Data), Data, padrao, campo);
 }
 
 // The list's columns; dates as "DD/MM/YYYY" text.
@@ -509,12 +505,12 @@ void TREP_Funcionario::VincularRelogiosAtivos(int ACodFuncionario)
 
 int HorarioVigente(int CodFuncionario, const QDate &Data, const QSqlDatabase &db)
 {
-    return vigente(QStringLiteral("codrephorario"), CodFuncionario, Data, db);
+    return vigente(TCampoVigencia::Horario, CodFuncionario, Data, db);
 }
 
 int ParametroVigente(int CodFuncionario, const QDate &Data, const QSqlDatabase &db)
 {
-    return vigente(QStringLiteral("codrepparametros"), CodFuncionario, Data, db);
+    return vigente(TCampoVigencia::Parametros, CodFuncionario, Data, db);
 }
 
 QList<TVigenciaDia> VigenciasNoPeriodo(int CodFuncionario, const QDate &Inicio, const QDate &Fim, const QSqlDatabase &db)
@@ -522,21 +518,12 @@ QList<TVigenciaDia> VigenciasNoPeriodo(int CodFuncionario, const QDate &Inicio, 
     QList<TVigenciaDia> dias;
     if (!Inicio.isValid() || !Fim.isValid() || Fim < Inicio)
         return dias;
-    QSqlQuery q = executar(
-        db,
-        QStringLiteral(
-            "SELECT g.d::date, f.codrephorario, f.codrepparametros, "
-            "(SELECT v.codrephorario FROM repfuncionariohorariovigencia v WHERE v.codrepfuncionario = f.codrepfuncionario "
-            "AND g.d BETWEEN v.datainicio AND COALESCE(v.datafim, '5000-01-01') ORDER BY v.datainicio DESC LIMIT 1), "
-            "(SELECT v.codrepparametros FROM repfuncionariohorariovigencia v WHERE v.codrepfuncionario = "
-            "f.codrepfuncionario AND g.d BETWEEN v.datainicio AND COALESCE(v.datafim, '5000-01-01') "
-            "ORDER BY v.datainicio DESC LIMIT 1) "
-            "FROM generate_series(CAST(:inicio AS date), CAST(:fim AS date), interval '1 day') AS g(d) "
-            "CROSS JOIN repfuncionario f WHERE f.codrepfuncionario = :codfunc ORDER BY 1"),
-        {{"inicio", Inicio}, {"fim", Fim}, {"codfunc", CodFuncionario}});
-    while (q.next()) {
-        const int h = q.value(3).toInt(), p = q.value(4).toInt();
-        dias.append({q.value(0).toDate(), h > 0 ? h : q.value(1).toInt(), p > 0 ? p : q.value(2).toInt()});
-    }
+    const auto p = proprios(CodFuncionario, db);
+    if (!p)
+        return dias;
+    const QVector<TVigencia> vigencias = LerVigencias(db, CodFuncionario, Inicio, Fim);
+    for (QDate d = Inicio; d <= Fim; d = d.addDays(1))
+        dias.append({d, VigenteEm(vigencias, d, p->first, TCampoVigencia::Horario),
+                     VigenteEm(vigencias, d, p->second, TCampoVigencia::Parametros)});
     return dias;
 }
