@@ -194,11 +194,14 @@ int main(int argc, char **argv)
     c.next();
     const int linhasConjunto = c.value(0).toInt();
 
+    // The first figure shows at once: the run of one query per lookup takes many times longer.
+    std::printf("%d funcionários × %lld dias (%d linhas)\n", kFuncionarios, kInicio.daysTo(kFim) + 1, linhasConjunto);
+    std::printf("apuração em conjunto:     %.2f s\n", conjunto);
+    std::fflush(stdout);
+
     Exec(db, QStringLiteral("delete from reprelapuracaoponto"));
     const double porConsulta = Segundos([&] { RunPorConsulta(db); });
 
-    std::printf("%d funcionários × %lld dias (%d linhas)\n", kFuncionarios, kInicio.daysTo(kFim) + 1, linhasConjunto);
-    std::printf("apuração em conjunto:     %.2f s\n", conjunto);
     std::printf("uma consulta por busca:   %.2f s\n", porConsulta);
     std::printf("razão: %.1f vezes mais rápida\n", porConsulta / conjunto);
     return ok ? 0 : 1;

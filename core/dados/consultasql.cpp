@@ -2,6 +2,7 @@
 
 #include "core/base/erros.h"
 
+#include <QJsonDocument>
 #include <QSqlError>
 
 namespace {
@@ -38,6 +39,18 @@ QSqlQuery ExecutarConsultaNomeada(const QSqlDatabase &db, const QString &sql,
         q.bindValue(QLatin1Char(':') + nome, valor);
     ExecutarConsulta(q, contexto);
     return q;
+}
+
+void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
+                       const QJsonArray &linhas, const QString &contexto)
+{
+    if (linhas.isEmpty())
+        return;
+    const QString c = colunas.join(QStringLiteral(", "));
+    ExecutarConsulta(db,
+                     QStringLiteral("insert into %1 (%2) select %2 from jsonb_populate_recordset(null::%1, cast(? as jsonb))")
+                         .arg(tabela, c),
+                     {QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact))}, contexto);
 }
 
 void ExecutarConsulta(QSqlQuery &q, const QString &contexto)

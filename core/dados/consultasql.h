@@ -2,7 +2,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QJsonArray>
 #include <QPair>
+#include <QStringList>
 #include <QVariantList>
 
 // Prepares sql on db, binds valores in order and runs it forward-only. Raises ErroPrx with the
@@ -13,6 +15,13 @@ QSqlQuery ExecutarConsulta(const QSqlDatabase &db, const QString &sql, const QVa
 // The same with the values bound by name (":nome" in sql).
 QSqlQuery ExecutarConsultaNomeada(const QSqlDatabase &db, const QString &sql,
                                   const QList<QPair<QString, QVariant>> &valores, const QString &contexto = {});
+
+// PostgreSQL: inserts every object of linhas into tabela in one statement whose only value is
+// the batch as JSON; each named column is read from the object's member of that name (absent
+// or null: NULL). A batch of many wide rows is one short statement to parse, where a VALUES
+// list would carry thousands of values. tabela and colunas are the program's own names.
+void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
+                       const QJsonArray &linhas, const QString &contexto = {});
 
 // Runs a query already prepared and bound; raises as above.
 void ExecutarConsulta(QSqlQuery &q, const QString &contexto = {});

@@ -157,7 +157,8 @@ private slots:
             exec(QStringLiteral("delete from %1").arg(t));
         exec("delete from repferiado where descricao like 'TESTE%'");
         exec("update repfuncionario set dataadmissao = '2020-01-01', codrephorario = 1, codrepparametros = 1, pis = "
-             "case codrepfuncionario when 1 then '12345678901' when 2 then '10987654321' else '22222222222' end");
+             "case codrepfuncionario when 1 then '12345678901' when 2 then '10987654321' else '22222222222' end, nome = "
+             "case codrepfuncionario when 1 then 'ANA' when 2 then 'BIA' else 'CAIO' end");
         exec("delete from repfuncionariohorariovigencia"); // the employees' own schedule and set
         semana(1, "012345678901"); // the AFD's 12-digit PIS of the 11-digit register value
         semana(2, "10987654321");
@@ -219,13 +220,16 @@ private slots:
     {
         PRX_REQUIRE_DB();
         PromptRecorder prompts;
-        exec("update repfuncionario set dataadmissao = ? where codrepfuncionario = 2", {ini.addDays(2)});
+        exec("update repfuncionario set dataadmissao = ?, nome = ? where codrepfuncionario = 2",
+             {ini.addDays(2), QStringLiteral("BIA D'ÁVILA \"BIAZINHA\" \\ 100%")});
         exec("insert into repferias (codrepfuncionario, periodoinicial, periodofinal, data) values (1, ?, ?, ?)",
              {ini.addDays(3), ini.addDays(3), ini.addDays(3)});
         exec("insert into repferiado (descricao, dia, mes, ano) values ('TESTE FERIADO', 11, 3, 2025)");
         QVERIFY(rodar());
 
         QCOMPARE(linha(2, ini, "feriasferiado"), QString("Não Admitido"));
+        // The rows go to the server as one JSON batch: quotes and accents arrive as typed.
+        QCOMPARE(linha(2, ini, "nome"), QStringLiteral("BIA D'ÁVILA \"BIAZINHA\" \\ 100%"));
         QCOMPARE(linha(2, ini.addDays(1), "ht"), QString("00:00"));
         QCOMPARE(linha(2, ini.addDays(2), "ht"), QString("08:00")); // the admission day is computed
         QCOMPARE(linha(1, ini.addDays(3), "feriasferiado"), QString("Férias"));

@@ -11,6 +11,8 @@
 #include "timekeeping/engine/dsr.h"
 #include "timekeeping/engine/somahoras.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -104,20 +106,35 @@ void Definir(ValoresLinha &v, const char *coluna, const QVariant &valor)
 // All the rows in one statement.
 void InserirLinhas(const QSqlDatabase &db, const QVector<ValoresLinha> &linhas)
 {
-    if (linhas.isEmpty())
-        return;
     const QStringList &c = ColunasLinha();
-    const QString uma = QLatin1Char('(') + QStringList(c.size(), QStringLiteral("?")).join(u',') + QLatin1Char(')');
-    QString sql = QStringLiteral("insert into reprelapuracaoponto (") + c.join(u',') + QStringLiteral(") values ");
-    for (qsizetype i = 0; i < linhas.size(); ++i)
-        sql += (i ? QStringLiteral(",") : QString()) + uma;
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        throw ErroPrx(q.lastError().text());
-    for (const ValoresLinha &l : linhas)
-        for (const QVariant &x : l)
-            q.addBindValue(x);
-    Executar(q);
+    QJsonArray lote;
+    for (const ValoresLinha &l : linhas) {
+        QJsonObject o;
+        for (qsizetype i = 0; i < c.size(); ++i) {
+            const QVariant &x = l[i];
+            if (x.isNull())
+                continue; // an absent member is NULL
+            switch (x.typeId()) {
+            case QMetaType::QDate:
+                o.insert(c[i], x.toDate().toString(Qt::ISODate));
+                break;
+            case QMetaType::Bool:
+                o.insert(c[i], x.toBool());
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                o.insert(c[i], x.toLongLong());
+                break;
+            case QMetaType::Double:
+                o.insert(c[i], x.toDouble());
+                break;
+            default:
+                o.insert(c[i], x.toString());
+            }
+        }
+        lote.append(o);
+    }
+    InserirLinhasJson(db, QStringLiteral("reprelapuracaoponto"), c, lote);
 }
 
 // The days' own rows go before the new ones are written.
@@ -616,31 +633,43 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
             // The period's rows in one batch.
             ApagarDias(banco, QStringLiteral("reprelapuracaoponto"), codigo, diasCalculados);
             InserirLinhas(banco, novas);
+            // The day's bank rows: the new ones in one batch, the changed ones through one
+            // prepared statement each.
+            QJsonArray novasBanco;
+            std::optional<QSqlQuery> regravar, zerar;
             for (const auto &[data, b] : intencoes) {
-                QSqlQuery q(banco);
                 if (b.acao == TIntencaoBancoHoras::Inserir) {
-                    q.prepare(QStringLiteral("insert into repbancodehoras (codrepfuncionario, data, dia, saldohora, "
-                                             "operacao, geradoautomaticamente) values (?, ?, ?, ?, ?, true)"));
-                    q.addBindValue(codigo);
-                    q.addBindValue(data);
-                    q.addBindValue(b.dia);
-                    q.addBindValue(b.saldohora);
-                    q.addBindValue(b.operacao);
+                    novasBanco.append(QJsonObject{{"codrepfuncionario", codigo},
+                                                  {"data", data.toString(Qt::ISODate)},
+                                                  {"dia", b.dia},
+                                                  {"saldohora", b.saldohora},
+                                                  {"operacao", b.operacao},
+                                                  {"geradoautomaticamente", true}});
                 } else if (b.acao == TIntencaoBancoHoras::Regravar) {
-                    q.prepare(QStringLiteral("update repbancodehoras set saldohora = ?, operacao = ?, "
-                                             "geradoautomaticamente = true, motivo = coalesce(?, motivo) "
-                                             "where codrepbancodehoras = ?"));
-                    q.addBindValue(b.saldohora);
-                    q.addBindValue(b.operacao);
-                    q.addBindValue(b.motivo ? QVariant(*b.motivo) : QVariant(QMetaType(QMetaType::QString)));
-                    q.addBindValue(b.codrepbancodehoras);
+                    if (!regravar) {
+                        regravar.emplace(banco);
+                        regravar->prepare(QStringLiteral("update repbancodehoras set saldohora = ?, operacao = ?, "
+                                                         "geradoautomaticamente = true, motivo = coalesce(?, motivo) "
+                                                         "where codrepbancodehoras = ?"));
+                    }
+                    regravar->bindValue(0, b.saldohora);
+                    regravar->bindValue(1, b.operacao);
+                    regravar->bindValue(2, b.motivo ? QVariant(*b.motivo) : QVariant(QMetaType(QMetaType::QString)));
+                    regravar->bindValue(3, b.codrepbancodehoras);
+                    Executar(*regravar);
                 } else {
-                    q.prepare(QStringLiteral("update repbancodehoras set saldohora = '00:00', operacao = '+' "
-                                             "where codrepbancodehoras = ?"));
-                    q.addBindValue(b.codrepbancodehoras);
+                    if (!zerar) {
+                        zerar.emplace(banco);
+                        zerar->prepare(QStringLiteral("update repbancodehoras set saldohora = '00:00', operacao = '+' "
+                                                      "where codrepbancodehoras = ?"));
+                    }
+                    zerar->bindValue(0, b.codrepbancodehoras);
+                    Executar(*zerar);
                 }
-                Executar(q);
             }
+            InserirLinhasJson(banco, QStringLiteral("repbancodehoras"),
+                              {"codrepfuncionario", "data", "dia", "saldohora", "operacao", "geradoautomaticamente"},
+                              novasBanco);
             // A recomputed day replaces its accumulated-overtime movement.
             ApagarDias(banco, QStringLiteral("repextraacumulado"), codigo, diasExtraAcumulado);
             for (const auto &[data, m] : movimentosExtra)

@@ -10,7 +10,6 @@
 #include "timekeeping/ponto/calculardiaponto.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -178,13 +177,13 @@ QJsonObject jsonRegistro(const TRegistroPonto &r)
     return o;
 }
 
-QString colunasInsercao()
+QStringList colunasInsercao()
 {
     QStringList c{"data", "dia", "codrepfuncionario", "abonar", "justificativaabono", "faltas", "extras",
                   "normal", "dsr", "trabalha", "ferias", "naoenviarfaltabancohoras"};
     for (int i = 1; i <= 10; ++i)
         c << QStringLiteral("ponto%1").arg(i) << QStringLiteral("codponto%1").arg(i) << QStringLiteral("tipo%1").arg(i);
-    return c.join(QStringLiteral(", "));
+    return c;
 }
 
 } // namespace
@@ -640,14 +639,8 @@ bool TREP_Gerenciamento_Ponto::RecalcularPontos(int codfuncionario, const QDate 
         executar(db, QStringLiteral("delete from repgerenciamentodeponto where codrepfuncionario = ? "
                                     "and data between ? and ?"),
                  {codfuncionario, d1, d2});
-        if (!linhas.isEmpty()) {
-            const QString cols = colunasInsercao();
-            executar(db,
-                     QStringLiteral("insert into repgerenciamentodeponto (%1) select %1 from "
-                                    "jsonb_populate_recordset(null::repgerenciamentodeponto, cast(? as jsonb))")
-                         .arg(cols),
-                     {QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact))});
-        }
+        InserirLinhasJson(db, QStringLiteral("repgerenciamentodeponto"), colunasInsercao(), linhas,
+                          QStringLiteral("Erro no comando"));
         t.confirmar();
     }
     if (!MensagemHorario.isEmpty())
