@@ -7,6 +7,7 @@
 #include "core/dados/datasource.h"
 #include "core/relatorio/janela/visualizacao.h"
 #include "core/ui/comandosjanela.h"
+#include "core/ui/progressorotulo.h"
 #include "shell/framework/acoes.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
@@ -417,10 +418,7 @@ void TFEspelhoNovo::BtnConfirmarClick()
     escolha.lista = QVector<int>(funcionarios.begin(), funcionarios.end());
     escolha.marcados = escolha.lista;
     gerar(inicial, final, de, ate, chkVazio->isChecked(), chkIgnorar->isChecked(), QStringLiteral("Relatorio"), false,
-          escolha, [this](const QString &texto) {
-              lbStatus->setText(texto);
-              lbStatus->repaint();
-          });
+          escolha, ProgressoNoRotulo(lbStatus));
 }
 
 void RegistrarEspelho()

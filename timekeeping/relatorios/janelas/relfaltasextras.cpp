@@ -1,6 +1,7 @@
 #include "timekeeping/relatorios/janelas/relfaltasextras.h"
 
 #include "core/base/interacao.h"
+#include "core/ui/progressorotulo.h"
 #include "shell/framework/acoes.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,10 +87,5 @@ void TFRelFaltaExtra::Confirmar()
     DMRelatorios().NomeFormularioChamador = QStringLiteral("FRelFaltaExtra");
     gerar(d1, d2, de, ate, bh.chkVazio->isChecked(), chkIgnorar->isChecked(), QStringLiteral("FaltaExtra"),
           chExibirSomenteSaldo->isChecked(), EscolhaFuncionarios(),
-          [s = QPointer<QLabel>(lbStatus)](const QString &texto) {
-              if (s) {
-                  s->setText(texto);
-                  s->repaint();
-              }
-          });
+          ProgressoNoRotulo(lbStatus));
 }

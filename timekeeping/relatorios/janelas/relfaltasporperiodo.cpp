@@ -2,6 +2,7 @@
 
 #include "core/base/interacao.h"
 #include "core/dados/dataset.h"
+#include "core/ui/progressorotulo.h"
 #include "shell/framework/acoes.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -74,12 +74,7 @@ void TFRelFaltasporPeriodo::FormShow()
 
 std::function<void(const QString &)> TFRelFaltasporPeriodo::Progresso()
 {
-    return [s = QPointer<QLabel>(lblstatus)](const QString &texto) {
-        if (s) {
-            s->setText(texto);
-            s->repaint();
-        }
-    };
+    return ProgressoNoRotulo(lblstatus);
 }
 
 void TFRelFaltasporPeriodo::Confirmar()
