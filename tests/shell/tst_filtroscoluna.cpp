@@ -10,8 +10,10 @@
 #include "shell/janelas/pesquisapadrao.h"
 #include "shell/relatorios/editfiltroc.h"
 #include "shell/usuario/filtroboolean.h"
+#include "shell/usuario/filtrodouble.h"
 #include "shell/usuario/filtrointeger.h"
 #include "shell/usuario/filtrostring.h"
+#include "shell/usuario/funcoesmodulofiltro.h"
 #include "shell/usuario/registrarusuario.h"
 
 #include <QCheckBox>
@@ -61,6 +63,8 @@ private slots:
     void colunaDeForaDaConsulta();
     void numerosDigitados_data();
     void numerosDigitados();
+    void janelasNumericas_data();
+    void janelasNumericas();
     void editFiltro_data();
     void editFiltro();
     void paginaFiltroDaPesquisa();
@@ -188,6 +192,59 @@ void TstFiltrosColuna::numerosDigitados()
     QCOMPARE(i ? QVariant(*i) : QVariant(), inteiro);
     const auto d = DecimalDoTexto(texto);
     QCOMPARE(d ? QVariant(*d) : QVariant(), decimal);
+}
+
+// The whole-number and decimal windows: the keys each takes, the value each reads, and a
+// pasted text that is not a number kept out with the window still open.
+void TstFiltrosColuna::janelasNumericas_data()
+{
+    QTest::addColumn<bool>("decimal");
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("colado"); // set at once, as a paste would
+    QTest::addColumn<QVariant>("valor"); // none: refused
+    QTest::newRow("inteiro") << false << "12,5x" << QString() << QVariant(qlonglong(125));
+    QTest::newRow("decimal") << true << "12,5x" << QString() << QVariant(12.5);
+    QTest::newRow("decimal colado com ponto") << true << QString() << "0.25" << QVariant(0.25);
+    QTest::newRow("inteiro colado invalido") << false << QString() << "1 or 1=1" << QVariant();
+    QTest::newRow("decimal colado invalido") << true << QString() << "1,2,3" << QVariant();
+}
+
+void TstFiltrosColuna::janelasNumericas()
+{
+    QFETCH(bool, decimal);
+    QFETCH(QString, teclas);
+    QFETCH(QString, colado);
+    QFETCH(QVariant, valor);
+    PromptRecorder prompts;
+    auto preencher = [&](TFFiltroNumero *f) {
+        QVERIFY(f);
+        QCOMPARE(f->lbCampo->text(), QStringLiteral("Valor"));
+        f->cbOperador->setCurrentText("Maior");
+        if (colado.isEmpty())
+            QTest::keyClicks(f->edtCampo, teclas);
+        else
+            f->edtCampo->setText(colado);
+        QTest::keyClick(f, Qt::Key_F9);
+        if (f->isVisible()) // refused: the user gives up
+            QTest::keyClick(f, Qt::Key_F10);
+    };
+    std::optional<Usuario::TFiltroEscolhido> r;
+    if (decimal) {
+        NaJanelaModal<TFFiltroDouble>([&](TFFiltroDouble *f) { preencher(f); });
+        r = Usuario::ChamaFiltroDouble("valor", "Valor");
+    } else {
+        NaJanelaModal<TFFiltroInteger>([&](TFFiltroInteger *f) { preencher(f); });
+        r = Usuario::ChamaFiltroInteger("id", "Valor");
+    }
+    if (!valor.isValid()) {
+        QVERIFY(!r);
+        QCOMPARE(prompts.textos(), QStringList{"Informe um Número Válido!"});
+        return;
+    }
+    QVERIFY(r);
+    QCOMPARE(r->condicao.operador, TOperadorFiltro::Maior);
+    QCOMPARE(r->condicao.valor, valor);
+    QVERIFY(prompts.textos().isEmpty());
 }
 
 void TstFiltrosColuna::editFiltro_data()
