@@ -24,6 +24,8 @@
 // The records are read at the byte offsets of the library's layout, independently of the
 // program's own declarations.
 
+#include "../comum/roteiro.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,40 +47,13 @@ struct Resposta {
 std::map<std::string, std::deque<Resposta>> g_filas;
 std::string g_configura; // keeps the last configura reply alive for the caller
 
-std::vector<std::string> dividir(const std::string &linha, char sep)
-{
-    std::vector<std::string> partes;
-    size_t inicio = 0;
-    for (;;) {
-        const size_t p = linha.find(sep, inicio);
-        partes.push_back(linha.substr(inicio, p == std::string::npos ? std::string::npos : p - inicio));
-        if (p == std::string::npos)
-            return partes;
-        inicio = p + 1;
-    }
-}
-
 void carregarRoteiro()
 {
-    const char *caminho = std::getenv("PRX_AUTHOTELCOM_ROTEIRO");
-    if (!caminho || !*caminho)
-        return;
-    FILE *f = std::fopen(caminho, "rb");
-    if (!f)
+    const std::optional<std::vector<std::string>> linhas = roteiros::Ler("PRX_AUTHOTELCOM_ROTEIRO");
+    if (!linhas)
         return;
     g_filas.clear();
-    std::string texto;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        texto.append(buf, n);
-    std::fclose(f);
-    std::remove(caminho);
-    for (std::string linha : dividir(texto, '\n')) {
-        if (!linha.empty() && linha.back() == '\r')
-            linha.pop_back();
-        if (linha.empty() || linha[0] == '#')
-            continue;
+    for (const std::string &linha : *linhas) {
         const size_t p = linha.find('|');
         const std::string entrada = linha.substr(0, p);
         Resposta r;
@@ -86,7 +61,7 @@ void carregarRoteiro()
             if (entrada == "configura") {
                 r.resultado = linha.substr(p + 1);
             } else {
-                std::vector<std::string> partes = dividir(linha.substr(p + 1), '|');
+                std::vector<std::string> partes = roteiros::Dividir(linha.substr(p + 1), '|');
                 r.resultado = partes[0];
                 for (size_t i = 1; i < partes.size(); ++i) {
                     const size_t igual = partes[i].find('=');
@@ -277,7 +252,7 @@ EXPORTA uint32_t recebeMarcacoesTCP(void *marcacoes, int32_t ultimo, void *par, 
             const int k = std::atoi(nome.c_str() + 8);
             if (k < 0 || k > ultimo || k >= 10)
                 continue;
-            const std::vector<std::string> v = dividir(valor, ';');
+            const std::vector<std::string> v = roteiros::Dividir(valor, ';');
             if (v.size() != 7)
                 continue;
             unsigned char *s = m + 28 * k;

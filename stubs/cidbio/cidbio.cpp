@@ -22,6 +22,8 @@
 // FreeIDArray), with "|tipo-errado" when freed by the wrong function and "desconhecido" for a
 // pointer the library never handed out.
 
+#include "../comum/roteiro.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,41 +54,14 @@ int g_buffers = 0;
 enum class Tipo { Texto, Bytes, Ids };
 std::map<void *, std::pair<int, Tipo>> g_entregues;
 
-std::vector<std::string> dividir(const std::string &linha, char sep)
-{
-    std::vector<std::string> partes;
-    size_t inicio = 0;
-    for (;;) {
-        const size_t p = linha.find(sep, inicio);
-        partes.push_back(linha.substr(inicio, p == std::string::npos ? std::string::npos : p - inicio));
-        if (p == std::string::npos)
-            return partes;
-        inicio = p + 1;
-    }
-}
-
 void carregarRoteiro()
 {
-    const char *caminho = std::getenv("PRX_CIDBIO_ROTEIRO");
-    if (!caminho || !*caminho)
-        return;
-    FILE *f = std::fopen(caminho, "rb");
-    if (!f)
+    const std::optional<std::vector<std::string>> linhas = roteiros::Ler("PRX_CIDBIO_ROTEIRO");
+    if (!linhas)
         return;
     g_filas.clear();
-    std::string texto;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        texto.append(buf, n);
-    std::fclose(f);
-    std::remove(caminho);
-    for (std::string linha : dividir(texto, '\n')) {
-        if (!linha.empty() && linha.back() == '\r')
-            linha.pop_back();
-        if (linha.empty() || linha[0] == '#')
-            continue;
-        const std::vector<std::string> partes = dividir(linha, '|');
+    for (const std::string &linha : *linhas) {
+        const std::vector<std::string> partes = roteiros::Dividir(linha, '|');
         Resposta r;
         if (partes.size() > 1)
             r.resultado = std::atoi(partes[1].c_str());
@@ -348,7 +323,7 @@ EXPORTA int CIDBIO_GetTemplateIDs(int64_t **ids, int *quantos)
     std::string parte = "(nulo)";
     if (dados != "(nulo)") {
         if (r.campos.count("ids")) {
-            for (const std::string &s : dividir(dados, ','))
+            for (const std::string &s : roteiros::Dividir(dados, ','))
                 if (!s.empty())
                     lista.push_back(std::strtoll(s.c_str(), nullptr, 10));
         } else {
