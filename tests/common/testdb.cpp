@@ -1,12 +1,8 @@
 #include "core/dados/conexao.h"
 #include "testdb.h"
+#include "bancoteste.h"
 
-#include <QAtomicInt>
-#include <QCoreApplication>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
-#include <QRegularExpression>
 
 QString TestDatabase::host() { return qEnvironmentVariable("PRX_TEST_PGHOST"); }
 int TestDatabase::porta() { return qEnvironmentVariableIntValue("PRX_TEST_PGPORT"); }
@@ -37,45 +33,17 @@ static QSqlDatabase abrir(const QString &conexao, const QString &banco, QString 
 
 bool TestDatabase::executarAdmin(const QString &sql, QString *erro)
 {
-    const QString nome = QStringLiteral("prx_admin_") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = false;
-    {
-        QString e;
-        QSqlDatabase db = abrir(nome, QStringLiteral("postgres"), &e);
-        if (db.isOpen()) {
-            QSqlQuery q(db);
-            ok = q.exec(sql);
-            if (!ok)
-                e = q.lastError().text();
-        }
-        if (erro)
-            *erro = e;
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return ok;
+    return bancoteste::ExecutarAdmin(abrir, QStringLiteral("prx_admin_"), QStringLiteral("postgres"), sql, erro);
 }
 
 TestDatabase::TestDatabase()
 {
     if (!disponivel())
         return;
-    static QAtomicInt contador;
-    m_nome = QStringLiteral("t_%1_%2_%3")
-                 .arg(QCoreApplication::applicationName().toLower().remove(QRegularExpression(QStringLiteral("[^a-z0-9]"))).left(30))
-                 .arg(QCoreApplication::applicationPid())
-                 .arg(contador.fetchAndAddRelaxed(1));
-    QString erro;
-    executarAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_nome));
-    if (!executarAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_nome), &erro)) {
-        qWarning("CREATE DATABASE %s: %s", qPrintable(m_nome), qPrintable(erro));
-        return;
-    }
+    m_nome = bancoteste::NomeNovo();
     m_conexao = QStringLiteral("prx_test_") + m_nome;
-    QSqlDatabase db = abrir(m_conexao, m_nome, &erro);
-    m_ok = db.isOpen();
-    if (!m_ok)
-        qWarning("open %s: %s", qPrintable(m_nome), qPrintable(erro));
+    m_ok = bancoteste::Criar(executarAdmin, abrir, m_nome,
+                             QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'"), m_conexao);
 }
 
 QSqlDatabase TestDatabase::abrirOutraConexao(const QString &nomeConexao) const
@@ -87,17 +55,6 @@ TestDatabase::~TestDatabase()
 {
     if (m_nome.isEmpty())
         return;
-    const QStringList conexoes = QSqlDatabase::connectionNames();
-    for (const QString &c : conexoes) {
-        bool nossa = false;
-        {
-            QSqlDatabase db = QSqlDatabase::database(c, false);
-            nossa = db.databaseName() == m_nome;
-            if (nossa)
-                db.close();
-        }
-        if (nossa)
-            QSqlDatabase::removeDatabase(c);
-    }
+    bancoteste::FecharConexoes(m_nome);
     executarAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nome));
 }

@@ -1,11 +1,7 @@
 #include "testdbmy.h"
+#include "bancoteste.h"
 
-#include <QAtomicInt>
-#include <QCoreApplication>
-#include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
 
 namespace {
 
@@ -46,62 +42,24 @@ QString TestDatabaseMy::motivoIndisponivel()
 
 bool TestDatabaseMy::executarAdmin(const QString &sql, QString *erro)
 {
-    const QString nome = QStringLiteral("prx_myadmin_") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = false;
-    {
-        QString e;
-        QSqlDatabase db = abrir(nome, QString(), &e);
-        if (db.isOpen()) {
-            QSqlQuery q(db);
-            ok = q.exec(sql);
-            if (!ok)
-                e = q.lastError().text();
-        }
-        if (erro)
-            *erro = e;
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return ok;
+    return bancoteste::ExecutarAdmin(abrir, QStringLiteral("prx_myadmin_"), QString(), sql, erro);
 }
 
 TestDatabaseMy::TestDatabaseMy()
 {
     if (!disponivel())
         return;
-    static QAtomicInt contador;
-    m_nome = QStringLiteral("t_%1_%2_%3")
-                 .arg(QCoreApplication::applicationName().toLower().remove(QRegularExpression(QStringLiteral("[^a-z0-9]"))).left(30))
-                 .arg(QCoreApplication::applicationPid())
-                 .arg(contador.fetchAndAddRelaxed(1));
-    QString erro;
-    executarAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_nome));
-    if (!executarAdmin(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(m_nome), &erro)) {
-        qWarning("CREATE DATABASE %s: %s", qPrintable(m_nome), qPrintable(erro));
-        return;
-    }
+    m_nome = bancoteste::NomeNovo();
     m_conexao = QStringLiteral("prx_testmy_") + m_nome;
-    QSqlDatabase db = abrir(m_conexao, m_nome, &erro);
-    m_ok = db.isOpen();
-    if (!m_ok)
-        qWarning("open %s: %s", qPrintable(m_nome), qPrintable(erro));
+    m_ok = bancoteste::Criar(executarAdmin, abrir, m_nome,
+                             QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"),
+                             m_conexao);
 }
 
 TestDatabaseMy::~TestDatabaseMy()
 {
     if (m_nome.isEmpty())
         return;
-    const QStringList conexoes = QSqlDatabase::connectionNames();
-    for (const QString &c : conexoes) {
-        bool nossa = false;
-        {
-            QSqlDatabase db = QSqlDatabase::database(c, false);
-            nossa = db.driverName() == QLatin1String("QMYSQL") && db.databaseName() == m_nome;
-            if (nossa)
-                db.close();
-        }
-        if (nossa)
-            QSqlDatabase::removeDatabase(c);
-    }
+    bancoteste::FecharConexoes(m_nome, QStringLiteral("QMYSQL"));
     executarAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_nome));
 }
