@@ -339,6 +339,14 @@ private Q_SLOTS:
         QCOMPARE(Quantos(d, totais ? "HNormais" : "frxdbRelFaltasExtrashorastotais"), 0);
         QCOMPARE(Primeiro(d, "bhtotal"), QStringLiteral("01:30"));
         QCOMPARE(Primeiro(d, "periodo"), QStringLiteral("Período: 01/03/2024 a 31/03/2024\nBanco de horas: 01/01/2024 a 29/02/2024"));
+        // The long title is whole, on the box's one line.
+        const rel::ItemPagina *titulo = d.item(0, "titulo");
+        QVERIFY(titulo);
+        QCOMPARE(titulo->linhas.size(), 1);
+        QString linha;
+        for (const rel::TrechoPosicionado &p : titulo->linhas[0].trechos)
+            linha += p.texto;
+        QCOMPARE(linha.trimmed(), QStringLiteral("FALTAS, EXTRAS E BANCO DE HORAS"));
         // Only the employees the run processed.
         const rel::Documento ambos = PrepararFaltaExtra(m_banco.db(), m_ini, m_fim, {m_maria, m_joao}, o);
         QCOMPARE(Quantos(ambos, "nome"), 2);

@@ -3,6 +3,7 @@
 #include "core/base/erros.h"
 #include "core/dados/dataset.h"
 #include "core/dados/tiposcampo.h"
+#include "core/relatorio/texto.h"
 #include "timekeeping/engine/somahoras.h"
 
 #include <QSqlError>
@@ -65,6 +66,9 @@ void BlocoEmitente(Banda &b, double y, double largura, const QString &titulo, co
     Caixa &t = b.Texto(largura - direita + 4, y + 6, direita - 8, 24, titulo);
     t.fonte.tamanho = 13;
     t.fonte.negrito = true;
+    // The box holds one line: a long title gets a smaller font rather than losing its end.
+    while (t.fonte.tamanho > 8 && LarguraTexto(t.fonte, 0, titulo) > t.largura - 2 * MargemTextoX)
+        t.fonte.tamanho -= 0.5;
     t.alinhamento = Alinhamento::Centro;
     t.nome = QStringLiteral("titulo");
     Caixa &s = b.Texto(largura - direita + 4, y + 32, direita - 8, 24, subtitulo);
