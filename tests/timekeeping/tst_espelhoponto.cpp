@@ -347,6 +347,10 @@ private Q_SLOTS:
         for (const rel::TrechoPosicionado &p : titulo->linhas[0].trechos)
             linha += p.texto;
         QCOMPARE(linha.trimmed(), QStringLiteral("FALTAS, EXTRAS E BANCO DE HORAS"));
+        // So are the column headings.
+        for (const rel::ItemPagina &i : d.pagina(0).itens)
+            if (i.tipo == rel::ItemPagina::Texto && i.texto.startsWith(QStringLiteral("Ajuste B.")))
+                QVERIFY2(!i.recortar, qPrintable(i.texto));
         // Only the employees the run processed.
         const rel::Documento ambos = PrepararFaltaExtra(m_banco.db(), m_ini, m_fim, {m_maria, m_joao}, o);
         QCOMPARE(Quantos(ambos, "nome"), 2);

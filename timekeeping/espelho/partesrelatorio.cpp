@@ -66,14 +66,18 @@ void BlocoEmitente(Banda &b, double y, double largura, const QString &titulo, co
     Caixa &t = b.Texto(largura - direita + 4, y + 6, direita - 8, 24, titulo);
     t.fonte.tamanho = 13;
     t.fonte.negrito = true;
-    // The box holds one line: a long title gets a smaller font rather than losing its end.
-    while (t.fonte.tamanho > 8 && LarguraTexto(t.fonte, 0, titulo) > t.largura - 2 * MargemTextoX)
-        t.fonte.tamanho -= 0.5;
+    CaberNaLinha(t, 8);
     t.alinhamento = Alinhamento::Centro;
     t.nome = QStringLiteral("titulo");
     Caixa &s = b.Texto(largura - direita + 4, y + 32, direita - 8, 24, subtitulo);
     s.alinhamento = Alinhamento::Centro;
     s.nome = QStringLiteral("periodo");
+}
+
+void CaberNaLinha(Caixa &c, double minimo)
+{
+    while (c.fonte.tamanho > minimo && LarguraTexto(c.fonte, 0, c.texto) > c.largura - 2 * MargemTextoX)
+        c.fonte.tamanho -= 0.5;
 }
 
 void RodapePadrao(Relatorio &r)

@@ -26,6 +26,10 @@ std::shared_ptr<rel::FonteLinhas> FonteEmitente(const QSqlDatabase &db);
 // The employer's block with the report title on its right (height 62), in band b from y.
 void BlocoEmitente(rel::Banda &b, double y, double largura, const QString &titulo, const QString &subtitulo);
 
+// A box of one line whose fixed text is too wide for it gets a smaller font (down to minimo
+// points) rather than losing its end.
+void CaberNaLinha(rel::Caixa &c, double minimo = 6);
+
 // "Emitido em ... " on the left and "Página n de m" on the right of every page.
 void RodapePadrao(rel::Relatorio &r);
 

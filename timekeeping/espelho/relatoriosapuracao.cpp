@@ -49,6 +49,7 @@ void MontarColunas(Relatorio &r, QVector<Coluna> colunas)
         t.fonte.tamanho = 8;
         t.alinhamento = c.alinhamento;
         t.quebraLinha = false;
+        CaberNaLinha(t);
         if (x > 0)
             cd.Linha(x, 0, x, 20, 0.5);
         Caixa &v = d.Texto(x, 0, c.largura, 16, c.texto);
