@@ -4,9 +4,14 @@
 #include "core/ui/arquivos.h"
 #include "core/base/funcoesuteis.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
 
 QImage CarregarImagemArquivo(const QString &Arquivo)
 {
@@ -70,4 +75,16 @@ bool LocalizaImagem(QByteArray &Campo)
 void LimpaImagem(QByteArray &Campo)
 {
     Campo.clear();
+}
+
+QPixmap ImagemMarcador(bool marcado, int lado, const QWidget *w)
+{
+    QPixmap p(lado, lado);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    QStyleOptionButton o;
+    o.rect = QRect(0, 0, lado, lado);
+    o.state = QStyle::State_Enabled | (marcado ? QStyle::State_On : QStyle::State_Off);
+    (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &pintor, w);
+    return p;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 
 // The picture of a file, read by its extension (case ignored): ".jpg"/".jpeg" as JPEG,
@@ -21,3 +22,9 @@ bool LocalizaImagem(QByteArray &Campo);
 
 // Empties the picture.
 void LimpaImagem(QByteArray &Campo);
+
+class QWidget;
+
+// A check box as the style draws it (lado × lado pixels), checked or not: the pictures of a
+// grid's marker column. The style is the widget's when one is given, else the application's.
+QPixmap ImagemMarcador(bool marcado, int lado = 16, const QWidget *w = nullptr);

@@ -1,6 +1,7 @@
 #include "shell/relatorios/cadastrorelatorio.h"
 
 #include "core/ui/comandosjanela.h"
+#include "core/ui/imagens.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
 #include "shell/framework/fabricacampos.h"
@@ -9,33 +10,17 @@
 #include "shell/relatorios/funcoesmodulorelatorio.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
-#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-// The picture of a check box, checked or not, for the marker column.
-QPixmap imagemMarcador(bool marcado)
-{
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter pintor(&p);
-    QStyleOptionButton o;
-    o.rect = QRect(0, 0, 16, 16);
-    o.state = QStyle::State_Enabled | (marcado ? QStyle::State_On : QStyle::State_Off);
-    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &pintor);
-    return p;
-}
 
 QToolButton *botao(QWidget *pai, const QString &nome, const QString &texto, const QString &dica)
 {
@@ -112,8 +97,8 @@ TFCadastroRelatorio::TFCadastroRelatorio(TModuloRelatorio &modulo, QWidget *pare
     DGCampos->_10UsaCampoMarcador = true;
     DGCampos->_11CampoMarcador = QStringLiteral("visivel");
     DGCampos->_11ApplyAposMarcador = true;
-    DGCampos->_12ImgTrue = imagemMarcador(true);
-    DGCampos->_13ImgFalse = imagemMarcador(false);
+    DGCampos->_12ImgTrue = ImagemMarcador(true);
+    DGCampos->_13ImgFalse = ImagemMarcador(false);
     hc->addWidget(DGCampos, 1);
     auto *lado = new QVBoxLayout;
     hc->addLayout(lado);

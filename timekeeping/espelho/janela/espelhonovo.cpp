@@ -7,6 +7,7 @@
 #include "core/dados/datasource.h"
 #include "core/relatorio/janela/visualizacao.h"
 #include "core/ui/comandosjanela.h"
+#include "core/ui/imagens.h"
 #include "core/ui/progressorotulo.h"
 #include "shell/framework/acoes.h"
 #include "shell/framework/controles.h"
@@ -24,10 +25,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,19 +34,6 @@ namespace {
 const QString kModulo = QStringLiteral("Espelho de Pontos");
 const QString kFormato = QStringLiteral("dd/MM/yyyy");
 const QString kListaIdentificacao = QStringLiteral("cFuncoesModuloREP_Identificacao.Lista");
-
-// The marker column's pictures: a check box as the style draws it.
-QPixmap ImagemMarcador(QWidget *w, bool marcado)
-{
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter pintor(&p);
-    QStyleOptionButton o;
-    o.rect = QRect(0, 0, 16, 16);
-    o.state = QStyle::State_Enabled | (marcado ? QStyle::State_On : QStyle::State_Off);
-    w->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &pintor, w);
-    return p;
-}
 
 TDBDateEditC *CampoData(QWidget *pai, const QString &nome)
 {
@@ -126,8 +112,8 @@ TFEspelhoNovo::TFEspelhoNovo(DataSource *lista, QWidget *parent)
                               TColumn{QStringLiteral("marcado"), QStringLiteral("Selecionado"), 80}});
     DGListaCampo->_10UsaCampoMarcador = true;
     DGListaCampo->_11CampoMarcador = QStringLiteral("marcado");
-    DGListaCampo->_12ImgTrue = ImagemMarcador(this, true);
-    DGListaCampo->_13ImgFalse = ImagemMarcador(this, false);
+    DGListaCampo->_12ImgTrue = ImagemMarcador(true, 16, this);
+    DGListaCampo->_13ImgFalse = ImagemMarcador(false, 16, this);
     DGListaCampo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DGListaCampo->setDataSource(m_fonte);
     pilha->addWidget(DGListaCampo, 1);

@@ -5,21 +5,18 @@
 #include "core/dados/dataset.h"
 #include "core/dados/datasource.h"
 #include "core/relatorio/relatorio.h"
+#include "core/ui/imagens.h"
 #include "shell/framework/dbgridc.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 #include "timekeeping/relatorios/janelas/lancadores.h"
 #include "timekeeping/relatorios/relatoriosponto.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 QLineEdit *CriarEditData(QWidget *pai, const char *nome)
@@ -41,18 +38,6 @@ QDate LerEditData(const QLineEdit *edit)
 void EscreverEditData(QLineEdit *edit, const QDate &data)
 {
     edit->setText(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-}
-
-QPixmap ImagemMarcador(bool marcado)
-{
-    QPixmap p(14, 14);
-    p.fill(Qt::transparent);
-    QPainter pintor(&p);
-    QStyleOptionButton o;
-    o.rect = QRect(0, 0, 14, 14);
-    o.state = QStyle::State_Enabled | (marcado ? QStyle::State_On : QStyle::State_Off);
-    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &pintor);
-    return p;
 }
 
 TFRelatorioPonto::TFRelatorioPonto(const QString &nome, const QString &titulo, QWidget *parent)
@@ -94,8 +79,8 @@ TDBGridC *TFRelatorioPonto::CriarGradeMarcador(QWidget *pai, DataSource *fonte, 
     grade->setObjectName(QStringLiteral("DGListaCampo"));
     grade->_10UsaCampoMarcador = true;
     grade->_11CampoMarcador = marcador;
-    grade->_12ImgTrue = ImagemMarcador(true);
-    grade->_13ImgFalse = ImagemMarcador(false);
+    grade->_12ImgTrue = ImagemMarcador(true, 14);
+    grade->_13ImgFalse = ImagemMarcador(false, 14);
     grade->setColumns({{campo, titulo, 300}, {marcador, QStringLiteral("Selecionado"), 80}});
     grade->setDataSource(fonte);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -24,9 +24,6 @@ QLineEdit *CriarEditData(QWidget *pai, const char *nome);
 QDate LerEditData(const QLineEdit *edit);
 void EscreverEditData(QLineEdit *edit, const QDate &data);
 
-// The pictures of a ticked and a clear marker cell.
-QPixmap ImagemMarcador(bool marcado);
-
 // The base of the time-keeping report windows: a tool window centred on the screen with a
 // body the window fills, the employee pick list (search, "Selecionar Todos", grid) and the
 // button bar; F9 confirms, F10 cancels, F8 leaves.
