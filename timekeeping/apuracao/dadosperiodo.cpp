@@ -9,11 +9,6 @@
 
 namespace {
 
-void Executar(QSqlQuery &q)
-{
-    ExecutarConsulta(q);
-}
-
 std::unique_ptr<QSqlQuery> Preparar(const QSqlDatabase &db, const QString &sql)
 {
     auto q = std::make_unique<QSqlQuery>(db);
@@ -66,28 +61,23 @@ void TCadastrosApuracao::Carregar(const QSqlDatabase &db)
     horarios.clear();
     parametros.clear();
     feriados.clear();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select * from rephorario")))
-        throw ErroPrx(q.lastError().text());
-    while (q.next()) {
-        THorario h = LerHorario(q.record());
-        horarios.insert(h.codrephorario, h);
+    QSqlQuery h = ExecutarConsulta(db, QStringLiteral("select * from rephorario"));
+    while (h.next()) {
+        const THorario horario = LerHorario(h.record());
+        horarios.insert(horario.codrephorario, horario);
     }
-    if (!q.exec(QStringLiteral("select * from repparametros")))
-        throw ErroPrx(q.lastError().text());
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        TParametros p = LerParametros(r);
-        utilizardatainicialbh.insert(p.codrepparametros, r.value(QStringLiteral("utilizardatainicialbh")).toBool());
-        naoexibirdesconsiderados.insert(p.codrepparametros,
+    QSqlQuery p = ExecutarConsulta(db, QStringLiteral("select * from repparametros"));
+    while (p.next()) {
+        const QSqlRecord r = p.record();
+        const TParametros par = LerParametros(r);
+        utilizardatainicialbh.insert(par.codrepparametros, r.value(QStringLiteral("utilizardatainicialbh")).toBool());
+        naoexibirdesconsiderados.insert(par.codrepparametros,
                                         r.value(QStringLiteral("naoexibirdesconsiderados")).toBool());
-        parametros.insert(p.codrepparametros, p);
+        parametros.insert(par.codrepparametros, par);
     }
-    if (!q.exec(QStringLiteral("select dia, mes, ano, descricao from repferiado order by codrepferiado")))
-        throw ErroPrx(q.lastError().text());
-    while (q.next())
-        feriados.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString()});
+    QSqlQuery f = ExecutarConsulta(db, QStringLiteral("select dia, mes, ano, descricao from repferiado order by codrepferiado"));
+    while (f.next())
+        feriados.append({f.value(0).toInt(), f.value(1).toInt(), f.value(2).toInt(), f.value(3).toString()});
 }
 
 const THorario *TCadastrosApuracao::Horario(int codigo) const
@@ -208,7 +198,7 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
 std::optional<TFuncionarioApuracao> TLeitorPeriodo::Funcionario(int codigo)
 {
     qFuncionario->bindValue(0, codigo);
-    Executar(*qFuncionario);
+    ExecutarConsulta(*qFuncionario);
     if (!qFuncionario->next())
         return std::nullopt;
     const QSqlQuery &q = *qFuncionario;
@@ -241,13 +231,13 @@ TDadosPeriodo TLeitorPeriodo::Ler(const TFuncionarioApuracao &f, const QDate &in
         q.bindValue(0, cod);
         q.bindValue(1, a);
         q.bindValue(2, b);
-        Executar(q);
+        ExecutarConsulta(q);
     };
 
     qVigencia->bindValue(0, cod);
     qVigencia->bindValue(1, fim);
     qVigencia->bindValue(2, antes);
-    Executar(*qVigencia);
+    ExecutarConsulta(*qVigencia);
     while (qVigencia->next())
         d.vigencias.append({qVigencia->value(0).toDate(), qVigencia->value(1).toDate(), qVigencia->value(2).toInt(),
                             qVigencia->value(3).toInt()});
@@ -260,7 +250,7 @@ TDadosPeriodo TLeitorPeriodo::Ler(const TFuncionarioApuracao &f, const QDate &in
     qPontos->bindValue(3, pis.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(pis));
     qPontos->bindValue(4, inicio);
     qPontos->bindValue(5, fim.addDays(1));
-    Executar(*qPontos);
+    ExecutarConsulta(*qPontos);
     while (qPontos->next()) {
         const QDate dm = qPontos->value(0).toDate();
         const QString hora = qPontos->value(1).toString().trimmed();
@@ -275,7 +265,7 @@ TDadosPeriodo TLeitorPeriodo::Ler(const TFuncionarioApuracao &f, const QDate &in
     qJustificativa->bindValue(0, cod);
     qJustificativa->bindValue(1, fim);
     qJustificativa->bindValue(2, inicio);
-    Executar(*qJustificativa);
+    ExecutarConsulta(*qJustificativa);
     while (qJustificativa->next()) {
         const QSqlQuery &q = *qJustificativa;
         TJustificativa j;

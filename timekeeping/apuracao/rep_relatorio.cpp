@@ -24,11 +24,6 @@ constexpr qint64 ChaveTravaApuracao = 0x50525845'41505552LL;
 
 const QString Zero = QStringLiteral("00:00");
 
-void Executar(QSqlQuery &q)
-{
-    ExecutarConsulta(q);
-}
-
 // Credits minus debits of the rows a query read as (value, operation).
 QString SomaDaConsulta(QSqlQuery &q)
 {
@@ -142,14 +137,12 @@ void ApagarDias(const QSqlDatabase &db, const QString &tabela, int codigo, const
 {
     if (dias.isEmpty())
         return;
-    QSqlQuery q(db);
     const QString marcas = QStringList(dias.size(), QStringLiteral("?")).join(u',');
-    if (!q.prepare(QStringLiteral("delete from %1 where codrepfuncionario = ? and data in (%2)").arg(tabela, marcas)))
-        throw ErroPrx(q.lastError().text());
-    q.addBindValue(codigo);
+    QVariantList valores{codigo};
     for (const QDate &d : dias)
-        q.addBindValue(d);
-    Executar(q);
+        valores << d;
+    ExecutarConsulta(db, QStringLiteral("delete from %1 where codrepfuncionario = ? and data in (%2)").arg(tabela, marcas),
+                     valores);
 }
 
 QString DataBR(const QDate &d)
@@ -237,26 +230,21 @@ QString TREP_Relatorio::SaldoAnteriorBH(bool UtilizaBH, const QDate &Inicial, co
         return Zero;
     bool desdeInicial = false;
     {
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("select coalesce(p.utilizardatainicialbh, false) from repfuncionario f "
-                                 "join repparametros p on p.codrepparametros = f.codrepparametros "
-                                 "where f.codrepfuncionario = ?"));
-        q.addBindValue(codfuncionario);
-        Executar(q);
+        QSqlQuery q = ExecutarConsulta(db(),
+                                       QStringLiteral("select coalesce(p.utilizardatainicialbh, false) from repfuncionario f "
+                                                      "join repparametros p on p.codrepparametros = f.codrepparametros "
+                                                      "where f.codrepfuncionario = ?"),
+                                       {codfuncionario});
         desdeInicial = q.next() && q.value(0).toBool();
     }
     // Without an initial date every row before the period counts, never the period's own.
     QDate ate = dtpInicial.isValid() ? dtpInicial.addDays(-1) : Final;
     if (desdeInicial && Final.isValid() && Final < ate)
         ate = Final;
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("select saldohora, operacao from repbancodehoras where codrepfuncionario = ? "
-                             "and data <= ? and (? or data >= ?)"));
-    q.addBindValue(codfuncionario);
-    q.addBindValue(ate);
-    q.addBindValue(!desdeInicial);
-    q.addBindValue(Inicial.isValid() ? Inicial : QDate(1900, 1, 1));
-    Executar(q);
+    QSqlQuery q = ExecutarConsulta(db(),
+                                   QStringLiteral("select saldohora, operacao from repbancodehoras where codrepfuncionario = ? "
+                                                  "and data <= ? and (? or data >= ?)"),
+                                   {codfuncionario, ate, !desdeInicial, Inicial.isValid() ? Inicial : QDate(1900, 1, 1)});
     QVector<TLinhaBancoHoras> linhas;
     while (q.next()) {
         TLinhaBancoHoras b;
@@ -270,51 +258,41 @@ QString TREP_Relatorio::SaldoAnteriorBH(bool UtilizaBH, const QDate &Inicial, co
 
 QString TREP_Relatorio::SomarAcertoFolha(int codfuncionario, const QDate &d1, const QDate &d2)
 {
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("select saldohora, operacao from repbancodehoras where codrepfuncionario = ? "
-                             "and data between ? and ? and not coalesce(justificado, false) "
-                             "and coalesce(acertofolhapagamento, false)"));
-    q.addBindValue(codfuncionario);
-    q.addBindValue(d1);
-    q.addBindValue(d2);
-    Executar(q);
+    QSqlQuery q = ExecutarConsulta(db(),
+                                   QStringLiteral("select saldohora, operacao from repbancodehoras where codrepfuncionario = ? "
+                                                  "and data between ? and ? and not coalesce(justificado, false) "
+                                                  "and coalesce(acertofolhapagamento, false)"),
+                                   {codfuncionario, d1, d2});
     return SomaDaConsulta(q);
 }
 
 void TREP_Relatorio::salvasaldohora(int codrepfuncionario, const QString &saldoacumulado, const QDate &datasaldo)
 {
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("update repsaldodehoras set saldoacumulado = ? where codrepfuncionario = ? and datasaldo = ?"));
-    q.addBindValue(saldoacumulado);
-    q.addBindValue(codrepfuncionario);
-    q.addBindValue(datasaldo);
-    Executar(q);
+    const QSqlQuery q = ExecutarConsulta(
+        db(), QStringLiteral("update repsaldodehoras set saldoacumulado = ? where codrepfuncionario = ? and datasaldo = ?"),
+        {saldoacumulado, codrepfuncionario, datasaldo});
     if (q.numRowsAffected() > 0)
         return;
-    q.prepare(QStringLiteral("insert into repsaldodehoras (codrepfuncionario, saldoacumulado, datasaldo) values (?, ?, ?)"));
-    q.addBindValue(codrepfuncionario);
-    q.addBindValue(saldoacumulado);
-    q.addBindValue(datasaldo);
-    Executar(q);
+    ExecutarConsulta(db(),
+                     QStringLiteral("insert into repsaldodehoras (codrepfuncionario, saldoacumulado, datasaldo) values (?, ?, ?)"),
+                     {codrepfuncionario, saldoacumulado, datasaldo});
 }
 
 QString TREP_Relatorio::SaldoExtraAcumulado(int codfuncionario, bool saldobh, const QDate &dtpInicial)
 {
     if (saldobh)
         return Zero;
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("select coalesce(p.usarextraacumulado, false) from repfuncionario f "
-                             "join repparametros p on p.codrepparametros = f.codrepparametros "
-                             "where f.codrepfuncionario = ?"));
-    q.addBindValue(codfuncionario);
-    Executar(q);
+    QSqlQuery q = ExecutarConsulta(db(),
+                                   QStringLiteral("select coalesce(p.usarextraacumulado, false) from repfuncionario f "
+                                                  "join repparametros p on p.codrepparametros = f.codrepparametros "
+                                                  "where f.codrepfuncionario = ?"),
+                                   {codfuncionario});
     if (!q.next() || !q.value(0).toBool())
         return Zero;
-    q.prepare(QStringLiteral("select valor, operacao from repextraacumulado where codrepfuncionario = ? and data < ?"));
-    q.addBindValue(codfuncionario);
-    q.addBindValue(dtpInicial);
-    Executar(q);
-    return SomaDaConsulta(q);
+    QSqlQuery valores = ExecutarConsulta(
+        db(), QStringLiteral("select valor, operacao from repextraacumulado where codrepfuncionario = ? and data < ?"),
+        {codfuncionario, dtpInicial});
+    return SomaDaConsulta(valores);
 }
 
 void TREP_Relatorio::GravarExtraAcumulado(const QString &operacao, const QString &valor, int codfuncionario,
@@ -323,30 +301,22 @@ void TREP_Relatorio::GravarExtraAcumulado(const QString &operacao, const QString
     if (valor == Zero || valor == QLatin1String("00:00:00"))
         return;
     const QString texto = MinutosParaTexto(SomaHorasMinutos(valor));
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("update repextraacumulado set operacao = ?, valor = ? where codrepfuncionario = ? and data = ?"));
-    q.addBindValue(operacao);
-    q.addBindValue(texto);
-    q.addBindValue(codfuncionario);
-    q.addBindValue(data);
-    Executar(q);
+    const QSqlQuery q = ExecutarConsulta(
+        db(), QStringLiteral("update repextraacumulado set operacao = ?, valor = ? where codrepfuncionario = ? and data = ?"),
+        {operacao, texto, codfuncionario, data});
     if (q.numRowsAffected() > 0)
         return;
-    q.prepare(QStringLiteral("insert into repextraacumulado (operacao, valor, codrepfuncionario, data) values (?, ?, ?, ?)"));
-    q.addBindValue(operacao);
-    q.addBindValue(texto);
-    q.addBindValue(codfuncionario);
-    q.addBindValue(data);
-    Executar(q);
+    ExecutarConsulta(db(),
+                     QStringLiteral("insert into repextraacumulado (operacao, valor, codrepfuncionario, data) values (?, ?, ?, ?)"),
+                     {operacao, texto, codfuncionario, data});
 }
 
 QVector<int> TREP_Relatorio::EscolherFuncionarios(const QString &tipo, const TEscolhaFuncionarios &escolha)
 {
     QVector<int> lista = escolha.lista;
     if (lista.isEmpty()) {
-        QSqlQuery q(db());
-        if (!q.exec(QStringLiteral("select codrepfuncionario from repfuncionario order by nome, codrepfuncionario")))
-            throw ErroPrx(q.lastError().text());
+        QSqlQuery q = ExecutarConsulta(db(), QStringLiteral("select codrepfuncionario from repfuncionario "
+                                                            "order by nome, codrepfuncionario"));
         while (q.next())
             lista.append(q.value(0).toInt());
     }
@@ -372,10 +342,7 @@ public:
     explicit TravaApuracao(const QSqlDatabase &db)
         : m_db(db)
     {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("select pg_try_advisory_lock(?)"));
-        q.addBindValue(ChaveTravaApuracao);
-        Executar(q);
+        QSqlQuery q = ExecutarConsulta(m_db, QStringLiteral("select pg_try_advisory_lock(?)"), {ChaveTravaApuracao});
         m_obtida = q.next() && q.value(0).toBool();
     }
     ~TravaApuracao()
@@ -452,12 +419,11 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
             QString saldoAnterior;
             bool temSaldoGuardado = false;
             if (parProprio.utilizarsaldobancodehorasfinal) {
-                QSqlQuery q(banco);
-                q.prepare(QStringLiteral("select saldoacumulado from repsaldodehoras where codrepfuncionario = ? "
-                                         "and datasaldo = ? order by codrepsaldodehoras limit 1"));
-                q.addBindValue(codigo);
-                q.addBindValue(pedido.dtpInicial.addDays(-1));
-                Executar(q);
+                QSqlQuery q = ExecutarConsulta(banco,
+                                               QStringLiteral("select saldoacumulado from repsaldodehoras where "
+                                                              "codrepfuncionario = ? and datasaldo = ? "
+                                                              "order by codrepsaldodehoras limit 1"),
+                                               {codigo, pedido.dtpInicial.addDays(-1)});
                 if (q.next()) {
                     temSaldoGuardado = true;
                     saldoAnterior = q.value(0).toString();
@@ -470,13 +436,10 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
 
             Transacao transacao(banco);
             if (pedido.IgnorarDadosSalvos) {
-                QSqlQuery q(banco);
-                q.prepare(QStringLiteral("update reprelapuracaoponto set extraunico = null, faltaunica = null, fa = null, "
-                                         "ex = null where codrepfuncionario = ? and data between ? and ?"));
-                q.addBindValue(codigo);
-                q.addBindValue(pedido.dtpInicial);
-                q.addBindValue(pedido.dtpFinal);
-                Executar(q);
+                ExecutarConsulta(banco,
+                                 QStringLiteral("update reprelapuracaoponto set extraunico = null, faltaunica = null, "
+                                                "fa = null, ex = null where codrepfuncionario = ? and data between ? and ?"),
+                                 {codigo, pedido.dtpInicial, pedido.dtpFinal});
                 for (auto it = dados.gravadas.begin(); it != dados.gravadas.end(); ++it)
                     if (it.key() >= pedido.dtpInicial)
                         it->fa.clear();
@@ -656,7 +619,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                     regravar->bindValue(1, b.operacao);
                     regravar->bindValue(2, b.motivo ? QVariant(*b.motivo) : QVariant(QMetaType(QMetaType::QString)));
                     regravar->bindValue(3, b.codrepbancodehoras);
-                    Executar(*regravar);
+                    ExecutarConsulta(*regravar);
                 } else {
                     if (!zerar) {
                         zerar.emplace(banco);
@@ -664,7 +627,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                                                       "where codrepbancodehoras = ?"));
                     }
                     zerar->bindValue(0, b.codrepbancodehoras);
-                    Executar(*zerar);
+                    ExecutarConsulta(*zerar);
                 }
             }
             InserirLinhasJson(banco, QStringLiteral("repbancodehoras"),
@@ -706,29 +669,30 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
             const TTotaisPeriodo t = FecharPeriodo(acc, *parFinal, fechamento);
 
             if (ultimaLinha.isValid()) {
-                QSqlQuery q(banco);
-                q.prepare(QStringLiteral(
-                    "update reprelapuracaoponto set bancodehoras = ?, attotal = ?, entotal = ?, bhtotal = ?, "
-                    "chtotal = ?, extotal = ?, fatotal = ?, httotal = ?, hntotal = ?, exmaisen = ?, hnmaisht = ?, "
-                    "dsrtotal = ?, totalmaisdsr = ?, bhperiodo = coalesce(?, bhperiodo), "
-                    "acertofolhapagamento = coalesce(?, acertofolhapagamento), extramenosfalta = ?, "
-                    "extratipo1 = coalesce(?, extratipo1), extratipo2 = coalesce(?, extratipo2), "
-                    "extratipo3 = coalesce(?, extratipo3), porctipo1 = ?, porctipo2 = ?, porctipo3 = ?, "
-                    "extraexibir = coalesce(?, extraexibir) "
-                    "where codreprelapuracaoponto = (select codreprelapuracaoponto from reprelapuracaoponto "
-                    "where codrepfuncionario = ? and data = ? order by codreprelapuracaoponto limit 1)"));
+                QVariantList valores;
                 for (const QString &x : {t.bancodehoras, t.attotal, t.entotal, t.bhtotal, t.chtotal, t.extotal,
                                          t.fatotal, t.httotal, t.hntotal, t.exmaisen, t.hnmaisht, t.dsrtotal,
                                          t.totalmaisdsr, t.bhperiodo, t.acertofolhapagamento, t.extramenosfalta,
                                          t.extratipo[0], t.extratipo[1], t.extratipo[2]})
-                    q.addBindValue(Texto(x));
+                    valores << Texto(x);
                 const bool porc = parFinal->usarporcextra;
                 for (int i = 0; i < 3; ++i)
-                    q.addBindValue(porc ? t.porctipo[i] : 0.0);
-                q.addBindValue(t.extraexibir ? QVariant(*t.extraexibir) : QVariant(QMetaType(QMetaType::QString)));
-                q.addBindValue(codigo);
-                q.addBindValue(ultimaLinha);
-                Executar(q);
+                    valores << (porc ? t.porctipo[i] : 0.0);
+                valores << (t.extraexibir ? QVariant(*t.extraexibir) : QVariant(QMetaType(QMetaType::QString)))
+                        << codigo << ultimaLinha;
+                ExecutarConsulta(
+                    banco,
+                    QStringLiteral(
+                        "update reprelapuracaoponto set bancodehoras = ?, attotal = ?, entotal = ?, bhtotal = ?, "
+                        "chtotal = ?, extotal = ?, fatotal = ?, httotal = ?, hntotal = ?, exmaisen = ?, hnmaisht = ?, "
+                        "dsrtotal = ?, totalmaisdsr = ?, bhperiodo = coalesce(?, bhperiodo), "
+                        "acertofolhapagamento = coalesce(?, acertofolhapagamento), extramenosfalta = ?, "
+                        "extratipo1 = coalesce(?, extratipo1), extratipo2 = coalesce(?, extratipo2), "
+                        "extratipo3 = coalesce(?, extratipo3), porctipo1 = ?, porctipo2 = ?, porctipo3 = ?, "
+                        "extraexibir = coalesce(?, extraexibir) "
+                        "where codreprelapuracaoponto = (select codreprelapuracaoponto from reprelapuracaoponto "
+                        "where codrepfuncionario = ? and data = ? order by codreprelapuracaoponto limit 1)"),
+                    valores);
             }
             if (t.salvarSaldoFinal)
                 salvasaldohora(codigo, t.bhtotal, pedido.dtpFinal);

@@ -13,11 +13,6 @@
 
 namespace {
 
-void Executar(QSqlQuery &q)
-{
-    ExecutarConsulta(q);
-}
-
 bool OperacaoValida(const QString &op)
 {
     return !(op.isEmpty() || op == QLatin1String("  :  ") || op == QLatin1String(" : ") || op == QLatin1String(":"));
@@ -56,7 +51,7 @@ void TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, int codre
     registros.addBindValue(codrepfuncionario);
     registros.addBindValue(pedido.dtpInicial);
     registros.addBindValue(pedido.dtpFinal);
-    Executar(registros);
+    ExecutarConsulta(registros);
 
     Transacao transacao(banco);
     {
@@ -65,7 +60,7 @@ void TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, int codre
         q.addBindValue(codrepfuncionario);
         q.addBindValue(pedido.dtpInicial);
         q.addBindValue(pedido.dtpFinal);
-        Executar(q);
+        ExecutarConsulta(q);
     }
     QSqlQuery inserir(banco);
     QStringList colunas{"codrepfuncionario", "data", "dia", "nome", "dataadmissao", "ctps", "cargo", "departamento",
@@ -161,7 +156,7 @@ void TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, int codre
         }
         for (const QString &c : colunas)
             inserir.addBindValue(v.contains(c) ? v.value(c) : Nulo());
-        Executar(inserir);
+        ExecutarConsulta(inserir);
     }
     transacao.confirmar();
 }
