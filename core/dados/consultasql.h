@@ -9,6 +9,9 @@
 
 // Prepares sql on db, binds valores in order and runs it forward-only. Raises ErroPrx with the
 // server's message, after contexto when one is given.
+// A forward-only result on PostgreSQL arrives row by row: hold each returned query in a
+// variable of its own. Assigning a new result to a variable that holds an earlier one frees the
+// earlier one after the new statement has run, and that cut the new result short.
 QSqlQuery ExecutarConsulta(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {},
                            const QString &contexto = {});
 
