@@ -226,10 +226,11 @@ QString TRelogioPontoC::Rota(const QString &rota) const
 
 void TRelogioPontoC::configurarHttp(const QString &caminho)
 {
-    // The AFD, the user pages, the generic objects (access logs among them) and the photos
-    // grow with what the clock holds: only a least speed bounds them. Every other call has a
-    // short reply and an overall ceiling too.
+    // The AFD, the user pages and lists sent, the generic objects (access logs among them)
+    // and the photos grow with the data: only a least speed bounds them. Every other call is
+    // short and has an overall ceiling too.
     static const QStringList volumosas = {QStringLiteral("/get_afd.fcgi"), QStringLiteral("/load_users.fcgi"),
+                                          QStringLiteral("/add_users.fcgi"), QStringLiteral("/update_users.fcgi"),
                                           QStringLiteral("/load_objects.fcgi"), QStringLiteral("/user_set_image.fcgi"),
                                           QStringLiteral("/user_get_image.fcgi")};
     const bool volumosa = std::any_of(volumosas.cbegin(), volumosas.cend(),

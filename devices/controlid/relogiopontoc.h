@@ -55,8 +55,8 @@ public:
     int TempoLeitura() const { return FTempoLeitura; }
     void setTempoLeitura(int ms) { FTempoLeitura = ms; }
     // A clock that keeps sending but too slowly is dropped: fewer than VelocidadeMinima
-    // bytes a second over JanelaVelocidade ms (1024 over 30000). Calls whose reply does not
-    // grow with the clock's data (all but the AFD, user pages, generic objects and photos)
+    // bytes a second over JanelaVelocidade ms (1024 over 30000). Calls that do not
+    // grow with the data (all but the AFD, user lists, generic objects and photos)
     // also end after TempoTotal ms (60000).
     qint64 VelocidadeMinima() const { return FVelocidadeMinima; }
     void setVelocidadeMinima(qint64 bytesPorSegundo) { FVelocidadeMinima = bytesPorSegundo; }
