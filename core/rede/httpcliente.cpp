@@ -26,6 +26,12 @@ struct Transferencia {
     QElapsedTimer parado;
     curl_off_t ultimoMovido = -1;
     bool esgotouLeitura = false;
+    // least speed: bytes that must move in each window once connected
+    qint64 minimoJanela = 0;
+    qint64 janelaMs = 0;
+    QElapsedTimer janela;
+    curl_off_t movidoNaJanela = -1;
+    bool lentoDemais = false;
     bool conectado = false;   // set per transfer, also on a reused connection
     const std::function<bool(qint64, qint64)> *progresso = nullptr;
     bool cancelado = false;
@@ -74,9 +80,22 @@ int aoProgredir(void *usuario, curl_off_t total, curl_off_t baixado, curl_off_t,
         t->cancelado = true;
         return 1;
     }
+    const curl_off_t movido = baixado + enviado;
+    if (t->janelaMs > 0 && t->conectado) {
+        if (t->movidoNaJanela < 0) {
+            t->movidoNaJanela = movido;
+            t->janela.restart();
+        } else if (t->janela.elapsed() >= t->janelaMs) {
+            if (movido - t->movidoNaJanela < t->minimoJanela) {
+                t->lentoDemais = true;
+                return 1;
+            }
+            t->movidoNaJanela = movido;
+            t->janela.restart();
+        }
+    }
     if (t->limiteLeituraMs <= 0)
         return 0;
-    const curl_off_t movido = baixado + enviado;
     if (!t->conectado || movido != t->ultimoMovido) {
         // still connecting (the connect time-out rules there) or bytes moved
         t->ultimoMovido = t->conectado ? movido : -1;
@@ -94,6 +113,12 @@ int aoConectar(void *usuario, char *, char *, int, int)
 {
     static_cast<Transferencia *>(usuario)->conectado = true;
     return CURL_PREREQFUNC_OK;
+}
+
+// "30", "0,5": seconds as a user reads them
+QString textoSegundos(int ms)
+{
+    return QString::number(ms / 1000.0, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 bool erroTls(CURLcode c)
@@ -208,6 +233,12 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
     t.limiteLeituraMs = op.TempoLeituraMs;
     t.progresso = &op.Progresso;
     t.parado.start();
+    if (op.VelocidadeMinima > 0 && op.JanelaVelocidadeMs > 0) {
+        t.janelaMs = op.JanelaVelocidadeMs;
+        t.minimoJanela = qMax<qint64>(1, op.VelocidadeMinima * op.JanelaVelocidadeMs / 1000);
+    }
+    QElapsedTimer duracao;
+    duracao.start();
 
     char erro[CURL_ERROR_SIZE] = {};
     const QByteArray urlBytes = qurl.toEncoded();
@@ -225,6 +256,8 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
     // proxies of the environment are not used: peers are reached directly
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, op.TempoConexaoMs)));
+    if (op.TempoTotalMs > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(op.TempoTotalMs));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, aoEscrever);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, aoCabecalho);
@@ -291,6 +324,15 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
     if (t.cancelado) {
         r.Falha = TFalhaHttp::Cancelado;
         r.MensagemFalha = QStringLiteral("Transferência cancelada.");
+    } else if (t.lentoDemais) {
+        r.Falha = TFalhaHttp::LentoDemais;
+        r.MensagemFalha = QStringLiteral("Transferência lenta demais: menos de %1 bytes em %2 s")
+                              .arg(t.minimoJanela)
+                              .arg(textoSegundos(op.JanelaVelocidadeMs));
+    } else if (c == CURLE_OPERATION_TIMEDOUT && op.TempoTotalMs > 0 && duracao.elapsed() >= op.TempoTotalMs) {
+        r.Falha = TFalhaHttp::TempoTotalEsgotado;
+        r.MensagemFalha = QStringLiteral("A chamada passou do tempo total de %1 s")
+                              .arg(textoSegundos(op.TempoTotalMs));
     } else if (t.esgotouLeitura) {
         r.Falha = TFalhaHttp::TempoEsgotado;
         r.MensagemFalha = QStringLiteral("Nenhuma resposta em %1 ms").arg(op.TempoLeituraMs);

@@ -24,7 +24,9 @@ enum class TFalhaHttp {
     FalhaRede,            // any other network failure (reset, empty reply, ...)
     ArquivoLocal,         // the download file could not be written
     EnderecoInvalido,     // the address itself is unusable
-    Cancelado             // the caller's progress routine stopped the transfer
+    Cancelado,            // the caller's progress routine stopped the transfer
+    LentoDemais,          // bytes kept moving, but slower than the least speed allowed
+    TempoTotalEsgotado    // the call ran past its overall ceiling
 };
 
 struct TRespostaHttp {
@@ -61,6 +63,14 @@ const TRespostaHttp &ExigirSucesso(const TRespostaHttp &resposta);
 struct TOpcoesHttp {
     int TempoConexaoMs = 5000;    // connect (TCP and TLS handshake)
     int TempoLeituraMs = 30000;   // longest wait with no byte moving once connected
+    // A peer that sends a byte now and then never trips the read time-out: once connected,
+    // fewer than VelocidadeMinima bytes a second (sent and received together) over a whole
+    // window of JanelaVelocidadeMs ends the call (TFalhaHttp::LentoDemais). 0: no check.
+    qint64 VelocidadeMinima = 1024;
+    int JanelaVelocidadeMs = 30000;
+    // Ceiling for the whole call, connecting included (TFalhaHttp::TempoTotalEsgotado); for
+    // calls whose size does not grow with the data. 0: none.
+    int TempoTotalMs = 0;
     // Time clocks carry self-signed certificates: their callers turn verification off.
     bool VerificarCertificado = true;
     // TLS 1.2 is the floor; old peers may be allowed down to TLS 1.0.

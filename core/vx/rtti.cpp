@@ -111,7 +111,9 @@ QString CompactarTexto(const QString &texto)
 QString DescompactarTexto(const QString &texto)
 {
     try {
-        return NewZLibBase64()->Decompress()->GZip()->Text(texto)->ToString();
+        return NewZLibBase64()->Decompress()->GZip()->Limite(LimiteTextoDescompactado)->Text(texto)->ToString();
+    } catch (const ErroLimiteDescompactado &) {
+        throw;
     } catch (...) {
         return texto;
     }

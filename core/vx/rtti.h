@@ -39,8 +39,11 @@ QString BlobFieldToBase64(const QSqlField &field);
 // The gzip text form: the text's UTF-8 bytes as one gzip member at level 9, in Base64 without
 // line breaks. Failures raise EZLibException.
 QString CompactarTexto(const QString &texto);
+// Most bytes a gzip text inflates to: entity texts (a page of a register at most) stay far
+// below it, while a few kilobytes of Base64 could otherwise inflate to gigabytes.
+constexpr qint64 LimiteTextoDescompactado = 64LL * 1024 * 1024;
 // The way back; a text that is not such a form (not Base64, not gzip, not UTF-8) comes back
-// unchanged.
+// unchanged. One that inflates past LimiteTextoDescompactado raises ErroLimiteDescompactado.
 QString DescompactarTexto(const QString &texto);
 
 } // namespace vx

@@ -239,6 +239,15 @@ private:
 
     bool Existe(const QString &parte) { return !parte.isEmpty() && m_zip.setCurrentFile(parte, QuaZip::csInsensitive); }
 
+    void Contar(qint64 bytes)
+    {
+        m_lidos += bytes;
+        if (m_lidos > TvxExcelReader::LimiteDescompactado)
+            Falhar(QStringLiteral("A planilha %1 é grande demais para ser importada (mais de %2 MB descompactados).")
+                       .arg(Nome(m_arquivo))
+                       .arg(TvxExcelReader::LimiteDescompactado / (1024 * 1024)));
+    }
+
     // The part's bytes, counted against the workbook's budget as they are inflated (the
     // sizes the archive declares are not trusted).
     QByteArray LerParte(const QString &parte)
@@ -256,11 +265,7 @@ private:
                 Danificada(QStringLiteral("a parte %1 não pode ser descompactada").arg(parte));
             if (n == 0)
                 break;
-            m_lidos += n;
-            if (m_lidos > TvxExcelReader::LimiteDescompactado)
-                Falhar(QStringLiteral("A planilha %1 é grande demais para ser importada (mais de %2 MB descompactados).")
-                           .arg(Nome(m_arquivo))
-                           .arg(TvxExcelReader::LimiteDescompactado / (1024 * 1024)));
+            Contar(n);
             dados.append(buf, n);
         }
         f.close();
@@ -472,6 +477,9 @@ private:
             const int i = v.trimmed().toInt(&ok);
             if (!ok || i < 0 || i >= m_textos.size())
                 Danificada(QStringLiteral("a célula %1 aponta para um texto que não existe").arg(endereco()));
+            // every cell's text is copied on its way out (the header's once per column):
+            // a big text pointed at by many cells costs as if written in each of them
+            Contar(m_textos.at(i).size());
             Guardar(linha, coluna, m_textos.at(i), false);
         } else if (tipo == QLatin1String("str")) {
             Guardar(linha, coluna, v, false);

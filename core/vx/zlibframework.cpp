@@ -26,6 +26,13 @@ QString Identificador(TZLibAlgorithmType v)
     return v == TZLibAlgorithmType::Deflate ? QStringLiteral("Deflate") : QStringLiteral("GZip");
 }
 
+ErroLimiteDescompactado::ErroLimiteDescompactado(qint64 limite)
+    : ErroPrx(QStringLiteral("Os dados compactados passam de %1 MB ao serem descompactados.")
+                  .arg(limite / (1024 * 1024))),
+      m_limite(limite)
+{
+}
+
 QString EZLibException::ToString() const
 {
     return QStringLiteral("Mode: %1\r\nOperation: %2\r\nAlgorithm: %3\r\nEncoding Fail: %4\r\nMessage: %5\r\nHint: %6")
@@ -100,7 +107,7 @@ QByteArray DeflateBytes(const QByteArray &dados, int level, int windowBits)
     return saida;
 }
 
-QByteArray InflateBytes(const QByteArray &dados, int windowBits)
+QByteArray InflateBytes(const QByteArray &dados, int windowBits, qint64 limite)
 {
     z_stream z{};
     int r = inflateInit2(&z, windowBits);
@@ -128,7 +135,10 @@ QByteArray InflateBytes(const QByteArray &dados, int windowBits)
                 r = Z_DATA_ERROR;
             if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR)
                 FalharZLib(r, z);
-            saida.append(buf, static_cast<qsizetype>(sizeof buf - z.avail_out));
+            const qsizetype n = static_cast<qsizetype>(sizeof buf - z.avail_out);
+            if (limite > 0 && saida.size() + n > limite)
+                throw ErroLimiteDescompactado(limite);
+            saida.append(buf, n);
         }
     } catch (...) {
         inflateEnd(&z);
@@ -287,7 +297,11 @@ private:
 class TZLibMethodsDecompressionBase64 : public IZLibMethodsDecompression
 {
 public:
-    explicit TZLibMethodsDecompressionBase64(TZLibAlgorithmType algoritmo) : m_algoritmo(algoritmo) {}
+    TZLibMethodsDecompressionBase64(TZLibBase64 *raiz, TZLibAlgorithmType algoritmo)
+        : m_raiz(raiz), m_algoritmo(algoritmo)
+    {
+    }
+    std::shared_ptr<IZLibMethodsDecompression> Limite(qint64 bytes) override;
 
     ZLibResult Text(const QString &base64) override { return DeTexto(base64, QString()); }
     ZLibResult TextToFile(const QString &base64, const QString &FileName) override
@@ -328,7 +342,9 @@ private:
     {
         QByteArray saida;
         try {
-            saida = InflateBytes(dados, WindowBits(m_algoritmo));
+            saida = InflateBytes(dados, WindowBits(m_algoritmo), m_limite);
+        } catch (const ErroLimiteDescompactado &) {
+            throw;
         } catch (const ErroZLib &e) {
             Erro(e.mensagem(),
                  QStringLiteral("Verificar se o valor passado no parâmetro para ser descompactado foi compactado "
@@ -343,7 +359,9 @@ private:
                                              m_algoritmo, saida, md5Entrada, Md5(saida));
     }
 
+    TZLibBase64 *m_raiz;
     TZLibAlgorithmType m_algoritmo;
+    qint64 m_limite = 0;
 };
 
 class TZLibAlgorithmCompressionBase64 : public IZLibAlgorithmCompression
@@ -367,7 +385,7 @@ class TZLibAlgorithmDecompressionBase64 : public IZLibAlgorithmDecompression
 {
 public:
     explicit TZLibAlgorithmDecompressionBase64(TZLibBase64 *raiz)
-        : m_raiz(raiz), m_deflate(TZLibAlgorithmType::Deflate), m_gzip(TZLibAlgorithmType::GZip)
+        : m_raiz(raiz), m_deflate(raiz, TZLibAlgorithmType::Deflate), m_gzip(raiz, TZLibAlgorithmType::GZip)
     {
     }
     std::shared_ptr<IZLibMethodsDecompression> Deflate() override;
@@ -406,6 +424,12 @@ std::shared_ptr<IZLibMethodsCompression> TZLibMethodsCompressionBase64::Level(TZ
 {
     FCompressionLevel = level;
     return m_raiz->Parte<IZLibMethodsCompression>(this);
+}
+
+std::shared_ptr<IZLibMethodsDecompression> TZLibMethodsDecompressionBase64::Limite(qint64 bytes)
+{
+    m_limite = bytes;
+    return m_raiz->Parte<IZLibMethodsDecompression>(this);
 }
 
 std::shared_ptr<IZLibMethodsCompression> TZLibAlgorithmCompressionBase64::Deflate()

@@ -34,6 +34,17 @@ private:
     int m_codigo;
 };
 
+// Inflated bytes passed the ceiling the caller set: the rest is not inflated.
+class ErroLimiteDescompactado : public ErroPrx
+{
+public:
+    explicit ErroLimiteDescompactado(qint64 limite);
+    qint64 limite() const { return m_limite; }
+
+private:
+    qint64 m_limite;
+};
+
 class EZLibException : public ErroPrx
 {
 public:
@@ -97,6 +108,9 @@ class IZLibMethodsDecompression
 {
 public:
     virtual ~IZLibMethodsDecompression() = default;
+    // Most bytes a later call inflates (0: no ceiling); past it ErroLimiteDescompactado.
+    // Stays for every later call on this object.
+    virtual std::shared_ptr<IZLibMethodsDecompression> Limite(qint64 bytes) = 0;
     virtual ZLibResult Text(const QString &base64) = 0;
     // As Text, and the inflated bytes are also written to the file.
     virtual ZLibResult TextToFile(const QString &base64, const QString &FileName) = 0;
@@ -139,7 +153,8 @@ std::shared_ptr<IZLibOperation> NewZLibBase64();
 // ---- The byte routines under the framework ----
 // windowBits 15: zlib format; 31: gzip. level: 0..9, or -1 for zlib's default. Raise ErroZLib.
 QByteArray DeflateBytes(const QByteArray &dados, int level, int windowBits);
-QByteArray InflateBytes(const QByteArray &dados, int windowBits);
+// limite > 0: raises ErroLimiteDescompactado once the output would pass that many bytes.
+QByteArray InflateBytes(const QByteArray &dados, int windowBits, qint64 limite = 0);
 int NivelZLib(TZLibCompressionLevelType level);
 int WindowBits(TZLibAlgorithmType algoritmo);
 

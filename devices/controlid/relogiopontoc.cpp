@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <exception>
 
 namespace ControlIdInterno {
@@ -223,11 +224,23 @@ QString TRelogioPontoC::Rota(const QString &rota) const
     return QLatin1Char('/') + rota + QStringLiteral(".fcgi?session=") + FSessao;
 }
 
-void TRelogioPontoC::configurarHttp()
+void TRelogioPontoC::configurarHttp(const QString &caminho)
 {
+    // The AFD, the user pages and lists sent, the generic objects (access logs among them)
+    // and the photos grow with the data: only a least speed bounds them. Every other call is
+    // short and has an overall ceiling too.
+    static const QStringList volumosas = {QStringLiteral("/get_afd.fcgi"), QStringLiteral("/load_users.fcgi"),
+                                          QStringLiteral("/add_users.fcgi"), QStringLiteral("/update_users.fcgi"),
+                                          QStringLiteral("/load_objects.fcgi"), QStringLiteral("/user_set_image.fcgi"),
+                                          QStringLiteral("/user_get_image.fcgi")};
+    const bool volumosa = std::any_of(volumosas.cbegin(), volumosas.cend(),
+                                      [&](const QString &r) { return caminho.startsWith(r); });
     TOpcoesHttp &op = FHttp->Opcoes();
     op.TempoConexaoMs = FTempoConexao;
     op.TempoLeituraMs = FTempoLeitura;
+    op.VelocidadeMinima = FVelocidadeMinima;
+    op.JanelaVelocidadeMs = FJanelaVelocidade;
+    op.TempoTotalMs = volumosa ? 0 : FTempoTotal;
     op.VerificarCertificado = false;   // clocks carry self-signed certificates
     op.PermitirTLSAntigo = FPermitirTLSAntigo;
     op.TipoConteudo = "application/json; charset=utf-8";
@@ -235,7 +248,7 @@ void TRelogioPontoC::configurarHttp()
 
 TRespostaHttp TRelogioPontoC::Enviar(const QString &caminho, const QByteArray &corpo, const QByteArray &tipoConteudo)
 {
-    configurarHttp();
+    configurarHttp(caminho);
     TRespostaHttp r = FHttp->Post(MontaURLBase() + caminho, corpo, tipoConteudo);
     ExigirSucesso(r);
     return r;
@@ -292,6 +305,14 @@ QString TRelogioPontoC::MensagemErroComunicacao(const std::exception &e) const
         return QStringLiteral("Tempo limite de conexão esgotado ao comunicar com o relógio de ponto no endereço %1.\r\n"
                               "Verifique se o equipamento está ligado, com o cabo de rede conectado e se o endereço IP "
                               "cadastrado confere com o visor do relógio.").arg(endereco);
+    case TFalhaHttp::LentoDemais:
+        return QStringLiteral("O relógio de ponto no endereço %1 está enviando os dados devagar demais (%2); a "
+                              "comunicação foi encerrada.\r\nVerifique a rede entre o computador e o equipamento e "
+                              "tente novamente.").arg(endereco, r.MensagemFalha);
+    case TFalhaHttp::TempoTotalEsgotado:
+        return QStringLiteral("O relógio de ponto no endereço %1 não concluiu a resposta a tempo (%2); a comunicação "
+                              "foi encerrada.\r\nVerifique a rede entre o computador e o equipamento e tente "
+                              "novamente.").arg(endereco, r.MensagemFalha);
     case TFalhaHttp::ConexaoRecusada:
         return QStringLiteral("Conexão recusada pelo relógio de ponto no endereço %1.\r\n"
                               "Verifique se a porta de comunicação cadastrada está correta e se o serviço web do "
@@ -325,7 +346,7 @@ void TRelogioPontoC::Login()
 {
     lResponse.clear();
     const QByteArray corpo = "{\"login\":" + TCJson::Texto(FUsuario) + ",\"password\":" + TCJson::Texto(FSenha) + "}";
-    configurarHttp();
+    configurarHttp(QStringLiteral("/login.fcgi"));
     const TRespostaHttp r = FHttp->Post(MontaURLBase() + QStringLiteral("/login.fcgi"), corpo);
     if (r.Transportou() && r.Status == 400)
         throw ERelogioPontoC(

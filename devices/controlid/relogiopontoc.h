@@ -54,6 +54,16 @@ public:
     void setTempoConexao(int ms) { FTempoConexao = ms; }
     int TempoLeitura() const { return FTempoLeitura; }
     void setTempoLeitura(int ms) { FTempoLeitura = ms; }
+    // A clock that keeps sending but too slowly is dropped: fewer than VelocidadeMinima
+    // bytes a second over JanelaVelocidade ms (1024 over 30000). Calls that do not
+    // grow with the data (all but the AFD, user lists, generic objects and photos)
+    // also end after TempoTotal ms (60000).
+    qint64 VelocidadeMinima() const { return FVelocidadeMinima; }
+    void setVelocidadeMinima(qint64 bytesPorSegundo) { FVelocidadeMinima = bytesPorSegundo; }
+    int JanelaVelocidade() const { return FJanelaVelocidade; }
+    void setJanelaVelocidade(int ms) { FJanelaVelocidade = ms; }
+    int TempoTotal() const { return FTempoTotal; }
+    void setTempoTotal(int ms) { FTempoTotal = ms; }
     bool PermitirTLSAntigo() const { return FPermitirTLSAntigo; }
     void setPermitirTLSAntigo(bool v) { FPermitirTLSAntigo = v; }
     // Offset written after each moment of an AFD built from access logs ("-0300").
@@ -84,7 +94,8 @@ public:
     // Users. REP models answer the user routes; access-control models (iDFace) only the
     // generic objects, to which every write falls back. A write the clock refuses raises one
     // message listing the users it did not keep.
-    // Reads every user (page by page) into Usuarios.
+    // Reads every user (page by page) into Usuarios. A clock that repeats users while its
+    // count says some are missing raises a message.
     void ListarUsuarios();
     int ContarUsuarios();
     // Sends Usuarios as new users / as changes to users the clock holds.
@@ -152,10 +163,11 @@ protected:
     QString lResponse;
 
 private:
-    void configurarHttp();
+    void configurarHttp(const QString &caminho);
     QString enderecoMensagem() const;
     QString modo671() const;
     void lerUsuariosPaginados();
+    qint64 totalUsuariosInformado();
     void completarCpfs();
     void enviarUsuarios(const QString &rota, const TCUsuarios &lista, QStringList &motivos, QStringList &falhas,
                         const QHash<const TCUsuario *, qint64> &codigosNoRelogio = {});
@@ -166,6 +178,9 @@ private:
     bool FP671 = false;
     int FTempoConexao = 5000;
     int FTempoLeitura = 30000;
+    qint64 FVelocidadeMinima = 1024;
+    int FJanelaVelocidade = 30000;
+    int FTempoTotal = 60000;
     bool FPermitirTLSAntigo = false;
     QString FFusoHorarioAFD;
     TCUsuarios FUsuarios{true};

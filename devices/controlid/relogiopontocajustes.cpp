@@ -26,6 +26,10 @@ QDateTime momentoDoRelogio(qint64 segundos)
     return QDateTime(utc.date(), utc.time());
 }
 
+// Years a clock's reading may carry: a year 2000 or earlier is a clock never set (the
+// computer's time serves), one past 2099 a broken reading like 31 February.
+constexpr int kUltimoAnoPlausivel = 2099;
+
 // A whole number member of a reply; 0 when missing or not a number.
 int membroOuZero(const QJsonObject &o, const char *nome)
 {
@@ -87,7 +91,7 @@ QDateTime TRelogioPontoC::DataHora(bool *HoraDoComputador)
             if (ano > 2000 && mes >= 1 && mes <= 12 && dia >= 1 && dia <= 31) {
                 const QDate d(ano, mes, dia);
                 const QTime t(hora, minuto, segundo);
-                if (!d.isValid() || !t.isValid()) {
+                if (!d.isValid() || !t.isValid() || ano > kUltimoAnoPlausivel) {
                     const QString lida = QStringLiteral("%1/%2/%3 %4:%5:%6")
                                              .arg(dia, 2, 10, QLatin1Char('0')).arg(mes, 2, 10, QLatin1Char('0')).arg(ano)
                                              .arg(hora, 2, 10, QLatin1Char('0')).arg(minuto, 2, 10, QLatin1Char('0'))
@@ -112,8 +116,9 @@ QDateTime TRelogioPontoC::DataHora(bool *HoraDoComputador)
         qint64 segundos = 0;
         TCJson::Inteiro(objetoJson(lResponse).value(QStringLiteral("time")), QStringLiteral("time"), segundos,
                         -TCJson::kMaiorInteiro, kMaiorMomento);
-        if (segundos > 0) {
-            resultado = momentoDoRelogio(segundos);
+        const QDateTime lido = segundos > 0 ? momentoDoRelogio(segundos) : QDateTime();
+        if (lido.isValid() && lido.date().year() > 2000 && lido.date().year() <= kUltimoAnoPlausivel) {
+            resultado = lido;
             doComputador = false;
         }
     });
@@ -215,7 +220,7 @@ bool TRelogioPontoC::ReceberFotoUsuario(qint64 ACodigoNoRep, QIODevice *AFotoStr
         return false;
     return operacao(*this, [&] {
         Prologo();
-        configurarHttp();
+        configurarHttp(Rota(QStringLiteral("user_get_image")));
         const TRespostaHttp r = FHttp->Get(MontaURLBase() + Rota(QStringLiteral("user_get_image"))
                                            + QStringLiteral("&user_id=%1").arg(ACodigoNoRep));
         // no photo: an HTTP error, an empty body, or an error text where the picture should be

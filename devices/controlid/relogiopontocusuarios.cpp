@@ -4,7 +4,9 @@
 #include "devices/controlid/relogiopontocinterno.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <limits>
 
@@ -74,9 +76,31 @@ void TRelogioPontoC::ListarUsuarios()
     });
 }
 
+// How many users the clock says it holds; -1 when it cannot say.
+qint64 TRelogioPontoC::totalUsuariosInformado()
+{
+    try {
+        Requisitar(Rota(QStringLiteral("count_users")), {});
+    } catch (const EErroHttp &e) {
+        if (!recusado(e))
+            throw;
+        return -1;
+    }
+    bool ok = false;
+    qint64 n = -1;
+    const QJsonObject o = objetoJson(lResponse, &ok);
+    if (!ok || !TCJson::Inteiro(o.value(QStringLiteral("count")), QStringLiteral("count"), n, 0, TCJson::kMaiorInteiro))
+        return -1;
+    return n;
+}
+
 void TRelogioPontoC::lerUsuariosPaginados()
 {
-    QJsonArray anterior;
+    // Clocks have been seen to page on past their last user by starting over (the offset
+    // taken modulo the count): a page that brings nobody new ends the listing, and the count
+    // the clock reports tells a complete list from one it garbled.
+    QSet<QByteArray> vistos;
+    qint64 total = -1;
     for (qint64 inicio = 0;; inicio += kUsuariosPorPagina) {
         const QByteArray corpo = "{\"limit\":" + numero(kUsuariosPorPagina) + ",\"offset\":" + numero(inicio)
                                  + ",\"templates\":true}";
@@ -96,13 +120,32 @@ void TRelogioPontoC::lerUsuariosPaginados()
                 throw;
             throw ERelogioPontoC(MotivoFalha(e));
         }
-        // a clock that ignores "offset" sends the same page again
-        if (inicio > 0 && pagina == anterior)
-            return;
-        FUsuarios.FromJSON(lResponse);
+        QJsonArray novos;
+        for (const QJsonValue &v : pagina) {
+            const QByteArray chave = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+            if (!vistos.contains(chave)) {
+                vistos.insert(chave);
+                novos.append(v);
+            }
+        }
+        if (novos.isEmpty()) {
+            if (total < 0 || qint64(vistos.size()) >= total)
+                return;
+            throw ERelogioPontoC(
+                QStringLiteral("O relógio de ponto repetiu na lista de usuários usuários já enviados e não enviou os "
+                               "demais: %1 de %2 usuários lidos. Tente novamente; se persistir, atualize o firmware "
+                               "do equipamento.")
+                    .arg(vistos.size())
+                    .arg(total));
+        }
+        FUsuarios.FromJSON(QString::fromUtf8(
+            QJsonDocument(QJsonObject{{QStringLiteral("users"), novos}}).toJson(QJsonDocument::Compact)));
         if (pagina.size() < kUsuariosPorPagina)
             return;
-        anterior = pagina;
+        if (inicio == 0)
+            total = totalUsuariosInformado();
+        if (total >= 0 && qint64(vistos.size()) >= total)
+            return;
     }
 }
 

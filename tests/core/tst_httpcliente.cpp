@@ -67,6 +67,19 @@ public:
             cv.wait(lock, [this] { return parando; });
             res.status = 503;
         });
+        // n bytes, one every ms milliseconds: a peer that never falls silent long enough
+        // for the read time-out
+        svr->Get("/gotejando", [this](const httplib::Request &req, httplib::Response &res) {
+            const int ms = std::stoi(req.get_param_value("ms"));
+            const size_t n = std::stoul(req.get_param_value("n"));
+            res.set_content_provider(n, "text/plain", [this, ms](size_t, size_t, httplib::DataSink &sink) {
+                std::unique_lock lock(mutex);
+                if (cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return parando; }))
+                    return false;
+                lock.unlock();
+                return sink.write("x", 1);
+            });
+        });
         porta = svr->bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { svr->listen_after_bind(); });
         while (!svr->is_running())
@@ -113,6 +126,8 @@ private slots:
     void falhasDeTransporte_data();
     void falhasDeTransporte();
     void tempoDeLeituraEsgotado();
+    void limitesDaChamada_data();
+    void limitesDaChamada();
     void httpsAutoassinado();
     void tlsAntigoSoQuandoPermitido();
     void baixarArquivo();
@@ -209,6 +224,49 @@ void TstHttpCliente::tempoDeLeituraEsgotado()
 
     // the same client keeps working afterwards
     QVERIFY(c.Get(s.url("/eco")).Sucesso());
+}
+
+// A trickle keeps the read time-out from ever firing: the least speed over a window and the
+// overall ceiling end the call instead, each with its own failure and text.
+void TstHttpCliente::limitesDaChamada_data()
+{
+    QTest::addColumn<QString>("caminho");
+    QTest::addColumn<int>("velocidade");
+    QTest::addColumn<int>("janelaMs");
+    QTest::addColumn<int>("totalMs");
+    QTest::addColumn<int>("falha");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("10 bytes/s, minimo 100") << "/gotejando?ms=100&n=1000" << 100 << 500 << 0
+                                            << int(TFalhaHttp::LentoDemais)
+                                            << "Transferência lenta demais: menos de 50 bytes em 0,5 s";
+    QTest::newRow("rapido o bastante, mas longo") << "/gotejando?ms=5&n=100000" << 10 << 300 << 1000
+                                                  << int(TFalhaHttp::TempoTotalEsgotado)
+                                                  << "A chamada passou do tempo total de 1 s";
+    QTest::newRow("dentro dos limites") << "/gotejando?ms=5&n=100" << 10 << 300 << 5000 << int(TFalhaHttp::Nenhuma)
+                                        << "";
+}
+
+void TstHttpCliente::limitesDaChamada()
+{
+    QFETCH(QString, caminho);
+    QFETCH(int, velocidade);
+    QFETCH(int, janelaMs);
+    QFETCH(int, totalMs);
+    QFETCH(int, falha);
+    QFETCH(QString, texto);
+    Servidor s;
+    THttpCliente c;
+    c.Opcoes().VelocidadeMinima = velocidade;
+    c.Opcoes().JanelaVelocidadeMs = janelaMs;
+    c.Opcoes().TempoTotalMs = totalMs;
+    QElapsedTimer t;
+    t.start();
+    const TRespostaHttp r = c.Get(s.url(caminho));
+    QCOMPARE(int(r.Falha), falha);
+    QCOMPARE(r.MensagemFalha, texto);
+    QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+    if (falha == int(TFalhaHttp::Nenhuma))
+        QCOMPARE(r.Corpo, QByteArray(100, 'x'));
 }
 
 void TstHttpCliente::httpsAutoassinado()

@@ -1,6 +1,7 @@
 #include "core/base/datafolder.h"
 #include "core/vx/jsonbr.h"
 #include "core/vx/rtti.h"
+#include "core/vx/zlibframework.h"
 #include "vxentidades.h"
 
 #include <QDir>
@@ -296,6 +297,25 @@ private Q_SLOTS:
         QCOMPARE(r.Codrep, 3);
         QCOMPARE(TJsonBrObject::JsonToObject(&r, texto), texto == QLatin1String("null") || texto == QLatin1String("{}"));
         r.ParseGzip(CompactarTexto(QStringLiteral("   ")));
+        QCOMPARE(r.Codrep, 3);
+    }
+
+    // A few kilobytes of Base64 that would inflate past the ceiling: refused with a message,
+    // the entity untouched.
+    void gzipPastTheCeilingIsRefused()
+    {
+        TRepTeste r;
+        r.Codrep = 3;
+        const QByteArray brancos(LimiteTextoDescompactado + 1, ' ');
+        const QString bomba = QString::fromLatin1(DeflateBytes(brancos, 1, 31).toBase64());
+        QVERIFY(bomba.size() < 1024 * 1024);
+        QString msg;
+        try {
+            r.ParseGzip(bomba);
+        } catch (const ErroPrx &e) {
+            msg = e.mensagem();
+        }
+        QCOMPARE(msg, QStringLiteral("Os dados compactados passam de 64 MB ao serem descompactados."));
         QCOMPARE(r.Codrep, 3);
     }
 

@@ -357,6 +357,8 @@ private slots:
         QTest::newRow("bad number") << "numero.xlsx" << "a célula A1 tem um número inválido";
         QTest::newRow("corrupt part") << "crc.xlsx" << "está danificada";
         QTest::newRow("zip bomb") << "bomba.xlsx" << "grande demais para ser importada (mais de 100 MB descompactados)";
+        QTest::newRow("one big text in many cells") << "texto-repetido.xlsx"
+                                                   << "grande demais para ser importada (mais de 100 MB descompactados)";
     }
 
     void unreadableFilesEndInAMessage()
@@ -409,6 +411,14 @@ private slots:
             QFile g(arquivo);
             QVERIFY(g.open(QIODevice::WriteOnly));
             g.write(b);
+        } else if (nome == QLatin1String("texto-repetido.xlsx")) {
+            // 128 header cells pointing at one 1 MiB text: a few kilobytes on disk
+            QByteArray linha = "<row r=\"1\">";
+            for (int c = 1; c <= 128; ++c)
+                linha += "<c r=\"" + TvxExcelReader::EnderecoCelula(1, c).toLatin1() + "\" t=\"s\"><v>0</v></c>";
+            linha += "</row>";
+            EscreverZip(arquivo, Pacote(Planilha(linha), Textos("<si><t>" + QByteArray(1 << 20, 'a') + "</t></si>")));
+            QVERIFY(QFileInfo(arquivo).size() < 64 * 1024);
         } else if (nome == QLatin1String("bomba.xlsx")) {
             // Over a hundred megabytes of blanks that deflate to a few hundred kilobytes.
             QuaZip zip(arquivo);

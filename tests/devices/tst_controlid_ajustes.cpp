@@ -135,6 +135,17 @@ void TstControlIdAjustes::dataHora_data()
     // no fallback route on a time clock: why the first reading failed says more
     QTest::newRow("hora 24 no relogio") << false << "get_system_date_time" << data(1, 1, "2024", 24) << QDateTime()
                                         << alternativa << "O relógio de ponto informou uma data e hora inválidas: 01/01/2024 24:04:05.";
+    // a year no clock can be in is a broken reading, as 31 February: the fallback decides
+    QTest::newRow("ano 2099") << false << "get_system_date_time" << data(31, 12, "2099", 3)
+                              << QDateTime(QDate(2099, 12, 31), QTime(3, 4, 5)) << direto << "";
+    QTest::newRow("ano 2100 no idface") << true << "get_system_date_time" << data(1, 1, "2100", 3) << noRelogio
+                                        << alternativa << "";
+    QTest::newRow("ano 99999 no relogio") << false << "get_system_date_time" << data(1, 1, "99999", 3) << QDateTime()
+                                          << alternativa << "O relógio de ponto informou uma data e hora inválidas: 01/01/99999 03:04:05.";
+    QTest::newRow("time em 2100") << true << "system_information" << QByteArray("{\"time\":4102444800}") << QDateTime()
+                                  << alternativa << "";
+    QTest::newRow("time em 1999") << true << "system_information" << QByteArray("{\"time\":946684799}") << QDateTime()
+                                  << alternativa << "";
     QTest::newRow("ano fora da faixa") << false << "get_system_date_time" << data(1, 1, "1e300", 3) << QDateTime()
                                        << direto << "\"year\"";
     QTest::newRow("time no ano 28521834") << true << "system_information" << QByteArray("{\"time\":900000000000000}")

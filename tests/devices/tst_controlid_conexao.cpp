@@ -2,6 +2,7 @@
 #include "devices/controlid/relogiopontoc.h"
 #include "simuladorcontrolid.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -49,6 +50,8 @@ private slots:
     void loginEscapaCredenciais();
     void falhasDeTransporte_data();
     void falhasDeTransporte();
+    void relogioLento_data();
+    void relogioLento();
     void mensagemErroComunicacao_data();
     void mensagemErroComunicacao();
     void prologo();
@@ -243,6 +246,53 @@ void TstControlIdConexao::falhasDeTransporte()
         QCOMPARE(linhas[1], QStringLiteral("Verifique se o equipamento está ligado, com o cabo de rede conectado e se "
                                            "o endereço IP cadastrado confere com o visor do relógio."));
     QVERIFY(!m.contains("login.fcgi"));
+}
+
+// A clock that answers a byte at a time never trips the read time-out: the AFD and the user
+// pages end at the least speed, a small call at its overall ceiling.
+void TstControlIdConexao::relogioLento_data()
+{
+    QTest::addColumn<QString>("rota");
+    QTest::addColumn<int>("intervaloMs");
+    QTest::addColumn<QString>("inicio");
+    QTest::newRow("afd") << "get_afd" << 100
+                         << "O relógio de ponto no endereço 127.0.0.1:%1 está enviando os dados devagar demais "
+                            "(Transferência lenta demais: menos de 50 bytes em 0,5 s); a comunicação foi encerrada.";
+    QTest::newRow("usuarios") << "load_users" << 100
+                              << "O relógio de ponto no endereço 127.0.0.1:%1 está enviando os dados devagar demais";
+    // fast enough for the least speed, yet the login would take a second and a half
+    QTest::newRow("login") << "login" << 40
+                           << "O relógio de ponto no endereço 127.0.0.1:%1 não concluiu a resposta a tempo (A chamada "
+                              "passou do tempo total de 0,8 s); a comunicação foi encerrada.";
+}
+
+void TstControlIdConexao::relogioLento()
+{
+    QFETCH(QString, rota);
+    QFETCH(int, intervaloMs);
+    QFETCH(QString, inicio);
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.DefinirAFD(QString(2000, QLatin1Char('1')));
+    sim.Gotejar(rota, intervaloMs);
+    TRelogioPontoC r;
+    apontar(r, sim);
+    r.setVelocidadeMinima(100);
+    r.setJanelaVelocidade(500);
+    r.setTempoTotal(800);
+    if (rota == "login")
+        r.setVelocidadeMinima(10);
+    QElapsedTimer t;
+    t.start();
+    const QString m = mensagemDe([&] {
+        if (rota == "get_afd")
+            r.BaixaAFD({}, 0);
+        else
+            r.ListarUsuarios();
+    });
+    QVERIFY2(m.startsWith(inicio.arg(sim.Porta())), qPrintable(m));
+    QVERIFY(m.endsWith("\r\nVerifique a rede entre o computador e o equipamento e tente novamente."));
+    QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
 }
 
 void TstControlIdConexao::mensagemErroComunicacao_data()

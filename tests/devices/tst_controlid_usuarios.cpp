@@ -77,7 +77,8 @@ class TstControlIdUsuarios : public QObject {
 private slots:
     void listarPorPaginas_data();
     void listarPorPaginas();
-    void relogioQueIgnoraOffset();
+    void paginasRepetidas_data();
+    void paginasRepetidas();
     void listarObjetosECpfs();
     void contar_data();
     void contar();
@@ -100,11 +101,12 @@ void TstControlIdUsuarios::listarPorPaginas_data()
     QTest::addColumn<QStringList>("inicios");
     QTest::newRow("nenhum") << 0 << QStringList{"0"};
     QTest::newRow("99") << 99 << QStringList{"0"};
-    QTest::newRow("100: a segunda pagina vem vazia") << 100 << QStringList{"0", "100"};
+    // a full page asks the count once; reaching it ends the listing
+    QTest::newRow("100") << 100 << QStringList{"0"};
     QTest::newRow("150") << 150 << QStringList{"0", "100"};
     QTest::newRow("250") << 250 << QStringList{"0", "100", "200"};
     QStringList muitos;
-    for (int i = 0; i <= 10000; i += 100)
+    for (int i = 0; i < 10000; i += 100)
         muitos << QString::number(i);
     QTest::newRow("10000") << 10000 << muitos;
 }
@@ -141,19 +143,69 @@ void TstControlIdUsuarios::listarPorPaginas()
     QVERIFY(rotasDe(sim, "load_users").first().startsWith("{\"limit\":100,\"offset\":0,"));
 }
 
-void TstControlIdUsuarios::relogioQueIgnoraOffset()
+// Clocks that page wrongly: one that starts over past its last user (offset modulo the
+// count) or ignores the offset. Nobody new on a page ends the listing; when the count says
+// users are missing that is an error, never a short list taken as whole.
+void TstControlIdUsuarios::paginasRepetidas_data()
 {
+    QTest::addColumn<int>("quantidade");
+    QTest::addColumn<bool>("ignoraOffset");
+    QTest::addColumn<QByteArray>("contagem");   // count_users reply; empty: the clock's own
+    QTest::addColumn<int>("lidos");
+    QTest::addColumn<QStringList>("inicios");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("em circulo, a contagem encerra") << 200 << false << QByteArray() << 200 << QStringList{"0", "100"} << "";
+    QTest::newRow("em circulo, sem contagem") << 200 << false << QByteArray("404") << 200
+                                              << QStringList{"0", "100", "200"} << "";
+    QTest::newRow("em circulo, contagem maior") << 200 << false << QByteArray("{\"count\":300}") << 0
+                                                << QStringList{"0", "100", "200"}
+                                                << "O relógio de ponto repetiu na lista de usuários usuários já enviados "
+                                                   "e não enviou os demais: 200 de 300 usuários lidos.";
+    QTest::newRow("ignora offset, sem contagem") << 100 << true << QByteArray("404") << 100 << QStringList{"0", "100"}
+                                                 << "";
+    QTest::newRow("ignora offset, 150 usuarios") << 150 << true << QByteArray() << 0 << QStringList{"0", "100"}
+                                                 << "100 de 150 usuários lidos";
+}
+
+void TstControlIdUsuarios::paginasRepetidas()
+{
+    QFETCH(int, quantidade);
+    QFETCH(bool, ignoraOffset);
+    QFETCH(QByteArray, contagem);
+    QFETCH(int, lidos);
+    QFETCH(QStringList, inicios);
+    QFETCH(QString, erro);
     SimuladorControlID sim;
     QVERIFY(sim.Iniciar());
-    QJsonArray pagina;
-    for (int i = 1; i <= 100; ++i)
-        pagina.append(QJsonObject{{"code", i}, {"name", "P"}});
-    sim.ForcarResposta("load_users", 200, QJsonDocument(QJsonObject{{"users", pagina}}).toJson());
+    for (int i = 1; i <= quantidade; ++i)
+        sim.AdicionarUsuario(usuarioRep(i, QStringLiteral("Pessoa %1").arg(i), 10000000000 + i));
+    if (ignoraOffset) {
+        QJsonArray pagina;
+        for (int i = 1; i <= 100; ++i)
+            pagina.append(usuarioRep(i, QStringLiteral("Pessoa %1").arg(i), 10000000000 + i));
+        sim.ForcarResposta("load_users", 200, QJsonDocument(QJsonObject{{"users", pagina}}).toJson());
+    } else {
+        sim.PaginarEmCirculo(true);
+    }
+    if (contagem == "404")
+        sim.ForcarResposta("count_users", 404, {});
+    else if (!contagem.isEmpty())
+        sim.ForcarResposta("count_users", 200, contagem);
     TRelogioPontoC r;
     apontar(r, sim);
-    r.ListarUsuarios();
-    QCOMPARE(r.Usuarios().Count(), 100);
-    QCOMPARE(rotasDe(sim, "load_users").size(), 2);
+    const QString m = mensagemDe([&] { r.ListarUsuarios(); });
+    QStringList pedidos;
+    for (const QString &corpo : rotasDe(sim, "load_users"))
+        pedidos << QString::number(QJsonDocument::fromJson(corpo.toUtf8()).object().value("offset").toInt());
+    QCOMPARE(pedidos, inicios);
+    if (!erro.isEmpty()) {
+        QVERIFY2(m.contains(erro), qPrintable(m));
+        return;
+    }
+    QCOMPARE(m, QStringLiteral("<sem exceção>"));
+    QCOMPARE(r.Usuarios().Count(), lidos);
+    for (int i = 0; i < lidos; ++i)
+        QCOMPARE(r.Usuarios().GetObject(i)->code, qint64(i + 1));
 }
 
 // An access device answers no user route: its users come from the generic objects, with the

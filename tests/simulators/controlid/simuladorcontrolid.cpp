@@ -204,6 +204,8 @@ struct SimuladorControlID::Impl {
     qint64 papel = 0;
     QMap<qint64, QByteArray> fotos;
     QMap<QString, Forcado> forcados;
+    QMap<QString, int> gotejados;     // route -> ms between bytes
+    bool paginasEmCirculo = false;
     QList<Requisicao> requisicoes;
 
     bool idFace() const { return opcoes.personalidade == Personalidade::IdFace; }
@@ -282,6 +284,22 @@ void SimuladorControlID::Impl::atender(const httplib::Request &req, httplib::Res
         return;
     }
     responder(r, res);
+    const int intervalo = gotejados.value(r.rota);
+    if (intervalo > 0) {
+        auto corpo = std::make_shared<std::string>(std::move(res.body));
+        res.body.clear();
+        const std::string tipoResposta = res.get_header_value("Content-Type");
+        res.headers.erase("Content-Type");
+        res.set_content_provider(corpo->size(), tipoResposta,
+                                 [this, corpo, intervalo](size_t inicio, size_t, httplib::DataSink &sink) {
+                                     std::unique_lock espera(mutex);
+                                     if (acordar.wait_for(espera, std::chrono::milliseconds(intervalo),
+                                                          [this] { return parando; }))
+                                         return false;
+                                     espera.unlock();
+                                     return sink.write(corpo->data() + inicio, 1);
+                                 });
+    }
 }
 
 void SimuladorControlID::Impl::responder(const Requisicao &r, httplib::Response &res)
@@ -375,6 +393,8 @@ bool SimuladorControlID::Impl::rotaUsuarios(const Requisicao &r, const QJsonObje
             responderErro(res, 400, QStringLiteral("Invalid limit or offset"));
             return true;
         }
+        if (paginasEmCirculo && !usuariosRep.isEmpty())
+            inicio %= usuariosRep.size();
         const bool comTemplates = corpo.value(QStringLiteral("templates")).toBool();
         QJsonArray lista;
         for (qint64 i = inicio; i < usuariosRep.size() && i < inicio + limite; ++i)
@@ -977,10 +997,23 @@ void SimuladorControlID::Silenciar(const QString &rota)
     d->forcados.insert(rota, Forcado{true, 0, {}});
 }
 
+void SimuladorControlID::Gotejar(const QString &rota, int intervaloMs)
+{
+    std::lock_guard lock(d->mutex);
+    d->gotejados.insert(rota, intervaloMs);
+}
+
+void SimuladorControlID::PaginarEmCirculo(bool sim)
+{
+    std::lock_guard lock(d->mutex);
+    d->paginasEmCirculo = sim;
+}
+
 void SimuladorControlID::LimparForcados()
 {
     std::lock_guard lock(d->mutex);
     d->forcados.clear();
+    d->gotejados.clear();
 }
 
 QList<SimuladorControlID::Requisicao> SimuladorControlID::Requisicoes() const

@@ -101,6 +101,12 @@ public:
                         const QByteArray &tipoConteudo = "application/json");
     // Route that never answers until the simulator stops.
     void Silenciar(const QString &rota);
+    // Route whose normal reply goes out one byte at a time, one every intervaloMs (a clock on
+    // a failing link, or a peer holding the caller); 0 stops it.
+    void Gotejar(const QString &rota, int intervaloMs);
+    // A firmware fault: load_users takes its offset modulo the number of users, so paging on
+    // past the last user starts over at the first (pages 1, 2, 1, 2...).
+    void PaginarEmCirculo(bool sim);
     // Back to normal answers on every route.
     void LimparForcados();
 
