@@ -65,7 +65,7 @@ void TstControllers::initTestCase()
     b.exec("insert into repcargo (codrepcargo, descricao) values (1, 'ANALISTA')");
     b.exec("insert into repdepartamento (codrepdepartamento, descricao) values (1, 'ADM')");
     b.exec("insert into rephorario (codrephorario, identificacao, segunda, segundachcan, segundachn, tercaent1, "
-           "feriadochcan, p4saida) values (1, 'COMERCIAL', true, '08:00', '01:00', ' 08:00', '04:00', '18:00')");
+           "feriadochcan, p4saida) values (1, 'COMERCIAL', true, '08:00', '01:00', ' 8:00', '04:00', '18:00')");
     // BETO has a position code that names no position; CAIO's dismissal flag is NULL.
     b.exec("insert into repfuncionario (codrepfuncionario, nome, cpf, codrepcargo, codrepdepartamento, codrephorario, "
            "senha, demitido, dataadmissao) values "
@@ -180,7 +180,8 @@ void TstControllers::horario()
     QVERIFY(h->Segunda);
     QCOMPARE(h->ChTotalByDia(cdhSegunda), 480);
     QCOMPARE(h->GetChn(cdhSegunda), QStringLiteral("01:00"));
-    QCOMPARE(h->GetEnt1(cdhTerca), QStringLiteral("08:00"));
+    QCOMPARE(h->Tercaent1, QStringLiteral(" 8:00"));
+    QCOMPARE(h->GetEnt1(cdhTerca), QStringLiteral("8:00"));
     QCOMPARE(h->Feriadochcan, QStringLiteral("04:00"));
     QCOMPARE(h->P4saida, QStringLiteral("18:00"));
     QCOMPARE(h->ChTotalByDia(cdhDomingo), 0);
