@@ -12,6 +12,13 @@ DaoEntidade<T> NovoDao()
     return TvxDAO<T>::New(DefaultConnection(), true);
 }
 
+// The first row whose integer column equals the code (defaults without one).
+template<class T>
+std::unique_ptr<T> PorCodigo(const QString &coluna, qint32 codigo)
+{
+    return NovoDao<T>()->AddWhere(coluna, codigo, twIgual).Find(0).First();
+}
+
 // A value of the first row of a one-column read, V{} without rows.
 template<class T, class V>
 V PrimeiroValor(const QString &coluna, qint32 EmpresaID, V T::*membro)
@@ -30,7 +37,7 @@ DaoEntidade<TRep> TController_Rep::GetDao()
 
 std::unique_ptr<TRep> TController_Rep::Get(qint32 Codrep)
 {
-    return GetDao()->AddWhere(QStringLiteral("codrep"), Codrep, twIgual).Find(0).First();
+    return PorCodigo<TRep>(QStringLiteral("codrep"), Codrep);
 }
 
 DaoEntidade<TRepFuncionario> TController_RepFuncionario::GetDao()
@@ -40,7 +47,7 @@ DaoEntidade<TRepFuncionario> TController_RepFuncionario::GetDao()
 
 std::unique_ptr<TRepFuncionario> TController_RepFuncionario::Get(qint32 CodFuncionario)
 {
-    return GetDao()->AddWhere(QStringLiteral("codrepfuncionario"), CodFuncionario, twIgual).Find(0).First();
+    return PorCodigo<TRepFuncionario>(QStringLiteral("codrepfuncionario"), CodFuncionario);
 }
 
 DaoEntidade<TRepHorario> TController_RepHorario::GetDao()
@@ -50,7 +57,7 @@ DaoEntidade<TRepHorario> TController_RepHorario::GetDao()
 
 std::unique_ptr<TRepHorario> TController_RepHorario::Get(qint32 CodRepHorario)
 {
-    return GetDao()->AddWhere(QStringLiteral("codrephorario"), CodRepHorario, twIgual).Find(0).First();
+    return PorCodigo<TRepHorario>(QStringLiteral("codrephorario"), CodRepHorario);
 }
 
 DaoEntidade<TRepGerenciamentoDePonto> TController_RepGerenciamentoDePonto::GetDao()

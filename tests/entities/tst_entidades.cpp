@@ -160,6 +160,11 @@ void TstEntidades::emitenteMySql()
     QCOMPARE(FieldsChave(TEmitenteDFe::Mapeamento(), true).trimmed(), QString());
     QVERIFY(RttiVx(TEmitenteDFe::Mapeamento(), false).TemEmpresaID());
     QVERIFY(!RttiVx(TEmitenteDFe::Mapeamento(), true).TemEmpresaID());
+    // no PostgreSQL key, so an upsert there generates none; a clock's key is generated
+    QString tabela, coluna;
+    QVERIFY(!RttiVx(TEmitenteDFe::Mapeamento(), true).PKPgParaGerar(TEmitenteDFe(), tabela, coluna));
+    QVERIFY(RttiVx(TRep::Mapeamento(), true).PKPgParaGerar(TRep(), tabela, coluna));
+    QCOMPARE(tabela + '.' + coluna, QStringLiteral("rep.codrep"));
 }
 
 void TstEntidades::chavesDoCache()
