@@ -90,6 +90,7 @@ enum Marcador : unsigned {
     FotoBytea = 1u << 13,       // picture bytes, read into the text property as Base64
     PfxPg = 1u << 14,           // certificate bytes, read into the text property byte for byte
     PfxMy = 1u << 15,
+    Secreto = 1u << 16,         // a password or key: read and written, never put into JSON
 };
 
 } // namespace vx

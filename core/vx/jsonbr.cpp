@@ -187,6 +187,8 @@ QString TJsonBrObject::ObjectToJson(const TvxEntidade *AObject, bool AStoreClass
     if (AStoreClassName)
         r += QLatin1String("\"ClassName\":") + StringToJson(mapa.NomeClasse()) + QLatin1Char(',');
     for (const PropriedadeVx &p : mapa.Propriedades()) {
+        if (p.IsSecreto())
+            continue;
         r += p.PrefixoJson();
         switch (p.Tipo()) {
         case TipoVx::Objeto:

@@ -248,6 +248,7 @@ public:
     bool IsFotoBytea() const { return Tem(FotoBytea); }
     bool IsPfxPg() const { return Tem(PfxPg); }
     bool IsPfxMy() const { return Tem(PfxMy); }
+    bool IsSecreto() const { return Tem(Secreto); }
 
     // ---- Roles in a dialect (pg true: PostgreSQL) ----
     bool IsIgnore(bool pg) const { return Tem(pg ? IgnorePg : IgnoreMy); }
@@ -437,6 +438,13 @@ public:
     ConstrutorMapa &NomeClasse(const QString &nome)
     {
         m_mapa.m_nomeClasse = nome;
+        return *this;
+    }
+    // The name the fragment cache keys begin with ("DTO.Rep.TRep"); the compiler's type name
+    // unless given.
+    ConstrutorMapa &NomeQualificado(const QString &nome)
+    {
+        m_mapa.m_nomeQualificado = nome;
         return *this;
     }
 

@@ -1,0 +1,48 @@
+#pragma once
+#include "entities/rephorario.h"
+
+#define PRX_DEZ(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10)
+
+// A day record of the punch management (table repgerenciamentodeponto) with, for each of
+// its ten punch slots, the clock (CodRepN) and origin type (TipoMobileN) of the punch behind
+// it; a slot without a punch reads 0 in both.
+class TRepGerenciamentoDePonto : public vx::TvxEntidade
+{
+    VX_ENTIDADE(TRepGerenciamentoDePonto)
+public:
+#define PRX_PONTO(N) QString Ponto##N;
+#define PRX_TIPO(N) QString Tipo##N;
+#define PRX_CODPONTO(N) qint32 Codponto##N = 0;
+#define PRX_CODREP(N) qint32 CodRep##N = 0;
+#define PRX_TIPOMOBILE(N) qint32 TipoMobile##N = 0;
+    qint32 Codrepgerenciamentodeponto = 0;
+    QDateTime Datahorainsercao;
+    QDate Data;
+    QString Dia;
+    PRX_DEZ(PRX_PONTO)
+    bool Abonar = false;
+    QString Justificativaabono;
+    QString Horasnoturnas;
+    QString Horasnormais;
+    qint32 Codrepfuncionario = 0;
+    PRX_DEZ(PRX_TIPO)
+    bool Ferias = false;
+    QString Faltas, Extras, Totalfalta, Totalextra, Total;
+    bool Trabalhada = false;
+    PRX_DEZ(PRX_CODPONTO)
+    bool Trabalha = false;
+    QString Normal, Dsr, Totalnormal, Totaldsr;
+    bool Naoenviarfaltabancohoras = false;
+    PRX_DEZ(PRX_CODREP)
+    PRX_DEZ(PRX_TIPOMOBILE)
+#undef PRX_PONTO
+#undef PRX_TIPO
+#undef PRX_CODPONTO
+#undef PRX_CODREP
+#undef PRX_TIPOMOBILE
+
+    // The weekday of Dia ("dom" … "sab", case as written); any other text gives Sunday.
+    TcDiaHorario getDiaHorario() const;
+    int MinutosDSR() const;
+    int MinutosFalta() const;
+};
