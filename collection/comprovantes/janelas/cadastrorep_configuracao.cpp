@@ -6,6 +6,7 @@
 #include "collection/comprovantes/rep_configuracao.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/base/processos.h"
 #include "core/dados/consultasql.h"
 #include "core/ui/arquivos.h"
 #include "shell/framework/acoes.h"
@@ -390,6 +391,7 @@ void ChamaConf(QWidget *dono)
             {
                 delete g_janela.data();
                 g_janela = nullptr;
+                LiberaMemoria();
             }
         } liberar;
         g_janela->exec();

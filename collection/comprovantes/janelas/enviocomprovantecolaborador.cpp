@@ -6,10 +6,10 @@
 #include "core/dados/dataset.h"
 #include "core/dados/datasource.h"
 #include "core/ui/comandosjanela.h"
-#include "core/ui/imagens.h"
 #include "shell/framework/acoes.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
+#include "timekeeping/cadastros/gradefuncionarios.h"
 #include "timekeeping/cadastros/rep_funcionario.h"
 
 #include <QCheckBox>
@@ -30,14 +30,6 @@ const QString kFormato = QStringLiteral("dd/MM/yyyy");
 const QString kListaIdentificacao = QStringLiteral("cFuncoesModuloREP_Identificacao.Lista");
 const QString kStatusInicial = QStringLiteral("Selecione os colaboradores e o período desejado.");
 
-TDBDateEditC *CampoData(QWidget *pai, const QString &nome)
-{
-    auto *e = new TDBDateEditC(pai);
-    e->setObjectName(nome);
-    e->setMinimumWidth(110);
-    return e;
-}
-
 void Repintar()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -57,8 +49,8 @@ TFEnvioComprovanteColaborador::TFEnvioComprovanteColaborador(DataSource *lista, 
     GroupBoxPeriodo = new QGroupBox(QStringLiteral("Período"), this);
     GroupBoxPeriodo->setObjectName(QStringLiteral("GroupBoxPeriodo"));
     auto *gp = new QGridLayout(GroupBoxPeriodo);
-    dtpInicial = CampoData(GroupBoxPeriodo, QStringLiteral("dtpInicial"));
-    dtpFinal = CampoData(GroupBoxPeriodo, QStringLiteral("dtpFinal"));
+    dtpInicial = CriarCampoData(GroupBoxPeriodo, QStringLiteral("dtpInicial"));
+    dtpFinal = CriarCampoData(GroupBoxPeriodo, QStringLiteral("dtpFinal"));
     chkReenviarJaEnviados = new QCheckBox(QStringLiteral("Reenviar marcações já enviadas anteriormente"), GroupBoxPeriodo);
     chkReenviarJaEnviados->setObjectName(QStringLiteral("chkReenviarJaEnviados"));
     gp->addWidget(new QLabel(QStringLiteral("Inicial"), GroupBoxPeriodo), 0, 0);
@@ -87,16 +79,7 @@ TFEnvioComprovanteColaborador::TFEnvioComprovanteColaborador(DataSource *lista, 
     gs->addWidget(chkSelecionarTodos);
     pilha->addWidget(GroupBoxPesquisa);
 
-    DGListaCampo = new TDBGridC(this);
-    DGListaCampo->setObjectName(QStringLiteral("DGListaCampo"));
-    DGListaCampo->setColumns({TColumn{QStringLiteral("nome"), QStringLiteral("Nome do Colaborador"), 220},
-                              TColumn{QStringLiteral("marcado"), QStringLiteral("Selecionado"), 80}});
-    DGListaCampo->_10UsaCampoMarcador = true;
-    DGListaCampo->_11CampoMarcador = QStringLiteral("marcado");
-    DGListaCampo->_12ImgTrue = ImagemMarcador(true, 16, this);
-    DGListaCampo->_13ImgFalse = ImagemMarcador(false, 16, this);
-    DGListaCampo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DGListaCampo->setDataSource(m_fonte);
+    DGListaCampo = CriarGradeFuncionarios(this, m_fonte, QStringLiteral("Nome do Colaborador"), 220);
     pilha->addWidget(DGListaCampo, 1);
 
     PainelInferior = new QFrame(this);
@@ -153,7 +136,7 @@ void TFEnvioComprovanteColaborador::FormShow()
         // Opened afresh: every mark starts false.
         l->close();
         l->open();
-        l->clearFilter();
+        REP_Funcionario().DMREP_Funcionario()->FiltrarListaLoockup({});
         l->setIndexFieldNames(QStringLiteral("nome"));
         l->first();
         if (!l->isEmpty())
@@ -171,7 +154,7 @@ void TFEnvioComprovanteColaborador::FormClose()
     if (DataSet *l = lista(); l && l->isActive()) {
         if (l->isEditing())
             l->post();
-        l->clearFilter();
+        REP_Funcionario().DMREP_Funcionario()->FiltrarListaLoockup({});
     }
 }
 
@@ -194,13 +177,9 @@ void TFEnvioComprovanteColaborador::DBLookupComboBox1Click()
         return;
     if (l->isEditing())
         l->post();
-    const int identificacao = DBLookupComboBox1->keyValue().toInt();
-    if (identificacao < 1)
-        l->clearFilter();
-    else
-        l->setFilter([identificacao](const RecordView &r) {
-            return r.value(QStringLiteral("codrepidentificacao")).toInt() == identificacao;
-        });
+    TFiltroListaFuncionario filtro;
+    filtro.CodIdentificacao = DBLookupComboBox1->keyValue().toInt();
+    REP_Funcionario().DMREP_Funcionario()->FiltrarListaLoockup(filtro);
     if (!l->isEmpty()) {
         l->first();
         l->edit();
