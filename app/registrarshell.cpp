@@ -1,5 +1,6 @@
 #include "app/registrarshell.h"
 
+#include "collection/comprovantes/janelas/cadastrorep_configuracao.h"
 #include "collection/comunicacao.h"
 #include "devices/janelas/ajudaidface.h"
 #include "devices/janelas/rep_biometria.h"
@@ -34,6 +35,7 @@ void RegistrarRotinasShell()
     RegistrarEspelho();
     RegistrarBiometria();
     cFuncoesModuloREP_Comunicacao::Registrar();
+    RegistrarComprovantes();
     Acoes::Registrar<Acoes::ExibirAjudaIDFace>(Acoes::ExibirAjudaIDFaceNome, [](const QString &Modelo, const QString &Marca) {
         TFAjudaIDFace::ExibirAjuda(Modelo, Marca, JanelaPrincipal());
     });

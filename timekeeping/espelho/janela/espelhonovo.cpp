@@ -13,6 +13,7 @@
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
 #include "shell/janelas/radiogroup.h"
+#include "timekeeping/cadastros/gradefuncionarios.h"
 #include "timekeeping/cadastros/rep_funcionario.h"
 #include "timekeeping/espelho/exibirrelatorio.h"
 #include "timekeeping/relatorios/relatoriosponto.h"
@@ -35,14 +36,6 @@ const QString kModulo = QStringLiteral("Espelho de Pontos");
 const QString kFormato = QStringLiteral("dd/MM/yyyy");
 const QString kListaIdentificacao = QStringLiteral("cFuncoesModuloREP_Identificacao.Lista");
 
-TDBDateEditC *CampoData(QWidget *pai, const QString &nome)
-{
-    auto *e = new TDBDateEditC(pai);
-    e->setObjectName(nome);
-    e->setMinimumWidth(110);
-    return e;
-}
-
 } // namespace
 
 TFEspelhoNovo::TFEspelhoNovo(DataSource *lista, QWidget *parent)
@@ -56,8 +49,8 @@ TFEspelhoNovo::TFEspelhoNovo(DataSource *lista, QWidget *parent)
     GroupBox2 = new QGroupBox(QStringLiteral("Período"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto *g2 = new QGridLayout(GroupBox2);
-    dtpInicial = CampoData(GroupBox2, QStringLiteral("dtpInicial"));
-    dtpFinal = CampoData(GroupBox2, QStringLiteral("dtpFinal"));
+    dtpInicial = CriarCampoData(GroupBox2, QStringLiteral("dtpInicial"));
+    dtpFinal = CriarCampoData(GroupBox2, QStringLiteral("dtpFinal"));
     chkIgnorar = new QCheckBox(QStringLiteral("Recalcular Informações"), GroupBox2);
     chkIgnorar->setObjectName(QStringLiteral("chkIgnorar"));
     chkIgnorar->setChecked(true);
@@ -73,8 +66,8 @@ TFEspelhoNovo::TFEspelhoNovo(DataSource *lista, QWidget *parent)
     GroupBox1 = new QGroupBox(QStringLiteral("Banco de Horas"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *g1 = new QGridLayout(GroupBox1);
-    edtDe = CampoData(GroupBox1, QStringLiteral("edtDe"));
-    edtAte = CampoData(GroupBox1, QStringLiteral("edtAte"));
+    edtDe = CriarCampoData(GroupBox1, QStringLiteral("edtDe"));
+    edtAte = CriarCampoData(GroupBox1, QStringLiteral("edtAte"));
     Label5 = new QLabel(QStringLiteral("Calcular até"), GroupBox1);
     Label5->setObjectName(QStringLiteral("Label5"));
     chkVazio = new QCheckBox(QStringLiteral("Não Utiliza Banco de Horas"), GroupBox1);
@@ -106,16 +99,7 @@ TFEspelhoNovo::TFEspelhoNovo(DataSource *lista, QWidget *parent)
     linha->addWidget(GroupBox4, 2);
     pilha->addLayout(linha);
 
-    DGListaCampo = new TDBGridC(this);
-    DGListaCampo->setObjectName(QStringLiteral("DGListaCampo"));
-    DGListaCampo->setColumns({TColumn{QStringLiteral("nome"), QStringLiteral("Nome"), 390},
-                              TColumn{QStringLiteral("marcado"), QStringLiteral("Selecionado"), 80}});
-    DGListaCampo->_10UsaCampoMarcador = true;
-    DGListaCampo->_11CampoMarcador = QStringLiteral("marcado");
-    DGListaCampo->_12ImgTrue = ImagemMarcador(true, 16, this);
-    DGListaCampo->_13ImgFalse = ImagemMarcador(false, 16, this);
-    DGListaCampo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DGListaCampo->setDataSource(m_fonte);
+    DGListaCampo = CriarGradeFuncionarios(this, m_fonte, QStringLiteral("Nome"), 390);
     pilha->addWidget(DGListaCampo, 1);
 
     PainelInferior = new QFrame(this);
