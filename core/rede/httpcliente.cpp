@@ -237,8 +237,6 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
         t.janelaMs = op.JanelaVelocidadeMs;
         t.minimoJanela = qMax<qint64>(1, op.VelocidadeMinima * op.JanelaVelocidadeMs / 1000);
     }
-    QElapsedTimer duracao;
-    duracao.start();
 
     char erro[CURL_ERROR_SIZE] = {};
     const QByteArray urlBytes = qurl.toEncoded();
@@ -329,7 +327,10 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
         r.MensagemFalha = QStringLiteral("Transferência lenta demais: menos de %1 bytes em %2 s")
                               .arg(t.minimoJanela)
                               .arg(textoSegundos(op.JanelaVelocidadeMs));
-    } else if (c == CURLE_OPERATION_TIMEDOUT && op.TempoTotalMs > 0 && duracao.elapsed() >= op.TempoTotalMs) {
+    } else if (c == CURLE_OPERATION_TIMEDOUT && op.TempoTotalMs > 0
+               && (t.conectado || op.TempoTotalMs < op.TempoConexaoMs)) {
+        // once connected only the ceiling times out in libcurl (the read time-out is ours);
+        // before, the shorter of the two limits ran out
         r.Falha = TFalhaHttp::TempoTotalEsgotado;
         r.MensagemFalha = QStringLiteral("A chamada passou do tempo total de %1 s")
                               .arg(textoSegundos(op.TempoTotalMs));

@@ -273,7 +273,10 @@ void TstControlIdConexao::relogioLento()
     QFETCH(QString, inicio);
     SimuladorControlID sim;
     QVERIFY(sim.Iniciar());
+    // replies long enough to outlast every limit
     sim.DefinirAFD(QString(2000, QLatin1Char('1')));
+    for (int i = 1; i <= 3; ++i)
+        sim.AdicionarUsuario({{"code", i}, {"name", "Pessoa"}, {"pis", qint64(10000000000) + i}});
     sim.Gotejar(rota, intervaloMs);
     TRelogioPontoC r;
     apontar(r, sim);
