@@ -107,7 +107,11 @@ Pagina &Documento::novaPagina(bool novaSequencia)
     }
     m_totais[p.sequencia] += 1;
     m_pendente = true;
-    m_paginas.append(p);
+    // Pages of one report hold about as many items as the one before: one allocation each.
+    if (!m_paginas.isEmpty())
+        m_itensPorPagina = m_paginas.last().itens.size();
+    p.itens.reserve(m_itensPorPagina);
+    m_paginas.append(std::move(p));
     return m_paginas.last();
 }
 

@@ -95,6 +95,7 @@ private:
     mutable bool m_pendente = false;
     int m_sequencias = 0;
     int m_descarregadas = 0;
+    int m_itensPorPagina = 64;
     std::function<void(const Pagina &)> m_destino;
 };
 

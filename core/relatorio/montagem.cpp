@@ -397,6 +397,15 @@ bool Montagem::preparar(const BandaCompilada &bc, BandaPreparada &out)
     }
     out.altura = b.altura;
     out.itens.clear();
+    out.itens.reserve(bc.caixas.size() + 1);
+    // The background first (drawn under the boxes); its height once the band's is known.
+    if (eb.fundo.isValid()) {
+        ItemPagina f;
+        f.tipo = ItemPagina::Fundo;
+        f.nome = b.nome;
+        f.fundo = eb.fundo;
+        out.itens.append(std::move(f));
+    }
     QVector<int> ateBase;
     for (const CaixaCompilada &cc : bc.caixas)
         prepararCaixa(cc, out, ateBase);
@@ -415,14 +424,8 @@ bool Montagem::preparar(const BandaCompilada &bc, BandaPreparada &out)
             it.linhasPerdidas = linhas - it.linhas.size();
         }
     }
-    if (eb.fundo.isValid()) {
-        ItemPagina f;
-        f.tipo = ItemPagina::Fundo;
-        f.nome = b.nome;
-        f.fundo = eb.fundo;
-        f.ret = QRectF(0, 0, m_r.LarguraUtil(), out.altura);
-        out.itens.prepend(f);
-    }
+    if (eb.fundo.isValid())
+        out.itens.first().ret = QRectF(0, 0, m_r.LarguraUtil(), out.altura);
     return true;
 }
 
