@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -110,6 +111,7 @@ void Folhas(int quantidade, bool descarregar, double *segundos = nullptr)
     PicoMemoriaMb();
     QElapsedTimer t;
     t.start();
+    const std::clock_t cpu0 = std::clock();
     rel::Documento doc;
     rel::GravadorPdf pdf(arquivo, QStringLiteral("Espelho de Ponto"));
     qint64 nsPdf = 0;
@@ -130,10 +132,12 @@ void Folhas(int quantidade, bool descarregar, double *segundos = nullptr)
             gravar(p);
     pdf.Concluir();
     const double total = t.nsecsElapsed() / 1e9;
-    std::printf("%6d folhas × 31 dias (%s): %6.2f s (montagem %.2f s, PDF %.2f s), %d páginas, %.0f MB de PDF, "
-                "memória máxima %.0f MB\n",
+    // On a shared machine the processor time says more than the wall clock.
+    std::printf("%6d folhas × 31 dias (%s): %6.2f s (montagem %.2f s, PDF %.2f s; processador %.2f s), %d páginas, "
+                "%.0f MB de PDF, memória máxima %.0f MB\n",
                 quantidade, descarregar ? "página a página" : "documento inteiro", total, total - nsPdf / 1e9, nsPdf / 1e9,
-                pdf.paginas(), QFileInfo(arquivo).size() / 1048576.0, PicoMemoriaMb());
+                double(std::clock() - cpu0) / CLOCKS_PER_SEC, pdf.paginas(), QFileInfo(arquivo).size() / 1048576.0,
+                PicoMemoriaMb());
     std::fflush(stdout);
     if (segundos)
         *segundos = total;

@@ -442,14 +442,7 @@ private Q_SLOTS:
     void textosLongos()
     {
         QFETCH(QString, relatorio);
-        const auto longo = [](int n) {
-            static const QString palavras = QStringLiteral("MARIA APARECIDA CONCEIÇÃO DOS SANTOS GUIMARÃES "
-                                                           "WANDERLEY MOREIRA BRAGANÇA ");
-            QString t;
-            while (t.size() < n)
-                t += palavras;
-            return Q(t.left(n).trimmed());
-        };
+        const auto longo = [](int n) { return Q(TextoLongo(n)); };
         QSqlDatabase db = m_banco.db();
         QVERIFY(db.transaction());
         const QString m = QString::number(m_maria);

@@ -225,14 +225,7 @@ private Q_SLOTS:
             QVERIFY(!e.linhas.isEmpty() && !r.linhas.isEmpty());
             QCOMPARE(e.ret.top() + e.linhas.first().topo, r.ret.top() + r.linhas.first().topo);
         }
-        const auto longo = [](int n) {
-            static const QString palavras = QStringLiteral("MARIA APARECIDA CONCEIÇÃO DOS SANTOS GUIMARÃES "
-                                                           "WANDERLEY MOREIRA BRAGANÇA ");
-            QString t;
-            while (t.size() < n)
-                t += palavras;
-            return Q(t.left(n).trimmed());
-        };
+        const auto longo = [](int n) { return Q(TextoLongo(n)); };
         QVERIFY(db.transaction());
         Exec(db, QStringLiteral("update emitente set razaosocial = %1, logradouro = %2, bairro = %3").arg(longo(60), longo(41), longo(41)));
         Exec(db, QStringLiteral("update repfuncionario set nome = %1, logradouro = %2, bairro = %3 where codrepfuncionario = %4")

@@ -1,3 +1,4 @@
+#include "apuracaofixture.h"
 #include "bancoprogramateste.h"
 #include "core/base/erros.h"
 #include "core/dados/dataset.h"
@@ -440,14 +441,7 @@ private Q_SLOTS:
     void textosLongos()
     {
         QFETCH(QString, nome);
-        const auto longo = [](int n) {
-            static const QString palavras = QStringLiteral("MARIA APARECIDA CONCEIÇÃO DOS SANTOS GUIMARÃES "
-                                                           "WANDERLEY MOREIRA BRAGANÇA ");
-            QString t;
-            while (t.size() < n)
-                t += palavras;
-            return QLatin1Char('\'') + t.left(n).trimmed() + QLatin1Char('\'');
-        };
+        const auto longo = [](int n) { return apuracaofixture::Q(apuracaofixture::TextoLongo(n)); };
         // On the reports' own connection, undone at the end.
         QSqlDatabase db = m_dm->db();
         QVERIFY(db.transaction());
