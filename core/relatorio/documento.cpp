@@ -12,12 +12,50 @@ void DisporTexto(ItemPagina &item, const QVector<Trecho> &trechos)
 {
     item.texto = TextoSimples(trechos);
     item.linhas = QuebrarTexto(trechos, item.fonte, item.ret.width() - 2 * MargemTextoX, item.quebraLinha);
+    const int linhas = item.linhas.size();
     item.recortar = PosicionarLinhas(item.linhas, item.fonte, item.ret.width(), item.ret.height(),
                                      item.alinhamento, item.alinhamentoVertical);
+    item.linhasPerdidas = linhas - item.linhas.size();
+}
+
+QStringList TextosQueNaoCabem(const Documento &documento)
+{
+    QStringList r;
+    for (int p = 0; p < documento.paginas(); ++p)
+        for (const ItemPagina &i : documento.pagina(p).itens)
+            if (i.tipo == ItemPagina::Texto && (i.recortar || i.linhasPerdidas > 0))
+                r << QStringLiteral("página %1, %2%3: %4")
+                         .arg(p + 1)
+                         .arg(i.nome.isEmpty() ? QStringLiteral("(sem nome)") : i.nome,
+                              i.recortar ? QStringLiteral(" (largo)") : QStringLiteral(" (linhas perdidas)"), i.texto);
+    return r;
+}
+
+const Pagina &Documento::pagina(int indice) const
+{
+    resolverNumeracao();
+    return m_paginas.at(indice);
+}
+
+const QVector<Pagina> &Documento::todas() const
+{
+    resolverNumeracao();
+    return m_paginas;
+}
+
+void Documento::limpar()
+{
+    m_paginas.clear();
+    m_totais.clear();
+    m_resolvidas = 0;
+    m_pendente = false;
+    m_sequencias = 0;
+    m_descarregadas = 0;
 }
 
 QStringList Documento::textos(int pagina) const
 {
+    resolverNumeracao();
     QVector<const ItemPagina *> lista;
     for (const ItemPagina &i : m_paginas.at(pagina).itens)
         if (i.tipo == ItemPagina::Texto && !i.texto.isEmpty())
@@ -35,6 +73,7 @@ QStringList Documento::textos(int pagina) const
 
 QVector<const ItemPagina *> Documento::itens(int pagina, const QString &nome) const
 {
+    resolverNumeracao();
     QVector<const ItemPagina *> r;
     for (const ItemPagina &i : m_paginas.at(pagina).itens)
         if (i.nome.compare(nome, Qt::CaseInsensitive) == 0)
@@ -44,6 +83,7 @@ QVector<const ItemPagina *> Documento::itens(int pagina, const QString &nome) co
 
 const ItemPagina *Documento::item(int pagina, const QString &nome) const
 {
+    resolverNumeracao();
     for (const ItemPagina &i : m_paginas.at(pagina).itens)
         if (i.nome.compare(nome, Qt::CaseInsensitive) == 0)
             return &i;
@@ -53,14 +93,25 @@ const ItemPagina *Documento::item(int pagina, const QString &nome) const
 Pagina &Documento::novaPagina(bool novaSequencia)
 {
     Pagina p;
-    if (novaSequencia || m_paginas.isEmpty()) {
+    const bool primeira = m_paginas.isEmpty() && m_sequencias == 0;
+    if (novaSequencia || primeira) {
         p.sequencia = ++m_sequencias;
         p.numero = 1;
+    } else if (m_paginas.isEmpty()) {
+        // Every page before went on already: the numbering they began goes on.
+        p.sequencia = m_sequencias;
+        p.numero = m_totais.value(m_sequencias) + 1;
     } else {
         p.sequencia = m_paginas.last().sequencia;
         p.numero = m_paginas.last().numero + 1;
     }
-    m_paginas.append(p);
+    m_totais[p.sequencia] += 1;
+    m_pendente = true;
+    // Pages of one report hold about as many items as the one before: one allocation each.
+    if (!m_paginas.isEmpty())
+        m_itensPorPagina = m_paginas.last().itens.size();
+    p.itens.reserve(m_itensPorPagina);
+    m_paginas.append(std::move(p));
     return m_paginas.last();
 }
 
@@ -68,18 +119,29 @@ void Documento::reiniciarNumeracao()
 {
     if (m_paginas.isEmpty() || m_paginas.last().numero == 1)
         return;
+    m_totais[m_paginas.last().sequencia] -= 1;
     m_paginas.last().sequencia = ++m_sequencias;
     m_paginas.last().numero = 1;
+    m_totais[m_paginas.last().sequencia] += 1;
+    m_pendente = true;
 }
 
-void Documento::resolverNumeracao()
+void Documento::resolverNumeracao() const
 {
-    QHash<int, int> totais;
-    for (const Pagina &p : std::as_const(m_paginas))
-        totais[p.sequencia] += 1;
-    for (Pagina &p : m_paginas) {
+    if (!m_pendente)
+        return;
+    // Only the pages laid out since the last time, and the earlier pages of a numbering they
+    // went on with (its total grew).
+    int inicio = qMin(m_resolvidas, int(m_paginas.size()));
+    if (inicio < m_paginas.size()) {
+        const int sequencia = m_paginas.at(inicio).sequencia;
+        while (inicio > 0 && m_paginas.at(inicio - 1).sequencia == sequencia)
+            --inicio;
+    }
+    for (int k = inicio; k < m_paginas.size(); ++k) {
+        Pagina &p = m_paginas[k];
         const QString numero = QString::number(p.numero);
-        const QString total = QString::number(totais.value(p.sequencia));
+        const QString total = QString::number(m_totais.value(p.sequencia));
         for (ItemPagina &i : p.itens) {
             if (i.trechosNumeracao.isEmpty())
                 continue;
@@ -91,6 +153,44 @@ void Documento::resolverNumeracao()
             DisporTexto(i, trechos);
         }
     }
+    m_resolvidas = m_paginas.size();
+    m_pendente = false;
+}
+
+void Documento::DescarregarEm(std::function<void(const Pagina &)> destino)
+{
+    m_destino = std::move(destino);
+}
+
+void Documento::descarregar(int ate)
+{
+    if (ate <= 0)
+        return;
+    resolverNumeracao();
+    for (int k = 0; k < ate; ++k)
+        m_destino(m_paginas.at(k));
+    m_paginas.erase(m_paginas.begin(), m_paginas.begin() + ate);
+    m_descarregadas += ate;
+    m_resolvidas = qMax(0, m_resolvidas - ate);
+}
+
+void Documento::preparacaoConcluida()
+{
+    m_pendente = true;
+    if (!m_destino || m_paginas.isEmpty())
+        return;
+    // The pages before the last numbering are final: a preparation can only go on with the last.
+    const int ultima = m_paginas.last().sequencia;
+    int ate = 0;
+    while (ate < m_paginas.size() && m_paginas.at(ate).sequencia != ultima)
+        ++ate;
+    descarregar(ate);
+}
+
+void Documento::Concluir()
+{
+    if (m_destino)
+        descarregar(m_paginas.size());
 }
 
 } // namespace rel

@@ -1,11 +1,14 @@
 #pragma once
 #include "core/relatorio/texto.h"
 
+#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 namespace rel {
 
@@ -27,6 +30,7 @@ struct ItemPagina {
     bool quebraLinha = true;
     QVector<LinhaTexto> linhas; // positioned inside ret
     bool recortar = false;      // the text runs past the sides: drawn clipped to the box
+    int linhasPerdidas = 0;     // lines below the box, not drawn
     QColor fundo;               // invalid: none
     int bordas = SemBorda;
     double espessuraBorda = 1;
@@ -51,11 +55,13 @@ class Documento
 public:
     QString titulo; // preview caption, PDF title, proposed file name
 
+    // Pages are numbered when they are first read (once per change of the document, however
+    // many preparations went into it): adding a sheet never renumbers what is laid out.
     int paginas() const { return m_paginas.size(); }
     bool vazio() const { return m_paginas.isEmpty(); }
-    const Pagina &pagina(int indice) const { return m_paginas.at(indice); }
-    const QVector<Pagina> &todas() const { return m_paginas; }
-    void limpar() { m_paginas.clear(); m_sequencias = 0; }
+    const Pagina &pagina(int indice) const;
+    const QVector<Pagina> &todas() const;
+    void limpar();
 
     // The texts of a page's text items, top to bottom and left to right.
     QStringList textos(int pagina) const;
@@ -64,20 +70,40 @@ public:
     // The first item of that name on the page, or null.
     const ItemPagina *item(int pagina, const QString &nome) const;
 
+    // A document too large to hold (a run's sheets): each page goes to destino, in order, as
+    // soon as its numbers are final (a later numbering has begun), and is dropped; Concluir()
+    // hands on the rest. paginas() then counts the pages still held.
+    void DescarregarEm(std::function<void(const Pagina &)> destino);
+    void Concluir();
+    int paginasDescarregadas() const { return m_descarregadas; }
+
     // For the layout.
     Pagina &novaPagina(bool novaSequencia);
     Pagina &ultima() { return m_paginas.last(); }
     // The last page starts a numbering of its own (it becomes page 1).
     void reiniciarNumeracao();
-    // Puts the page numbers and totals into the texts that wait for them.
-    void resolverNumeracao();
+    // A preparation ended: page numbers wait to be filled in (and complete pages handed on).
+    void preparacaoConcluida();
 
 private:
-    QVector<Pagina> m_paginas;
+    void resolverNumeracao() const;
+    void descarregar(int ate);
+
+    mutable QVector<Pagina> m_paginas;
+    mutable int m_resolvidas = 0; // pages from the first on whose numbers are filled in and final
+    mutable QHash<int, int> m_totais; // pages per numbering sequence
+    mutable bool m_pendente = false;
     int m_sequencias = 0;
+    int m_descarregadas = 0;
+    int m_itensPorPagina = 64;
+    std::function<void(const Pagina &)> m_destino;
 };
 
 // Lays out the lines of a text item again (after its text changed).
 void DisporTexto(ItemPagina &item, const QVector<Trecho> &trechos);
+
+// The text items of the document that do not show their whole text: wider than their box or
+// with lines below it ("page 2, obs: <text>"). Empty when every text shows whole.
+QStringList TextosQueNaoCabem(const Documento &documento);
 
 } // namespace rel

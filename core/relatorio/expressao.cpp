@@ -10,6 +10,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <limits>
 
 namespace rel {
 
@@ -272,7 +273,9 @@ QString textoNumero(double d, QChar tipo, int casas, bool temCasas)
     switch (tipo.toLower().unicode()) {
     case 'd': {
         const double r = std::round(d);
-        QString s = QString::number(static_cast<qlonglong>(r == 0 ? 0 : r));
+        // Beyond 64 bits the conversion to an integer is undefined: the value as it is.
+        QString s = std::abs(r) < 9.2e18 ? QString::number(static_cast<qlonglong>(r == 0 ? 0 : r))
+                                         : QString::number(r, 'f', 0);
         if (temCasas) {
             const bool neg = s.startsWith(QLatin1Char('-'));
             QString digitos = neg ? s.mid(1) : s;
@@ -347,6 +350,18 @@ QString formatarData(const QVariant &valor, const QString &formato, const Field 
 
 } // namespace
 
+QVariant ValorIndefinido()
+{
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+bool Indefinido(const QVariant &valor)
+{
+    if (valor.metaType().id() != QMetaType::Double && valor.metaType().id() != QMetaType::Float)
+        return false;
+    return !std::isfinite(valor.toDouble());
+}
+
 double ParaNumero(const QVariant &valor, bool *ok)
 {
     *ok = false;
@@ -371,7 +386,7 @@ double ParaNumero(const QVariant &valor, bool *ok)
 
 QString Formatar(const QVariant &valor, const QString &formato, const Field *campo)
 {
-    if (nulo(valor))
+    if (nulo(valor) || Indefinido(valor))
         return {};
     if (formato.isEmpty()) {
         if (campo)
@@ -402,6 +417,8 @@ QVariant Avaliar(const No &no, const Valores &valores, const Field **campo)
         return no.constante;
     case No::Negativo: {
         const QVariant v = Avaliar(*no.a, valores);
+        if (Indefinido(v))
+            return v;
         bool ok = false;
         const double d = ParaNumero(v, &ok);
         return ok ? QVariant(-d) : QVariant();
@@ -411,6 +428,10 @@ QVariant Avaliar(const No &no, const Valores &valores, const Field **campo)
         const Field *cb = nullptr;
         const QVariant a = Avaliar(*no.a, valores, &ca);
         const QVariant b = Avaliar(*no.b, valores, &cb);
+        // What a division by zero left stays undefined to the end (an empty cell), where a
+        // null field counts as zero.
+        if (Indefinido(a) || Indefinido(b))
+            return ValorIndefinido();
         if (no.op == QLatin1Char('+') && (ehTexto(a) || ehTexto(b)))
             return Formatar(a, QString(), ca) + Formatar(b, QString(), cb);
         bool oka = true;
@@ -426,7 +447,7 @@ QVariant Avaliar(const No &no, const Valores &valores, const Field **campo)
         default:
             // A division by zero prints nothing rather than a wrong figure.
             if (y == 0)
-                return {};
+                return ValorIndefinido();
             return x / y;
         }
     }

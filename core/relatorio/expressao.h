@@ -79,6 +79,11 @@ QVector<Trecho> ResolverModelo(const Modelo &modelo, const QString &formato, con
 // (FormaTexto::Exibicao). A value the format does not fit is shown as it is.
 QString Formatar(const QVariant &valor, const QString &formato, const Field *campo = nullptr);
 
+// What a division by zero gives: it stays undefined through the rest of the expression, prints
+// empty and adds nothing to a sum (an infinite or NaN number is taken the same way).
+QVariant ValorIndefinido();
+bool Indefinido(const QVariant &valor);
+
 // A value as a number: numbers, Booleans and number texts ("1.234,56", "12,5", "12.5").
 double ParaNumero(const QVariant &valor, bool *ok);
 

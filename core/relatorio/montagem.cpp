@@ -1,5 +1,5 @@
 // The layout: walks the rows once, prints the bands into pages and leaves the page numbers to
-// the document, which fills them in when the pages are all there (the second pass).
+// the document, which fills them in when its pages are read (the second pass, once).
 #include "core/relatorio/relatorio.h"
 
 #include "core/base/erros.h"
@@ -8,11 +8,22 @@
 
 #include <QHash>
 
+#include <cmath>
 #include <optional>
 
 namespace rel {
 
 namespace {
+
+// Whether broken lines fit a box: none wider, none dropped (as PosicionarLinhas keeps them).
+bool Cabe(const QVector<LinhaTexto> &linhas, const Fonte &fonte, double largura, double altura)
+{
+    const double util = largura - 2 * MargemTextoX + 0.01;
+    for (const LinhaTexto &l : linhas)
+        if (l.largura > util)
+            return false;
+    return linhas.size() <= 1 || MargemTextoY + linhas.size() * AlturaLinha(fonte) <= altura + AlturaLinha(fonte) * 0.35;
+}
 
 constexpr int EscopoRelatorio = -2;
 constexpr int EscopoPagina = -1;
@@ -349,6 +360,11 @@ void Montagem::prepararCaixa(const CaixaCompilada &cc, BandaPreparada &out, QVec
         it.ret = QRectF(c.x, c.y, c.largura, c.altura);
         it.texto = TextoSimples(trechos);
         it.linhas = QuebrarTexto(trechos, it.fonte, c.largura - 2 * MargemTextoX, c.quebraLinha);
+        if (c.reduzirAte > 0 && c.ajuste != AjusteAltura::Crescer)
+            while (!Cabe(it.linhas, it.fonte, c.largura, c.altura) && it.fonte.tamanho - 0.5 >= c.reduzirAte) {
+                it.fonte.tamanho -= 0.5;
+                it.linhas = QuebrarTexto(trechos, it.fonte, c.largura - 2 * MargemTextoX, c.quebraLinha);
+            }
         if (c.ajuste == AjusteAltura::Crescer) {
             const double necessaria = AlturaNecessaria(it.linhas.size(), it.fonte);
             if (necessaria > it.ret.height())
@@ -381,6 +397,15 @@ bool Montagem::preparar(const BandaCompilada &bc, BandaPreparada &out)
     }
     out.altura = b.altura;
     out.itens.clear();
+    out.itens.reserve(bc.caixas.size() + 1);
+    // The background first (drawn under the boxes); its height once the band's is known.
+    if (eb.fundo.isValid()) {
+        ItemPagina f;
+        f.tipo = ItemPagina::Fundo;
+        f.nome = b.nome;
+        f.fundo = eb.fundo;
+        out.itens.append(std::move(f));
+    }
     QVector<int> ateBase;
     for (const CaixaCompilada &cc : bc.caixas)
         prepararCaixa(cc, out, ateBase);
@@ -392,18 +417,15 @@ bool Montagem::preparar(const BandaCompilada &bc, BandaPreparada &out)
             it.ret.setBottom(out.altura);
     }
     for (ItemPagina &it : out.itens) {
-        if (it.tipo == ItemPagina::Texto)
+        if (it.tipo == ItemPagina::Texto) {
+            const int linhas = it.linhas.size();
             it.recortar = PosicionarLinhas(it.linhas, it.fonte, it.ret.width(), it.ret.height(), it.alinhamento,
                                            it.alinhamentoVertical);
+            it.linhasPerdidas = linhas - it.linhas.size();
+        }
     }
-    if (eb.fundo.isValid()) {
-        ItemPagina f;
-        f.tipo = ItemPagina::Fundo;
-        f.nome = b.nome;
-        f.fundo = eb.fundo;
-        f.ret = QRectF(0, 0, m_r.LarguraUtil(), out.altura);
-        out.itens.prepend(f);
-    }
+    if (eb.fundo.isValid())
+        out.itens.first().ret = QRectF(0, 0, m_r.LarguraUtil(), out.altura);
     return true;
 }
 
@@ -531,7 +553,7 @@ void Montagem::acumular()
             continue;
         bool ok = false;
         const double d = ParaNumero(Avaliar(*a.argumento, *this), &ok);
-        if (ok)
+        if (ok && std::isfinite(d))
             a.soma += d;
     }
 }
@@ -682,6 +704,21 @@ void Montagem::executar()
     }
     m_contagemGrupo.fill(0, m_condicoes.size());
     m_numeroGrupo.fill(0, m_condicoes.size());
+    // The caption and the PDF's name read the name as printed ("Aniversariantes do Mês [MES]").
+    if (m_doc.titulo.isEmpty()) {
+        m_doc.titulo = m_r.nome;
+        if (m_r.nome.contains(QLatin1Char('['))) {
+            try {
+                const Modelo titulo = CompilarModelo(m_r.nome, false, *this);
+                if (!titulo.usaNumeracao) {
+                    m_linhaCtx = -1;
+                    m_doc.titulo = TextoSimples(ResolverModelo(titulo, QString(), *this)).simplified();
+                }
+            } catch (const ErroPrx &) {
+                // A name that is not a valid text model stays as written.
+            }
+        }
+    }
 
     m_linhaCtx = m_total > 0 ? 0 : -1;
     novaPagina();
@@ -715,7 +752,7 @@ void Montagem::executar()
     }
     imprimir(m_sumario);
     fecharPagina();
-    m_doc.resolverNumeracao();
+    m_doc.preparacaoConcluida();
 }
 
 } // namespace
@@ -729,8 +766,6 @@ Documento Relatorio::Preparar() const
 
 void Relatorio::Preparar(Documento &doc, Numeracao numeracao) const
 {
-    if (doc.titulo.isEmpty())
-        doc.titulo = nome;
     Montagem m(*this, doc, numeracao);
     m.executar();
 }

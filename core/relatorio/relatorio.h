@@ -45,7 +45,8 @@
 //   bh.Texto(...)                                        // hidden one leaves no gap
 //
 // A box has its font (Fonte: DejaVu Sans 9 pt by default), alinhamento (centred vertically by
-// default), quebraLinha (on), bordas (BordaTodas, BordaTopo...), espessuraBorda, fundo.
+// default), quebraLinha (on), bordas (BordaTodas, BordaTopo...), espessuraBorda, fundo, and
+// reduzirAte (a text too long for the box gets a smaller font, down to that size).
 //
 //   r.rodapeDados / r.sumario                           // after the rows / at the very end
 //   r.rodapePagina.altura = 16;                         // bottom of every page
@@ -164,6 +165,9 @@ struct Caixa {
     Alinhamento alinhamento = Alinhamento::Esquerda;
     AlinhamentoVertical alinhamentoVertical = AlinhamentoVertical::Centro;
     bool quebraLinha = true;
+    // Texts the registers accept may be longer than the box: the font shrinks in half points,
+    // down to this size, until every line fits the box's width and height (0: never).
+    double reduzirAte = 0;
     bool tags = true; // <b> <i> <u> in texto
     bool ignorarErros = false; // a text that does not compile prints empty (formulas users type)
     AjusteAltura ajuste = AjusteAltura::Fixa;

@@ -106,33 +106,66 @@ QPageLayout LayoutPagina(const Pagina &pagina)
                        pagina.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
+struct GravadorPdf::Estado {
+    QSaveFile saida;
+    std::unique_ptr<QPdfWriter> pdf;
+    QPainter pintor;
+    explicit Estado(const QString &arquivo) : saida(arquivo) {}
+};
+
+GravadorPdf::GravadorPdf(const QString &arquivo, const QString &titulo) : m(std::make_unique<Estado>(arquivo)), m_arquivo(arquivo)
+{
+    if (!m->saida.open(QIODevice::WriteOnly))
+        Falhar(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": %2").arg(arquivo, m->saida.errorString()));
+    m->pdf = std::make_unique<QPdfWriter>(&m->saida);
+    m->pdf->setResolution(1200);
+    m->pdf->setCreator(QStringLiteral("ProntivexREP"));
+    m->pdf->setTitle(titulo);
+}
+
+GravadorPdf::~GravadorPdf()
+{
+    if (m && m->pintor.isActive())
+        m->pintor.end();
+    // Not concluded: the temporary file goes, an earlier file stays.
+}
+
+void GravadorPdf::Acrescentar(const Pagina &pagina)
+{
+    if (!m)
+        Falhar(QStringLiteral("O arquivo PDF \"%1\" já foi concluído.").arg(m_arquivo));
+    m->pdf->setPageLayout(LayoutPagina(pagina));
+    if (m_paginas == 0) {
+        if (!m->pintor.begin(m->pdf.get()))
+            Falhar(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\".").arg(m_arquivo));
+    } else {
+        m->pdf->newPage();
+    }
+    DesenharPagina(m->pintor, pagina);
+    ++m_paginas;
+}
+
+void GravadorPdf::Concluir()
+{
+    if (!m)
+        return;
+    if (m_paginas == 0)
+        Falhar(QStringLiteral("O relatório não tem páginas para gravar."));
+    m->pintor.end();
+    m->pdf.reset();
+    if (!m->saida.commit())
+        Falhar(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": %2").arg(m_arquivo, m->saida.errorString()));
+    m.reset();
+}
+
 void GravarPdf(const Documento &doc, const QString &arquivo)
 {
     if (doc.vazio())
         Falhar(QStringLiteral("O relatório não tem páginas para gravar."));
-    QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly))
-        Falhar(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": %2").arg(arquivo, saida.errorString()));
-    {
-        QPdfWriter pdf(&saida);
-        pdf.setResolution(1200);
-        pdf.setCreator(QStringLiteral("ProntivexREP"));
-        pdf.setTitle(doc.titulo);
-        pdf.setPageLayout(LayoutPagina(doc.pagina(0)));
-        QPainter p;
-        if (!p.begin(&pdf))
-            Falhar(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\".").arg(arquivo));
-        for (int i = 0; i < doc.paginas(); ++i) {
-            if (i > 0) {
-                pdf.setPageLayout(LayoutPagina(doc.pagina(i)));
-                pdf.newPage();
-            }
-            DesenharPagina(p, doc.pagina(i));
-        }
-        p.end();
-    }
-    if (!saida.commit())
-        Falhar(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": %2").arg(arquivo, saida.errorString()));
+    GravadorPdf pdf(arquivo, doc.titulo);
+    for (const Pagina &p : doc.todas())
+        pdf.Acrescentar(p);
+    pdf.Concluir();
 }
 
 QImage ImagemPagina(const Pagina &pagina, double dpi)

@@ -4,6 +4,8 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
 
 namespace rel {
@@ -14,6 +16,28 @@ void DesenharPagina(QPainter &painter, const Pagina &pagina);
 
 // The paper of a page, without margins (the page is drawn whole).
 QPageLayout LayoutPagina(const Pagina &pagina);
+
+// A PDF written page by page (a document handed on as it is laid out, Documento::DescarregarEm):
+// the file appears, whole, at Concluir(); without it, an earlier file of that name stays.
+// Raises ErroPrx with a Portuguese message.
+class GravadorPdf
+{
+public:
+    GravadorPdf(const QString &arquivo, const QString &titulo);
+    ~GravadorPdf();
+    GravadorPdf(const GravadorPdf &) = delete;
+    GravadorPdf &operator=(const GravadorPdf &) = delete;
+
+    void Acrescentar(const Pagina &pagina);
+    void Concluir();
+    int paginas() const { return m_paginas; }
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> m;
+    QString m_arquivo;
+    int m_paginas = 0;
+};
 
 // Writes the document as a PDF file, whole or not at all (an earlier file of that name stays
 // until the new one is complete). Raises ErroPrx with a Portuguese message.

@@ -89,6 +89,7 @@ private slots:
     void expressoesInvalidas();
     void paginasENumeracao();
     void numeracaoEntrePreparacoes();
+    void textoLongo();
     void somasEGrupos();
     void somaPorPagina();
     void grupoEmNovaPagina();
@@ -120,6 +121,9 @@ void TstModelo::formatos_data()
     QTest::newRow("nulo") << QVariant() << "%2.2m" << "";
     QTest::newRow("d") << QVariant(41.6) << "%d" << "42";
     QTest::newRow("d com zeros") << QVariant(7) << "%.3d" << "007";
+    QTest::newRow("d além de 64 bits") << QVariant(1e19) << "%d" << "10000000000000000000";
+    QTest::newRow("d negativo além de 64 bits") << QVariant(-1e19) << "%d" << "-10000000000000000000";
+    QTest::newRow("d no limite") << QVariant(9.2e18) << "%d" << "9200000000000000000";
     QTest::newRow("com texto") << QVariant(8.5) << "%2.2f h" << "8,50 h";
     QTest::newRow("largura") << QVariant(1.0) << "%6.2f" << "  1,00";
     QTest::newRow("sem formato real") << QVariant(2.5) << "" << "2,5";
@@ -165,6 +169,10 @@ void TstModelo::expressoes_data()
     QTest::newRow("divisão") << "[a / b]" << "" << "1,5";
     QTest::newRow("sinais × ÷ −") << "[a × b ÷ 3 − 1]" << "" << "7";
     QTest::newRow("divisão por zero") << "[a / (b - 4)]" << "%2.2m" << "";
+    QTest::newRow("divisão por zero vezes") << "[(a / (b - 4)) * 100]" << "%2.2f" << "";
+    QTest::newRow("divisão por zero mais") << "[a / (b - 4) + 5]" << "" << "";
+    QTest::newRow("divisão por zero negada") << "[-(a / (b - 4)) - 1]" << "" << "";
+    QTest::newRow("divisão por zero em texto") << "['x' + a / (b - 4)]" << "" << "";
     QTest::newRow("unário") << "[-a + 1]" << "" << "-5";
     QTest::newRow("formato em cada expressão") << "[a] e [b / 8]" << "%2.2f" << "6,00 e 0,50";
     QTest::newRow("texto e campo") << "Nome: [nome]" << "" << "Nome: Ana";
@@ -279,6 +287,73 @@ void TstModelo::numeracaoEntrePreparacoes()
     r.Preparar(separado, Numeracao::Reiniciar);
     QCOMPARE(textosDe(separado, QStringLiteral("pagina")),
              QStringList({"Página 1 de 2", "Página 2 de 2", "Página 1 de 2", "Página 2 de 2"}));
+
+    // Read between preparations, the numbers follow what was added since.
+    Documento lido;
+    r.Preparar(lido, Numeracao::Reiniciar);
+    QCOMPARE(textosDe(lido, QStringLiteral("pagina")), QStringList({"Página 1 de 2", "Página 2 de 2"}));
+    r.Preparar(lido, Numeracao::Continuar);
+    r.Preparar(lido, Numeracao::Reiniciar);
+    const QStringList tudo = {"Página 1 de 4", "Página 2 de 4", "Página 3 de 4", "Página 4 de 4",
+                              "Página 1 de 2", "Página 2 de 2"};
+    QCOMPARE(textosDe(lido, QStringLiteral("pagina")), tudo);
+
+    // Handed on page by page: a page goes once its numbers are final, and only then.
+    Documento descarregado;
+    QStringList saida;
+    descarregado.DescarregarEm([&saida](const Pagina &p) {
+        for (const ItemPagina &i : p.itens)
+            if (i.nome == QLatin1String("pagina"))
+                saida << i.texto;
+    });
+    r.Preparar(descarregado, Numeracao::Reiniciar);
+    r.Preparar(descarregado, Numeracao::Continuar);
+    QVERIFY(saida.isEmpty());
+    QCOMPARE(descarregado.paginas(), 4);
+    r.Preparar(descarregado, Numeracao::Reiniciar);
+    QCOMPARE(saida, tudo.mid(0, 4));
+    QCOMPARE(descarregado.paginas(), 2);
+    descarregado.Concluir();
+    QCOMPARE(saida, tudo);
+    QCOMPARE(descarregado.paginas(), 0);
+    QCOMPARE(descarregado.paginasDescarregadas(), 6);
+}
+
+void TstModelo::textoLongo()
+{
+    // A text longer than its box: cut (and reported) unless the box may shrink its font.
+    const QString nome = QStringLiteral("MARIA APARECIDA CONCEIÇÃO DOS SANTOS GUIMARÃES WANDERLEY MOREIRA BRAGANÇA");
+    Relatorio r;
+    r.nome = QStringLiteral("Folha de [NOME]");
+    r.DefinirVariavel(QStringLiteral("NOME"), nome);
+    r.bandaTitulo.altura = 60;
+    Caixa &linha = r.bandaTitulo.Texto(0, 0, 320, 16, QStringLiteral("Nome: [NOME]"));
+    linha.nome = QStringLiteral("linha");
+    linha.quebraLinha = false;
+    Caixa &duas = r.bandaTitulo.Texto(0, 20, 320, 20, QStringLiteral("Nome: [NOME]"));
+    duas.nome = QStringLiteral("duas");
+    Documento d = r.Preparar();
+    QCOMPARE(d.titulo, QStringLiteral("Folha de ") + nome);
+    const ItemPagina *cortada = d.item(0, QStringLiteral("linha"));
+    const ItemPagina *perdida = d.item(0, QStringLiteral("duas"));
+    QVERIFY(cortada->recortar);
+    QVERIFY(perdida->linhasPerdidas > 0);
+    QCOMPARE(TextosQueNaoCabem(d).size(), 2);
+    QVERIFY(TextosQueNaoCabem(d).first().contains(QStringLiteral("linha")));
+
+    linha.reduzirAte = 4;
+    duas.reduzirAte = 5;
+    d = r.Preparar();
+    QCOMPARE(TextosQueNaoCabem(d), QStringList());
+    const ItemPagina *umaLinha = d.item(0, QStringLiteral("linha"));
+    QCOMPARE(umaLinha->linhas.size(), 1);
+    QVERIFY(umaLinha->fonte.tamanho < 9 && umaLinha->fonte.tamanho >= 4);
+    const ItemPagina *quebrada = d.item(0, QStringLiteral("duas"));
+    QCOMPARE(quebrada->linhas.size(), 2); // wraps at a blank, in a font still larger than one line needs
+    QVERIFY(quebrada->fonte.tamanho > umaLinha->fonte.tamanho);
+    // A short text keeps its size.
+    r.DefinirVariavel(QStringLiteral("NOME"), QStringLiteral("ANA"));
+    QCOMPARE(r.Preparar().item(0, QStringLiteral("linha"))->fonte.tamanho, 9.0);
 }
 
 void TstModelo::somasEGrupos()
@@ -562,7 +637,9 @@ void TstModelo::tags()
     r.DefinirDados(std::make_shared<FonteLinhas>(QStringList{QStringLiteral("nome")}, l));
     r.dados.altura = 20;
     r.dados.Texto(0, 0, 400, 20, QStringLiteral("<b>Funcionário:</b> [nome] <I>fim</I>")).nome = QStringLiteral("c");
-    const ItemPagina *i = r.Preparar().item(0, QStringLiteral("c"));
+    const Documento d = r.Preparar();
+    const ItemPagina *i = d.item(0, QStringLiteral("c"));
+    QVERIFY(i);
     QCOMPARE(i->texto, QStringLiteral("Funcionário: <i>Ana</i> fim"));
     const auto &t = i->linhas.at(0).trechos;
     QCOMPARE(t.size(), 3);

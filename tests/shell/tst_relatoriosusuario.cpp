@@ -385,6 +385,8 @@ void TstRelatoriosUsuario::formula_data()
     QTest::newRow("unary minus") << R"(-"Valor" / -2)" << "5";
     QTest::newRow("decimal point and bare separators") << "1.5 + ,5 + 2," << "4";
     QTest::newRow("division by zero") << R"("Valor" / ("Quantidade" - 2,5))" << "";
+    QTest::newRow("division by zero, then times") << R"(("Valor" / ("Quantidade" - 2,5)) * 100)" << "";
+    QTest::newRow("division by zero, then plus") << R"("Valor" / ("Quantidade" - 2,5) + 5)" << "";
     QTest::newRow("unknown caption") << R"("Preço" * 2)" << "";
     QTest::newRow("a column name without quotes") << "valor * 2" << "";
     QTest::newRow("a function") << R"(SUM("Valor"))" << "";

@@ -33,6 +33,16 @@ inline int Scalar(const QSqlDatabase &db, const QString &sql)
     return q.value(0).toInt();
 }
 
+// A text of n characters in words, as long as a register accepts (names, reasons, addresses).
+inline QString TextoLongo(int n)
+{
+    static const QString palavras = QStringLiteral("MARIA APARECIDA CONCEIÇÃO DOS SANTOS GUIMARÃES WANDERLEY MOREIRA BRAGANÇA ");
+    QString t;
+    while (t.size() < n)
+        t += palavras;
+    return t.left(n).trimmed();
+}
+
 // Employer, a Monday-to-Friday schedule 08:00-12:00 13:00-17:00 and one employee; returns the
 // employee's code.
 inline int Cadastrar(const QSqlDatabase &db, const QString &nome, const QString &pis)

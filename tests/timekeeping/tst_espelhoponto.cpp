@@ -5,7 +5,9 @@
 #include "common/prompts.h"
 #include "core/relatorio/renderizador.h"
 #include "timekeeping/espelho/espelhoponto.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/espelho/exibirrelatorio.h"
+#include "timekeeping/espelho/ligacaoapuracao.h"
 #include "timekeeping/espelho/relatoriosapuracao.h"
 
 #include <QDir>
@@ -284,6 +286,64 @@ private Q_SLOTS:
         QCOMPARE(doc.paginas(), 1);
     }
 
+    // A run's sheets one after the other (held, or handed on page by page as for a large run):
+    // each sheet's "Página N de M" reads as when it is printed alone.
+    void paginasDaApuracao_data()
+    {
+        QTest::addColumn<bool>("semanal");
+        QTest::addColumn<bool>("descarregar");
+        QTest::newRow("padrão") << false << false;
+        QTest::newRow("semanal") << true << false;
+        QTest::newRow("padrão descarregado") << false << true;
+        QTest::newRow("semanal descarregado") << true << true;
+    }
+    void paginasDaApuracao()
+    {
+        QFETCH(bool, semanal);
+        QFETCH(bool, descarregar);
+        OpcoesEspelho o;
+        o.utilizarespelhosemanal = semanal;
+        const QDate fimAbril(2024, 4, 30);
+        const struct {
+            int func;
+            QDate fim;
+        } folhas[] = {{m_joao, fimAbril}, {m_maria, m_fim}, {m_joao, fimAbril}, {m_maria, m_fim}};
+        const auto rodapes = [](const QVector<rel::Pagina> &paginas) {
+            QStringList r;
+            for (const rel::Pagina &p : paginas)
+                for (const rel::ItemPagina &i : p.itens)
+                    if (i.nome == QLatin1String("pagina"))
+                        r << i.texto;
+            return r;
+        };
+        QStringList esperado;
+        for (const auto &f : folhas) {
+            auto ds = AbrirApuracao(m_banco.db(), f.func, m_ini, f.fim);
+            rel::Documento sozinha;
+            PrepararEspelho(sozinha, true, *ds, {f.func, m_ini, f.fim, "00:00", false}, o);
+            esperado << rodapes(sozinha.todas());
+        }
+        QVERIFY(esperado.size() > 4);
+        QVERIFY(esperado.contains(QStringLiteral("Página 2 de 2")) || esperado.contains(QStringLiteral("Página 3 de 3")));
+
+        rel::Documento doc;
+        QVector<rel::Pagina> saida;
+        if (descarregar)
+            doc.DescarregarEm([&saida](const rel::Pagina &p) { saida.append(p); });
+        bool primeiro = true;
+        for (const auto &f : folhas) {
+            auto ds = AbrirApuracao(m_banco.db(), f.func, m_ini, f.fim);
+            PrepararEspelho(doc, primeiro, *ds, {f.func, m_ini, f.fim, "00:00", false}, o);
+            primeiro = false;
+            // Pages handed on never wait for more than the sheet being laid out.
+            if (descarregar)
+                QVERIFY(doc.paginas() <= 3);
+        }
+        doc.Concluir();
+        QCOMPARE(rodapes(descarregar ? saida : doc.todas()), esperado);
+        QCOMPARE(doc.paginasDescarregadas(), descarregar ? esperado.size() : 0);
+    }
+
     // What a person reads in the PDF. The file stays in the build folder to be looked at.
     void pdf()
     {
@@ -364,9 +424,107 @@ private Q_SLOTS:
         const rel::Documento d = PrepararSomenteSaldo(m_banco.db(), m_ini, m_fim, {m_maria}, o);
         QCOMPARE(Primeiro(d, "bhtotal"), QStringLiteral("01:30"));
         QCOMPARE(Primeiro(d, "periodo"), QStringLiteral("Período: 01/03/2024 a 31/03/2024\nBanco de horas iniciado zerado"));
+        // Without "Calcular até" the balance counted up to the day before the period.
+        o.chkVazio = false;
+        const rel::Documento semFim = PrepararSomenteSaldo(m_banco.db(), m_ini, m_fim, {m_maria}, o);
+        QCOMPARE(Primeiro(semFim, "periodo"), QStringLiteral("Período: 01/03/2024 a 31/03/2024\nBanco de horas: 01/01/2024 a 29/02/2024"));
     }
 
-    // Days with load and a missing punch, each missing one shown as "Falta".
+    // Texts as long as the registers accept, on every sheet and report of a run: none is
+    // cut or loses a line (names shrink and wrap, captions stay under their lines).
+    void textosLongos_data()
+    {
+        QTest::addColumn<QString>("relatorio");
+        for (const char *n : {"novo", "oito", "semanal", "horista", "totais", "faltaextra", "saldo", "faltasperiodo",
+                              "faltassimples"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+    void textosLongos()
+    {
+        QFETCH(QString, relatorio);
+        const auto longo = [](int n) { return Q(TextoLongo(n)); };
+        QSqlDatabase db = m_banco.db();
+        QVERIFY(db.transaction());
+        const QString m = QString::number(m_maria);
+        Exec(db, QStringLiteral("update emitente set razaosocial = %1, logradouro = %2, numero = '12345', bairro = %3, "
+                                "cep = '78000-000'").arg(longo(60), longo(41), longo(41)));
+        Exec(db, QStringLiteral("update cidade set nomecidade = %1 where codcidade = (select min(codcidade) from emitente)")
+                     .arg(longo(41)));
+        Exec(db, QStringLiteral("update repfuncionario set nome = %1 where codrepfuncionario = %2")
+                     .arg(longo(80), m));
+        Exec(db, QStringLiteral("update reprelapuracaoponto set nome = %1, matricula = '1234567890123456789012345', "
+                                "cargo = %2, departamento = %3, ctps = '1234567890123456789012345' where codrepfuncionario = %4")
+                     .arg(longo(80), longo(60), longo(60), m));
+        Exec(db, QStringLiteral("update reprelapuracaoponto set feriasferiado = %1 where codrepfuncionario = %2 "
+                                "and data = '2024-03-29'").arg(longo(50), m));
+        Exec(db, QStringLiteral("insert into repidentificacao (descricao) values (%1)").arg(longo(50)));
+        Exec(db, QStringLiteral("update repfuncionario set codrepidentificacao = (select max(codrepidentificacao) "
+                                "from repidentificacao) where codrepfuncionario = %1").arg(m));
+        // A schedule whose every day differs.
+        QStringList dias;
+        int h = 5;
+        for (const char *d : {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado"}) {
+            for (int k = 1; k <= 4; ++k)
+                dias << QStringLiteral("%1ent%2 = '%3:0%4', %1sai%2 = '%3:5%4'").arg(QString::fromLatin1(d)).arg(k).arg(h + 2 * k, 2, 10, QLatin1Char('0')).arg(k);
+            ++h;
+        }
+        Exec(db, QStringLiteral("update rephorario set %1 where codrephorario = (select codrephorario from repfuncionario "
+                                "where codrepfuncionario = %2)").arg(dias.join(QStringLiteral(", ")), m));
+
+        rel::Documento d;
+        OpcoesEspelho o;
+        OpcoesFaltaExtra fe;
+        fe.edtDe = QDate(2024, 1, 1);
+        if (relatorio == QLatin1String("oito"))
+            o.imprimiroitopontosespelho = true;
+        else if (relatorio == QLatin1String("semanal"))
+            o.utilizarespelhosemanal = true;
+        else if (relatorio == QLatin1String("totais"))
+            o.espelho_exibirapenashorastotais = o.espelho_manterfaltasextras = true;
+        if (relatorio == QLatin1String("faltaextra"))
+            d = PrepararFaltaExtra(db, m_ini, m_fim, {m_maria}, fe);
+        else if (relatorio == QLatin1String("saldo"))
+            d = PrepararSomenteSaldo(db, m_ini, m_fim, {m_maria}, fe);
+        else if (relatorio == QLatin1String("faltasperiodo"))
+            d = PrepararFaltasPeriodo(db, m_ini, m_fim, {m_maria});
+        else if (relatorio == QLatin1String("faltassimples"))
+            d = PrepararFaltasPeriodoSimples(db, m_ini, m_fim, {m_maria});
+        else
+            d = Preparar(o, relatorio == QLatin1String("horista"));
+        const QStringList cortados = rel::TextosQueNaoCabem(d);
+        const QString empregado = Primeiro(d, "assinaturaempregado");
+        db.rollback();
+        for (const QString &c : cortados.mid(0, 12))
+            qWarning("%s", qPrintable(c));
+        QCOMPARE(cortados, QStringList());
+        if (QStringList({"novo", "oito", "semanal", "horista", "totais"}).contains(relatorio))
+            QVERIFY2(empregado.endsWith(QStringLiteral("Assinatura do Empregado")), qPrintable(empregado));
+    }
+
+    // The end of a "FaltaExtra" run prints total hours when the employee's parameter set says so.
+    void faltaExtraDaApuracao()
+    {
+        const QSqlDatabase db = m_banco.db();
+        Exec(db, QStringLiteral("insert into repparametros (descricao, espelho_exibirapenashorastotais) values ('TOTAIS', true)"));
+        Exec(db, QStringLiteral("update repfuncionario set codrepparametros = (select max(codrepparametros) from repparametros) "
+                                "where codrepfuncionario = %1").arg(m_maria));
+        LigarApuracao();
+        rel::Documento mostrado;
+        DefinirExibicaoRelatorio([&mostrado](const rel::Documento &d) { mostrado = d; });
+        TPedidoEspelho pedido;
+        pedido.dtpInicial = m_ini;
+        pedido.dtpFinal = m_fim;
+        pedido.tipo = QStringLiteral("FaltaExtra");
+        TREP_Relatorio::Instancia().MostrarRelatorios({&pedido, {m_maria}});
+        DefinirExibicaoRelatorio({});
+        Exec(db, QStringLiteral("update repfuncionario set codrepparametros = null where codrepfuncionario = %1").arg(m_maria));
+        QCOMPARE(Primeiro(mostrado, "frxdbRelFaltasExtrashorastotais"), QStringLiteral("130:30"));
+        QCOMPARE(Quantos(mostrado, "HNormais"), 0);
+        QVERIFY(mostrado.textos(0).contains(QStringLiteral("Horas Totais")));
+    }
+
+    // Days with load and a missing punch, each missing one shown as "Falta"; a holiday is no
+    // absence (29/03), nor counted.
     void faltasPeriodo()
     {
         const rel::Documento d = PrepararFaltasPeriodo(m_banco.db(), m_ini, m_fim, {m_maria});
@@ -374,7 +532,8 @@ private Q_SLOTS:
         for (int p = 0; p < d.paginas(); ++p)
             for (const rel::ItemPagina *it : d.itens(p, "data"))
                 datas << it->texto;
-        QCOMPARE(datas, QStringList({"05/03/2024", "29/03/2024"}));
+        QCOMPARE(datas, QStringList({"05/03/2024"}));
+        QVERIFY(d.textos(d.paginas() - 1).contains(QStringLiteral("Dias com falta: 1")));
         QCOMPARE(Primeiro(d, "ponto1"), QStringLiteral("Falta"));
         QCOMPARE(Primeiro(d, "funcionario"), QStringLiteral("Funcionário: MARIA DA SILVA   Matrícula: 0042"));
     }
@@ -386,7 +545,7 @@ private Q_SLOTS:
         for (int p = 0; p < d.paginas(); ++p)
             for (const rel::ItemPagina *it : d.itens(p, "data"))
                 datas << it->texto;
-        QCOMPARE(datas, QStringList({"05/03/2024", "29/03/2024"}));
+        QCOMPARE(datas, QStringList({"05/03/2024"}));
 
         PromptRecorder prompts;
         int mostrados = 0;

@@ -202,6 +202,44 @@ private Q_SLOTS:
         // No employee, no sheet.
         QVERIFY(PrepararPortaria1510(db, QDate(2024, 3, 1), QDate(2024, 3, 31), {}).vazio());
     }
+
+    // Both signature captions name who signs and stand level; with the longest texts the
+    // registers accept nothing is cut.
+    void assinaturasETextosLongos()
+    {
+        QSqlDatabase db = m_banco.db();
+        const auto captions = [](const rel::Documento &d) {
+            for (int p = 0; p < d.paginas(); ++p) {
+                const rel::ItemPagina *e = d.item(p, "assinaturaempregado");
+                const rel::ItemPagina *r = d.item(p, "assinaturaempregador");
+                if (e && r)
+                    return std::make_pair(*e, *r);
+            }
+            return std::make_pair(rel::ItemPagina(), rel::ItemPagina());
+        };
+        {
+            const rel::Documento d = PrepararPortaria1510(db, QDate(2024, 3, 1), QDate(2024, 3, 31), {m_ana});
+            const auto [e, r] = captions(d);
+            QCOMPARE(e.texto, QStringLiteral("ANA LIMA\nAssinatura do Empregado"));
+            QVERIFY(r.texto.endsWith(QStringLiteral("\nAssinatura do Empregador")));
+            QVERIFY(!e.linhas.isEmpty() && !r.linhas.isEmpty());
+            QCOMPARE(e.ret.top() + e.linhas.first().topo, r.ret.top() + r.linhas.first().topo);
+        }
+        const auto longo = [](int n) { return Q(TextoLongo(n)); };
+        QVERIFY(db.transaction());
+        Exec(db, QStringLiteral("update emitente set razaosocial = %1, logradouro = %2, bairro = %3").arg(longo(60), longo(41), longo(41)));
+        Exec(db, QStringLiteral("update repfuncionario set nome = %1, logradouro = %2, bairro = %3 where codrepfuncionario = %4")
+                     .arg(longo(80), longo(100), longo(60))
+                     .arg(m_ana));
+        Exec(db, QStringLiteral("update cidade set nomecidade = %1").arg(longo(41)));
+        Exec(db, QStringLiteral("update repmotivo set motivo = %1").arg(longo(80)));
+        const rel::Documento d = PrepararPortaria1510(db, QDate(2024, 3, 1), QDate(2024, 3, 31), {m_ana});
+        const QStringList cortados = rel::TextosQueNaoCabem(d);
+        const QString empregado = captions(d).first.texto;
+        db.rollback();
+        QCOMPARE(cortados, QStringList());
+        QVERIFY2(empregado.endsWith(QStringLiteral("Assinatura do Empregado")), qPrintable(empregado));
+    }
 };
 
 QTEST_MAIN(TstPortaria1510)

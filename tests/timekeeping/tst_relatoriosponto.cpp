@@ -1,3 +1,4 @@
+#include "apuracaofixture.h"
 #include "bancoprogramateste.h"
 #include "core/base/erros.h"
 #include "core/dados/dataset.h"
@@ -8,6 +9,8 @@
 #include "timekeeping/relatorios/relatoriosponto.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -327,22 +330,12 @@ private Q_SLOTS:
         Gravar(d, QStringLiteral("pontos-por-departamento"));
     }
 
-    // Every template prepares over its query (no unknown field) and says what it is.
-    void modelos_data()
+    // Opens the query of a template and declares it; titulo is the title it must show.
+    // verificar: also check what the query lists (the fixture's own texts).
+    void Montar(const QString &nome, rel::Relatorio &r, QString &titulo, bool verificar = true)
     {
-        QTest::addColumn<QString>("nome");
-        QTest::addColumn<QString>("titulo");
-        for (const char *n : {"escala", "justificadas", "ferias", "feriasreduzido", "horario", "dia", "periodo",
-                              "manuais", "faltasdepartamento", "faltasdia", "cadastro", "aniversariantes", "mes"})
-            QTest::newRow(n) << QString::fromLatin1(n) << QString();
-    }
-    void modelos()
-    {
-        QFETCH(QString, nome);
         TDMREP_Relatorios &dm = *m_dm;
         const QDate d1 = D("01/03/2024"), d2 = D("31/03/2024");
-        rel::Relatorio r;
-        QString titulo;
         if (nome == "escala") {
             AbrirEscalaRevezamento(dm, d1, d2, {});
             r = modelos::frxEscaladeRevezamento(dm), titulo = "Escalada de Revezamento";
@@ -371,9 +364,10 @@ private Q_SLOTS:
             AbrirPontosManuais(dm, d1, d2, {});
             r = modelos::frxrprPontoManual(dm), titulo = "Pontos Manuais";
         } else if (nome == "faltasdepartamento") {
-            m_banco.exec("update repfuncionario set codrepdepartamento = 2 where codrepfuncionario = 2");
+            QSqlQuery q(dm.db()); // the reports' connection: it may hold a transaction
+            q.exec("update repfuncionario set codrepdepartamento = 2 where codrepfuncionario = 2");
             AbrirFaltasPorDepartamento(dm, {d1, d2, {}, 0, 0, 0});
-            m_banco.exec("update repfuncionario set codrepdepartamento = null where codrepfuncionario = 2");
+            q.exec("update repfuncionario set codrepdepartamento = null where codrepfuncionario = 2");
             r = modelos::frxFaltasPorDepartamento(dm), titulo = "Faltas Por Departamentos";
         } else if (nome == "faltasdia") {
             AbrirFaltasPorDia(dm, d1, d2, {});
@@ -394,19 +388,90 @@ private Q_SLOTS:
         } else if (nome == "mes") {
             QVERIFY(AbrirFiltraAniversariante(dm, 3));
             // Dismissed employees have birthdays too; by day.
-            QCOMPARE(Linhas(dm.qFiltraAniversariante, {"nome", "diames"}),
-                     QStringList({"BRUNO|01/03", "DIANA|09/03", "CARLOS|15/03"}));
+            if (verificar)
+                QCOMPARE(Linhas(dm.qFiltraAniversariante, {"nome", "diames"}),
+                         QStringList({"BRUNO|01/03", "DIANA|09/03", "CARLOS|15/03"}));
             QVERIFY_THROWS_EXCEPTION(ErroPrx, AbrirFiltraAniversariante(dm, 13));
             r = modelos::frxFiltraAniversariante(dm), titulo = "Aniversariantes do Mês : Março";
             r.DefinirVariavel("MES", "Março");
+        } else if (nome == "bancohoras") {
+            TOpcoesExtratoBH o;
+            o.inicial = d1;
+            o.final = d2;
+            QVERIFY(SaldoExtratoBH(dm, o, 1).temLinhas);
+            r = modelos::frxrprRelBancoHoras(dm), titulo = "Extrato de Banco de Horas";
+            for (const char *v : {"SOMA", "ANTERIOR", "TOTAL", "INICIALA", "FINALA"})
+                r.DefinirVariavel(QString::fromLatin1(v), "00:45");
         }
         for (const char *v : {"INICIAL", "FINAL"})
             if (!r.Variavel(QString::fromLatin1(v)).isValid())
                 r.DefinirVariavel(QString::fromLatin1(v), nome == "periodo" ? "" : "01/03/2024");
+    }
+
+    static void Templates()
+    {
+        QTest::addColumn<QString>("nome");
+        for (const char *n : {"escala", "justificadas", "ferias", "feriasreduzido", "horario", "dia", "periodo",
+                              "manuais", "faltasdepartamento", "faltasdia", "cadastro", "aniversariantes", "mes",
+                              "bancohoras"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+
+    // Every template prepares over its query (no unknown field), says what it is, and shows its
+    // texts whole. The preview's caption and the PDF's name read the title as printed.
+    void modelos_data() { Templates(); }
+    void modelos()
+    {
+        QFETCH(QString, nome);
+        rel::Relatorio r;
+        QString titulo;
+        Montar(nome, r, titulo);
+        if (QTest::currentTestFailed())
+            return;
         const rel::Documento d = r.Preparar();
         QVERIFY(d.paginas() >= 1);
         QCOMPARE(d.item(0, "titulo")->texto.trimmed(), titulo);
+        QCOMPARE(d.titulo.trimmed(), titulo);
+        QCOMPARE(rel::TextosQueNaoCabem(d), QStringList());
         Gravar(d, nome);
+    }
+
+    // The longest texts the registers accept: no text is cut or loses a line.
+    void textosLongos_data() { Templates(); }
+    void textosLongos()
+    {
+        QFETCH(QString, nome);
+        const auto longo = [](int n) { return apuracaofixture::Q(apuracaofixture::TextoLongo(n)); };
+        // On the reports' own connection, undone at the end.
+        QSqlDatabase db = m_dm->db();
+        QVERIFY(db.transaction());
+        for (const QString &sql :
+             {QStringLiteral("update emitente set razaosocial = %1, cnpjcpf = '12.345.678/0001-95', inscricaoestadualrg = %2")
+                  .arg(longo(60), longo(20)),
+              QStringLiteral("update repfuncionario set nome = %1").arg(longo(80)),
+              QStringLiteral("update repdepartamento set descricao = %1").arg(longo(60)),
+              QStringLiteral("update repjustificativas set descricao = %1").arg(longo(60)),
+              QStringLiteral("update rephorario set identificacao = %1").arg(longo(60)),
+              QStringLiteral("update repmotivo set motivo = %1").arg(longo(80)),
+              QStringLiteral("update repbancodehoras set motivo = %1").arg(longo(100))}) {
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        }
+        rel::Relatorio r;
+        QString titulo;
+        Montar(nome, r, titulo, false);
+        QStringList cortados, textos;
+        if (!QTest::currentTestFailed()) {
+            const rel::Documento d = r.Preparar();
+            cortados = rel::TextosQueNaoCabem(d);
+            for (int p = 0; p < d.paginas(); ++p)
+                textos << d.textos(p);
+        }
+        db.rollback();
+        for (const QString &c : cortados.mid(0, 8))
+            qWarning("%s", qPrintable(c));
+        QCOMPARE(cortados, QStringList());
+        QVERIFY(textos.join(QLatin1Char(' ')).contains(QStringLiteral("WANDERLEY")));
     }
 };
 

@@ -1,11 +1,11 @@
 #include "timekeeping/espelho/espelhoponto.h"
 
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/dataset.h"
 #include "timekeeping/engine/somahoras.h"
 #include "timekeeping/espelho/partesrelatorio.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace espelho {
@@ -149,9 +149,9 @@ Layout LayoutDe(ModeloEspelho modelo)
     switch (modelo) {
     case ModeloEspelho::Novo:
         lay.pontos = 4;
-        wData = 64, wDia = 26;
-        lay.xPontos = 90;
-        lay.larguraPonto = 47;
+        wData = 68, wDia = 30; // a date and "Dom" whole at the row's font
+        lay.xPontos = 98;
+        lay.larguraPonto = 45;
         xCh = 278, xHt = 339, xHn = 400, xEx = 461, xFa = 522, xBh = 584, xObs = 640, fim = 718;
         xTot = xHt, wTot = xEx - xHt;
         break;
@@ -159,18 +159,18 @@ Layout LayoutDe(ModeloEspelho modelo)
         lay.pontos = 8;
         lay.fonte = 7.5;
         lay.fonteCabecalho = 6.5;
-        wData = 58, wDia = 24;
-        lay.xPontos = 82;
-        lay.larguraPonto = 37;
+        wData = 62, wDia = 28;
+        lay.xPontos = 90;
+        lay.larguraPonto = 36;
         xCh = 378, xHt = 419, xHn = 462, xEx = 505, xFa = 545, xBh = 584, xObs = 628, fim = 718;
         xTot = xHt, wTot = xEx - xHt;
         break;
     case ModeloEspelho::Semanal:
         lay.paisagem = true;
         lay.pontos = 4;
-        wData = 64, wDia = 30;
-        lay.xPontos = 94;
-        lay.larguraPonto = 52;
+        wData = 68, wDia = 30;
+        lay.xPontos = 98;
+        lay.larguraPonto = 51;
         // The total column sits before the notes, which take its room when it is hidden.
         xCh = 302, xHt = 362, xHn = 422, xEx = 482, xFa = 542, xBh = 602, xTot = 667, wTot = 70, xObs = 737,
         fim = 1047;
@@ -237,33 +237,35 @@ void MontarCabecalho(Relatorio &r, ModeloEspelho modelo)
 {
     const double w = r.LarguraUtil();
     Banda &cp = r.cabecalhoPagina;
-    cp.altura = 146;
-    BlocoEmitente(cp, 0, w, QStringLiteral("ESPELHO DE PONTO"), QStringLiteral("Período: [INICIAL] a [FINAL]"));
-    if (modelo == ModeloEspelho::Semanal)
-        r.Objeto(QStringLiteral("titulo")).texto = QStringLiteral("ESPELHO DE PONTO SEMANAL");
+    cp.altura = 162;
+    // The title is sized for the box with its whole text.
+    BlocoEmitente(cp, 0, w,
+                  modelo == ModeloEspelho::Semanal ? QStringLiteral("ESPELHO DE PONTO SEMANAL") : QStringLiteral("ESPELHO DE PONTO"),
+                  QStringLiteral("Período: [INICIAL] a [FINAL]"));
 
     const double y = 68;
-    Caixa &quadro = cp.Texto(0, y, w, 74, QString());
+    Caixa &quadro = cp.Texto(0, y, w, 90, QString());
     quadro.bordas = BordaTodas;
+    // Names as long as the registers hold go on two lines in a smaller font, never cut.
     const auto campo = [&cp](double x, double yy, double largura, const QString &texto, const QString &nome = QString()) {
-        Caixa &c = cp.Texto(x, yy, largura, 16, texto);
-        c.quebraLinha = false;
+        Caixa &c = cp.Texto(x, yy, largura, 20, texto);
         c.nome = nome;
+        c.reduzirAte = 6;
         return &c;
     };
     const double c2 = w * 0.58, c3 = w * 0.80;
-    campo(6, y + 3, c2 - 12, QStringLiteral("Funcionário: <b>[Funcionario.nome]</b>"), QStringLiteral("funcionario"));
-    campo(c2, y + 3, c3 - c2, QStringLiteral("Matrícula: <b>[Funcionario.matricula]</b>"));
-    campo(c3, y + 3, w - c3 - 4, QStringLiteral("Admissão: [Funcionario.dataadmissao]"));
-    campo(6, y + 19, c2 - 12, QStringLiteral("Cargo: [Funcionario.cargo]"));
-    campo(c2, y + 19, c3 - c2, QStringLiteral("PIS: [Funcionario.pis]"), QStringLiteral("pis"));
-    campo(c3, y + 19, w - c3 - 4, QStringLiteral("CTPS: [Funcionario.ctps]"));
-    campo(6, y + 35, c2 - 12, QStringLiteral("Departamento: [Funcionario.departamento]"));
-    campo(c2, y + 35, w - c2 - 4, QStringLiteral("Identificação: [Funcionario.identificacao]"));
-    Caixa *h = campo(6, y + 52, w - 12, QStringLiteral("Horário: [Funcionario.horario]"), QStringLiteral("horario"));
+    campo(6, y + 2, c2 - 12, QStringLiteral("Funcionário: <b>[Funcionario.nome]</b>"), QStringLiteral("funcionario"));
+    campo(c2, y + 2, c3 - c2, QStringLiteral("Matrícula: <b>[Funcionario.matricula]</b>"), QStringLiteral("matricula"));
+    campo(c3, y + 2, w - c3 - 4, QStringLiteral("Admissão: [Funcionario.dataadmissao]"), QStringLiteral("admissao"));
+    campo(6, y + 22, c2 - 12, QStringLiteral("Cargo: [Funcionario.cargo]"), QStringLiteral("cargo"));
+    campo(c2, y + 22, c3 - c2, QStringLiteral("PIS: [Funcionario.pis]"), QStringLiteral("pis"));
+    campo(c3, y + 22, w - c3 - 4, QStringLiteral("CTPS: [Funcionario.ctps]"), QStringLiteral("ctps"));
+    campo(6, y + 42, c2 - 12, QStringLiteral("Departamento: [Funcionario.departamento]"), QStringLiteral("departamento"));
+    campo(c2, y + 42, w - c2 - 4, QStringLiteral("Identificação: [Funcionario.identificacao]"), QStringLiteral("identificacao"));
+    Caixa *h = campo(6, y + 62, w - 12, QStringLiteral("Horário: [Funcionario.horario]"), QStringLiteral("horario"));
+    h->altura = 27;
+    h->reduzirAte = 5.5;
     h->fonte.tamanho = 8;
-    h->quebraLinha = true;
-    h->altura = 20;
     h->alinhamentoVertical = AlinhamentoVertical::Topo;
 }
 
@@ -283,6 +285,7 @@ void MontarTabela(Relatorio &r, const Layout &lay)
         t.fonte.negrito = true;
         t.alinhamento = Alinhamento::Centro;
         t.quebraLinha = false;
+        CaberNaLinha(t, 5.5);
     }
     for (const auto &[x, nome] : lay.regrasCabecalho)
         cd.Linha(x, 0, x, 20, 0.6).nome = nome;
@@ -306,7 +309,7 @@ void MontarTabela(Relatorio &r, const Layout &lay)
     Caixa &nota = d.Texto(lay.xPontos, 0, larguraPontos, 15, QStringLiteral("[notadia]"));
     nota.nome = QStringLiteral("notadia");
     nota.alinhamento = Alinhamento::Centro;
-    nota.quebraLinha = false;
+    nota.reduzirAte = 5; // a long holiday or justification on two lines rather than cut
     nota.fonte.tamanho = lay.fonte;
     nota.fonte.italico = true;
     nota.fonte.cor = QColor(0x30, 0x30, 0x80);
@@ -444,24 +447,16 @@ void MontarTotais(Relatorio &r, ModeloEspelho modelo)
     const double la = qMin(300.0, w / 2 - 30);
     ass.Linha(20, 92, 20 + la, 92, 0.6);
     ass.Linha(w - 20 - la, 92, w - 20, 92, 0.6);
-    Caixa &ae = ass.Texto(20, 94, la, 22, QStringLiteral("[Funcionario.nome]\nAssinatura do Empregado"));
-    ae.fonte.tamanho = 7.5;
-    ae.alinhamento = Alinhamento::Centro;
-    ae.nome = QStringLiteral("assinaturaempregado");
-    Caixa &ar = ass.Texto(w - 20 - la, 94, la, 22, QStringLiteral("[Emitente.razaosocial]\nAssinatura do Empregador"));
-    ar.fonte.tamanho = 7.5;
-    ar.alinhamento = Alinhamento::Centro;
-    ar.nome = QStringLiteral("assinaturaempregador");
+    Assinatura(ass, 20, 94, la, QStringLiteral("[Funcionario.nome]\nAssinatura do Empregado"), QStringLiteral("assinaturaempregado"));
+    Assinatura(ass, w - 20 - la, 94, la, QStringLiteral("[Emitente.razaosocial]\nAssinatura do Empregador"),
+               QStringLiteral("assinaturaempregador"));
 }
 
 std::shared_ptr<FonteLinhas> FonteFuncionario(const LinhasCopiadas &l, const QSqlDatabase &db, int codrepfuncionario)
 {
     QString pis;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("select pis from repfuncionario where codrepfuncionario = :c"));
-    q.bindValue(QStringLiteral(":c"), codrepfuncionario);
-    if (!q.exec())
-        Falhar(QStringLiteral("Não foi possível ler o funcionário: %1").arg(q.lastError().text()));
+    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select pis from repfuncionario where codrepfuncionario = ?"),
+                                   {codrepfuncionario}, QStringLiteral("Não foi possível ler o funcionário"));
     if (q.next())
         pis = q.value(0).toString().trimmed();
     const auto t = [&l](const char *c) { return l.texto(0, QString::fromLatin1(c)).trimmed(); };
@@ -531,25 +526,24 @@ void AplicarRegras(Relatorio &r, ModeloEspelho modelo, const FolhaEspelho &f, co
 OpcoesEspelho LerOpcoesEspelho(const QSqlDatabase &db, int codrepparametros)
 {
     OpcoesEspelho o;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select imprimiroitopontosespelho, utilizarespelhosemanal, naoexibirdescricaofaltanoespelho "
-                               "from repconfiguracao order by codrepconfiguracao limit 1")))
-        Falhar(QStringLiteral("Não foi possível ler as configurações: %1").arg(q.lastError().text()));
+    QSqlQuery q = ExecutarConsulta(db,
+                                   QStringLiteral("select imprimiroitopontosespelho, utilizarespelhosemanal, "
+                                                  "naoexibirdescricaofaltanoespelho from repconfiguracao "
+                                                  "order by codrepconfiguracao limit 1"),
+                                   {}, QStringLiteral("Não foi possível ler as configurações"));
     if (q.next()) {
         o.imprimiroitopontosespelho = q.value(0).toBool();
         o.utilizarespelhosemanal = q.value(1).toBool();
         o.naoexibirdescricaofaltanoespelho = q.value(2).toBool();
     }
-    q.prepare(QStringLiteral("select espelho_exibirapenashorastotais, espelho_manterfaltasextras, "
-                             "naoexbirvaloresbancohoraespelho from repparametros where codrepparametros = :c"));
-    q.bindValue(QStringLiteral(":c"), codrepparametros);
-    if (!q.exec())
-        Falhar(QStringLiteral("Não foi possível ler o parâmetro: %1").arg(q.lastError().text()));
-    if (q.next()) {
-        o.espelho_exibirapenashorastotais = q.value(0).toBool();
-        o.espelho_manterfaltasextras = q.value(1).toBool();
-        o.naoexbirvaloresbancohoraespelho = q.value(2).toBool();
+    QSqlQuery p = ExecutarConsulta(db,
+                                   QStringLiteral("select espelho_exibirapenashorastotais, espelho_manterfaltasextras, "
+                                                  "naoexbirvaloresbancohoraespelho from repparametros where codrepparametros = ?"),
+                                   {codrepparametros}, QStringLiteral("Não foi possível ler o parâmetro"));
+    if (p.next()) {
+        o.espelho_exibirapenashorastotais = p.value(0).toBool();
+        o.espelho_manterfaltasextras = p.value(1).toBool();
+        o.naoexbirvaloresbancohoraespelho = p.value(2).toBool();
     }
     return o;
 }

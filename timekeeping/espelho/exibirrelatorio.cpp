@@ -8,7 +8,22 @@ ExibicaoRelatorio &Exibicao()
     static ExibicaoRelatorio e;
     return e;
 }
+SaidaPaginas &Saida()
+{
+    static SaidaPaginas s;
+    return s;
+}
 } // namespace
+
+void DefinirSaidaPaginas(SaidaPaginas saida)
+{
+    Saida() = std::move(saida);
+}
+
+const SaidaPaginas &SaidaPaginasEspelho()
+{
+    return Saida();
+}
 
 void DefinirExibicaoRelatorio(ExibicaoRelatorio exibicao)
 {

@@ -13,4 +13,11 @@ void DefinirExibicaoRelatorio(ExibicaoRelatorio exibicao);
 // Shows the document; without a preview installed, nothing is shown.
 void ExibirRelatorio(const rel::Documento &documento);
 
+// Where a time-sheet run's sheets go page by page in place of the preview (a PDF being
+// written for a whole company): each page as soon as its numbers are final, none held. Unset:
+// the run keeps its document and shows it at the end.
+using SaidaPaginas = std::function<void(const rel::Pagina &pagina)>;
+void DefinirSaidaPaginas(SaidaPaginas saida);
+const SaidaPaginas &SaidaPaginasEspelho();
+
 } // namespace espelho

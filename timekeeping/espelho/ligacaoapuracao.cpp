@@ -6,7 +6,8 @@
 #include "timekeeping/espelho/exibirrelatorio.h"
 #include "timekeeping/espelho/relatoriosapuracao.h"
 
-#include <QSqlQuery>
+#include "core/dados/conexao.h"
+#include "core/dados/consultasql.h"
 
 namespace espelho {
 
@@ -21,10 +22,9 @@ rel::Documento &documentoDaApuracao()
 // The sheet follows the employee's own parameter set, as the run loads it.
 int parametroDoFuncionario(const QSqlDatabase &db, int codrepfuncionario)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("select codrepparametros from repfuncionario where codrepfuncionario = ?"));
-    q.addBindValue(codrepfuncionario);
-    return q.exec() && q.next() ? q.value(0).toInt() : 0;
+    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select codrepparametros from repfuncionario where codrepfuncionario = ?"),
+                                   {codrepfuncionario}, QStringLiteral("Não foi possível ler o funcionário"));
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 } // namespace
@@ -42,8 +42,11 @@ void LigarApuracao()
         folha.dtpFinal = c.dtpFinal;
         folha.anterior = c.saldoAnterior;
         folha.horista = c.horista;
-        if (c.primeiroRelatorio)
+        if (c.primeiroRelatorio) {
             documentoDaApuracao() = rel::Documento();
+            if (SaidaPaginasEspelho())
+                documentoDaApuracao().DescarregarEm(SaidaPaginasEspelho());
+        }
         PrepararEspelho(documentoDaApuracao(), c.primeiroRelatorio, *c.QApuracao, folha,
                         LerOpcoesEspelho(db, parametroDoFuncionario(db, c.codrepfuncionario)));
     };
@@ -52,16 +55,20 @@ void LigarApuracao()
             return;
         const TPedidoEspelho &p = *c.pedido;
         TDMREP_Relatorios *dm = TREP_Relatorio::Instancia().DM();
-        const QSqlDatabase db = dm && dm->QApuracao ? dm->QApuracao->database() : QSqlDatabase::database();
+        const QSqlDatabase db = dm && dm->QApuracao ? dm->QApuracao->database() : DefaultConnection();
         const QList<int> funcionarios(c.processados.begin(), c.processados.end());
         OpcoesFaltaExtra opcoes;
         opcoes.chkVazio = p.saldobh;
         opcoes.edtDe = p.inicialbh;
         opcoes.edtAte = p.finalbh;
+        if (p.tipo == QLatin1String("FaltaExtra") && !p.SomenteSaldo)
+            opcoes.espelho_exibirapenashorastotais = ApenasHorasTotais(db, funcionarios);
         if (p.SomenteSaldo) {
             MostrarSomenteSaldo(db, p.dtpInicial, p.dtpFinal, funcionarios, opcoes);
         } else if (p.tipo == QLatin1String("Relatorio")) {
-            if (!documentoDaApuracao().vazio())
+            if (SaidaPaginasEspelho())
+                documentoDaApuracao().Concluir();
+            else if (!documentoDaApuracao().vazio())
                 ExibirRelatorio(documentoDaApuracao());
         } else if (p.tipo == QLatin1String("FaltaExtra")) {
             MostrarFaltaExtra(db, p.dtpInicial, p.dtpFinal, funcionarios, opcoes);

@@ -1,12 +1,12 @@
 #include "timekeeping/espelho/partesrelatorio.h"
 
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/dataset.h"
 #include "core/dados/tiposcampo.h"
 #include "core/relatorio/texto.h"
 #include "timekeeping/engine/somahoras.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -17,12 +17,11 @@ using namespace rel;
 
 std::shared_ptr<FonteLinhas> FonteEmitente(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select e.razaosocial, e.nomefantasia, e.cnpjcpf, e.logradouro, e.numero, e.bairro, "
-                               "c.nomecidade, c.uf, e.cep from emitente e left join cidade c on c.codcidade = e.codcidade "
-                               "order by e.codemitente limit 1")))
-        Falhar(QStringLiteral("Não foi possível ler o emitente: %1").arg(q.lastError().text()));
+    QSqlQuery q = ExecutarConsulta(db,
+                                   QStringLiteral("select e.razaosocial, e.nomefantasia, e.cnpjcpf, e.logradouro, e.numero, "
+                                                  "e.bairro, c.nomecidade, c.uf, e.cep from emitente e "
+                                                  "left join cidade c on c.codcidade = e.codcidade order by e.codemitente limit 1"),
+                                   {}, QStringLiteral("Não foi possível ler o emitente"));
     QVariantList linha{QString(), QString(), QString(), QString()};
     if (q.next()) {
         const auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
@@ -53,15 +52,20 @@ void BlocoEmitente(Banda &b, double y, double largura, const QString &titulo, co
     Caixa &quadro = b.Texto(0, y, largura, 62, QString());
     quadro.bordas = BordaTodas;
     const double direita = 250;
-    Caixa &empresa = b.Texto(6, y + 3, largura - direita - 12, 20, QStringLiteral("[Emitente.razaosocial]"));
+    // A long company name or address gets a smaller font and a second line, never a cut.
+    Caixa &empresa = b.Texto(6, y + 2, largura - direita - 12, 22, QStringLiteral("[Emitente.razaosocial]"));
     empresa.fonte.tamanho = 11;
     empresa.fonte.negrito = true;
-    empresa.quebraLinha = false;
+    empresa.reduzirAte = 6.5;
     empresa.nome = QStringLiteral("empresa");
-    b.Texto(6, y + 23, largura - direita - 12, 16, QStringLiteral("CNPJ/CPF: [Emitente.cnpjcpf]")).fonte.tamanho = 8;
-    Caixa &end = b.Texto(6, y + 39, largura - direita - 12, 20, QStringLiteral("[Emitente.endereco]"));
+    Caixa &doc = b.Texto(6, y + 24, largura - direita - 12, 14, QStringLiteral("CNPJ/CPF: [Emitente.cnpjcpf]"));
+    doc.fonte.tamanho = 8;
+    doc.reduzirAte = 6;
+    Caixa &end = b.Texto(6, y + 38, largura - direita - 12, 22, QStringLiteral("[Emitente.endereco]"));
     end.fonte.tamanho = 8;
-    end.quebraLinha = false;
+    end.reduzirAte = 5.5;
+    end.alinhamentoVertical = AlinhamentoVertical::Topo;
+    end.nome = QStringLiteral("endereco");
     b.Linha(largura - direita, y, largura - direita, y + 62);
     Caixa &t = b.Texto(largura - direita + 4, y + 6, direita - 8, 24, titulo);
     t.fonte.tamanho = 13;
@@ -69,8 +73,9 @@ void BlocoEmitente(Banda &b, double y, double largura, const QString &titulo, co
     CaberNaLinha(t, 8);
     t.alinhamento = Alinhamento::Centro;
     t.nome = QStringLiteral("titulo");
-    Caixa &s = b.Texto(largura - direita + 4, y + 32, direita - 8, 24, subtitulo);
+    Caixa &s = b.Texto(largura - direita + 4, y + 32, direita - 8, 28, subtitulo);
     s.alinhamento = Alinhamento::Centro;
+    s.reduzirAte = 6.5;
     s.nome = QStringLiteral("periodo");
 }
 
@@ -78,6 +83,17 @@ void CaberNaLinha(Caixa &c, double minimo)
 {
     while (c.fonte.tamanho > minimo && LarguraTexto(c.fonte, 0, c.texto) > c.largura - 2 * MargemTextoX)
         c.fonte.tamanho -= 0.5;
+}
+
+Caixa &Assinatura(Banda &b, double x, double y, double largura, const QString &texto, const QString &nome)
+{
+    Caixa &c = b.Texto(x, y, largura, 34, texto);
+    c.fonte.tamanho = 7.5;
+    c.reduzirAte = 5.5;
+    c.alinhamento = Alinhamento::Centro;
+    c.alinhamentoVertical = AlinhamentoVertical::Topo;
+    c.nome = nome;
+    return c;
 }
 
 void RodapePadrao(Relatorio &r)

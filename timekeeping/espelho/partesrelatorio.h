@@ -30,6 +30,10 @@ void BlocoEmitente(rel::Banda &b, double y, double largura, const QString &titul
 // points) rather than losing its end.
 void CaberNaLinha(rel::Caixa &c, double minimo = 6);
 
+// A signature caption under its line: the name over the caption, from the box's top (so two
+// captions side by side stand level), a long name on up to three lines in a smaller font.
+rel::Caixa &Assinatura(rel::Banda &b, double x, double y, double largura, const QString &texto, const QString &nome);
+
 // "Emitido em ... " on the left and "Página n de m" on the right of every page.
 void RodapePadrao(rel::Relatorio &r);
 

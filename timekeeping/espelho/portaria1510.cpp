@@ -1,6 +1,7 @@
 #include "timekeeping/espelho/portaria1510.h"
 
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
 #include "core/relatorio/relatorio.h"
 #include "timekeeping/espelho/exibirrelatorio.h"
@@ -18,35 +19,27 @@ using namespace rel;
 
 namespace {
 
-void Executar(QSqlQuery &q, const QString &oque)
-{
-    if (!q.exec())
-        Falhar(QStringLiteral("Não foi possível %1: %2").arg(oque, q.lastError().text()));
-}
+const QString ContextoFolha = QStringLiteral("Não foi possível preparar a folha de ponto");
 
-void Executar(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        Falhar(QStringLiteral("Não foi possível preparar a folha de ponto: %1").arg(q.lastError().text()));
-}
-
+// Statements run once per employee or day are prepared once, then run by the shared runner.
 void Preparar(QSqlQuery &q, const QString &sql)
 {
     if (!q.prepare(sql))
-        Falhar(QStringLiteral("Não foi possível preparar a folha de ponto: %1").arg(q.lastError().text()));
+        Falhar(QStringLiteral("%1: %2").arg(ContextoFolha, q.lastError().text()));
 }
 
 void CriarTabela(const QSqlDatabase &db)
 {
-    Executar(db, QStringLiteral("create temporary table if not exists %1 "
-                                "(like reprelportaria1510 including defaults, data date)")
-                     .arg(TabelaPortaria1510));
+    // A DDL statement cannot be prepared: it goes as it is (no value in it).
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("create temporary table if not exists %1 (like reprelportaria1510 including defaults, data date)")
+                    .arg(TabelaPortaria1510)))
+        Falhar(QStringLiteral("%1: %2").arg(ContextoFolha, q.lastError().text()));
 }
 
 void Esvaziar(const QSqlDatabase &db)
 {
-    Executar(db, QStringLiteral("delete from %1").arg(TabelaPortaria1510));
+    ExecutarConsulta(db, QStringLiteral("delete from %1").arg(TabelaPortaria1510), {}, ContextoFolha);
 }
 
 struct Funcionario {
@@ -87,7 +80,7 @@ QHash<int, Funcionario> LerFuncionarios(const QSqlDatabase &db, const QList<int>
                                "left join cidade c on c.codcidade = f.codcidade "
                                "where f.codrepfuncionario = any(cast(:ids as integer[]))"));
     q.bindValue(QStringLiteral(":ids"), ArrayCodigos(codigos));
-    Executar(q, QStringLiteral("ler os funcionários"));
+    ExecutarConsulta(q, QStringLiteral("Não foi possível ler os funcionários"));
     QHash<int, Funcionario> r;
     while (q.next()) {
         Funcionario f;
@@ -118,7 +111,7 @@ QMap<QDate, QVector<Marcacao>> LerMarcacoes(QSqlQuery &q, const Funcionario &f, 
     q.bindValue(QStringLiteral(":d1"), d1);
     q.bindValue(QStringLiteral(":d2"), d2);
     q.bindValue(QStringLiteral(":pis"), f.pis);
-    Executar(q, QStringLiteral("ler as marcações"));
+    ExecutarConsulta(q, QStringLiteral("Não foi possível ler as marcações"));
     while (q.next()) {
         const QString tipo = q.value(2).toString().trimmed();
         r[q.value(0).toDate()].append({q.value(1).toString().trimmed(), tipo.isEmpty() ? QStringLiteral("B") : tipo,
@@ -174,7 +167,7 @@ int PreencherPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const
         qIns.bindValue(QStringLiteral(":nome"), f.nome.left(100));
         qIns.bindValue(QStringLiteral(":endereco"), f.endereco.left(200));
         qIns.bindValue(QStringLiteral(":adm"), f.admissao.isValid() ? QVariant(f.admissao) : QVariant(QMetaType::fromType<QDate>()));
-        Executar(qIns, QStringLiteral("gravar a folha de ponto"));
+        ExecutarConsulta(qIns, QStringLiteral("Não foi possível gravar a folha de ponto"));
         ++total;
     };
 
@@ -187,12 +180,12 @@ int PreencherPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const
         qEscala.bindValue(QStringLiteral(":c"), codigo);
         qEscala.bindValue(QStringLiteral(":d1"), dtpInicial);
         qEscala.bindValue(QStringLiteral(":d2"), dtpFinal);
-        Executar(qEscala, QStringLiteral("ler o escalonamento"));
+        ExecutarConsulta(qEscala, QStringLiteral("Não foi possível ler o escalonamento"));
         while (qEscala.next())
             escala.insert(qEscala.value(0).toDate(), qEscala.value(1).toInt());
         QVector<Vigencia> vigencias;
         qVig.bindValue(QStringLiteral(":c"), codigo);
-        Executar(qVig, QStringLiteral("ler as vigências de horário"));
+        ExecutarConsulta(qVig, QStringLiteral("Não foi possível ler as vigências de horário"));
         while (qVig.next())
             vigencias.append({qVig.value(0).toDate(), qVig.value(1).toDate(), qVig.value(2).toInt()});
 
@@ -259,7 +252,7 @@ QHash<int, QString> TextosHorarios(const QSqlDatabase &db, const QList<int> &cod
     q.setForwardOnly(true);
     Preparar(q, QStringLiteral("select * from rephorario where codrephorario = any(cast(:ids as integer[]))"));
     q.bindValue(QStringLiteral(":ids"), ArrayCodigos(codigos));
-    Executar(q, QStringLiteral("ler os horários"));
+    ExecutarConsulta(q, QStringLiteral("Não foi possível ler os horários"));
     while (q.next()) {
         const QString ident = q.value(QStringLiteral("identificacao")).toString().trimmed();
         r.insert(q.value(QStringLiteral("codrephorario")).toInt(),
@@ -291,9 +284,12 @@ void MontarFolha(Relatorio &r)
     Caixa &nome = gc.Texto(6, 6, w - 12, 16, QStringLiteral("PIS - Empregado: <b>[nome]</b>"));
     nome.nome = QStringLiteral("empregado");
     nome.quebraLinha = false;
+    nome.reduzirAte = 6;
     Caixa &end = gc.Texto(6, 22, w - 12, 15, QStringLiteral("Endereço: [endereco]"));
     end.fonte.tamanho = 8;
     end.quebraLinha = false;
+    end.reduzirAte = 5.5;
+    end.nome = QStringLiteral("endereco");
     gc.Texto(6, 37, w - 12, 15, QStringLiteral("Admissão: [dataadmissao]")).fonte.tamanho = 8;
 
     struct Col {
@@ -380,12 +376,9 @@ void MontarFolha(Relatorio &r)
     const double la = qMin(300.0, w / 2 - 30);
     ass.Linha(20, 76, 20 + la, 76, 0.6);
     ass.Linha(w - 20 - la, 76, w - 20, 76, 0.6);
-    Caixa &ae = ass.Texto(20, 78, la, 24, QStringLiteral("Assinatura do Empregado"));
-    ae.fonte.tamanho = 7.5;
-    ae.alinhamento = Alinhamento::Centro;
-    Caixa &ar = ass.Texto(w - 20 - la, 78, la, 24, QStringLiteral("[Emitente.razaosocial]\nAssinatura do Empregador"));
-    ar.fonte.tamanho = 7.5;
-    ar.alinhamento = Alinhamento::Centro;
+    Assinatura(ass, 20, 78, la, QStringLiteral("[empregado]\nAssinatura do Empregado"), QStringLiteral("assinaturaempregado"));
+    Assinatura(ass, w - 20 - la, 78, la, QStringLiteral("[Emitente.razaosocial]\nAssinatura do Empregador"),
+               QStringLiteral("assinaturaempregador"));
     RodapePadrao(r);
 }
 
@@ -397,20 +390,20 @@ Documento PrepararPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, 
     PreencherPortaria1510(db, dtpInicial, dtpFinal, funcionarios);
     // The rows are read and the table emptied again whatever happens next.
     LinhasCopiadas l;
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        const bool ok = q.exec(QStringLiteral("select codrepfuncionario, dia, data, pontoeletronico, ponto1, ponto2, ponto3, "
-                                              "ponto4, ponto5, ponto6, ch, horario, ocorrencia, motivo, nome, endereco, "
-                                              "dataadmissao from %1 order by codrepfuncionario, data, codreprelportaria1510")
-                                   .arg(TabelaPortaria1510));
-        if (ok)
-            l = LerConsulta(q);
-        const QString erro = q.lastError().text();
+    try {
+        QSqlQuery q = ExecutarConsulta(db,
+                                       QStringLiteral("select codrepfuncionario, dia, data, pontoeletronico, ponto1, ponto2, "
+                                                      "ponto3, ponto4, ponto5, ponto6, ch, horario, ocorrencia, motivo, nome, "
+                                                      "endereco, dataadmissao from %1 "
+                                                      "order by codrepfuncionario, data, codreprelportaria1510")
+                                           .arg(TabelaPortaria1510),
+                                       {}, QStringLiteral("Não foi possível ler a folha de ponto"));
+        l = LerConsulta(q);
+    } catch (...) {
         Esvaziar(db);
-        if (!ok)
-            Falhar(QStringLiteral("Não foi possível ler a folha de ponto: %1").arg(erro));
+        throw;
     }
+    Esvaziar(db);
     if (l.linhas.isEmpty())
         return {};
 
@@ -436,6 +429,11 @@ Documento PrepararPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, 
         horarios << (t.isEmpty() ? QStringLiteral("nenhum cadastrado") : t.join(QLatin1Char('\n')));
     }
     AcrescentarColuna(l, QStringLiteral("horarios"), horarios);
+    // The name alone under the employee's signature line ("nome" is "PIS - name").
+    QStringList empregados;
+    for (int r = 0; r < l.linhas.size(); ++r)
+        empregados << l.texto(r, QStringLiteral("nome")).section(QStringLiteral(" - "), 1);
+    AcrescentarColuna(l, QStringLiteral("empregado"), empregados);
 
     Relatorio r;
     r.nome = QStringLiteral("Espelho de Ponto - Portaria 1510");

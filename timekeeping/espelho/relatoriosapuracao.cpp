@@ -2,12 +2,12 @@
 
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/dados/consultasql.h"
 #include "core/relatorio/relatorio.h"
 #include "timekeeping/engine/somahoras.h"
 #include "timekeeping/espelho/exibirrelatorio.h"
 #include "timekeeping/espelho/partesrelatorio.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace espelho {
@@ -92,15 +92,9 @@ Relatorio NovoRelatorio(const QSqlDatabase &db, const QString &nome, const QStri
 LinhasCopiadas LerApuracao(const QSqlDatabase &db, const QString &sql, const QDate &d1, const QDate &d2,
                            const QList<int> &funcionarios)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        Falhar(QStringLiteral("Não foi possível preparar o relatório: %1").arg(q.lastError().text()));
-    q.bindValue(QStringLiteral(":d1"), d1);
-    q.bindValue(QStringLiteral(":d2"), d2);
-    q.bindValue(QStringLiteral(":ids"), ArrayCodigos(funcionarios));
-    if (!q.exec())
-        Falhar(QStringLiteral("Não foi possível ler a apuração: %1").arg(q.lastError().text()));
+    QSqlQuery q = ExecutarConsultaNomeada(
+        db, sql, {{QStringLiteral("d1"), d1}, {QStringLiteral("d2"), d2}, {QStringLiteral("ids"), ArrayCodigos(funcionarios)}},
+        QStringLiteral("Não foi possível ler a apuração"));
     return LerConsulta(q);
 }
 
@@ -145,12 +139,15 @@ std::shared_ptr<FonteLinhas> TotaisPorFuncionario(const LinhasCopiadas &l)
     return std::make_shared<FonteLinhas>(nomes, linhas);
 }
 
+// The bank's period as the run used it: without "Calcular até" (or with one past the period's
+// start) the balance before the period counts up to the day before it.
 void VariaveisPeriodo(Relatorio &r, const QDate &d1, const QDate &d2, const OpcoesFaltaExtra &o)
 {
     r.DefinirVariavel(QStringLiteral("INICIAL"), d1.toString(FormatoData));
     r.DefinirVariavel(QStringLiteral("FINAL"), d2.toString(FormatoData));
+    const QDate ate = o.edtAte.isValid() && o.edtAte < d1 ? o.edtAte : d1.addDays(-1);
     r.DefinirVariavel(QStringLiteral("INICIALA"), o.chkVazio ? QString() : o.edtDe.toString(FormatoData));
-    r.DefinirVariavel(QStringLiteral("FINALA"), o.chkVazio ? QString() : o.edtAte.toString(FormatoData));
+    r.DefinirVariavel(QStringLiteral("FINALA"), o.chkVazio ? QString() : ate.toString(FormatoData));
 }
 
 // The bank's own period under the report's period; a bank started at zero says so.
@@ -160,10 +157,14 @@ void LinhaPeriodoBanco(Relatorio &r)
     s.texto = QStringLiteral("Período: [INICIAL] a [FINAL]\nBanco de horas: [INICIALA] a [FINALA]");
     s.fonte.tamanho = 8;
     s.aoImprimir = [](const Contexto &c, EstadoCaixa &e) {
-        if (c.Variavel(QStringLiteral("INICIALA")).toString().isEmpty() &&
-            c.Variavel(QStringLiteral("FINALA")).toString().isEmpty())
-            e.texto = QStringLiteral("Período: %1 a %2\nBanco de horas iniciado zerado")
-                          .arg(c.Variavel(QStringLiteral("INICIAL")).toString(), c.Variavel(QStringLiteral("FINAL")).toString());
+        const QString de = c.Variavel(QStringLiteral("INICIALA")).toString();
+        const QString ate = c.Variavel(QStringLiteral("FINALA")).toString();
+        const QString periodo = QStringLiteral("Período: %1 a %2\n")
+                                    .arg(c.Variavel(QStringLiteral("INICIAL")).toString(), c.Variavel(QStringLiteral("FINAL")).toString());
+        if (ate.isEmpty())
+            e.texto = periodo + QStringLiteral("Banco de horas iniciado zerado");
+        else if (de.isEmpty())
+            e.texto = periodo + QStringLiteral("Banco de horas: até %1").arg(ate);
     };
 }
 
@@ -172,7 +173,22 @@ QString Branco(const QString &coluna)
     return QStringLiteral("coalesce(replace(replace(r.%1, ' ', ''), ':', ''), '') = ''").arg(coluna);
 }
 
+// A day the run explained (holiday, vacation, not yet admitted, justified absence) is never an
+// absence, as on the sheet and in "Faltas Por Dia"; a day off has no load.
+const QString SqlDiaDevido = QStringLiteral("r.ch <> '00:00' and coalesce(trim(r.feriasferiado), '') = ''");
+
 } // namespace
+
+bool ApenasHorasTotais(const QSqlDatabase &db, const QList<int> &funcionarios)
+{
+    QSqlQuery q = ExecutarConsulta(
+        db,
+        QStringLiteral("select coalesce(bool_and(coalesce(p.espelho_exibirapenashorastotais, false)), false) "
+                       "from repfuncionario f left join repparametros p on p.codrepparametros = f.codrepparametros "
+                       "where f.codrepfuncionario = any(cast(? as integer[]))"),
+        {ArrayCodigos(funcionarios)}, QStringLiteral("Não foi possível ler os parâmetros dos funcionários"));
+    return q.next() && q.value(0).toBool();
+}
 
 Documento PrepararFaltaExtra(const QSqlDatabase &db, const QDate &d1, const QDate &d2, const QList<int> &funcionarios,
                              const OpcoesFaltaExtra &opcoes)
@@ -239,10 +255,10 @@ Documento PrepararFaltasPeriodo(const QSqlDatabase &db, const QDate &d1, const Q
         sql += QStringLiteral(", case when %1 then 'Falta' else r.ponto%2 end as ponto%2").arg(Branco(QStringLiteral("ponto%1").arg(p))).arg(p);
     sql += QStringLiteral(", r.feriasferiado from reprelapuracaoponto r left join repfuncionario f on f.codrepfuncionario = r.codrepfuncionario "
                           "where r.data >= :d1 and r.data <= :d2 and r.codrepfuncionario = any(cast(:ids as integer[])) "
-                          "and r.ch <> '00:00' and (%1 or %2 or %3 or %4) "
+                          "and %5 and (%1 or %2 or %3 or %4) "
                           "order by r.nome, r.codrepfuncionario, r.data, r.codreprelapuracaoponto")
                .arg(Branco(QStringLiteral("ponto1")), Branco(QStringLiteral("ponto2")), Branco(QStringLiteral("ponto3")),
-                    Branco(QStringLiteral("ponto4")));
+                    Branco(QStringLiteral("ponto4")), SqlDiaDevido);
     const LinhasCopiadas l = LerApuracao(db, sql, d1, d2, funcionarios);
     Relatorio r = NovoRelatorio(db, QStringLiteral("Faltas por Período"), QStringLiteral("FALTAS POR PERÍODO"),
                                 QStringLiteral("Período: [INICIAL] a [FINAL]"));
@@ -253,6 +269,7 @@ Documento PrepararFaltasPeriodo(const QSqlDatabase &db, const QDate &d1, const Q
     g.cabecalho.altura = 22;
     Caixa &fun = g.cabecalho.Texto(0, 4, r.LarguraUtil(), 18, QStringLiteral("Funcionário: <b>[nome]</b>   Matrícula: [matricula]"));
     fun.bordas = BordaBase;
+    fun.reduzirAte = 5.5;
     fun.nome = QStringLiteral("funcionario");
     g.rodape.altura = 18;
     Caixa &qtd = g.rodape.Texto(0, 0, r.LarguraUtil(), 16, QStringLiteral("Dias com falta: [COUNT()]"));
@@ -281,10 +298,10 @@ Documento PrepararFaltasPeriodoSimples(const QSqlDatabase &db, const QDate &d1, 
         QStringLiteral("select r.codrepfuncionario, r.nome, f.matricula, r.data, r.dia from reprelapuracaoponto r "
                        "left join repfuncionario f on f.codrepfuncionario = r.codrepfuncionario "
                        "where r.data >= :d1 and r.data <= :d2 and r.codrepfuncionario = any(cast(:ids as integer[])) "
-                       "and r.ch <> '00:00' and %1 and %2 and %3 and %4 "
+                       "and %5 and %1 and %2 and %3 and %4 "
                        "order by r.nome, r.codrepfuncionario, r.data, r.codreprelapuracaoponto")
             .arg(Branco(QStringLiteral("ponto1")), Branco(QStringLiteral("ponto2")), Branco(QStringLiteral("ponto3")),
-                 Branco(QStringLiteral("ponto4")));
+                 Branco(QStringLiteral("ponto4")), SqlDiaDevido);
     const LinhasCopiadas l = LerApuracao(db, sql, d1, d2, funcionarios);
     if (l.linhas.isEmpty())
         return {};

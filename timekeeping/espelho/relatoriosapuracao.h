@@ -29,6 +29,10 @@ rel::Documento PrepararFaltasPeriodo(const QSqlDatabase &db, const QDate &d1, co
 rel::Documento PrepararFaltasPeriodoSimples(const QSqlDatabase &db, const QDate &d1, const QDate &d2,
                                             const QList<int> &funcionarios);
 
+// Whether the report shows total hours in place of normal hours: the employees' own parameter
+// sets say so, as each one's time sheet does (all of them; a mixed choice prints normal hours).
+bool ApenasHorasTotais(const QSqlDatabase &db, const QList<int> &funcionarios);
+
 // Prepare and show (ExibirRelatorio). An empty result shows "Nenhum Registro Encontrado!"
 // instead; the simple absences "Não existem Registros a Serem Exibidos!".
 void MostrarFaltaExtra(const QSqlDatabase &db, const QDate &d1, const QDate &d2, const QList<int> &funcionarios,

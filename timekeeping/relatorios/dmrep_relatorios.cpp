@@ -1,11 +1,11 @@
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 
 #include "core/dados/conexao.h"
+#include "core/dados/consultasql.h"
 #include "core/base/erros.h"
 #include "core/dados/dataset.h"
 #include "timekeeping/engine/tipos.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -263,11 +263,9 @@ void TDMREP_Relatorios::AbrirEmitente()
 
 void TDMREP_Relatorios::AbrirConfiguracoes()
 {
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("select imprimiroitopontosespelho, utilizarespelhosemanal, "
-                               "naoexibirdescricaofaltanoespelho, utilizarcalculodebhcomoht "
-                               "from repconfiguracao order by codrepconfiguracao limit 1")))
-        throw ErroPrx(q.lastError().text());
+    QSqlQuery q = ExecutarConsulta(m_db, QStringLiteral("select imprimiroitopontosespelho, utilizarespelhosemanal, "
+                                                        "naoexibirdescricaofaltanoespelho, utilizarcalculodebhcomoht "
+                                                        "from repconfiguracao order by codrepconfiguracao limit 1"));
     const bool ha = q.next();
     imprimiroitopontosespelho = ha && q.value(0).toBool();
     utilizarespelhosemanal = ha && q.value(1).toBool();

@@ -55,6 +55,7 @@ void Moldura(Relatorio &r, TDMREP_Relatorios &dm, const QString &titulo, const Q
     e.nome = QStringLiteral("empresa");
     e.alinhamento = Alinhamento::Centro;
     e.fonte.tamanho = 8;
+    e.reduzirAte = 5.5;
     if (!subtitulo.isEmpty()) {
         Caixa &s = c.Texto(0, 40, w, 16, subtitulo);
         s.nome = QStringLiteral("subtitulo");
@@ -81,10 +82,20 @@ void Titulos(Banda &b, double y, const QList<Coluna> &colunas)
     }
 }
 
+// Names and reasons as long as the registers take shrink and wrap in the row, never cut.
 Caixa &Celula(Banda &b, double x, double largura, const QString &texto, Alinhamento a = Alinhamento::Esquerda)
 {
     Caixa &c = b.Texto(x, 0, largura, b.altura, texto);
     c.alinhamento = a;
+    c.reduzirAte = 5.5;
+    return c;
+}
+
+// A heading line of one line that may carry long names.
+Caixa &Cabecalho(Banda &b, double x, double y, double largura, double altura, const QString &texto)
+{
+    Caixa &c = b.Texto(x, y, largura, altura, texto);
+    c.reduzirAte = 5.5;
     return c;
 }
 
@@ -95,11 +106,11 @@ Grupo &GrupoFuncionario(Relatorio &r, const QString &campoNome, const QList<Colu
     Grupo &g = r.AdicionarGrupo(QStringLiteral("codrepfuncionario"));
     g.repetirCabecalho = true;
     g.cabecalho.altura = extra.isEmpty() ? 40 : 56;
-    Caixa &n = g.cabecalho.Texto(0, 4, r.LarguraUtil(), 16, QStringLiteral("Funcionário : [%1]").arg(campoNome));
+    Caixa &n = Cabecalho(g.cabecalho, 0, 4, r.LarguraUtil(), 16, QStringLiteral("Funcionário : [%1]").arg(campoNome));
     n.nome = QStringLiteral("funcionario");
     n.fonte.negrito = true;
     if (!extra.isEmpty())
-        g.cabecalho.Texto(0, 20, r.LarguraUtil(), 14, extra).nome = QStringLiteral("extra");
+        Cabecalho(g.cabecalho, 0, 20, r.LarguraUtil(), 14, extra).nome = QStringLiteral("extra");
     Titulos(g.cabecalho, g.cabecalho.altura - 18, colunas);
     return g;
 }
@@ -234,7 +245,7 @@ Relatorio frxrprtRelHorario(TDMREP_Relatorios &dm)
     Grupo &g = r.AdicionarGrupo(QStringLiteral("codrepfuncionario"));
     g.manterJunto = true;
     g.cabecalho.altura = 22;
-    Caixa &n = g.cabecalho.Texto(0, 4, r.LarguraUtil(), 16, QStringLiteral("Funcionário : [funcionario]     "
+    Caixa &n = Cabecalho(g.cabecalho, 0, 4, r.LarguraUtil(), 16, QStringLiteral("Funcionário : [funcionario]     "
                                                                             "Horário : [identificacao]"));
     n.nome = QStringLiteral("funcionario");
     n.fonte.negrito = true;
@@ -290,13 +301,19 @@ void LinhasPontos(Relatorio &r, bool comData, const QString &campoEmpresa)
     int i = 0;
     if (comData)
         Celula(r.dados, cols[i++].x, 80, QStringLiteral("[data]")).nome = QStringLiteral("data");
-    Celula(r.dados, cols[i].x, cols[i].largura, QStringLiteral("[funcionario]")).nome = QStringLiteral("nome");
+    // Four names side by side: a long one wraps and the row grows.
+    const auto cresce = [](Caixa &c) -> Caixa & {
+        c.ajuste = AjusteAltura::Crescer;
+        c.alinhamentoVertical = AlinhamentoVertical::Topo;
+        return c;
+    };
+    cresce(Celula(r.dados, cols[i].x, cols[i].largura, QStringLiteral("[funcionario]"))).nome = QStringLiteral("nome");
     ++i;
-    Celula(r.dados, cols[i].x, cols[i].largura, QStringLiteral("[departamento]"));
+    cresce(Celula(r.dados, cols[i].x, cols[i].largura, QStringLiteral("[departamento]")));
     ++i;
-    Celula(r.dados, cols[i].x, cols[i].largura, QStringLiteral("[Emitente.%1]").arg(campoEmpresa));
+    cresce(Celula(r.dados, cols[i].x, cols[i].largura, QStringLiteral("[Emitente.%1]").arg(campoEmpresa)));
     ++i;
-    Celula(r.dados, cols[i].x, cols[i].largura, QStringLiteral("[horario]"));
+    cresce(Celula(r.dados, cols[i].x, cols[i].largura, QStringLiteral("[horario]")));
     ++i;
     CaixaPontos(Celula(r.dados, cols[i].x, cols[i].largura, QString()));
 }
@@ -348,14 +365,14 @@ Relatorio frxrprRelBancoHoras(TDMREP_Relatorios &dm)
     Grupo &g = r.AdicionarGrupo(QStringLiteral("codrepfuncionario"));
     g.repetirCabecalho = true;
     g.cabecalho.altura = 76;
-    Caixa &t = g.cabecalho.Texto(0, 2, w, 18, QStringLiteral("Banco de Horas"));
+    Caixa &t = Cabecalho(g.cabecalho, 0, 2, w, 18, QStringLiteral("Banco de Horas"));
     t.fonte.negrito = true;
     t.fonte.tamanho = 11;
-    Caixa &n = g.cabecalho.Texto(0, 20, w, 14, QStringLiteral("Funcionário : [nome]"));
+    Caixa &n = Cabecalho(g.cabecalho, 0, 20, w, 14, QStringLiteral("Funcionário : [nome]"));
     n.nome = QStringLiteral("funcionario");
     n.fonte.negrito = true;
-    g.cabecalho.Texto(0, 36, w / 2, 14, QStringLiteral("Período : [INICIAL] a [FINAL]")).nome = QStringLiteral("periodo");
-    g.cabecalho.Texto(w / 2, 36, w / 2, 14, QStringLiteral("Anterior : [INICIALA] a [FINALA]")).nome =
+    Cabecalho(g.cabecalho, 0, 36, w / 2, 14, QStringLiteral("Período : [INICIAL] a [FINAL]")).nome = QStringLiteral("periodo");
+    Cabecalho(g.cabecalho, w / 2, 36, w / 2, 14, QStringLiteral("Anterior : [INICIALA] a [FINALA]")).nome =
         QStringLiteral("anteriorperiodo");
     Titulos(g.cabecalho, 56,
             {{0, 160, "Data"}, {160, 90, "Valor", Alinhamento::Centro}, {250, 90, "Operação", Alinhamento::Centro},
@@ -394,7 +411,7 @@ Relatorio frxrprPontoPorDepartamento(TDMREP_Relatorios &dm)
     const double w = r.LarguraUtil();
     Grupo &d = r.AdicionarGrupo(QStringLiteral("codrepdepartamento"));
     d.cabecalho.altura = 22;
-    Caixa &dt = d.cabecalho.Texto(0, 4, w, 16, QStringLiteral("Departamento : [departamento]"));
+    Caixa &dt = Cabecalho(d.cabecalho, 0, 4, w, 16, QStringLiteral("Departamento : [departamento]"));
     dt.nome = QStringLiteral("departamento");
     dt.fonte.negrito = true;
     dt.fonte.tamanho = 10;
@@ -402,7 +419,7 @@ Relatorio frxrprPontoPorDepartamento(TDMREP_Relatorios &dm)
     Grupo &f = r.AdicionarGrupo(QStringLiteral("codrepfuncionario"));
     f.repetirCabecalho = true;
     f.cabecalho.altura = 38;
-    Caixa &ft = f.cabecalho.Texto(10, 2, w - 10, 16, QStringLiteral("Funcionário : [funcionario]     Horário : [horario]"));
+    Caixa &ft = Cabecalho(f.cabecalho, 10, 2, w - 10, 16, QStringLiteral("Funcionário : [funcionario]     Horário : [horario]"));
     ft.nome = QStringLiteral("funcionario");
     ft.fonte.negrito = true;
     Titulos(f.cabecalho, 20, {{10, 110, "Data"}, {120, w - 120, "Pontos"}});
@@ -423,7 +440,7 @@ Relatorio frxFaltasPorDepartamento(TDMREP_Relatorios &dm)
     Grupo &g = r.AdicionarGrupo(QStringLiteral("codrepdepartamento"));
     g.repetirCabecalho = true;
     g.cabecalho.altura = 40;
-    Caixa &d = g.cabecalho.Texto(0, 4, w, 16, QStringLiteral("Departamento: [descricao]"));
+    Caixa &d = Cabecalho(g.cabecalho, 0, 4, w, 16, QStringLiteral("Departamento: [descricao]"));
     d.nome = QStringLiteral("departamento");
     d.fonte.negrito = true;
     Titulos(g.cabecalho, 22,
@@ -465,13 +482,15 @@ Relatorio frxCadCliente(TDMREP_Relatorios &dm)
     r.DefinirDados(*dm.qDadosCliente);
     const double w = r.LarguraUtil();
     const double lin = 15;
-    r.dados.altura = lin * 6 + 8;
+    r.dados.altura = lin * 7 + 8;
     r.dados.aoImprimir = [](const Contexto &c, EstadoBanda &e) {
         e.fundo = c.Linha() % 2 == 1 ? QColor(0xEB, 0xEB, 0xEB) : QColor();
     };
+    // A value as long as the register takes gets a smaller font, never a cut at the page edge.
     auto campo = [&](double x, double y, double largura, const QString &rotulo, const QString &valor) -> Caixa & {
         Caixa &c = r.dados.Texto(x, 4 + y * lin, largura, lin, QStringLiteral("<b>%1</b> %2").arg(rotulo, valor));
         c.quebraLinha = false;
+        c.reduzirAte = 5;
         return c;
     };
     campo(0, 0, w * 0.6, "Nome:", "[nome]").nome = QStringLiteral("nome");
@@ -489,9 +508,9 @@ Relatorio frxCadCliente(TDMREP_Relatorios &dm)
     campo(0, 4, w * 0.3, "CEP:", "[cep]");
     campo(w * 0.3, 4, w * 0.3, "Cidade:", "[nomecidade]");
     campo(w * 0.6, 4, w * 0.4, "Telefone:", "[telefone1]");
-    campo(0, 5, w * 0.3, "Cargo:", "[cargo]");
-    campo(w * 0.3, 5, w * 0.3, "Departamento:", "[departamento]");
-    campo(w * 0.6, 5, w * 0.4, "Horário:", "[horario]");
+    campo(0, 5, w * 0.5, "Cargo:", "[cargo]");
+    campo(w * 0.5, 5, w * 0.5, "Departamento:", "[departamento]");
+    campo(0, 6, w, "Horário:", "[horario]").nome = QStringLiteral("horario");
     r.dados.Linha(0, r.dados.altura - 1, w, r.dados.altura - 1, 0.5);
     return r;
 }

@@ -1,13 +1,13 @@
 #include "timekeeping/relatorios/relatoriosponto.h"
 
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/dataset.h"
 #include "timekeeping/engine/somahoras.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/modelosrelatorio.h"
 
 #include <QSet>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -281,13 +281,11 @@ rel::Documento ExtratoBancoHoras(TDMREP_Relatorios &dm, const TOpcoesExtratoBH &
 
 TPadraoBH LerPadraoBH(const QSqlDatabase &db, int codrepparametros)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("select coalesce(utilizardatainicialbh, false), bh_datbancoinicialpadrao from repparametros "
-                             "where ? <= 0 or codrepparametros = ? order by codrepparametros limit 1"));
-    q.addBindValue(codrepparametros);
-    q.addBindValue(codrepparametros);
-    if (!q.exec())
-        Falhar(q.lastError().text());
+    QSqlQuery q = ExecutarConsulta(db,
+                                   QStringLiteral("select coalesce(utilizardatainicialbh, false), bh_datbancoinicialpadrao "
+                                                  "from repparametros where ? <= 0 or codrepparametros = ? "
+                                                  "order by codrepparametros limit 1"),
+                                   {codrepparametros, codrepparametros});
     TPadraoBH p;
     if (q.next()) {
         p.utilizardatainicialbh = q.value(0).toBool();
@@ -298,21 +296,16 @@ TPadraoBH LerPadraoBH(const QSqlDatabase &db, int codrepparametros)
 
 int ParametroDoFuncionario(const QSqlDatabase &db, int codfuncionario)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("select coalesce(codrepparametros, 0) from repfuncionario where codrepfuncionario = ?"));
-    q.addBindValue(codfuncionario);
-    if (!q.exec())
-        Falhar(q.lastError().text());
+    QSqlQuery q = ExecutarConsulta(
+        db, QStringLiteral("select coalesce(codrepparametros, 0) from repfuncionario where codrepfuncionario = ?"),
+        {codfuncionario});
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 QList<int> FuncionariosDosDepartamentos(const QSqlDatabase &db, const QList<int> &departamentos)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select codrepfuncionario, codrepdepartamento from repfuncionario "
-                                 "where coalesce(demitido, false) = false order by nome")))
-        Falhar(q.lastError().text());
+    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select codrepfuncionario, codrepdepartamento from repfuncionario "
+                                                      "where coalesce(demitido, false) = false order by nome"));
     const QSet<int> deps(departamentos.begin(), departamentos.end());
     QList<int> codigos;
     while (q.next())

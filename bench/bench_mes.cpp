@@ -1,0 +1,267 @@
+// A month of a 10,000-employee company, end to end as the program does it: a 1510 AFD of the
+// month (four punches a day, about 1.2 million lines) is imported through the AFD import, the
+// time sheet is run for everyone through the run the time-sheet window starts ("Relatorio"),
+// and every printed sheet goes to one PDF. Each step prints its time, the statements it sent
+// to the server and the peak memory of the process during it; the last line reads
+// "total: <seconds> s" (import, run and printing).
+//
+// It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
+// PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one. The statements are counted in
+// the cluster's log (<PRX_TEST_PGHOST>/server.log, as ./test.sh writes it); without that file
+// they read "n/d". The first argument changes the number of employees.
+#include "collection/importacaoafd.h"
+#include "common/testdb.h"
+#include "core/dados/conexao.h"
+#include "bench/memoria.h"
+#include "core/relatorio/renderizador.h"
+#include "shell/atualizacao.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
+#include "timekeeping/espelho/exibirrelatorio.h"
+#include "timekeeping/espelho/ligacaoapuracao.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+int kFuncionarios = 10000;
+const QDate kInicio(2025, 3, 1);
+const QDate kFim(2025, 3, 31);
+
+void Exec(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+        std::exit(1);
+    }
+}
+
+// The statements the server ran, read from its log (log_statement = all on this database).
+class ContadorComandos
+{
+public:
+    ContadorComandos() : m_log(TestDatabase::host() + QStringLiteral("/server.log")) { Marcar(); }
+    bool disponivel() const { return QFileInfo::exists(m_log); }
+    void Marcar() { m_posicao = QFileInfo(m_log).size(); }
+    QString Contar()
+    {
+        QFile f(m_log);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringLiteral("n/d");
+        f.seek(m_posicao);
+        qint64 n = 0;
+        while (!f.atEnd()) {
+            const QByteArray l = f.readLine();
+            if (l.contains("LOG:  statement: ") || l.contains("LOG:  execute "))
+                ++n;
+        }
+        m_posicao = f.pos();
+        return QString::number(n);
+    }
+
+private:
+    QString m_log;
+    qint64 m_posicao = 0;
+};
+
+void Linha(const char *passo, double segundos, const QString &comandos, double memoria, const QString &extra = QString())
+{
+    std::printf("%-22s %8.2f s   comandos: %-9s memória máxima: %6.0f MB%s\n", passo, segundos, qPrintable(comandos),
+                memoria, qPrintable(extra.isEmpty() ? QString() : QStringLiteral("   ") + extra));
+    std::fflush(stdout);
+}
+
+QString Pis(int f)
+{
+    return QStringLiteral("1%1").arg(f, 10, 10, QLatin1Char('0'));
+}
+
+// The company: employer, a Monday-to-Saturday schedule, a parameter set, the employees and the
+// clock they punch on.
+void Cadastrar(const QSqlDatabase &db)
+{
+    Exec(db, QStringLiteral("insert into emitente (razaosocial, nomefantasia, cnpjcpf, codcidade, codregime) "
+                            "select 'PADARIA PÃO QUENTE LTDA', 'PÃO QUENTE', '12.345.678/0001-95', min(codcidade), "
+                            "(select min(codregime) from regimetributario) from cidade"));
+    QStringList cols, vals;
+    for (const char *d : {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado"}) {
+        const QString dia = QString::fromLatin1(d);
+        const bool trabalha = dia != QLatin1String("domingo");
+        cols << dia << dia + QStringLiteral("chcan") << dia + QStringLiteral("chn") << dia + QStringLiteral("horabasedia");
+        vals << (trabalha ? QStringLiteral("true") : QStringLiteral("false"))
+             << (trabalha ? QStringLiteral("'08:00'") : QStringLiteral("'00:00'")) << QStringLiteral("'00:00'")
+             << QStringLiteral("'23:59'");
+        if (trabalha) {
+            cols << dia + QStringLiteral("ent1") << dia + QStringLiteral("sai1") << dia + QStringLiteral("ent2")
+                 << dia + QStringLiteral("sai2");
+            vals << QStringLiteral("'08:00'") << QStringLiteral("'12:00'") << QStringLiteral("'13:00'") << QStringLiteral("'17:00'");
+        }
+    }
+    Exec(db, QStringLiteral("insert into rephorario (codrephorario, identificacao, %1) values (1, 'COMERCIAL', %2)")
+                 .arg(cols.join(QLatin1Char(',')), vals.join(QLatin1Char(','))));
+    Exec(db, QStringLiteral("insert into repparametros (codrepparametros, descricao, dsr_ultimodiadasemana, dsr_somarhoras, "
+                            "dsr_descontaraofaltarnasemana, bancohoras_utilizabancodehoras) values "
+                            "(1, 'PADRAO', 'Domingo', '08:00', '01:00', false)"));
+    Exec(db, QStringLiteral("insert into repfuncionario (codrepfuncionario, nome, pis, cpf, matricula, codrephorario, "
+                            "codrepparametros, dataadmissao) "
+                            "select g, 'FUNCIONARIO ' || g, '1' || lpad(g::text, 10, '0'), '', g::text, 1, 1, '2020-01-01' "
+                            "from generate_series(1, %1) g")
+                 .arg(kFuncionarios));
+    Exec(db, QStringLiteral("insert into rep (codrep, descricao, portaria) values (1, 'RELÓGIO 1510', '1510')"));
+    Exec(db, QStringLiteral("insert into vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) "
+                            "select 1, g, g from generate_series(1, %1) g")
+                 .arg(kFuncionarios));
+    Exec(db, QStringLiteral("analyze"));
+}
+
+// Four punches a day, every day of the month, a few minutes off the schedule; day by day, as a
+// clock records them. Returns the number of punches.
+int GerarAfd(const QString &arquivo)
+{
+    QFile a(arquivo);
+    if (!a.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "não foi possível gravar %s\n", qPrintable(arquivo));
+        std::exit(1);
+    }
+    QByteArray bloco;
+    int nsr = 0;
+    static const int horas[] = {8 * 60, 12 * 60, 13 * 60, 17 * 60};
+    for (QDate d = kInicio; d <= kFim; d = d.addDays(1)) {
+        const QByteArray data = d.toString(QStringLiteral("ddMMyyyy")).toLatin1();
+        for (int k = 0; k < 4; ++k)
+            for (int f = 1; f <= kFuncionarios; ++f) {
+                const int m = horas[k] + (f * 7 + d.day() * 3 + k) % 11 - 5;
+                bloco += QByteArray::number(++nsr).rightJustified(9, '0') + '3' + data
+                         + QByteArray::number(m / 60).rightJustified(2, '0') + QByteArray::number(m % 60).rightJustified(2, '0')
+                         + '0' + Pis(f).toLatin1() + "\r\n";
+                if (bloco.size() > (1 << 20)) {
+                    a.write(bloco);
+                    bloco.clear();
+                }
+            }
+    }
+    a.write(bloco);
+    return nsr;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        kFuncionarios = std::atoi(argv[1]);
+    if (!TestDatabase::disponivel()) {
+        std::printf("bench_mes: %s\n", qPrintable(TestDatabase::motivoIndisponivel()));
+        return 0;
+    }
+    TestDatabase banco;
+    TDMAtualizacao atualizacao;
+    if (!banco.ok() || !atualizacao.AtualizarBanco(banco.db()))
+        return 1;
+    // Every statement of the sessions opened from now on is logged (without its values), to
+    // be counted; the program's main connection is one of them.
+    TestDatabase::executarAdmin(QStringLiteral("alter database \"%1\" set log_statement = 'all'").arg(banco.nome()));
+    TestDatabase::executarAdmin(QStringLiteral("alter database \"%1\" set log_parameter_max_length = 0").arg(banco.nome()));
+    const QSqlDatabase db = banco.abrirOutraConexao(QString::fromLatin1(NomeConexaoPrincipal));
+    if (!db.isOpen())
+        return 1;
+    Cadastrar(db);
+
+    QTemporaryDir pasta;
+    ContadorComandos comandos;
+    std::printf("%d funcionários, %s a %s\n", kFuncionarios, qPrintable(kInicio.toString(QStringLiteral("dd/MM/yyyy"))),
+                qPrintable(kFim.toString(QStringLiteral("dd/MM/yyyy"))));
+
+    // The clock's file.
+    const QString afd = pasta.filePath(QStringLiteral("AFD00001.txt"));
+    PicoMemoriaMb();
+    QElapsedTimer t;
+    t.start();
+    const int marcacoes = GerarAfd(afd);
+    Linha("arquivo AFD", t.nsecsElapsed() / 1e9, QStringLiteral("0"), PicoMemoriaMb(),
+          QStringLiteral("%1 marcações, %2 MB").arg(marcacoes).arg(QFileInfo(afd).size() / 1048576.0, 0, 'f', 0));
+
+    // The import, as "Via Arquivo" does it.
+    comandos.Marcar();
+    t.restart();
+    TResultadoImportacaoAFD r;
+    {
+        TImportadorAFD imp(db);
+        r = imp.Importar(1, afd, QStringLiteral("1510"));
+    }
+    const double importacao = t.nsecsElapsed() / 1e9;
+    Linha("importação", importacao, comandos.Contar(), PicoMemoriaMb(), QStringLiteral("%1 gravadas").arg(r.Registros[3]));
+    Exec(db, QStringLiteral("analyze"));
+
+    // The run for everyone, as the time-sheet window starts it, each sheet printed to one PDF
+    // page by page as it is laid out.
+    espelho::LigarApuracao();
+    TREP_Relatorio &motor = TREP_Relatorio::Instancia();
+    motor.CriarDM();
+    const QString arquivoPdf = pasta.filePath(QStringLiteral("espelhos.pdf"));
+    rel::GravadorPdf pdf(arquivoPdf, QStringLiteral("Espelho de Ponto"));
+    qint64 nsImpressao = 0, nsPdf = 0;
+    espelho::DefinirSaidaPaginas([&](const rel::Pagina &p) {
+        QElapsedTimer tp;
+        tp.start();
+        pdf.Acrescentar(p);
+        nsPdf += tp.nsecsElapsed();
+    });
+    const auto preparar = motor.PrepararEspelho;
+    motor.PrepararEspelho = [&](const TContextoEspelho &c) {
+        QElapsedTimer tp;
+        tp.start();
+        preparar(c);
+        nsImpressao += tp.nsecsElapsed();
+    };
+    TPedidoEspelho pedido;
+    pedido.dtpInicial = kInicio;
+    pedido.dtpFinal = kFim;
+    pedido.inicialbh = kInicio.addDays(-1);
+    pedido.saldobh = true;
+    pedido.IgnorarDadosSalvos = true;
+    pedido.tipo = QStringLiteral("Relatorio");
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("select codrepfuncionario from repfuncionario order by nome, codrepfuncionario"));
+        while (q.next())
+            pedido.escolha.marcados.append(q.value(0).toInt());
+    }
+    comandos.Marcar();
+    t.restart();
+    const bool ok = motor.GerarEspelho(pedido);
+    pdf.Concluir();
+    const double apuracao = t.nsecsElapsed() / 1e9;
+    const double impressao = nsImpressao / 1e9;
+    QSqlQuery c(db);
+    c.exec(QStringLiteral("select count(*) from reprelapuracaoponto"));
+    c.next();
+    Linha("apuração e impressão", apuracao, comandos.Contar(), PicoMemoriaMb(),
+          QStringLiteral("%1 linhas; impressão %2 s (PDF %3 s), %4 páginas, %5 MB de PDF")
+              .arg(c.value(0).toInt())
+              .arg(impressao, 0, 'f', 2)
+              .arg(nsPdf / 1e9, 0, 'f', 2)
+              .arg(pdf.paginas())
+              .arg(QFileInfo(arquivoPdf).size() / 1048576.0, 0, 'f', 0));
+    std::printf("  apuração sem a impressão: %.2f s\n", apuracao - impressao);
+    if (!comandos.disponivel())
+        std::printf("  (comandos n/d: sem o log do cluster em %s)\n", qPrintable(TestDatabase::host()));
+    for (const QString &a : std::as_const(motor.Avisos))
+        std::printf("  aviso: %s\n", qPrintable(a));
+    std::printf("total: %.2f s\n", importacao + apuracao);
+    espelho::DefinirSaidaPaginas({});
+    return ok ? 0 : 1;
+}
