@@ -196,7 +196,7 @@ int main(int argc, char **argv)
     Preencher(banco.db());
     const QSqlDatabase db = DefaultConnection();
 
-    // Three rounds of each, alternating; the best round of each counts (the first warms the
+    // Five rounds of each, alternating; the best round of each counts (the first warms the
     // server's cache and the prepared statements).
     long linhasDao = 0, linhasManual = 0;
     double melhorDao = 1e9, melhorManual = 1e9;
@@ -206,7 +206,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
         return 1;
     }
-    for (int rodada = 0; rodada < 3; ++rodada) {
+    for (int rodada = 0; rodada < 5; ++rodada) {
         linhasDao = 0;
         melhorDao = std::min(melhorDao, Segundos([&] {
             for (int f = 1; f <= kFuncionarios; ++f)

@@ -2,6 +2,8 @@
 
 #include "core/base/funcoesuteis.h"
 
+#define PRX_DEZ(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10)
+
 const vx::MapaVx &TRepGerenciamentoDePonto::Mapeamento()
 {
     using namespace vx;
@@ -58,6 +60,7 @@ const vx::MapaVx &TRepGerenciamentoDePonto::Mapeamento()
 #undef PRX_CODPONTO
 #undef PRX_CODREP
 #undef PRX_TIPOMOBILE
+#undef PRX_DEZ
         return MapaVx(c);
     }();
     return mapa;

@@ -40,6 +40,7 @@ public:
 #undef PRX_CODPONTO
 #undef PRX_CODREP
 #undef PRX_TIPOMOBILE
+#undef PRX_DEZ
 
     // The weekday of Dia ("dom" … "sab", case as written); any other text gives Sunday.
     TcDiaHorario getDiaHorario() const;
