@@ -2,14 +2,13 @@
 
 #include "core/base/erros.h"
 #include "core/dados/transacao.h"
+#include "core/dados/travas.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
-constexpr int kChaveBloqueio = 671131;
-
 QSqlQuery Rodar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {})
 {
     QSqlQuery q(db);
@@ -104,7 +103,7 @@ void TRepConfiguracao::Gravar(const QSqlDatabase &db)
     if (m_valores.isEmpty())
         m_valores = Padroes();
     Transacao t(db);
-    Rodar(db, QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kChaveBloqueio});
+    TravarTransacao(db, ChaveTrava::ConfiguracaoRep);
     QSqlQuery atual = Rodar(db, QStringLiteral("SELECT codrepconfiguracao FROM repconfiguracao "
                                                "ORDER BY codrepconfiguracao LIMIT 1"));
     QStringList colunas = m_valores.keys();

@@ -2,7 +2,9 @@
 #include "core/dados/datasource.h"
 #include "core/base/erros.h"
 #include "core/dados/metadados.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
+#include "core/dados/travas.h"
 #include "common/testdb.h"
 
 #include <QSignalSpy>
@@ -653,6 +655,59 @@ private slots:
         ds->setValue(QStringLiteral("nome"), QStringLiteral("novo")); // same value: no signal
         QCOMPARE(mudancas.count(), 1);
         QCOMPARE(mudancas.first().first().toInt(), ds->fieldIndex(QStringLiteral("nome")));
+    }
+
+    // Workstations of every version lock on the same keys: each named key must land on the
+    // advisory lock the older programs take (the bigint form or the class + code form).
+    void travasNasChavesDeSempre_data()
+    {
+        QTest::addColumn<ChaveTrava>("chave");
+        QTest::addColumn<int>("codigo"); // -1: the one-key form
+        QTest::addColumn<qint64>("classid");
+        QTest::addColumn<qint64>("objid");
+        QTest::addColumn<int>("objsubid");
+        QTest::newRow("configuracao do REP") << ChaveTrava::ConfiguracaoRep << -1 << 0LL << 671131LL << 1;
+        QTest::newRow("marcacoes de um REP") << ChaveTrava::GravacaoMarcacoes << 7 << 671510LL << 7LL << 2;
+        QTest::newRow("recalculo de um funcionario") << ChaveTrava::RecalculoPonto << 42 << 20190LL << 42LL << 2;
+        QTest::newRow("apuracao") << ChaveTrava::Apuracao << -1 << 0x50525845LL << 0x41505552LL << 1;
+    }
+
+    void travasNasChavesDeSempre()
+    {
+        QFETCH(ChaveTrava, chave);
+        QFETCH(int, codigo);
+        QFETCH(qint64, classid);
+        QFETCH(qint64, objid);
+        QFETCH(int, objsubid);
+        const QString minhas = QStringLiteral(
+            "select classid::bigint, objid::bigint, objsubid from pg_locks "
+            "where locktype = 'advisory' and pid = pg_backend_pid()");
+        const auto conferir = [&] {
+            QSqlQuery q = ExecutarConsulta(db(), minhas);
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toLongLong(), classid);
+            QCOMPARE(q.value(1).toLongLong(), objid);
+            QCOMPARE(q.value(2).toInt(), objsubid);
+            QVERIFY(!q.next());
+        };
+        if (chave == ChaveTrava::Apuracao) {
+            {
+                TravaSessao trava(db(), chave);
+                QVERIFY(trava.obtida());
+                conferir();
+                // Another workstation does not get it while this one holds it.
+                TravaSessao outra(m_db->abrirOutraConexao(QStringLiteral("outra_estacao")), chave);
+                QVERIFY(!outra.obtida());
+            }
+            QVERIFY(!ExecutarConsulta(db(), minhas).next());
+            return;
+        }
+        Transacao t(db());
+        if (codigo < 0)
+            TravarTransacao(db(), chave);
+        else
+            TravarTransacao(db(), chave, codigo);
+        conferir();
     }
 };
 
