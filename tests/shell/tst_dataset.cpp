@@ -20,18 +20,6 @@ class TstDataSet : public QObject
     std::unique_ptr<TestDatabase> m_db;
 
     QSqlDatabase db() { return m_db->db(); }
-    void exec(const QString &sql)
-    {
-        QSqlQuery q(db());
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(db());
-        if (!q.exec(sql) || !q.next())
-            return {};
-        return q.value(0);
-    }
     std::unique_ptr<DataSet> itens(const QString &where = QString())
     {
         auto ds = std::make_unique<DataSet>(nullptr, db());
@@ -54,14 +42,14 @@ private slots:
     void init()
     {
         LimparCacheMetadados();
-        exec(QStringLiteral("DROP TABLE IF EXISTS item; DROP TABLE IF EXISTS grupo"));
-        exec(QStringLiteral("CREATE TABLE grupo (codgrupo serial primary key, nome varchar(40) not null default '')"));
-        exec(QStringLiteral("CREATE TABLE item (coditem serial primary key, codgrupo integer references grupo, "
+        m_db->exec(QStringLiteral("DROP TABLE IF EXISTS item; DROP TABLE IF EXISTS grupo"));
+        m_db->exec(QStringLiteral("CREATE TABLE grupo (codgrupo serial primary key, nome varchar(40) not null default '')"));
+        m_db->exec(QStringLiteral("CREATE TABLE item (coditem serial primary key, codgrupo integer references grupo, "
                             "nome varchar(60) not null default '', preco numeric(12,2) default 0, "
                             "ativo boolean default true, obs text, criado date default date '2024-02-29', "
                             "foto bytea, quando timestamp, hora time, grande bigint, pequeno smallint, real8 double precision)"));
-        exec(QStringLiteral("INSERT INTO grupo (nome) VALUES ('Ferramentas'), ('Limpeza')"));
-        exec(QStringLiteral("INSERT INTO item (codgrupo, nome, preco, ativo) VALUES "
+        m_db->exec(QStringLiteral("INSERT INTO grupo (nome) VALUES ('Ferramentas'), ('Limpeza')"));
+        m_db->exec(QStringLiteral("INSERT INTO item (codgrupo, nome, preco, ativo) VALUES "
                             "(1, 'Martelo', 25.5, true), (1, 'alicate', 12, true), (2, 'Vassoura', null, false), "
                             "(2, 'Álcool', 8.9, true), (null, 'martelo de borracha', 30, false)"));
     }
@@ -194,10 +182,10 @@ private slots:
         QVERIFY(ds->updatesPending() == false); // the row being inserted is not pending yet
         ds->post();
         QVERIFY(ds->updatesPending());
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 5); // cached
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item")).toInt(), 5); // cached
         ds->applyUpdates();
         QVERIFY(!ds->updatesPending());
-        QCOMPARE(scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 6")).toString(),
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 6")).toString(),
                  QStringLiteral("Serrote|1234.50"));
         // The next append takes the next number.
         ds->append();
@@ -221,9 +209,9 @@ private slots:
         QCOMPARE(ds->oldValue(QStringLiteral("nome")).toString(), QStringLiteral("Martelo"));
         QCOMPARE(ds->value(QStringLiteral("nome")).toString(), QStringLiteral("Martelo grande"));
         // Another workstation changes another column meanwhile: ours writes only "nome".
-        exec(QStringLiteral("update item set preco = 99 where coditem = 1"));
+        m_db->exec(QStringLiteral("update item set preco = 99 where coditem = 1"));
         ds->applyUpdates();
-        QCOMPARE(scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 1")).toString(),
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 1")).toString(),
                  QStringLiteral("Martelo grande|99.00"));
         QCOMPARE(ds->oldValue(QStringLiteral("nome")).toString(), QStringLiteral("Martelo grande"));
         QCOMPARE(ds->value(QStringLiteral("preco")).toDouble(), 99.0); // read back from the database
@@ -248,17 +236,17 @@ private slots:
         ds->setValue(QStringLiteral("nome"), QStringLiteral("Sem grupo válido"));
         ds->setValue(QStringLiteral("codgrupo"), 77); // foreign key refuses it
         QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->applyUpdates());
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 5);
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Martelo"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item")).toInt(), 5);
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Martelo"));
         // The row is back in insert state, so the user can mend it and save again.
         QCOMPARE(ds->state(), DataSetState::Insert);
         QVERIFY(ds->updatesPending());
         ds->setValue(QStringLiteral("codgrupo"), 2);
         ds->applyUpdates();
         QCOMPARE(ds->state(), DataSetState::Browse);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 5);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item where nome = 'Mudado'")).toInt(), 1);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item where coditem = 5")).toInt(), 0);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item")).toInt(), 5);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item where nome = 'Mudado'")).toInt(), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item where coditem = 5")).toInt(), 0);
     }
 
     // A row another workstation deleted is an error, not a silent success.
@@ -266,7 +254,7 @@ private slots:
     {
         auto ds = itens();
         ds->open();
-        exec(QStringLiteral("delete from item where coditem = 1"));
+        m_db->exec(QStringLiteral("delete from item where coditem = 1"));
         ds->edit();
         ds->setValue(QStringLiteral("nome"), QStringLiteral("x"));
         QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->applyUpdates());
@@ -287,17 +275,16 @@ private slots:
             Transacao t(db());
             ds->applyUpdates();
             QVERIFY(Transacao::ativa(db()));
-            QSqlQuery q(db());
-            QVERIFY(!q.exec(QStringLiteral("insert into item (coditem) values (1)"))); // duplicate key
+            QVERIFY_THROWS_EXCEPTION(ErroPrx, ExecutarComando(db(), QStringLiteral("insert into item (coditem) values (1)"))); // duplicate key
             Falhar(QStringLiteral("falhou"));
         } catch (const ErroPrx &) {
         }
         QVERIFY(!Transacao::ativa(db()));
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Martelo"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Martelo"));
         QCOMPARE(ds->state(), DataSetState::Edit);
         QVERIFY(ds->updatesPending() || ds->isEditing());
         ds->applyUpdates();
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Na transação"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Na transação"));
     }
 
     // Without cached updates post and remove write at once; a refused post stays in edit.
@@ -309,14 +296,14 @@ private slots:
         ds->edit();
         ds->setValue(QStringLiteral("nome"), QStringLiteral("Direto"));
         ds->post();
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Direto"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Direto"));
         ds->edit();
         ds->setValue(QStringLiteral("codgrupo"), 55);
         QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->post());
         QCOMPARE(ds->state(), DataSetState::Edit);
         ds->cancel();
-        exec(QStringLiteral("insert into grupo (codgrupo, nome) values (9, 'x')"));
-        exec(QStringLiteral("insert into item (coditem, codgrupo, nome) values (100, 9, 'filho')"));
+        m_db->exec(QStringLiteral("insert into grupo (codgrupo, nome) values (9, 'x')"));
+        m_db->exec(QStringLiteral("insert into item (coditem, codgrupo, nome) values (100, 9, 'filho')"));
         DataSet grupos(nullptr, db());
         grupos.setCachedUpdates(false);
         grupos.setSql(QStringLiteral("select * from grupo order by codgrupo"));
@@ -328,7 +315,7 @@ private slots:
         QCOMPARE(grupos.value(QStringLiteral("codgrupo")).toInt(), 9);
         ds->moveTo(2);
         ds->remove();
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item where coditem = 2")).toInt(), 0);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item where coditem = 2")).toInt(), 0);
     }
 
     void locate_data()
@@ -514,9 +501,9 @@ private slots:
         const int novo = ds->value(QStringLiteral("coditem")).toInt();
         ds->setValue(campo, valor);
         ds->applyUpdates();
-        QCOMPARE(scalar(leitura.arg(campo).arg(novo)).toString(), gravado);
+        QCOMPARE(m_db->scalar(leitura.arg(campo).arg(novo)).toString(), gravado);
         // The same value written over another one by an update.
-        exec(QStringLiteral("update item set obs = 'x', nome = 'x', pequeno = 7, grande = 7, preco = 7, real8 = 7, "
+        m_db->exec(QStringLiteral("update item set obs = 'x', nome = 'x', pequeno = 7, grande = 7, preco = 7, real8 = 7, "
                             "ativo = true, criado = '2000-01-01', hora = '12:00', quando = '2000-01-01 12:00', "
                             "foto = '\\x01' where coditem = 1"));
         ds->refresh();
@@ -524,7 +511,7 @@ private slots:
         ds->edit();
         ds->setValue(campo, valor);
         ds->applyUpdates();
-        QCOMPARE(scalar(leitura.arg(campo).arg(1)).toString(), gravado);
+        QCOMPARE(m_db->scalar(leitura.arg(campo).arg(1)).toString(), gravado);
         // Read back, the value is what the column holds; saving it untouched writes nothing new.
         ds->refresh();
         QCOMPARE(ds->value(QStringLiteral("coditem")).toInt(), 1);
@@ -546,8 +533,8 @@ private slots:
         ds->setValue(QStringLiteral("coditem"), 50);
         ds->setValue(QStringLiteral("nome"), QStringLiteral("Alicate novo"));
         ds->applyUpdates();
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item where coditem = 2")).toInt(), 0);
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 50")).toString(), QStringLiteral("Alicate novo"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item where coditem = 2")).toInt(), 0);
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 50")).toString(), QStringLiteral("Alicate novo"));
         QCOMPARE(ds->oldValue(QStringLiteral("coditem")).toInt(), 50);
         ds->refresh();
         QCOMPARE(ds->value(QStringLiteral("coditem")).toInt(), 50);
@@ -555,7 +542,7 @@ private slots:
         ds->edit();
         ds->setValue(QStringLiteral("nome"), QStringLiteral("Alicate"));
         ds->applyUpdates();
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 50")).toString(), QStringLiteral("Alicate"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 50")).toString(), QStringLiteral("Alicate"));
     }
 
     // A failure in the middle of several changes leaves the data set as it was before the
@@ -581,7 +568,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->applyUpdates());
         QCOMPARE(ds->state(), DataSetState::Browse);
         QVERIFY(ds->updatesPending());
-        QCOMPARE(scalar(QStringLiteral("select string_agg(coditem || ':' || nome || ':' || coalesce(codgrupo, 0), ',' "
+        QCOMPARE(m_db->scalar(QStringLiteral("select string_agg(coditem || ':' || nome || ':' || coalesce(codgrupo, 0), ',' "
                                        "order by coditem) from item")).toString(),
                  QStringLiteral("1:Martelo:1,2:alicate:1,3:Vassoura:2,4:Álcool:2,5:martelo de borracha:0"));
         QCOMPARE(ds->recordCount(), 5);
@@ -593,7 +580,7 @@ private slots:
         ds->setValue(QStringLiteral("codgrupo"), 2);
         ds->applyUpdates();
         QVERIFY(!ds->updatesPending());
-        QCOMPARE(scalar(QStringLiteral("select string_agg(coditem || ':' || nome || ':' || coalesce(codgrupo, 0), ',' "
+        QCOMPARE(m_db->scalar(QStringLiteral("select string_agg(coditem || ':' || nome || ':' || coalesce(codgrupo, 0), ',' "
                                        "order by coditem) from item")).toString(),
                  QStringLiteral("1:Martelo:1,2:alicate:2,3:Vassoura nova:2,4:Álcool:2,%1:Novo:0").arg(novo));
     }
@@ -604,7 +591,7 @@ private slots:
     {
         auto ds = itens();
         ds->open();
-        exec(QStringLiteral("update item set preco = 99 where coditem = 1")); // before our apply
+        m_db->exec(QStringLiteral("update item set preco = 99 where coditem = 1")); // before our apply
         ds->edit();
         ds->setValue(QStringLiteral("nome"), QStringLiteral("Martelo novo"));
         ds->post();
@@ -615,9 +602,9 @@ private slots:
         ds->cancel();
         QVERIFY(ds->locate(QStringLiteral("coditem"), 1));
         QCOMPARE(ds->value(QStringLiteral("preco")).toDouble(), 25.5); // as it was before the apply
-        exec(QStringLiteral("update item set preco = 120 where coditem = 1")); // after the failure
+        m_db->exec(QStringLiteral("update item set preco = 120 where coditem = 1")); // after the failure
         ds->applyUpdates();
-        QCOMPARE(scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 1")).toString(),
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 1")).toString(),
                  QStringLiteral("Martelo novo|120.00"));
         QCOMPARE(ds->value(QStringLiteral("preco")).toDouble(), 120.0);
     }
@@ -646,7 +633,7 @@ private slots:
         QSignalSpy mudancas(&fonte, &DataSource::fieldChanged);
         ds->open();
         ds->moveTo(4);
-        exec(QStringLiteral("delete from item where coditem = 2"));
+        m_db->exec(QStringLiteral("delete from item where coditem = 2"));
         ds->refresh();
         QCOMPARE(ds->recordCount(), 4);
         QCOMPARE(ds->value(QStringLiteral("coditem")).toInt(), 4);

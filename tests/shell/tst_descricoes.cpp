@@ -30,13 +30,6 @@ class TstDescricoes : public QObject
         }
         return r;
     }
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(m_db->db());
-        if (!q.exec(sql))
-            qWarning() << sql << q.lastError().text();
-        return q.isActive();
-    }
 
 private Q_SLOTS:
     void init()
@@ -46,7 +39,7 @@ private Q_SLOTS:
         QVERIFY(m_db->ok());
         TDMAtualizacao atualizacao;
         QVERIFY(atualizacao.AtualizarBanco(m_db->db()));
-        QVERIFY(exec("insert into funcionario (codfuncionario, nome, usuario, senha) values (1, 'ANA', 'ana', 'a1')"));
+        m_db->exec("insert into funcionario (codfuncionario, nome, usuario, senha) values (1, 'ANA', 'ana', 'a1')");
     }
     void cleanup() { m_db.reset(); }
 
@@ -69,11 +62,11 @@ private Q_SLOTS:
             for (const TCampoCadastro &c : d->Campos)
                 QVERIFY2(tab.record().indexOf(c.Coluna) >= 0, qPrintable(d->Modulo + " " + c.Coluna));
             // The history: its name column holds the record's name, or "Excluído" once it is gone.
-            QVERIFY(exec("delete from historicoregistro"));
-            QVERIFY(exec(QStringLiteral("insert into historicoregistro (codfuncionario, datahora, modulo, tabelabanco, "
+            m_db->exec("delete from historicoregistro");
+            m_db->exec(QStringLiteral("insert into historicoregistro (codfuncionario, datahora, modulo, tabelabanco, "
                                         "codregistro, sequenciaregistro, informacoes, tipoalteracao) values "
                                         "(1, now(), '%1', '%2', -1, 0, '', 'Exclusão')")
-                             .arg(d->Modulo, d->Tabela)));
+                             .arg(d->Modulo, d->Tabela));
             QSqlQuery h(m_db->db());
             QVERIFY(h.prepare(d->SqlHistorico));
             h.bindValue(":d1", QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
@@ -133,7 +126,7 @@ private Q_SLOTS:
     void lookupCargo()
     {
         QVERIFY(linhas(DescricaoCargo().SqlLookup).isEmpty());
-        QVERIFY(exec("insert into repcargo (descricao) values ('VENDEDOR'), ('ANALISTA')"));
+        m_db->exec("insert into repcargo (descricao) values ('VENDEDOR'), ('ANALISTA')");
         const auto l = linhas(DescricaoCargo().SqlLookup);
         QCOMPARE(l.size(), 3);
         QCOMPARE(l.at(0), (QStringList{"0", ""}));
@@ -145,7 +138,7 @@ private Q_SLOTS:
     void lookupDepartamento()
     {
         QVERIFY(linhas(DescricaoDepartamento().SqlLookup).isEmpty());
-        QVERIFY(exec("insert into repdepartamento (descricao) values ('RH'), ('COMPRAS')"));
+        m_db->exec("insert into repdepartamento (descricao) values ('RH'), ('COMPRAS')");
         const auto l = linhas(DescricaoDepartamento().SqlLookup);
         QCOMPARE(l.size(), 2);
         QCOMPARE(l.at(0).at(1), QStringLiteral("COMPRAS"));
@@ -156,7 +149,7 @@ private Q_SLOTS:
     void lookupIdentificacao()
     {
         QCOMPARE(linhas(DescricaoIdentificacao().SqlLookup), (QList<QStringList>{{"0", ""}}));
-        QVERIFY(exec("insert into repidentificacao (descricao) values ('TURNO B'), ('TURNO A')"));
+        m_db->exec("insert into repidentificacao (descricao) values ('TURNO B'), ('TURNO A')");
         const auto l = linhas(DescricaoIdentificacao().SqlLookup);
         QCOMPARE(l.size(), 3);
         QCOMPARE(l.at(1).at(1), QStringLiteral("TURNO A"));
@@ -165,9 +158,9 @@ private Q_SLOTS:
     // Cities: name, " - " and state, by name then state.
     void lookupCidade()
     {
-        QVERIFY(exec("delete from cidade"));
-        QVERIFY(exec("insert into cidade (nomecidade, uf, codigomunicipio) values ('LAVRAS', 'MG', 3138203), "
-                     "('BOM JESUS', 'RS', 4302402), ('BOM JESUS', 'PI', 2201903)"));
+        m_db->exec("delete from cidade");
+        m_db->exec("insert into cidade (nomecidade, uf, codigomunicipio) values ('LAVRAS', 'MG', 3138203), "
+                     "('BOM JESUS', 'RS', 4302402), ('BOM JESUS', 'PI', 2201903)");
         const auto l = linhas(DescricaoCidade().SqlLookup);
         QStringList textos;
         for (const auto &r : l)
