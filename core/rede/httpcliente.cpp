@@ -27,7 +27,7 @@ struct Transferencia {
     curl_off_t ultimoMovido = -1;
     bool esgotouLeitura = false;
     bool conectado = false;   // set per transfer, also on a reused connection
-    const std::function<bool(qint64, qint64)> *progresso = nullptr;
+    const TProgresso *progresso = nullptr;
     bool cancelado = false;
 };
 

@@ -746,7 +746,7 @@ void RegistrarApuracao()
     const Acoes::GerarEspelho rotina = [](const QDate &dtpInicial, const QDate &dtpFinal, const QDate &inicialbh,
                                           const QDate &finalbh, bool saldobh, bool IgnorarDadosSalvos,
                                           const QString &tipo, bool SomenteSaldo, const Acoes::EscolhaEspelho &escolha,
-                                          const std::function<void(const QString &)> &progresso) {
+                                          const TProgresso &progresso) {
         TPedidoEspelho p;
         p.dtpInicial = dtpInicial;
         p.dtpFinal = dtpFinal;
