@@ -3,6 +3,7 @@
 #include "shell/framework/cadastro.h"
 #include "shell/framework/controles.h"
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/historico.h"
 #include "core/dados/metadados.h"
 
@@ -113,12 +114,8 @@ private slots:
         // The history writer of the register, in the same transaction as the change.
         DefinirEscritorHistorico([this](DataSet &tab, const QString &modulo, const QString &tabela, int tipo, int, int codigo) {
             m_historico << QStringLiteral("%1 %2 %3 %4").arg(modulo, tabela).arg(tipo).arg(codigo);
-            QSqlQuery q(tab.database());
-            q.prepare(QStringLiteral("insert into hist (tipo, codigo) values (?, ?)"));
-            q.addBindValue(tipo);
-            q.addBindValue(codigo);
-            if (!q.exec())
-                Falhar(QStringLiteral("histórico"));
+            ExecutarConsulta(tab.database(), QStringLiteral("insert into hist (tipo, codigo) values (?, ?)"),
+                             {tipo, codigo}, QStringLiteral("histórico"));
             if (m_historicoFalha)
                 Falhar(QStringLiteral("falha no histórico"));
         });
@@ -338,8 +335,8 @@ private slots:
 
         QSqlDatabase outra = m_db->abrirOutraConexao(QStringLiteral("outra_estacao"));
         m_noCadastro = [&](JanelaItem &) {
-            QSqlQuery q(outra);
-            QVERIFY(q.exec(QStringLiteral("select nextval('item_coditem_seq')")) && q.next());
+            QSqlQuery q = ExecutarConsulta(outra, QStringLiteral("select nextval('item_coditem_seq')"));
+            QVERIFY(q.next());
             QCOMPARE(q.value(0).toInt(), 6); // ours took 5, the other workstation 6
             m.Cancelar();
         };
@@ -353,8 +350,8 @@ private slots:
             nosso = m.DM()->Tab->value(QStringLiteral("coditem")).toInt();
             m.Cancelar();
         };
-        QSqlQuery q(outra);
-        QVERIFY(q.exec(QStringLiteral("select nextval('item_coditem_seq')")) && q.next());
+        QSqlQuery q = ExecutarConsulta(outra, QStringLiteral("select nextval('item_coditem_seq')"));
+        QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 8);
         m.Novo(nullptr);
         QCOMPARE(nosso, 9);

@@ -1,4 +1,6 @@
 #include "common/testdb.h"
+#include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "shell/atualizacao.h"
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/conexao.h"
@@ -16,9 +18,11 @@ class TstDescricoes : public QObject
 
     QList<QStringList> linhas(const QString &sql)
     {
-        QSqlQuery q(m_db->db());
-        if (!q.exec(sql)) {
-            qWarning() << sql << q.lastError().text();
+        QSqlQuery q;
+        try {
+            q = ExecutarComando(m_db->db(), sql);
+        } catch (const ErroPrx &e) {
+            qWarning() << sql << e.mensagem();
             return {{QStringLiteral("<erro>")}};
         }
         QList<QStringList> r;
@@ -47,18 +51,12 @@ private Q_SLOTS:
     void consultas()
     {
         for (const TDescricaoCadastro *d : DescricoesCadastrosSimples()) {
-            for (const QString &sql : {d->SqlLista, d->SqlPesquisa, d->SqlLookup}) {
-                QSqlQuery q(m_db->db());
-                QVERIFY2(q.exec(sql), qPrintable(d->Modulo + QStringLiteral(": ") + q.lastError().text()));
-            }
-            QSqlQuery lista(m_db->db());
-            QVERIFY(lista.exec(d->SqlLista));
+            for (const QString &sql : {d->SqlLista, d->SqlPesquisa, d->SqlLookup})
+                ExecutarComando(m_db->db(), sql, d->Modulo);
+            QSqlQuery lista = ExecutarComando(m_db->db(), d->SqlLista, d->Modulo);
             for (const FieldMeta &c : d->Colunas)
                 QVERIFY2(lista.record().indexOf(c.name) >= 0, qPrintable(d->Modulo + " " + c.name));
-            QSqlQuery tab(m_db->db());
-            QVERIFY(tab.prepare(d->SqlRegistro));
-            tab.bindValue(QStringLiteral(":") + d->CampoCodigo, 0);
-            QVERIFY2(tab.exec(), qPrintable(d->Modulo + ": " + tab.lastError().text()));
+            QSqlQuery tab = ExecutarConsultaNomeada(m_db->db(), d->SqlRegistro, {{d->CampoCodigo, 0}}, d->Modulo);
             for (const TCampoCadastro &c : d->Campos)
                 QVERIFY2(tab.record().indexOf(c.Coluna) >= 0, qPrintable(d->Modulo + " " + c.Coluna));
             // The history: its name column holds the record's name, or "Excluído" once it is gone.
@@ -67,16 +65,15 @@ private Q_SLOTS:
                                         "codregistro, sequenciaregistro, informacoes, tipoalteracao) values "
                                         "(1, now(), '%1', '%2', -1, 0, '', 'Exclusão')")
                              .arg(d->Modulo, d->Tabela));
-            QSqlQuery h(m_db->db());
-            QVERIFY(h.prepare(d->SqlHistorico));
-            h.bindValue(":d1", QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-            h.bindValue(":d2", QDateTime(QDate(2100, 1, 1), QTime(0, 0)));
-            h.bindValue(":modulo", d->Modulo);
-            h.bindValue(":tipofuncionario", "Todos");
-            h.bindValue(":codfuncionario", 0);
-            h.bindValue(":tiporegistro", "Todos");
-            h.bindValue(":codigo", 0);
-            QVERIFY2(h.exec(), qPrintable(d->Modulo + ": " + h.lastError().text()));
+            QSqlQuery h = ExecutarConsultaNomeada(m_db->db(), d->SqlHistorico,
+                                                  {{"d1", QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
+                                                   {"d2", QDateTime(QDate(2100, 1, 1), QTime(0, 0))},
+                                                   {"modulo", d->Modulo},
+                                                   {"tipofuncionario", "Todos"},
+                                                   {"codfuncionario", 0},
+                                                   {"tiporegistro", "Todos"},
+                                                   {"codigo", 0}},
+                                                  d->Modulo);
             QVERIFY2(h.next(), qPrintable(d->Modulo));
             QCOMPARE(h.value(d->CampoHistorico).toString(), QStringLiteral("Excluído"));
         }

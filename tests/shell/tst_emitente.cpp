@@ -136,6 +136,24 @@ private Q_SLOTS:
         QCOMPARE(dm.TabEmitente.value(QStringLiteral("crt")).toInt(), 3);
     }
 
+    // A read of the main connection's employer row that fails leaves it empty and goes to the
+    // error log with the server's message.
+    void leituraQueFalhaVaiAoLog()
+    {
+        TDMConexao dm;
+        QFile::remove(ArquivoLogErro());
+        const QSqlDatabase db = DefaultConnection();
+        ExecutarComando(db, "begin");
+        ExecutarComando(db, "alter view vcrtemitente rename to vcrtemitente_fora");
+        QVERIFY(!dm.AbrirTabEmitente());
+        ExecutarComando(db, "rollback");
+        QVERIFY(dm.TabEmitente.isEmpty());
+        QFile log(ArquivoLogErro());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("vcrtemitente"));
+        QVERIFY(dm.AbrirTabEmitente());
+    }
+
     void obrigatorios_data()
     {
         QTest::addColumn<QString>("coluna");
