@@ -37,14 +37,11 @@ const Funcionario kFuncionarios[] = {
 constexpr int kAusente = 2;   // index in kFuncionarios
 constexpr int kEsquecido = 3;
 
-QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {})
-{
-    return ExecutarConsulta(db, sql, valores, QStringLiteral("Empresa de demonstração"));
-}
+const QString kContexto = QStringLiteral("Empresa de demonstração");
 
 int codigo(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {})
 {
-    QSqlQuery q = executar(db, sql, valores);
+    QSqlQuery q = ExecutarConsulta(db, sql, valores, kContexto);
     if (!q.next())
         Falhar(QStringLiteral("Empresa de demonstração: registro não encontrado."));
     return q.value(0).toInt();
@@ -159,16 +156,16 @@ TEmpresaDemo CriarEmpresaDemo(const QSqlDatabase &db, const QDate &Referencia, c
             {QString::fromLatin1(f.Matricula), pis.last(), QString::fromLatin1(f.Nome), FormatarCPF(cpf), cargo,
              departamento, horario, parametros, inicio.addYears(-1), f.Nascimento, QString::fromLatin1(f.Sexo),
              cidade});
-        executar(db,
-                 QStringLiteral("insert into vinculorepfuncionario (codrep, codrepfuncionario, codigonorep)"
-                                " values (?,?,?)"),
-                 {rep, cod, ++n});
+        ExecutarConsulta(db,
+                         QStringLiteral("insert into vinculorepfuncionario (codrep, codrepfuncionario, codigonorep)"
+                                        " values (?,?,?)"),
+                         {rep, cod, ++n}, kContexto);
         r.Funcionarios << QString::fromLatin1(f.Nome);
     }
 
     // Holidays of the month are days off for everyone.
     QSet<QDate> feriados;
-    QSqlQuery qf = executar(db, QStringLiteral("select data, dia, mes from repferiado"));
+    QSqlQuery qf = ExecutarConsulta(db, QStringLiteral("select data, dia, mes from repferiado"), {}, kContexto);
     while (qf.next()) {
         if (!qf.value(0).isNull())
             feriados.insert(qf.value(0).toDate());

@@ -6,6 +6,7 @@
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one. psql must be on the PATH.
 #include "collection/importacaoafd.h"
 #include "common/testdb.h"
+#include "core/dados/consultasql.h"
 #include "shell/atualizacao.h"
 
 #include <QCoreApplication>
@@ -24,15 +25,6 @@ namespace {
 
 constexpr int kMarcacoes = 100000;
 constexpr int kFuncionarios = 2000;
-
-void Exec(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
 
 QString Pis(int f)
 {
@@ -120,21 +112,21 @@ int main(int argc, char **argv)
     TDMAtualizacao atualizacao;
     if (!atualizacao.AtualizarBanco(db))
         return 1;
-    Exec(db, QStringLiteral("INSERT INTO rep (codrep, descricao, portaria) VALUES (1, 'R1510', '1510'), (2, 'R671', '671')"));
-    Exec(db, QStringLiteral("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) "
+    ExecutarComando(db, QStringLiteral("INSERT INTO rep (codrep, descricao, portaria) VALUES (1, 'R1510', '1510'), (2, 'R671', '671')"));
+    ExecutarComando(db, QStringLiteral("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) "
                             "SELECT g, 'F' || g, '1' || lpad(g::text, 10, '0'), '' FROM generate_series(1, %1) g")
                  .arg(kFuncionarios));
-    Exec(db, QStringLiteral("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) "
+    ExecutarComando(db, QStringLiteral("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) "
                             "SELECT 1, g, g FROM generate_series(1, %1) g")
                  .arg(kFuncionarios));
-    Exec(db, QStringLiteral("CREATE TABLE bench_copia (LIKE repafdregistro3 INCLUDING ALL)"));
+    ExecutarComando(db, QStringLiteral("CREATE TABLE bench_copia (LIKE repafdregistro3 INCLUDING ALL)"));
 
     QTemporaryDir pasta;
     for (const auto &[codrep, layout] : {std::pair{1, QStringLiteral("1510")}, std::pair{2, QStringLiteral("671")}}) {
         const QString afd = pasta.filePath(QStringLiteral("afd_%1.txt").arg(layout));
         const QString csv = pasta.filePath(QStringLiteral("linhas_%1.csv").arg(layout));
         Gerar(layout, afd, csv, codrep);
-        Exec(db, QStringLiteral("TRUNCATE bench_copia"));
+        ExecutarComando(db, QStringLiteral("TRUNCATE bench_copia"));
         const double copia = Copiar(banco, csv);
         int gravadas = 0, regravadas = 0;
         const double primeira = Importar(db, codrep, afd, layout, gravadas);

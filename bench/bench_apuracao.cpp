@@ -6,6 +6,7 @@
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one.
 #include "common/testdb.h"
+#include "core/dados/consultasql.h"
 #include "shell/atualizacao.h"
 #include "timekeeping/apuracao/dadosperiodo.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
@@ -27,18 +28,9 @@ int kFuncionarios = 1000; // or the first argument
 const QDate kInicio(2025, 3, 1);
 const QDate kFim(2025, 3, 31);
 
-void Exec(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
 void Preencher(const QSqlDatabase &db)
 {
-    Exec(db, "insert into rephorario (codrephorario, identificacao, "
+    ExecutarComando(db, "insert into rephorario (codrephorario, identificacao, "
              "domingo, domingochcan, domingochn, domingohorabasedia, "
              "sabado, sabadochcan, sabadochn, sabadohorabasedia, "
              "feriado, feriadochcan, feriadochn, feriadohorabasedia, "
@@ -54,19 +46,19 @@ void Preencher(const QSqlDatabase &db)
              "true, '08:00', '12:00', '13:00', '17:00', '08:00', '00:00', '23:59', "
              "true, '08:00', '12:00', '13:00', '17:00', '08:00', '00:00', '23:59', "
              "true, '08:00', '12:00', '13:00', '17:00', '08:00', '00:00', '23:59')");
-    Exec(db, "insert into repparametros (codrepparametros, descricao, dsr_ultimodiadasemana, dsr_somarhoras, "
+    ExecutarComando(db, "insert into repparametros (codrepparametros, descricao, dsr_ultimodiadasemana, dsr_somarhoras, "
              "dsr_descontaraofaltarnasemana, bancohoras_utilizabancodehoras, bancohoras_jogarnobancodehorasapos, "
              "bancohoras_descontarapartir, bancohoras_tipooperacaoextra) values "
              "(1, 'PADRAO', 'Domingo', '08:00', '01:00', false, null, null, null), "
              "(2, 'BANCO', 'Domingo', '08:00', '01:00', true, '00:30', '00:10', 'E')");
-    Exec(db, QStringLiteral("insert into repfuncionario (codrepfuncionario, nome, pis, matricula, codrephorario, "
+    ExecutarComando(db, QStringLiteral("insert into repfuncionario (codrepfuncionario, nome, pis, matricula, codrephorario, "
                             "codrepparametros, dataadmissao) "
                             "select g, 'FUNCIONARIO ' || g, lpad((10000000000 + g)::text, 11, '0'), g::text, 1, "
                             "1 + g %% 2, '2020-01-01' from generate_series(1, %1) g")
                  .arg(kFuncionarios)
                  .replace("%%", "%"));
     // Four punches every weekday, a few minutes off the schedule; the AFD's 12-digit PIS.
-    Exec(db, QStringLiteral(
+    ExecutarComando(db, QStringLiteral(
                  "insert into repafdregistro3 (pis, datamarcacao, horamarcacao) "
                  "select '0' || f.pis, d::date, to_char(time '00:00' + (h.m + ((f.codrepfuncionario * 7 + "
                  "extract(day from d)::int * 3 + h.k) %% 11) - 5) * interval '1 minute', 'HH24:MI') "
@@ -75,7 +67,7 @@ void Preencher(const QSqlDatabase &db)
                  "where extract(isodow from d) < 6")
                  .arg(kInicio.toString(Qt::ISODate), kFim.toString(Qt::ISODate))
                  .replace("%%", "%"));
-    Exec(db, "analyze");
+    ExecutarComando(db, "analyze");
 }
 
 // The same month asked of the database one lookup per day, as a day-by-day driver does.
@@ -199,7 +191,7 @@ int main(int argc, char **argv)
     std::printf("apuração em conjunto:     %.2f s\n", conjunto);
     std::fflush(stdout);
 
-    Exec(db, QStringLiteral("delete from reprelapuracaoponto"));
+    ExecutarComando(db, QStringLiteral("delete from reprelapuracaoponto"));
     const double porConsulta = Segundos([&] { RunPorConsulta(db); });
 
     std::printf("uma consulta por busca:   %.2f s\n", porConsulta);

@@ -14,12 +14,13 @@
 #include "core/dados/conexao.h"
 #include "core/dados/dataset.h"
 #include "core/dados/datasource.h"
+#include "core/dados/registroemitente.h"
 #include "core/ui/arquivos.h"
 #include "shell/framework/acoes.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -121,9 +122,10 @@ TDMREP_Comunicacao::TDMREP_Comunicacao(const QSqlDatabase &db, QObject *parent)
     RelogioPontoC1.setUsuario(QStringLiteral("admin"));
     RelogioPontoC1.setSenha(Padrao(QStringLiteral("controlid/login_fabrica_2")));
     RelogioPontoC1.setP671(false);
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT razaosocial FROM emitente LIMIT 1")) && q.next())
-        RelogioPontoC1.setRazaoSocial(q.value(0).toString().trimmed());
+    // The company name goes to the clock with each employer exchange; a failed read stops here.
+    const QSqlRecord emitente = LerEmitente(db);
+    if (!emitente.isEmpty())
+        RelogioPontoC1.setRazaoSocial(emitente.value(QStringLiteral("razaosocial")).toString().trimmed());
 
     TavinorREP1.OnEnviaComando = [this](TComando c) { TavinorREP1EnviaComando(c); };
     TavinorREP1.OnFinalizaComando = [this](TComando c) { TavinorREP1FinalizaComando(c); };
@@ -274,7 +276,7 @@ bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Porta
     bool ok = false;
     try {
         TImportadorAFD importador(CriarDM()->Banco());
-        importador.Progresso = [](const QString &t) { TextoCarregando(t); };
+        importador.Progresso = [](const TPassoProgresso &p) { TextoCarregando(p.Texto); };
         g_ultima = importador.Importar(Codrep, Arquivo, Portaria);
         ok = true;
     } catch (...) {

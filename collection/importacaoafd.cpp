@@ -5,6 +5,7 @@
 #include "core/base/erros.h"
 #include "core/base/funcoesuteis.h"
 #include "core/dados/transacao.h"
+#include "core/dados/travas.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Key of the advisory lock that serialises the punch writers of one clock.
-constexpr int kChaveBloqueio = 671510;
 
 QStringView Col(const QString &linha, int inicio, int largura)
 {
@@ -708,8 +706,7 @@ QString IdentificadorComparavel(const QString &Texto)
 
 void BloquearGravacaoMarcacoes(const QSqlDatabase &db, int Codrep)
 {
-    ExecutarSql(db, QStringLiteral("SELECT pg_advisory_xact_lock(:chave, :codrep)"),
-             {{QStringLiteral("chave"), kChaveBloqueio}, {QStringLiteral("codrep"), Codrep}});
+    TravarTransacao(db, ChaveTrava::GravacaoMarcacoes, Codrep);
 }
 
 TImportadorAFD::TImportadorAFD(const QSqlDatabase &db)

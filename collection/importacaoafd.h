@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/progresso.h"
 #include "devices/model/tavinorrepschema.h"
 
 #include <QList>
@@ -70,7 +71,7 @@ public:
     // from here to stop an import half-way.
     std::function<void(int)> AposLote;
     // Progress text for long files.
-    std::function<void(const QString &)> Progresso;
+    TProgresso Progresso;
 
     // Raises ErroPrx (nothing stored) for an unknown portaria, an unreadable file, a file in
     // the other layout or a database error.

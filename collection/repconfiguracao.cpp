@@ -1,26 +1,16 @@
 #include "collection/repconfiguracao.h"
 
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
+#include "core/dados/travas.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
-constexpr int kChaveBloqueio = 671131;
-
-QSqlQuery Rodar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {})
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        Falhar(QStringLiteral("Erro ao ler as configurações do REP: %1").arg(q.lastError().text()));
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        Falhar(QStringLiteral("Erro ao gravar as configurações do REP: %1").arg(q.lastError().text()));
-    return q;
-}
+const QString kErroLer = QStringLiteral("Erro ao ler as configurações do REP");
+const QString kErroGravar = QStringLiteral("Erro ao gravar as configurações do REP");
 } // namespace
 
 const QHash<QString, QVariant> &TRepConfiguracao::Padroes()
@@ -71,7 +61,8 @@ TRepConfiguracao TRepConfiguracao::Ler(const QSqlDatabase &db)
 {
     TRepConfiguracao c;
     c.m_valores = Padroes();
-    QSqlQuery q = Rodar(db, QStringLiteral("SELECT * FROM repconfiguracao ORDER BY codrepconfiguracao LIMIT 1"));
+    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("SELECT * FROM repconfiguracao ORDER BY codrepconfiguracao LIMIT 1"),
+                                   {}, kErroLer);
     if (q.next()) {
         const QSqlRecord r = q.record();
         c.m_codigo = q.value(QStringLiteral("codrepconfiguracao")).toInt();
@@ -104,29 +95,37 @@ void TRepConfiguracao::Gravar(const QSqlDatabase &db)
     if (m_valores.isEmpty())
         m_valores = Padroes();
     Transacao t(db);
-    Rodar(db, QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kChaveBloqueio});
-    QSqlQuery atual = Rodar(db, QStringLiteral("SELECT codrepconfiguracao FROM repconfiguracao "
-                                               "ORDER BY codrepconfiguracao LIMIT 1"));
+    TravarTransacao(db, ChaveTrava::ConfiguracaoRep);
+    bool existe = false;
+    {
+        QSqlQuery atual = ExecutarConsulta(
+            db, QStringLiteral("SELECT codrepconfiguracao FROM repconfiguracao ORDER BY codrepconfiguracao LIMIT 1"), {},
+            kErroGravar);
+        existe = atual.next();
+        if (existe)
+            m_codigo = atual.value(0).toInt();
+    }
     QStringList colunas = m_valores.keys();
     colunas.sort();
     QVariantList valores;
     for (const QString &c : colunas)
         valores << m_valores.value(c);
-    if (atual.next()) {
-        m_codigo = atual.value(0).toInt();
+    if (existe) {
         QStringList sets;
         for (const QString &c : colunas)
             sets << c + QStringLiteral(" = ?");
         valores << m_codigo;
-        Rodar(db, QStringLiteral("UPDATE repconfiguracao SET %1 WHERE codrepconfiguracao = ?").arg(sets.join(u", ")),
-              valores);
+        ExecutarConsulta(db,
+                         QStringLiteral("UPDATE repconfiguracao SET %1 WHERE codrepconfiguracao = ?").arg(sets.join(u", ")),
+                         valores, kErroGravar);
     } else {
         QStringList marcas;
         for (int i = 0; i < colunas.size(); ++i)
             marcas << QStringLiteral("?");
-        QSqlQuery q = Rodar(db, QStringLiteral("INSERT INTO repconfiguracao (%1) VALUES (%2) RETURNING codrepconfiguracao")
-                                    .arg(colunas.join(u", "), marcas.join(u", ")),
-                            valores);
+        QSqlQuery q = ExecutarConsulta(
+            db, QStringLiteral("INSERT INTO repconfiguracao (%1) VALUES (%2) RETURNING codrepconfiguracao")
+                    .arg(colunas.join(u", "), marcas.join(u", ")),
+            valores, kErroGravar);
         if (q.next())
             m_codigo = q.value(0).toInt();
     }

@@ -1,11 +1,13 @@
 #include "core/dados/conexao.h"
 #include "shell/atualizacao.h"
 
+#include "core/base/errorlog.h"
+#include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "shell/scriptsql.h"
 
 #include <QAtomicInt>
 #include <QFile>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -64,16 +66,16 @@ bool TDMAtualizacao::AbrirBancoLocal(const QSqlDatabase &origem)
 
     m_versao = -1;
     m_codConfiguracao = 0;
-    QSqlQuery q(db);
     // The scripts' "IF EXISTS" notices are no news to anybody.
-    q.exec(QStringLiteral("set client_min_messages = warning"));
+    ExecutarComando(db, QStringLiteral("set client_min_messages = warning"));
     // An empty database has no configuracao yet: the list starts from nothing.
-    if (!q.exec(QStringLiteral("select to_regclass('configuracao') is not null")) || !q.next())
-        return false;
-    if (!q.value(0).toBool())
-        return true;
-    if (!q.exec(QStringLiteral("select codconfiguracao, versaobanco from configuracao order by codconfiguracao limit 1")))
-        return false;
+    {
+        QSqlQuery existe = ExecutarConsulta(db, QStringLiteral("select to_regclass('configuracao') is not null"));
+        if (!existe.next() || !existe.value(0).toBool())
+            return true;
+    }
+    QSqlQuery q = ExecutarConsulta(
+        db, QStringLiteral("select codconfiguracao, versaobanco from configuracao order by codconfiguracao limit 1"));
     if (q.next()) {
         m_codConfiguracao = q.value(0).toInt();
         const QString texto = q.value(1).toString().trimmed();
@@ -82,35 +84,32 @@ bool TDMAtualizacao::AbrirBancoLocal(const QSqlDatabase &origem)
             m_versao = texto.toInt(&ok);
             // Below -1 is no place in the list (and would index before its start).
             if (!ok || m_versao < -1)
-                return false;
+                Falhar(QStringLiteral("Versão do banco de dados inválida: \"%1\".").arg(texto));
         }
     }
     return true;
 }
 
-bool TDMAtualizacao::gravarVersao(int indice)
+void TDMAtualizacao::gravarVersao(int indice)
 {
     QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
-    QSqlQuery q(db);
+    const QString versao = QString::number(indice);
     if (m_codConfiguracao <= 0) {
         // The row did not exist when the upgrade began (the first script creates it).
-        if (!q.exec(QStringLiteral("select codconfiguracao from configuracao order by codconfiguracao limit 1")))
-            return false;
+        QSqlQuery q = ExecutarConsulta(
+            db, QStringLiteral("select codconfiguracao from configuracao order by codconfiguracao limit 1"));
         if (q.next()) {
             m_codConfiguracao = q.value(0).toInt();
         } else {
-            q.prepare(QStringLiteral("insert into configuracao (versaobanco) values (:v) returning codconfiguracao"));
-            q.bindValue(QStringLiteral(":v"), QString::number(indice));
-            if (!q.exec() || !q.next())
-                return false;
-            m_codConfiguracao = q.value(0).toInt();
-            return true;
+            QSqlQuery novo = ExecutarConsulta(
+                db, QStringLiteral("insert into configuracao (versaobanco) values (?) returning codconfiguracao"), {versao});
+            if (novo.next())
+                m_codConfiguracao = novo.value(0).toInt();
+            return;
         }
     }
-    q.prepare(QStringLiteral("update configuracao set versaobanco = :v where codconfiguracao = :c"));
-    q.bindValue(QStringLiteral(":v"), QString::number(indice));
-    q.bindValue(QStringLiteral(":c"), m_codConfiguracao);
-    return q.exec();
+    ExecutarConsulta(db, QStringLiteral("update configuracao set versaobanco = ? where codconfiguracao = ?"),
+                     {versao, m_codConfiguracao});
 }
 
 bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
@@ -129,14 +128,15 @@ bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
             if (Etapa)
                 Etapa(i, n - 1);
             ExecutarScriptSql(db, ListaAtualizacoes.at(i));
-            if (!gravarVersao(i))
-                return false;
+            gravarVersao(i);
             m_versao = i;
         }
         if (Fim)
             Fim();
         return true;
     } catch (...) {
+        GravarLogErro(QStringLiteral("Atualizacao"), QStringLiteral("configuracao"), QStringLiteral("AtualizarBanco"),
+                      TextoExcecaoAtual());
         return false;
     }
 }

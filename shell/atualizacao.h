@@ -28,19 +28,20 @@ public:
     std::function<void(int indice, int ultimo)> Etapa;
     std::function<void()> Fim;
 
-    // Connects ConnectLocal with the settings of origem and reads the stored version.
+    // Connects ConnectLocal with the settings of origem and reads the stored version. False when
+    // it cannot connect; raises when the version cannot be read or is no place in the list.
     bool AbrirBancoLocal(const QSqlDatabase &origem);
     int VersaoBanco() const { return m_versao; }
 
     // Applies the pending scripts up to index ate (all when negative). Never raises; an error
-    // outside the statements ends the routine and the versions already written stay.
+    // outside the statements ends the routine (logged) and the versions already written stay.
     // True when the routine ran to its end.
     bool AtualizarBanco(const QSqlDatabase &origem, int ate = -1);
 
     QString NomeConexaoLocal() const { return m_conexao; }
 
 private:
-    bool gravarVersao(int indice);
+    void gravarVersao(int indice);
 
     QString m_conexao;
     int m_versao = -1;

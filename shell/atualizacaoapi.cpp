@@ -465,10 +465,8 @@ bool TDMAtualizacaoAPI::Verificar()
         a.CDownload1.OnIniciaDownload = [this](const QString &nome, qint64 total) {
             QMetaObject::invokeMethod(this, [this, nome, total] { emit DownloadIniciado(nome, total); }, Qt::QueuedConnection);
         };
-        a.CDownload1.OnRecebeDados = [this](const QString &nome, qint64 velocidade, qint64 progresso) {
-            QMetaObject::invokeMethod(
-                this, [this, nome, velocidade, progresso] { emit DadosRecebidos(nome, velocidade, progresso); },
-                Qt::QueuedConnection);
+        a.CDownload1.OnRecebeDados = [this](const TPassoProgresso &passo) {
+            QMetaObject::invokeMethod(this, [this, passo] { emit DadosRecebidos(passo); }, Qt::QueuedConnection);
         };
         {
             QMutexLocker l(&m_mutexDownload);

@@ -113,7 +113,8 @@ public:
 
 signals:
     void DownloadIniciado(const QString &NomeArquivo, qint64 TamanhoTotal);
-    void DadosRecebidos(const QString &NomeArquivo, qint64 Velocidade, qint64 Progresso);
+    // The bytes received, the size announced and the file's name (TCDownload::OnRecebeDados).
+    void DadosRecebidos(const TPassoProgresso &Passo);
     // The check ended; iniciado is the updater started (empty: none).
     void Concluido(const QString &iniciado);
 

@@ -3,6 +3,8 @@
 
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
+#include "core/dados/registroemitente.h"
 
 #include <QSqlError>
 #include <QVariant>
@@ -79,23 +81,24 @@ void TDMConexao::DBPostgresError(const QString &mensagem)
 bool TDMConexao::AbrirFuncionarioLogado(const QString &usuario, const QString &senha)
 {
     LimparFuncionarioLogado();
-    QSqlQuery q(DBPostgres());
-    q.prepare(QStringLiteral(
-        "select codfuncionario, codcidade, nome as nomefuncionario, cpf, rg, logradouro, numero, complemento,"
-        " bairro, cep, telefone as telefone01, celular as telefone02, email, datanascimento, usuario, senha,"
-        " administrador, inativo, restauranteimprimirfechamentoembranco, alertacorrecaort"
-        " from funcionario where usuario = :usuario and senha = :senha order by codfuncionario limit 1"));
-    q.bindValue(QStringLiteral(":usuario"), usuario);
-    q.bindValue(QStringLiteral(":senha"), senha);
-    if (!q.exec()) {
+    try {
+        QSqlQuery q = ExecutarConsultaNomeada(
+            DBPostgres(),
+            QStringLiteral(
+                "select codfuncionario, codcidade, nome as nomefuncionario, cpf, rg, logradouro, numero, complemento,"
+                " bairro, cep, telefone as telefone01, celular as telefone02, email, datanascimento, usuario, senha,"
+                " administrador, inativo, restauranteimprimirfechamentoembranco, alertacorrecaort"
+                " from funcionario where usuario = :usuario and senha = :senha order by codfuncionario limit 1"),
+            {{QStringLiteral("usuario"), usuario}, {QStringLiteral("senha"), senha}});
+        if (!q.next())
+            return false;
+        QFuncionarioLogado = q.record();
+    } catch (const ErroPrx &e) {
         // The text of a failed statement never carries the bound values.
         GravarLogErro(QStringLiteral("ConexaoBanco"), QStringLiteral("funcionario"),
-                      QStringLiteral("QFuncionarioLogado"), q.lastError().text());
+                      QStringLiteral("QFuncionarioLogado"), e.mensagem());
         return false;
     }
-    if (!q.next())
-        return false;
-    QFuncionarioLogado = q.record();
     CodFuncionarioLogado = QFuncionarioLogado.value(QStringLiteral("codfuncionario")).toInt();
     NomeFuncionarioLogado = QFuncionarioLogado.value(QStringLiteral("nomefuncionario")).toString();
     return true;
@@ -108,20 +111,6 @@ void TDMConexao::LimparFuncionarioLogado()
     NomeFuncionarioLogado.clear();
 }
 
-QString TDMConexao::SqlTabEmitente()
-{
-    return QStringLiteral(
-        "select e.*, v.crt, c.nomecidade, c.uf, c.codigomunicipio, r.nomeregime,"
-        " 1058 as codpais, cast('BRASIL' as varchar(20)) as nomepais, cast('' as varchar(20)) as iest"
-        " from emitente e"
-        // Left joins: an employer whose city or regime is missing is still found, so the
-        // employer window edits it instead of inserting a second one.
-        " left join vcrtemitente v on v.codemitente = e.codemitente"
-        " left join cidade c on c.codcidade = e.codcidade"
-        " left join regimetributario r on r.codregime = e.codregime"
-        " order by e.codemitente limit 1");
-}
-
 int TDMConexao::CodEmitente() const
 {
     return TabEmitente.isEmpty() ? 0 : TabEmitente.value(QStringLiteral("codemitente")).toInt();
@@ -131,28 +120,20 @@ bool TDMConexao::AbrirTabEmitente()
 {
     TabEmitente = QSqlRecord();
     try {
-        TabEmitente = LerTabEmitente(DBPostgres());
-    } catch (...) {
+        TabEmitente = LerEmitente(DBPostgres());
+    } catch (const ErroPrx &e) {
+        GravarLogErro(QStringLiteral("ConexaoBanco"), QStringLiteral("emitente"), QStringLiteral("TabEmitente"),
+                      e.mensagem());
         return false;
     }
     return true;
 }
 
-QSqlRecord TDMConexao::LerTabEmitente(const QSqlDatabase &db)
-{
-    QSqlQuery q(db);
-    if (!q.exec(SqlTabEmitente()))
-        Falhar(q.lastError().text());
-    return q.next() ? q.record() : QSqlRecord();
-}
-
 TConfiguracaoBackup TDMConexao::LerConfiguracaoBackup(const QSqlDatabase &db)
 {
     TConfiguracaoBackup c;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select copiasegurancaautomatica, naoefetuarcopia from configuracao "
-                               "order by codconfiguracao limit 1")))
-        Falhar(q.lastError().text());
+    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select copiasegurancaautomatica, naoefetuarcopia from configuracao "
+                                                      "order by codconfiguracao limit 1"));
     if (q.next()) {
         c.CopiaSegurancaAutomatica = q.value(0).toBool();
         c.NaoEfetuarCopia = q.value(1).toBool();
@@ -162,34 +143,35 @@ TConfiguracaoBackup TDMConexao::LerConfiguracaoBackup(const QSqlDatabase &db)
 
 void TDMConexao::GravarHoraBackup(const QSqlDatabase &db, const QString &hora)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("update configuracao set horabackup = :hora where codconfiguracao ="
-                             " (select codconfiguracao from configuracao order by codconfiguracao limit 1)"));
-    q.bindValue(QStringLiteral(":hora"), hora);
-    if (!q.exec())
-        Falhar(q.lastError().text());
+    ExecutarConsulta(db,
+                     QStringLiteral("update configuracao set horabackup = ? where codconfiguracao ="
+                                    " (select codconfiguracao from configuracao order by codconfiguracao limit 1)"),
+                     {hora});
 }
 
 void TDMConexao::RegistrarCopiaSeguranca(const QSqlDatabase &db, int codUsuario)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("insert into copiadeseguranca (codusuariologado, modulo) values (:usuario, 'RETAGUARDA')"));
-    q.bindValue(QStringLiteral(":usuario"), codUsuario);
-    if (!q.exec())
-        Falhar(q.lastError().text());
+    ExecutarConsulta(db,
+                     QStringLiteral("insert into copiadeseguranca (codusuariologado, modulo) values (?, 'RETAGUARDA')"),
+                     {codUsuario});
 }
 
 bool TDMConexao::AbrirConfiguracao()
 {
     QConfiguracao = QSqlRecord();
-    QSqlQuery q(DBPostgres());
-    // configuracao2 keeps its own key name: read it under another alias so both survive.
-    if (!q.exec(QStringLiteral("select c1.*, c2.codconfiguracao as codconfiguracao2, c2.ativourtautomatico,"
-                               " c2.ativaregrasreforma from configuracao c1, configuracao2 c2"
-                               " order by c1.codconfiguracao, c2.codconfiguracao limit 1")))
+    try {
+        // configuracao2 keeps its own key name: read it under another alias so both survive.
+        QSqlQuery q = ExecutarConsulta(
+            DBPostgres(), QStringLiteral("select c1.*, c2.codconfiguracao as codconfiguracao2, c2.ativourtautomatico,"
+                                         " c2.ativaregrasreforma from configuracao c1, configuracao2 c2"
+                                         " order by c1.codconfiguracao, c2.codconfiguracao limit 1"));
+        if (q.next())
+            QConfiguracao = q.record();
+    } catch (const ErroPrx &e) {
+        GravarLogErro(QStringLiteral("ConexaoBanco"), QStringLiteral("configuracao"), QStringLiteral("QConfiguracao"),
+                      e.mensagem());
         return false;
-    if (q.next())
-        QConfiguracao = q.record();
+    }
     return true;
 }
 
@@ -206,35 +188,42 @@ void TDMConexao::AtualizarConfiguracao()
 
 bool TDMConexao::AtivarRegrasReforma(const QDate &hoje)
 {
-    QSqlQuery q(DBPostgres());
-    if (!q.exec(QStringLiteral("select codconfiguracao, ativourtautomatico, ativaregrasreforma from configuracao2"
-                               " order by codconfiguracao limit 1"))
-        || !q.next())
+    try {
+        QSqlQuery q = ExecutarConsulta(DBPostgres(),
+                                       QStringLiteral("select codconfiguracao, ativourtautomatico, ativaregrasreforma"
+                                                      " from configuracao2 order by codconfiguracao limit 1"));
+        if (!q.next())
+            return false;
+        const int cod = q.value(0).toInt();
+        if (q.value(1).toBool())
+            return false;
+        if (hoje < QDate(2026, 1, 1))
+            return false;
+        if (q.value(2).toBool())
+            return false;
+        ExecutarConsulta(DBPostgres(),
+                         QStringLiteral("update configuracao2 set ativaregrasreforma = true, ativourtautomatico = true"
+                                        " where codconfiguracao = ?"),
+                         {cod});
+    } catch (const ErroPrx &e) {
+        GravarLogErro(QStringLiteral("ConexaoBanco"), QStringLiteral("configuracao2"),
+                      QStringLiteral("AtivarRegrasReforma"), e.mensagem());
         return false;
-    const int cod = q.value(0).toInt();
-    if (q.value(1).toBool())
-        return false;
-    if (hoje < QDate(2026, 1, 1))
-        return false;
-    if (q.value(2).toBool())
-        return false;
-    QSqlQuery u(DBPostgres());
-    u.prepare(QStringLiteral("update configuracao2 set ativaregrasreforma = true, ativourtautomatico = true"
-                             " where codconfiguracao = :c"));
-    u.bindValue(QStringLiteral(":c"), cod);
-    return u.exec();
-}
-
-QSqlQuery TDMConexao::QExecutaComando() const
-{
-    return QSqlQuery(DBPostgres());
+    }
+    return true;
 }
 
 QString TDMConexao::VersaoDadosPAF() const
 {
-    QSqlQuery q(DBPostgres());
-    if (q.exec(QStringLiteral("select versao from dadospaf limit 1")) && q.next())
-        return q.value(0).toString();
+    // The version only goes into a suggestion's text: a failed read is logged, the text goes on.
+    try {
+        QSqlQuery q = ExecutarConsulta(DBPostgres(), QStringLiteral("select versao from dadospaf limit 1"));
+        if (q.next())
+            return q.value(0).toString();
+    } catch (const ErroPrx &e) {
+        GravarLogErro(QStringLiteral("ConexaoBanco"), QStringLiteral("dadospaf"), QStringLiteral("QDadosPAF"),
+                      e.mensagem());
+    }
     return QString();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include "core/dados/conexao.h"
+#include "core/dados/registroemitente.h"
 
 #include <QDate>
 #include <QObject>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 
@@ -51,14 +51,13 @@ public:
     bool AbrirFuncionarioLogado(const QString &usuario, const QString &senha);
     void LimparFuncionarioLogado();
 
-    // TabEmitente: the employer row with its city, regime and tax-regime code (empty record
-    // when the database has no employer).
-    static QString SqlTabEmitente();
+    // TabEmitente: the employer row of the main connection (LerEmitente, core/dados); a failed
+    // read is logged and leaves it empty.
     QSqlRecord TabEmitente;
     int CodEmitente() const;
     bool AbrirTabEmitente();
-    // The employer row on db (an empty record when there is none). Throws on a query error.
-    static QSqlRecord LerTabEmitente(const QSqlDatabase &db);
+    // The employer row on db (LerEmitente). Throws on a query error.
+    static QSqlRecord LerTabEmitente(const QSqlDatabase &db) { return LerEmitente(db); }
 
     // Reads TabConfiguracaoBackup on db. Throws on a query error.
     static TConfiguracaoBackup LerConfiguracaoBackup(const QSqlDatabase &db);
@@ -78,9 +77,6 @@ public:
 
     // The one-time switch of the tax-reform rules from 01/01/2026. True when it was switched now.
     bool AtivarRegrasReforma(const QDate &hoje = QDate::currentDate());
-
-    // QExecutaComando: a query on DBPostgres for the free commands of the window framework.
-    QSqlQuery QExecutaComando() const;
 
     // QDadosPAF: the program data version text (empty when there is none).
     QString VersaoDadosPAF() const;

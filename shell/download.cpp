@@ -3,7 +3,6 @@
 #include "core/rede/httpcliente.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -80,15 +79,8 @@ QString TCDownload::Baixar(const QString &Url)
     if (OnIniciaDownload)
         OnIniciaDownload(nome, cabeca.Cabecalho("Content-Length").toLongLong());
 
-    QElapsedTimer inicio;
-    inicio.start();
-    http.Opcoes().Progresso = [this, nome, &inicio](qint64 recebido, qint64) {
-        if (m_parar)
-            return false;
-        const qint64 ms = inicio.elapsed();
-        if (ms > 0 && OnRecebeDados)
-            OnRecebeDados(nome, recebido * 1000 / ms / 1024, recebido);
-        return true;
+    http.Opcoes().Progresso = [this, nome](const TPassoProgresso &passo) {
+        return !m_parar && OnRecebeDados(passo.Feito, passo.Total, nome) && !m_parar;
     };
     const TRespostaHttp r = http.BaixarArquivo(Url, alvo);
     if (!r.Sucesso()) {

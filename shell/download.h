@@ -1,4 +1,6 @@
 #pragma once
+#include "core/base/progresso.h"
+
 #include <QString>
 
 #include <atomic>
@@ -22,7 +24,9 @@ public:
     std::function<void(TOpcoesHttp &)> ConfigurarHttp;
 
     std::function<void(const QString &NomeArquivo, qint64 TamanhoTotal)> OnIniciaDownload;
-    std::function<void(const QString &NomeArquivo, qint64 Velocidade, qint64 Progresso)> OnRecebeDados;
+    // While the file arrives: the bytes received, the size announced (0 when unknown) and the
+    // file's name as the text; a false answer stops the download as Stop does.
+    TProgresso OnRecebeDados;
     std::function<void(bool Cancelado, bool Sucesso, const QString &ArquivoBaixado)> OnTerminarDownload;
 
     // The file name an address is saved under: the text after its last "/", or after a "?"

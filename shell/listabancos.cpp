@@ -3,9 +3,13 @@
 
 #include "shell/arquivoini.h"
 #include "shell/conexao.h"
+#include "core/base/errorlog.h"
+#include "core/base/erros.h"
+#include "core/dados/consultasql.h"
+#include "core/dados/registroemitente.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QVariant>
 
@@ -64,12 +68,15 @@ bool TDMListaBancos::visitar(const TArquivoIni &ini, const QString &banco, QStri
     UltimoBancoLogin = banco;
     if (!db.open())
         return false;
-    QSqlQuery q(db);
-    // QEmitenteLogin
-    if (!q.exec(QStringLiteral("select codemitente, razaosocial from emitente order by codemitente limit 1")))
+    // QEmitenteLogin: a database without the employer table is not a company's.
+    QSqlRecord emitente;
+    try {
+        emitente = LerEmitente(db);
+    } catch (const ErroPrx &) {
         return false;
-    if (q.next() && q.value(0).toInt() > 0)
-        empresa = q.value(1).toString();
+    }
+    if (!emitente.isEmpty() && emitente.value(QStringLiteral("codemitente")).toInt() > 0)
+        empresa = emitente.value(QStringLiteral("razaosocial")).toString();
     else
         empresa = QStringLiteral("CADASTRAR EMITENTE");
     return true;
@@ -85,14 +92,17 @@ bool TDMListaBancos::Listar(TDMConexao &conexao, const TArquivoIni &ini)
 
     // UniMetaData "Databases": every database but the maintenance and template ones.
     QStringList bancos;
-    {
-        QSqlQuery q(conexao.DBPostgres());
-        if (!q.exec(QStringLiteral("select datname from pg_database"
-                                   " where datname not in ('postgres', 'template0', 'template1') and datname <> ''"
-                                   " order by datname")))
-            return false;
+    try {
+        QSqlQuery q = ExecutarConsulta(conexao.DBPostgres(),
+                                       QStringLiteral("select datname from pg_database"
+                                                      " where datname not in ('postgres', 'template0', 'template1')"
+                                                      " and datname <> '' order by datname"));
         while (q.next())
             bancos << q.value(0).toString();
+    } catch (const ErroPrx &e) {
+        GravarLogErro(QStringLiteral("ConexaoBanco"), QStringLiteral("pg_database"), QStringLiteral("Listar"),
+                      e.mensagem());
+        return false;
     }
 
     for (const QString &banco : bancos) {

@@ -1,7 +1,7 @@
 #include "shell/scriptsql.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 
 namespace {
 
@@ -109,12 +109,13 @@ int ExecutarScriptSql(QSqlDatabase db, const QString &script, QStringList *falha
     int nFalhas = 0;
     const QStringList comandos = DividirComandosSql(script);
     for (const QString &comando : comandos) {
-        QSqlQuery q(db);
         // Plain execution (no prepare): DDL, function bodies and several-row inserts as they stand.
-        if (!q.exec(comando)) {
+        try {
+            ExecutarComando(db, comando);
+        } catch (const ErroPrx &e) {
             ++nFalhas;
             if (falhas)
-                *falhas << q.lastError().text();
+                *falhas << e.mensagem();
         }
     }
     return nFalhas;

@@ -1,5 +1,6 @@
 #include "shell/sugestao.h"
 
+#include "core/dados/registroemitente.h"
 #include "core/base/interacao.h"
 #include "core/base/padroes.h"
 #include "core/dados/conexao.h"
@@ -117,7 +118,7 @@ TFSugestao::TFSugestao(QWidget *parent)
 
 void TFSugestao::FormShow()
 {
-    const QSqlRecord emitente = TDMConexao::LerTabEmitente(DefaultConnection());
+    const QSqlRecord emitente = LerEmitente(DefaultConnection());
     Edit2->setText(emitente.value(QStringLiteral("razaosocial")).toString());
     Edit3->setText(emitente.value(QStringLiteral("cnpjcpf")).toString());
     Edit1->clear();

@@ -10,11 +10,6 @@
 
 namespace {
 
-QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores)
-{
-    return ExecutarConsulta(db, sql, valores);
-}
-
 // The table's name and the columns', checked and quoted.
 QStringList nomesVerificados(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas)
 {
@@ -30,7 +25,7 @@ QStringList nomesVerificados(const QSqlDatabase &db, const QString &tabela, cons
 
 QList<TCampoOrdenacao> LerCamposOrdenacao(int codordenacao, const QSqlDatabase &db)
 {
-    QSqlQuery q = executar(db,
+    QSqlQuery q = ExecutarConsulta(db,
                            QStringLiteral("SELECT codordenacaocampo, codordenacao, campo, caption, decrescente, posicao "
                                           "FROM ordenacaocampo where codordenacao = ? order by posicao"),
                            {codordenacao});
@@ -56,7 +51,7 @@ QString TextoOrdenacao(const QList<TCampoOrdenacao> &campos)
 std::optional<int> MaiorPosicao(const QString &Tabela, const QString &CampoPai, int CodigoPai, const QSqlDatabase &db)
 {
     const QStringList n = nomesVerificados(db, Tabela, {CampoPai, QStringLiteral("posicao")});
-    QSqlQuery q = executar(db, QStringLiteral("select max(%3) from %1 where %2 = ?").arg(n[0], n[1], n[2]), {CodigoPai});
+    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select max(%3) from %1 where %2 = ?").arg(n[0], n[1], n[2]), {CodigoPai});
     if (!q.next() || q.value(0).isNull())
         return std::nullopt;
     return q.value(0).toInt();
@@ -71,11 +66,11 @@ void MoverPosicao(const QString &Tabela, const QString &CampoCodigo, const QStri
     const QString &tabela = n[0], &codigo = n[1], &pai = n[2], &posicao = n[3];
     Transacao t(db);
     // The neighbour first, then the row itself, as the move buttons always did.
-    executar(db,
+    ExecutarConsulta(db,
              QStringLiteral("update ") + tabela + QStringLiteral(" set ") + posicao + QStringLiteral(" = ") + posicao
                  + QStringLiteral(" - ? where ") + pai + QStringLiteral(" = ? and ") + posicao + QStringLiteral(" = ?"),
              {Passo, CodigoPai, Posicao + Passo});
-    executar(db,
+    ExecutarConsulta(db,
              QStringLiteral("update ") + tabela + QStringLiteral(" set ") + posicao + QStringLiteral(" = ") + posicao
                  + QStringLiteral(" + ? where ") + codigo + QStringLiteral(" = ?"),
              {Passo, Codigo});

@@ -15,11 +15,6 @@ namespace {
 const QString kMarcador = QStringLiteral("prontivex.layoutgrade");
 constexpr int kVersao = 1;
 
-QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores)
-{
-    return ExecutarConsulta(db, sql, valores);
-}
-
 } // namespace
 
 const TLayoutGrade *TLayoutFormulario::grade(const QString &nomeLista) const
@@ -70,7 +65,7 @@ std::optional<QList<TColunaLayout>> ColunasDeBytes(const QByteArray &bytes)
 std::optional<TLayoutFormulario> LerConfiguracaoFormulario(int codfuncionario, const QString &formulario,
                                                            const QSqlDatabase &db)
 {
-    QSqlQuery q = executar(db,
+    QSqlQuery q = ExecutarConsulta(db,
                            QStringLiteral("SELECT codconfiguracaoformulario, codigoultimaordenacao FROM configuracaoformulario "
                                           "where codfuncionario = ? and formulario = ? "
                                           "order by codconfiguracaoformulario limit 1"),
@@ -81,7 +76,7 @@ std::optional<TLayoutFormulario> LerConfiguracaoFormulario(int codfuncionario, c
     TLayoutFormulario r;
     r.codigoUltimaOrdenacao = q.value(1).toInt();
     q.finish();
-    QSqlQuery g = executar(db,
+    QSqlQuery g = ExecutarConsulta(db,
                            QStringLiteral("SELECT nomelista, lista, tamanhofonte, ordenacao, negrito "
                                           "FROM configuracaoformulariolistas where codconfiguracaoformulario = ? "
                                           "order by configuracaoformulariolistas"),
@@ -100,7 +95,7 @@ void GravarConfiguracaoFormulario(int codfuncionario, const QString &formulario,
                                   const QSqlDatabase &db)
 {
     Transacao t(db);
-    QSqlQuery q = executar(db,
+    QSqlQuery q = ExecutarConsulta(db,
                            QStringLiteral("SELECT codconfiguracaoformulario FROM configuracaoformulario "
                                           "where codfuncionario = ? and formulario = ? "
                                           "order by codconfiguracaoformulario limit 1"),
@@ -109,12 +104,12 @@ void GravarConfiguracaoFormulario(int codfuncionario, const QString &formulario,
     if (q.next()) {
         codigo = q.value(0).toInt();
         q.finish();
-        executar(db, QStringLiteral("update configuracaoformulario set codigoultimaordenacao = ? "
+        ExecutarConsulta(db, QStringLiteral("update configuracaoformulario set codigoultimaordenacao = ? "
                                     "where codconfiguracaoformulario = ?"),
                  {layout.codigoUltimaOrdenacao, codigo});
     } else {
         q.finish();
-        QSqlQuery i = executar(db,
+        QSqlQuery i = ExecutarConsulta(db,
                                QStringLiteral("insert into configuracaoformulario (codfuncionario, formulario, "
                                               "codigoultimaordenacao) values (?, ?, ?) returning codconfiguracaoformulario"),
                                {codfuncionario, formulario, layout.codigoUltimaOrdenacao});
@@ -123,7 +118,7 @@ void GravarConfiguracaoFormulario(int codfuncionario, const QString &formulario,
         codigo = i.value(0).toInt();
     }
     for (const TLayoutGrade &g : layout.grades) {
-        QSqlQuery e = executar(db,
+        QSqlQuery e = ExecutarConsulta(db,
                                QStringLiteral("select configuracaoformulariolistas from configuracaoformulariolistas "
                                               "where codconfiguracaoformulario = ? and nomelista = ? "
                                               "order by configuracaoformulariolistas limit 1"),
@@ -133,16 +128,16 @@ void GravarConfiguracaoFormulario(int codfuncionario, const QString &formulario,
             const int linha = e.value(0).toInt();
             e.finish();
             if (g.colunas)
-                executar(db, QStringLiteral("update configuracaoformulariolistas set lista = ?, tamanhofonte = ?, "
+                ExecutarConsulta(db, QStringLiteral("update configuracaoformulariolistas set lista = ?, tamanhofonte = ?, "
                                             "ordenacao = ?, negrito = ? where configuracaoformulariolistas = ?"),
                          {bytes, g.tamanhoFonte, g.ordenacao, g.negrito, linha});
             else
-                executar(db, QStringLiteral("update configuracaoformulariolistas set tamanhofonte = ?, "
+                ExecutarConsulta(db, QStringLiteral("update configuracaoformulariolistas set tamanhofonte = ?, "
                                             "ordenacao = ?, negrito = ? where configuracaoformulariolistas = ?"),
                          {g.tamanhoFonte, g.ordenacao, g.negrito, linha});
         } else {
             e.finish();
-            executar(db, QStringLiteral("insert into configuracaoformulariolistas (codconfiguracaoformulario, nomelista, "
+            ExecutarConsulta(db, QStringLiteral("insert into configuracaoformulariolistas (codconfiguracaoformulario, nomelista, "
                                         "lista, tamanhofonte, ordenacao, negrito) values (?, ?, ?, ?, ?, ?)"),
                      {codigo, g.nomeLista, bytes, g.tamanhoFonte, g.ordenacao, g.negrito});
         }

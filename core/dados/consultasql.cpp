@@ -58,3 +58,12 @@ void ExecutarConsulta(QSqlQuery &q, const QString &contexto)
     if (!q.exec())
         falhar(q, contexto);
 }
+
+QSqlQuery ExecutarComando(const QSqlDatabase &db, const QString &sql, const QString &contexto)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        falhar(q, contexto);
+    return q;
+}

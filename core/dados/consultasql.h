@@ -28,3 +28,8 @@ void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStr
 
 // Runs a query already prepared and bound; raises as above.
 void ExecutarConsulta(QSqlQuery &q, const QString &contexto = {});
+
+// Runs sql as it stands, unprepared and with no values: the statements the server does not
+// prepare (DDL, SET, several commands of a script, function bodies). Never for outside input.
+// Raises as above.
+QSqlQuery ExecutarComando(const QSqlDatabase &db, const QString &sql, const QString &contexto = {});

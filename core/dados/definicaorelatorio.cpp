@@ -10,11 +10,6 @@
 
 namespace {
 
-QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores)
-{
-    return ExecutarConsulta(db, sql, valores);
-}
-
 int proximaPosicao(const QSqlDatabase &db, const QString &tabela, int codrelatorio)
 {
     const std::optional<int> maior = MaiorPosicao(tabela, QStringLiteral("codrelatorio"), codrelatorio, db);
@@ -25,7 +20,7 @@ int proximaPosicao(const QSqlDatabase &db, const QString &tabela, int codrelator
 
 std::optional<TDefinicaoRelatorio> LerDefinicaoRelatorio(int codrelatorio, const QSqlDatabase &db)
 {
-    QSqlQuery q = executar(db,
+    QSqlQuery q = ExecutarConsulta(db,
                            QStringLiteral("select codrelatorio, nomerelatorio, modulo, orientacao, numerorelatorio, "
                                           "tamanhofonte, zebrado from relatorio where codrelatorio = ?"),
                            {codrelatorio});
@@ -41,7 +36,7 @@ std::optional<TDefinicaoRelatorio> LerDefinicaoRelatorio(int codrelatorio, const
     d.zebrado = q.value(6).isNull() || q.value(6).toBool();
     q.finish();
 
-    QSqlQuery c = executar(db,
+    QSqlQuery c = ExecutarConsulta(db,
                            QStringLiteral("select campo, caption, largura, totalizar, tipocampo, alinhamento, formula, "
                                           "formato from relatoriocampo where codrelatorio = ? and visivel "
                                           "order by posicao, codrelatoriocampo"),
@@ -51,7 +46,7 @@ std::optional<TDefinicaoRelatorio> LerDefinicaoRelatorio(int codrelatorio, const
                           c.value(4).toString(), c.value(5).toString(), c.value(6).toString(), c.value(7).toString()});
     c.finish();
 
-    QSqlQuery f = executar(db,
+    QSqlQuery f = ExecutarConsulta(db,
                            QStringLiteral("select filtro, campo, caption, valorpadrao, tipocampo from relatoriofiltro "
                                           "where codrelatorio = ? order by posicao, codrelatoriofiltro"),
                            {codrelatorio});
@@ -60,7 +55,7 @@ std::optional<TDefinicaoRelatorio> LerDefinicaoRelatorio(int codrelatorio, const
                           f.value(4).toString()});
     f.finish();
 
-    QSqlQuery o = executar(db,
+    QSqlQuery o = ExecutarConsulta(db,
                            QStringLiteral("select campo, caption, decrescente, posicao from relatorioordenacao "
                                           "where codrelatorio = ? order by posicao, codrelatorioordenacao"),
                            {codrelatorio});
@@ -72,7 +67,7 @@ std::optional<TDefinicaoRelatorio> LerDefinicaoRelatorio(int codrelatorio, const
 void CarregarCamposRelatorio(int codrelatorio, const QList<TColunaOrigem> &colunas, const QSqlDatabase &db)
 {
     Transacao t(db);
-    executar(db, QStringLiteral("delete from relatoriocampo where codrelatorio = ?"), {codrelatorio});
+    ExecutarConsulta(db, QStringLiteral("delete from relatoriocampo where codrelatorio = ?"), {codrelatorio});
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("insert into relatoriocampo (codrelatorio, campo, caption, posicao, visivel, largura, "
                                   "tipocampo, formato) values (?, ?, ?, ?, ?, ?, ?, ?)")))
@@ -93,22 +88,22 @@ void ExcluirFilhosRelatorio(int codrelatorio, bool campos, bool filtros, bool or
 {
     Transacao t(db);
     if (campos)
-        executar(db, QStringLiteral("delete from relatoriocampo where codrelatorio = ?"), {codrelatorio});
+        ExecutarConsulta(db, QStringLiteral("delete from relatoriocampo where codrelatorio = ?"), {codrelatorio});
     if (filtros)
-        executar(db, QStringLiteral("delete from relatoriofiltro where codrelatorio = ?"), {codrelatorio});
+        ExecutarConsulta(db, QStringLiteral("delete from relatoriofiltro where codrelatorio = ?"), {codrelatorio});
     if (ordenacoes)
-        executar(db, QStringLiteral("delete from relatorioordenacao where codrelatorio = ?"), {codrelatorio});
+        ExecutarConsulta(db, QStringLiteral("delete from relatorioordenacao where codrelatorio = ?"), {codrelatorio});
     t.confirmar();
 }
 
 void MarcarCamposRelatorio(int codrelatorio, bool visivel, const QSqlDatabase &db)
 {
-    executar(db, QStringLiteral("update relatoriocampo set visivel = ? where codrelatorio = ?"), {visivel, codrelatorio});
+    ExecutarConsulta(db, QStringLiteral("update relatoriocampo set visivel = ? where codrelatorio = ?"), {visivel, codrelatorio});
 }
 
 void ExcluirCamposNaoMarcados(int codrelatorio, const QSqlDatabase &db)
 {
-    executar(db, QStringLiteral("delete from relatoriocampo where codrelatorio = ? and not coalesce(visivel, false)"),
+    ExecutarConsulta(db, QStringLiteral("delete from relatoriocampo where codrelatorio = ? and not coalesce(visivel, false)"),
              {codrelatorio});
 }
 

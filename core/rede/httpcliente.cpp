@@ -33,7 +33,7 @@ struct Transferencia {
     curl_off_t movidoNaJanela = -1;
     bool lentoDemais = false;
     bool conectado = false;   // set per transfer, also on a reused connection
-    const std::function<bool(qint64, qint64)> *progresso = nullptr;
+    const TProgresso *progresso = nullptr;
     bool cancelado = false;
 };
 

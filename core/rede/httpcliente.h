@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/progresso.h"
 #include "core/base/erros.h"
 
 #include <QByteArray>
@@ -84,7 +85,7 @@ struct TOpcoesHttp {
     QString ArquivoCA;
     // Called while a transfer runs with the bytes received and the size announced (0 when
     // unknown); false stops the transfer (TFalhaHttp::Cancelado).
-    std::function<bool(qint64 recebido, qint64 total)> Progresso;
+    TProgresso Progresso;
 };
 
 class THttpCliente {

@@ -5,13 +5,13 @@
 #include <QPointer>
 #include <memory>
 
-std::function<void(const QString &)> ProgressoNoRotulo(QLabel *rotulo)
+TProgresso ProgressoNoRotulo(QLabel *rotulo)
 {
     auto relogio = std::make_shared<QElapsedTimer>();
-    return [s = QPointer<QLabel>(rotulo), relogio](const QString &texto) {
+    return [s = QPointer<QLabel>(rotulo), relogio](const TPassoProgresso &passo) {
         if (!s)
             return;
-        s->setText(texto);
+        s->setText(passo.Texto);
         if (!relogio->isValid() || relogio->elapsed() >= 100) {
             s->repaint();
             relogio->restart();

@@ -1,10 +1,9 @@
 #pragma once
-#include <QString>
-#include <functional>
+#include "core/base/progresso.h"
 
 class QLabel;
 
-// The status line of a long run. Every call sets the text; the label is redrawn at once at most
-// ten times a second, so a run of thousands of steps does not spend its time drawing. The label
-// may go away while the run goes on.
-std::function<void(const QString &)> ProgressoNoRotulo(QLabel *rotulo);
+// The status line of a long run. Every step sets the label to its text; the label is redrawn at
+// once at most ten times a second, so a run of thousands of steps does not spend its time
+// drawing. The label may go away while the run goes on.
+TProgresso ProgressoNoRotulo(QLabel *rotulo);

@@ -2,13 +2,13 @@
 
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/dados/consultasql.h"
 #include "devices/biometria/cidbio.h"
 #include "devices/janelas/cadastrorep_biometria.h"
 #include "shell/framework/acoes.h"
 #include "shell/janelas/janelaspadrao.h"
 
 #include <QBuffer>
-#include <QSqlError>
 #include <QSqlQuery>
 
 const TDescricaoCadastro &DescricaoBiometria()
@@ -93,13 +93,12 @@ QString TModuloREP_Biometria::DigitalCadastrada(const QString &Modelo, const QSt
                                                 bool &leitorOk)
 {
     leitorOk = true;
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select rb.codrepbiometriafuncionario, rf.nome, rb.digital from repbiometriafuncionario rb "
-                             "inner join repfuncionario rf on rf.codrepfuncionario = rb.codrepfuncionario "
-                             "where rb.modelo = :marca order by rb.codrepbiometriafuncionario"));
-    q.bindValue(QStringLiteral(":marca"), Modelo);
-    if (!q.exec())
-        Falhar(QStringLiteral("Erro ao ler as digitais cadastradas: %1").arg(q.lastError().text()));
+    QSqlQuery q = ExecutarConsulta(
+        database(),
+        QStringLiteral("select rb.codrepbiometriafuncionario, rf.nome, rb.digital from repbiometriafuncionario rb "
+                       "inner join repfuncionario rf on rf.codrepfuncionario = rb.codrepfuncionario "
+                       "where rb.modelo = ? order by rb.codrepbiometriafuncionario"),
+        {Modelo}, QStringLiteral("Erro ao ler as digitais cadastradas"));
     QList<QPair<QString, QString>> candidatos;
     while (q.next())
         if (q.value(0).toInt() != ExcetoCodigo)

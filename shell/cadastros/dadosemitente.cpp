@@ -1,17 +1,13 @@
 #include "shell/cadastros/dadosemitente.h"
 
-#include "core/base/erros.h"
 #include "core/dados/dataset.h"
-#include "shell/conexao.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
+#include "core/dados/registroemitente.h"
 
 DataSet *CriarTabEmitente(QObject *dono)
 {
     auto *tab = new DataSet(dono);
     tab->setObjectName(QStringLiteral("TabEmitente"));
-    tab->setSql(TDMConexao::SqlTabEmitente());
+    tab->setSql(SqlEmitente());
     tab->setUpdateTable(QStringLiteral("emitente"), {QStringLiteral("codemitente")});
     tab->setCachedUpdates(true);
     // The city is checked by its control; the regime only by the data set (its lookup is optional).
@@ -27,8 +23,6 @@ DataSet *CriarTabEmitente(QObject *dono)
 
 int CodigoEmitenteCadastrado(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select codemitente from emitente order by codemitente limit 1")))
-        Falhar(q.lastError().text());
-    return q.next() ? q.value(0).toInt() : 0;
+    const QSqlRecord r = LerEmitente(db);
+    return r.isEmpty() ? 0 : r.value(QStringLiteral("codemitente")).toInt();
 }

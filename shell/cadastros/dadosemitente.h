@@ -5,7 +5,7 @@ class DataSet;
 class QObject;
 
 // The employer window's data set TabEmitente: the employer row with its city, tax regime and
-// tax-regime code (TDMConexao::SqlTabEmitente), cached updates on table emitente; the city
+// tax-regime code (SqlEmitente, core/dados), cached updates on table emitente; the city
 // and the regime are required fields.
 DataSet *CriarTabEmitente(QObject *dono);
 

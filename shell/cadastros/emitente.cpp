@@ -64,10 +64,11 @@ const QList<TCampoEmitente> &camposEmitente()
 } // namespace
 
 TFEmitente::TFEmitente(QWidget *parent)
-    : QDialog(parent)
+    : TJanelaBase(kModulo, parent)
 {
-    setObjectName(QStringLiteral("TFEmitente"));
-    setWindowTitle(QStringLiteral("Emitente"));
+    Apresentar(QStringLiteral("TFEmitente"), QStringLiteral("Emitente"), QSize(760, 440));
+    // Qt would centre it over its owner, the main window's strip at the top.
+    CentralizarAoMostrar = true;
 
     TabEmitente = CriarTabEmitente(this);
     DSEmitente = new DataSource(this, TabEmitente);
@@ -102,14 +103,9 @@ TFEmitente::TFEmitente(QWidget *parent)
     for (const char *c : {"cnpjcpf", "cpfresponsavel"})
         Campos.value(QString::fromLatin1(c))->_OnExit = [this](QWidget *w) { aoSairDocumento(w); };
 
-    BtnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    BtnConfirmar->setObjectName(QStringLiteral("BtnConfirmar"));
-    BtnCancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnSuporte = new QPushButton(QStringLiteral("S&uporte"), this);
-    BtnSuporte->setObjectName(QStringLiteral("BtnSuporte"));
-    for (QPushButton *b : {BtnConfirmar, BtnCancelar, BtnSuporte})
-        b->setAutoDefault(false);
+    BtnConfirmar = CriarBotaoDialogo(this, QStringLiteral("BtnConfirmar"), QStringLiteral("&Confirmar"));
+    BtnCancelar = CriarBotaoDialogo(this, QStringLiteral("BtnCancelar"), QStringLiteral("C&ancelar"));
+    BtnSuporte = CriarBotaoDialogo(this, QStringLiteral("BtnSuporte"), QStringLiteral("S&uporte"));
     auto *rodape = new QHBoxLayout;
     rodape->addStretch(1);
     rodape->addWidget(BtnConfirmar);
@@ -119,10 +115,8 @@ TFEmitente::TFEmitente(QWidget *parent)
     v->addLayout(grade);
     v->addStretch(1);
     v->addLayout(rodape);
-    resize(760, 440);
 
-    EnterTabC1 = new TEnterTabC(this);
-    EnterTabC1->setEnterAsTab(true);
+    UsarEnterComoTab();
 
     connect(BtnConfirmar, &QPushButton::clicked, this, &TFEmitente::BtnConfirmarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &TFEmitente::BtnCancelarClick);
@@ -240,14 +234,7 @@ void TFEmitente::done(int r)
 {
     // No exit check of the field that loses the focus while the window closes.
     m_fechando = true;
-    QDialog::done(r);
-}
-
-// Centred on the desktop: Qt would centre it over its owner, the main window's strip at the top.
-void TFEmitente::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    CentralizarNaTela(this);
+    TJanelaBase::done(r);
 }
 
 void AbrirJanelaEmitente(QWidget *dono)

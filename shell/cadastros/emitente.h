@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "core/ui/janelabase.h"
+
 #include <QHash>
 
 class DataSet;
@@ -9,12 +10,12 @@ class QPushButton;
 class QToolButton;
 class TDBEditC;
 class TDBLookupComboBoxC;
-class TEnterTabC;
 
 // The employer window: the only place where the employer row is edited. Not a register of the
 // module pattern: no list, search or history; it edits the one row in place through the data
-// set TabEmitente and its data-aware controls.
-class TFEmitente : public QDialog
+// set TabEmitente and its data-aware controls. Centred on the desktop when shown; Enter moves
+// to the next field.
+class TFEmitente : public TJanelaBase
 {
     Q_OBJECT
 public:
@@ -41,7 +42,6 @@ public:
     QPushButton *BtnConfirmar = nullptr;
     QPushButton *BtnCancelar = nullptr;
     QPushButton *BtnSuporte = nullptr;
-    TEnterTabC *EnterTabC1 = nullptr;
 
 public slots:
     void BtnConfirmarClick();
@@ -49,9 +49,6 @@ public slots:
     void BtnSuporteClick();
 
     void done(int r) override;
-
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     void aoSairTelefone(QWidget *w);

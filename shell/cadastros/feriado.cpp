@@ -1,8 +1,8 @@
 #include "shell/cadastros/feriado.h"
 
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <stdexcept>
@@ -36,16 +36,12 @@ TConsultaFeriado ConsultarFeriado(const QSqlDatabase &db, const QDate &data)
     TConsultaFeriado r;
     if (!data.isValid())
         return r;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("select count(*) over () as qtd, rf.descricao from repferiado rf "
-                             "where rf.dia = :dia and rf.mes = :mes "
-                             "and (coalesce(rf.ano, 0) <= 0 or rf.ano = :ano) "
-                             "order by rf.codrepferiado limit 1"));
-    q.bindValue(QStringLiteral(":dia"), data.day());
-    q.bindValue(QStringLiteral(":mes"), data.month());
-    q.bindValue(QStringLiteral(":ano"), data.year());
-    if (!q.exec())
-        Falhar(q.lastError().text());
+    QSqlQuery q = ExecutarConsulta(db,
+                                   QStringLiteral("select count(*) over () as qtd, rf.descricao from repferiado rf "
+                                                  "where rf.dia = ? and rf.mes = ? "
+                                                  "and (coalesce(rf.ano, 0) <= 0 or rf.ano = ?) "
+                                                  "order by rf.codrepferiado limit 1"),
+                                   {data.day(), data.month(), data.year()});
     if (q.next()) {
         r.Quantidade = q.value(0).toInt();
         r.Descricao = q.value(1).toString();
@@ -55,9 +51,7 @@ TConsultaFeriado ConsultarFeriado(const QSqlDatabase &db, const QDate &data)
 
 void TFeriados::Carregar(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select dia, mes, ano, descricao from repferiado order by codrepferiado")))
-        Falhar(q.lastError().text());
+    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select dia, mes, ano, descricao from repferiado order by codrepferiado"));
     QList<Linha> linhas;
     while (q.next())
         linhas.append({q.value(0), q.value(1), q.value(2), q.value(3).toString()});

@@ -1,5 +1,6 @@
 #include "shell/framework/acoes.h"
 
+#include <QDebug>
 #include <QHash>
 
 namespace Acoes {
@@ -24,6 +25,11 @@ const std::any *Buscar(const QString &nome)
     if (it == tabela().constEnd() || !it->has_value())
         return nullptr;
     return &it.value();
+}
+
+void AvisarTipoDiferente(const QString &nome)
+{
+    qWarning("Rotina \"%s\" registrada com outro tipo: ignorada.", qPrintable(nome));
 }
 } // namespace detalhe
 

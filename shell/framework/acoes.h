@@ -1,4 +1,6 @@
 #pragma once
+#include "core/base/progresso.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -8,6 +10,7 @@
 #include <any>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 class DataSource;
 class QWidget;
@@ -62,7 +65,7 @@ struct EscolhaEspelho {
 using GerarEspelho = std::function<bool(const QDate &dtpInicial, const QDate &dtpFinal, const QDate &inicialbh,
                                         const QDate &finalbh, bool saldobh, bool IgnorarDadosSalvos,
                                         const QString &tipo, bool SomenteSaldo, const EscolhaEspelho &escolha,
-                                        const std::function<void(const QString &)> &progresso)>;
+                                        const TProgresso &progresso)>;
 
 // Registry names. Registered under these names and with the types above.
 // Shell (registers, employer, backup, calculator, per-user layouts).
@@ -147,30 +150,42 @@ inline const QString AFDT = QStringLiteral("TFAFDT");
 inline const QString EnviarFuncionariosArquivo = QStringLiteral("TFEnviarFuncionariosArquivo");
 inline const QString EnvioComprovanteColaborador = QStringLiteral("TFEnvioComprovanteColaborador");
 
-// Registers a routine under a name (replacing an earlier one). Sig is the routine's type
-// above; a lookup with another type finds nothing.
+namespace detalhe {
+template <class>
+inline constexpr bool ehFuncao = false;
+template <class R, class... A>
+inline constexpr bool ehFuncao<std::function<R(A...)>> = true;
+
+void Guardar(const QString &nome, std::any valor);
+const std::any *Buscar(const QString &nome);
+void AvisarTipoDiferente(const QString &nome);
+} // namespace detalhe
+
+// Registers a routine under a name (replacing an earlier one). F is the routine's type above,
+// named at the call (Registrar<Acoes::Rotina>(nome, ...)) and never deduced from the argument:
+// a lambda stored under its own type would be found by no lookup.
 template <class F>
-void Registrar(const QString &nome, F rotina);
+    requires detalhe::ehFuncao<F>
+void Registrar(const QString &nome, std::type_identity_t<F> rotina);
 void Remover(const QString &nome);
 bool Registrada(const QString &nome);
 QStringList Nomes();
 
-// The routine registered under nome with type F, or an empty function.
+// The routine registered under nome with type F, or an empty function (a routine registered
+// under another type is reported on the console and not found).
 template <class F>
+    requires detalhe::ehFuncao<F>
 F Obter(const QString &nome);
 
-namespace detalhe {
-void Guardar(const QString &nome, std::any valor);
-const std::any *Buscar(const QString &nome);
-} // namespace detalhe
-
 template <class F>
-void Registrar(const QString &nome, F rotina)
+    requires detalhe::ehFuncao<F>
+void Registrar(const QString &nome, std::type_identity_t<F> rotina)
 {
     detalhe::Guardar(nome, std::any(std::move(rotina)));
 }
 
 template <class F>
+    requires detalhe::ehFuncao<F>
 F Obter(const QString &nome)
 {
     const std::any *v = detalhe::Buscar(nome);
@@ -178,6 +193,7 @@ F Obter(const QString &nome)
         return F();
     if (const F *f = std::any_cast<F>(v))
         return *f;
+    detalhe::AvisarTipoDiferente(nome);
     return F();
 }
 

@@ -266,6 +266,33 @@ TControleCampo TFabricaCampos::Criar(const TCampoCadastro &c, DataSource *Fonte,
     return r;
 }
 
+TControleCampo TFabricaCampos::CriarLista(const TCampoCadastro &Campo, DataSource *Fonte, QWidget *Pai,
+                                          DataSource *Lista, const QString &Chave, const QString &Texto)
+{
+    const TCampoCadastro &c = Campo;
+    TControleCampo r;
+    r.Titulo = new QLabel(c.Titulo, Pai);
+    r.Titulo->setObjectName(QStringLiteral("lb") + c.Coluna);
+    auto *combo = new TDBLookupComboBoxC(Pai);
+    combo->setObjectName(QStringLiteral("edt") + c.Coluna);
+    combo->setDataSource(Fonte);
+    combo->setDataField(c.Coluna);
+    combo->setKeyField(Chave);
+    combo->setListField(Texto);
+    if (Lista)
+        combo->setListSource(Lista);
+    combo->set_02Titulo(r.Titulo);
+    combo->set_01Obrigatorio(c.Obrigatorio);
+    combo->_04VerificaDuplicado = c.VerificaDuplicado;
+    if (c.TituloNegrito)
+        negritoSublinhado(r.Titulo);
+    r.Titulo->setBuddy(combo);
+    combo->setEnabled(c.Habilitado);
+    combo->setToolTip(c.Dica);
+    r.Controle = r.Elemento = combo;
+    return r;
+}
+
 QHash<QString, TControleCampo> TFabricaCampos::Montar(const QList<TCampoCadastro> &Campos, DataSource *Fonte,
                                                       QWidget *Painel)
 {

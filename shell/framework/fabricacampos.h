@@ -41,6 +41,14 @@ public:
     // search button "btnPesquisa" + column.
     static TControleCampo Criar(const TCampoCadastro &Campo, DataSource *Fonte, QWidget *Pai);
 
+    // A lookup over a list in memory (the columns of a grid or of a report), not over a
+    // register: bound to Fonte's column Campo.Coluna, its items are the rows of Lista, keyed
+    // by Lista's column Chave and shown by its column Texto. The window may give the list
+    // later (setListSource). No search button; object name "edt" + column.
+    static TControleCampo CriarLista(const TCampoCadastro &Campo, DataSource *Fonte, QWidget *Pai,
+                                     DataSource *Lista = nullptr, const QString &Chave = QStringLiteral("campo"),
+                                     const QString &Texto = QStringLiteral("caption"));
+
     // Lays the fields out on Painel in their order: pages by Aba, group boxes by Grupo, each
     // caption left of its control, a field with MesmaLinha right of the one before (a group
     // whose first field has it, right of the group before).

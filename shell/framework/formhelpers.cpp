@@ -4,10 +4,10 @@
 #include "core/base/errorlog.h"
 #include "shell/framework/controles.h"
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/metadados.h"
 
 #include <QLineEdit>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QWidget>
 
@@ -64,14 +64,9 @@ bool RegistroReferenciado(const QSqlDatabase &db, const QString &Tabela, const Q
     const ColunaTabela *c = info->coluna(Coluna);
     if (!c)
         Falhar(QStringLiteral("Coluna %1 não encontrada na tabela %2.").arg(Coluna, Tabela));
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("select 1 from %1 where %2 = ? limit 1")
-                       .arg(IdentificadorSql(info->nome), IdentificadorSql(c->nome))))
-        Falhar(q.lastError().text());
-    q.addBindValue(Valor);
-    if (!q.exec())
-        Falhar(q.lastError().text());
+    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select 1 from %1 where %2 = ? limit 1")
+                                           .arg(IdentificadorSql(info->nome), IdentificadorSql(c->nome)),
+                                   {Valor});
     return q.next();
 }
 
@@ -119,14 +114,7 @@ bool TestaCampoDuplicado(const QString &Tabela, const CampoRef *CampoPai, const 
             valores << CampoPai->value();
         }
         sql += QStringLiteral(" limit 1");
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            Falhar(q.lastError().text());
-        for (const auto &v : valores)
-            q.addBindValue(v);
-        if (!q.exec())
-            Falhar(q.lastError().text());
+        QSqlQuery q = ExecutarConsulta(db, sql, valores);
         if (q.next()) {
             const Field &fc = CampoCodigo.field();
             const QString achado = q.value(0).toString();
@@ -201,15 +189,7 @@ void AtualizaSequencia(const QString &Tabela, const QString &Campo, qint64 Numer
             "from (select max(%1) as maximo from %2) m, (select cast(? as text) as nome, cast(? as bigint) as devolvido) s")
                                 .arg(IdentificadorSql(c->nome), IdentificadorSql(info->nome));
         const QString sequencia = info->nome + QLatin1Char('_') + c->nome + QStringLiteral("_seq");
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            Falhar(q.lastError().text());
-        q.addBindValue(sequencia);
-        q.addBindValue(NumeroDevolvido);
-        if (!q.exec())
-            Falhar(q.lastError().text());
-        q.finish();
+        ExecutarConsulta(db, sql, {sequencia, NumeroDevolvido}).finish();
     });
 }
 

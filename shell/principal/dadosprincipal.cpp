@@ -1,8 +1,8 @@
 #include "shell/principal/dadosprincipal.h"
 
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -19,8 +19,8 @@ TConfiguracaoTimer LerConfiguracaoTimer(const QSqlDatabase &db, TTimerPrincipal 
     try {
         if (!db.isOpen())
             return c;
-        QSqlQuery q(db);
-        if (!q.exec(sql) || !q.next())
+        QSqlQuery q = ExecutarConsulta(db, sql);
+        if (!q.next())
             return c;
         if (q.value(0).isNull() || !q.value(0).toBool())
             return c;
@@ -33,6 +33,7 @@ TConfiguracaoTimer LerConfiguracaoTimer(const QSqlDatabase &db, TTimerPrincipal 
         else
             c.IntervaloMs = int(std::min<qlonglong>(minutos * 60000, std::numeric_limits<int>::max()));
     } catch (...) {
+        // A settings table that cannot be read leaves the timer off, and the start-up quiet.
         c = TConfiguracaoTimer();
     }
     return c;
@@ -40,11 +41,9 @@ TConfiguracaoTimer LerConfiguracaoTimer(const QSqlDatabase &db, TTimerPrincipal 
 
 int ContarParametrosBancoHorasVencido(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral(
-            "SELECT COUNT(*) AS qtd   FROM repparametros  WHERE bancohoras_utilizabancodehoras = true    AND "
-            "bh_datbancoinicialpadrao IS NOT NULL    AND bh_datbancoinicialpadrao < (CURRENT_DATE - INTERVAL '6 months')")))
-        Falhar(q.lastError().text());
+    QSqlQuery q = ExecutarConsulta(
+        db, QStringLiteral("SELECT COUNT(*) AS qtd   FROM repparametros  WHERE bancohoras_utilizabancodehoras = true    AND "
+                           "bh_datbancoinicialpadrao IS NOT NULL    AND bh_datbancoinicialpadrao < (CURRENT_DATE - INTERVAL '6 months')"));
     if (!q.next())
         return 0;
     return q.value(0).toInt();

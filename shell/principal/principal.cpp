@@ -1,5 +1,6 @@
 #include "shell/principal/principal.h"
 
+#include "core/dados/registroemitente.h"
 #include "core/base/interacao.h"
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
@@ -380,7 +381,7 @@ void TFPrincipal::showEvent(QShowEvent *e)
         if (emitente.isEmpty() && db.isOpen()) {
             // No employer yet, or none read: the caption names no company.
             try {
-                emitente = TDMConexao::LerTabEmitente(db);
+                emitente = LerEmitente(db);
             } catch (...) {
             }
         }

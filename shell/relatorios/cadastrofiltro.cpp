@@ -3,6 +3,7 @@
 #include "core/base/interacao.h"
 #include "core/dados/filtrosql.h"
 #include "shell/framework/controles.h"
+#include "shell/framework/fabricacampos.h"
 #include "shell/relatorios/editfiltroc.h"
 
 #include <QGridLayout>
@@ -47,16 +48,11 @@ TFCadastroFiltro::TFCadastroFiltro(QWidget *parent)
 {
     Apresentar(QStringLiteral("FCadastroFiltro"), QStringLiteral("Cadastro Filtro"), QSize(380, 200));
     auto *g = new QGridLayout(PainelSuperior);
-    auto *titulo = new QLabel(QStringLiteral("Campo"), PainelSuperior);
-    DBLookupComboBoxC1 = new TDBLookupComboBoxC(PainelSuperior);
+    const TControleCampo coluna = TFabricaCampos::CriarLista({.Coluna = "campo", .Titulo = "Campo", .Obrigatorio = true},
+                                                             DSTabela, PainelSuperior);
+    QLabel *titulo = coluna.Titulo;
+    DBLookupComboBoxC1 = static_cast<TDBLookupComboBoxC *>(coluna.Controle);
     DBLookupComboBoxC1->setObjectName(QStringLiteral("DBLookupComboBoxC1"));
-    DBLookupComboBoxC1->setDataSource(DSTabela);
-    DBLookupComboBoxC1->setDataField(QStringLiteral("campo"));
-    DBLookupComboBoxC1->setKeyField(QStringLiteral("campo"));
-    DBLookupComboBoxC1->setListField(QStringLiteral("caption"));
-    DBLookupComboBoxC1->set_02Titulo(titulo);
-    DBLookupComboBoxC1->set_01Obrigatorio(true);
-    titulo->setBuddy(DBLookupComboBoxC1);
     DBLookupComboBoxC1->_OnChange = [this](QWidget *) {
         Comandos->Executar(QStringLiteral("DBLookupComboBoxC1Change"), [this] { DBLookupComboBoxC1Change(); });
     };

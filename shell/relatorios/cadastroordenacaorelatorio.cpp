@@ -1,7 +1,7 @@
 #include "shell/relatorios/cadastroordenacaorelatorio.h"
 
-#include "shell/framework/bindings.h"
 #include "shell/framework/controles.h"
+#include "shell/framework/fabricacampos.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,18 +12,16 @@ TFCadastroOrdenacaoRelatorio::TFCadastroOrdenacaoRelatorio(QWidget *parent)
 {
     Apresentar(QStringLiteral("FCadastroOrdenacaoRelatorio"), QStringLiteral("Ordenação"), QSize(355, 104));
     auto *g = new QGridLayout(PainelSuperior);
-    auto *titulo = new QLabel(QStringLiteral("Campo"), PainelSuperior);
-    DBLookupComboBoxC1 = new TDBLookupComboBoxC(PainelSuperior);
+    const TControleCampo coluna =
+        TFabricaCampos::CriarLista({.Coluna = "campo", .Titulo = "Campo"}, DSTabela, PainelSuperior);
+    QLabel *titulo = coluna.Titulo;
+    DBLookupComboBoxC1 = static_cast<TDBLookupComboBoxC *>(coluna.Controle);
     DBLookupComboBoxC1->setObjectName(QStringLiteral("DBLookupComboBoxC1"));
-    DBLookupComboBoxC1->setDataSource(DSTabela);
-    DBLookupComboBoxC1->setDataField(QStringLiteral("campo"));
-    DBLookupComboBoxC1->setKeyField(QStringLiteral("campo"));
-    DBLookupComboBoxC1->setListField(QStringLiteral("caption"));
-    DBLookupComboBoxC1->set_02Titulo(titulo);
-    titulo->setBuddy(DBLookupComboBoxC1);
-    chkDecrescente = new QCheckBox(QStringLiteral("Decrescente"), PainelSuperior);
+    chkDecrescente = static_cast<QCheckBox *>(
+        TFabricaCampos::Criar({.Coluna = "decrescente", .Titulo = "Decrescente", .Tipo = tcCheck}, DSTabela,
+                              PainelSuperior)
+            .Controle);
     chkDecrescente->setObjectName(QStringLiteral("chkDecrescente"));
-    new CheckBinding(chkDecrescente, DSTabela, QStringLiteral("decrescente"));
     g->addWidget(titulo, 0, 0);
     g->addWidget(DBLookupComboBoxC1, 1, 0);
     g->addWidget(chkDecrescente, 1, 1);

@@ -1,5 +1,6 @@
 #include "shell/relatorios/imprimirrelatorio.h"
 
+#include "core/dados/registroemitente.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
 #include "core/dados/consultapaginada.h"
@@ -108,7 +109,7 @@ rel::Caixa &celula(rel::Banda &banda, double x, double largura, double altura, c
 QString razaoSocial(const QSqlDatabase &db)
 {
     const TDMConexao *dm = TDMConexao::instancia();
-    const QSqlRecord emitente = dm ? dm->TabEmitente : TDMConexao::LerTabEmitente(db);
+    const QSqlRecord emitente = dm ? dm->TabEmitente : LerEmitente(db);
     return emitente.isEmpty() ? QString() : emitente.value(QStringLiteral("razaosocial")).toString();
 }
 

@@ -1,7 +1,7 @@
 #include "shell/usuario/cadastrocampos_ordenacao.h"
 
-#include "shell/framework/bindings.h"
 #include "shell/framework/controles.h"
+#include "shell/framework/fabricacampos.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,20 +12,17 @@ TFCadastroCampos_Ordenacao::TFCadastroCampos_Ordenacao(QWidget *parent)
 {
     Apresentar(QStringLiteral("FCadastroCampos_Ordenacao"), QStringLiteral("Campos Ordenação"), QSize(355, 104));
     auto *grade = new QGridLayout(PainelSuperior);
-    Label1 = new QLabel(QStringLiteral("Coluna"), PainelSuperior);
+    const TControleCampo coluna = TFabricaCampos::CriarLista(
+        {.Coluna = "campo", .Titulo = "Coluna", .VerificaDuplicado = true}, DSTabela, PainelSuperior);
+    Label1 = coluna.Titulo;
     Label1->setObjectName(QStringLiteral("Label1"));
-    DBLookupComboBoxC1 = new TDBLookupComboBoxC(PainelSuperior);
+    DBLookupComboBoxC1 = static_cast<TDBLookupComboBoxC *>(coluna.Controle);
     DBLookupComboBoxC1->setObjectName(QStringLiteral("DBLookupComboBoxC1"));
-    DBLookupComboBoxC1->setDataSource(DSTabela);
-    DBLookupComboBoxC1->setDataField(QStringLiteral("campo"));
-    DBLookupComboBoxC1->setKeyField(QStringLiteral("campo"));
-    DBLookupComboBoxC1->setListField(QStringLiteral("caption"));
-    DBLookupComboBoxC1->set_02Titulo(Label1);
-    DBLookupComboBoxC1->_04VerificaDuplicado = true;
-    Label1->setBuddy(DBLookupComboBoxC1);
-    DBCheckBox1 = new QCheckBox(QStringLiteral("Decrescente"), PainelSuperior);
+    DBCheckBox1 = static_cast<QCheckBox *>(
+        TFabricaCampos::Criar({.Coluna = "decrescente", .Titulo = "Decrescente", .Tipo = tcCheck}, DSTabela,
+                              PainelSuperior)
+            .Controle);
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
-    new CheckBinding(DBCheckBox1, DSTabela, QStringLiteral("decrescente"));
     grade->addWidget(Label1, 0, 0);
     grade->addWidget(DBLookupComboBoxC1, 1, 0);
     grade->addWidget(DBCheckBox1, 1, 1);

@@ -2,7 +2,30 @@
 #include "testdb.h"
 #include "bancoteste.h"
 
+#include "core/base/erros.h"
+#include "core/dados/consultasql.h"
+
 #include <QSqlError>
+#include <QTest>
+
+void TestDatabase::exec(const QString &sql) const
+{
+    try {
+        ExecutarComando(db(), sql);
+    } catch (const ErroPrx &e) {
+        QFAIL(qPrintable(sql + QStringLiteral(": ") + e.mensagem()));
+    }
+}
+
+QVariant TestDatabase::scalar(const QString &sql) const
+{
+    try {
+        QSqlQuery q = ExecutarComando(db(), sql);
+        return q.next() ? q.value(0) : QVariant();
+    } catch (const ErroPrx &) {
+        return {};
+    }
+}
 
 QString TestDatabase::host() { return qEnvironmentVariable("PRX_TEST_PGHOST"); }
 int TestDatabase::porta() { return qEnvironmentVariableIntValue("PRX_TEST_PGPORT"); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 // A fresh database on the throwaway PostgreSQL cluster that ./test.sh starts
 // (PRX_TEST_PGHOST, PRX_TEST_PGPORT, PRX_TEST_PGUSER). Dropped again on destruction.
@@ -24,6 +25,12 @@ public:
 
     // Opens another connection to the same database (another "workstation").
     QSqlDatabase abrirOutraConexao(const QString &nomeConexao) const;
+
+    // A statement of a test's own set-up, run as it stands (unprepared: DDL, several
+    // statements at once); a failure fails the test with the statement and the server's message.
+    void exec(const QString &sql) const;
+    // The first column of the first row; invalid when there is none or the statement failed.
+    QVariant scalar(const QString &sql) const;
 
     static QString host();
     static int porta();

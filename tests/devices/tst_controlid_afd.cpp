@@ -1,5 +1,6 @@
 #include "core/base/encoding.h"
 #include "devices/controlid/relogiopontoc.h"
+#include "relogiocontrolidteste.h"
 #include "simuladorcontrolid.h"
 
 #include <QDir>
@@ -18,25 +19,6 @@ public:
 protected:
     QDateTime Agora() const override { return agora; }
 };
-
-void apontar(TRelogioPontoC &r, const SimuladorControlID &s)
-{
-    r.setIP(QStringLiteral("127.0.0.1"));
-    r.setPorta(QString::number(s.Porta()));
-    r.setProtocolo(QStringLiteral("http"));
-    r.setUsuario(QStringLiteral("admin"));
-    r.setSenha(QStringLiteral("admin"));
-}
-
-QString mensagemDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("<sem exceção>");
-}
 
 QByteArray conteudo(const QString &caminho)
 {

@@ -1,4 +1,5 @@
 #include "devices/controlid/relogiopontoc.h"
+#include "relogiocontrolidteste.h"
 #include "simuladorcontrolid.h"
 
 #include <QBuffer>
@@ -24,27 +25,6 @@ SimuladorControlID::Opcoes como(bool idFace)
     SimuladorControlID::Opcoes o;
     o.personalidade = idFace ? Personalidade::IdFace : Personalidade::RelogioPonto;
     return o;
-}
-
-void apontar(TRelogioPontoC &r, const SimuladorControlID &s)
-{
-    r.setIP(QStringLiteral("127.0.0.1"));
-    r.setPorta(QString::number(s.Porta()));
-    r.setProtocolo(QStringLiteral("http"));
-    r.setUsuario(QStringLiteral("admin"));
-    r.setSenha(QStringLiteral("admin"));
-}
-
-QString mensagemDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EDispositivo &e) {
-        return e.Mensagem();
-    } catch (const std::exception &e) {
-        return QStringLiteral("<não é um erro de dispositivo> ") + QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("<sem exceção>");
 }
 
 }
@@ -92,7 +72,7 @@ void TstControlIdAjustes::ajustaDataHora()
     Relogio r;
     apontar(r, sim);
     const QDateTime novo(QDate(2024, 3, 5), QTime(8, 7, 9));
-    const QString m = mensagemDe([&] { r.AjustaDataHora(novo); });
+    const QString m = mensagemDispositivo([&] { r.AjustaDataHora(novo); });
     QCOMPARE(sim.Rotas().mid(2), rotas);
     for (const auto &q : sim.Requisicoes().mid(2))
         QCOMPARE(q.corpo, QByteArray("{\"day\":5,\"month\":3,\"year\":2024,\"hour\":8,\"minute\":7,\"second\":9}"));
@@ -169,7 +149,7 @@ void TstControlIdAjustes::dataHora()
     apontar(r, sim);
     QDateTime lido;
     bool doComputador = false;
-    const QString m = mensagemDe([&] { lido = r.DataHora(&doComputador); });
+    const QString m = mensagemDispositivo([&] { lido = r.DataHora(&doComputador); });
     QCOMPARE(sim.Rotas().mid(2), rotas);
     if (!erro.isEmpty()) {
         QVERIFY2(m.contains(erro), qPrintable(m));
@@ -208,14 +188,14 @@ void TstControlIdAjustes::empregador()
 
     // an incomplete reply raises and changes nothing of what was held
     sim.ForcarResposta("load_company", 200, "{\"company\":{\"name\":\"Outro\",\"address\":\"X\"}}");
-    QVERIFY(mensagemDe([&] { outro.LerEmpregador(); }).contains("\"cpf\""));
+    QVERIFY(mensagemDispositivo([&] { outro.LerEmpregador(); }).contains("\"cpf\""));
     QCOMPARE(outro.Empregador()->Nome, QStringLiteral("Mercado \"Boa Vista\""));
 
     SimuladorControlID idFace(como(true));
     QVERIFY(idFace.Iniciar());
     apontar(r, idFace);
     r.setSessao({});
-    QVERIFY(mensagemDe([&] { r.GravaEmpregador(); }).startsWith("Erro HTTP retornado pelo relógio de ponto (HTTP/1.1 404"));
+    QVERIFY(mensagemDispositivo([&] { r.GravaEmpregador(); }).startsWith("Erro HTTP retornado pelo relógio de ponto (HTTP/1.1 404"));
 }
 
 void TstControlIdAjustes::horarioVerao()
@@ -238,10 +218,10 @@ void TstControlIdAjustes::horarioVerao()
 
     // the clock refuses a period that ends before it starts
     r.HorarioVerao()->DataFinal = QDateTime(QDate(2023, 1, 1), QTime(0, 0));
-    QVERIFY(mensagemDe([&] { r.EnviaHorarioVerao(); }).contains("Invalid daylight saving time"));
+    QVERIFY(mensagemDispositivo([&] { r.EnviaHorarioVerao(); }).contains("Invalid daylight saving time"));
     // a reply without the end keeps the period held
     sim.ForcarResposta("get_system_daylight_saving_time", 200, "{\"start_date_time\":{\"day\":1,\"month\":11,\"year\":2025}}");
-    QVERIFY(mensagemDe([&] { outro.RecebeHorarioVerao(); }).contains("\"end_date_time\""));
+    QVERIFY(mensagemDispositivo([&] { outro.RecebeHorarioVerao(); }).contains("\"end_date_time\""));
     QCOMPARE(outro.HorarioVerao()->DataInicial.date(), QDate(2023, 10, 15));
 }
 
@@ -255,12 +235,12 @@ void TstControlIdAjustes::papel()
     QCOMPARE(sim.Requisicoes().last().corpo, QByteArray("{\"coil_paper\":300}"));
     QCOMPARE(sim.Papel(), qint64(300));
     QCOMPARE(r.ReceberQTDPapel(), 300);
-    QVERIFY(mensagemDe([&] { r.EnviarQTDPapel(-1); }).contains("Invalid coil_paper"));
+    QVERIFY(mensagemDispositivo([&] { r.EnviarQTDPapel(-1); }).contains("Invalid coil_paper"));
 
     sim.ForcarResposta("get_coil_paper", 200, "{\"coil_paper\":\"muito\"}");
-    QCOMPARE(mensagemDe([&] { r.ReceberQTDPapel(); }), QStringLiteral("'muito' não é um número inteiro válido."));
+    QCOMPARE(mensagemDispositivo([&] { r.ReceberQTDPapel(); }), QStringLiteral("'muito' não é um número inteiro válido."));
     sim.ForcarResposta("get_coil_paper", 200, "{\"coil_paper\":4294967596}");
-    QVERIFY(mensagemDe([&] { r.ReceberQTDPapel(); }).contains("\"coil_paper\""));
+    QVERIFY(mensagemDispositivo([&] { r.ReceberQTDPapel(); }).contains("\"coil_paper\""));
 }
 
 void TstControlIdAjustes::fotos()
@@ -310,7 +290,7 @@ void TstControlIdAjustes::fotos()
     QCOMPARE(sim.Requisicoes().last().tipoConteudo.section(';', 0, 0), QStringLiteral("application/json"));
 
     // a photo for a user the clock does not hold is refused
-    QVERIFY(mensagemDe([&] { r.EnviarFotoUsuario(99, &foto); }).contains("User not found"));
+    QVERIFY(mensagemDispositivo([&] { r.EnviarFotoUsuario(99, &foto); }).contains("User not found"));
 }
 
 void TstControlIdAjustes::fotosSemSuporte()
@@ -327,7 +307,7 @@ void TstControlIdAjustes::fotosSemSuporte()
     QVERIFY(b.data().isEmpty());
 
     sim.ForcarResposta("user_list_images", 200, "{\"user_ids\":[3,\"4\",\"x\",9e18]}");
-    QVERIFY(mensagemDe([&] { r.ListarFotosUsuarios(); }).contains("\"user_ids\""));
+    QVERIFY(mensagemDispositivo([&] { r.ListarFotosUsuarios(); }).contains("\"user_ids\""));
 }
 
 QTEST_GUILESS_MAIN(TstControlIdAjustes)

@@ -1,5 +1,6 @@
 #include "core/rede/httpcliente.h"
 #include "devices/controlid/relogiopontoc.h"
+#include "relogiocontrolidteste.h"
 #include "simuladorcontrolid.h"
 
 #include <QElapsedTimer>
@@ -14,25 +15,6 @@ class Relogio : public TRelogioPontoC {
 public:
     using TRelogioPontoC::Prologo;
 };
-
-void apontar(TRelogioPontoC &r, const SimuladorControlID &s, const QString &porta = {})
-{
-    r.setIP(QStringLiteral("127.0.0.1"));
-    r.setPorta(porta.isEmpty() ? QString::number(s.Porta()) : porta);
-    r.setProtocolo(s.Https() ? QStringLiteral("https") : QStringLiteral("http"));
-    r.setUsuario(QStringLiteral("admin"));
-    r.setSenha(QStringLiteral("admin"));
-}
-
-QString mensagemDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("<sem exceção>");
-}
 
 }
 

@@ -1,4 +1,5 @@
 #include "devices/controlid/relogiopontoc.h"
+#include "relogiocontrolidteste.h"
 #include "simuladorcontrolid.h"
 
 #include <QJsonArray>
@@ -15,27 +16,6 @@ SimuladorControlID::Opcoes como(Personalidade p)
     SimuladorControlID::Opcoes o;
     o.personalidade = p;
     return o;
-}
-
-void apontar(TRelogioPontoC &r, const SimuladorControlID &s)
-{
-    r.setIP(QStringLiteral("127.0.0.1"));
-    r.setPorta(QString::number(s.Porta()));
-    r.setProtocolo(QStringLiteral("http"));
-    r.setUsuario(QStringLiteral("admin"));
-    r.setSenha(QStringLiteral("admin"));
-}
-
-QString mensagemDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EDispositivo &e) {
-        return e.Mensagem();
-    } catch (const std::exception &e) {
-        return QStringLiteral("<não é um erro de dispositivo> ") + QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("<sem exceção>");
 }
 
 QJsonObject usuarioRep(qint64 code, const QString &nome, qint64 pis, qint64 cpf = 0)
@@ -275,7 +255,7 @@ void TstControlIdUsuarios::contar()
         QCOMPARE(r.ContarUsuarios(), contagem);
         return;
     }
-    const QString m = mensagemDe([&] { r.ContarUsuarios(); });
+    const QString m = mensagemDispositivo([&] { r.ContarUsuarios(); });
     QVERIFY2(m.contains(erro), qPrintable(m));
 }
 
@@ -392,7 +372,7 @@ void TstControlIdUsuarios::recusaParcial()
     novo(r.Usuarios(), 21, "Bia")->rfid = 555;
     novo(r.Usuarios(), 22, "Caio")->CPF = "123";
 
-    const QString m = mensagemDe([&] { r.CadastrarUsuario(); });
+    const QString m = mensagemDispositivo([&] { r.CadastrarUsuario(); });
     QCOMPARE(m, QStringLiteral("O relógio de ponto não gravou 1 usuário(s) (envio recusado: HTTP/1.1 404 Not Found):\r\n"
                                "21 - Bia: cartão recusado (UNIQUE constraint failed: cards.value)"));
     QCOMPARE(sim.Objetos("users").size(), 4);
@@ -412,7 +392,7 @@ void TstControlIdUsuarios::recusaDoRelogioDePonto()
     novo(r.Usuarios(), 0, "Sem PIS")->pis = " ";
     novo(r.Usuarios(), 8, "Com PIS")->pis = "12345678901";
 
-    const QString m = mensagemDe([&] { r.AtualizarUsuarios(); });
+    const QString m = mensagemDispositivo([&] { r.AtualizarUsuarios(); });
     QCOMPARE(m, QStringLiteral("O relógio de ponto não gravou 2 usuário(s) (envio recusado: Invalid PIS):\r\n"
                                "(sem código) - Sem PIS: cadastro recusado (HTTP/1.1 404 Not Found)\r\n"
                                "8 - Com PIS: cadastro recusado (HTTP/1.1 404 Not Found); "
@@ -432,7 +412,7 @@ void TstControlIdUsuarios::relogioQueParaDeResponder()
     r.setTempoLeitura(300);
     for (int i = 1; i <= 3; ++i)
         novo(r.Usuarios(), i, "P");
-    const QString m = mensagemDe([&] { r.CadastrarUsuario(); });
+    const QString m = mensagemDispositivo([&] { r.CadastrarUsuario(); });
     QVERIFY2(m.startsWith("Tempo limite de conexão esgotado"), qPrintable(m));
     QCOMPARE(rotasDe(sim, "create_objects").size(), 1);
 }
@@ -474,7 +454,7 @@ void TstControlIdUsuarios::deletar()
     sim.AdicionarObjeto("cards", {{"id", 1}, {"user_id", 7}, {"value", 5}});
     TRelogioPontoC r;
     apontar(r, sim);
-    const QString m = mensagemDe([&] { r.DeletarUsuario(codigo); });
+    const QString m = mensagemDispositivo([&] { r.DeletarUsuario(codigo); });
     QCOMPARE(sim.Rotas().mid(2), rotas);
     QCOMPARE(rotasDe(sim, "remove_users"), QStringList{QStringLiteral("{\"users\":[%1]}").arg(codigo)});
     if (!erro.isEmpty()) {
@@ -525,7 +505,7 @@ void TstControlIdUsuarios::apagaDigital()
     TRelogioPontoC r;
     apontar(r, sim);
     r.setP671(p671);
-    const QString m = mensagemDe([&] { r.ApadaDigital(documento); });
+    const QString m = mensagemDispositivo([&] { r.ApadaDigital(documento); });
     if (corpo.isEmpty()) {
         QCOMPARE(m, erro);
         QVERIFY(sim.Rotas().isEmpty());

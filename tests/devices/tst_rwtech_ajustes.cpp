@@ -2,6 +2,7 @@
 #include "devices/rwtech/comando.h"
 #include "devices/rwtech/enviadatahora.h"
 #include "devices/rwtech/reprwtech.h"
+#include "relogiorwtechteste.h"
 #include "rwtech/simuladorrwtech.h"
 
 #include <QtTest>
@@ -12,24 +13,6 @@ namespace {
 
 const QString kChave = QStringLiteral("2b7e151628aed2a6abf7158809cf4f3c");
 const QString kIP = QStringLiteral("127.0.0.1");
-
-QByteArray hex(const char *texto)
-{
-    return QByteArray::fromHex(texto);
-}
-
-QStringList hexes(const QList<QByteArray> &l)
-{
-    QStringList r;
-    for (const QByteArray &b : l)
-        r << QString::fromLatin1(b.toHex());
-    return r;
-}
-
-QByteArray campo(const QByteArray &texto, int n)
-{
-    return texto + QByteArray(n - texto.size(), '\0');
-}
 
 enum Operacao {
     LerPapel,
@@ -44,7 +27,7 @@ enum Operacao {
 
 }
 
-class TstRwtechAjustes : public QObject
+class TstRwtechAjustes : public RelogioRWTechTeste
 {
     Q_OBJECT
 
@@ -70,33 +53,16 @@ private slots:
 private:
     QVariant executar(Operacao op);
 
-    QTemporaryDir m_home;
-    std::unique_ptr<SimuladorRWTech> m_sim;
-    TREPRwTech m_rep;
-    QStringList m_log;
 };
 
 void TstRwtechAjustes::initTestCase()
 {
-    QVERIFY(m_home.isValid());
-    qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
-    RecarregarPadroes();
+    prepararPasta();
 }
 
 void TstRwtechAjustes::init()
 {
-    m_sim = std::make_unique<SimuladorRWTech>();
-    m_sim->definirChave(kChave);
-    m_rep.Porta = QString::number(m_sim->iniciar());
-    m_rep.Chave = kChave;
-    m_rep.CPF = QStringLiteral("123.456.789-01");
-    m_rep.TimeoutConexao = 2000;
-    m_rep.TimeoutLeitura = 2000;
-    m_log.clear();
-    m_rep.Log.MemoLog = [this](const QString &l) {
-        if (!l.startsWith(QLatin1String("Pacote")))
-            m_log << l;
-    };
+    ligarSimulador(kChave);
 }
 
 void TstRwtechAjustes::cleanup()

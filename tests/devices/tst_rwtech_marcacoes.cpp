@@ -3,6 +3,7 @@
 #include "devices/rwtech/cifrapacote.h"
 #include "devices/rwtech/lemarcacao.h"
 #include "devices/rwtech/reprwtech.h"
+#include "relogiorwtechteste.h"
 #include "rwtech/simuladorrwtech.h"
 
 #include <QtTest>
@@ -39,17 +40,9 @@ QList<QByteArray> registros(const QList<Esperada> &m)
     return r;
 }
 
-QStringList hexes(const QList<QByteArray> &l)
-{
-    QStringList r;
-    for (const QByteArray &b : l)
-        r << QString::fromLatin1(b.toHex());
-    return r;
 }
 
-}
-
-class TstRwtechMarcacoes : public QObject
+class TstRwtechMarcacoes : public RelogioRWTechTeste
 {
     Q_OBJECT
 
@@ -86,27 +79,16 @@ private slots:
 private:
     std::unique_ptr<TcLeMarcacao> executar(int nsr);
 
-    QTemporaryDir m_home;
-    std::unique_ptr<SimuladorRWTech> m_sim;
-    TREPRwTech m_rep;
 };
 
 void TstRwtechMarcacoes::initTestCase()
 {
-    QVERIFY(m_home.isValid());
-    qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
-    RecarregarPadroes();
+    prepararPasta();
 }
 
 void TstRwtechMarcacoes::init()
 {
-    m_sim = std::make_unique<SimuladorRWTech>();
-    m_sim->definirChave(kChave);
-    m_rep.Porta = QString::number(m_sim->iniciar());
-    m_rep.Chave = kChave;
-    m_rep.TimeoutConexao = 2000;
-    m_rep.TimeoutLeitura = 2000;
-    m_rep.Log.MemoLog = nullptr;
+    ligarSimulador(kChave, false);
 }
 
 void TstRwtechMarcacoes::cleanup()

@@ -1,6 +1,7 @@
 #include "core/base/padroes.h"
 #include "devices/rwtech/comando.h"
 #include "devices/rwtech/reprwtech.h"
+#include "relogiorwtechteste.h"
 #include "rwtech/simuladorrwtech.h"
 
 #include <QtTest>
@@ -11,24 +12,6 @@ namespace {
 
 const QString kChave = QStringLiteral("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
 const QString kIP = QStringLiteral("127.0.0.1");
-
-QByteArray hex(const char *texto)
-{
-    return QByteArray::fromHex(texto);
-}
-
-QStringList hexes(const QList<QByteArray> &l)
-{
-    QStringList r;
-    for (const QByteArray &b : l)
-        r << QString::fromLatin1(b.toHex());
-    return r;
-}
-
-QByteArray campo(const QByteArray &texto, int n)
-{
-    return texto + QByteArray(n - texto.size(), '\0');
-}
 
 quint8 xorDe(const QByteArray &b)
 {
@@ -77,7 +60,7 @@ QStringList pisDe(const QList<SimuladorRWTech::Usuario> &l)
 
 }
 
-class TstRwtechUsuarios : public QObject
+class TstRwtechUsuarios : public RelogioRWTechTeste
 {
     Q_OBJECT
 
@@ -105,33 +88,16 @@ private slots:
 private:
     void esperarRelogio() { QVERIFY(m_sim->aguardarOcioso(5000)); }
 
-    QTemporaryDir m_home;
-    std::unique_ptr<SimuladorRWTech> m_sim;
-    TREPRwTech m_rep;
-    QStringList m_log;
 };
 
 void TstRwtechUsuarios::initTestCase()
 {
-    QVERIFY(m_home.isValid());
-    qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
-    RecarregarPadroes();
+    prepararPasta();
 }
 
 void TstRwtechUsuarios::init()
 {
-    m_sim = std::make_unique<SimuladorRWTech>();
-    m_sim->definirChave(kChave);
-    m_rep.Porta = QString::number(m_sim->iniciar());
-    m_rep.Chave = kChave;
-    m_rep.CPF = QStringLiteral("123.456.789-01");
-    m_rep.TimeoutConexao = 2000;
-    m_rep.TimeoutLeitura = 2000;
-    m_log.clear();
-    m_rep.Log.MemoLog = [this](const QString &l) {
-        if (!l.startsWith(QLatin1String("Pacote")))
-            m_log << l;
-    };
+    ligarSimulador(kChave);
 }
 
 void TstRwtechUsuarios::cleanup()

@@ -35,14 +35,10 @@ void BancoProgramaTeste::preparar(const QString &funcionarios)
 
 void BancoProgramaTeste::exec(const QString &sql) const
 {
-    QSqlQuery q(db());
-    QVERIFY2(q.exec(sql), qPrintable(sql + q.lastError().text()));
+    m_banco->exec(sql);
 }
 
 QVariant BancoProgramaTeste::scalar(const QString &sql) const
 {
-    QSqlQuery q(db());
-    if (!q.exec(sql) || !q.next())
-        return {};
-    return q.value(0);
+    return m_banco->scalar(sql);
 }

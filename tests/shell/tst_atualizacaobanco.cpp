@@ -1,5 +1,6 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
+#include "core/dados/consultasql.h"
 #include "shell/atualizacao.h"
 #include "shell/conexao.h"
 #include "shell/statusatualizacao.h"
@@ -16,17 +17,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-namespace {
-
-QVariant valor(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return QVariant();
-    return q.value(0);
-}
-
-}
 
 class TstAtualizacaoBanco : public QObject
 {
@@ -104,11 +94,11 @@ void TstAtualizacaoBanco::desdeBancoVazio()
     QCOMPARE(fins, 1);
     QCOMPARE(etapas.size(), n);
     QCOMPARE(etapas.first(), 0);
-    QCOMPARE(valor(tdb.db(), "select versaobanco from configuracao").toString(), QString::number(n - 1));
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString::number(n - 1));
     // One settings row each, even though the version is written after every script.
-    QCOMPARE(valor(tdb.db(), "select count(*) from configuracao").toInt(), 1);
-    QCOMPARE(valor(tdb.db(), "select count(*) from configuracao2").toInt(), 1);
-    QCOMPARE(valor(tdb.db(), "select count(*) from repconfiguracao").toInt(), 1);
+    QCOMPARE(tdb.scalar("select count(*) from configuracao").toInt(), 1);
+    QCOMPARE(tdb.scalar("select count(*) from configuracao2").toInt(), 1);
+    QCOMPARE(tdb.scalar("select count(*) from repconfiguracao").toInt(), 1);
 }
 
 void TstAtualizacaoBanco::objetosDoEsquema_data()
@@ -147,8 +137,8 @@ void TstAtualizacaoBanco::objetosDoEsquema()
     }
     QFETCH(QString, sql);
     QFETCH(QString, esperado);
-    QSqlQuery q(tdb->db());
-    QVERIFY2(q.exec(sql) && q.next(), qPrintable(q.lastError().text()));
+    QSqlQuery q = ExecutarComando(tdb->db(), sql);
+    QVERIFY(q.next());
     const QVariant v = q.value(0);
     QCOMPARE(v.typeId() == QMetaType::Bool ? QString(v.toBool() ? "true" : "false") : v.toString(), esperado);
 }
@@ -160,22 +150,20 @@ void TstAtualizacaoBanco::gatilhoDeVigencia()
     QVERIFY(tdb.ok());
     TDMAtualizacao dm;
     QVERIFY(dm.AtualizarBanco(tdb.db()));
-    QSqlQuery q(tdb.db());
-    QVERIFY(q.exec("insert into rephorario (identificacao) values ('H1'), ('H2')"));
-    QVERIFY(q.exec("insert into repparametros (descricao) values ('P1')"));
-    QVERIFY(q.exec("insert into repdepartamento (descricao) values ('D')"));
-    QVERIFY2(q.exec("insert into repfuncionario (nome, codrepcargo, codrepdepartamento, codrephorario, codrepparametros, dataadmissao)"
-                    " values ('ANA', 0, 1, 1, 1, '2024-02-01')"),
-             qPrintable(q.lastError().text()));
-    QCOMPARE(valor(tdb.db(), "select datainicio::text || '/' || coalesce(datafim::text, 'aberto') from repfuncionariohorariovigencia").toString(),
+    tdb.exec("insert into rephorario (identificacao) values ('H1'), ('H2')");
+    tdb.exec("insert into repparametros (descricao) values ('P1')");
+    tdb.exec("insert into repdepartamento (descricao) values ('D')");
+    tdb.exec("insert into repfuncionario (nome, codrepcargo, codrepdepartamento, codrephorario, codrepparametros, dataadmissao)"
+             " values ('ANA', 0, 1, 1, 1, '2024-02-01')");
+    QCOMPARE(tdb.scalar("select datainicio::text || '/' || coalesce(datafim::text, 'aberto') from repfuncionariohorariovigencia").toString(),
              QString("2024-02-01/aberto"));
     // A change of something else opens no period.
-    QVERIFY(q.exec("update repfuncionario set nome = 'ANA MARIA'"));
-    QCOMPARE(valor(tdb.db(), "select count(*) from repfuncionariohorariovigencia").toInt(), 1);
-    QVERIFY(q.exec("update repfuncionario set codrephorario = 2"));
-    QCOMPARE(valor(tdb.db(), "select count(*) from repfuncionariohorariovigencia").toInt(), 2);
-    QCOMPARE(valor(tdb.db(), "select datafim = current_date - 1 from repfuncionariohorariovigencia where codrephorario = 1").toBool(), true);
-    QCOMPARE(valor(tdb.db(), "select datainicio = current_date and datafim is null from repfuncionariohorariovigencia where codrephorario = 2").toBool(), true);
+    tdb.exec("update repfuncionario set nome = 'ANA MARIA'");
+    QCOMPARE(tdb.scalar("select count(*) from repfuncionariohorariovigencia").toInt(), 1);
+    tdb.exec("update repfuncionario set codrephorario = 2");
+    QCOMPARE(tdb.scalar("select count(*) from repfuncionariohorariovigencia").toInt(), 2);
+    QCOMPARE(tdb.scalar("select datafim = current_date - 1 from repfuncionariohorariovigencia where codrephorario = 1").toBool(), true);
+    QCOMPARE(tdb.scalar("select datainicio = current_date and datafim is null from repfuncionariohorariovigencia where codrephorario = 2").toBool(), true);
 }
 
 void TstAtualizacaoBanco::ultimoScriptNaoFazNada()
@@ -198,10 +186,9 @@ void TstAtualizacaoBanco::doMeioDaLista()
     PRX_REQUIRE_DB();
     TestDatabase tdb;
     QVERIFY(tdb.ok());
-    QSqlQuery q(tdb.db());
-    QVERIFY(q.exec("create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20))"));
-    QVERIFY(q.exec("insert into configuracao (versaobanco) values ('3')"));
-    QVERIFY(q.exec("create table aplicados (i int)"));
+    tdb.exec("create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20))");
+    tdb.exec("insert into configuracao (versaobanco) values ('3')");
+    tdb.exec("create table aplicados (i int)");
     TDMAtualizacao dm;
     dm.ListaAtualizacoes.clear();
     for (int i = 0; i < 7; ++i)
@@ -211,8 +198,8 @@ void TstAtualizacaoBanco::doMeioDaLista()
     QVERIFY(dm.AtualizarBanco(tdb.db()));
     QCOMPARE(textos.first(), QString("Atualizando Banco de Dados Etapa : 4 De : 6"));
     QCOMPARE(textos.size(), 3);
-    QCOMPARE(valor(tdb.db(), "select string_agg(i::text, ',' order by i) from aplicados").toString(), QString("4,5,6"));
-    QCOMPARE(valor(tdb.db(), "select versaobanco from configuracao").toString(), QString("6"));
+    QCOMPARE(tdb.scalar("select string_agg(i::text, ',' order by i) from aplicados").toString(), QString("4,5,6"));
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("6"));
 }
 
 void TstAtualizacaoBanco::falhaNoScriptNaoBloqueia()
@@ -230,8 +217,8 @@ void TstAtualizacaoBanco::falhaNoScriptNaoBloqueia()
         "insert into t values (3, 4);",
     };
     QVERIFY(dm.AtualizarBanco(tdb.db()));
-    QCOMPARE(valor(tdb.db(), "select sum(a + b) from t").toInt(), 10);
-    QCOMPARE(valor(tdb.db(), "select versaobanco from configuracao").toString(), QString("3"));
+    QCOMPARE(tdb.scalar("select sum(a + b) from t").toInt(), 10);
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("3"));
 }
 
 void TstAtualizacaoBanco::versaoGravadaAposCadaScript()
@@ -247,7 +234,7 @@ void TstAtualizacaoBanco::versaoGravadaAposCadaScript()
     for (int i = 1; i <= 3; ++i)
         dm.ListaAtualizacoes << QString("insert into vistas select %1, versaobanco from configuracao;").arg(i);
     QVERIFY(dm.AtualizarBanco(tdb.db()));
-    QCOMPARE(valor(tdb.db(), "select string_agg(i || ':' || versao, ',' order by i) from vistas").toString(),
+    QCOMPARE(tdb.scalar("select string_agg(i || ':' || versao, ',' order by i) from vistas").toString(),
              QString("1:0,2:1,3:2"));
 }
 
@@ -265,15 +252,12 @@ void TstAtualizacaoBanco::versaoNaoNumericaParaSemExecutar()
     PRX_REQUIRE_DB();
     TestDatabase tdb;
     QVERIFY(tdb.ok());
-    QSqlQuery q(tdb.db());
-    QVERIFY(q.exec("create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20))"));
-    q.prepare("insert into configuracao (versaobanco) values (:v)");
-    q.bindValue(":v", versao);
-    QVERIFY(q.exec());
+    tdb.exec("create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20))");
+    ExecutarConsulta(tdb.db(), "insert into configuracao (versaobanco) values (?)", {versao});
     TDMAtualizacao dm;
     dm.ListaAtualizacoes = QStringList{"create table nao_deve_existir (a int);"};
     QVERIFY(!dm.AtualizarBanco(tdb.db()));
-    QVERIFY(valor(tdb.db(), "select to_regclass('nao_deve_existir') is null").toBool());
+    QVERIFY(tdb.scalar("select to_regclass('nao_deve_existir') is null").toBool());
 }
 
 void TstAtualizacaoBanco::verificarAtualizacaoComJanela()
@@ -297,7 +281,7 @@ void TstAtualizacaoBanco::verificarAtualizacaoComJanela()
     QVERIFY(primeiroTexto.startsWith("Atualizando Banco de Dados"));
     QCoreApplication::processEvents();
     QVERIFY(!TFStatusAtualizacao::Aberta() || !TFStatusAtualizacao::Aberta()->isVisible());
-    QVERIFY(valor(tdb.db(), "select versaobanco from configuracao").toInt() > 0);
+    QVERIFY(tdb.scalar("select versaobanco from configuracao").toInt() > 0);
     // Up to date: no window at all.
     VerificarAtualizacao(false, true);
     QVERIFY(prompts.alertas.isEmpty());

@@ -1,5 +1,6 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
+#include "core/dados/consultasql.h"
 #include "common/testdb.h"
 #include "core/base/processos.h"
 #include "shell/atualizacao.h"
@@ -50,11 +51,10 @@ void TstAutorizacao::initTestCase()
     QVERIFY(m_tdb->ok());
     TDMAtualizacao dm;
     QVERIFY(dm.AtualizarBanco(m_tdb->db()));
-    QSqlQuery q(m_tdb->db());
-    QVERIFY(q.exec("insert into funcionario (nome, usuario, senha, administrador, inativo) values"
-                   " ('ANA', 'ana', 'a1', true, false),"
-                   " ('BRUNO', 'bruno', 'b1', false, false),"
-                   " ('CARLA', 'carla', 'c1', true, true)"));
+    m_tdb->exec("insert into funcionario (nome, usuario, senha, administrador, inativo) values"
+                " ('ANA', 'ana', 'a1', true, false),"
+                " ('BRUNO', 'bruno', 'b1', false, false),"
+                " ('CARLA', 'carla', 'c1', true, true)");
     QVERIFY(AbrirConexaoPrincipal(*m_tdb));
     m_conexao = std::make_unique<TDMConexao>();
     m_conexao->AtualizarConfiguracao();
@@ -98,10 +98,7 @@ void TstAutorizacao::listaPorModo()
     PRX_REQUIRE_DB();
     QFETCH(int, modo);
     QFETCH(bool, semInativos);
-    QSqlQuery q(m_tdb->db());
-    q.prepare("update configuracao set naoexibir_usuario_inativo = :v");
-    q.bindValue(":v", semInativos);
-    QVERIFY(q.exec());
+    ExecutarConsulta(m_tdb->db(), "update configuracao set naoexibir_usuario_inativo = ?", {semInativos});
     m_conexao->AtualizarConfiguracao();
     PromptRecorder prompts;
     QString rotulo;
@@ -113,7 +110,7 @@ void TstAutorizacao::listaPorModo()
     QVERIFY(!SolicitarAutorizacao(modo));
     QTEST(m_listados, "listados");
     QTEST(rotulo, "rotulo");
-    QVERIFY(q.exec("update configuracao set naoexibir_usuario_inativo = false"));
+    m_tdb->exec("update configuracao set naoexibir_usuario_inativo = false");
     m_conexao->AtualizarConfiguracao();
 }
 

@@ -3,6 +3,7 @@
 #include "shell/framework/cadastro.h"
 #include "shell/framework/controles.h"
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/historico.h"
 #include "core/dados/metadados.h"
 
@@ -69,18 +70,6 @@ class TstCadastro : public QObject
     QStringList m_historico;
     bool m_historicoFalha = false;
 
-    void exec(const QString &sql)
-    {
-        QSqlQuery q(m_db->db());
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(m_db->db());
-        if (!q.exec(sql) || !q.next())
-            return {};
-        return q.value(0);
-    }
 
     static TDescricaoCadastro descricao()
     {
@@ -125,12 +114,8 @@ private slots:
         // The history writer of the register, in the same transaction as the change.
         DefinirEscritorHistorico([this](DataSet &tab, const QString &modulo, const QString &tabela, int tipo, int, int codigo) {
             m_historico << QStringLiteral("%1 %2 %3 %4").arg(modulo, tabela).arg(tipo).arg(codigo);
-            QSqlQuery q(tab.database());
-            q.prepare(QStringLiteral("insert into hist (tipo, codigo) values (?, ?)"));
-            q.addBindValue(tipo);
-            q.addBindValue(codigo);
-            if (!q.exec())
-                Falhar(QStringLiteral("histórico"));
+            ExecutarConsulta(tab.database(), QStringLiteral("insert into hist (tipo, codigo) values (?, ?)"),
+                             {tipo, codigo}, QStringLiteral("histórico"));
             if (m_historicoFalha)
                 Falhar(QStringLiteral("falha no histórico"));
         });
@@ -140,11 +125,11 @@ private slots:
     void init()
     {
         LimparCacheMetadados();
-        exec(QStringLiteral("DROP TABLE IF EXISTS uso; DROP TABLE IF EXISTS item; DROP TABLE IF EXISTS hist"));
-        exec(QStringLiteral("CREATE TABLE hist (tipo integer, codigo integer)"));
-        exec(QStringLiteral("CREATE TABLE item (coditem serial primary key, codgrupo integer, nome varchar(60), valor numeric(10,2))"));
-        exec(QStringLiteral("CREATE TABLE uso (coditem integer references item)"));
-        exec(QStringLiteral("INSERT INTO item (codgrupo, nome, valor) VALUES (1, 'Lavras', 1.5), (1, 'D''Ávila', 2), "
+        m_db->exec(QStringLiteral("DROP TABLE IF EXISTS uso; DROP TABLE IF EXISTS item; DROP TABLE IF EXISTS hist"));
+        m_db->exec(QStringLiteral("CREATE TABLE hist (tipo integer, codigo integer)"));
+        m_db->exec(QStringLiteral("CREATE TABLE item (coditem serial primary key, codgrupo integer, nome varchar(60), valor numeric(10,2))"));
+        m_db->exec(QStringLiteral("CREATE TABLE uso (coditem integer references item)"));
+        m_db->exec(QStringLiteral("INSERT INTO item (codgrupo, nome, valor) VALUES (1, 'Lavras', 1.5), (1, 'D''Ávila', 2), "
                             "(2, 'Perdões', 3), (2, 'lavras', 4)"));
         m_noCadastro = {};
         m_historico.clear();
@@ -218,7 +203,7 @@ private slots:
     void duplicateLookupUsesShownKey()
     {
         PromptRecorder prompts;
-        exec(QStringLiteral("update item set codgrupo = 3 where coditem = 4"));
+        m_db->exec(QStringLiteral("update item set codgrupo = 3 where coditem = 4"));
         TModuloCadastro m(descricao(), janelas(), m_db->db());
         m.CriarDM();
         m.DM()->Tab->setParam(QStringLiteral("coditem"), 4);
@@ -257,7 +242,7 @@ private slots:
         const CampoRef nome{m.DM()->Tab, QStringLiteral("nome")};
         QVERIFY(!TestaCampoDuplicado(QStringLiteral("item; drop table item"), nullptr, codigo, nome));
         QVERIFY(prompts.ultimo().contains(QStringLiteral("não encontrada")));
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 4);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item")).toInt(), 4);
     }
 
     // Novo + Confirmar: key known at append, history and row in one transaction, the list
@@ -279,9 +264,9 @@ private slots:
         };
         m.Novo(m.DM()->DSLista);
         QCOMPARE(codigoNaJanela, 5);
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 5")).toString(), QStringLiteral("Ijaci"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 5")).toString(), QStringLiteral("Ijaci"));
         QCOMPARE(m_historico, QStringList{QStringLiteral("Item item 0 5")});
-        QCOMPARE(scalar(QStringLiteral("select count(*) from hist where tipo = 0 and codigo = 5")).toInt(), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from hist where tipo = 0 and codigo = 5")).toInt(), 1);
         QCOMPARE(prompts.textos(), QStringList{QStringLiteral("Operação realizada com sucesso!")});
         QCOMPARE(m.DM()->QLista->value(QStringLiteral("coditem")).toInt(), 5);
         QCOMPARE(m.DM()->Tab->state(), DataSetState::Browse);
@@ -306,7 +291,7 @@ private slots:
         m.Novo(m.DM()->DSLista);
         QCOMPARE(prompts.textos(), (QStringList{QStringLiteral("Nome Não Informado"),
                                                 QStringLiteral("Nome perdões já Informado no Código 3")}));
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 4);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item")).toInt(), 4);
         QVERIFY(m_historico.isEmpty());
     }
 
@@ -330,8 +315,8 @@ private slots:
         };
         m.Alterar(m.DM()->DSLista);
         QCOMPARE(prompts.textos(), (QStringList{QStringLiteral("falha no histórico"), QStringLiteral("Operação realizada com sucesso!")}));
-        QCOMPARE(scalar(QStringLiteral("select count(*) from hist")).toInt(), 1);
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 2")).toString(), QStringLiteral("Novo nome"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from hist")).toInt(), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 2")).toString(), QStringLiteral("Novo nome"));
         QCOMPARE(m.DM()->QLista->value(QStringLiteral("coditem")).toInt(), 2);
     }
 
@@ -345,18 +330,18 @@ private slots:
         m.Novo(nullptr);
         QCOMPARE(prompts.textos(), QStringList{QStringLiteral("Operação Cancelada Com Sucesso!")});
         QCOMPARE(m.DM()->Tab->state(), DataSetState::Browse);
-        QCOMPARE(scalar(QStringLiteral("select nextval('item_coditem_seq')")).toInt(), 5);
-        exec(QStringLiteral("select setval('item_coditem_seq', 4)"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select nextval('item_coditem_seq')")).toInt(), 5);
+        m_db->exec(QStringLiteral("select setval('item_coditem_seq', 4)"));
 
         QSqlDatabase outra = m_db->abrirOutraConexao(QStringLiteral("outra_estacao"));
         m_noCadastro = [&](JanelaItem &) {
-            QSqlQuery q(outra);
-            QVERIFY(q.exec(QStringLiteral("select nextval('item_coditem_seq')")) && q.next());
+            QSqlQuery q = ExecutarConsulta(outra, QStringLiteral("select nextval('item_coditem_seq')"));
+            QVERIFY(q.next());
             QCOMPARE(q.value(0).toInt(), 6); // ours took 5, the other workstation 6
             m.Cancelar();
         };
         m.Novo(nullptr);
-        QCOMPARE(scalar(QStringLiteral("select nextval('item_coditem_seq')")).toInt(), 7);
+        QCOMPARE(m_db->scalar(QStringLiteral("select nextval('item_coditem_seq')")).toInt(), 7);
 
         // The other workstation takes 8 first and is still typing; ours takes 9 and cancels:
         // only 9 comes back, 8 is never handed out a second time.
@@ -365,8 +350,8 @@ private slots:
             nosso = m.DM()->Tab->value(QStringLiteral("coditem")).toInt();
             m.Cancelar();
         };
-        QSqlQuery q(outra);
-        QVERIFY(q.exec(QStringLiteral("select nextval('item_coditem_seq')")) && q.next());
+        QSqlQuery q = ExecutarConsulta(outra, QStringLiteral("select nextval('item_coditem_seq')"));
+        QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 8);
         m.Novo(nullptr);
         QCOMPARE(nosso, 9);
@@ -403,11 +388,11 @@ private slots:
         QFETCH(int, proximo);
         PromptRecorder prompts;
         if (!apagar.isEmpty())
-            exec(QStringLiteral("delete from item where ") + apagar);
-        exec(QStringLiteral("select setval('item_coditem_seq', %1)").arg(ultimoEntregue));
+            m_db->exec(QStringLiteral("delete from item where ") + apagar);
+        m_db->exec(QStringLiteral("select setval('item_coditem_seq', %1)").arg(ultimoEntregue));
         AtualizaSequencia(QStringLiteral("item"), QStringLiteral("coditem"), devolvido, m_db->db());
         QVERIFY(prompts.alertas.isEmpty());
-        QCOMPARE(scalar(QStringLiteral("select nextval('item_coditem_seq')")).toInt(), proximo);
+        QCOMPARE(m_db->scalar(QStringLiteral("select nextval('item_coditem_seq')")).toInt(), proximo);
     }
 
     // Delete: question, history and deletion together, sequence, list repositioned; a refused
@@ -421,25 +406,25 @@ private slots:
         m.DM()->QLista->last(); // code 4, the highest
         prompts.respostas = {false};
         m.Excluir(m.DM()->DSLista);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 4);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item")).toInt(), 4);
         prompts.respostas = {true};
         m.Excluir(m.DM()->DSLista);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 3);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item")).toInt(), 3);
         QCOMPARE(m_historico, QStringList{QStringLiteral("Item item 2 4")});
         QCOMPARE(m.DM()->QLista->recordCount(), 3);
         QCOMPARE(m.DM()->QLista->value(QStringLiteral("coditem")).toInt(), 3);
-        QCOMPARE(scalar(QStringLiteral("select nextval('item_coditem_seq')")).toInt(), 4); // reused
-        exec(QStringLiteral("insert into uso values (1)"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select nextval('item_coditem_seq')")).toInt(), 4); // reused
+        m_db->exec(QStringLiteral("insert into uso values (1)"));
         m.DM()->QLista->first();
         prompts.respostas = {true};
         prompts.limpar();
         m.Excluir(m.DM()->DSLista);
         QCOMPARE(prompts.textos(), (QStringList{QStringLiteral("Deseja Excluir O Registro Selecionado?"),
                                                 QStringLiteral("Não Foi Possível Excluir o Registro Selecionado!")}));
-        QCOMPARE(scalar(QStringLiteral("select count(*) from hist where tipo = 2")).toInt(), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from hist where tipo = 2")).toInt(), 1);
         QCOMPARE(m.DM()->QLista->recordCount(), 3);
         // An empty list: the Part's messages.
-        exec(QStringLiteral("delete from uso; delete from item"));
+        m_db->exec(QStringLiteral("delete from uso; delete from item"));
         m.DM()->QLista->refresh();
         prompts.limpar();
         m.Excluir(m.DM()->DSLista);
@@ -474,7 +459,7 @@ private slots:
         QVERIFY(combo.isEnabled());
 
         m.DM()->QLista->open();
-        exec(QStringLiteral("insert into item (nome) values ('Nova')"));
+        m_db->exec(QStringLiteral("insert into item (nome) values ('Nova')"));
         JanelaPesquisa::resposta = 5; // added from the search window: found after a refresh
         m.Pesquisa(m.DM()->DSLista);
         QCOMPARE(JanelaPesquisa::abertas, 1);
@@ -539,14 +524,14 @@ private slots:
         };
         m.Novo(nullptr);
         QCOMPARE(prompts.textos().value(1), QStringLiteral("Nome lavras já Informado no Código 1"));
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 4);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item")).toInt(), 4);
     }
 
     // Rows that point to a record without a foreign key refuse its deletion, as the database
     // refuses one with a key: nothing deleted, no history row, the register's message.
     void exclusaoComReferencias()
     {
-        exec(QStringLiteral("DROP TABLE IF EXISTS marca; CREATE TABLE marca (coditem integer); "
+        m_db->exec(QStringLiteral("DROP TABLE IF EXISTS marca; CREATE TABLE marca (coditem integer); "
                             "INSERT INTO marca VALUES (2)"));
         TDescricaoCadastro d = descricao();
         d.ReferenciasExclusao = {QStringLiteral("marca.coditem")};
@@ -558,12 +543,12 @@ private slots:
         m.DM()->QLista->moveTo(2);
         m.Excluir(m.DM()->DSLista);
         QCOMPARE(prompts.ultimo(), QStringLiteral("Não Foi Possível Excluir o Registro Selecionado!"));
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item where coditem = 2")).toInt(), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item where coditem = 2")).toInt(), 1);
         QVERIFY(m_historico.isEmpty());
         m.DM()->QLista->moveTo(3);
         m.Excluir(m.DM()->DSLista);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item where coditem = 3")).toInt(), 0);
-        exec(QStringLiteral("DROP TABLE marca"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item where coditem = 3")).toInt(), 0);
+        m_db->exec(QStringLiteral("DROP TABLE marca"));
     }
 
     // A child register opens its record inside its parent: the parent's code is the record's
@@ -592,7 +577,7 @@ private slots:
         };
         m.Novo(m.DM()->DSLista, 2);
         QCOMPARE(paiNaJanela, 2);
-        QCOMPARE(scalar(QStringLiteral("select codgrupo from item where nome = 'Ijaci'")).toInt(), 2);
+        QCOMPARE(m_db->scalar(QStringLiteral("select codgrupo from item where nome = 'Ijaci'")).toInt(), 2);
         // The list holds that parent's records only.
         QCOMPARE(m.DM()->QLista->recordCount(), 3);
         QString nome;

@@ -35,20 +35,6 @@ class TstCadastrosSimples : public QObject
     std::unique_ptr<TDMConexao> m_conexao;
 
     QSqlDatabase db() { return m_db->db(); }
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(db());
-        if (!q.exec(sql))
-            qWarning() << sql << q.lastError().text();
-        return q.isActive();
-    }
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(db());
-        if (!q.exec(sql) || !q.next())
-            return {};
-        return q.value(0);
-    }
     static const TDescricaoCadastro &definicao(const QString &nome)
     {
         for (const TDescricaoCadastro *d : DescricoesCadastrosSimples())
@@ -81,8 +67,8 @@ private Q_SLOTS:
         QVERIFY(m_db->ok());
         TDMAtualizacao dm;
         QVERIFY(dm.AtualizarBanco(db()));
-        QVERIFY(exec("insert into funcionario (codfuncionario, nome, usuario, senha, administrador, inativo) values "
-                     "(1, 'ANA', 'ana', 'a1', true, false)"));
+        m_db->exec("insert into funcionario (codfuncionario, nome, usuario, senha, administrador, inativo) values "
+                     "(1, 'ANA', 'ana', 'a1', true, false)");
         QSqlDatabase principal = QSqlDatabase::cloneDatabase(db(), QString::fromLatin1(TDMConexao::NomeConexao));
         QVERIFY(principal.open());
         m_conexao = std::make_unique<TDMConexao>();
@@ -92,7 +78,7 @@ private Q_SLOTS:
     void init()
     {
         PRX_REQUIRE_DB();
-        QVERIFY(exec("delete from historicoregistro"));
+        m_db->exec("delete from historicoregistro");
     }
 
     // New record from the list, a second one refused by the duplicate test, then the first
@@ -128,7 +114,7 @@ private Q_SLOTS:
         QFETCH(QString, mensagem);
         const TDescricaoCadastro &def = definicao(tabela);
         TModuloCadastro m(def, JanelasPadrao(def));
-        const int antes = scalar("select count(*) from " + tabela).toInt();
+        const int antes = m_db->scalar("select count(*) from " + tabela).toInt();
         PromptRecorder prompts;
         prompts.padrao = true;
         int codigo = 0;
@@ -159,33 +145,33 @@ private Q_SLOTS:
         m.ChamaLista();
         QVERIFY(lista);
         QVERIFY(codigo > 0);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from %1 where %2 = %3").arg(tabela, def.CampoCodigo).arg(codigo))
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from %1 where %2 = %3").arg(tabela, def.CampoCodigo).arg(codigo))
                      .toInt(),
                  0);
         if (mensagem.isEmpty()) {
-            QCOMPARE(scalar("select count(*) from " + tabela).toInt(), antes + 1);
-            QCOMPARE(scalar("select string_agg(tipoalteracao, ',' order by codhistoricoregistro) from historicoregistro")
+            QCOMPARE(m_db->scalar("select count(*) from " + tabela).toInt(), antes + 1);
+            QCOMPARE(m_db->scalar("select string_agg(tipoalteracao, ',' order by codhistoricoregistro) from historicoregistro")
                          .toString(),
                      QStringLiteral("Inserção,Inserção,Exclusão"));
         } else {
             QVERIFY2(prompts.textos().contains(mensagem.arg(codigo)), qPrintable(prompts.textos().join(" | ")));
-            QCOMPARE(scalar("select count(*) from " + tabela).toInt(), antes);
-            QCOMPARE(scalar("select string_agg(tipoalteracao, ',' order by codhistoricoregistro) from historicoregistro")
+            QCOMPARE(m_db->scalar("select count(*) from " + tabela).toInt(), antes);
+            QCOMPARE(m_db->scalar("select string_agg(tipoalteracao, ',' order by codhistoricoregistro) from historicoregistro")
                          .toString(),
                      QStringLiteral("Inserção,Exclusão"));
             // Cancelling the refused one and deleting the highest code give the number back.
-            QCOMPARE(scalar(QStringLiteral("select last_value from %1_%2_seq").arg(tabela, def.CampoCodigo)).toInt(),
-                     scalar(QStringLiteral("select coalesce(max(%2), 1) from %1").arg(tabela, def.CampoCodigo)).toInt());
+            QCOMPARE(m_db->scalar(QStringLiteral("select last_value from %1_%2_seq").arg(tabela, def.CampoCodigo)).toInt(),
+                     m_db->scalar(QStringLiteral("select coalesce(max(%2), 1) from %1").arg(tabela, def.CampoCodigo)).toInt());
         }
-        QCOMPARE(scalar(QStringLiteral("select max(modulo) from historicoregistro")).toString(), def.Modulo);
-        exec(QStringLiteral("delete from %1 where %2 > %3").arg(tabela, def.CampoCodigo).arg(codigo - 1));
+        QCOMPARE(m_db->scalar(QStringLiteral("select max(modulo) from historicoregistro")).toString(), def.Modulo);
+        m_db->exec(QStringLiteral("delete from %1 where %2 > %3").arg(tabela, def.CampoCodigo).arg(codigo - 1));
     }
 
     // After an edit that renames a city and an insert, the list is still in key order (the
     // database returns the changed row last); with a title order chosen, in that order.
     void listaMantemOrdem()
     {
-        exec("delete from cidade where codcidade > 9000");
+        m_db->exec("delete from cidade where codcidade > 9000");
         TModuloCadastro m(DescricaoCidade(), JanelasPadrao(DescricaoCidade()));
         PromptRecorder prompts;
         prompts.padrao = true;
@@ -223,7 +209,7 @@ private Q_SLOTS:
             aberta = true;
             auto fim = qScopeGuard([l] { l->close(); });
             DataSet *lista = m.DM()->QLista;
-            exec("insert into cidade (codcidade, nomecidade, uf, codigomunicipio) values "
+            m_db->exec("insert into cidade (codcidade, nomecidade, uf, codigomunicipio) values "
                  "(9001, 'Mmm Primeira', 'MG', 3199001), (9002, 'Mmm Segunda', 'MG', 3199002), "
                  "(9003, 'Mmm Terceira', 'MG', 3199003)");
             QTest::keyClick(l, Qt::Key_F5);
@@ -260,15 +246,15 @@ private Q_SLOTS:
         });
         m.ChamaLista();
         QVERIFY(aberta);
-        QCOMPARE(scalar("select count(*) from cidade where codcidade > 9000").toInt(), 5);
-        exec("delete from cidade where codcidade > 9000");
+        QCOMPARE(m_db->scalar("select count(*) from cidade where codcidade > 9000").toInt(), 5);
+        m_db->exec("delete from cidade where codcidade > 9000");
     }
 
     // A new city under a code another city already has is not saved; the window stays open.
     void cidadeCodigoDigitadoRepetido()
     {
-        const int existente = scalar("select min(codcidade) from cidade").toInt();
-        const int antes = scalar("select count(*) from cidade").toInt();
+        const int existente = m_db->scalar("select min(codcidade) from cidade").toInt();
+        const int antes = m_db->scalar("select count(*) from cidade").toInt();
         TModuloCadastro m(DescricaoCidade(), JanelasPadrao(DescricaoCidade()));
         PromptRecorder prompts;
         prompts.padrao = true;
@@ -283,8 +269,8 @@ private Q_SLOTS:
         });
         m.Novo(nullptr);
         QVERIFY(aberta);
-        QCOMPARE(scalar("select count(*) from cidade").toInt(), antes);
-        QCOMPARE(scalar("select count(*) from historicoregistro").toInt(), 0);
+        QCOMPARE(m_db->scalar("select count(*) from cidade").toInt(), antes);
+        QCOMPARE(m_db->scalar("select count(*) from historicoregistro").toInt(), 0);
         QVERIFY(!prompts.textos().contains(QStringLiteral("Operação realizada com sucesso!")));
         // The user is told in the register's words, not by the database's error.
         QVERIFY2(prompts.textos().contains(QStringLiteral("Código %1 já Informado no Código %1").arg(existente)),
@@ -296,7 +282,7 @@ private Q_SLOTS:
     // new, free code does not make its own name a duplicate.
     void cidadeNovoCodigoNaoDuplicaASi()
     {
-        exec("insert into cidade (codcidade, nomecidade, uf, codigomunicipio) values (900, 'MUDA', 'MG', 3100900)");
+        m_db->exec("insert into cidade (codcidade, nomecidade, uf, codigomunicipio) values (900, 'MUDA', 'MG', 3100900)");
         TModuloCadastro m(DescricaoCidade(), JanelasPadrao(DescricaoCidade()));
         m.CriarDM();
         m.DM()->QLista->open();
@@ -312,9 +298,9 @@ private Q_SLOTS:
         m.Alterar(m.DM()->DSLista);
         QVERIFY2(prompts.textos().contains(QStringLiteral("Operação realizada com sucesso!")),
                  qPrintable(prompts.textos().join(" | ")));
-        QCOMPARE(scalar("select count(*) from cidade where codcidade = 901 and nomecidade = 'MUDA'").toInt(), 1);
-        exec("delete from cidade where codcidade in (900, 901)");
-        exec("delete from historicoregistro");
+        QCOMPARE(m_db->scalar("select count(*) from cidade where codcidade = 901 and nomecidade = 'MUDA'").toInt(), 1);
+        m_db->exec("delete from cidade where codcidade in (900, 901)");
+        m_db->exec("delete from historicoregistro");
     }
 
     // Required fields of a register window, in creation order.
@@ -330,7 +316,7 @@ private Q_SLOTS:
         });
         m.Novo(nullptr);
         QVERIFY(prompts.textos().contains(QStringLiteral("UF Não Informado")));
-        QCOMPARE(scalar("select count(*) from cidade where nomecidade = 'Sem UF'").toInt(), 0);
+        QCOMPARE(m_db->scalar("select count(*) from cidade where nomecidade = 'Sem UF'").toInt(), 0);
     }
 
     // Tax regime and identification: reached through their search window, whose "Novo"
@@ -377,7 +363,7 @@ private Q_SLOTS:
         const int codigo = pesquisarCodigo(m);
         QCOMPARE(linhasDepois, linhasAntes + 1);
         QVERIFY(codigo > 0);
-        QCOMPARE(scalar(QStringLiteral("select %1 from %2 where %3 = %4").arg(colunaTexto, tabela, def.CampoCodigo).arg(codigo)),
+        QCOMPARE(m_db->scalar(QStringLiteral("select %1 from %2 where %3 = %4").arg(colunaTexto, tabela, def.CampoCodigo).arg(codigo)),
                  valores.value(colunaTexto));
         QCOMPARE(navegacaoVisivel, def.BotoesNavegacao);
     }
@@ -385,14 +371,14 @@ private Q_SLOTS:
     // Two identifications may share a description; two regimes may not (any case).
     void duplicadosDaPesquisa()
     {
-        exec("insert into repidentificacao (descricao) values ('TURNO B')");
-        exec("insert into regimetributario (nomeregime) values ('Lucro Real')");
+        m_db->exec("insert into repidentificacao (descricao) values ('TURNO B')");
+        m_db->exec("insert into regimetributario (nomeregime) values ('Lucro Real')");
         for (const char *t : {"repidentificacao", "regimetributario"}) {
             const TDescricaoCadastro &def = definicao(QString::fromLatin1(t));
             TModuloCadastro m(def, JanelasPadrao(def));
             PromptRecorder prompts;
             prompts.padrao = true;
-            const int antes = scalar(QStringLiteral("select count(*) from ") + t).toInt();
+            const int antes = m_db->scalar(QStringLiteral("select count(*) from ") + t).toInt();
             NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *c) {
                 QVERIFY(c);
                 preencherEConfirmar(m, c,
@@ -402,7 +388,7 @@ private Q_SLOTS:
                     c->BtnCancelar->click();
             });
             m.Novo(nullptr);
-            const int depois = scalar(QStringLiteral("select count(*) from ") + t).toInt();
+            const int depois = m_db->scalar(QStringLiteral("select count(*) from ") + t).toInt();
             if (def.Tabela == "repidentificacao")
                 QCOMPARE(depois, antes + 1);
             else {
@@ -491,8 +477,8 @@ private Q_SLOTS:
     // "select all" also over rows a filter hid.
     void listaDepartamentos()
     {
-        exec("delete from repdepartamento");
-        exec("insert into repdepartamento (descricao) values ('Vendas'), ('Compras'), ('Contabilidade')");
+        m_db->exec("delete from repdepartamento");
+        m_db->exec("insert into repdepartamento (descricao) values ('Vendas'), ('Compras'), ('Contabilidade')");
         TModuloCadastro m(DescricaoDepartamento(), JanelasPadrao(DescricaoDepartamento()));
         m.CriarDM();
         DataSet *l = m.DM()->QListaLoockup;
@@ -527,7 +513,7 @@ private Q_SLOTS:
                 break;
         }
         QCOMPARE(marcados, 3);
-        QCOMPARE(scalar("select count(*) from repdepartamento").toInt(), 3); // nothing written
+        QCOMPARE(m_db->scalar("select count(*) from repdepartamento").toInt(), 3); // nothing written
     }
 };
 

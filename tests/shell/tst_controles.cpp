@@ -31,11 +31,6 @@ class TstControles : public QObject
     Q_OBJECT
     std::unique_ptr<TestDatabase> m_db;
 
-    void exec(const QString &sql)
-    {
-        QSqlQuery q(m_db->db());
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
     std::unique_ptr<DataSet> pessoas()
     {
         auto ds = std::make_unique<DataSet>(nullptr, m_db->db());
@@ -58,11 +53,11 @@ private slots:
         PRX_REQUIRE_DB();
         m_db = std::make_unique<TestDatabase>();
         QVERIFY(m_db->ok());
-        exec(QStringLiteral("CREATE TABLE cidade (codcidade serial primary key, nomecidade varchar(60))"));
-        exec(QStringLiteral("INSERT INTO cidade (nomecidade) VALUES ('Lavras'), ('Perdões')"));
-        exec(QStringLiteral("CREATE TABLE pessoa (codpessoa serial primary key, nome varchar(30), valor numeric(10,2), "
+        m_db->exec(QStringLiteral("CREATE TABLE cidade (codcidade serial primary key, nomecidade varchar(60))"));
+        m_db->exec(QStringLiteral("INSERT INTO cidade (nomecidade) VALUES ('Lavras'), ('Perdões')"));
+        m_db->exec(QStringLiteral("CREATE TABLE pessoa (codpessoa serial primary key, nome varchar(30), valor numeric(10,2), "
                             "nascimento date, codcidade integer, ativo boolean)"));
-        exec(QStringLiteral("INSERT INTO pessoa (nome, valor, codcidade, ativo) VALUES "
+        m_db->exec(QStringLiteral("INSERT INTO pessoa (nome, valor, codcidade, ativo) VALUES "
                             "('Carla', 10, 1, true), ('ana', 30, 2, null), ('Bruno', 20, 1, false)"));
     }
 
@@ -493,8 +488,8 @@ private slots:
     // code, a date and time, and a title wider than the field ("Código IBGE" over an integer).
     void gridAutoWidthFitsValuesAndTitles()
     {
-        exec(QStringLiteral("CREATE TABLE largura (codigomunicipio integer, datahora varchar(19), tipo varchar(9))"));
-        exec(QStringLiteral("INSERT INTO largura VALUES (3550308, '13/12/2026 20:52:10', 'Alteração')"));
+        m_db->exec(QStringLiteral("CREATE TABLE largura (codigomunicipio integer, datahora varchar(19), tipo varchar(9))"));
+        m_db->exec(QStringLiteral("INSERT INTO largura VALUES (3550308, '13/12/2026 20:52:10', 'Alteração')"));
         DataSet ds(nullptr, m_db->db());
         ds.setSql(QStringLiteral("select codigomunicipio, datahora, tipo from largura"));
         ds.setFieldMeta({{QStringLiteral("codigomunicipio"), QStringLiteral("Código IBGE"), 0},
@@ -584,13 +579,10 @@ private slots:
         grid._11ApplyAposMarcador = true;
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centro(0, colAtivo));
         QCOMPARE(ds->state(), DataSetState::Browse);
-        QSqlQuery q(m_db->db());
-        QVERIFY(q.exec(QStringLiteral("select ativo from pessoa where codpessoa = 1")) && q.next());
-        QCOMPARE(q.value(0).toBool(), false);
-        QVERIFY(q.exec(QStringLiteral("select ativo from pessoa where codpessoa = 2")) && q.next());
-        QCOMPARE(q.value(0).toBool(), true);
-        exec(QStringLiteral("update pessoa set ativo = null where codpessoa = 2"));
-        exec(QStringLiteral("update pessoa set ativo = true where codpessoa = 1"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select ativo from pessoa where codpessoa = 1")), QVariant(false));
+        QCOMPARE(m_db->scalar(QStringLiteral("select ativo from pessoa where codpessoa = 2")), QVariant(true));
+        m_db->exec(QStringLiteral("update pessoa set ativo = null where codpessoa = 2"));
+        m_db->exec(QStringLiteral("update pessoa set ativo = true where codpessoa = 1"));
     }
 
     // An exception in a grid handler is logged, never left to the event loop.

@@ -2,7 +2,9 @@
 #include "core/dados/datasource.h"
 #include "core/base/erros.h"
 #include "core/dados/metadados.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
+#include "core/dados/travas.h"
 #include "common/testdb.h"
 
 #include <QSignalSpy>
@@ -18,18 +20,6 @@ class TstDataSet : public QObject
     std::unique_ptr<TestDatabase> m_db;
 
     QSqlDatabase db() { return m_db->db(); }
-    void exec(const QString &sql)
-    {
-        QSqlQuery q(db());
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(db());
-        if (!q.exec(sql) || !q.next())
-            return {};
-        return q.value(0);
-    }
     std::unique_ptr<DataSet> itens(const QString &where = QString())
     {
         auto ds = std::make_unique<DataSet>(nullptr, db());
@@ -52,14 +42,14 @@ private slots:
     void init()
     {
         LimparCacheMetadados();
-        exec(QStringLiteral("DROP TABLE IF EXISTS item; DROP TABLE IF EXISTS grupo"));
-        exec(QStringLiteral("CREATE TABLE grupo (codgrupo serial primary key, nome varchar(40) not null default '')"));
-        exec(QStringLiteral("CREATE TABLE item (coditem serial primary key, codgrupo integer references grupo, "
+        m_db->exec(QStringLiteral("DROP TABLE IF EXISTS item; DROP TABLE IF EXISTS grupo"));
+        m_db->exec(QStringLiteral("CREATE TABLE grupo (codgrupo serial primary key, nome varchar(40) not null default '')"));
+        m_db->exec(QStringLiteral("CREATE TABLE item (coditem serial primary key, codgrupo integer references grupo, "
                             "nome varchar(60) not null default '', preco numeric(12,2) default 0, "
                             "ativo boolean default true, obs text, criado date default date '2024-02-29', "
                             "foto bytea, quando timestamp, hora time, grande bigint, pequeno smallint, real8 double precision)"));
-        exec(QStringLiteral("INSERT INTO grupo (nome) VALUES ('Ferramentas'), ('Limpeza')"));
-        exec(QStringLiteral("INSERT INTO item (codgrupo, nome, preco, ativo) VALUES "
+        m_db->exec(QStringLiteral("INSERT INTO grupo (nome) VALUES ('Ferramentas'), ('Limpeza')"));
+        m_db->exec(QStringLiteral("INSERT INTO item (codgrupo, nome, preco, ativo) VALUES "
                             "(1, 'Martelo', 25.5, true), (1, 'alicate', 12, true), (2, 'Vassoura', null, false), "
                             "(2, 'Álcool', 8.9, true), (null, 'martelo de borracha', 30, false)"));
     }
@@ -192,10 +182,10 @@ private slots:
         QVERIFY(ds->updatesPending() == false); // the row being inserted is not pending yet
         ds->post();
         QVERIFY(ds->updatesPending());
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 5); // cached
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item")).toInt(), 5); // cached
         ds->applyUpdates();
         QVERIFY(!ds->updatesPending());
-        QCOMPARE(scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 6")).toString(),
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 6")).toString(),
                  QStringLiteral("Serrote|1234.50"));
         // The next append takes the next number.
         ds->append();
@@ -219,9 +209,9 @@ private slots:
         QCOMPARE(ds->oldValue(QStringLiteral("nome")).toString(), QStringLiteral("Martelo"));
         QCOMPARE(ds->value(QStringLiteral("nome")).toString(), QStringLiteral("Martelo grande"));
         // Another workstation changes another column meanwhile: ours writes only "nome".
-        exec(QStringLiteral("update item set preco = 99 where coditem = 1"));
+        m_db->exec(QStringLiteral("update item set preco = 99 where coditem = 1"));
         ds->applyUpdates();
-        QCOMPARE(scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 1")).toString(),
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 1")).toString(),
                  QStringLiteral("Martelo grande|99.00"));
         QCOMPARE(ds->oldValue(QStringLiteral("nome")).toString(), QStringLiteral("Martelo grande"));
         QCOMPARE(ds->value(QStringLiteral("preco")).toDouble(), 99.0); // read back from the database
@@ -246,17 +236,17 @@ private slots:
         ds->setValue(QStringLiteral("nome"), QStringLiteral("Sem grupo válido"));
         ds->setValue(QStringLiteral("codgrupo"), 77); // foreign key refuses it
         QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->applyUpdates());
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 5);
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Martelo"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item")).toInt(), 5);
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Martelo"));
         // The row is back in insert state, so the user can mend it and save again.
         QCOMPARE(ds->state(), DataSetState::Insert);
         QVERIFY(ds->updatesPending());
         ds->setValue(QStringLiteral("codgrupo"), 2);
         ds->applyUpdates();
         QCOMPARE(ds->state(), DataSetState::Browse);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item")).toInt(), 5);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item where nome = 'Mudado'")).toInt(), 1);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item where coditem = 5")).toInt(), 0);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item")).toInt(), 5);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item where nome = 'Mudado'")).toInt(), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item where coditem = 5")).toInt(), 0);
     }
 
     // A row another workstation deleted is an error, not a silent success.
@@ -264,7 +254,7 @@ private slots:
     {
         auto ds = itens();
         ds->open();
-        exec(QStringLiteral("delete from item where coditem = 1"));
+        m_db->exec(QStringLiteral("delete from item where coditem = 1"));
         ds->edit();
         ds->setValue(QStringLiteral("nome"), QStringLiteral("x"));
         QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->applyUpdates());
@@ -285,17 +275,16 @@ private slots:
             Transacao t(db());
             ds->applyUpdates();
             QVERIFY(Transacao::ativa(db()));
-            QSqlQuery q(db());
-            QVERIFY(!q.exec(QStringLiteral("insert into item (coditem) values (1)"))); // duplicate key
+            QVERIFY_THROWS_EXCEPTION(ErroPrx, ExecutarComando(db(), QStringLiteral("insert into item (coditem) values (1)"))); // duplicate key
             Falhar(QStringLiteral("falhou"));
         } catch (const ErroPrx &) {
         }
         QVERIFY(!Transacao::ativa(db()));
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Martelo"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Martelo"));
         QCOMPARE(ds->state(), DataSetState::Edit);
         QVERIFY(ds->updatesPending() || ds->isEditing());
         ds->applyUpdates();
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Na transação"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Na transação"));
     }
 
     // Without cached updates post and remove write at once; a refused post stays in edit.
@@ -307,14 +296,14 @@ private slots:
         ds->edit();
         ds->setValue(QStringLiteral("nome"), QStringLiteral("Direto"));
         ds->post();
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Direto"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 1")).toString(), QStringLiteral("Direto"));
         ds->edit();
         ds->setValue(QStringLiteral("codgrupo"), 55);
         QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->post());
         QCOMPARE(ds->state(), DataSetState::Edit);
         ds->cancel();
-        exec(QStringLiteral("insert into grupo (codgrupo, nome) values (9, 'x')"));
-        exec(QStringLiteral("insert into item (coditem, codgrupo, nome) values (100, 9, 'filho')"));
+        m_db->exec(QStringLiteral("insert into grupo (codgrupo, nome) values (9, 'x')"));
+        m_db->exec(QStringLiteral("insert into item (coditem, codgrupo, nome) values (100, 9, 'filho')"));
         DataSet grupos(nullptr, db());
         grupos.setCachedUpdates(false);
         grupos.setSql(QStringLiteral("select * from grupo order by codgrupo"));
@@ -326,7 +315,7 @@ private slots:
         QCOMPARE(grupos.value(QStringLiteral("codgrupo")).toInt(), 9);
         ds->moveTo(2);
         ds->remove();
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item where coditem = 2")).toInt(), 0);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item where coditem = 2")).toInt(), 0);
     }
 
     void locate_data()
@@ -512,9 +501,9 @@ private slots:
         const int novo = ds->value(QStringLiteral("coditem")).toInt();
         ds->setValue(campo, valor);
         ds->applyUpdates();
-        QCOMPARE(scalar(leitura.arg(campo).arg(novo)).toString(), gravado);
+        QCOMPARE(m_db->scalar(leitura.arg(campo).arg(novo)).toString(), gravado);
         // The same value written over another one by an update.
-        exec(QStringLiteral("update item set obs = 'x', nome = 'x', pequeno = 7, grande = 7, preco = 7, real8 = 7, "
+        m_db->exec(QStringLiteral("update item set obs = 'x', nome = 'x', pequeno = 7, grande = 7, preco = 7, real8 = 7, "
                             "ativo = true, criado = '2000-01-01', hora = '12:00', quando = '2000-01-01 12:00', "
                             "foto = '\\x01' where coditem = 1"));
         ds->refresh();
@@ -522,7 +511,7 @@ private slots:
         ds->edit();
         ds->setValue(campo, valor);
         ds->applyUpdates();
-        QCOMPARE(scalar(leitura.arg(campo).arg(1)).toString(), gravado);
+        QCOMPARE(m_db->scalar(leitura.arg(campo).arg(1)).toString(), gravado);
         // Read back, the value is what the column holds; saving it untouched writes nothing new.
         ds->refresh();
         QCOMPARE(ds->value(QStringLiteral("coditem")).toInt(), 1);
@@ -544,8 +533,8 @@ private slots:
         ds->setValue(QStringLiteral("coditem"), 50);
         ds->setValue(QStringLiteral("nome"), QStringLiteral("Alicate novo"));
         ds->applyUpdates();
-        QCOMPARE(scalar(QStringLiteral("select count(*) from item where coditem = 2")).toInt(), 0);
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 50")).toString(), QStringLiteral("Alicate novo"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from item where coditem = 2")).toInt(), 0);
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 50")).toString(), QStringLiteral("Alicate novo"));
         QCOMPARE(ds->oldValue(QStringLiteral("coditem")).toInt(), 50);
         ds->refresh();
         QCOMPARE(ds->value(QStringLiteral("coditem")).toInt(), 50);
@@ -553,7 +542,7 @@ private slots:
         ds->edit();
         ds->setValue(QStringLiteral("nome"), QStringLiteral("Alicate"));
         ds->applyUpdates();
-        QCOMPARE(scalar(QStringLiteral("select nome from item where coditem = 50")).toString(), QStringLiteral("Alicate"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome from item where coditem = 50")).toString(), QStringLiteral("Alicate"));
     }
 
     // A failure in the middle of several changes leaves the data set as it was before the
@@ -579,7 +568,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->applyUpdates());
         QCOMPARE(ds->state(), DataSetState::Browse);
         QVERIFY(ds->updatesPending());
-        QCOMPARE(scalar(QStringLiteral("select string_agg(coditem || ':' || nome || ':' || coalesce(codgrupo, 0), ',' "
+        QCOMPARE(m_db->scalar(QStringLiteral("select string_agg(coditem || ':' || nome || ':' || coalesce(codgrupo, 0), ',' "
                                        "order by coditem) from item")).toString(),
                  QStringLiteral("1:Martelo:1,2:alicate:1,3:Vassoura:2,4:Álcool:2,5:martelo de borracha:0"));
         QCOMPARE(ds->recordCount(), 5);
@@ -591,7 +580,7 @@ private slots:
         ds->setValue(QStringLiteral("codgrupo"), 2);
         ds->applyUpdates();
         QVERIFY(!ds->updatesPending());
-        QCOMPARE(scalar(QStringLiteral("select string_agg(coditem || ':' || nome || ':' || coalesce(codgrupo, 0), ',' "
+        QCOMPARE(m_db->scalar(QStringLiteral("select string_agg(coditem || ':' || nome || ':' || coalesce(codgrupo, 0), ',' "
                                        "order by coditem) from item")).toString(),
                  QStringLiteral("1:Martelo:1,2:alicate:2,3:Vassoura nova:2,4:Álcool:2,%1:Novo:0").arg(novo));
     }
@@ -602,7 +591,7 @@ private slots:
     {
         auto ds = itens();
         ds->open();
-        exec(QStringLiteral("update item set preco = 99 where coditem = 1")); // before our apply
+        m_db->exec(QStringLiteral("update item set preco = 99 where coditem = 1")); // before our apply
         ds->edit();
         ds->setValue(QStringLiteral("nome"), QStringLiteral("Martelo novo"));
         ds->post();
@@ -613,9 +602,9 @@ private slots:
         ds->cancel();
         QVERIFY(ds->locate(QStringLiteral("coditem"), 1));
         QCOMPARE(ds->value(QStringLiteral("preco")).toDouble(), 25.5); // as it was before the apply
-        exec(QStringLiteral("update item set preco = 120 where coditem = 1")); // after the failure
+        m_db->exec(QStringLiteral("update item set preco = 120 where coditem = 1")); // after the failure
         ds->applyUpdates();
-        QCOMPARE(scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 1")).toString(),
+        QCOMPARE(m_db->scalar(QStringLiteral("select nome || '|' || preco from item where coditem = 1")).toString(),
                  QStringLiteral("Martelo novo|120.00"));
         QCOMPARE(ds->value(QStringLiteral("preco")).toDouble(), 120.0);
     }
@@ -644,7 +633,7 @@ private slots:
         QSignalSpy mudancas(&fonte, &DataSource::fieldChanged);
         ds->open();
         ds->moveTo(4);
-        exec(QStringLiteral("delete from item where coditem = 2"));
+        m_db->exec(QStringLiteral("delete from item where coditem = 2"));
         ds->refresh();
         QCOMPARE(ds->recordCount(), 4);
         QCOMPARE(ds->value(QStringLiteral("coditem")).toInt(), 4);
@@ -653,6 +642,59 @@ private slots:
         ds->setValue(QStringLiteral("nome"), QStringLiteral("novo")); // same value: no signal
         QCOMPARE(mudancas.count(), 1);
         QCOMPARE(mudancas.first().first().toInt(), ds->fieldIndex(QStringLiteral("nome")));
+    }
+
+    // Workstations of every version lock on the same keys: each named key must land on the
+    // advisory lock the older programs take (the bigint form or the class + code form).
+    void travasNasChavesDeSempre_data()
+    {
+        QTest::addColumn<ChaveTrava>("chave");
+        QTest::addColumn<int>("codigo"); // -1: the one-key form
+        QTest::addColumn<qint64>("classid");
+        QTest::addColumn<qint64>("objid");
+        QTest::addColumn<int>("objsubid");
+        QTest::newRow("configuracao do REP") << ChaveTrava::ConfiguracaoRep << -1 << 0LL << 671131LL << 1;
+        QTest::newRow("marcacoes de um REP") << ChaveTrava::GravacaoMarcacoes << 7 << 671510LL << 7LL << 2;
+        QTest::newRow("recalculo de um funcionario") << ChaveTrava::RecalculoPonto << 42 << 20190LL << 42LL << 2;
+        QTest::newRow("apuracao") << ChaveTrava::Apuracao << -1 << 0x50525845LL << 0x41505552LL << 1;
+    }
+
+    void travasNasChavesDeSempre()
+    {
+        QFETCH(ChaveTrava, chave);
+        QFETCH(int, codigo);
+        QFETCH(qint64, classid);
+        QFETCH(qint64, objid);
+        QFETCH(int, objsubid);
+        const QString minhas = QStringLiteral(
+            "select classid::bigint, objid::bigint, objsubid from pg_locks "
+            "where locktype = 'advisory' and pid = pg_backend_pid()");
+        const auto conferir = [&] {
+            QSqlQuery q = ExecutarConsulta(db(), minhas);
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toLongLong(), classid);
+            QCOMPARE(q.value(1).toLongLong(), objid);
+            QCOMPARE(q.value(2).toInt(), objsubid);
+            QVERIFY(!q.next());
+        };
+        if (chave == ChaveTrava::Apuracao) {
+            {
+                TravaSessao trava(db(), chave);
+                QVERIFY(trava.obtida());
+                conferir();
+                // Another workstation does not get it while this one holds it.
+                TravaSessao outra(m_db->abrirOutraConexao(QStringLiteral("outra_estacao")), chave);
+                QVERIFY(!outra.obtida());
+            }
+            QVERIFY(!ExecutarConsulta(db(), minhas).next());
+            return;
+        }
+        Transacao t(db());
+        if (codigo < 0)
+            TravarTransacao(db(), chave);
+        else
+            TravarTransacao(db(), chave, codigo);
+        conferir();
     }
 };
 

@@ -17,11 +17,6 @@ class TstDataSetModel : public QObject
     Q_OBJECT
     std::unique_ptr<TestDatabase> m_db;
 
-    void exec(const QString &sql)
-    {
-        QSqlQuery q(m_db->db());
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
     std::unique_ptr<DataSet> itens(const QString &ordem = QStringLiteral("order by coditem"))
     {
         auto ds = std::make_unique<DataSet>(nullptr, m_db->db());
@@ -58,9 +53,9 @@ private slots:
     void init()
     {
         LimparCacheMetadados();
-        exec(QStringLiteral("DROP TABLE IF EXISTS item"));
-        exec(QStringLiteral("CREATE TABLE item (coditem serial primary key, nome varchar(60), preco numeric(12,2))"));
-        exec(QStringLiteral("INSERT INTO item (nome, preco) VALUES ('Martelo', 25.5), ('alicate', 12), "
+        m_db->exec(QStringLiteral("DROP TABLE IF EXISTS item"));
+        m_db->exec(QStringLiteral("CREATE TABLE item (coditem serial primary key, nome varchar(60), preco numeric(12,2))"));
+        m_db->exec(QStringLiteral("INSERT INTO item (nome, preco) VALUES ('Martelo', 25.5), ('alicate', 12), "
                             "('Vassoura', null), ('Álcool', 8.9), ('martelo de borracha', 30)"));
     }
 

@@ -1,4 +1,6 @@
 #include "common/testdb.h"
+#include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "shell/atualizacao.h"
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/conexao.h"
@@ -16,9 +18,11 @@ class TstDescricoes : public QObject
 
     QList<QStringList> linhas(const QString &sql)
     {
-        QSqlQuery q(m_db->db());
-        if (!q.exec(sql)) {
-            qWarning() << sql << q.lastError().text();
+        QSqlQuery q;
+        try {
+            q = ExecutarComando(m_db->db(), sql);
+        } catch (const ErroPrx &e) {
+            qWarning() << sql << e.mensagem();
             return {{QStringLiteral("<erro>")}};
         }
         QList<QStringList> r;
@@ -30,13 +34,6 @@ class TstDescricoes : public QObject
         }
         return r;
     }
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(m_db->db());
-        if (!q.exec(sql))
-            qWarning() << sql << q.lastError().text();
-        return q.isActive();
-    }
 
 private Q_SLOTS:
     void init()
@@ -46,7 +43,7 @@ private Q_SLOTS:
         QVERIFY(m_db->ok());
         TDMAtualizacao atualizacao;
         QVERIFY(atualizacao.AtualizarBanco(m_db->db()));
-        QVERIFY(exec("insert into funcionario (codfuncionario, nome, usuario, senha) values (1, 'ANA', 'ana', 'a1')"));
+        m_db->exec("insert into funcionario (codfuncionario, nome, usuario, senha) values (1, 'ANA', 'ana', 'a1')");
     }
     void cleanup() { m_db.reset(); }
 
@@ -54,36 +51,29 @@ private Q_SLOTS:
     void consultas()
     {
         for (const TDescricaoCadastro *d : DescricoesCadastrosSimples()) {
-            for (const QString &sql : {d->SqlLista, d->SqlPesquisa, d->SqlLookup}) {
-                QSqlQuery q(m_db->db());
-                QVERIFY2(q.exec(sql), qPrintable(d->Modulo + QStringLiteral(": ") + q.lastError().text()));
-            }
-            QSqlQuery lista(m_db->db());
-            QVERIFY(lista.exec(d->SqlLista));
+            for (const QString &sql : {d->SqlLista, d->SqlPesquisa, d->SqlLookup})
+                ExecutarComando(m_db->db(), sql, d->Modulo);
+            QSqlQuery lista = ExecutarComando(m_db->db(), d->SqlLista, d->Modulo);
             for (const FieldMeta &c : d->Colunas)
                 QVERIFY2(lista.record().indexOf(c.name) >= 0, qPrintable(d->Modulo + " " + c.name));
-            QSqlQuery tab(m_db->db());
-            QVERIFY(tab.prepare(d->SqlRegistro));
-            tab.bindValue(QStringLiteral(":") + d->CampoCodigo, 0);
-            QVERIFY2(tab.exec(), qPrintable(d->Modulo + ": " + tab.lastError().text()));
+            QSqlQuery tab = ExecutarConsultaNomeada(m_db->db(), d->SqlRegistro, {{d->CampoCodigo, 0}}, d->Modulo);
             for (const TCampoCadastro &c : d->Campos)
                 QVERIFY2(tab.record().indexOf(c.Coluna) >= 0, qPrintable(d->Modulo + " " + c.Coluna));
             // The history: its name column holds the record's name, or "Excluído" once it is gone.
-            QVERIFY(exec("delete from historicoregistro"));
-            QVERIFY(exec(QStringLiteral("insert into historicoregistro (codfuncionario, datahora, modulo, tabelabanco, "
+            m_db->exec("delete from historicoregistro");
+            m_db->exec(QStringLiteral("insert into historicoregistro (codfuncionario, datahora, modulo, tabelabanco, "
                                         "codregistro, sequenciaregistro, informacoes, tipoalteracao) values "
                                         "(1, now(), '%1', '%2', -1, 0, '', 'Exclusão')")
-                             .arg(d->Modulo, d->Tabela)));
-            QSqlQuery h(m_db->db());
-            QVERIFY(h.prepare(d->SqlHistorico));
-            h.bindValue(":d1", QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-            h.bindValue(":d2", QDateTime(QDate(2100, 1, 1), QTime(0, 0)));
-            h.bindValue(":modulo", d->Modulo);
-            h.bindValue(":tipofuncionario", "Todos");
-            h.bindValue(":codfuncionario", 0);
-            h.bindValue(":tiporegistro", "Todos");
-            h.bindValue(":codigo", 0);
-            QVERIFY2(h.exec(), qPrintable(d->Modulo + ": " + h.lastError().text()));
+                             .arg(d->Modulo, d->Tabela));
+            QSqlQuery h = ExecutarConsultaNomeada(m_db->db(), d->SqlHistorico,
+                                                  {{"d1", QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
+                                                   {"d2", QDateTime(QDate(2100, 1, 1), QTime(0, 0))},
+                                                   {"modulo", d->Modulo},
+                                                   {"tipofuncionario", "Todos"},
+                                                   {"codfuncionario", 0},
+                                                   {"tiporegistro", "Todos"},
+                                                   {"codigo", 0}},
+                                                  d->Modulo);
             QVERIFY2(h.next(), qPrintable(d->Modulo));
             QCOMPARE(h.value(d->CampoHistorico).toString(), QStringLiteral("Excluído"));
         }
@@ -133,7 +123,7 @@ private Q_SLOTS:
     void lookupCargo()
     {
         QVERIFY(linhas(DescricaoCargo().SqlLookup).isEmpty());
-        QVERIFY(exec("insert into repcargo (descricao) values ('VENDEDOR'), ('ANALISTA')"));
+        m_db->exec("insert into repcargo (descricao) values ('VENDEDOR'), ('ANALISTA')");
         const auto l = linhas(DescricaoCargo().SqlLookup);
         QCOMPARE(l.size(), 3);
         QCOMPARE(l.at(0), (QStringList{"0", ""}));
@@ -145,7 +135,7 @@ private Q_SLOTS:
     void lookupDepartamento()
     {
         QVERIFY(linhas(DescricaoDepartamento().SqlLookup).isEmpty());
-        QVERIFY(exec("insert into repdepartamento (descricao) values ('RH'), ('COMPRAS')"));
+        m_db->exec("insert into repdepartamento (descricao) values ('RH'), ('COMPRAS')");
         const auto l = linhas(DescricaoDepartamento().SqlLookup);
         QCOMPARE(l.size(), 2);
         QCOMPARE(l.at(0).at(1), QStringLiteral("COMPRAS"));
@@ -156,7 +146,7 @@ private Q_SLOTS:
     void lookupIdentificacao()
     {
         QCOMPARE(linhas(DescricaoIdentificacao().SqlLookup), (QList<QStringList>{{"0", ""}}));
-        QVERIFY(exec("insert into repidentificacao (descricao) values ('TURNO B'), ('TURNO A')"));
+        m_db->exec("insert into repidentificacao (descricao) values ('TURNO B'), ('TURNO A')");
         const auto l = linhas(DescricaoIdentificacao().SqlLookup);
         QCOMPARE(l.size(), 3);
         QCOMPARE(l.at(1).at(1), QStringLiteral("TURNO A"));
@@ -165,9 +155,9 @@ private Q_SLOTS:
     // Cities: name, " - " and state, by name then state.
     void lookupCidade()
     {
-        QVERIFY(exec("delete from cidade"));
-        QVERIFY(exec("insert into cidade (nomecidade, uf, codigomunicipio) values ('LAVRAS', 'MG', 3138203), "
-                     "('BOM JESUS', 'RS', 4302402), ('BOM JESUS', 'PI', 2201903)"));
+        m_db->exec("delete from cidade");
+        m_db->exec("insert into cidade (nomecidade, uf, codigomunicipio) values ('LAVRAS', 'MG', 3138203), "
+                     "('BOM JESUS', 'RS', 4302402), ('BOM JESUS', 'PI', 2201903)");
         const auto l = linhas(DescricaoCidade().SqlLookup);
         QStringList textos;
         for (const auto &r : l)

@@ -1,4 +1,5 @@
 #include "common/prompts.h"
+#include "core/dados/consultasql.h"
 #include "common/testdb.h"
 #include "core/base/errorlog.h"
 #include "shell/atualizacao.h"
@@ -7,6 +8,7 @@
 #include "shell/conexao.h"
 #include "shell/framework/controles.h"
 #include "core/dados/dataset.h"
+#include "core/dados/registroemitente.h"
 #include "shell/janelas/pesquisapadrao.h"
 #include "registrocidadeteste.h"
 
@@ -30,22 +32,6 @@ class TstEmitente : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<TestDatabase> m_db;
 
-    QVariant valor(const QString &sql)
-    {
-        QSqlQuery q(m_db->db());
-        if (!q.exec(sql) || !q.next()) {
-            qWarning() << sql << q.lastError().text();
-            return QVariant();
-        }
-        return q.value(0);
-    }
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(m_db->db());
-        if (!q.exec(sql))
-            qWarning() << sql << q.lastError().text();
-        return q.isActive();
-    }
     static void sair(QWidget *e)
     {
         QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
@@ -103,8 +89,8 @@ private Q_SLOTS:
     {
         PRX_REQUIRE_DB();
         QFile::remove(ArquivoLogErro());
-        QVERIFY(exec("delete from emitente"));
-        QVERIFY(exec("delete from cidade where codigomunicipio = 3138203"));
+        m_db->exec("delete from emitente");
+        m_db->exec("delete from cidade where codigomunicipio = 3138203");
     }
     void cleanupTestCase()
     {
@@ -124,12 +110,12 @@ private Q_SLOTS:
         w.BtnConfirmar->click();
         QCOMPARE(prompts.textos(), QStringList{QStringLiteral("Operação realizada com sucesso!")});
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        QCOMPARE(valor("select count(*) from emitente").toInt(), 1);
-        QCOMPARE(valor("select razaosocial from emitente").toString(), QStringLiteral("ACME COMERCIO LTDA"));
-        QCOMPARE(valor("select codemitente from emitente").toInt(),
-                 valor("select last_value from emitente_codemitente_seq").toInt());
+        QCOMPARE(m_db->scalar("select count(*) from emitente").toInt(), 1);
+        QCOMPARE(m_db->scalar("select razaosocial from emitente").toString(), QStringLiteral("ACME COMERCIO LTDA"));
+        QCOMPARE(m_db->scalar("select codemitente from emitente").toInt(),
+                 m_db->scalar("select last_value from emitente_codemitente_seq").toInt());
         // Columns the window does not show keep the table's defaults.
-        QCOMPARE(valor("select cei || '|' || cpfresponsavel || '|' || farmacia || '|' || mei from emitente").toString(),
+        QCOMPARE(m_db->scalar("select cei || '|' || cpfresponsavel || '|' || farmacia || '|' || mei from emitente").toString(),
                  QStringLiteral("||false|false"));
         // The connection module's employer row follows, joined columns included.
         QCOMPARE(dm.TabEmitente.value(QStringLiteral("razaosocial")).toString(), QStringLiteral("ACME COMERCIO LTDA"));
@@ -145,9 +131,27 @@ private Q_SLOTS:
         digitar(w2.Campos.value(QStringLiteral("nomefantasia")), QStringLiteral("ACME 2"));
         escolher(w2.DBLRegimeTributario, QStringLiteral("Regime Normal"));
         w2.BtnConfirmar->click();
-        QCOMPARE(valor("select count(*) from emitente").toInt(), 1);
-        QCOMPARE(valor("select nomefantasia from emitente").toString(), QStringLiteral("ACME 2"));
+        QCOMPARE(m_db->scalar("select count(*) from emitente").toInt(), 1);
+        QCOMPARE(m_db->scalar("select nomefantasia from emitente").toString(), QStringLiteral("ACME 2"));
         QCOMPARE(dm.TabEmitente.value(QStringLiteral("crt")).toInt(), 3);
+    }
+
+    // A read of the main connection's employer row that fails leaves it empty and goes to the
+    // error log with the server's message.
+    void leituraQueFalhaVaiAoLog()
+    {
+        TDMConexao dm;
+        QFile::remove(ArquivoLogErro());
+        const QSqlDatabase db = DefaultConnection();
+        ExecutarComando(db, "begin");
+        ExecutarComando(db, "alter view vcrtemitente rename to vcrtemitente_fora");
+        QVERIFY(!dm.AbrirTabEmitente());
+        ExecutarComando(db, "rollback");
+        QVERIFY(dm.TabEmitente.isEmpty());
+        QFile log(ArquivoLogErro());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("vcrtemitente"));
+        QVERIFY(dm.AbrirTabEmitente());
     }
 
     void obrigatorios_data()
@@ -173,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(prompts.ultimo(), mensagem);
         QVERIFY(w.result() != QDialog::Accepted);
         QVERIFY(w.Inserindo());
-        QCOMPARE(valor("select count(*) from emitente").toInt(), 0);
+        QCOMPARE(m_db->scalar("select count(*) from emitente").toInt(), 0);
     }
 
     // No tax regime: the data set's required-field error is logged under GravarEmitente and
@@ -190,13 +194,13 @@ private Q_SLOTS:
         QFile log(ArquivoLogErro());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("GravarEmitente"));
-        QCOMPARE(valor("select count(*) from emitente").toInt(), 0);
+        QCOMPARE(m_db->scalar("select count(*) from emitente").toInt(), 0);
         QVERIFY(w.Inserindo());
 
         escolher(w.DBLRegimeTributario, QStringLiteral("MEI"));
         w.BtnConfirmar->click();
         QCOMPARE(prompts.ultimo(), QStringLiteral("Operação realizada com sucesso!"));
-        QCOMPARE(valor("select count(*) from emitente where codregime = 4").toInt(), 1);
+        QCOMPARE(m_db->scalar("select count(*) from emitente where codregime = 4").toInt(), 1);
     }
 
     // Leaving the document and phone fields.
@@ -253,10 +257,10 @@ private Q_SLOTS:
     // inserting a second employer.
     void emitenteSemCidade()
     {
-        QVERIFY(exec("set session_replication_role = replica"));
-        QVERIFY(exec("insert into emitente (razaosocial, nomefantasia, codcidade, codregime) values "
-                     "('ORFA LTDA', 'ORFA', 999999, 1)"));
-        QVERIFY(exec("set session_replication_role = origin"));
+        m_db->exec("set session_replication_role = replica");
+        m_db->exec("insert into emitente (razaosocial, nomefantasia, codcidade, codregime) values "
+                     "('ORFA LTDA', 'ORFA', 999999, 1)");
+        m_db->exec("set session_replication_role = origin");
         PromptRecorder prompts;
         TFEmitente w;
         w.Carregar();
@@ -266,8 +270,8 @@ private Q_SLOTS:
         preencher(w);
         w.BtnConfirmar->click();
         QCOMPARE(prompts.ultimo(), QStringLiteral("Operação realizada com sucesso!"));
-        QCOMPARE(valor("select count(*) from emitente").toInt(), 1);
-        QCOMPARE(valor("select razaosocial from emitente").toString(), QStringLiteral("ACME COMERCIO LTDA"));
+        QCOMPARE(m_db->scalar("select count(*) from emitente").toInt(), 1);
+        QCOMPARE(m_db->scalar("select razaosocial from emitente").toString(), QStringLiteral("ACME COMERCIO LTDA"));
     }
 
     // Another workstation registered the employer while this window was inserting: what was
@@ -279,12 +283,12 @@ private Q_SLOTS:
         w.Carregar();
         QVERIFY(w.Inserindo());
         preencher(w);
-        QVERIFY(exec("insert into emitente (razaosocial, nomefantasia, codcidade, codregime, farmacia) "
-                     "select 'OUTRA ESTACAO', 'OE', min(codcidade), 3, true from cidade"));
+        m_db->exec("insert into emitente (razaosocial, nomefantasia, codcidade, codregime, farmacia) "
+                     "select 'OUTRA ESTACAO', 'OE', min(codcidade), 3, true from cidade");
         w.BtnConfirmar->click();
         QCOMPARE(prompts.ultimo(), QStringLiteral("Operação realizada com sucesso!"));
-        QCOMPARE(valor("select count(*) from emitente").toInt(), 1);
-        QCOMPARE(valor("select razaosocial || '|' || codregime || '|' || farmacia from emitente").toString(),
+        QCOMPARE(m_db->scalar("select count(*) from emitente").toInt(), 1);
+        QCOMPARE(m_db->scalar("select razaosocial || '|' || codregime || '|' || farmacia from emitente").toString(),
                  QStringLiteral("ACME COMERCIO LTDA|1|true"));
     }
 
@@ -309,8 +313,8 @@ private Q_SLOTS:
 
     void cancelar()
     {
-        QVERIFY(exec("insert into emitente (razaosocial, nomefantasia, codcidade, codregime) "
-                     "select 'ANTIGA', 'A', min(codcidade), 1 from cidade"));
+        m_db->exec("insert into emitente (razaosocial, nomefantasia, codcidade, codregime) "
+                     "select 'ANTIGA', 'A', min(codcidade), 1 from cidade");
         PromptRecorder prompts;
         TFEmitente w;
         w.Carregar();
@@ -319,14 +323,14 @@ private Q_SLOTS:
         QCOMPARE(prompts.textos(), QStringList{QStringLiteral("Operação Cancelada Com Sucesso!")});
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QCOMPARE(w.TabEmitente->value(QStringLiteral("razaosocial")).toString(), QStringLiteral("ANTIGA"));
-        QCOMPARE(valor("select razaosocial from emitente").toString(), QStringLiteral("ANTIGA"));
+        QCOMPARE(m_db->scalar("select razaosocial from emitente").toString(), QStringLiteral("ANTIGA"));
     }
 
     // The search buttons write the chosen code into the employer's field and show it.
     void pesquisaCidade()
     {
-        QVERIFY(exec("insert into cidade (nomecidade, uf, codigomunicipio) values ('LAVRAS', 'MG', 3138203)"));
-        const int lavras = valor("select codcidade from cidade where nomecidade = 'LAVRAS'").toInt();
+        m_db->exec("insert into cidade (nomecidade, uf, codigomunicipio) values ('LAVRAS', 'MG', 3138203)");
+        const int lavras = m_db->scalar("select codcidade from cidade where nomecidade = 'LAVRAS'").toInt();
         PromptRecorder prompts;
         TFEmitente w;
         w.Carregar();
@@ -362,15 +366,12 @@ private Q_SLOTS:
         QFETCH(bool, excesso);
         QFETCH(bool, mei);
         QFETCH(int, crt);
-        QSqlQuery q(m_db->db());
-        q.prepare("insert into emitente (razaosocial, codcidade, codregime, excessofaturamento, mei) "
-                  "select 'X', min(c.codcidade), (select codregime from regimetributario where nomeregime = :r), "
-                  ":e, :m from cidade c");
-        q.bindValue(":r", regime);
-        q.bindValue(":e", excesso);
-        q.bindValue(":m", mei);
-        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-        QCOMPARE(TDMConexao::LerTabEmitente(m_db->db()).value(QStringLiteral("crt")).toInt(), crt);
+        ExecutarConsulta(m_db->db(),
+                         "insert into emitente (razaosocial, codcidade, codregime, excessofaturamento, mei) "
+                         "select 'X', min(c.codcidade), (select codregime from regimetributario where nomeregime = ?), "
+                         "?, ? from cidade c",
+                         {regime, excesso, mei});
+        QCOMPARE(LerEmitente(m_db->db()).value(QStringLiteral("crt")).toInt(), crt);
     }
 };
 

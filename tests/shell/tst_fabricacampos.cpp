@@ -34,20 +34,6 @@ class TstFabricaCampos : public QObject
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TModuloCadastro> m_tipos, m_grupos;
 
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(m_db->db());
-        if (!q.exec(sql))
-            qWarning() << sql << q.lastError().text();
-        return q.isActive();
-    }
-    QVariant valor(const QString &sql)
-    {
-        QSqlQuery q(m_db->db());
-        if (!q.exec(sql) || !q.next())
-            return {};
-        return q.value(0);
-    }
 
     static TDescricaoCadastro descricaoGrupo()
     {
@@ -143,12 +129,12 @@ private Q_SLOTS:
             return;
         m_db = std::make_unique<TestDatabase>();
         QVERIFY(m_db->ok());
-        QVERIFY(exec("create table grupo (codgrupo serial primary key, nome varchar(30))"));
-        QVERIFY(exec("insert into grupo (nome) values ('BETA'), ('ALFA')"));
-        QVERIFY(exec("create table tipos (codtipo serial primary key, texto varchar(20), inteiro integer, decimal "
+        m_db->exec("create table grupo (codgrupo serial primary key, nome varchar(30))");
+        m_db->exec("insert into grupo (nome) values ('BETA'), ('ALFA')");
+        m_db->exec("create table tipos (codtipo serial primary key, texto varchar(20), inteiro integer, decimal "
                      "double precision, moeda numeric(15,2), data date, hora varchar(5), codgrupo integer, marcado "
                      "boolean default false, combo varchar(10), memo text, foto bytea, senha varchar(20), operacao char(1), "
-                     "nivel integer)"));
+                     "nivel integer)");
         DefinirEscritorHistorico([](DataSet &, const QString &, const QString &, int, int, int) {});
         m_grupos = std::make_unique<TModuloCadastro>(descricaoGrupo(), JanelasPadrao(descricaoGrupo()), m_db->db());
         RegistrarAcoes(*m_grupos);
@@ -232,10 +218,10 @@ private Q_SLOTS:
         QVERIFY(aberta);
         QVERIFY2(prompts.textos().contains(QStringLiteral("Operação realizada com sucesso!")),
                  qPrintable(prompts.textos().join(" | ")));
-        const int codigo = valor("select max(codtipo) from tipos").toInt();
-        QString banco = valor(QStringLiteral("select %1::text from tipos where codtipo = %2").arg(coluna).arg(codigo)).toString();
+        const int codigo = m_db->scalar("select max(codtipo) from tipos").toInt();
+        QString banco = m_db->scalar(QStringLiteral("select %1::text from tipos where codtipo = %2").arg(coluna).arg(codigo)).toString();
         if (coluna == QLatin1String("foto"))
-            banco = QString::fromLatin1(valor(QStringLiteral("select foto from tipos where codtipo = %1").arg(codigo))
+            banco = QString::fromLatin1(m_db->scalar(QStringLiteral("select foto from tipos where codtipo = %1").arg(codigo))
                                             .toByteArray()
                                             .left(2));
         QCOMPARE(banco, gravado);

@@ -12,13 +12,6 @@ class TstFeriado : public QObject
     TestDatabase *m_db = nullptr;
     TFeriados m_feriados;
 
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(m_db->db());
-        if (!q.exec(sql))
-            qWarning() << sql << q.lastError().text();
-        return q.isActive();
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -26,10 +19,10 @@ private Q_SLOTS:
         PRX_REQUIRE_DB();
         m_db = new TestDatabase;
         QVERIFY(m_db->ok());
-        QVERIFY(exec(QStringLiteral("create table repferiado (codrepferiado serial primary key, descricao "
-                                    "varchar(60) default '', data date, dia integer, mes integer, ano integer)")));
+        m_db->exec(QStringLiteral("create table repferiado (codrepferiado serial primary key, descricao "
+                                    "varchar(60) default '', data date, dia integer, mes integer, ano integer)"));
         // Codes given out of physical order: the description must come from the lowest code.
-        QVERIFY(exec(QStringLiteral(
+        m_db->exec(QStringLiteral(
             "insert into repferiado (codrepferiado, descricao, data, dia, mes, ano) values "
             "(9, 'ANIVERSÁRIO DA CIDADE 2025', null, 21, 4, 2025),"
             "(1, 'TIRADENTES', null, 21, 4, null),"
@@ -38,7 +31,7 @@ private Q_SLOTS:
             "(4, 'ANO NEGATIVO', null, 16, 8, -1),"
             "(5, 'SEM DIA', '2025-10-01', null, 10, null),"
             "(6, 'SEM MES', '2025-10-02', 2, null, null),"
-            "(7, 'SO DATA', '2025-12-24', null, null, null)")));
+            "(7, 'SO DATA', '2025-12-24', null, null, null)"));
         m_feriados.Carregar(m_db->db());
     }
     void cleanupTestCase() { delete m_db; }

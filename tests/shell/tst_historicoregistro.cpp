@@ -1,5 +1,6 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
+#include "core/dados/consultasql.h"
 #include "bancoprogramateste.h"
 #include "registrocidadeteste.h"
 #include "shell/atualizacao.h"
@@ -234,9 +235,9 @@ void TstHistoricoRegistro::gravarNaTransacao()
         tab->applyUpdates();
         t.confirmar();
     }
-    QSqlQuery q(db());
-    QVERIFY(q.exec("select codfuncionario, modulo, tabelabanco, codregistro, sequenciaregistro, tipoalteracao, "
-                   "informacoes, to_char(datahora, 'DD/MM/YYYY HH24:MI:SS') from historicoregistro"));
+    QSqlQuery q = ExecutarComando(db(), "select codfuncionario, modulo, tabelabanco, codregistro, sequenciaregistro, "
+                                        "tipoalteracao, informacoes, to_char(datahora, 'DD/MM/YYYY HH24:MI:SS') "
+                                        "from historicoregistro");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 1);
     QCOMPARE(q.value(1).toString(), "Amostra");

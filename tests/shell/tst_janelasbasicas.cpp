@@ -24,11 +24,6 @@ class TstJanelasBasicas : public QObject
     std::unique_ptr<TestDatabase> m_db;
 
     QSqlDatabase db() { return m_db->db(); }
-    void exec(const QString &sql)
-    {
-        QSqlQuery q(db());
-        QVERIFY2(q.exec(sql), qPrintable(sql + q.lastError().text()));
-    }
 
 private slots:
     void initTestCase();
@@ -46,8 +41,8 @@ void TstJanelasBasicas::initTestCase()
         return;
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->ok());
-    exec("create table bairro (codbairro serial primary key, codcidade integer, nome varchar(40))");
-    exec("insert into bairro (codcidade, nome) values (1, 'Centro'), (1, 'Jardim'), (2, 'Centro')");
+    m_db->exec("create table bairro (codbairro serial primary key, codcidade integer, nome varchar(40))");
+    m_db->exec("insert into bairro (codcidade, nome) values (1, 'Centro'), (1, 'Jardim'), (2, 'Centro')");
 }
 
 void TstJanelasBasicas::listaFilha()
@@ -67,10 +62,10 @@ void TstJanelasBasicas::listaFilha()
     QVERIFY(!ds.isActive()); // loads when the register window shows
     registro.show();
     QCOMPARE(ds.recordCount(), 2);
-    exec("insert into bairro (codcidade, nome) values (1, 'Vila')");
+    m_db->exec("insert into bairro (codcidade, nome) values (1, 'Vila')");
     QTest::keyClick(l->DGLista, Qt::Key_F5);
     QCOMPARE(ds.recordCount(), 3);
-    exec("delete from bairro where nome = 'Vila'");
+    m_db->exec("delete from bairro where nome = 'Vila'");
 }
 
 void TstJanelasBasicas::teclasListaFilha_data()

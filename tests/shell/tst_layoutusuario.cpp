@@ -35,12 +35,7 @@ class TstLayoutUsuario : public QObject
     }
     std::unique_ptr<TFListaPadrao> abrirLista()
     {
-        m_cidades->CriarDM();
-        std::unique_ptr<TFListaPadrao> w(qobject_cast<TFListaPadrao *>(m_cidades->Janelas().CriarLista(*m_cidades)));
-        w->setObjectName("TFListaCidade");
-        w->Modulo = "Cidade";
-        w->show();
-        return w;
+        return AbrirListaCidadeTeste(*m_cidades);
     }
     // The grid's visible columns as "field:title" and its font as "size/bold".
     static QString retrato(TDBGridC *g)
@@ -90,12 +85,7 @@ void TstLayoutUsuario::init()
 {
     if (!m_banco.ativo())
         return;
-    exec("delete from configuracaoformulariolistas");
-    exec("delete from configuracaoformulario");
-    exec("delete from emitente");
-    exec("delete from cidade");
-    exec("insert into cidade (codcidade, nomecidade, uf, codigomunicipio) values (1, 'Lavras', 'MG', 3138203), "
-         "(2, 'Ijaci', 'MG', 3130309), (3, 'Perdões', 'MG', 3149309)");
+    PrepararCidadesTeste(m_banco);
     m_cidades = NovoModuloCidadeTeste();
     RegistrarRotinasUsuario();
     logar(1);

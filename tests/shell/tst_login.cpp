@@ -1,6 +1,7 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
+#include "core/dados/consultasql.h"
 #include "core/base/padroes.h"
 #include "shell/arquivoini.h"
 #include "shell/atualizacao.h"
@@ -38,16 +39,6 @@ QString iniDoCluster(const QString &nome, const QString &extraBd = QString())
         .arg(TestDatabase::porta());
 }
 
-bool executar(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
 // A company database with the whole schema (or only its first scripts), its users and,
 // optionally, an employer.
 bool prepararEmpresa(TestDatabase &tdb, const QString &razaosocial, int ate = -1)
@@ -55,24 +46,13 @@ bool prepararEmpresa(TestDatabase &tdb, const QString &razaosocial, int ate = -1
     TDMAtualizacao dm;
     if (!dm.AtualizarBanco(tdb.db(), ate))
         return false;
-    bool ok = executar(tdb.db(), "insert into funcionario (nome, usuario, senha, administrador, inativo) values"
-                                 " ('ADMINISTRADOR', 'admin', 'segredo', true, false),"
-                                 " ('ANTIGO', 'inativo', 'x', false, true)");
-    if (ok && !razaosocial.isEmpty()) {
-        QSqlQuery q(tdb.db());
-        q.prepare("insert into emitente (razaosocial, codcidade, codregime) values (:r, 1, 1)");
-        q.bindValue(":r", razaosocial);
-        ok = q.exec();
-    }
-    return ok;
-}
-
-QVariant valor(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return QVariant();
-    return q.value(0);
+    tdb.exec("insert into funcionario (nome, usuario, senha, administrador, inativo) values"
+             " ('ADMINISTRADOR', 'admin', 'segredo', true, false),"
+             " ('ANTIGO', 'inativo', 'x', false, true)");
+    if (!razaosocial.isEmpty())
+        ExecutarConsulta(tdb.db(), "insert into emitente (razaosocial, codcidade, codregime) values (?, 1, 1)",
+                         {razaosocial});
+    return !QTest::currentTestFailed();
 }
 
 }
@@ -266,9 +246,9 @@ void TstLogin::upgradeRodaAntesDaSenha()
     TAcessoLogin login(lista, conexao);
     QVERIFY(login.ListarBancos());
     QCOMPARE(login.Confirmar(tdb.nome(), "admin", "errada"), TAcessoLogin::SenhaIncorreta);
-    QCOMPARE(valor(tdb.db(), "select versaobanco from configuracao").toInt(), int(TotasAtualizacoes().size()) - 1);
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toInt(), int(TotasAtualizacoes().size()) - 1);
     // Nothing else was written for a user who did not log in.
-    QCOMPARE(valor(tdb.db(), "select ativourtautomatico from configuracao2").toBool(), false);
+    QCOMPARE(tdb.scalar("select ativourtautomatico from configuracao2").toBool(), false);
 }
 
 void TstLogin::regrasReforma_data()
@@ -293,16 +273,13 @@ void TstLogin::regrasReforma()
     TestDatabase tdb;
     QVERIFY(tdb.ok());
     QVERIFY(prepararEmpresa(tdb, QString(), 2));
-    QSqlQuery q(tdb.db());
-    q.prepare("update configuracao2 set ativourtautomatico = :a, ativaregrasreforma = :r");
-    q.bindValue(":a", automaticoAntes);
-    q.bindValue(":r", regrasAntes);
-    QVERIFY(q.exec());
+    ExecutarConsulta(tdb.db(), "update configuracao2 set ativourtautomatico = ?, ativaregrasreforma = ?",
+                     {automaticoAntes, regrasAntes});
     QVERIFY(AbrirConexaoPrincipal(tdb));
     TDMConexao conexao;
     conexao.AtivarRegrasReforma(hoje);
-    QTEST(valor(tdb.db(), "select ativourtautomatico from configuracao2").toBool(), "automaticoDepois");
-    QTEST(valor(tdb.db(), "select ativaregrasreforma from configuracao2").toBool(), "regrasDepois");
+    QTEST(tdb.scalar("select ativourtautomatico from configuracao2").toBool(), "automaticoDepois");
+    QTEST(tdb.scalar("select ativaregrasreforma from configuracao2").toBool(), "regrasDepois");
 }
 
 void TstLogin::loginAutomatico()

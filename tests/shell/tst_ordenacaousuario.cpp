@@ -55,12 +55,7 @@ class TstOrdenacaoUsuario : public QObject
     }
     std::unique_ptr<TFListaPadrao> abrirListaCidades()
     {
-        m_cidades->CriarDM();
-        std::unique_ptr<TFListaPadrao> w(qobject_cast<TFListaPadrao *>(m_cidades->Janelas().CriarLista(*m_cidades)));
-        w->setObjectName("TFListaCidade");
-        w->Modulo = "Cidade";
-        w->show();
-        return w;
+        return AbrirListaCidadeTeste(*m_cidades);
     }
     QStringList nomes(DataSet *ds)
     {
@@ -99,12 +94,7 @@ void TstOrdenacaoUsuario::init()
         return;
     exec("delete from ordenacaocampo");
     exec("delete from ordenacao");
-    exec("delete from configuracaoformulariolistas");
-    exec("delete from configuracaoformulario");
-    exec("delete from emitente");
-    exec("delete from cidade");
-    exec("insert into cidade (codcidade, nomecidade, uf, codigomunicipio) values (1, 'Lavras', 'MG', 3138203), "
-         "(2, 'Ijaci', 'MG', 3130309), (3, 'Perdões', 'MG', 3149309), (4, 'Ijaci', 'SP', 3500000)");
+    PrepararCidadesTeste(m_banco, "(4, 'Ijaci', 'SP', 3500000)");
     m_cidades = NovoModuloCidadeTeste();
     RegistrarRotinasUsuario();
 }

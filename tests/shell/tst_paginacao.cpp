@@ -4,6 +4,7 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "core/dados/consultapaginada.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/dataset.h"
 #include "core/dados/datasource.h"
 #include "shell/framework/dbgridc.h"
@@ -86,17 +87,11 @@ class TstPaginacao : public QObject
     std::unique_ptr<PromptRecorder> m_prompts;
 
     QSqlDatabase db() { return m_db->db(); }
-    void exec(const QString &sql)
-    {
-        QSqlQuery q(db());
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
     QList<int> codigosOnde(const QString &predicado)
     {
         QList<int> c;
-        QSqlQuery q(db());
-        if (!q.exec(QStringLiteral("select cod from lista where ") + predicado + QStringLiteral(" order by cod")))
-            qWarning() << q.lastQuery();
+        QSqlQuery q = ExecutarComando(db(), QStringLiteral("select cod from lista where ") + predicado
+                                                + QStringLiteral(" order by cod"));
         while (q.next())
             c << q.value(0).toInt();
         return c;
@@ -115,10 +110,10 @@ private slots:
     {
         PRX_REQUIRE_DB();
         m_prompts->limpar();
-        exec(QStringLiteral("DROP TABLE IF EXISTS lista"));
-        exec(QStringLiteral("CREATE TABLE lista (cod serial primary key, nome varchar(40), qtd integer, "
+        m_db->exec(QStringLiteral("DROP TABLE IF EXISTS lista"));
+        m_db->exec(QStringLiteral("CREATE TABLE lista (cod serial primary key, nome varchar(40), qtd integer, "
                             "valor numeric(10,2), dia date, momento timestamp, hora time, ativo boolean, foto bytea)"));
-        exec(QStringLiteral(
+        m_db->exec(QStringLiteral(
             "INSERT INTO lista (nome, qtd, valor, dia, momento, hora, ativo) "
             "SELECT CASE WHEN g % 10 = 0 THEN 'Ana ' || g WHEN g = 77 THEN 'O''Brien' ELSE 'Nome ' || g END, "
             "g % 50, (g % 20) / 2.0, date '2024-01-01' + (g % 60), "
@@ -258,7 +253,7 @@ private slots:
         ListaTeste l(db());
         l.p.setPaginaAtual(8);
         l.p.AbrirLista();
-        exec(QStringLiteral("DELETE FROM lista WHERE cod > 60"));
+        m_db->exec(QStringLiteral("DELETE FROM lista WHERE cod > 60"));
         l.p.AbrirLista();
         QCOMPARE(l.registros.text(), QStringLiteral("Mostrando de 51 até 60 de 60 registros"));
         QCOMPARE(l.pagina.text(), QStringLiteral("Pagina 3 / 3"));

@@ -46,11 +46,10 @@ void TstPesquisaFiltro::initTestCase()
         return;
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(m_db->ok());
-    QSqlQuery q(m_db->db());
-    QVERIFY(q.exec("create table pessoa (cod serial primary key, nome varchar(40), cidade varchar(40), obs varchar(40))"));
-    QVERIFY(q.exec("insert into pessoa (nome, cidade, obs) values "
-                   "('Ana Paula', 'Lavras', 'segredo'), ('Paula Souza', 'Ana Rech', ''), "
-                   "('João D''Ávila', 'São Paulo', ''), ('100% Útil', 'Rio_Claro', ''), ('Pedro', 'Ijaci', null)"));
+    m_db->exec("create table pessoa (cod serial primary key, nome varchar(40), cidade varchar(40), obs varchar(40))");
+    m_db->exec("insert into pessoa (nome, cidade, obs) values "
+               "('Ana Paula', 'Lavras', 'segredo'), ('Paula Souza', 'Ana Rech', ''), "
+               "('João D''Ávila', 'São Paulo', ''), ('100% Útil', 'Rio_Claro', ''), ('Pedro', 'Ijaci', null)");
     m_ds = std::make_unique<DataSet>(nullptr, m_db->db());
     m_ds->setSql("select cod, nome, cidade, obs from pessoa order by cod");
     FieldMeta oculto;

@@ -1,5 +1,6 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
+#include "core/dados/consultasql.h"
 #include "core/base/errorlog.h"
 #include "shell/atualizacao.h"
 #include "shell/conexao.h"
@@ -33,15 +34,13 @@ QString lerLog()
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-bool exec(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        qWarning() << sql << q.lastError().text();
-        return false;
-    }
-    return true;
-}
+// How a registration of a routine L is written, and whether it compiles.
+template <class L>
+concept RegistraComoRotina = requires(L l) { Acoes::Registrar<Acoes::Rotina>(QString(), l); };
+template <class L>
+concept RegistraComTipoDeduzido = requires(L l) { Acoes::Registrar(QString(), l); };
+template <class L>
+concept RegistraComTipoProprio = requires(L l) { Acoes::Registrar<L>(QString(), l); };
 } // namespace
 
 class TstPrincipal : public QObject
@@ -90,15 +89,15 @@ private Q_SLOTS:
         TestDatabase t;
         QVERIFY(t.ok());
         if (linha != QLatin1String("erro")) {
-            QVERIFY(exec(t.db(), QStringLiteral("create table repconfiguracao (codrepconfiguracao serial primary key, "
+            t.exec(QStringLiteral("create table repconfiguracao (codrepconfiguracao serial primary key, "
                                                 "email_enviar_automatico boolean default false, email_intervalo_minutos "
                                                 "integer default 5, afd_nuvem_enviar_automatico boolean default false, "
-                                                "afd_nuvem_intervalo_minutos integer default 60)")));
+                                                "afd_nuvem_intervalo_minutos integer default 60)"));
             if (!linha.isEmpty())
-                QVERIFY(exec(t.db(), QStringLiteral("insert into repconfiguracao (email_enviar_automatico, "
+                t.exec(QStringLiteral("insert into repconfiguracao (email_enviar_automatico, "
                                                     "email_intervalo_minutos, afd_nuvem_enviar_automatico, "
                                                     "afd_nuvem_intervalo_minutos) values (%1)")
-                                         .arg(linha)));
+                                         .arg(linha));
         }
         TTimersPrincipal timers;
         // Armed before: the set-up must also switch a running timer off.
@@ -177,19 +176,19 @@ private Q_SLOTS:
         QVERIFY(lerLog().contains(QStringLiteral("repparametros")));
         prompts.limpar();
 
-        QVERIFY(exec(t.db(), QStringLiteral("create table repparametros (codrepparametros serial primary key, "
+        t.exec(QStringLiteral("create table repparametros (codrepparametros serial primary key, "
                                             "bancohoras_utilizabancodehoras boolean default false, "
-                                            "bh_datbancoinicialpadrao date)")));
+                                            "bh_datbancoinicialpadrao date)"));
         // Uses the bank but recent; old but no bank; bank without date: no reminder.
-        QVERIFY(exec(t.db(), QStringLiteral("insert into repparametros (bancohoras_utilizabancodehoras, "
+        t.exec(QStringLiteral("insert into repparametros (bancohoras_utilizabancodehoras, "
                                             "bh_datbancoinicialpadrao) values (true, current_date - 30), "
-                                            "(false, current_date - 400), (null, current_date - 400), (true, null)")));
+                                            "(false, current_date - 400), (null, current_date - 400), (true, null)"));
         QCOMPARE(ContarParametrosBancoHorasVencido(t.db()), 0);
         LembreteBancoHoras(t.db());
         QVERIFY(prompts.alertas.isEmpty());
 
-        QVERIFY(exec(t.db(), QStringLiteral("insert into repparametros (bancohoras_utilizabancodehoras, "
-                                            "bh_datbancoinicialpadrao) values (true, current_date - 200)")));
+        t.exec(QStringLiteral("insert into repparametros (bancohoras_utilizabancodehoras, "
+                                            "bh_datbancoinicialpadrao) values (true, current_date - 200)"));
         QCOMPARE(ContarParametrosBancoHorasVencido(t.db()), 1);
         LembreteBancoHoras(t.db());
         QCOMPARE(prompts.textos(),
@@ -229,13 +228,13 @@ private Q_SLOTS:
         TestDatabase t;
         QVERIFY(t.ok());
         if (config != QLatin1String("erro")) {
-            QVERIFY(exec(t.db(), QStringLiteral("create table configuracao (codconfiguracao serial primary key, "
+            t.exec(QStringLiteral("create table configuracao (codconfiguracao serial primary key, "
                                                 "copiasegurancaautomatica boolean default true, naoefetuarcopia "
-                                                "boolean default false)")));
+                                                "boolean default false)"));
             if (!config.isEmpty())
-                QVERIFY(exec(t.db(), QStringLiteral("insert into configuracao (copiasegurancaautomatica, "
+                t.exec(QStringLiteral("insert into configuracao (copiasegurancaautomatica, "
                                                     "naoefetuarcopia) values (%1)")
-                                         .arg(config)));
+                                         .arg(config));
         }
         PromptRecorder prompts;
         prompts.respostas = respostas;
@@ -257,9 +256,9 @@ private Q_SLOTS:
         PRX_REQUIRE_DB();
         TestDatabase t;
         QVERIFY(t.ok());
-        QVERIFY(exec(t.db(), QStringLiteral("create table configuracao (codconfiguracao serial primary key, "
-                                            "copiasegurancaautomatica boolean default true, naoefetuarcopia boolean)")));
-        QVERIFY(exec(t.db(), QStringLiteral("insert into configuracao default values")));
+        t.exec(QStringLiteral("create table configuracao (codconfiguracao serial primary key, "
+                                            "copiasegurancaautomatica boolean default true, naoefetuarcopia boolean)"));
+        t.exec(QStringLiteral("insert into configuracao default values"));
         PromptRecorder prompts;
         prompts.padrao = true;
         bool salvou = false;
@@ -271,6 +270,13 @@ private Q_SLOTS:
     // Registered entries are enabled and run with the main window as owner; the others are disabled.
     void registroDeAcoes()
     {
+        // The routine's type is named at the registration: a lambda stored under its own type
+        // would leave its entry disabled with no message, so such a call does not compile.
+        using Lambda = decltype([](QWidget *) {});
+        static_assert(RegistraComoRotina<Lambda>);
+        static_assert(!RegistraComTipoDeduzido<Lambda>);
+        static_assert(!RegistraComTipoProprio<Lambda>);
+
         Acoes::Registrar<Acoes::Rotina>(Acoes::CidadeChamaLista, [](QWidget *) {});
         QWidget *donoCargo = nullptr;
         Acoes::Registrar<Acoes::Rotina>(Acoes::CargoChamaLista, [&](QWidget *dono) { donoCargo = dono; });
@@ -468,7 +474,7 @@ private Q_SLOTS:
             Acoes::Remover(nome);
             janela.AtualizarAcoes();
             QVERIFY2(habilitadas() < com, qPrintable(nome));
-            Acoes::Registrar(nome, rotina);
+            Acoes::Registrar<Acoes::Rotina>(nome, rotina);
         }
     }
 
@@ -484,15 +490,15 @@ private Q_SLOTS:
         {
             TDMAtualizacao atualizacao;
             QVERIFY(atualizacao.AtualizarBanco(DefaultConnection()));
-            QVERIFY(exec(DefaultConnection(),
+            ExecutarComando(DefaultConnection(),
                          QStringLiteral("update repconfiguracao set email_enviar_automatico = true, "
-                                        "email_intervalo_minutos = 2, afd_nuvem_enviar_automatico = false")));
-            QVERIFY(exec(DefaultConnection(),
+                                        "email_intervalo_minutos = 2, afd_nuvem_enviar_automatico = false"));
+            ExecutarComando(DefaultConnection(),
                          QStringLiteral("insert into repparametros (descricao, bancohoras_utilizabancodehoras, "
-                                        "bh_datbancoinicialpadrao) values ('PADRAO', true, current_date - 365)")));
-            QVERIFY(exec(DefaultConnection(),
+                                        "bh_datbancoinicialpadrao) values ('PADRAO', true, current_date - 365)"));
+            ExecutarComando(DefaultConnection(),
                          QStringLiteral("insert into emitente (razaosocial, codcidade, codregime) select "
-                                        "'ACME LTDA', min(codcidade), 1 from cidade")));
+                                        "'ACME LTDA', min(codcidade), 1 from cidade"));
             TDMConexao dm;
             dm.NomeFuncionarioLogado = QStringLiteral("ANA");
             dm.AbrirTabEmitente();

@@ -1,5 +1,6 @@
 #include "shell/scriptsql.h"
 #include "common/testdb.h"
+#include "core/dados/consultasql.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -63,8 +64,8 @@ void TstScriptSql::falhaNaoBloqueiaOsSeguintes()
                                     &falhas);
     QCOMPARE(n, 2);
     QCOMPARE(falhas.size(), 2);
-    QSqlQuery q(tdb.db());
-    QVERIFY(q.exec("select count(*), sum(a) from t") && q.next());
+    QSqlQuery q = ExecutarComando(tdb.db(), "select count(*), sum(a) from t");
+    QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 2);
     QCOMPARE(q.value(1).toInt(), 3);
 }

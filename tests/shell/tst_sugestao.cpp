@@ -1,5 +1,6 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
+#include "core/dados/consultasql.h"
 #include "core/base/padroes.h"
 #include "shell/janelas/ganchosjanelas.h"
 #include "shell/sugestao.h"
@@ -43,11 +44,10 @@ class TstSugestao : public QObject
     void emitente(const QString &razao)
     {
         m_banco.exec(QStringLiteral("delete from emitente"));
-        QSqlQuery q(m_banco.db());
-        q.prepare(QStringLiteral("insert into emitente (codemitente, razaosocial, cnpjcpf, codcidade, codregime) values (1, :r,"
-                                 " '12.345.678/0001-90', (select min(codcidade) from cidade), (select min(codregime) from regimetributario))"));
-        q.bindValue(QStringLiteral(":r"), razao);
-        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        ExecutarConsulta(m_banco.db(),
+                         QStringLiteral("insert into emitente (codemitente, razaosocial, cnpjcpf, codcidade, codregime) values (1, ?,"
+                                        " '12.345.678/0001-90', (select min(codcidade) from cidade), (select min(codregime) from regimetributario))"),
+                         {razao});
     }
 
 private Q_SLOTS:

@@ -1,5 +1,6 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
+#include "core/dados/travas.h"
 #include "shell/atualizacao.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/cadastros/cadastrorep_funcionario.h"
@@ -441,15 +442,11 @@ private slots:
         PromptRecorder prompts;
         QSqlDatabase outra = m_banco->abrirOutraConexao("outra_estacao");
         {
-            QSqlQuery q(outra);
-            QVERIFY(q.exec("select pg_advisory_lock(5787785525596280146)"));
-        }
-        QVERIFY(!rodar());
-        QVERIFY(prompts.ultimo().contains("em andamento"));
-        QCOMPARE(linhas(1), 0);
-        {
-            QSqlQuery q(outra);
-            QVERIFY(q.exec("select pg_advisory_unlock_all()"));
+            TravaSessao trava(outra, ChaveTrava::Apuracao);
+            QVERIFY(trava.obtida());
+            QVERIFY(!rodar());
+            QVERIFY(prompts.ultimo().contains("em andamento"));
+            QCOMPARE(linhas(1), 0);
         }
         QVERIFY(rodar());
         QCOMPARE(linhas(1), 7);

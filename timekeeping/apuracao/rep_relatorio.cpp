@@ -6,6 +6,7 @@
 #include "core/base/errorlog.h"
 #include "core/base/interacao.h"
 #include "core/dados/transacao.h"
+#include "core/dados/travas.h"
 #include "timekeeping/cadastros/rep_funcionario.h"
 #include "timekeeping/engine/apuracao.h"
 #include "timekeeping/engine/dsr.h"
@@ -18,9 +19,6 @@
 #include <QSqlRecord>
 
 namespace {
-
-// One run per company database: the accumulators of a run and its consumer are its own.
-constexpr qint64 ChaveTravaApuracao = 0x50525845'41505552LL;
 
 const QString Zero = QStringLiteral("00:00");
 
@@ -335,32 +333,6 @@ QVector<int> TREP_Relatorio::EscolherFuncionarios(const QString &tipo, const TEs
 
 namespace {
 
-// The run's lock, released when the run and its consumer end.
-class TravaApuracao
-{
-public:
-    explicit TravaApuracao(const QSqlDatabase &db)
-        : m_db(db)
-    {
-        QSqlQuery q = ExecutarConsulta(m_db, QStringLiteral("select pg_try_advisory_lock(?)"), {ChaveTravaApuracao});
-        m_obtida = q.next() && q.value(0).toBool();
-    }
-    ~TravaApuracao()
-    {
-        if (!m_obtida)
-            return;
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("select pg_advisory_unlock(?)"));
-        q.addBindValue(ChaveTravaApuracao);
-        q.exec();
-    }
-    bool obtida() const { return m_obtida; }
-
-private:
-    QSqlDatabase m_db;
-    bool m_obtida = false;
-};
-
 bool MostraProgresso(const QString &tipo, const QString &chamador)
 {
     return tipo == QLatin1String("Relatorio") || tipo == QLatin1String("ExpMod1")
@@ -376,7 +348,8 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
     CriarDM();
     const QSqlDatabase banco = db();
     try {
-        TravaApuracao trava(banco);
+        // One run per company database, held until the run and its consumer end.
+        TravaSessao trava(banco, ChaveTrava::Apuracao);
         if (!trava.obtida()) {
             MostrarAlerta(QStringLiteral("Já existe uma apuração de pontos em andamento nesta empresa. "
                                          "Aguarde o término e tente novamente."),
@@ -773,7 +746,7 @@ void RegistrarApuracao()
     const Acoes::GerarEspelho rotina = [](const QDate &dtpInicial, const QDate &dtpFinal, const QDate &inicialbh,
                                           const QDate &finalbh, bool saldobh, bool IgnorarDadosSalvos,
                                           const QString &tipo, bool SomenteSaldo, const Acoes::EscolhaEspelho &escolha,
-                                          const std::function<void(const QString &)> &progresso) {
+                                          const TProgresso &progresso) {
         TPedidoEspelho p;
         p.dtpInicial = dtpInicial;
         p.dtpFinal = dtpFinal;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/progresso.h"
 #include "shell/framework/acoes.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/engine/tipos.h"
@@ -26,7 +27,7 @@ struct TPedidoEspelho
     bool SomenteSaldo = false;
     TEscolhaFuncionarios escolha;
     // Where the progress text goes ("Data: ... - name"); the caller repaints its label.
-    std::function<void(const QString &)> progresso;
+    TProgresso progresso;
     // "Extrato" runs of hourly workers: the totals columns the user left unticked.
     QStringList colunasOcultasExtrato;
 };

@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -21,10 +20,7 @@ const QString kModulo = QStringLiteral("Funcionário");
 const QString kTabela = QStringLiteral("repfuncionario");
 const QString kMarcado = QStringLiteral("marcado");
 
-QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QList<QPair<QString, QVariant>> &valores)
-{
-    return ExecutarConsultaNomeada(db, sql, valores, QStringLiteral("Erro ao gravar em ") + kTabela);
-}
+const QString kErroGravar = QStringLiteral("Erro ao gravar em ") + kTabela;
 
 QDate dia(const QDate &d)
 {
@@ -40,9 +36,9 @@ QVariant codigoOuNulo(int codigo)
 // The employee's own schedule and parameter set; nullopt for an unknown employee.
 std::optional<std::pair<int, int>> proprios(int CodFuncionario, const QSqlDatabase &db)
 {
-    QSqlQuery f = executar(db, QStringLiteral("SELECT coalesce(codrephorario, 0), coalesce(codrepparametros, 0) "
+    QSqlQuery f = ExecutarConsultaNomeada(db, QStringLiteral("SELECT coalesce(codrephorario, 0), coalesce(codrepparametros, 0) "
                                               "FROM repfuncionario WHERE codrepfuncionario = :codfunc"),
-                           {{"codfunc", CodFuncionario}});
+                           {{"codfunc", CodFuncionario}}, kErroGravar);
     if (!f.next())
         return std::nullopt;
     return std::make_pair(f.value(0).toInt(), f.value(1).toInt());
@@ -245,12 +241,8 @@ QList<int> TDMREP_Funcionario::FuncionariosMarcados() const
 
 void TDMREP_Funcionario::definirDemitido(int cod, bool demitido)
 {
-    QSqlQuery q(m_db);
-    q.prepare(demitido ? QStringLiteral("update repfuncionario set demitido = true where codrepfuncionario = :cod")
-                       : QStringLiteral("update repfuncionario set demitido = False where codrepfuncionario = :cod"));
-    q.bindValue(QStringLiteral(":cod"), cod);
-    if (!q.exec())
-        Falhar(QStringLiteral("Erro ao gravar a demissão do funcionário %1: %2").arg(cod).arg(q.lastError().text()));
+    ExecutarConsulta(m_db, QStringLiteral("update repfuncionario set demitido = ? where codrepfuncionario = ?"),
+                     {demitido, cod}, QStringLiteral("Erro ao gravar a demissão do funcionário %1").arg(cod));
 }
 
 void TDMREP_Funcionario::QDemitir(int cod)
@@ -362,9 +354,8 @@ bool TREP_Funcionario::VerificarPIS()
     }
     if (digitos.isEmpty())
         return true;
-    QSqlQuery q(t->database());
-    if (q.exec(QStringLiteral("select naotestarpiscadastro from repconfiguracao limit 1")) && q.next()
-        && q.value(0).toBool())
+    QSqlQuery q = ExecutarConsulta(t->database(), QStringLiteral("select naotestarpiscadastro from repconfiguracao limit 1"));
+    if (q.next() && q.value(0).toBool())
         return true;
     // A leading zero weighs nothing in the check: the 11 digits are checked as they are.
     if (!PISValido(digitos))
@@ -394,10 +385,10 @@ void TREP_Funcionario::Gravar(bool FecharCadastro, int codfuncionario)
             int cod = tab->value(CampoCodigo()).toInt();
             if (cod == 0)
                 cod = codfuncionario;
-            QSqlQuery q = executar(tab->database(),
+            QSqlQuery q = ExecutarConsultaNomeada(tab->database(),
                                    QStringLiteral("SELECT codrephorario, codrepparametros, dataadmissao FROM "
                                                   "repfuncionario WHERE codrepfuncionario = :cod"),
-                                   {{"cod", cod}});
+                                   {{"cod", cod}}, kErroGravar);
             if (q.next()) {
                 horarioAntigo = q.value(0).toInt();
                 parametroAntigo = q.value(1).toInt();
@@ -418,7 +409,7 @@ void TREP_Funcionario::Gravar(bool FecharCadastro, int codfuncionario)
     TGanchosGravacao ganchos;
     ganchos.AntesDeAplicar = [&](bool) {
         // The periods are written below: the table's trigger stands aside for this transaction.
-        executar(tab->database(), QStringLiteral("select set_config('prontivex.vigencia_pelo_cadastro', 'on', true)"), {});
+        ExecutarConsultaNomeada(tab->database(), QStringLiteral("select set_config('prontivex.vigencia_pelo_cadastro', 'on', true)"), {}, kErroGravar);
     };
     ganchos.DepoisDeAplicar = [&](bool insercao) {
         int cod = tab->value(CampoCodigo()).toInt();
@@ -432,7 +423,7 @@ void TREP_Funcionario::Gravar(bool FecharCadastro, int codfuncionario)
         } else if (mudou) {
             AtualizarVigencia(cod, horarioAntigo, parametroAntigo, horario, parametros, admissao, inicio);
         }
-        executar(tab->database(), QStringLiteral("select set_config('prontivex.vigencia_pelo_cadastro', '', true)"), {});
+        ExecutarConsultaNomeada(tab->database(), QStringLiteral("select set_config('prontivex.vigencia_pelo_cadastro', '', true)"), {}, kErroGravar);
     };
     GravaCadastro(jr ? jr->ListaChamada : nullptr, Modulo(), Tabela(), tab, CampoCodigo(), form, FecharCadastro,
                   ganchos);
@@ -443,14 +434,14 @@ void TREP_Funcionario::GravarVigenciaInicial(int ACodFuncionario, int ACodHorari
 {
     if (ACodFuncionario < 1 || ACodHorario < 1)
         return;
-    executar(database(),
+    ExecutarConsultaNomeada(database(),
              QStringLiteral("INSERT INTO repfuncionariohorariovigencia (codrepfuncionario, codrephorario, "
                             "codrepparametros, datainicio, datafim, created_at, updated_at) VALUES (:codfunc, "
                             ":codhorario, :codparam, :datainicio, NULL, NOW(), NOW())"),
              {{"codfunc", ACodFuncionario},
               {"codhorario", ACodHorario},
               {"codparam", codigoOuNulo(ACodParametros)},
-              {"datainicio", dia(ADataAdmissao)}});
+              {"datainicio", dia(ADataAdmissao)}}, kErroGravar);
 }
 
 void TREP_Funcionario::AtualizarVigencia(int ACodFuncionario, int AHorarioAntigo, int AParametroAntigo,
@@ -462,13 +453,13 @@ void TREP_Funcionario::AtualizarVigencia(int ACodFuncionario, int AHorarioAntigo
     const QSqlDatabase db = database();
     const QDate inicio = dia(ANovaDataInicio);
     const QDate fim = inicio.addDays(-1);
-    QSqlQuery n = executar(db, QStringLiteral("SELECT COUNT(*) FROM repfuncionariohorariovigencia WHERE "
+    QSqlQuery n = ExecutarConsultaNomeada(db, QStringLiteral("SELECT COUNT(*) FROM repfuncionariohorariovigencia WHERE "
                                               "codrepfuncionario = :codfunc"),
-                           {{"codfunc", ACodFuncionario}});
+                           {{"codfunc", ACodFuncionario}}, kErroGravar);
     const int periodos = n.next() ? n.value(0).toInt() : 0;
     if (periodos == 0) {
         if (AHorarioAntigo > 0)
-            executar(db,
+            ExecutarConsultaNomeada(db,
                      QStringLiteral("INSERT INTO repfuncionariohorariovigencia (codrepfuncionario, codrephorario, "
                                     "codrepparametros, datainicio, datafim, created_at, updated_at) VALUES (:codfunc, "
                                     ":codhorario, :codparam, :datainicio, :datafim, NOW(), NOW())"),
@@ -476,31 +467,31 @@ void TREP_Funcionario::AtualizarVigencia(int ACodFuncionario, int AHorarioAntigo
                       {"codhorario", AHorarioAntigo},
                       {"codparam", codigoOuNulo(AParametroAntigo)},
                       {"datainicio", ADataAdmissao.isValid() ? ADataAdmissao : inicio.addDays(-3650)},
-                      {"datafim", fim}});
+                      {"datafim", fim}}, kErroGravar);
     } else {
-        executar(db,
+        ExecutarConsultaNomeada(db,
                  QStringLiteral("UPDATE repfuncionariohorariovigencia SET datafim = :datafim, updated_at = NOW() "
                                 "WHERE codrepfuncionario = :codfunc   AND (datafim IS NULL OR datafim >= :novadata)"),
-                 {{"datafim", fim}, {"codfunc", ACodFuncionario}, {"novadata", inicio}});
+                 {{"datafim", fim}, {"codfunc", ACodFuncionario}, {"novadata", inicio}}, kErroGravar);
     }
-    executar(db,
+    ExecutarConsultaNomeada(db,
              QStringLiteral("INSERT INTO repfuncionariohorariovigencia (codrepfuncionario, codrephorario, "
                             "codrepparametros, datainicio, datafim, created_at, updated_at) VALUES (:codfunc, "
                             ":codhorario, :codparam, :datainicio, NULL, NOW(), NOW())"),
              {{"codfunc", ACodFuncionario},
               {"codhorario", ANovoHorario},
               {"codparam", codigoOuNulo(ANovoParametro)},
-              {"datainicio", inicio}});
+              {"datainicio", inicio}}, kErroGravar);
 }
 
 void TREP_Funcionario::VincularRelogiosAtivos(int ACodFuncionario)
 {
     if (ACodFuncionario < 1)
         return;
-    executar(database(),
+    ExecutarConsultaNomeada(database(),
              QStringLiteral("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) "
                             "SELECT r.codrep, :codfunc, :codigonorep FROM rep r WHERE r.ativo = True ORDER BY r.codrep"),
-             {{"codfunc", ACodFuncionario}, {"codigonorep", ACodFuncionario}});
+             {{"codfunc", ACodFuncionario}, {"codigonorep", ACodFuncionario}}, kErroGravar);
 }
 
 int HorarioVigente(int CodFuncionario, const QDate &Data, const QSqlDatabase &db)

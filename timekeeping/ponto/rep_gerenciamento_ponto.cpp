@@ -6,6 +6,7 @@
 #include "core/base/interacao.h"
 #include "core/dados/consultahistorico.h"
 #include "core/dados/transacao.h"
+#include "core/dados/travas.h"
 #include "timekeeping/engine/somahoras.h"
 #include "timekeeping/ponto/calculardiaponto.h"
 
@@ -19,9 +20,6 @@ namespace {
 
 const QString kModulo = QStringLiteral("Gerenciamento de Ponto");
 const QString kTabela = QStringLiteral("repgerenciamentodeponto");
-// Advisory-lock class of the rebuild; the employee code is the second key.
-constexpr int kTravaRecalculo = 20190;
-
 QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {})
 {
     return ExecutarConsulta(db, sql, valores, QStringLiteral("Erro no comando"));
@@ -635,7 +633,7 @@ bool TREP_Gerenciamento_Ponto::RecalcularPontos(int codfuncionario, const QDate 
         linhas.append(jsonRegistro(r));
     {
         Transacao t(db);
-        executar(db, QStringLiteral("select pg_advisory_xact_lock(?, ?)"), {kTravaRecalculo, codfuncionario});
+        TravarTransacao(db, ChaveTrava::RecalculoPonto, codfuncionario);
         executar(db, QStringLiteral("delete from repgerenciamentodeponto where codrepfuncionario = ? "
                                     "and data between ? and ?"),
                  {codfuncionario, d1, d2});

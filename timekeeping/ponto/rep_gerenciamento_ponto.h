@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/progresso.h"
 #include "shell/framework/cadastro.h"
 #include "timekeeping/ponto/diaponto.h"
 
@@ -89,7 +90,7 @@ public:
     std::optional<TTotaisPonto> SomarFaltasExtras(const QDate &data1, const QDate &data2, int cod);
 
     // The punch window's progress while a period is rebuilt (day, days, text); day -1: done.
-    std::function<void(int, int, const QString &)> Progresso;
+    TProgresso Progresso;
     // The punch window's total boxes (EdtFaltas, EdtExtras, EdtTotal).
     std::function<void(const TTotaisPonto &)> MostrarTotais;
 

@@ -72,7 +72,7 @@ void TFRelFaltasporPeriodo::FormShow()
     }
 }
 
-std::function<void(const QString &)> TFRelFaltasporPeriodo::Progresso()
+TProgresso TFRelFaltasporPeriodo::Progresso()
 {
     return ProgressoNoRotulo(lblstatus);
 }

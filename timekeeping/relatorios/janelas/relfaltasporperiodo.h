@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/progresso.h"
 #include "timekeeping/relatorios/janelas/janelarelatorio.h"
 
 #include <QPointer>
@@ -28,5 +29,5 @@ protected:
 
 private:
     // The run's progress text in the status label.
-    std::function<void(const QString &)> Progresso();
+    TProgresso Progresso();
 };

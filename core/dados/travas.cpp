@@ -1,0 +1,52 @@
+#include "core/dados/travas.h"
+
+#include "core/base/erros.h"
+#include "core/base/errorlog.h"
+#include "core/dados/consultasql.h"
+
+#include <limits>
+
+namespace {
+
+QVariant valor(ChaveTrava chave)
+{
+    return QVariant::fromValue(static_cast<qint64>(chave));
+}
+
+} // namespace
+
+void TravarTransacao(const QSqlDatabase &db, ChaveTrava chave)
+{
+    ExecutarConsulta(db, QStringLiteral("select pg_advisory_xact_lock(cast(? as bigint))"), {valor(chave)},
+                     QStringLiteral("Erro ao aguardar a vez nesta base de dados"));
+}
+
+void TravarTransacao(const QSqlDatabase &db, ChaveTrava chave, int codigo)
+{
+    const qint64 c = static_cast<qint64>(chave);
+    if (c < std::numeric_limits<int>::min() || c > std::numeric_limits<int>::max())
+        Falhar(QStringLiteral("Chave de trava fora da faixa: %1").arg(c));
+    ExecutarConsulta(db, QStringLiteral("select pg_advisory_xact_lock(cast(? as integer), cast(? as integer))"),
+                     {static_cast<int>(c), codigo}, QStringLiteral("Erro ao aguardar a vez nesta base de dados"));
+}
+
+TravaSessao::TravaSessao(const QSqlDatabase &db, ChaveTrava chave)
+    : m_db(db)
+    , m_chave(chave)
+{
+    QSqlQuery q = ExecutarConsulta(m_db, QStringLiteral("select pg_try_advisory_lock(cast(? as bigint))"),
+                                   {valor(chave)}, QStringLiteral("Erro ao aguardar a vez nesta base de dados"));
+    m_obtida = q.next() && q.value(0).toBool();
+}
+
+TravaSessao::~TravaSessao()
+{
+    if (!m_obtida)
+        return;
+    // A lock that cannot be released ends with the session; the log says why.
+    try {
+        ExecutarConsulta(m_db, QStringLiteral("select pg_advisory_unlock(cast(? as bigint))"), {valor(m_chave)});
+    } catch (const std::exception &e) {
+        GravarLogErroFuncao(QStringLiteral("TravaSessao"), QString::fromUtf8(e.what()));
+    }
+}

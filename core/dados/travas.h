@@ -1,0 +1,34 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QtGlobal>
+
+// Keys of the advisory locks through which workstations take turns on one company database.
+// The values are what workstations of every version lock on: never change one.
+enum class ChaveTrava : qint64 {
+    ConfiguracaoRep = 671131,     // the clock settings row
+    GravacaoMarcacoes = 671510,   // the punch writers of one clock (second key: the clock's code)
+    RecalculoPonto = 20190,       // the day-record rebuild of one employee (second key: the employee's code)
+    Apuracao = 0x50525845'41505552LL, // the time-sheet run, one per database
+};
+
+// Waits for the lock until the transaction in force ends (pg_advisory_xact_lock(bigint)).
+void TravarTransacao(const QSqlDatabase &db, ChaveTrava chave);
+// The two-key form (pg_advisory_xact_lock(int, int)): the class and a row's code.
+void TravarTransacao(const QSqlDatabase &db, ChaveTrava chave, int codigo);
+
+// Tries the session lock (pg_try_advisory_lock(bigint)) and holds it while it lives.
+class TravaSessao
+{
+public:
+    TravaSessao(const QSqlDatabase &db, ChaveTrava chave);
+    ~TravaSessao();
+    TravaSessao(const TravaSessao &) = delete;
+    TravaSessao &operator=(const TravaSessao &) = delete;
+
+    bool obtida() const { return m_obtida; }
+
+private:
+    QSqlDatabase m_db;
+    ChaveTrava m_chave;
+    bool m_obtida = false;
+};
