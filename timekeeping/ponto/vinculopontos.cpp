@@ -110,21 +110,23 @@ int VincularMarcacoesSemFuncionario(const QSqlDatabase &db, int Codrep, const QS
     QList<QPair<QString, QVariant>> valores{{QStringLiteral("codrep"), Codrep}};
     QString filtro;
     if (!Pis.isEmpty()) {
-        filtro = QStringLiteral(" AND pis = ANY(CAST(:pis AS text[]))");
+        filtro = QStringLiteral(" AND r.pis = ANY(CAST(:pis AS text[]))");
         valores.append({QStringLiteral("pis"), ArrayDigitos(Pis)});
     }
+    // One pass over the punches without employee, each probing the map by its key: no self-join
+    // the planner could order badly while the statistics are stale inside an import.
+    const QString d = QStringLiteral("translate(r.pis, '., -/()', '')");
+    const QString ident = QStringLiteral("CASE WHEN %1 ~ '^0[0-9]{11}$' THEN substr(%1, 2) WHEN %1 ~ '^[0-9]{10,}$' "
+                                         "THEN %1 END")
+                              .arg(d);
     QSqlQuery q = ExecutarConsultaNomeada(
         db,
-        QStringLiteral(
-            "WITH l AS (UPDATE repafdregistro3 r SET codrepfuncionario = i.codrepfuncionario%1 "
-            "  FROM (SELECT cod, CASE WHEN d ~ '^0[0-9]{11}$' THEN substr(d, 2) WHEN d ~ '^[0-9]{10,}$' THEN d END "
-            "        AS ident "
-            "        FROM (SELECT codrepafdregistro3 AS cod, translate(pis, '., -/()', '') AS d FROM repafdregistro3 "
-            "              WHERE codrep = :codrep AND codrepfuncionario IS NULL%3) a) p "
-            "  JOIN prx_afd_ident3 i ON i.ident = p.ident "
-            "  WHERE r.codrepafdregistro3 = p.cod RETURNING r.codrepfuncionario)%2 "
-            "SELECT count(*) FROM l")
-            .arg(pis, vinculo, filtro),
+        QStringLiteral("WITH l AS (UPDATE repafdregistro3 r SET codrepfuncionario = i.codrepfuncionario%1 "
+                       "  FROM prx_afd_ident3 i "
+                       "  WHERE r.codrep = :codrep AND r.codrepfuncionario IS NULL%3 AND i.ident = %4 "
+                       "  RETURNING r.codrepfuncionario)%2 "
+                       "SELECT count(*) FROM l")
+            .arg(pis, vinculo, filtro, ident),
         valores, kContexto);
     return q.next() ? q.value(0).toInt() : 0;
 }
