@@ -161,9 +161,9 @@ private:
                            const QString &identificacao);
     void AdicionarRegistro5(int nsr, const QDate &data, const QString &hora, const QString &operacao,
                             const QString &pis, const QString &nome);
-    TGravados Gravar(const QString &insercao, TLinhasJson &lote, const QString &tabelaLote);
+    TGravados Gravar(const QString &insercao, TLoteColunas &lote);
     void EnviarMarcacoes();
-    void EnviarOutros(int tipo, TLinhasJson &lote);
+    void EnviarOutros(int tipo, TLoteColunas &lote);
     void CriarMapaRegistro5();
     void Concluir();
     void Maior(int nsr) { m_res.MaiorNSR = qMax(m_res.MaiorNSR, nsr); }
@@ -173,7 +173,19 @@ private:
     int m_codrep;
     QString m_layout;
     TResultadoImportacaoAFD m_res;
-    TLinhasJson m_r1, m_r2, m_r3, m_r4, m_r5;
+    // Batches of each record table: the table's columns (ident: the identifier as compared).
+    TLoteColunas m_r1{{"nsr", "tipoempregador", "cnpjcpf", "cei", "razaosocial", "numeroserierep", "datainicial",
+                       "datafinal", "datageracao", "horariogeracao"},
+                      {"integer", "integer", "text", "text", "text", "text", "date", "date", "date", "text"}};
+    TLoteColunas m_r2{{"nsr", "datagravacao", "horagravacao", "tipoempregador", "cnpjcpf", "cei", "razaosocial",
+                       "localprestacao"},
+                      {"integer", "date", "text", "integer", "text", "text", "text", "text"}};
+    TLoteColunas m_r3{{"nsr", "datamarcacao", "horamarcacao", "pis", "ident"},
+                      {"integer", "date", "text", "text", "text"}};
+    TLoteColunas m_r4{{"nsr", "dataantesdoajuste", "horaantesdoajuste", "dataajustada", "horaajustada"},
+                      {"integer", "date", "text", "date", "text"}};
+    TLoteColunas m_r5{{"nsr", "datagravacao", "horagravacao", "operacao", "pis", "nomeempregado", "ident"},
+                      {"integer", "date", "text", "text", "text", "text", "text"}};
     QHash<int, TRegistroPendente> m_lote3; // NSR -> what the not-found list shows
     QSet<int> m_vistos[6];
     QSet<int> m_funcionarios; // employees of the stored 671 punches
@@ -206,25 +218,16 @@ void TExecucao::Preparar()
     if (!rep.next())
         Falhar(QStringLiteral("REP de código %1 não cadastrado: as marcações não foram gravadas.").arg(m_codrep));
     CriarMapaIdentificadores(m_db, m_codrep, m_layout);
-    // The row types of the batches of punches and employee changes: the table's columns and the
-    // identifier as compared.
-    RemoverTabelasTemporarias(m_db, {QStringLiteral("prx_afd_lote3"), QStringLiteral("prx_afd_lote5"),
-                                     QStringLiteral("prx_afd_ident5")});
-    ExecutarComando(m_db,
-                     QStringLiteral("CREATE TEMP TABLE prx_afd_lote3 (nsr integer, datamarcacao date, horamarcacao "
-                                    "text, pis text, ident text) ON COMMIT DROP"), kContexto);
-    ExecutarComando(m_db,
-                     QStringLiteral("CREATE TEMP TABLE prx_afd_lote5 (nsr integer, datagravacao date, horagravacao "
-                                    "text, operacao text, pis text, nomeempregado text, ident text) ON COMMIT DROP"), kContexto);
+    RemoverTabelasTemporarias(m_db, {QStringLiteral("prx_afd_ident5")});
 }
 
 void TExecucao::AdicionarMarcacao(int nsr, const QDate &data, const QString &hora, const QString &pis,
                                   const QString &identificacao)
 {
-    m_r3.Linha().Campo(u"nsr", nsr).Campo(u"datamarcacao", data).Campo(u"horamarcacao", hora).Campo(u"pis", pis);
+    m_r3.Inteiro(nsr).Data(data).Texto(hora).Texto(pis);
     const QString comparavel = IdentificadorComparavel(identificacao);
-    if (!comparavel.isEmpty())
-        m_r3.Campo(u"ident", comparavel);
+    comparavel.isEmpty() ? m_r3.Nulo() : m_r3.Texto(comparavel);
+    m_r3.FimLinha();
     m_lote3.insert(nsr, {identificacao, hora});
     if (m_r3.Quantidade() >= m_imp.TamanhoLote)
         EnviarMarcacoes();
@@ -233,16 +236,10 @@ void TExecucao::AdicionarMarcacao(int nsr, const QDate &data, const QString &hor
 void TExecucao::AdicionarRegistro5(int nsr, const QDate &data, const QString &hora, const QString &operacao,
                                    const QString &pis, const QString &nome)
 {
-    m_r5.Linha()
-        .Campo(u"nsr", nsr)
-        .Campo(u"datagravacao", data)
-        .Campo(u"horagravacao", hora)
-        .Campo(u"operacao", operacao)
-        .Campo(u"pis", pis)
-        .Campo(u"nomeempregado", nome);
+    m_r5.Inteiro(nsr).Data(data).Texto(hora).Texto(operacao).Texto(pis).Texto(nome);
     const QString c = IdentificadorComparavel(pis);
-    if (!c.isEmpty())
-        m_r5.Campo(u"ident", c);
+    c.isEmpty() ? m_r5.Nulo() : m_r5.Texto(c);
+    m_r5.FimLinha();
 }
 
 void TExecucao::Linha1510(const QString &l, qint64 numero)
@@ -256,17 +253,18 @@ void TExecucao::Linha1510(const QString &l, qint64 numero)
             return;
         bool ok = false;
         const int ti = m_cab.Campo03.toInt(&ok);
-        m_r1.Linha().Campo(u"nsr", nsr);
-        ok ? m_r1.Campo(u"tipoempregador", ti) : m_r1.Nulo(u"tipoempregador");
-        m_r1.Campo(u"cnpjcpf", Aparado(m_cab.Campo04))
-            .Campo(u"cei", Aparado(m_cab.Campo05))
-            .Campo(u"razaosocial", Aparado(m_cab.Campo06))
-            .Campo(u"numeroserierep", Aparado(m_cab.Campo07))
-            .Campo(u"datainicial", DataDDMMAAAA(m_cab.Campo08))
-            .Campo(u"datafinal", DataDDMMAAAA(m_cab.Campo09))
-            .Campo(u"datageracao", DataDDMMAAAA(m_cab.Campo10));
+        m_r1.Inteiro(nsr);
+        ok ? m_r1.Inteiro(ti) : m_r1.Nulo();
+        m_r1.Texto(Aparado(m_cab.Campo04))
+            .Texto(Aparado(m_cab.Campo05))
+            .Texto(Aparado(m_cab.Campo06))
+            .Texto(Aparado(m_cab.Campo07))
+            .Data(DataDDMMAAAA(m_cab.Campo08))
+            .Data(DataDDMMAAAA(m_cab.Campo09))
+            .Data(DataDDMMAAAA(m_cab.Campo10));
         const QString h = HoraHHMM(m_cab.Campo11);
-        h.isEmpty() ? m_r1.Nulo(u"horariogeracao") : m_r1.Campo(u"horariogeracao", h);
+        h.isEmpty() ? m_r1.Nulo() : m_r1.Texto(h);
+        m_r1.FimLinha();
     } else if (tipo == u'2') {
         LerLinha(l, m_reg2);
         const QDate d = DataDDMMAAAA(m_reg2.Campo03);
@@ -279,15 +277,15 @@ void TExecucao::Linha1510(const QString &l, qint64 numero)
             return;
         bool ok = false;
         const int ti = m_reg2.Campo05.toInt(&ok);
-        m_r2.Linha()
-            .Campo(u"nsr", nsr)
-            .Campo(u"datagravacao", d)
-            .Campo(u"horagravacao", h)
-            .Campo(u"tipoempregador", ok ? ti : 1)
-            .Campo(u"cnpjcpf", Aparado(m_reg2.Campo06))
-            .Campo(u"cei", Aparado(m_reg2.Campo07))
-            .Campo(u"razaosocial", Aparado(m_reg2.Campo08))
-            .Campo(u"localprestacao", Aparado(m_reg2.Campo09));
+        m_r2.Inteiro(nsr)
+            .Data(d)
+            .Texto(h)
+            .Inteiro(ok ? ti : 1)
+            .Texto(Aparado(m_reg2.Campo06))
+            .Texto(Aparado(m_reg2.Campo07))
+            .Texto(Aparado(m_reg2.Campo08))
+            .Texto(Aparado(m_reg2.Campo09))
+            .FimLinha();
     } else if (tipo == u'3') {
         LerLinha(l, m_reg3);
         // A line cut short (an interrupted download) holds part of its PIS: stored, it would
@@ -320,12 +318,7 @@ void TExecucao::Linha1510(const QString &l, qint64 numero)
         }
         if (!NovoNSR(4, m_reg4.Campo01, numero, nsr))
             return;
-        m_r4.Linha()
-            .Campo(u"nsr", nsr)
-            .Campo(u"dataantesdoajuste", d1)
-            .Campo(u"horaantesdoajuste", h1)
-            .Campo(u"dataajustada", d2)
-            .Campo(u"horaajustada", h2);
+        m_r4.Inteiro(nsr).Data(d1).Texto(h1).Data(d2).Texto(h2).FimLinha();
     } else if (tipo == u'5') {
         LerLinha(l, m_reg5);
         const QDate d = DataDDMMAAAA(m_reg5.Campo03);
@@ -398,7 +391,7 @@ void TExecucao::CriarMapaRegistro5()
 // codrepfuncionario" over the batch's rows as u. A record already stored for the clock (same
 // NSR) is passed over: the check walks the (codrep, nsr) index row by row, a plan that stays
 // right however the table grows inside the import's transaction.
-TGravados TExecucao::Gravar(const QString &insercao, TLinhasJson &lote, const QString &tabelaLote)
+TGravados TExecucao::Gravar(const QString &insercao, TLoteColunas &lote)
 {
     TGravados g;
     if (lote.Quantidade() == 0)
@@ -408,8 +401,8 @@ TGravados TExecucao::Gravar(const QString &insercao, TLinhasJson &lote, const QS
         QStringLiteral("WITH novas AS (%1) SELECT count(*), coalesce(max(nsr), 0), "
                        "string_agg(nsr::text, ',') FILTER (WHERE codrepfuncionario IS NULL), "
                        "string_agg(DISTINCT codrepfuncionario::text, ',') FROM novas")
-            .arg(insercao.arg(FonteLinhasJson(tabelaLote, QStringLiteral(":lote")) + QStringLiteral(" AS u"))),
-        {{QStringLiteral("codrep"), m_codrep}, {QStringLiteral("lote"), lote.Texto()}}, kContexto);
+            .arg(insercao.arg(lote.Fonte(QStringLiteral("u")))),
+        QList<QPair<QString, QVariant>>{{QStringLiteral("codrep"), m_codrep}} + lote.Valores(), kContexto);
     lote.Limpar();
     if (!q.next())
         return g;
@@ -442,7 +435,7 @@ void TExecucao::EnviarMarcacoes()
                        "FROM %2 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident ")
                 .arg(pis, QStringLiteral("%1"))
             + kJaGravado.arg(3) + QStringLiteral("ORDER BY u.ordinality RETURNING nsr, codrepfuncionario"),
-        m_r3, QStringLiteral("prx_afd_lote3"));
+        m_r3);
     for (const QString &n : g.semFuncionario) {
         const TRegistroPendente &p = m_lote3[n.toInt()];
         m_res.NaoEncontrados.append({m_codrep, p.Identificacao, n, p.Hora});
@@ -460,9 +453,9 @@ void TExecucao::EnviarMarcacoes()
         m_imp.AposLote(m_lotes);
 }
 
-void TExecucao::EnviarOutros(int tipo, TLinhasJson &lote)
+void TExecucao::EnviarOutros(int tipo, TLoteColunas &lote)
 {
-    QString sql, tabelaLote = QStringLiteral("repafdregistro%1").arg(tipo);
+    QString sql;
     switch (tipo) {
     case 1:
         sql = QStringLiteral("INSERT INTO repafdregistro1 (codrep, nsr, tipoempregador, cnpjcpf, cei, razaosocial, "
@@ -483,7 +476,6 @@ void TExecucao::EnviarOutros(int tipo, TLinhasJson &lote)
                              "u.horaajustada FROM %1 ");
         break;
     default:
-        tabelaLote = QStringLiteral("prx_afd_lote5");
         sql = QStringLiteral("INSERT INTO repafdregistro5 (codrep, nsr, datagravacao, horagravacao, operacao, pis, "
                              "nomeempregado, codrepfuncionario) "
                              "SELECT :codrep, u.nsr, u.datagravacao, u.horagravacao, u.operacao, u.pis, "
@@ -494,7 +486,7 @@ void TExecucao::EnviarOutros(int tipo, TLinhasJson &lote)
     // Only punches report their employees back.
     const TGravados g = Gravar(sql + kJaGravado.arg(tipo)
                                    + QStringLiteral("ORDER BY u.ordinality RETURNING nsr, 0 AS codrepfuncionario"),
-                               lote, tabelaLote);
+                               lote);
     m_res.Registros[tipo] += g.quantidade;
 }
 

@@ -24,44 +24,44 @@ QSqlQuery ExecutarComando(const QSqlDatabase &db, const QString &sql, const QStr
 QSqlQuery ExecutarConsultaNomeada(const QSqlDatabase &db, const QString &sql,
                                   const QList<QPair<QString, QVariant>> &valores, const QString &contexto = {});
 
-// PostgreSQL: inserts every object of linhas into tabela in one statement whose only value is
-// the batch as JSON; each named column is read from the object's member of that name (absent
-// or null: NULL). A batch of many wide rows is one short statement to parse, where a VALUES
-// list would carry thousands of values. tabela and colunas are the program's own names.
-void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
-                       const QJsonArray &linhas, const QString &contexto = {});
-
-// A batch of rows of one table written straight as the JSON text the statement binds (no
-// document is built: a batch of a million-line import stays cheap), each row an object whose
-// members are named after the table's columns.
-class TLinhasJson
+// A batch of rows kept column by column, each column one PostgreSQL array literal bound as one
+// value: the server takes thousands of rows as a handful of arrays, the cheapest way in after
+// COPY (a JSON batch costs it about three times as much to read). Columns and their SQL types
+// are the program's own names.
+class TLoteColunas
 {
 public:
-    TLinhasJson &Linha();
-    TLinhasJson &Campo(QStringView coluna, QStringView valor);
-    TLinhasJson &Campo(QStringView coluna, qint64 valor);
-    TLinhasJson &Campo(QStringView coluna, const QDate &valor); // an invalid date is null
-    TLinhasJson &Nulo(QStringView coluna);
+    TLoteColunas(QStringList colunas, QStringList tipos);
+    // The values of a row, in column order; FimLinha closes it.
+    TLoteColunas &Texto(QStringView valor);
+    TLoteColunas &Inteiro(qint64 valor);
+    TLoteColunas &Data(const QDate &valor); // an invalid date is null
+    TLoteColunas &Nulo();
+    void FimLinha();
     int Quantidade() const { return m_linhas; }
-    QString Texto() const { return m_linhas ? m_texto + QStringLiteral("}]") : QStringLiteral("[]"); }
+    const QStringList &Colunas() const { return m_colunas; }
+    // Row source for a statement of one's own (a join, a filter, RETURNING): "unnest(...) with
+    // ordinality as <alias>(<columns>, ordinality)", the arrays bound as ":<prefixo>0", ...
+    QString Fonte(const QString &alias, const QString &prefixo = QStringLiteral("lote")) const;
+    QList<QPair<QString, QVariant>> Valores(const QString &prefixo = QStringLiteral("lote")) const;
     void Limpar();
 
 private:
-    void nome(QStringView coluna);
-    QString m_texto;
+    void elemento(QStringView literal);
+    QStringList m_colunas, m_tipos;
+    QStringList m_arrays;
+    int m_coluna = 0;
     int m_linhas = 0;
-    bool m_primeiroCampo = true;
 };
 
-// The same insert from such a batch.
-void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
-                       const TLinhasJson &linhas, const QString &contexto = {});
+// PostgreSQL: inserts the batch into tabela, rows in batch order.
+void InserirLinhas(const QSqlDatabase &db, const QString &tabela, const TLoteColunas &lote,
+                   const QString &contexto = {});
 
-// The row source the inserts above read, for a statement of one's own (a join, a filter,
-// RETURNING): the rows of a batch bound in place of `valor` ("?" or a ":name") as values of
-// tabela's row type, with their position in the batch as column "ordinality". tabela is the
-// program's own name (a temporary table serves as the type of rows no table has).
-QString FonteLinhasJson(const QString &tabela, const QString &valor = QStringLiteral("?"));
+// The same from JSON objects: each named column is read from the object's member of that name
+// (absent or null: NULL), typed as tabela's column.
+void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
+                       const QJsonArray &linhas, const QString &contexto = {});
 
 // Runs a query already prepared and bound; raises as above.
 void ExecutarConsulta(QSqlQuery &q, const QString &contexto = {});
