@@ -1,6 +1,7 @@
 // Importing an AFD of each layout (the number of punches is the argument, 100,000 by default)
 // into an empty punch table, then the same file again (every punch already stored), each
-// beside a raw COPY of the same rows into a copy of the punch table with the same indexes; and
+// beside a raw COPY of the same rows into the punch table itself (same indexes, defaults and
+// foreign keys; emptied again before the import); and
 // a tenth of the file first, for how the time grows with the lines. Goals: the import within
 // 2x the COPY, the re-import within 1x, ten times the lines within 11x the time.
 //
@@ -82,7 +83,7 @@ double Copiar(const TestDatabase &banco, const QString &csv)
             {QStringLiteral("-h"), TestDatabase::host(), QStringLiteral("-p"), QString::number(TestDatabase::porta()),
              QStringLiteral("-U"), TestDatabase::usuario(), QStringLiteral("-d"), banco.nome(), QStringLiteral("-q"),
              QStringLiteral("-c"),
-             QStringLiteral("\\copy bench_copia (codrep, codrepfuncionario, nsr, datamarcacao, horamarcacao, pis) "
+             QStringLiteral("\\copy repafdregistro3 (codrep, codrepfuncionario, nsr, datamarcacao, horamarcacao, pis) "
                             "FROM '%1' WITH (FORMAT csv)")
                  .arg(csv)});
     p.waitForFinished(-1);
@@ -93,19 +94,30 @@ double Copiar(const TestDatabase &banco, const QString &csv)
     return t.nsecsElapsed() / 1e9;
 }
 
-double Importar(const QSqlDatabase &db, int codrep, const QString &afd, const QString &portaria, int &gravadas)
+double CpuDoProcesso()
+{
+    rusage uso {};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_utime.tv_sec + uso.ru_stime.tv_sec + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall time of the import; cpu: the part this program spent (reading, cutting, batching).
+double Importar(const QSqlDatabase &db, int codrep, const QString &afd, const QString &portaria, int &gravadas,
+                double &cpu)
 {
     QElapsedTimer t;
     t.start();
+    const double inicio = CpuDoProcesso();
     TImportadorAFD imp(db);
     const TResultadoImportacaoAFD r = imp.Importar(codrep, afd, portaria);
     gravadas = r.Registros[3];
+    cpu = CpuDoProcesso() - inicio;
     return t.nsecsElapsed() / 1e9;
 }
 
 struct TMedida
 {
-    double copia = 0, primeira = 0, segunda = 0;
+    double copia = 0, primeira = 0, segunda = 0, cpu1 = 0, cpu2 = 0;
     int gravadas = 0, regravadas = 0;
 };
 
@@ -115,18 +127,19 @@ TMedida Medir(const TestDatabase &banco, const QTemporaryDir &pasta, int codrep,
     const QString afd = pasta.filePath(QStringLiteral("afd_%1_%2.txt").arg(layout).arg(marcacoes));
     const QString csv = pasta.filePath(QStringLiteral("linhas_%1_%2.csv").arg(layout).arg(marcacoes));
     Gerar(layout, afd, csv, codrep, marcacoes);
-    Exec(db, QStringLiteral("TRUNCATE bench_copia"));
-    Exec(db, QStringLiteral("DELETE FROM repafdregistro3"));
-    Exec(db, QStringLiteral("VACUUM ANALYZE repafdregistro3"));
+    Exec(db, QStringLiteral("TRUNCATE repafdregistro3"));
     TMedida m;
     m.copia = Copiar(banco, csv);
-    m.primeira = Importar(db, codrep, afd, layout, m.gravadas);
-    m.segunda = Importar(db, codrep, afd, layout, m.regravadas);
+    // Emptied again, with the server's upkeep done now rather than during the import.
+    Exec(db, QStringLiteral("TRUNCATE repafdregistro3"));
+    Exec(db, QStringLiteral("VACUUM ANALYZE repafdregistro3"));
+    m.primeira = Importar(db, codrep, afd, layout, m.gravadas, m.cpu1);
+    m.segunda = Importar(db, codrep, afd, layout, m.regravadas, m.cpu2);
     std::printf("AFD %-4s  %d marcações (%.1f MB)\n", qPrintable(layout), marcacoes, QFile(afd).size() / 1048576.0);
-    std::printf("  importação:   %7.3f s  %9.0f marcações/s  %d gravadas  %.2fx o COPY (meta 2x)\n", m.primeira,
-                marcacoes / m.primeira, m.gravadas, m.primeira / m.copia);
-    std::printf("  reimportação: %7.3f s  %9.0f marcações/s  %d gravadas  %.2fx o COPY (meta 1x)\n", m.segunda,
-                marcacoes / m.segunda, m.regravadas, m.segunda / m.copia);
+    std::printf("  importação:   %7.3f s  %9.0f marcações/s  %d gravadas  %.2fx o COPY (meta 2x)  CPU do programa %.2f s\n",
+                m.primeira, marcacoes / m.primeira, m.gravadas, m.primeira / m.copia, m.cpu1);
+    std::printf("  reimportação: %7.3f s  %9.0f marcações/s  %d gravadas  %.2fx o COPY (meta 1x)  CPU do programa %.2f s\n",
+                m.segunda, marcacoes / m.segunda, m.regravadas, m.segunda / m.copia, m.cpu2);
     std::printf("  COPY bruto:   %7.3f s  %9.0f linhas/s\n", m.copia, marcacoes / m.copia);
     std::fflush(stdout);
     return m;
@@ -159,7 +172,6 @@ int main(int argc, char **argv)
         Exec(db, QStringLiteral("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) "
                                 "SELECT 1, g, g FROM generate_series(1, %1) g")
                      .arg(kFuncionarios));
-        Exec(db, QStringLiteral("CREATE TABLE bench_copia (LIKE repafdregistro3 INCLUDING ALL)"));
 
         QTemporaryDir pasta;
         for (const auto &[codrep, layout] : {std::pair{1, QStringLiteral("1510")}, std::pair{2, QStringLiteral("671")}}) {
