@@ -189,6 +189,10 @@ private:
     QHash<int, TRegistroPendente> m_lote3; // NSR -> what the not-found list shows
     QSet<int> m_vistos[6];
     QSet<int> m_funcionarios; // employees of the stored 671 punches
+    // Highest NSR of the clock's punches stored before this import (the clock's writers wait for
+    // one another), and the lowest of the batch being filled: a batch above it needs no check.
+    qint64 m_maiorAnterior3 = -1;
+    qint64 m_menorDoLote3 = -1;
     int m_lotes = 0;
     // Records of the current line, reused line after line.
     KpPonto_AFD::TCabecalho m_cab;
@@ -219,11 +223,17 @@ void TExecucao::Preparar()
         Falhar(QStringLiteral("REP de código %1 não cadastrado: as marcações não foram gravadas.").arg(m_codrep));
     CriarMapaIdentificadores(m_db, m_codrep, m_layout);
     RemoverTabelasTemporarias(m_db, {QStringLiteral("prx_afd_ident5")});
+    QSqlQuery maior = ExecutarConsulta(m_db, QStringLiteral("SELECT max(nsr) FROM repafdregistro3 WHERE codrep = ?"),
+                                       {m_codrep}, kContexto);
+    if (maior.next() && !maior.value(0).isNull())
+        m_maiorAnterior3 = maior.value(0).toLongLong();
 }
 
 void TExecucao::AdicionarMarcacao(int nsr, const QDate &data, const QString &hora, const QString &pis,
                                   const QString &identificacao)
 {
+    if (m_r3.Quantidade() == 0 || nsr < m_menorDoLote3)
+        m_menorDoLote3 = nsr;
     m_r3.Inteiro(nsr).Data(data).Texto(hora).Texto(pis);
     const QString comparavel = IdentificadorComparavel(identificacao);
     comparavel.isEmpty() ? m_r3.Nulo() : m_r3.Texto(comparavel);
@@ -434,7 +444,9 @@ void TExecucao::EnviarMarcacoes()
                        "SELECT :codrep, i.codrepfuncionario, u.nsr, u.datamarcacao, u.horamarcacao, %1 "
                        "FROM %2 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident ")
                 .arg(pis, QStringLiteral("%1"))
-            + kJaGravado.arg(3) + QStringLiteral("ORDER BY u.ordinality RETURNING nsr, codrepfuncionario"),
+            // New punches appended after the stored ones (the usual collection) skip the check.
+            + (m_menorDoLote3 > m_maiorAnterior3 ? QStringLiteral("") : kJaGravado.arg(3))
+            + QStringLiteral("ORDER BY u.ordinality RETURNING nsr, codrepfuncionario"),
         m_r3);
     for (const QString &n : g.semFuncionario) {
         const TRegistroPendente &p = m_lote3[n.toInt()];
