@@ -15,32 +15,70 @@ QString Aparar(QStringView t)
     return t.mid(a, b - a).toString();
 }
 
-QStringView Col(const QString &linha, int inicio, int largura)
+// One field of a record: where it stands on the line and whether it is trimmed.
+template <class R>
+struct Campo671
 {
-    return QStringView(linha).mid(qMin<qsizetype>(inicio - 1, linha.size()), largura);
+    QString R::*campo;
+    int inicio; // column, from 1
+    int largura;
+    bool aparado = true;
+};
+
+const Campo671<TMarcacao671> kMarcacao671[] = {
+    {&TMarcacao671::NSR, 1, 9},       {&TMarcacao671::Tipo, 10, 1, false}, {&TMarcacao671::DataHoraISO, 11, 24},
+    {&TMarcacao671::CPF, 35, 12},     {&TMarcacao671::CRC, 47, 4},
+};
+
+const Campo671<TRegistro5_671> kRegistro5_671[] = {
+    {&TRegistro5_671::NSR, 1, 9},
+    {&TRegistro5_671::Tipo, 10, 1, false},
+    {&TRegistro5_671::DataHoraISO, 11, 24},
+    {&TRegistro5_671::Operacao, 35, 1},
+    {&TRegistro5_671::CPF, 36, 12},
+    {&TRegistro5_671::Nome, 48, 52, false},
+    {&TRegistro5_671::DemaisDados, 100, 4, false},
+    {&TRegistro5_671::CPFResponsavel, 104, 11},
+};
+
+template <class R, std::size_t N>
+void Cortar(const QString &linha, R &r, const Campo671<R> (&campos)[N])
+{
+    for (const Campo671<R> &c : campos) {
+        const QStringView t = QStringView(linha).mid(qMin<qsizetype>(c.inicio - 1, linha.size()), c.largura);
+        r.*c.campo = c.aparado ? Aparar(t) : t.toString();
+    }
+}
+
+template <class R, std::size_t N>
+constexpr int Largura(const Campo671<R> (&campos)[N])
+{
+    int fim = 0;
+    for (const Campo671<R> &c : campos)
+        fim = qMax(fim, c.inicio - 1 + c.largura);
+    return fim;
 }
 
 } // namespace
 
 void CortarMarcacao671(const QString &linha, TMarcacao671 &r)
 {
-    r.NSR = Aparar(Col(linha, 1, 9));
-    r.Tipo = Col(linha, 10, 1).toString();
-    r.DataHoraISO = Aparar(Col(linha, 11, 24));
-    r.CPF = Aparar(Col(linha, 35, 12));
-    r.CRC = Aparar(Col(linha, 47, 4));
+    Cortar(linha, r, kMarcacao671);
 }
 
 void CortarRegistro5_671(const QString &linha, TRegistro5_671 &r)
 {
-    r.NSR = Aparar(Col(linha, 1, 9));
-    r.Tipo = Col(linha, 10, 1).toString();
-    r.DataHoraISO = Aparar(Col(linha, 11, 24));
-    r.Operacao = Aparar(Col(linha, 35, 1));
-    r.CPF = Aparar(Col(linha, 36, 12));
-    r.Nome = Col(linha, 48, 52).toString();
-    r.DemaisDados = Col(linha, 100, 4).toString();
-    r.CPFResponsavel = Aparar(Col(linha, 104, 11));
+    Cortar(linha, r, kRegistro5_671);
+}
+
+int LarguraMarcacao671()
+{
+    return Largura(kMarcacao671);
+}
+
+int InicioDataHora671()
+{
+    return kMarcacao671[2].inicio;
 }
 
 QStringList LerArquivoAFD671(const QString &Arquivo)

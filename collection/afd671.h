@@ -50,9 +50,16 @@ private:
 using TMarcacao671List = TLista671<TMarcacao671>;
 using TRegistro5_671List = TLista671<TRegistro5_671>;
 
-// Record cutters of one line (the line's type must be checked by the caller).
+// Record cutters of one line (the line's type must be checked by the caller), from one table
+// of columns per record.
 void CortarMarcacao671(const QString &linha, TMarcacao671 &r);
 void CortarRegistro5_671(const QString &linha, TRegistro5_671 &r);
+// Columns of a whole punch record (the type-3 columns, 50).
+int LarguraMarcacao671();
+// Column where the date and time of every data record begin.
+int InicioDataHora671();
+// Column where the header's first date ("yyyy-mm-dd") begins.
+constexpr int kInicioDataCabecalho671 = 207;
 
 // Lines of the file (whole; for small files).
 QStringList LerArquivoAFD671(const QString &Arquivo);

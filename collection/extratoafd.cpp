@@ -1,6 +1,7 @@
 #include "collection/extratoafd.h"
 
 #include "collection/importacaoafd.h"
+#include "collection/legal/kpponto_afd.h"
 #include "collection/leitorlinhas.h"
 #include "core/base/datafolder.h"
 #include "core/base/encoding.h"
@@ -17,12 +18,15 @@ QString NomeExtratoAFD(const QDate &DataInicial, const QDate &DataFinal, const Q
 
 int GerarExtratoAFD(const QString &Origem, const QDate &DataInicial, const QDate &DataFinal, const QString &Destino)
 {
-    // First pass: the last header, and the layout before any line is taken as a punch.
+    using namespace KpPonto_AFD;
+    // First pass: the last header, and the layout before any line is taken as a punch. Lines
+    // are read through the records' tables and written back as their fields joined.
     QString cabecalho;
     {
-        TLeitorLinhas leitor(Origem);
+        TLeitorLinhas leitor(Origem, kLimiteLinhaAFD);
         QString l;
         bool conferido = false;
+        TCabecalho c;
         while (leitor.Proxima(l)) {
             if (l.size() < 10 || QStringView(l).left(9) == u"999999999")
                 continue;
@@ -34,8 +38,10 @@ int GerarExtratoAFD(const QString &Origem, const QDate &DataInicial, const QDate
                                .arg(Origem));
                 conferido = true;
             }
-            if (tipo == u'1')
-                cabecalho = l.left(232);
+            if (tipo == u'1') {
+                LerLinha(l, c);
+                cabecalho = TextoLinha(c);
+            }
         }
     }
     QSaveFile f(Destino);
@@ -43,15 +49,17 @@ int GerarExtratoAFD(const QString &Origem, const QDate &DataInicial, const QDate
         Falhar(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(Destino, f.errorString()));
     QByteArray bloco = ParaWindows1252(cabecalho) + "\r\n";
     int copiadas = 0;
-    TLeitorLinhas leitor(Origem);
+    TLeitorLinhas leitor(Origem, kLimiteLinhaAFD);
     QString l;
+    TRegistro3 r;
     while (leitor.Proxima(l)) {
         if (l.size() < 10 || l.at(9) != u'3')
             continue;
-        const QDate d = TextoParaData(l.mid(10, 8));
+        LerLinha(l, r);
+        const QDate d = TextoParaData(r.Campo03);
         if (!d.isValid() || d < DataInicial || d > DataFinal)
             continue;
-        bloco += ParaWindows1252(l.left(34)) + "\r\n";
+        bloco += ParaWindows1252(TextoLinha(r)) + "\r\n";
         ++copiadas;
         if (bloco.size() > (1 << 20)) {
             if (f.write(bloco) != bloco.size())

@@ -1,31 +1,21 @@
 #include "collection/importacaoafd.h"
 
 #include "collection/afd671.h"
+#include "collection/legal/kpponto_afd.h"
 #include "collection/leitorlinhas.h"
 #include "core/base/erros.h"
 #include "core/base/funcoesuteis.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
 #include "core/dados/travas.h"
 
 #include <QHash>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
-
-#include <vector>
 
 namespace {
 
-QStringView Col(const QString &linha, int inicio, int largura)
-{
-    return QStringView(linha).mid(qMin<qsizetype>(inicio - 1, linha.size()), largura);
-}
-
-QString Aparado(QStringView t)
-{
-    return t.trimmed().toString();
-}
+const QString kContexto = QStringLiteral("Erro ao gravar o AFD no banco de dados");
 
 bool SoDigitos(QStringView t)
 {
@@ -81,128 +71,63 @@ bool DataHoraISO(QStringView t, QDate &data, QString &hora)
     return true;
 }
 
-// The layout a data line is written in, read from its own columns before anything is taken
-// from it: the header's start date, or the date that follows the type in every other record.
+// A control character (NUL among them) is in no record of either layout, and PostgreSQL text
+// cannot hold a NUL.
+bool TemCaractereDeControle(const QString &l)
+{
+    for (QChar c : l)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+QString Aparado(const QString &t)
+{
+    return t.trimmed();
+}
+
 } // namespace
 
+// The layout a data line is written in, read from its own columns before anything is taken
+// from it: the header's start date, or the date that follows the type in every other record.
 QString LayoutDaLinhaAFD(const QString &l)
 {
     if (l.size() < 10)
         return {};
     if (l.at(9) == u'1') {
-        if (Col(l, 207, 10).size() == 10 && DataISO(Col(l, 207, 10)))
+        if (DataISO(QStringView(l).mid(kInicioDataCabecalho671 - 1, 10)))
             return QStringLiteral("671");
-        if (SoDigitos(Col(l, 205, 8)) && Col(l, 205, 8).size() == 8)
+        KpPonto_AFD::TCabecalho c;
+        KpPonto_AFD::LerLinha(l, c);
+        if (c.Campo08.size() == 8 && SoDigitos(c.Campo08))
             return QStringLiteral("1510");
         return {};
     }
-    if (DataISO(Col(l, 11, 10)))
+    if (DataISO(QStringView(l).mid(InicioDataHora671() - 1, 10)))
         return QStringLiteral("671");
-    if (Col(l, 11, 12).size() == 12 && SoDigitos(Col(l, 11, 12)))
+    // Every other 1510 record begins with a date and a time, as a punch does.
+    KpPonto_AFD::TRegistro3 r;
+    KpPonto_AFD::LerLinha(l, r);
+    if (SoDigitos(QString(r.Campo03 + r.Campo04)) && r.Campo03.size() + r.Campo04.size() == 12)
         return QStringLiteral("1510");
     return {};
 }
 
 namespace {
 
-// Array parameters: every value sent once per batch as one PostgreSQL array literal.
-class TColunaArray
-{
-public:
-    void Adicionar(const QString &v)
-    {
-        m_t += m_n++ ? QStringLiteral(",\"") : QStringLiteral("{\"");
-        for (QChar c : v) {
-            if (c == u'"' || c == u'\\')
-                m_t += u'\\';
-            m_t += c;
-        }
-        m_t += u'"';
-    }
-    void AdicionarNulo()
-    {
-        m_t += m_n++ ? QStringLiteral(",NULL") : QStringLiteral("{NULL");
-    }
-    void Adicionar(int v) { m_t += (m_n++ ? QStringLiteral(",") : QStringLiteral("{")) + QString::number(v); }
-    void Adicionar(const QDate &d)
-    {
-        if (d.isValid())
-            Adicionar(d.toString(Qt::ISODate));
-        else
-            AdicionarNulo();
-    }
-    QString Literal() const { return m_n ? m_t + u'}' : QStringLiteral("{}"); }
-    void Limpar()
-    {
-        m_t.clear();
-        m_n = 0;
-    }
-
-private:
-    QString m_t;
-    int m_n = 0;
-};
-
-// One batch of a record table: its columns (the first is nsr) and their SQL types.
-struct TLote
-{
-    QStringList colunas;
-    QStringList tipos;
-    std::vector<TColunaArray> valores;
-    int quantidade = 0;
-
-    TLote(QStringList c, QStringList t)
-        : colunas(std::move(c))
-        , tipos(std::move(t))
-        , valores(colunas.size())
-    {
-    }
-    TColunaArray &operator[](int i) { return valores[size_t(i)]; }
-    void Limpar()
-    {
-        for (auto &v : valores)
-            v.Limpar();
-        quantidade = 0;
-    }
-    // "unnest(...) WITH ORDINALITY AS u(colunas, ord)" with parameters :a0, :a1...
-    QString Fonte() const
-    {
-        QStringList args;
-        for (int i = 0; i < colunas.size(); ++i)
-            args << QStringLiteral("CAST(:a%1 AS %2[])").arg(i).arg(tipos.at(i));
-        return QStringLiteral("unnest(%1) WITH ORDINALITY AS u(%2, ord)").arg(args.join(u", "), colunas.join(u", "));
-    }
-    void Vincular(QSqlQuery &q) const
-    {
-        for (int i = 0; i < colunas.size(); ++i)
-            q.bindValue(QStringLiteral(":a%1").arg(i), valores[size_t(i)].Literal());
-    }
-};
-
-QSqlQuery ExecutarSql(const QSqlDatabase &db, const QString &sql, const QVariantHash &valores = {},
-                   const TLote *lote = nullptr)
-{
-    QSqlQuery q(db);
-    // Statements without values (DDL among them) cannot go through PREPARE.
-    if (valores.isEmpty() && !lote) {
-        if (!q.exec(sql))
-            Falhar(QStringLiteral("Erro ao gravar o AFD no banco de dados: %1").arg(q.lastError().text()));
-        return q;
-    }
-    if (!q.prepare(sql))
-        Falhar(QStringLiteral("Erro ao preparar a gravação do AFD: %1").arg(q.lastError().text()));
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        q.bindValue(u':' + it.key(), it.value());
-    if (lote)
-        lote->Vincular(q);
-    if (!q.exec())
-        Falhar(QStringLiteral("Erro ao gravar o AFD no banco de dados: %1").arg(q.lastError().text()));
-    return q;
-}
-
 struct TRegistroPendente
 {
-    QString NSR, Identificacao, Hora;
+    QString Identificacao, Hora;
+};
+
+// What one batch statement stored: its count, highest NSR, the NSRs stored without employee
+// and the employees of the others.
+struct TGravados
+{
+    int quantidade = 0;
+    int maiorNSR = 0;
+    QStringList semFuncionario;
+    QStringList funcionarios;
 };
 
 class TExecucao
@@ -213,17 +138,6 @@ public:
         , m_db(db)
         , m_codrep(codrep)
         , m_layout(std::move(layout))
-        , m_r1({"nsr", "tipoempregador", "cnpjcpf", "cei", "razaosocial", "numeroserierep", "datainicial",
-                "datafinal", "datageracao", "horariogeracao"},
-               {"integer", "integer", "text", "text", "text", "text", "date", "date", "date", "text"})
-        , m_r2({"nsr", "datagravacao", "horagravacao", "tipoempregador", "cnpjcpf", "cei", "razaosocial",
-                "localprestacao"},
-               {"integer", "date", "text", "integer", "text", "text", "text", "text"})
-        , m_r3({"nsr", "data", "hora", "pis", "ident"}, {"integer", "date", "text", "text", "text"})
-        , m_r4({"nsr", "dataantes", "horaantes", "dataajustada", "horaajustada"},
-               {"integer", "date", "text", "date", "text"})
-        , m_r5({"nsr", "data", "hora", "operacao", "pis", "nome", "ident"},
-               {"integer", "date", "text", "text", "text", "text", "text"})
     {
         m_res.Portaria = m_layout;
     }
@@ -232,6 +146,7 @@ public:
     TResultadoImportacaoAFD GravarLista(const TListaMarcacoes &lista);
 
 private:
+    void Preparar();
     void Linha1510(const QString &l, qint64 numero);
     void Marcacao671(const TMarcacao671 &m, qint64 numero);
     void Registro5_671(const TRegistro5_671 &r, qint64 numero);
@@ -242,10 +157,13 @@ private:
     }
     void AdicionarMarcacao(int nsr, const QDate &data, const QString &hora, const QString &pis,
                            const QString &identificacao);
+    void AdicionarRegistro5(int nsr, const QDate &data, const QString &hora, const QString &operacao,
+                            const QString &pis, const QString &nome);
+    TGravados Gravar(const QString &insercao, TLoteColunas &lote);
     void EnviarMarcacoes();
-    void EnviarOutros(int tipo, TLote &lote);
-    void CriarMapas();
+    void EnviarOutros(int tipo, TLoteColunas &lote);
     void CriarMapaRegistro5();
+    void Concluir();
     void Maior(int nsr) { m_res.MaiorNSR = qMax(m_res.MaiorNSR, nsr); }
 
     TImportadorAFD &m_imp;
@@ -253,11 +171,33 @@ private:
     int m_codrep;
     QString m_layout;
     TResultadoImportacaoAFD m_res;
-    TLote m_r1, m_r2, m_r3, m_r4, m_r5;
+    // Batches of each record table: the table's columns (ident: the identifier as compared).
+    TLoteColunas m_r1{{"nsr", "tipoempregador", "cnpjcpf", "cei", "razaosocial", "numeroserierep", "datainicial",
+                       "datafinal", "datageracao", "horariogeracao"},
+                      {"integer", "integer", "text", "text", "text", "text", "date", "date", "date", "text"}};
+    TLoteColunas m_r2{{"nsr", "datagravacao", "horagravacao", "tipoempregador", "cnpjcpf", "cei", "razaosocial",
+                       "localprestacao"},
+                      {"integer", "date", "text", "integer", "text", "text", "text", "text"}};
+    TLoteColunas m_r3{{"nsr", "datamarcacao", "horamarcacao", "pis", "ident"},
+                      {"integer", "date", "text", "text", "text"}};
+    TLoteColunas m_r4{{"nsr", "dataantesdoajuste", "horaantesdoajuste", "dataajustada", "horaajustada"},
+                      {"integer", "date", "text", "date", "text"}};
+    TLoteColunas m_r5{{"nsr", "datagravacao", "horagravacao", "operacao", "pis", "nomeempregado", "ident"},
+                      {"integer", "date", "text", "text", "text", "text", "text"}};
     QHash<int, TRegistroPendente> m_lote3; // NSR -> what the not-found list shows
     QSet<int> m_vistos[6];
     QSet<int> m_funcionarios; // employees of the stored 671 punches
+    // Highest NSR of the clock's punches stored before this import (the clock's writers wait for
+    // one another), and the lowest of the batch being filled: a batch above it needs no check.
+    qint64 m_maiorAnterior3 = -1;
+    qint64 m_menorDoLote3 = -1;
     int m_lotes = 0;
+    // Records of the current line, reused line after line.
+    KpPonto_AFD::TCabecalho m_cab;
+    KpPonto_AFD::TRegistro2 m_reg2;
+    KpPonto_AFD::TRegistro3 m_reg3;
+    KpPonto_AFD::TRegistro4 m_reg4;
+    KpPonto_AFD::TRegistro5 m_reg5;
 };
 
 bool TExecucao::NovoNSR(int tipo, QStringView campo, qint64 numero, int &nsr)
@@ -274,117 +214,130 @@ bool TExecucao::NovoNSR(int tipo, QStringView campo, qint64 numero, int &nsr)
     return true;
 }
 
+void TExecucao::Preparar()
+{
+    QSqlQuery rep = ExecutarConsulta(m_db, QStringLiteral("SELECT 1 FROM rep WHERE codrep = ?"), {m_codrep}, kContexto);
+    if (!rep.next())
+        Falhar(QStringLiteral("REP de código %1 não cadastrado: as marcações não foram gravadas.").arg(m_codrep));
+    CriarMapaIdentificadores(m_db, m_codrep, m_layout);
+    RemoverTabelasTemporarias(m_db, {QStringLiteral("prx_afd_ident5")});
+    QSqlQuery maior = ExecutarConsulta(m_db, QStringLiteral("SELECT max(nsr) FROM repafdregistro3 WHERE codrep = ?"),
+                                       {m_codrep}, kContexto);
+    if (maior.next() && !maior.value(0).isNull())
+        m_maiorAnterior3 = maior.value(0).toLongLong();
+}
+
 void TExecucao::AdicionarMarcacao(int nsr, const QDate &data, const QString &hora, const QString &pis,
                                   const QString &identificacao)
 {
-    m_r3[0].Adicionar(nsr);
-    m_r3[1].Adicionar(data);
-    m_r3[2].Adicionar(hora);
-    m_r3[3].Adicionar(pis);
+    if (m_r3.Quantidade() == 0 || nsr < m_menorDoLote3)
+        m_menorDoLote3 = nsr;
+    m_r3.Inteiro(nsr).Data(data).Texto(hora).Texto(pis);
     const QString comparavel = IdentificadorComparavel(identificacao);
-    if (comparavel.isEmpty())
-        m_r3[4].AdicionarNulo();
-    else
-        m_r3[4].Adicionar(comparavel);
-    m_lote3.insert(nsr, {QString::number(nsr), identificacao, hora});
-    if (++m_r3.quantidade >= m_imp.TamanhoLote)
+    comparavel.isEmpty() ? m_r3.Nulo() : m_r3.Texto(comparavel);
+    m_r3.FimLinha();
+    m_lote3.insert(nsr, {identificacao, hora});
+    if (m_r3.Quantidade() >= m_imp.TamanhoLote)
         EnviarMarcacoes();
+}
+
+void TExecucao::AdicionarRegistro5(int nsr, const QDate &data, const QString &hora, const QString &operacao,
+                                   const QString &pis, const QString &nome)
+{
+    m_r5.Inteiro(nsr).Data(data).Texto(hora).Texto(operacao).Texto(pis).Texto(nome);
+    const QString c = IdentificadorComparavel(pis);
+    c.isEmpty() ? m_r5.Nulo() : m_r5.Texto(c);
+    m_r5.FimLinha();
 }
 
 void TExecucao::Linha1510(const QString &l, qint64 numero)
 {
+    using namespace KpPonto_AFD;
     const QChar tipo = l.at(9);
     int nsr = 0;
     if (tipo == u'1') {
-        if (!NovoNSR(1, Col(l, 1, 9), numero, nsr))
+        LerLinha(l, m_cab);
+        if (!NovoNSR(1, m_cab.Campo01, numero, nsr))
             return;
-        TLote &b = m_r1;
-        b[0].Adicionar(nsr);
         bool ok = false;
-        const int ti = Col(l, 11, 1).toInt(&ok);
-        ok ? b[1].Adicionar(ti) : b[1].AdicionarNulo();
-        b[2].Adicionar(Aparado(Col(l, 12, 14)));
-        b[3].Adicionar(Aparado(Col(l, 26, 12)));
-        b[4].Adicionar(Aparado(Col(l, 38, 150)));
-        b[5].Adicionar(Aparado(Col(l, 188, 17)));
-        b[6].Adicionar(DataDDMMAAAA(Col(l, 205, 8)));
-        b[7].Adicionar(DataDDMMAAAA(Col(l, 213, 8)));
-        b[8].Adicionar(DataDDMMAAAA(Col(l, 221, 8)));
-        const QString h = HoraHHMM(Col(l, 229, 4));
-        h.isEmpty() ? b[9].AdicionarNulo() : b[9].Adicionar(h);
-        ++b.quantidade;
+        const int ti = m_cab.Campo03.toInt(&ok);
+        m_r1.Inteiro(nsr);
+        ok ? m_r1.Inteiro(ti) : m_r1.Nulo();
+        m_r1.Texto(Aparado(m_cab.Campo04))
+            .Texto(Aparado(m_cab.Campo05))
+            .Texto(Aparado(m_cab.Campo06))
+            .Texto(Aparado(m_cab.Campo07))
+            .Data(DataDDMMAAAA(m_cab.Campo08))
+            .Data(DataDDMMAAAA(m_cab.Campo09))
+            .Data(DataDDMMAAAA(m_cab.Campo10));
+        const QString h = HoraHHMM(m_cab.Campo11);
+        h.isEmpty() ? m_r1.Nulo() : m_r1.Texto(h);
+        m_r1.FimLinha();
     } else if (tipo == u'2') {
-        const QDate d = DataDDMMAAAA(Col(l, 11, 8));
-        const QString h = HoraHHMM(Col(l, 19, 4));
+        LerLinha(l, m_reg2);
+        const QDate d = DataDDMMAAAA(m_reg2.Campo03);
+        const QString h = HoraHHMM(m_reg2.Campo04);
         if (!d.isValid() || h.isEmpty()) {
-            Rejeitar(numero, Col(l, 1, 9), QStringLiteral("data ou hora ilegível"));
+            Rejeitar(numero, m_reg2.Campo01, QStringLiteral("data ou hora ilegível"));
             return;
         }
-        if (!NovoNSR(2, Col(l, 1, 9), numero, nsr))
+        if (!NovoNSR(2, m_reg2.Campo01, numero, nsr))
             return;
-        TLote &b = m_r2;
-        b[0].Adicionar(nsr);
-        b[1].Adicionar(d);
-        b[2].Adicionar(h);
         bool ok = false;
-        const int ti = Col(l, 23, 1).toInt(&ok);
-        b[3].Adicionar(ok ? ti : 1);
-        b[4].Adicionar(Aparado(Col(l, 24, 14)));
-        b[5].Adicionar(Aparado(Col(l, 38, 12)));
-        b[6].Adicionar(Aparado(Col(l, 50, 150)));
-        b[7].Adicionar(Aparado(Col(l, 200, 100)));
-        ++b.quantidade;
+        const int ti = m_reg2.Campo05.toInt(&ok);
+        m_r2.Inteiro(nsr)
+            .Data(d)
+            .Texto(h)
+            .Inteiro(ok ? ti : 1)
+            .Texto(Aparado(m_reg2.Campo06))
+            .Texto(Aparado(m_reg2.Campo07))
+            .Texto(Aparado(m_reg2.Campo08))
+            .Texto(Aparado(m_reg2.Campo09))
+            .FimLinha();
     } else if (tipo == u'3') {
-        const QDate d = DataDDMMAAAA(Col(l, 11, 8));
-        const QString h = HoraHHMM(Col(l, 19, 4));
+        LerLinha(l, m_reg3);
+        // A line cut short (an interrupted download) holds part of its PIS: stored, it would
+        // name no one and move ultimonsr past the punch for good.
+        if (l.size() < LarguraLinha(m_reg3)) {
+            Rejeitar(numero, m_reg3.Campo01, QStringLiteral("linha incompleta"));
+            return;
+        }
+        const QDate d = DataDDMMAAAA(m_reg3.Campo03);
+        const QString h = HoraHHMM(m_reg3.Campo04);
         if (!d.isValid()) {
-            Rejeitar(numero, Col(l, 1, 9), QStringLiteral("data ilegível"));
+            Rejeitar(numero, m_reg3.Campo01, QStringLiteral("data ilegível"));
             return;
         }
         if (h.isEmpty()) {
-            Rejeitar(numero, Col(l, 1, 9), QStringLiteral("hora ilegível"));
+            Rejeitar(numero, m_reg3.Campo01, QStringLiteral("hora ilegível"));
             return;
         }
-        if (!NovoNSR(3, Col(l, 1, 9), numero, nsr))
+        if (!NovoNSR(3, m_reg3.Campo01, numero, nsr))
             return;
-        const QString pis = Aparado(Col(l, 23, 12));
+        const QString pis = Aparado(m_reg3.Campo05);
         AdicionarMarcacao(nsr, d, h, pis, pis);
     } else if (tipo == u'4') {
-        const QDate d1 = DataDDMMAAAA(Col(l, 11, 8)), d2 = DataDDMMAAAA(Col(l, 23, 8));
-        const QString h1 = HoraHHMM(Col(l, 19, 4)), h2 = HoraHHMM(Col(l, 31, 4));
+        LerLinha(l, m_reg4);
+        const QDate d1 = DataDDMMAAAA(m_reg4.Campo03), d2 = DataDDMMAAAA(m_reg4.Campo05);
+        const QString h1 = HoraHHMM(m_reg4.Campo04), h2 = HoraHHMM(m_reg4.Campo06);
         if (!d1.isValid() || !d2.isValid() || h1.isEmpty() || h2.isEmpty()) {
-            Rejeitar(numero, Col(l, 1, 9), QStringLiteral("data ou hora ilegível"));
+            Rejeitar(numero, m_reg4.Campo01, QStringLiteral("data ou hora ilegível"));
             return;
         }
-        if (!NovoNSR(4, Col(l, 1, 9), numero, nsr))
+        if (!NovoNSR(4, m_reg4.Campo01, numero, nsr))
             return;
-        TLote &b = m_r4;
-        b[0].Adicionar(nsr);
-        b[1].Adicionar(d1);
-        b[2].Adicionar(h1);
-        b[3].Adicionar(d2);
-        b[4].Adicionar(h2);
-        ++b.quantidade;
+        m_r4.Inteiro(nsr).Data(d1).Texto(h1).Data(d2).Texto(h2).FimLinha();
     } else if (tipo == u'5') {
-        const QDate d = DataDDMMAAAA(Col(l, 11, 8));
-        const QString h = HoraHHMM(Col(l, 19, 4));
+        LerLinha(l, m_reg5);
+        const QDate d = DataDDMMAAAA(m_reg5.Campo03);
+        const QString h = HoraHHMM(m_reg5.Campo04);
         if (!d.isValid() || h.isEmpty()) {
-            Rejeitar(numero, Col(l, 1, 9), QStringLiteral("data ou hora ilegível"));
+            Rejeitar(numero, m_reg5.Campo01, QStringLiteral("data ou hora ilegível"));
             return;
         }
-        if (!NovoNSR(5, Col(l, 1, 9), numero, nsr))
+        if (!NovoNSR(5, m_reg5.Campo01, numero, nsr))
             return;
-        TLote &b = m_r5;
-        const QString pis = Aparado(Col(l, 24, 12));
-        b[0].Adicionar(nsr);
-        b[1].Adicionar(d);
-        b[2].Adicionar(h);
-        b[3].Adicionar(Aparado(Col(l, 23, 1)));
-        b[4].Adicionar(pis);
-        b[5].Adicionar(Aparado(Col(l, 36, 52)));
-        const QString c = IdentificadorComparavel(pis);
-        c.isEmpty() ? b[6].AdicionarNulo() : b[6].Adicionar(c);
-        ++b.quantidade;
+        AdicionarRegistro5(nsr, d, h, Aparado(m_reg5.Campo05), Aparado(m_reg5.Campo06), Aparado(m_reg5.Campo07));
     }
 }
 
@@ -416,54 +369,7 @@ void TExecucao::Registro5_671(const TRegistro5_671 &r, qint64 numero)
     int nsr = 0;
     if (!NovoNSR(5, r.NSR, numero, nsr))
         return;
-    TLote &b = m_r5;
-    b[0].Adicionar(nsr);
-    b[1].Adicionar(d);
-    b[2].Adicionar(h);
-    b[3].Adicionar(r.Operacao);
-    b[4].Adicionar(r.CPF.left(12));
-    b[5].Adicionar(r.Nome.trimmed());
-    const QString c = IdentificadorComparavel(r.CPF);
-    c.isEmpty() ? b[6].AdicionarNulo() : b[6].Adicionar(c);
-    ++b.quantidade;
-}
-
-void TExecucao::CriarMapas()
-{
-    // Every employee once, with the PIS and CPF digits as the file's are compared.
-    ExecutarSql(m_db, QStringLiteral("DROP TABLE IF EXISTS prx_afd_func, prx_afd_ident3, prx_afd_ident5"));
-    ExecutarSql(m_db,
-             QStringLiteral(
-                 "CREATE TEMP TABLE prx_afd_func ON COMMIT DROP AS "
-                 "SELECT codrepfuncionario, pis, ativo, vinculado, "
-                 "       CASE WHEN p ~ '^[0-9]{10,}$' THEN p END AS pisd, "
-                 "       CASE WHEN c ~ '^[0-9]{10,}$' THEN c END AS cpfd "
-                 "FROM (SELECT codrepfuncionario, pis, ativo, vinculado, "
-                 "             CASE WHEN p ~ '^0[0-9]{11}$' THEN substr(p, 2) ELSE p END AS p, "
-                 "             CASE WHEN c ~ '^0[0-9]{11}$' THEN substr(c, 2) ELSE c END AS c "
-                 "      FROM (SELECT f.codrepfuncionario, f.pis, "
-                 "                   f.datademissao IS NULL AND NOT coalesce(f.demitido, false) AS ativo, "
-                 "                   EXISTS (SELECT 1 FROM vinculorepfuncionario v WHERE v.codrep = :codrep "
-                 "                           AND v.codrepfuncionario = f.codrepfuncionario) AS vinculado, "
-                 "                   regexp_replace(coalesce(f.pis, ''), '[^0-9]', '', 'g') AS p, "
-                 "                   regexp_replace(coalesce(f.cpf, ''), '[^0-9]', '', 'g') AS c "
-                 "            FROM repfuncionario f) a) b")
-                 .replace(QStringLiteral(":codrep"), QString::number(m_codrep)));
-    // Punches: a 1510 file names employees linked to the clock by PIS; a 671 file any employee
-    // by CPF, else by PIS, an active one before a dismissed one.
-    const QString fonte =
-        m_layout == u"1510"
-            ? QStringLiteral("SELECT pisd AS ident, codrepfuncionario, pis, ativo, 0 AS pri FROM prx_afd_func "
-                             "WHERE vinculado AND pisd IS NOT NULL")
-            : QStringLiteral("SELECT cpfd AS ident, codrepfuncionario, pis, ativo, 0 AS pri FROM prx_afd_func "
-                             "WHERE cpfd IS NOT NULL UNION ALL "
-                             "SELECT pisd, codrepfuncionario, pis, ativo, 1 FROM prx_afd_func WHERE pisd IS NOT NULL");
-    ExecutarSql(m_db, QStringLiteral("CREATE TEMP TABLE prx_afd_ident3 ON COMMIT DROP AS "
-                                  "SELECT DISTINCT ON (ident) ident, codrepfuncionario, pis FROM (%1) x "
-                                  "ORDER BY ident, NOT ativo, pri, codrepfuncionario")
-                       .arg(fonte));
-    ExecutarSql(m_db, QStringLiteral("ALTER TABLE prx_afd_ident3 ADD PRIMARY KEY (ident)"));
-    ExecutarSql(m_db, QStringLiteral("ANALYZE prx_afd_ident3"));
+    AdicionarRegistro5(nsr, d, h, r.Operacao, r.CPF.left(12), r.Nome.trimmed());
 }
 
 void TExecucao::CriarMapaRegistro5()
@@ -475,50 +381,80 @@ void TExecucao::CriarMapaRegistro5()
                              "WHERE vinculado AND pisd IS NOT NULL")
             : QStringLiteral("SELECT pisd AS ident, f.codrepfuncionario, ativo, 0 AS pri FROM prx_afd_func f "
                              "WHERE pisd IS NOT NULL AND EXISTS (SELECT 1 FROM vinculorepfuncionario v "
-                             "  WHERE v.codrep = :codrep AND v.codrepfuncionario = f.codrepfuncionario) "
+                             "  WHERE v.codrep = %1 AND v.codrepfuncionario = f.codrepfuncionario) "
                              "UNION ALL "
                              "SELECT cpfd, f.codrepfuncionario, ativo, 1 FROM prx_afd_func f "
                              "WHERE cpfd IS NOT NULL AND EXISTS (SELECT 1 FROM vinculorepfuncionario v "
-                             "  WHERE v.codrep = :codrep AND v.codrepfuncionario = f.codrepfuncionario)");
+                             "  WHERE v.codrep = %1 AND v.codrepfuncionario = f.codrepfuncionario)");
     // The clock's code is a number of ours: written into the DDL, which takes no parameters.
-    ExecutarSql(m_db, QStringLiteral("CREATE TEMP TABLE prx_afd_ident5 ON COMMIT DROP AS "
-                                     "SELECT DISTINCT ON (ident) ident, codrepfuncionario FROM (%1) x "
-                                     "ORDER BY ident, pri, NOT ativo, codrepfuncionario")
-                          .arg(fonte)
-                          .replace(QStringLiteral(":codrep"), QString::number(m_codrep)));
-    ExecutarSql(m_db, QStringLiteral("ALTER TABLE prx_afd_ident5 ADD PRIMARY KEY (ident)"));
+    ExecutarComando(m_db,
+                     QStringLiteral("CREATE TEMP TABLE prx_afd_ident5 ON COMMIT DROP AS "
+                                    "SELECT DISTINCT ON (ident) ident, codrepfuncionario FROM (%1) x "
+                                    "ORDER BY ident, pri, NOT ativo, codrepfuncionario")
+                         .arg(QString(fonte).replace(QStringLiteral("%1"), QString::number(m_codrep))), kContexto);
+    ExecutarComando(m_db, QStringLiteral("ALTER TABLE prx_afd_ident5 ADD PRIMARY KEY (ident)"), kContexto);
 }
+
+// Inserts a batch: `insercao` is "INSERT ... SELECT ... FROM %1 ... RETURNING nsr,
+// codrepfuncionario" over the batch's rows as u. A record already stored for the clock (same
+// NSR) is passed over: the check walks the (codrep, nsr) index row by row, a plan that stays
+// right however the table grows inside the import's transaction.
+TGravados TExecucao::Gravar(const QString &insercao, TLoteColunas &lote)
+{
+    TGravados g;
+    if (lote.Quantidade() == 0)
+        return g;
+    QSqlQuery q = ExecutarConsultaNomeada(
+        m_db,
+        QStringLiteral("WITH novas AS (%1) SELECT count(*), coalesce(max(nsr), 0), "
+                       "string_agg(nsr::text, ',') FILTER (WHERE codrepfuncionario IS NULL), "
+                       "string_agg(DISTINCT codrepfuncionario::text, ',') FROM novas")
+            .arg(insercao.arg(lote.Fonte(QStringLiteral("u")))),
+        QList<QPair<QString, QVariant>>{{QStringLiteral("codrep"), m_codrep}} + lote.Valores(), kContexto);
+    lote.Limpar();
+    if (!q.next())
+        return g;
+    g.quantidade = q.value(0).toInt();
+    g.maiorNSR = q.value(1).toInt();
+    if (!q.value(2).isNull())
+        g.semFuncionario = q.value(2).toString().split(u',');
+    if (!q.value(3).isNull())
+        g.funcionarios = q.value(3).toString().split(u',');
+    Maior(g.maiorNSR);
+    return g;
+}
+
+// The duplicate check: a LATERAL subquery with LIMIT is never turned into a join, so each row
+// probes the (codrep, nsr) index instead of hashing every stored punch of the clock.
+const QString kJaGravado = QStringLiteral(
+    "LEFT JOIN LATERAL (SELECT 1 AS x FROM repafdregistro%1 r WHERE r.codrep = :codrep AND r.nsr = u.nsr LIMIT 1) g "
+    "ON true WHERE g.x IS NULL ");
 
 void TExecucao::EnviarMarcacoes()
 {
-    if (m_r3.quantidade == 0)
+    const int enviadas = m_r3.Quantidade();
+    if (enviadas == 0)
         return;
     const QString pis = m_layout == u"1510" ? QStringLiteral("u.pis")
                                              : QStringLiteral("coalesce(nullif(i.pis, ''), u.pis)");
-    QSqlQuery q = ExecutarSql(
-        m_db,
+    const TGravados g = Gravar(
         QStringLiteral("INSERT INTO repafdregistro3 (codrep, codrepfuncionario, nsr, datamarcacao, horamarcacao, pis) "
-                       "SELECT :codrep, i.codrepfuncionario, u.nsr, u.data, u.hora, %1 "
-                       "FROM %2 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident "
-                       "WHERE NOT EXISTS (SELECT 1 FROM repafdregistro3 r WHERE r.codrep = :codrep AND r.nsr = u.nsr) "
-                       "ORDER BY u.ord RETURNING nsr, codrepfuncionario")
-            .arg(pis, m_r3.Fonte()),
-        {{QStringLiteral("codrep"), m_codrep}}, &m_r3);
-    int gravadas = 0;
-    while (q.next()) {
-        ++gravadas;
-        const int nsr = q.value(0).toInt();
-        Maior(nsr);
-        if (q.value(1).isNull()) {
-            const TRegistroPendente &p = m_lote3[nsr];
-            m_res.NaoEncontrados.append({m_codrep, p.Identificacao, p.NSR, p.Hora});
-        } else {
-            m_funcionarios.insert(q.value(1).toInt());
-        }
+                       "SELECT :codrep, i.codrepfuncionario, u.nsr, u.datamarcacao, u.horamarcacao, %1 "
+                       "FROM %2 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident ")
+                .arg(pis, QStringLiteral("%1"))
+            // New punches appended after the stored ones (the usual collection) skip the check.
+            + (m_menorDoLote3 > m_maiorAnterior3 ? QStringLiteral("") : kJaGravado.arg(3))
+            + QStringLiteral("ORDER BY u.ordinality RETURNING nsr, codrepfuncionario"),
+        m_r3);
+    for (const QString &n : g.semFuncionario) {
+        const TRegistroPendente &p = m_lote3[n.toInt()];
+        m_res.NaoEncontrados.append({m_codrep, p.Identificacao, n, p.Hora});
     }
-    m_res.Registros[3] += gravadas;
-    m_res.MarcacoesExistentes += m_r3.quantidade - gravadas;
-    m_r3.Limpar();
+    if (m_layout != u"1510")
+        for (const QString &f : g.funcionarios)
+            m_funcionarios.insert(f.toInt());
+    m_res.Registros[3] += g.quantidade;
+    m_res.MarcacoesExistentes += enviadas - g.quantidade;
     m_lote3.clear();
     ++m_lotes;
     if (m_imp.Progresso)
@@ -527,55 +463,58 @@ void TExecucao::EnviarMarcacoes()
         m_imp.AposLote(m_lotes);
 }
 
-void TExecucao::EnviarOutros(int tipo, TLote &lote)
+void TExecucao::EnviarOutros(int tipo, TLoteColunas &lote)
 {
-    if (lote.quantidade == 0)
-        return;
     QString sql;
     switch (tipo) {
     case 1:
         sql = QStringLiteral("INSERT INTO repafdregistro1 (codrep, nsr, tipoempregador, cnpjcpf, cei, razaosocial, "
                              "numeroserierep, datainicial, datafinal, datageracao, horariogeracao) "
-                             "SELECT :codrep, nsr, tipoempregador, cnpjcpf, cei, razaosocial, numeroserierep, "
-                             "datainicial, datafinal, datageracao, horariogeracao FROM %1 ");
+                             "SELECT :codrep, u.nsr, u.tipoempregador, u.cnpjcpf, u.cei, u.razaosocial, "
+                             "u.numeroserierep, u.datainicial, u.datafinal, u.datageracao, u.horariogeracao FROM %1 ");
         break;
     case 2:
         sql = QStringLiteral("INSERT INTO repafdregistro2 (codrep, nsr, datagravacao, horagravacao, tipoempregador, "
                              "cnpjcpf, cei, razaosocial, localprestacao) "
-                             "SELECT :codrep, nsr, datagravacao, horagravacao, tipoempregador, cnpjcpf, cei, "
-                             "razaosocial, localprestacao FROM %1 ");
+                             "SELECT :codrep, u.nsr, u.datagravacao, u.horagravacao, u.tipoempregador, u.cnpjcpf, "
+                             "u.cei, u.razaosocial, u.localprestacao FROM %1 ");
         break;
     case 4:
         sql = QStringLiteral("INSERT INTO repafdregistro4 (codrep, nsr, dataantesdoajuste, horaantesdoajuste, "
                              "dataajustada, horaajustada) "
-                             "SELECT :codrep, nsr, dataantes, horaantes, dataajustada, horaajustada FROM %1 ");
+                             "SELECT :codrep, u.nsr, u.dataantesdoajuste, u.horaantesdoajuste, u.dataajustada, "
+                             "u.horaajustada FROM %1 ");
         break;
     default:
         sql = QStringLiteral("INSERT INTO repafdregistro5 (codrep, nsr, datagravacao, horagravacao, operacao, pis, "
                              "nomeempregado, codrepfuncionario) "
-                             "SELECT :codrep, u.nsr, u.data, u.hora, u.operacao, u.pis, u.nome, i.codrepfuncionario "
+                             "SELECT :codrep, u.nsr, u.datagravacao, u.horagravacao, u.operacao, u.pis, "
+                             "u.nomeempregado, i.codrepfuncionario "
                              "FROM %1 LEFT JOIN prx_afd_ident5 i ON i.ident = u.ident ");
         break;
     }
-    sql = sql.arg(lote.Fonte())
-          + QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM repafdregistro%1 r WHERE r.codrep = :codrep "
-                           "AND r.nsr = u.nsr) ORDER BY u.ord RETURNING nsr")
-                .arg(tipo);
-    QSqlQuery q = ExecutarSql(m_db, sql, {{QStringLiteral("codrep"), m_codrep}}, &lote);
-    while (q.next()) {
-        ++m_res.Registros[tipo];
-        Maior(q.value(0).toInt());
-    }
-    lote.Limpar();
+    // Only punches report their employees back.
+    const TGravados g = Gravar(sql + kJaGravado.arg(tipo)
+                                   + QStringLiteral("ORDER BY u.ordinality RETURNING nsr, 0 AS codrepfuncionario"),
+                               lote);
+    m_res.Registros[tipo] += g.quantidade;
+}
+
+void TExecucao::Concluir()
+{
+    // Punches stored earlier without employee whose identifier now names one.
+    m_res.MarcacoesVinculadas = VincularMarcacoesSemFuncionario(m_db, m_codrep, m_layout);
+    if (m_res.MaiorNSR > 0)
+        ExecutarConsultaNomeada(m_db,
+                                QStringLiteral("UPDATE rep SET ultimonsr = :nsr WHERE codrep = :codrep "
+                                               "AND coalesce(ultimonsr, 0) < :nsr"),
+                                {{QStringLiteral("nsr"), m_res.MaiorNSR}, {QStringLiteral("codrep"), m_codrep}},
+                                kContexto);
 }
 
 TResultadoImportacaoAFD TExecucao::GravarLista(const TListaMarcacoes &lista)
 {
-    QSqlQuery rep = ExecutarSql(m_db, QStringLiteral("SELECT 1 FROM rep WHERE codrep = :codrep"),
-                                {{QStringLiteral("codrep"), m_codrep}});
-    if (!rep.next())
-        Falhar(QStringLiteral("REP de código %1 não cadastrado: as marcações não foram gravadas.").arg(m_codrep));
-    CriarMapas();
+    Preparar();
     qint64 item = 0;
     for (const TMarcacao &m : lista) {
         ++item;
@@ -590,44 +529,43 @@ TResultadoImportacaoAFD TExecucao::GravarLista(const TListaMarcacoes &lista)
             Rejeitar(item, nsrTexto, QStringLiteral("hora ilegível"));
             continue;
         }
+        if (TemCaractereDeControle(m.PIS)) {
+            Rejeitar(item, nsrTexto, QStringLiteral("caractere de controle no PIS"));
+            continue;
+        }
         int nsr = 0;
         if (m.NSR < 0 || !NovoNSR(3, nsrTexto, item, nsr))
             continue;
         AdicionarMarcacao(nsr, d, hora, m.PIS.trimmed().left(12), m.PIS.trimmed());
     }
     EnviarMarcacoes();
-    if (m_res.MaiorNSR > 0)
-        ExecutarSql(m_db,
-                    QStringLiteral("UPDATE rep SET ultimonsr = :nsr WHERE codrep = :codrep "
-                                   "AND coalesce(ultimonsr, 0) < :nsr"),
-                    {{QStringLiteral("nsr"), m_res.MaiorNSR}, {QStringLiteral("codrep"), m_codrep}});
+    Concluir();
     return m_res;
 }
 
 TResultadoImportacaoAFD TExecucao::Executar(const QString &arquivo)
 {
-    QSqlQuery rep = ExecutarSql(m_db, QStringLiteral("SELECT 1 FROM rep WHERE codrep = :codrep"),
-                               {{QStringLiteral("codrep"), m_codrep}});
-    if (!rep.next())
-        Falhar(QStringLiteral("REP de código %1 não cadastrado: o arquivo não foi importado.").arg(m_codrep));
-    CriarMapas();
-
-    TLeitorLinhas leitor(arquivo);
+    Preparar();
+    TLeitorLinhas leitor(arquivo, kLimiteLinhaAFD);
     QString l;
     bool layoutConferido = false;
     TMarcacao671 m;
     TRegistro5_671 r5;
-    // Other records are few: kept until the punches are in, then sent by batches as well.
-    auto guardar = [&](int tipo, TLote &lote) {
-        if (lote.quantidade >= m_imp.TamanhoLote && tipo != 5)
-            EnviarOutros(tipo, lote);
-    };
+    const int larguraMarcacao671 = LarguraMarcacao671();
     while (leitor.Proxima(l)) {
+        if (leitor.LinhaLonga()) {
+            Rejeitar(leitor.NumeroLinha(), QStringView(l).left(9), QStringLiteral("linha longa demais"));
+            continue;
+        }
         if (l.size() < 10)
             continue;
         const QChar tipo = l.at(9);
         if (tipo != u'1' && tipo != u'2' && tipo != u'3' && tipo != u'4' && tipo != u'5' && tipo != u'7')
             continue;
+        if (TemCaractereDeControle(l)) {
+            Rejeitar(leitor.NumeroLinha(), QStringView(l).left(9), QStringLiteral("caractere de controle na linha"));
+            continue;
+        }
         if (!layoutConferido) {
             const QString doArquivo = LayoutDaLinhaAFD(l);
             if (doArquivo.isEmpty())
@@ -643,66 +581,47 @@ TResultadoImportacaoAFD TExecucao::Executar(const QString &arquivo)
         }
         if (m_layout == u"1510") {
             Linha1510(l, leitor.NumeroLinha());
-            guardar(1, m_r1);
-            guardar(2, m_r2);
-            guardar(4, m_r4);
         } else if (tipo == u'3' || tipo == u'7') {
             CortarMarcacao671(l, m);
-            Marcacao671(m, leitor.NumeroLinha());
+            if (l.size() < larguraMarcacao671)
+                Rejeitar(leitor.NumeroLinha(), m.NSR, QStringLiteral("linha incompleta"));
+            else
+                Marcacao671(m, leitor.NumeroLinha());
         } else if (tipo == u'5') {
             CortarRegistro5_671(l, r5);
             Registro5_671(r5, leitor.NumeroLinha());
         }
+        // Other records are few: sent by batches as well, after the punches.
+        for (auto [t, lote] : {std::pair{1, &m_r1}, std::pair{2, &m_r2}, std::pair{4, &m_r4}})
+            if (lote->Quantidade() >= m_imp.TamanhoLote)
+                EnviarOutros(t, *lote);
     }
     EnviarMarcacoes();
     if (m_layout != u"1510" && !m_funcionarios.isEmpty()) {
         // A 671 punch links its employee to the clock, with the employee's code as user code.
-        TColunaArray cods;
+        QStringList cods;
         for (int c : std::as_const(m_funcionarios))
-            cods.Adicionar(c);
-        ExecutarSql(m_db,
-                   QStringLiteral("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) "
-                                  "SELECT :codrep, c, c FROM unnest(CAST(:cods AS integer[])) c "
-                                  "WHERE NOT EXISTS (SELECT 1 FROM vinculorepfuncionario v WHERE v.codrep = :codrep "
-                                  "AND v.codrepfuncionario = c) ORDER BY c"),
-                   {{QStringLiteral("codrep"), m_codrep}, {QStringLiteral("cods"), cods.Literal()}});
+            cods << QString::number(c);
+        ExecutarConsultaNomeada(
+            m_db,
+            QStringLiteral("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) "
+                           "SELECT :codrep, c, c FROM unnest(CAST(:cods AS integer[])) c "
+                           "WHERE NOT EXISTS (SELECT 1 FROM vinculorepfuncionario v WHERE v.codrep = :codrep "
+                           "AND v.codrepfuncionario = c) ORDER BY c"),
+            {{QStringLiteral("codrep"), m_codrep}, {QStringLiteral("cods"), u'{' + cods.join(u',') + u'}'}}, kContexto);
     }
     EnviarOutros(1, m_r1);
     EnviarOutros(2, m_r2);
     EnviarOutros(4, m_r4);
-    if (m_r5.quantidade) {
+    if (m_r5.Quantidade()) {
         CriarMapaRegistro5();
         EnviarOutros(5, m_r5);
     }
-    if (m_res.MaiorNSR > 0)
-        ExecutarSql(m_db,
-                   QStringLiteral("UPDATE rep SET ultimonsr = :nsr WHERE codrep = :codrep "
-                                  "AND coalesce(ultimonsr, 0) < :nsr"),
-                   {{QStringLiteral("nsr"), m_res.MaiorNSR}, {QStringLiteral("codrep"), m_codrep}});
+    Concluir();
     return m_res;
 }
 
 } // namespace
-
-QString LayoutDaPortaria(const QString &Portaria)
-{
-    const QString p = Portaria.trimmed();
-    if (p.isEmpty() || p == u"1510")
-        return QStringLiteral("1510");
-    if (p.contains(u"671"))
-        return QStringLiteral("671");
-    return {};
-}
-
-QString IdentificadorComparavel(const QString &Texto)
-{
-    QString d = RemoverMascara(Texto.trimmed());
-    if (d.size() == 12 && d.startsWith(u'0'))
-        d.remove(0, 1);
-    if (d.size() < 10 || !SoDigitos(d))
-        return {};
-    return d;
-}
 
 void BloquearGravacaoMarcacoes(const QSqlDatabase &db, int Codrep)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/base/progresso.h"
 #include "devices/model/tavinorrepschema.h"
+#include "timekeeping/ponto/vinculopontos.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -13,8 +14,11 @@
 // The whole file is one transaction: a failure or a killed program leaves the tables as they
 // were, and a re-run stores exactly the records still missing. Records already stored for the
 // clock (same table, same NSR) are passed over. Punches are stored also when their employee is
-// not found (with no employee) and listed; a line whose NSR, date or time cannot be read is
-// not stored and is listed with its reason. The clock's ultimonsr only grows.
+// not found (with no employee) and listed, and linked by a later import once the employee is
+// registered (VincularMarcacoesSemFuncionario). A line whose NSR, date or time cannot be read,
+// a punch line shorter than its record, a line holding a control character and one longer than
+// any record are not stored and are listed with their line number and reason. The clock's
+// ultimonsr only grows, to the highest NSR stored.
 
 // A punch stored without an employee.
 struct TNaoEncontrado
@@ -38,23 +42,15 @@ struct TResultadoImportacaoAFD
     QString Portaria; // "1510" or "671": the layout the file was read in
     int Registros[6] = {0, 0, 0, 0, 0, 0}; // stored per record type (1..5)
     int MarcacoesExistentes = 0;           // punches of the file already stored
+    int MarcacoesVinculadas = 0;           // punches stored earlier without employee, linked now
     int MaiorNSR = 0;                      // highest NSR stored by this import, 0 when none
     QList<TNaoEncontrado> NaoEncontrados;
     QList<TLinhaRejeitada> Rejeitadas;
 };
 
-// The layout a clock's portaria selects: "1510" (also for an empty text), "671" (any text
-// containing 671), or empty for anything else.
-QString LayoutDaPortaria(const QString &Portaria);
-
 // The layout ("1510", "671") a data line of an AFD is written in, from its own columns;
 // empty when it reads as neither.
 QString LayoutDaLinhaAFD(const QString &Linha);
-
-// The digits of a PIS or CPF as they are compared: the text without its mask characters, a
-// 12-digit value with a leading zero cut to 11; empty (matches nothing) when it then holds
-// anything but digits or has fewer than 10.
-QString IdentificadorComparavel(const QString &Texto);
 
 // Serialises the writers of one clock's punches (imports and collections) until the end of
 // the transaction in force on db.

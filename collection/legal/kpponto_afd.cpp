@@ -53,6 +53,22 @@ const CampoFixo<TRegistro5> kRegistro5[] = {
 
 } // namespace
 
+namespace KpPonto_AFD {
+
+void LerLinha(const QString &linha, TCabecalho &r) { LerLinhaFixa(linha, r, kCabecalho); }
+void LerLinha(const QString &linha, TRegistro2 &r) { LerLinhaFixa(linha, r, kRegistro2); }
+void LerLinha(const QString &linha, TRegistro3 &r) { LerLinhaFixa(linha, r, kRegistro3); }
+void LerLinha(const QString &linha, TRegistro4 &r) { LerLinhaFixa(linha, r, kRegistro4); }
+void LerLinha(const QString &linha, TRegistro5 &r) { LerLinhaFixa(linha, r, kRegistro5); }
+
+int LarguraLinha(const TCabecalho &) { return LarguraFixa(kCabecalho); }
+int LarguraLinha(const TRegistro3 &) { return LarguraFixa(kRegistro3); }
+
+QString TextoLinha(const TCabecalho &r) { return CamposJuntos(r, kCabecalho); }
+QString TextoLinha(const TRegistro3 &r) { return CamposJuntos(r, kRegistro3); }
+
+} // namespace KpPonto_AFD
+
 TPonto_AFD::TPonto_AFD()
 {
     LimpaRegistros();
@@ -128,16 +144,16 @@ std::unique_ptr<TPonto_AFD> TPonto_AFD::ProcessarArquivo(const QString &Arquivo)
         const QChar tipo = TipoDaLinha(l);
         if (tipo == u'1') {
             afd->m_cabecalho->RegistroValido = true;
-            LerLinhaFixa(l, *afd->m_cabecalho, kCabecalho);
+            LerLinha(l, *afd->m_cabecalho);
         } else if (tipo == u'2') {
             afd->m_registro2->RegistroValido = true;
-            LerLinhaFixa(l, *afd->m_registro2, kRegistro2);
+            LerLinha(l, *afd->m_registro2);
         } else if (tipo == u'3') {
-            LerLinhaFixa(l, *afd->m_registro3->New(), kRegistro3);
+            LerLinha(l, *afd->m_registro3->New());
         } else if (tipo == u'4') {
-            LerLinhaFixa(l, *afd->m_registro4->New(), kRegistro4);
+            LerLinha(l, *afd->m_registro4->New());
         } else if (tipo == u'5') {
-            LerLinhaFixa(l, *afd->m_registro5->New(), kRegistro5);
+            LerLinha(l, *afd->m_registro5->New());
         } else if (QStringView(l).left(9) == u"999999999") {
             TTrailer &t = *afd->m_trailer;
             t.Campo01 = Coluna(l, 1, 9);

@@ -46,6 +46,22 @@ struct TTrailer
     QString Campo06;
 };
 
+// One line read into its record by the record's table (the caller checks the type in column
+// 10), as the file reader does; a field past the end of the line comes out empty.
+void LerLinha(const QString &linha, TCabecalho &r);
+void LerLinha(const QString &linha, TRegistro2 &r);
+void LerLinha(const QString &linha, TRegistro3 &r);
+void LerLinha(const QString &linha, TRegistro4 &r);
+void LerLinha(const QString &linha, TRegistro5 &r);
+
+// Columns of a whole line of the record (the header's 232, a punch's 34).
+int LarguraLinha(const TCabecalho &);
+int LarguraLinha(const TRegistro3 &);
+
+// The record's columns as read, joined: the line cut to the record's own width.
+QString TextoLinha(const TCabecalho &r);
+QString TextoLinha(const TRegistro3 &r);
+
 using TRegistro3List = TListaRegistros<TRegistro3>;
 using TRegistro4List = TListaRegistros<TRegistro4>;
 using TRegistro5List = TListaRegistros<TRegistro5>;

@@ -73,3 +73,23 @@ void LerLinhaFixa(const QString &linha, R &r, const CampoFixo<R> (&campos)[N])
         inicio += c.largura;
     }
 }
+
+// Columns of the record's line: the number (9), the type (1) and every field of the table.
+template <class R, std::size_t N>
+constexpr int LarguraFixa(const CampoFixo<R> (&campos)[N])
+{
+    int largura = 10;
+    for (const CampoFixo<R> &c : campos)
+        largura += c.largura;
+    return largura;
+}
+
+// The record's own columns as read: Campo01, Campo02 and the table's fields joined.
+template <class R, std::size_t N>
+QString CamposJuntos(const R &r, const CampoFixo<R> (&campos)[N])
+{
+    QString t = r.Campo01 + r.Campo02;
+    for (const CampoFixo<R> &c : campos)
+        t += r.*c.campo;
+    return t;
+}

@@ -2,7 +2,9 @@
 
 #include "core/base/erros.h"
 
+#include <QHash>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlError>
 
 namespace {
@@ -28,6 +30,15 @@ QSqlQuery ExecutarConsulta(const QSqlDatabase &db, const QString &sql, const QVa
     return q;
 }
 
+QSqlQuery ExecutarComando(const QSqlDatabase &db, const QString &sql, const QString &contexto)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        falhar(q, contexto);
+    return q;
+}
+
 QSqlQuery ExecutarConsultaNomeada(const QSqlDatabase &db, const QString &sql,
                                   const QList<QPair<QString, QVariant>> &valores, const QString &contexto)
 {
@@ -41,29 +52,167 @@ QSqlQuery ExecutarConsultaNomeada(const QSqlDatabase &db, const QString &sql,
     return q;
 }
 
+TLoteColunas::TLoteColunas(QStringList colunas, QStringList tipos)
+    : m_colunas(std::move(colunas))
+    , m_tipos(std::move(tipos))
+    , m_arrays(m_colunas.size())
+{
+}
+
+void TLoteColunas::elemento(QStringView literal)
+{
+    QString &a = m_arrays[m_coluna++];
+    a += a.isEmpty() ? u'{' : u',';
+    a += literal;
+}
+
+TLoteColunas &TLoteColunas::Texto(QStringView valor)
+{
+    QString &a = m_arrays[m_coluna++];
+    a += a.isEmpty() ? QLatin1String("{\"") : QLatin1String(",\"");
+    for (QChar c : valor) {
+        if (c == u'"' || c == u'\\')
+            a += u'\\';
+        a += c;
+    }
+    a += u'"';
+    return *this;
+}
+
+TLoteColunas &TLoteColunas::Inteiro(qint64 valor)
+{
+    elemento(QString::number(valor));
+    return *this;
+}
+
+TLoteColunas &TLoteColunas::Data(const QDate &valor)
+{
+    return valor.isValid() ? Texto(valor.toString(Qt::ISODate)) : Nulo();
+}
+
+TLoteColunas &TLoteColunas::Nulo()
+{
+    elemento(u"NULL");
+    return *this;
+}
+
+void TLoteColunas::FimLinha()
+{
+    Q_ASSERT(m_coluna == m_colunas.size());
+    m_coluna = 0;
+    ++m_linhas;
+}
+
+QString TLoteColunas::Fonte(const QString &alias, const QString &prefixo) const
+{
+    QStringList arrays;
+    for (int i = 0; i < m_colunas.size(); ++i)
+        arrays << QStringLiteral("cast(:%1%2 as %3[])").arg(prefixo).arg(i).arg(m_tipos.at(i));
+    return QStringLiteral("unnest(%1) with ordinality as %2(%3, ordinality)")
+        .arg(arrays.join(QStringLiteral(", ")), alias, m_colunas.join(QStringLiteral(", ")));
+}
+
+QList<QPair<QString, QVariant>> TLoteColunas::Valores(const QString &prefixo) const
+{
+    QList<QPair<QString, QVariant>> v;
+    for (int i = 0; i < m_arrays.size(); ++i)
+        v.append({prefixo + QString::number(i), m_linhas ? m_arrays.at(i) + u'}' : QStringLiteral("{}")});
+    return v;
+}
+
+void TLoteColunas::Limpar()
+{
+    for (QString &a : m_arrays)
+        a.clear();
+    m_coluna = 0;
+    m_linhas = 0;
+}
+
+void InserirLinhas(const QSqlDatabase &db, const QString &tabela, const TLoteColunas &lote, const QString &contexto)
+{
+    if (lote.Quantidade() == 0)
+        return;
+    const QString c = lote.Colunas().join(QStringLiteral(", "));
+    ExecutarConsultaNomeada(db,
+                            QStringLiteral("insert into %1 (%2) select %2 from %3 order by ordinality")
+                                .arg(tabela, c, lote.Fonte(QStringLiteral("u"))),
+                            lote.Valores(), contexto);
+}
+
+namespace {
+
+// The SQL types of a table's columns, read once per database and table.
+QStringList tiposDasColunas(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
+                            const QString &contexto)
+{
+    static QHash<QString, QHash<QString, QString>> cache;
+    const QString chave = db.databaseName() + u'.' + tabela;
+    auto it = cache.find(chave);
+    if (it == cache.end()) {
+        QHash<QString, QString> tipos;
+        QSqlQuery q = ExecutarConsulta(db,
+                                       QStringLiteral("select attname, format_type(atttypid, null) from pg_attribute "
+                                                      "where attrelid = cast(? as regclass) and attnum > 0 and not "
+                                                      "attisdropped"),
+                                       {tabela}, contexto);
+        while (q.next())
+            tipos.insert(q.value(0).toString(), q.value(1).toString());
+        it = cache.insert(chave, tipos);
+    }
+    QStringList r;
+    for (const QString &c : colunas) {
+        const QString t = it->value(c);
+        if (t.isEmpty())
+            Falhar(QStringLiteral("%1: a coluna %2 não existe em %3").arg(contexto, c, tabela));
+        r << t;
+    }
+    return r;
+}
+
+} // namespace
+
 void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
                        const QJsonArray &linhas, const QString &contexto)
 {
     if (linhas.isEmpty())
         return;
-    const QString c = colunas.join(QStringLiteral(", "));
-    ExecutarConsulta(db,
-                     QStringLiteral("insert into %1 (%2) select %2 from jsonb_populate_recordset(null::%1, cast(? as jsonb))")
-                         .arg(tabela, c),
-                     {QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact))}, contexto);
+    TLoteColunas lote(colunas, tiposDasColunas(db, tabela, colunas, contexto));
+    for (const QJsonValue &linha : linhas) {
+        const QJsonObject o = linha.toObject();
+        for (const QString &c : colunas) {
+            const QJsonValue v = o.value(c);
+            switch (v.type()) {
+            case QJsonValue::String:
+                lote.Texto(v.toString());
+                break;
+            case QJsonValue::Double: {
+                const double d = v.toDouble();
+                const qint64 i = v.toInteger();
+                if (double(i) == d)
+                    lote.Inteiro(i);
+                else
+                    lote.Texto(QString::number(d, 'g', 17));
+                break;
+            }
+            case QJsonValue::Bool:
+                lote.Texto(v.toBool() ? u"true" : u"false");
+                break;
+            case QJsonValue::Array:
+            case QJsonValue::Object:
+                lote.Texto(QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
+                                                         : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact)));
+                break;
+            default:
+                lote.Nulo();
+            }
+        }
+        lote.FimLinha();
+    }
+    InserirLinhas(db, tabela, lote, contexto);
 }
 
 void ExecutarConsulta(QSqlQuery &q, const QString &contexto)
 {
     if (!q.exec())
         falhar(q, contexto);
-}
-
-QSqlQuery ExecutarComando(const QSqlDatabase &db, const QString &sql, const QString &contexto)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        falhar(q, contexto);
-    return q;
 }

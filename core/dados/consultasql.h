@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QDate>
 #include <QJsonArray>
 #include <QPair>
 #include <QStringList>
@@ -15,21 +16,53 @@
 QSqlQuery ExecutarConsulta(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {},
                            const QString &contexto = {});
 
+// Runs sql as it stands, unprepared and with no values: the statements the server does not
+// prepare (DDL, SET, ANALYZE, several commands of a script, function bodies). Never for outside
+// input. Raises as above.
+QSqlQuery ExecutarComando(const QSqlDatabase &db, const QString &sql, const QString &contexto = {});
+
 // The same with the values bound by name (":nome" in sql).
 QSqlQuery ExecutarConsultaNomeada(const QSqlDatabase &db, const QString &sql,
                                   const QList<QPair<QString, QVariant>> &valores, const QString &contexto = {});
 
-// PostgreSQL: inserts every object of linhas into tabela in one statement whose only value is
-// the batch as JSON; each named column is read from the object's member of that name (absent
-// or null: NULL). A batch of many wide rows is one short statement to parse, where a VALUES
-// list would carry thousands of values. tabela and colunas are the program's own names.
+// A batch of rows kept column by column, each column one PostgreSQL array literal bound as one
+// value: the server takes thousands of rows as a handful of arrays, the cheapest way in after
+// COPY (a JSON batch costs it about three times as much to read). Columns and their SQL types
+// are the program's own names.
+class TLoteColunas
+{
+public:
+    TLoteColunas(QStringList colunas, QStringList tipos);
+    // The values of a row, in column order; FimLinha closes it.
+    TLoteColunas &Texto(QStringView valor);
+    TLoteColunas &Inteiro(qint64 valor);
+    TLoteColunas &Data(const QDate &valor); // an invalid date is null
+    TLoteColunas &Nulo();
+    void FimLinha();
+    int Quantidade() const { return m_linhas; }
+    const QStringList &Colunas() const { return m_colunas; }
+    // Row source for a statement of one's own (a join, a filter, RETURNING): "unnest(...) with
+    // ordinality as <alias>(<columns>, ordinality)", the arrays bound as ":<prefixo>0", ...
+    QString Fonte(const QString &alias, const QString &prefixo = QStringLiteral("lote")) const;
+    QList<QPair<QString, QVariant>> Valores(const QString &prefixo = QStringLiteral("lote")) const;
+    void Limpar();
+
+private:
+    void elemento(QStringView literal);
+    QStringList m_colunas, m_tipos;
+    QStringList m_arrays;
+    int m_coluna = 0;
+    int m_linhas = 0;
+};
+
+// PostgreSQL: inserts the batch into tabela, rows in batch order.
+void InserirLinhas(const QSqlDatabase &db, const QString &tabela, const TLoteColunas &lote,
+                   const QString &contexto = {});
+
+// The same from JSON objects: each named column is read from the object's member of that name
+// (absent or null: NULL), typed as tabela's column.
 void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
                        const QJsonArray &linhas, const QString &contexto = {});
 
 // Runs a query already prepared and bound; raises as above.
 void ExecutarConsulta(QSqlQuery &q, const QString &contexto = {});
-
-// Runs sql as it stands, unprepared and with no values: the statements the server does not
-// prepare (DDL, SET, several commands of a script, function bodies). Never for outside input.
-// Raises as above.
-QSqlQuery ExecutarComando(const QSqlDatabase &db, const QString &sql, const QString &contexto = {});

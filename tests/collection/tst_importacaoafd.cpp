@@ -3,6 +3,8 @@
 #include "collection/comunicacao.h"
 #include "collection/extratoafd.h"
 #include "collection/importacaoafd.h"
+#include "collection/leitorlinhas.h"
+#include "core/dados/transacao.h"
 #include "collection/repconfiguracao.h"
 #include "collection/selecionarep.h"
 #include "collection/datainicial.h"
@@ -301,6 +303,155 @@ private slots:
         QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 9);
     }
 
+    // A punch of an employee unknown at import is linked once he is registered: by the next
+    // import of the clock, or when his register is saved; by the same rule as a new punch.
+    void vinculoPosterior_data()
+    {
+        QTest::addColumn<int>("codrep");
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<QString>("cadastro"); // the employee registered after the first import
+        QTest::addColumn<bool>("reimportar");  // else: the register's save links
+        QTest::addColumn<QString>("esperado"); // employee|pis of the punch afterwards
+        const QString p1510 = M1510(1, "01032024", "0801", "055544433322");
+        const QString p671 = M671(1, "2024-03-15T08:01:00-0300", "066677788899");
+        const QString ana = "INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) VALUES "
+                            "(30, 'NOVA', '5554443332-2', ''); "
+                            "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) VALUES (1, 30, 30)";
+        const QString eva = "INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) VALUES "
+                            "(31, 'NOVO', '12312312312', '666.777.888-99')";
+        QTest::newRow("1510 reimportado") << 1 << p1510 << ana << true << "30|055544433322";
+        QTest::newRow("1510 cadastro salvo") << 1 << p1510 << ana << false << "30|055544433322";
+        // A 1510 punch names only employees linked to the clock.
+        QTest::newRow("1510 sem vínculo ao REP")
+            << 1 << p1510 << "INSERT INTO repfuncionario (codrepfuncionario, nome, pis) VALUES (30, 'NOVA', '55544433322')"
+            << true << "-|055544433322";
+        // A 671 punch takes the employee's PIS, as the time sheet reads it.
+        QTest::newRow("671 reimportado") << 2 << p671 << eva << true << "31|12312312312";
+        QTest::newRow("671 cadastro salvo") << 2 << p671 << eva << false << "31|12312312312";
+    }
+    void vinculoPosterior()
+    {
+        QFETCH(int, codrep);
+        QFETCH(QString, linha);
+        QFETCH(QString, cadastro);
+        QFETCH(bool, reimportar);
+        QFETCH(QString, esperado);
+        const QString portaria = codrep == 1 ? QStringLiteral("1510") : QStringLiteral("671");
+        const QString arq = arquivo("tardio.txt", QStringList{codrep == 1 ? Cab1510() : Cab671(), linha});
+        QCOMPARE(importar(codrep, arq, portaria).NaoEncontrados.size(), 1);
+        m_banco.exec(cadastro);
+        if (reimportar) {
+            const TResultadoImportacaoAFD r = importar(codrep, arq, portaria);
+            QCOMPARE(r.Registros[3], 0);
+            QCOMPARE(r.MarcacoesVinculadas, esperado.startsWith(u'-') ? 0 : 1);
+        } else {
+            Transacao t(m_banco.db());
+            QCOMPARE(VincularMarcacoesDoFuncionario(m_banco.db(), 30 + codrep - 1), 1);
+            t.confirmar();
+        }
+        QCOMPARE(linhas("SELECT codrepfuncionario, pis FROM repafdregistro3"), QStringList{esperado});
+        if (codrep == 2)
+            QCOMPARE(linhas("SELECT codrepfuncionario, codigonorep FROM vinculorepfuncionario WHERE codrep = 2"),
+                     QStringList{"31|31"});
+    }
+
+    // Lines that are no whole record are listed with their number and reason and the rest of
+    // the file is stored: a punch cut short (an interrupted download) does not move ultimonsr
+    // past itself, a control character (a NUL among them) never reaches the server, and a line
+    // longer than any record is passed over as it is read.
+    void linhasRecusadas_data()
+    {
+        QTest::addColumn<int>("codrep");
+        QTest::addColumn<QByteArray>("ruim");
+        QTest::addColumn<QString>("motivo");
+        const QByteArray m1510 = M1510(2, "01032024", "0802", "012345678901").toLatin1();
+        const QByteArray m671 = M671(2, "2024-03-15T08:02:00-0300", "011122233344").toLatin1();
+        QTest::newRow("1510 incompleta") << 1 << m1510.left(30) << "linha incompleta";
+        QTest::newRow("671 incompleta") << 2 << m671.left(46) << "linha incompleta";
+        QTest::newRow("1510 NUL no PIS") << 1 << QByteArray(m1510).replace(27, 1, QByteArray(1, '\0'))
+                                         << "caractere de controle na linha";
+        QTest::newRow("671 NUL no CPF") << 2 << QByteArray(m671).replace(40, 1, QByteArray(1, '\0'))
+                                        << "caractere de controle na linha";
+        QTest::newRow("1510 tabulação") << 1 << QByteArray(m1510).replace(30, 1, "\t") << "caractere de controle na linha";
+        QTest::newRow("longa") << 1 << QByteArray("000000002") + QByteArray(3 << 20, '3') << "linha longa demais";
+    }
+    void linhasRecusadas()
+    {
+        QFETCH(int, codrep);
+        QFETCH(QByteArray, ruim);
+        QFETCH(QString, motivo);
+        const bool b1510 = codrep == 1;
+        const QByteArray cab = (b1510 ? Cab1510() : Cab671()).toLatin1();
+        const QByteArray m1 = (b1510 ? M1510(1, "01032024", "0801", "012345678901")
+                                     : M671(1, "2024-03-15T08:01:00-0300", "011122233344"))
+                                  .toLatin1();
+        const QByteArray m3 = (b1510 ? M1510(3, "01032024", "0803", "012345678901")
+                                     : M671(3, "2024-03-15T08:03:00-0300", "011122233344"))
+                                  .toLatin1();
+        // Quotes and a backslash in a name reach the table as they stand.
+        const QByteArray r5 = (b1510 ? Nsr(4) + "5" + "01032024" + "1000" + "A" + "012345678901" + Fill("D'AVILA \\ \"X\"", 52)
+                                     : R5_671(4, "2024-03-15T09:00:00-0300", "A", "011122233344", "D'AVILA \\ \"X\""))
+                                  .toLatin1();
+        const TResultadoImportacaoAFD r =
+            importar(codrep, arquivo("recusa.txt", cab + "\r\n" + m1 + "\r\n" + ruim + "\r\n" + m3 + "\r\n" + r5 + "\r\n"),
+                     b1510 ? QStringLiteral("1510") : QStringLiteral("671"));
+        QCOMPARE(r.Rejeitadas.size(), 1);
+        QCOMPARE(r.Rejeitadas.at(0).Linha, 3);
+        QCOMPARE(r.Rejeitadas.at(0).Motivo, motivo);
+        QCOMPARE(r.Rejeitadas.at(0).NSR, QStringLiteral("000000002"));
+        QCOMPARE(linhas(QStringLiteral("SELECT nsr FROM repafdregistro3 WHERE codrep = %1 ORDER BY nsr").arg(codrep)),
+                 QStringList({"1", "3"}));
+        QCOMPARE(scalar("SELECT nomeempregado FROM repafdregistro5").toString(), QStringLiteral("D'AVILA \\ \"X\""));
+        QCOMPARE(r.MaiorNSR, 4);
+        // The whole line, once downloaded again, is stored.
+        const QByteArray inteira = b1510 ? M1510(2, "01032024", "0802", "012345678901").toLatin1()
+                                         : M671(2, "2024-03-15T08:02:00-0300", "011122233344").toLatin1();
+        const TResultadoImportacaoAFD r2 = importar(codrep, arquivo("inteira.txt", cab + "\r\n" + inteira + "\r\n"),
+                                                    b1510 ? QStringLiteral("1510") : QStringLiteral("671"));
+        QCOMPARE(r2.Registros[3], 1);
+    }
+
+    // Line ends at the edges of the reader's blocks, and an over-long line kept short.
+    void leitorLinhas_data()
+    {
+        QTest::addColumn<bool>("utf16");
+        QTest::newRow("bytes") << false;
+        QTest::newRow("UTF-16") << true;
+    }
+    void leitorLinhas()
+    {
+        QFETCH(bool, utf16);
+        QStringList esperadas;
+        QString texto;
+        // Lines of 99 characters and CR LF: some CR LF pairs fall across a block edge.
+        for (int i = 0; texto.size() < (5 << 19); ++i) {
+            esperadas << QStringLiteral("%1").arg(i, 99, 10, QChar(u'0'));
+            texto += esperadas.last() + QStringLiteral("\r\n");
+        }
+        esperadas << QString(1024, u'L');
+        texto += QString(3 << 20, u'L') + QStringLiteral("\r\n");
+        esperadas << QStringLiteral("fim");
+        texto += QStringLiteral("fim\r");
+        QByteArray bytes;
+        if (utf16) {
+            bytes = QByteArray("\xFF\xFE");
+            bytes.append(reinterpret_cast<const char *>(texto.utf16()), texto.size() * 2);
+        } else {
+            bytes = texto.toLatin1();
+        }
+        TLeitorLinhas leitor(arquivo("blocos.txt", bytes), kLimiteLinhaAFD);
+        QString l;
+        int n = 0;
+        while (leitor.Proxima(l)) {
+            QVERIFY(n < esperadas.size());
+            QCOMPARE(l, esperadas.at(n));
+            QCOMPARE(leitor.LinhaLonga(), n == esperadas.size() - 2);
+            QCOMPARE(leitor.NumeroLinha(), n + 1);
+            ++n;
+        }
+        QCOMPARE(n, esperadas.size());
+    }
+
     void leitor671()
     {
         const QString arq = arquivo("l671.txt", QStringList{
@@ -456,11 +607,12 @@ private slots:
         cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados({});
         cFuncoesModuloREP_Comunicacao::LiberarDM();
         sim.parar();
-        // The RWTech clock's new punches are in, the unknown PIS without employee; the cancel at
-        // the second clock ends the run without the closing message.
+        // The RWTech clock's new punches are in, the unknown PIS without employee, and the punch
+        // stored earlier without one is now linked; the cancel at the second clock ends the run
+        // without the closing message.
         QCOMPARE(linhas("SELECT nsr, horamarcacao, coalesce(codrepfuncionario, 0) FROM repafdregistro3 "
                         "WHERE codrep = 1 ORDER BY nsr"),
-                 QStringList({"1|08:00|0", "2|08:01|0", "3|09:00|10"}));
+                 QStringList({"1|08:00|10", "2|08:01|0", "3|09:00|10"}));
         QCOMPARE(exibidos, QList<int>({1}));
         QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 3);
         QCOMPARE(datas, QStringList({QString()}));
@@ -538,7 +690,7 @@ private slots:
             }
         QCOMPARE(inicial, 2);
         QCOMPARE(linhas("SELECT nsr, horamarcacao, codrepfuncionario FROM repafdregistro3 WHERE codrep = 2 ORDER BY nsr"),
-                 QStringList({"1|08:01|-", "2|12:00|20", "3|13:00|22"}));
+                 QStringList({"1|08:01|20", "2|12:00|20", "3|13:00|22"}));
         QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 2").toInt(), 3);
     }
 

@@ -247,11 +247,14 @@ private Q_SLOTS:
     }
 
     // A new employee: one open period from his admission, a link to each active clock under
-    // his own code, the cloud password kept out of the history; all or nothing.
+    // his own code, the cloud password kept out of the history, a punch imported before he was
+    // registered made his; all or nothing.
     void novoFuncionario()
     {
-        m_banco.exec("insert into rep (codrep, descricao, ativo) values (1, 'Entrada', true), (2, 'Antigo', false), "
-                     "(3, 'Fundos', true)");
+        m_banco.exec("insert into rep (codrep, descricao, ativo, portaria) values (1, 'Entrada', true, '1510'), "
+                     "(2, 'Antigo', false, '1510'), (3, 'Fundos', true, '671')");
+        m_banco.exec("insert into repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis) values "
+                     "(3, 7, '2026-02-05', '08:00', '52998224725')");
         TREP_Funcionario m(JanelasFuncionario());
         const QDate admissao(2026, 2, 5);
         salvar(m, 0, [&](DataSet *t) {
@@ -265,6 +268,8 @@ private Q_SLOTS:
         });
         const int cod = m_banco.scalar("select codrepfuncionario from repfuncionario where nome = 'Clara Nunes'").toInt();
         QVERIFY(cod > 0);
+        QCOMPARE(m_banco.scalar("select codrepfuncionario from repafdregistro3 where nsr = 7").toInt(), cod);
+        m_banco.exec("delete from repafdregistro3");
         QCOMPARE(m_banco.scalar(QStringLiteral("select string_agg(codrep || ':' || codigonorep, ',' order by codrep) "
                                                "from vinculorepfuncionario where codrepfuncionario = %1")
                                     .arg(cod))

@@ -9,6 +9,7 @@
 #include "shell/framework/controles.h"
 #include "shell/framework/formhelpers.h"
 #include "timekeeping/ponto/diaponto.h"
+#include "timekeeping/ponto/vinculopontos.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -423,6 +424,8 @@ void TREP_Funcionario::Gravar(bool FecharCadastro, int codfuncionario)
         } else if (mudou) {
             AtualizarVigencia(cod, horarioAntigo, parametroAntigo, horario, parametros, admissao, inicio);
         }
+        // Punches imported before the employee (or his PIS/CPF) was registered.
+        VincularMarcacoesDoFuncionario(tab->database(), cod);
         ExecutarConsultaNomeada(tab->database(), QStringLiteral("select set_config('prontivex.vigencia_pelo_cadastro', '', true)"), {}, kErroGravar);
     };
     GravaCadastro(jr ? jr->ListaChamada : nullptr, Modulo(), Tabela(), tab, CampoCodigo(), form, FecharCadastro,

@@ -1,0 +1,176 @@
+#include "timekeeping/ponto/vinculopontos.h"
+
+#include "core/base/funcoesuteis.h"
+#include "core/dados/consultasql.h"
+
+#include <QSet>
+#include <QVariant>
+
+namespace {
+
+const QString kContexto = QStringLiteral("Erro ao vincular marcações a funcionários");
+
+bool SoDigitos(QStringView t)
+{
+    for (QChar c : t)
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return false;
+    return !t.isEmpty();
+}
+
+// A PostgreSQL text array literal of plain digit strings.
+QString ArrayDigitos(const QStringList &valores)
+{
+    return u'{' + valores.join(u',') + u'}';
+}
+
+} // namespace
+
+QString LayoutDaPortaria(const QString &Portaria)
+{
+    const QString p = Portaria.trimmed();
+    if (p.isEmpty() || p == u"1510")
+        return QStringLiteral("1510");
+    if (p.contains(u"671"))
+        return QStringLiteral("671");
+    return {};
+}
+
+QString IdentificadorComparavel(const QString &Texto)
+{
+    QString d = RemoverMascara(Texto.trimmed());
+    if (d.size() == 12 && d.startsWith(u'0'))
+        d.remove(0, 1);
+    if (d.size() < 10 || !SoDigitos(d))
+        return {};
+    return d;
+}
+
+void RemoverTabelasTemporarias(const QSqlDatabase &db, const QStringList &Tabelas)
+{
+    // DROP ... IF EXISTS would print a notice for every table that is not there.
+    QSqlQuery q = ExecutarConsulta(db,
+                                   QStringLiteral("SELECT string_agg(n, ', ') FROM unnest(CAST(? AS text[])) n "
+                                                  "WHERE to_regclass('pg_temp.' || n) IS NOT NULL"),
+                                   {u'{' + Tabelas.join(u',') + u'}'}, kContexto);
+    const QString existentes = q.next() ? q.value(0).toString() : QString();
+    if (!existentes.isEmpty())
+        ExecutarComando(db, QStringLiteral("DROP TABLE %1").arg(existentes), kContexto);
+}
+
+void CriarMapaIdentificadores(const QSqlDatabase &db, int Codrep, const QString &Layout)
+{
+    RemoverTabelasTemporarias(db, {QStringLiteral("prx_afd_func"), QStringLiteral("prx_afd_ident3")});
+    // The clock's code is a number of ours: written into the DDL, which takes no parameters.
+    ExecutarComando(db,
+                     QStringLiteral(
+                         "CREATE TEMP TABLE prx_afd_func ON COMMIT DROP AS "
+                         "SELECT codrepfuncionario, pis, ativo, vinculado, "
+                         "       CASE WHEN p ~ '^[0-9]{10,}$' THEN p END AS pisd, "
+                         "       CASE WHEN c ~ '^[0-9]{10,}$' THEN c END AS cpfd "
+                         "FROM (SELECT codrepfuncionario, pis, ativo, vinculado, "
+                         "             CASE WHEN p ~ '^0[0-9]{11}$' THEN substr(p, 2) ELSE p END AS p, "
+                         "             CASE WHEN c ~ '^0[0-9]{11}$' THEN substr(c, 2) ELSE c END AS c "
+                         "      FROM (SELECT f.codrepfuncionario, f.pis, "
+                         "                   f.datademissao IS NULL AND NOT coalesce(f.demitido, false) AS ativo, "
+                         "                   EXISTS (SELECT 1 FROM vinculorepfuncionario v WHERE v.codrep = %1 "
+                         "                           AND v.codrepfuncionario = f.codrepfuncionario) AS vinculado, "
+                         "                   regexp_replace(coalesce(f.pis, ''), '[^0-9]', '', 'g') AS p, "
+                         "                   regexp_replace(coalesce(f.cpf, ''), '[^0-9]', '', 'g') AS c "
+                         "            FROM repfuncionario f) a) b")
+                         .arg(Codrep), kContexto);
+    const QString fonte =
+        Layout == u"1510"
+            ? QStringLiteral("SELECT pisd AS ident, codrepfuncionario, pis, ativo, 0 AS pri FROM prx_afd_func "
+                             "WHERE vinculado AND pisd IS NOT NULL")
+            : QStringLiteral("SELECT cpfd AS ident, codrepfuncionario, pis, ativo, 0 AS pri FROM prx_afd_func "
+                             "WHERE cpfd IS NOT NULL UNION ALL "
+                             "SELECT pisd, codrepfuncionario, pis, ativo, 1 FROM prx_afd_func WHERE pisd IS NOT NULL");
+    ExecutarComando(db,
+                     QStringLiteral("CREATE TEMP TABLE prx_afd_ident3 ON COMMIT DROP AS "
+                                    "SELECT DISTINCT ON (ident) ident, codrepfuncionario, pis FROM (%1) x "
+                                    "ORDER BY ident, NOT ativo, pri, codrepfuncionario")
+                         .arg(fonte), kContexto);
+    ExecutarComando(db, QStringLiteral("ALTER TABLE prx_afd_ident3 ADD PRIMARY KEY (ident)"), kContexto);
+    ExecutarComando(db, QStringLiteral("ANALYZE prx_afd_ident3"), kContexto);
+}
+
+int VincularMarcacoesSemFuncionario(const QSqlDatabase &db, int Codrep, const QString &Layout, const QStringList &Pis)
+{
+    // The stored identifier compared as IdentificadorComparavel does: mask characters out, a
+    // leading zero of 12 digits cut, 10 digits at least.
+    const QString pis = Layout == u"1510" ? QString() : QStringLiteral(", pis = coalesce(nullif(i.pis, ''), r.pis)");
+    const QString vinculo =
+        Layout == u"1510"
+            ? QString()
+            : QStringLiteral(", v AS (INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) "
+                             "SELECT DISTINCT CAST(:codrep AS integer), l.codrepfuncionario, l.codrepfuncionario FROM l "
+                             "WHERE NOT EXISTS (SELECT 1 FROM vinculorepfuncionario x WHERE x.codrep = :codrep "
+                             "AND x.codrepfuncionario = l.codrepfuncionario))");
+    QList<QPair<QString, QVariant>> valores{{QStringLiteral("codrep"), Codrep}};
+    QString filtro;
+    if (!Pis.isEmpty()) {
+        filtro = QStringLiteral(" AND r.pis = ANY(CAST(:pis AS text[]))");
+        valores.append({QStringLiteral("pis"), ArrayDigitos(Pis)});
+    }
+    // One pass over the punches without employee, each probing the map by its key: no self-join
+    // the planner could order badly while the statistics are stale inside an import.
+    const QString d = QStringLiteral("translate(r.pis, '., -/()', '')");
+    const QString ident = QStringLiteral("CASE WHEN %1 ~ '^0[0-9]{11}$' THEN substr(%1, 2) WHEN %1 ~ '^[0-9]{10,}$' "
+                                         "THEN %1 END")
+                              .arg(d);
+    QSqlQuery q = ExecutarConsultaNomeada(
+        db,
+        QStringLiteral("WITH l AS (UPDATE repafdregistro3 r SET codrepfuncionario = i.codrepfuncionario%1 "
+                       "  FROM prx_afd_ident3 i "
+                       "  WHERE r.codrep = :codrep AND r.codrepfuncionario IS NULL%3 AND i.ident = %4 "
+                       "  RETURNING r.codrepfuncionario)%2 "
+                       "SELECT count(*) FROM l")
+            .arg(pis, vinculo, filtro, ident),
+        valores, kContexto);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+int VincularMarcacoesDoFuncionario(const QSqlDatabase &db, int CodFuncionario)
+{
+    QStringList pis;
+    {
+        QSqlQuery f = ExecutarConsulta(db, QStringLiteral("SELECT pis, cpf FROM repfuncionario WHERE codrepfuncionario = ?"),
+                                       {CodFuncionario}, kContexto);
+        if (!f.next())
+            return 0;
+        // A clock writes an identifier of 11 digits with or without a leading zero.
+        QSet<QString> vistos;
+        for (int c = 0; c < 2; ++c) {
+            const QString d = IdentificadorComparavel(f.value(c).toString());
+            if (d.isEmpty() || vistos.contains(d))
+                continue;
+            vistos.insert(d);
+            pis << d;
+            if (d.size() == 11)
+                pis << u'0' + d;
+        }
+    }
+    if (pis.isEmpty())
+        return 0;
+    QList<QPair<int, QString>> relogios;
+    {
+        QSqlQuery q = ExecutarConsulta(db,
+                                       QStringLiteral("SELECT r.codrep, r.portaria FROM rep r WHERE EXISTS (SELECT 1 "
+                                                      "FROM repafdregistro3 m WHERE m.codrep = r.codrep AND "
+                                                      "m.codrepfuncionario IS NULL AND m.pis = ANY(CAST(? AS text[]))) "
+                                                      "ORDER BY r.codrep"),
+                                       {ArrayDigitos(pis)}, kContexto);
+        while (q.next())
+            relogios.append({q.value(0).toInt(), q.value(1).toString()});
+    }
+    int vinculadas = 0;
+    for (const auto &[codrep, portaria] : relogios) {
+        const QString layout = LayoutDaPortaria(portaria);
+        if (layout.isEmpty())
+            continue;
+        CriarMapaIdentificadores(db, codrep, layout);
+        vinculadas += VincularMarcacoesSemFuncionario(db, codrep, layout, pis);
+    }
+    return vinculadas;
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Which employee a punch of a clock belongs to, from the identifier the clock wrote (the PIS
+// in a Portaria 1510 file; the CPF, else the PIS, in a 671 file): one rule for the punches an
+// import stores and for those stored earlier without an employee, linked when the import runs
+// again or when the employee is saved.
+
+// The layout a clock's portaria selects: "1510" (also for an empty text), "671" (any text
+// containing 671), or empty for anything else.
+QString LayoutDaPortaria(const QString &Portaria);
+
+// The digits of a PIS or CPF as they are compared: the text without its mask characters, a
+// 12-digit value with a leading zero cut to 11; empty (matches nothing) when it then holds
+// anything but digits or has fewer than 10.
+QString IdentificadorComparavel(const QString &Texto);
+
+// Drops those of the named temporary tables that exist, without a notice for the others.
+void RemoverTabelasTemporarias(const QSqlDatabase &db, const QStringList &Tabelas);
+
+// Temporary tables, until the end of the transaction: prx_afd_func (every employee once, with
+// the PIS and CPF digits as compared: pisd, cpfd; ativo; vinculado to the clock) and
+// prx_afd_ident3 (ident primary key, codrepfuncionario, pis): the employee a punch of the clock
+// with that identifier belongs to. 1510: employees linked to the clock, by PIS; 671: any
+// employee by CPF, else by PIS. An active employee comes before a dismissed one, then the
+// lowest code.
+void CriarMapaIdentificadores(const QSqlDatabase &db, int Codrep, const QString &Layout);
+
+// Links the clock's stored punches without employee whose identifier now names one, by the map
+// above (which must exist). A 671 punch takes the employee's PIS when he has one, and the
+// employee is linked to the clock as a new 671 punch links him. With Pis given, only punches
+// whose stored identifier is one of them are visited. The number of punches linked.
+int VincularMarcacoesSemFuncionario(const QSqlDatabase &db, int Codrep, const QString &Layout,
+                                    const QStringList &Pis = {});
+
+// After an employee is saved (inside the save's transaction): the punches of every clock
+// stored without employee that carry his PIS or CPF are linked by the same rule. The number of
+// punches linked.
+int VincularMarcacoesDoFuncionario(const QSqlDatabase &db, int CodFuncionario);
