@@ -67,6 +67,18 @@ void PrepararInterfaceGrafica()
     instalarTraducaoQt();
 }
 
+void PrepararLocaleSistema()
+{
+    const QByteArray todos = qgetenv("LC_ALL");
+    if (!todos.isEmpty()) {
+        if (qEnvironmentVariableIsEmpty("LC_CTYPE"))
+            qputenv("LC_CTYPE", todos);
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_TIME", "pt_BR.UTF-8");
+    qputenv("LC_MESSAGES", "pt_BR.UTF-8");
+}
+
 void PrepararCalendario(QCalendarWidget *calendario)
 {
     if (!calendario)

@@ -9,6 +9,10 @@ class QDateTimeEdit;
 // the environment, and loads Qt's own Portuguese texts (context menus, standard buttons, file
 // dialogs). Called once, after the QApplication exists.
 void PrepararInterfaceGrafica();
+// Before the QApplication exists: Qt's file dialogs write dates and take texts from the system
+// locale, which only the environment sets; its dates and messages become Brazilian Portuguese
+// (LC_ALL, which would override that, goes to LC_CTYPE).
+void PrepararLocaleSistema();
 
 // Month and day names in Portuguese and the week from Sunday, as Brazilian calendars show it,
 // also on a calendar made before PrepararInterfaceGrafica.

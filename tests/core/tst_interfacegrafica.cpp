@@ -61,6 +61,9 @@ private Q_SLOTS:
         const QModelIndex raiz = modelo.setRootPath(pasta.path());
         QTRY_COMPARE(modelo.rowCount(raiz), 1);
         QCOMPARE(modelo.type(modelo.index(0, 0, raiz)), QStringLiteral("Pasta"));
+        // Their date column follows the system locale.
+        QCOMPARE(QLocale::system().toString(QDateTime(QDate(2026, 12, 14), QTime(10, 5)), QLocale::ShortFormat),
+                 QStringLiteral("14/12/2026 10:05"));
     }
 
     // The drop-down calendar of a date edit: Portuguese names, Sunday first.
@@ -100,5 +103,12 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstInterfaceGrafica)
+int main(int argc, char *argv[])
+{
+    qputenv("LC_ALL", "C"); // what the program must not follow
+    PrepararLocaleSistema();
+    QApplication app(argc, argv);
+    TstInterfaceGrafica t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_interfacegrafica.moc"
