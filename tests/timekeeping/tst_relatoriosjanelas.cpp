@@ -243,41 +243,33 @@ private Q_SLOTS:
     {
         QFETCH(QString, janela);
         PromptRecorder prompts;
-        auto focar = [](QDialog *j, QWidget *w) {
+        // Destroyed while shown, as after a close whose deactivation the window system has not
+        // told yet: the focus is still in the field.
+        auto fechar = [](QDialog *j, QWidget *campo) {
+            j->show();
             j->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(j));
-            w->setFocus();
-            QCOMPARE(QApplication::focusWidget(), w);
+            campo->setFocus();
+            QCOMPARE(QApplication::focusWidget(), campo);
+            delete j;
         };
         if (janela == "banco") {
-            NaJanelaModal<TFRelBancoHoras>([&](TFRelBancoHoras *j) {
-                QVERIFY(j);
-                focar(j, j->dtpFinal);
-                j->reject();
-            });
-            ChamaBancodeHoras();
+            auto *j = new TFRelBancoHoras;
+            fechar(j, j->dtpFinal);
         } else if (janela == "departamento") {
-            NaJanelaModal<TFRelFaltasPorDepartamento>([&](TFRelFaltasPorDepartamento *j) {
-                QVERIFY(j);
-                focar(j, j->lcbDepartamento);
-                j->reject();
-            });
-            chamaFaltaDepartamento();
+            auto *j = new TFRelFaltasPorDepartamento;
+            fechar(j, j->lcbDepartamento);
         } else {
-            bool saiu = false;
-            NaJanelaModal<TFRelCadFuncionario>([&](TFRelCadFuncionario *j) {
-                QVERIFY(j);
-                focar(j, j->Edit1);
-                j->Edit1->setText("2");
-                j->rbAtivos->setFocus();
-                saiu = j->DBLookupComboBox1->currentText() == "ANA";
-                focar(j, j->Edit1);
-                j->reject();
-            });
-            ChamaRelCadFuncionario();
-            QVERIFY(saiu);
+            auto *j = new TFRelCadFuncionario;
+            j->show();
+            j->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(j));
+            j->Edit1->setFocus();
+            j->Edit1->setText("2");
+            j->rbAtivos->setFocus();
+            QCOMPARE(j->DBLookupComboBox1->currentText(), "ANA"); // the exit still works
+            fechar(j, j->Edit1);
         }
-        QVERIFY(!QApplication::activeModalWidget());
         QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join(" | ")));
     }
 
