@@ -243,14 +243,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, janela);
         PromptRecorder prompts;
-        // Destroyed while shown, as after a close whose deactivation the window system has not
-        // told yet: the focus is still in the field.
+        // Closed and destroyed before the window system tells of the deactivation: the focus is
+        // still in the field while the window's parts go.
         auto fechar = [](QDialog *j, QWidget *campo) {
             j->show();
             j->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(j));
             campo->setFocus();
             QCOMPARE(QApplication::focusWidget(), campo);
+            j->hide();
             delete j;
         };
         if (janela == "banco") {
