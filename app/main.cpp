@@ -24,6 +24,7 @@ __attribute__((section(".prx_versao"), used)) static const char versaoPrograma[]
 
 int main(int argc, char *argv[])
 {
+    PrepararLocaleSistema();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ProntivexREP"));
     QApplication::setQuitOnLastWindowClosed(false);

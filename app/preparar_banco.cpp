@@ -52,7 +52,9 @@ QSqlDatabase abrir(const QString &nome, const QString &host, int porta, const QS
     db.setUserName(login);
     db.setPassword(senha);
     db.setDatabaseName(banco);
-    db.open();
+    // The scripts' and the demo's "IF EXISTS" notices would land on the terminal of run.sh.
+    if (db.open())
+        QSqlQuery(db).exec(QStringLiteral("set client_min_messages = warning"));
     return db;
 }
 

@@ -35,6 +35,11 @@ TFDataInicial::TFDataInicial(const QString &Anterior, QWidget *parent)
     });
     Comandos->Tecla(QKeyCombination(Qt::Key_F9), BtnConfirmar);
     Comandos->Tecla(QKeyCombination(Qt::Key_F10), BtnCancelar);
+    // Enter confirms the date typed; on "Cancelar" it cancels.
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter})
+        Comandos->Tecla(QKeyCombination(k), QStringLiteral("FormKeyDown"), [this] {
+            Comandos->Acionar(BtnCancelar->hasFocus() ? BtnCancelar : BtnConfirmar);
+        });
 }
 
 void TFDataInicial::BtnConfirmarClick()

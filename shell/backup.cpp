@@ -18,7 +18,6 @@
 #include <QScopeGuard>
 #include <QSqlRecord>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QVersionNumber>
 
 #include <arpa/inet.h>
@@ -43,16 +42,6 @@ const QString kMsgOutroLocal =
 
 constexpr qint64 kTamanhoMinimo = 1000;
 constexpr qint64 kBloco = 1024 * 1024;
-
-// The windows keep painting meanwhile; what the user types waits.
-void esperar(int ms)
-{
-    if (ms <= 0)
-        return;
-    QEventLoop laco;
-    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
-    laco.exec(QEventLoop::ExcludeUserInputEvents);
-}
 
 // Compresses into a zlib stream written to a file.
 class Deflate
@@ -340,8 +329,8 @@ bool EfetuarCopiaSeguranca(const QSqlDatabase &db, const TOpcoesCopia &op)
         op.MostrarAndamento();
         andamentoAberto = true;
     }
+    // Painted once before the dump, which begins at once.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    esperar(op.EsperaInicialMs);
 
     const QString pasta = CriarPastaPrivada(QStringLiteral("BACKUP"));
     if (pasta.isEmpty()) {

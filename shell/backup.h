@@ -66,8 +66,6 @@ struct TOpcoesCopia
     // before the result is told.
     std::function<void()> MostrarAndamento;
     std::function<void()> FecharAndamento;
-    // Pause with the progress window on screen before the dump starts.
-    int EsperaInicialMs = 5000;
     // The dump tool; empty: LocalizarPgDump().
     QString PgDump;
     // The moment that names the files; invalid: now.

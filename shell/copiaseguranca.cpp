@@ -1,6 +1,5 @@
 #include "shell/copiaseguranca.h"
 
-#include "core/base/padroes.h"
 #include "core/dados/conexao.h"
 #include "shell/backup.h"
 
@@ -78,7 +77,6 @@ void ExecutarCopiaSeguranca(QWidget *dono)
 {
     TFCopiaSeguranca janela(dono);
     TOpcoesCopia op;
-    op.EsperaInicialMs = Padrao(QStringLiteral("backup/espera_inicial_ms"), QStringLiteral("5000")).toInt();
     op.MostrarAndamento = [&janela] {
         janela.show();
         janela.raise();

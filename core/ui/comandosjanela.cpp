@@ -92,9 +92,9 @@ void TComandosJanela::Ignorar(QKeyCombination k)
 const TComandosJanela::Entrada *TComandosJanela::entrada(const QKeyEvent *k) const
 {
     const QKeyCombination tecla(k->modifiers() & kModificadores, Qt::Key(k->key()));
-    for (const Entrada &e : m_teclas)
-        if (QKeyCombination(e.tecla.keyboardModifiers() & kModificadores, e.tecla.key()) == tecla)
-            return &e;
+    for (auto e = m_teclas.crbegin(); e != m_teclas.crend(); ++e)
+        if (QKeyCombination(e->tecla.keyboardModifiers() & kModificadores, e->tecla.key()) == tecla)
+            return &*e;
     return nullptr;
 }
 

@@ -42,6 +42,8 @@ public:
     void Tecla(QKeyCombination k, const QString &rotina, std::function<void()> fn);
     // The key is taken and nothing happens (Alt+F4, or an Esc that must not close).
     void Ignorar(QKeyCombination k);
+    // A key given again answers with its latest entry: a window's own use of a key its base
+    // already took.
 
     // One button of a button bar: its member, name (the routine is the name + "Click"),
     // caption, hint, left edge, handler and key (Qt::Key_unknown for none).

@@ -16,7 +16,16 @@ TJanelaBase::TJanelaBase(const QString &ModuloErro, QWidget *parent, Qt::WindowF
 {
 }
 
-TJanelaBase::~TJanelaBase() = default;
+TJanelaBase::~TJanelaBase()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_foco))
+        disconnect(c);
+}
+
+void TJanelaBase::AoMudarFoco(std::function<void(QWidget *, QWidget *)> fn)
+{
+    m_foco << connect(qApp, &QApplication::focusChanged, this, std::move(fn));
+}
 
 TEnterTabC *TJanelaBase::UsarEnterComoTab()
 {

@@ -2,6 +2,8 @@
 #include "core/ui/comandosjanela.h"
 
 #include <QDialog>
+#include <QList>
+#include <functional>
 
 class QFrame;
 class QPushButton;
@@ -46,6 +48,11 @@ public:
     // Closes the window the program's way.
     void Fechar() { close(); }
 
+    // fn(antes, depois) on every focus change of the application while the window lives. It
+    // stops before the window's parts go: Qt still moves the focus off its controls while it
+    // destroys them, and a handler run then would reach freed members.
+    void AoMudarFoco(std::function<void(QWidget *antes, QWidget *depois)> fn);
+
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -53,6 +60,7 @@ protected:
 
 private:
     bool m_aberta = false;
+    QList<QMetaObject::Connection> m_foco;
 };
 
 // A vertical layout of w without margins or spacing: panels stacked edge to edge.

@@ -6,6 +6,7 @@
 #include "core/ui/interfacegrafica.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QDate>
@@ -560,6 +561,47 @@ void TDBLookupComboBoxC::Limpar()
         FLink->setValue(QVariant());
     }
     setKeyValue(0);
+}
+
+void TDBLookupComboBoxC::keyPressEvent(QKeyEvent *e)
+{
+    // Qt's own search looks in the model's first column, the key, not in the list field shown.
+    const QString t = e->text();
+    const bool letra = !t.isEmpty() && t.at(0).isPrint() && !t.at(0).isSpace()
+                       && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (letra && escolherDigitado(t)) {
+        e->accept();
+        return;
+    }
+    TControleC<QComboBox>::keyPressEvent(e);
+}
+
+bool TDBLookupComboBoxC::escolherDigitado(const QString &texto)
+{
+    if (!m_ultimaTecla.isValid() || m_ultimaTecla.elapsed() > QApplication::keyboardInputInterval())
+        m_digitado.clear();
+    m_ultimaTecla.start();
+    m_digitado += texto;
+    const int n = count();
+    if (n == 0)
+        return true;
+    const bool repetida = m_digitado.count(m_digitado.at(0)) == m_digitado.size();
+    const QString procurado = repetida ? m_digitado.left(1) : m_digitado;
+    // A new search or the same letter again starts after the current item; a longer prefix
+    // may stay on it.
+    const int atual = currentIndex();
+    const int inicio = atual < 0 ? 0 : (repetida ? atual + 1 : atual);
+    for (int k = 0; k < n; ++k) {
+        const int r = (inicio + k) % n;
+        if (itemText(r).startsWith(procurado, Qt::CaseInsensitive)) {
+            if (r != atual) {
+                setCurrentIndex(r);
+                Q_EMIT activated(r);
+            }
+            return true;
+        }
+    }
+    return true;
 }
 
 void TDBLookupComboBoxC::contextMenuEvent(QContextMenuEvent *e)

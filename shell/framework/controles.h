@@ -3,6 +3,7 @@
 #include "shell/framework/bindings.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,8 +204,15 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
+    // A letter typed picks the first item that starts with what was typed (case aside), as a
+    // combo box does: keys typed in quick succession add up, the same letter again steps to
+    // the next item with it. The pick is the user's, as one from the list.
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    bool escolherDigitado(const QString &texto);
+    QString m_digitado;
+    QElapsedTimer m_ultimaTecla;
     DataSet *listaAtiva() const; // the list's data set when open
     void atualizarColuna();      // shows the list field's column of the model
     void mostrarChave();         // the item of the key, or none

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileSystemModel>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -43,11 +45,30 @@ private Q_SLOTS:
         QCOMPARE(QApplication::instance()->findChildren<QTranslator *>().size(), 1);
     }
 
-    // The drop-down calendar of a date edit: Portuguese names, Sunday first; the application's
-    // locale (which the program's fixed date forms do not follow anyway) is left alone.
+    // The application's locale is Brazilian Portuguese whatever LANG says: Qt's file dialogs
+    // name a folder "Pasta" and December "dez".
+    void localeBrasileiro()
+    {
+        QCOMPARE(QLocale(), QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QVERIFY2(QLocale().monthName(12, QLocale::ShortFormat).startsWith(QStringLiteral("dez")),
+                 qPrintable(QLocale().monthName(12, QLocale::ShortFormat)));
+        const QString arquivo = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_pt_BR.qm");
+        if (!QFile::exists(arquivo))
+            QSKIP("Sem as traduções do Qt.");
+        QTemporaryDir pasta;
+        QVERIFY(QDir(pasta.path()).mkdir(QStringLiteral("sub")));
+        QFileSystemModel modelo;
+        const QModelIndex raiz = modelo.setRootPath(pasta.path());
+        QTRY_COMPARE(modelo.rowCount(raiz), 1);
+        QCOMPARE(modelo.type(modelo.index(0, 0, raiz)), QStringLiteral("Pasta"));
+        // Their date column follows the system locale.
+        QCOMPARE(QLocale::system().toString(QDateTime(QDate(2026, 12, 14), QTime(10, 5)), QLocale::ShortFormat),
+                 QStringLiteral("14/12/2026 10:05"));
+    }
+
+    // The drop-down calendar of a date edit: Portuguese names, Sunday first.
     void dateEditCalendar()
     {
-        const QLocale anterior;
         QDateEdit edicao;
         edicao.setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         edicao.setCalendarPopup(true);
@@ -61,7 +82,6 @@ private Q_SLOTS:
         QVERIFY(mes);
         QCOMPARE(mes->text(), QStringLiteral("janeiro"));
         QCOMPARE(edicao.text(), QStringLiteral("15/01/2026"));
-        QCOMPARE(QLocale(), anterior);
     }
 
     void screenshotIsPrivate()
@@ -83,5 +103,12 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstInterfaceGrafica)
+int main(int argc, char *argv[])
+{
+    qputenv("LC_ALL", "C"); // what the program must not follow
+    PrepararLocaleSistema();
+    QApplication app(argc, argv);
+    TstInterfaceGrafica t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_interfacegrafica.moc"

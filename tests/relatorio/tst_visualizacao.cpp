@@ -83,7 +83,11 @@ void TstVisualizacao::janela()
 
 void TstVisualizacao::salvarPdf()
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir, home;
+    qputenv("PRONTIVEX_HOME", home.path().toUtf8());
+    // The first save proposes the data folder's "PDF"; then the folder of the last PDF saved.
+    QCOMPARE(PastaPropostaPdf(), home.filePath(QStringLiteral("PDF")));
+    QVERIFY(QFileInfo(home.filePath(QStringLiteral("PDF"))).isDir());
     const Documento d = demonstracao::Montar(60).Preparar();
     TFVisualizarRelatorio janela(d);
     janela.show();
@@ -103,6 +107,7 @@ void TstVisualizacao::salvarPdf()
         QCOMPARE(r.perguntas.size(), 1);
         const QString arquivo = dir.filePath(QStringLiteral("horas.pdf"));
         QVERIFY(QFile::exists(arquivo));
+        QCOMPARE(PastaPropostaPdf(), QFileInfo(arquivo).absolutePath());
         const int paginas = paginasPdf(arquivo);
         if (paginas >= 0)
             QCOMPARE(paginas, d.paginas());
@@ -113,7 +118,9 @@ void TstVisualizacao::salvarPdf()
         RespondeArquivo r(dir.filePath(QStringLiteral("nao/existe.pdf")));
         QVERIFY(!janela.SalvarPdf());
         QVERIFY2(prompts.ultimo().contains(QStringLiteral("Não foi possível gravar o arquivo PDF")), qPrintable(prompts.ultimo()));
+        QCOMPARE(PastaPropostaPdf(), QFileInfo(dir.filePath(QStringLiteral("horas.pdf"))).absolutePath());
     }
+    qunsetenv("PRONTIVEX_HOME");
 }
 
 void TstVisualizacao::imprimirIntervalo()

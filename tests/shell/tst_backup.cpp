@@ -2,7 +2,6 @@
 #include "common/prompts.h"
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
-#include "core/base/padroes.h"
 #include "core/ui/arquivos.h"
 #include "shell/backup.h"
 #include "shell/copiaseguranca.h"
@@ -117,7 +116,6 @@ class TstBackup : public QObject
     static TOpcoesCopia opcoes(const QDateTime &momento = QDateTime(QDate(2025, 3, 7), QTime(9, 5, 1)))
     {
         TOpcoesCopia op;
-        op.EsperaInicialMs = 0;
         op.Momento = momento;
         return op;
     }
@@ -412,12 +410,6 @@ private Q_SLOTS:
         emitente(QStringLiteral("ACME"));
         m_banco.exec(QStringLiteral("update configuracao set copiasegurancaautomatica = true, naoefetuarcopia = false"));
         m_banco.exec(QStringLiteral("delete from copiadeseguranca"));
-        {
-            QFile f(m_dir.filePath(QStringLiteral("padroes.ini")));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("[backup]\nespera_inicial_ms=0\n");
-        }
-        RecarregarPadroes();
         Acoes::Registrar<Acoes::Rotina>(Acoes::EfetuarCopiaSeguranca, [](QWidget *dono) { ExecutarCopiaSeguranca(dono); });
         bool janelaVista = false;
         PromptRecorder prompts;
@@ -433,15 +425,17 @@ private Q_SLOTS:
         auto *principal = new TFPrincipal;
         principal->setAttribute(Qt::WA_DeleteOnClose);
         QVERIFY(principal->Botao(QStringLiteral("BtnCopia"))->isEnabled());
+        QElapsedTimer relogio;
+        relogio.start();
         QVERIFY(principal->close());
+        // Nothing waits before the dump any more (it waited 5 s).
+        QVERIFY2(relogio.elapsed() < 5000, qPrintable(QString::number(relogio.elapsed())));
         QCOMPARE(prompts.textos().value(0), QStringLiteral("Você deseja fechar o Programa?"));
         QVERIFY(prompts.textos().value(1).startsWith(QStringLiteral("Cópia Concluída com Sucesso em ")));
         QCOMPARE(m_banco.scalar(QStringLiteral("select count(*) from copiadeseguranca")).toInt(), 1);
         QCOMPARE(QDir(pastaBackup()).entryList({QStringLiteral("ACME_*.sql")}, QDir::Files).size(), 1);
         QVERIFY(janelaVista);
         Acoes::Remover(Acoes::EfetuarCopiaSeguranca);
-        QFile::remove(m_dir.filePath(QStringLiteral("padroes.ini")));
-        RecarregarPadroes();
     }
 };
 

@@ -433,6 +433,47 @@ private slots:
         QVERIFY(VerificaCamposObrigatorios(&form));
     }
 
+    // Letters typed on a lookup pick the first item of the list field that starts with them,
+    // case aside; the same letter again steps on; a letter no item starts with changes nothing.
+    void lookupTypeAhead_data()
+    {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("chave");
+        QTest::newRow("primeira letra") << "g" << "GERENTE" << 3;
+        QTest::newRow("maiúscula") << "G" << "GERENTE" << 3;
+        QTest::newRow("a primeira com a letra") << "a" << "ANALISTA" << 1;
+        QTest::newRow("prefixo") << "au" << "AUXILIAR" << 2;
+        QTest::newRow("a mesma letra de novo") << "aa" << "AUXILIAR" << 2;
+        QTest::newRow("volta ao início") << "aaa" << "ANALISTA" << 1;
+        QTest::newRow("nenhuma") << "x" << "" << 0;
+    }
+    void lookupTypeAhead()
+    {
+        QFETCH(QString, teclas);
+        QFETCH(QString, texto);
+        QFETCH(int, chave);
+        const int intervalo = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(60000); // one burst of keys, however slow the machine
+        DataSet cargos(nullptr, m_db->db());
+        cargos.setSql(QStringLiteral("select * from (values (1, 'ANALISTA'), (2, 'AUXILIAR'), (3, 'GERENTE')) "
+                                     "as c(codcargo, descricao) order by descricao"));
+        cargos.open();
+        DataSource fonte(nullptr, &cargos);
+        QWidget form;
+        auto *lc = new TDBLookupComboBoxC(&form);
+        lc->setListSource(&fonte);
+        lc->setListField(QStringLiteral("descricao"));
+        lc->setKeyField(QStringLiteral("codcargo"));
+        QCOMPARE(lc->currentIndex(), -1);
+        ativar(form);
+        lc->setFocus();
+        QTest::keyClicks(lc, teclas);
+        QApplication::setKeyboardInputInterval(intervalo);
+        QCOMPARE(lc->textoControle(), texto);
+        QCOMPARE(lc->keyValue().toInt(), chave);
+    }
+
     // Title clicks: ascending, descending, ascending; another title clears the first.
     void gridTitleSortCycle()
     {

@@ -6,8 +6,11 @@
 #include "core/dados/metadados.h"
 #include "shell/janelas/cadastrobasicopadrao.h"
 #include "shell/janelas/listabasicopadrao.h"
+#include "core/ui/janelabase.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -32,6 +35,7 @@ private slots:
     void teclasListaFilha();
     void cadastroBasico_data();
     void cadastroBasico();
+    void focoAteDestruir();
 };
 
 void TstJanelasBasicas::initTestCase()
@@ -157,6 +161,30 @@ void TstJanelasBasicas::cadastroBasico()
     QCOMPARE(prompts.textos(), mensagens);
     QCOMPARE(feitos.join(","), feito);
     QVERIFY(j.isVisible());
+}
+
+// A window's focus handler runs while the window lives and never while Qt moves the focus
+// off its controls during the destruction.
+void TstJanelasBasicas::focoAteDestruir()
+{
+    auto *janela = new TJanelaBase(QStringLiteral("Teste"));
+    auto *a = new QLineEdit(janela);
+    auto *b = new QLineEdit(janela);
+    auto *l = new QVBoxLayout(janela);
+    l->addWidget(a);
+    l->addWidget(b);
+    QList<QPair<QWidget *, QWidget *>> vistos;
+    janela->AoMudarFoco([&](QWidget *antes, QWidget *depois) { vistos.append(qMakePair(antes, depois)); });
+    janela->show();
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela));
+    a->setFocus();
+    b->setFocus();
+    QVERIFY(vistos.contains(qMakePair<QWidget *, QWidget *>(a, b)));
+    QCOMPARE(QApplication::focusWidget(), b);
+    vistos.clear();
+    delete janela;
+    QCOMPARE(vistos.size(), 0);
 }
 
 QTEST_MAIN(TstJanelasBasicas)

@@ -1,12 +1,16 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
+#include "core/base/errorlog.h"
 #include "registrocidadeteste.h"
 #include "shell/framework/controles.h"
 #include "timekeeping/cadastros/cadastrorep_horario.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
 #include "timekeeping/engine/cargahoraria.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -235,6 +239,53 @@ private Q_SLOTS:
                      .toString(),
                  "04:0023:5904:00");
         m_banco.exec("delete from rephorario");
+    }
+
+    // A time the day's loads refuse: the message once, and the field keeps the focus and the
+    // keys typed next until it is corrected; Esc puts back what it held.
+    void horaRecusadaFicaNoCampo()
+    {
+        QFile::remove(ArquivoLogErro());
+        TREP_Horario m(JanelasHorario());
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFCadastroREP_Horario>([&](TFCadastroREP_Horario *j) {
+            QVERIFY(j);
+            QApplication::setActiveWindow(j);
+            DataSet *t = m.DM()->Tab;
+            auto *ent1 = qobject_cast<QLineEdit *>(j->Campos.value("segundaent1").Controle);
+            auto *sai1 = qobject_cast<QLineEdit *>(j->Campos.value("segundasai1").Controle);
+            QVERIFY(ent1 && sai1);
+            digitar(ent1, "0800");
+            digitar(sai1, "2500");
+            QTest::keyClick(sai1, Qt::Key_Tab);
+            QCOMPARE(prompts.alertas.size(), 1);
+            QVERIFY2(prompts.ultimo().contains("Horário de saída 1 inválido"), qPrintable(prompts.ultimo()));
+            QCOMPARE(QApplication::focusWidget(), sai1);
+            QTest::keyClicks(sai1, "1200");
+            QCOMPARE(sai1->text(), "12:00");
+            QTest::keyClick(sai1, Qt::Key_Tab);
+            QCOMPARE(prompts.alertas.size(), 1);
+            QVERIFY(QApplication::focusWidget() != sai1);
+            QCOMPARE(t->value("segundachcan").toString(), "04:00");
+
+            digitar(sai1, "2500");
+            QTest::keyClick(sai1, Qt::Key_Tab);
+            QCOMPARE(prompts.alertas.size(), 2);
+            QCOMPARE(QApplication::focusWidget(), sai1);
+            QTest::keyClick(sai1, Qt::Key_Escape);
+            QCOMPARE(t->value("segundasai1").toString(), "12:00");
+            QCOMPARE(sai1->text(), "12:00");
+            QTest::keyClick(sai1, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != sai1);
+            QCOMPARE(prompts.alertas.size(), 2);
+            QVERIFY(j->isVisible()); // Esc closes nothing
+            j->BtnCancelar->click();
+        });
+        m.Novo(nullptr);
+        QFile log(ArquivoLogErro());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(log.readAll()).count("inválido"), 2);
     }
 
     // The save's checks: ticked days only, in the days' order; null, empty and the blank mask

@@ -9,6 +9,7 @@
 #include "shell/framework/dbgridc.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 #include "timekeeping/relatorios/janelas/relbancohora.h"
+#include "timekeeping/relatorios/janelas/relcadfuncionario.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/janelas/relfaltasextras.h"
 #include "timekeeping/relatorios/janelas/relfaltaspordepartamento.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QtTest>
@@ -168,6 +170,8 @@ private Q_SLOTS:
         QTest::newRow("data vazia") << "" << "31/03/2024" << "" << "Informe uma Data Válida!" << QStringList();
         QTest::newRow("data impossível") << "01/03/2024" << "31/02/2024" << "" << "Informe uma Data Válida!"
                                         << QStringList();
+        QTest::newRow("período invertido") << "31/03/2024" << "01/03/2024" << ""
+                                          << "A Data Inicial não pode ser maior que a Data Final!" << QStringList();
         QTest::newRow("todos") << "01/03/2024" << "31/03/2024" << "" << "" << QStringList{"CARLOS", "ANA"};
         QTest::newRow("carlos") << "01/03/2024" << "31/03/2024" << "CARLOS" << "" << QStringList{"CARLOS"};
         QTest::newRow("sem férias") << "01/04/2024" << "30/04/2024" << "" << "Nenhum Registro Encontrado!"
@@ -225,6 +229,51 @@ private Q_SLOTS:
         ChamaBancodeHoras();
     }
 
+    // A window closed with the focus in a field whose exit it watches: nothing of the window
+    // runs while Qt moves the focus off its controls during the destruction (a use after free
+    // of its command table under AddressSanitizer), and the exit still works while it lives.
+    void fecharComFocoVigiado_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::newRow("banco de horas") << "banco";
+        QTest::newRow("faltas por departamento") << "departamento";
+        QTest::newRow("cadastro de funcionário") << "cadastro";
+    }
+    void fecharComFocoVigiado()
+    {
+        QFETCH(QString, janela);
+        PromptRecorder prompts;
+        // Closed and destroyed before the window system tells of the deactivation: the focus is
+        // still in the field while the window's parts go.
+        auto fechar = [](QDialog *j, QWidget *campo) {
+            j->show();
+            j->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(j));
+            campo->setFocus();
+            QCOMPARE(QApplication::focusWidget(), campo);
+            j->hide();
+            delete j;
+        };
+        if (janela == "banco") {
+            auto *j = new TFRelBancoHoras;
+            fechar(j, j->dtpFinal);
+        } else if (janela == "departamento") {
+            auto *j = new TFRelFaltasPorDepartamento;
+            fechar(j, j->lcbDepartamento);
+        } else {
+            auto *j = new TFRelCadFuncionario;
+            j->show();
+            j->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(j));
+            j->Edit1->setFocus();
+            j->Edit1->setText("2");
+            j->rbAtivos->setFocus();
+            QCOMPARE(j->DBLookupComboBox1->currentText(), "ANA"); // the exit still works
+            fechar(j, j->Edit1);
+        }
+        QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join(" | ")));
+    }
+
     // The day report brings the ticked employees' day records up to date first; without that
     // routine its button is off.
     void pontoPorDia()
@@ -255,6 +304,12 @@ private Q_SLOTS:
             Marcar(j->DGListaCampo, "CARLOS");
             QTest::keyClick(j, Qt::Key_F9);
             j->PageControl1->setCurrentIndex(1);
+            // An end before the start is refused before anything runs.
+            j->DateEdit1->setText("05/03/2024");
+            j->DateEdit2->setText("01/03/2024");
+            QTest::keyClick(j, Qt::Key_F9);
+            QCOMPARE(prompts.textos(), QStringList{"A Data Inicial não pode ser maior que a Data Final!"});
+            prompts.limpar();
             j->DateEdit1->setText("01/03/2024");
             j->DateEdit2->setText("05/03/2024");
             QTest::keyClick(j, Qt::Key_F9);

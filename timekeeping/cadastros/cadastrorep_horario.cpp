@@ -4,10 +4,12 @@
 #include "core/ui/janelabase.h"
 #include "timekeeping/cadastros/rep_horario.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -110,16 +112,23 @@ TFCadastroREP_Horario::TFCadastroREP_Horario(TREP_Horario &modulo, QWidget *pare
     layoutDias->addWidget(dbchkTodos);
     raiz->addWidget(dias);
 
-    // Leaving a time of a day recomputes that day's loads.
+    // Leaving a time of a day recomputes that day's loads; a time the loads refuse keeps the
+    // focus until it is corrected, or Esc puts back what it held.
     for (const TDiaHorario &dia : DiasHorario()) {
         for (int i = 1; i <= 4; ++i) {
             for (const QString &c : {dia.Prefixo + QStringLiteral("ent") + QString::number(i),
                                      dia.Prefixo + QStringLiteral("sai") + QString::number(i)}) {
-                if (auto *e = dynamic_cast<TDBEditC *>(Campos.value(c).Controle))
-                    e->_OnExit = [&modulo, p = dia.Prefixo](QWidget *) { modulo.CalculaCargaHoraria(p); };
+                if (auto *e = dynamic_cast<TDBEditC *>(Campos.value(c).Controle)) {
+                    e->_OnEnter = [this, c](QWidget *w) {
+                        if (w != m_retido)
+                            m_valorAoEntrar = m_modulo.DM()->Tab->value(c);
+                    };
+                    e->_OnExit = [this, c, p = dia.Prefixo](QWidget *w) { sairHora(w, c, p); };
+                }
             }
         }
     }
+    Comandos->Tecla(QKeyCombination(Qt::Key_Escape), QStringLiteral("DesfazerHora"), [this] { desfazerHora(); });
 
     auto *rodape = new QHBoxLayout;
     const TControleCampo horista = TFabricaCampos::Criar(campo(d, QStringLiteral("horista")), DSTabela, PainelSuperior);
@@ -164,6 +173,37 @@ void TFCadastroREP_Horario::FormShow()
 {
     TFCadastroPadrao::FormShow();
     atualizarTotal();
+}
+
+void TFCadastroREP_Horario::sairHora(QWidget *campo, const QString &coluna, const QString &dia)
+{
+    // The focus coming back to a refused time leaves the control it had reached: no exit.
+    if (m_devolvendo)
+        return;
+    if (m_modulo.CalculaCargaHoraria(dia)) {
+        m_retido = nullptr;
+        return;
+    }
+    // The message was shown once, where the time was typed; the time stays to be corrected.
+    m_retido = campo;
+    m_colunaRetida = coluna;
+    m_diaRetido = dia;
+    m_devolvendo = true;
+    campo->setFocus(Qt::OtherFocusReason);
+    m_devolvendo = false;
+    if (auto *e = qobject_cast<QLineEdit *>(campo))
+        e->selectAll();
+}
+
+void TFCadastroREP_Horario::desfazerHora()
+{
+    if (!m_retido || QApplication::focusWidget() != m_retido)
+        return;
+    DataSet *t = m_modulo.DM()->Tab;
+    if (t->isEditing())
+        t->setValue(m_colunaRetida, m_valorAoEntrar);
+    m_retido = nullptr;
+    m_modulo.CalculaCargaHoraria(m_diaRetido);
 }
 
 void TFCadastroREP_Horario::atualizarTotal()

@@ -3,6 +3,8 @@
 #include "shell/janelas/cadastropadrao.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QVariant>
 
 class QCheckBox;
 class QLabel;
@@ -28,6 +30,13 @@ public:
 
 private:
     void atualizarTotal();
+    void sairHora(QWidget *campo, const QString &coluna, const QString &dia);
+    void desfazerHora(); // Esc on a refused time: what it held on entry
 
     TREP_Horario &m_modulo;
+    QPointer<QWidget> m_retido; // a time refused on exit, holding the focus
+    QString m_colunaRetida;
+    QString m_diaRetido;
+    QVariant m_valorAoEntrar;
+    bool m_devolvendo = false;
 };

@@ -1,16 +1,30 @@
 #include "core/relatorio/janela/visualizacao.h"
 
+#include "core/base/datafolder.h"
 #include "core/base/erros.h"
 #include "core/relatorio/renderizador.h"
 #include "core/ui/arquivos.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QToolBar>
 
 namespace rel {
+
+namespace {
+QString g_ultimaPastaPdf; // where the last PDF of this run went
+}
+
+QString PastaPropostaPdf()
+{
+    if (!g_ultimaPastaPdf.isEmpty() && QFileInfo(g_ultimaPastaPdf).isDir())
+        return g_ultimaPastaPdf;
+    const QString pasta = CriarPastaPrivada(QStringLiteral("PDF"));
+    return pasta.isEmpty() ? PastaDados() : pasta;
+}
 
 void Imprimir(const Documento &doc, QPrinter &impressora)
 {
@@ -92,13 +106,15 @@ bool TFVisualizarRelatorio::SalvarPdf()
         if (sugestao.isEmpty())
             sugestao = QStringLiteral("Relatorio");
         const std::optional<QString> escolhido =
-            EscolherArquivo(TDialogoArquivo::Salvar, QStringLiteral("Arquivo PDF (*.pdf)"), sugestao + QStringLiteral(".pdf"));
+            EscolherArquivo(TDialogoArquivo::Salvar, QStringLiteral("Arquivo PDF (*.pdf)"), sugestao + QStringLiteral(".pdf"),
+                            PastaPropostaPdf(), QString(), QStringLiteral("pdf"));
         if (!escolhido || escolhido->isEmpty())
             return;
         QString arquivo = *escolhido;
         if (!arquivo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             arquivo += QStringLiteral(".pdf");
         GravarPdf(m_documento, arquivo);
+        g_ultimaPastaPdf = QFileInfo(arquivo).absolutePath();
         gravou = true;
     });
     return gravou;

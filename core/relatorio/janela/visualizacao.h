@@ -8,6 +8,10 @@ class QPrinter;
 
 namespace rel {
 
+// The folder "Salvar PDF" opens in: the one of the last PDF saved in this run, else the data
+// folder's "PDF" (created owner-only).
+QString PastaPropostaPdf();
+
 // Prints the document on the printer: every page, or the range chosen in the print dialog.
 void Imprimir(const Documento &documento, QPrinter &impressora);
 

@@ -177,7 +177,19 @@ bool TFRelatorioPonto::LerData(QLineEdit *edit, QDate &data, const QString &mens
 
 bool TFRelatorioPonto::LerPeriodo(QDate &inicial, QDate &final)
 {
-    return LerData(dtpInicial, inicial) && LerData(dtpFinal, final);
+    return LerIntervalo(dtpInicial, dtpFinal, inicial, final);
+}
+
+bool TFRelatorioPonto::LerIntervalo(QLineEdit *de, QLineEdit *ate, QDate &inicial, QDate &final)
+{
+    if (!LerData(de, inicial) || !LerData(ate, final))
+        return false;
+    if (inicial <= final)
+        return true;
+    // An inverted period would print an empty report for everyone.
+    MostrarAlerta(QStringLiteral("A Data Inicial não pode ser maior que a Data Final!"), TAPressioneESC);
+    ate->setFocus();
+    return false;
 }
 
 void TFRelatorioPonto::Mostrar(const rel::Relatorio &r)

@@ -68,7 +68,10 @@ protected:
 
     // The date of the edit, or "Informe uma Data Válida!" (focus there) and an invalid date.
     bool LerData(QLineEdit *edit, QDate &data, const QString &mensagem = QStringLiteral("Informe uma Data Válida!"));
+    // Both dates of the period, the start not after the end ("A Data Inicial não pode ser
+    // maior que a Data Final!", focus on the end).
     bool LerPeriodo(QDate &inicial, QDate &final);
+    bool LerIntervalo(QLineEdit *de, QLineEdit *ate, QDate &inicial, QDate &final);
     // Prepares and shows the report in the preview.
     void Mostrar(const rel::Relatorio &r);
     void Mostrar(const rel::Documento &d);

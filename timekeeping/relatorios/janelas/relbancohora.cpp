@@ -6,7 +6,6 @@
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -54,7 +53,7 @@ TFRelBancoHoras::TFRelBancoHoras(QWidget *parent)
     Corpo()->addLayout(topo);
     Corpo()->addWidget(CriarFuncionarios());
     CriarBotoes(true);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *depois) {
+    AoMudarFoco([this](QWidget *antes, QWidget *depois) {
         if (antes && GroupBox2->isAncestorOf(antes) && !(depois && GroupBox2->isAncestorOf(depois)))
             Comandos->Executar(QStringLiteral("GroupBox2Exit"), [this] { GroupBox2Exit(); });
     });

@@ -8,7 +8,6 @@
 #include "timekeeping/relatorios/modelosrelatorio.h"
 #include "timekeeping/relatorios/relatoriosponto.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -81,7 +80,7 @@ TFRelCadFuncionario::TFRelCadFuncionario(QWidget *parent)
         const int cod = DBLookupComboBox1->currentData().toInt();
         Edit1->setText(cod > 0 ? QString::number(cod) : QString());
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *depois) {
+    AoMudarFoco([this](QWidget *antes, QWidget *depois) {
         if (antes == Edit1 && depois && isAncestorOf(depois) && depois != BtnCancelar)
             Comandos->Executar(QStringLiteral("Edit1Exit"), [this] { Edit1Exit(); });
     });

@@ -6,7 +6,6 @@
 #include "timekeeping/relatorios/modelosrelatorio.h"
 #include "timekeeping/relatorios/relatoriosponto.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -71,7 +70,7 @@ TFRelFaltasPorDepartamento::TFRelFaltasPorDepartamento(QWidget *parent)
             cbJustificativas->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
     });
     // The lookups' exit: when the focus leaves them (or a choice is made from the list).
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *) {
+    AoMudarFoco([this](QWidget *antes, QWidget *) {
         if (antes == lcbDepartamento || antes == lcbIdentificacao)
             Comandos->Executar(QStringLiteral("lcbDepartamentoExit"), [this] { lcbDepartamentoExit(); });
         else if (antes == lcbListaFuncionario)

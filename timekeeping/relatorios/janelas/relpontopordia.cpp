@@ -90,7 +90,7 @@ void TFRelPontoPorDia::ConfirmarSemanal()
 {
     const auto organizar = Acoes::Obter<Acoes::OrganizarPontos>(Acoes::OrganizarPontosNome);
     QDate d1, d2;
-    if (!organizar || !LerData(DateEdit1, d1) || !LerData(DateEdit2, d2))
+    if (!organizar || !LerIntervalo(DateEdit1, DateEdit2, d1, d2))
         return;
     const QList<int> codigos = FuncionariosMarcados();
     for (int cod : codigos)
