@@ -15,7 +15,7 @@
 #include "core/dados/dataset.h"
 #include "core/dados/datasource.h"
 #include "core/ui/arquivos.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 
 #include <QApplication>
 #include <QDir>

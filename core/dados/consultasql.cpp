@@ -41,16 +41,24 @@ QSqlQuery ExecutarConsultaNomeada(const QSqlDatabase &db, const QString &sql,
     return q;
 }
 
+QString SqlInserirLinhasJson(const QString &tabela, const QStringList &colunas)
+{
+    const QString c = colunas.join(QStringLiteral(", "));
+    return QStringLiteral("insert into %1 (%2) select %2 from jsonb_populate_recordset(null::%1, cast(? as jsonb))")
+        .arg(tabela, c);
+}
+
+QString LoteJson(const QJsonArray &linhas)
+{
+    return QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact));
+}
+
 void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
                        const QJsonArray &linhas, const QString &contexto)
 {
     if (linhas.isEmpty())
         return;
-    const QString c = colunas.join(QStringLiteral(", "));
-    ExecutarConsulta(db,
-                     QStringLiteral("insert into %1 (%2) select %2 from jsonb_populate_recordset(null::%1, cast(? as jsonb))")
-                         .arg(tabela, c),
-                     {QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact))}, contexto);
+    ExecutarConsulta(db, SqlInserirLinhasJson(tabela, colunas), {LoteJson(linhas)}, contexto);
 }
 
 void ExecutarConsulta(QSqlQuery &q, const QString &contexto)

@@ -25,6 +25,10 @@ QSqlQuery ExecutarConsultaNomeada(const QSqlDatabase &db, const QString &sql,
 // list would carry thousands of values. tabela and colunas are the program's own names.
 void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
                        const QJsonArray &linhas, const QString &contexto = {});
+// The same statement to prepare once and run for many batches: its only value is
+// LoteJson(linhas).
+QString SqlInserirLinhasJson(const QString &tabela, const QStringList &colunas);
+QString LoteJson(const QJsonArray &linhas);
 
 // Runs a query already prepared and bound; raises as above.
 void ExecutarConsulta(QSqlQuery &q, const QString &contexto = {});

@@ -4,7 +4,7 @@
 #include "core/base/interacao.h"
 #include "devices/biometria/cidbio.h"
 #include "devices/janelas/cadastrorep_biometria.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/janelas/janelaspadrao.h"
 
 #include <QBuffer>
