@@ -37,7 +37,11 @@ const QStringList &ColunasLinha()
         l << "ch" << "hn" << "ht" << "en" << "ex" << "at" << "fa" << "bh" << "horasabonadas" << "ajustebancodehoras"
           << "faltaexibir" << "extraexibir" << "faltaunica" << "extraunico" << "horastotais" << "feriasferiado"
           << "bhexibir" << "nome" << "matricula" << "dataadmissao" << "cargo" << "departamento" << "ctps"
-          << "extratipo1" << "extratipo2" << "extratipo3" << "porctipo1" << "porctipo2" << "porctipo3";
+          << "extratipo1" << "extratipo2" << "extratipo3" << "porctipo1" << "porctipo2" << "porctipo3"
+          // the period totals, on the last row
+          << "bancodehoras" << "attotal" << "entotal" << "bhtotal" << "chtotal" << "extotal" << "fatotal" << "httotal"
+          << "hntotal" << "exmaisen" << "hnmaisht" << "dsrtotal" << "totalmaisdsr" << "bhperiodo"
+          << "acertofolhapagamento" << "extramenosfalta";
         return l;
     }();
     return c;
@@ -151,7 +155,9 @@ struct TREP_Relatorio::Comandos
               "alteradas as (update repbancodehoras b set saldohora = j.saldohora, operacao = j.operacao, "
               "geradoautomaticamente = case when j.acao = 'R' then true else b.geradoautomaticamente end, "
               "motivo = case when j.acao = 'R' then coalesce(j.motivo, b.motivo) else b.motivo end "
-              "from j where j.acao <> 'I' and b.codrepbancodehoras = j.codigo) "
+              // the employee's rows only: the batch's size is unknown to the planner, and a
+              // join on the code alone may scan every employee's bank
+              "from j where j.acao <> 'I' and b.codrepbancodehoras = j.codigo and b.codrepfuncionario = ?) "
               "insert into repbancodehoras (codrepfuncionario, data, dia, saldohora, operacao, geradoautomaticamente) "
               "select ?, j.data, j.dia, j.saldohora, j.operacao, true from j where j.acao = 'I'"))),
           // A recomputed day replaces its accumulated-overtime movement.
@@ -610,24 +616,54 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
 void TREP_Relatorio::GravarPeriodo(int codigo, const Periodo &p, const TPedidoEspelho &pedido)
 {
     Comandos &c = *d->comandos;
+    const TTotaisPeriodo &t = p.totais;
+    // The totals, as the totals statement sets them: (column, value, a NULL keeps the row's).
+    struct Total { const char *coluna; QString valor; bool manter; };
+    const Total totais[] = {{"bancodehoras", t.bancodehoras, false}, {"attotal", t.attotal, false},
+                            {"entotal", t.entotal, false},           {"bhtotal", t.bhtotal, false},
+                            {"chtotal", t.chtotal, false},           {"extotal", t.extotal, false},
+                            {"fatotal", t.fatotal, false},           {"httotal", t.httotal, false},
+                            {"hntotal", t.hntotal, false},           {"exmaisen", t.exmaisen, false},
+                            {"hnmaisht", t.hnmaisht, false},         {"dsrtotal", t.dsrtotal, false},
+                            {"totalmaisdsr", t.totalmaisdsr, false}, {"bhperiodo", t.bhperiodo, true},
+                            {"acertofolhapagamento", t.acertofolhapagamento, true},
+                            {"extramenosfalta", t.extramenosfalta, false},
+                            {"extratipo1", t.extratipo[0], true},    {"extratipo2", t.extratipo[1], true},
+                            {"extratipo3", t.extratipo[2], true},
+                            {"extraexibir", t.extraexibir.value_or(QString()), true}};
+    const bool porc = p.parFinal->usarporcextra;
+
+    // A last row computed now carries its totals in the batch; a reused one is updated.
+    QJsonArray linhas = p.linhas;
+    const bool naLinhaNova = p.ultimaLinha.isValid() && !p.diasCalculados.isEmpty()
+                             && p.diasCalculados.last() == p.ultimaLinha;
+    if (naLinhaNova) {
+        QJsonObject ultima = linhas.last().toObject();
+        for (const Total &x : totais) {
+            if (!x.valor.isNull())
+                ultima.insert(QLatin1String(x.coluna), x.valor);
+            else if (!x.manter)
+                ultima.remove(QLatin1String(x.coluna));
+        }
+        for (int i = 0; i < 3; ++i)
+            ultima.insert(QStringLiteral("porctipo%1").arg(i + 1), porc ? t.porctipo[i] : 0.0);
+        linhas.replace(linhas.size() - 1, ultima);
+    }
+
     Transacao transacao(db());
     if (pedido.IgnorarDadosSalvos)
         Vincular(c.ignorar, {codigo, pedido.dtpInicial, pedido.dtpFinal});
     if (!p.diasCalculados.isEmpty())
-        Vincular(c.linhas, {codigo, ListaDatas(p.diasCalculados), LoteJson(p.linhas)});
+        Vincular(c.linhas, {codigo, ListaDatas(p.diasCalculados), LoteJson(linhas)});
     if (!p.banco.isEmpty())
-        Vincular(c.banco, {LoteJson(p.banco), codigo});
+        Vincular(c.banco, {LoteJson(p.banco), codigo, codigo});
     if (!p.diasExtraAcumulado.isEmpty())
         Vincular(c.extraAcumulado, {codigo, ListaDatas(p.diasExtraAcumulado), codigo, LoteJson(p.movimentosExtra)});
-    const TTotaisPeriodo &t = p.totais;
-    if (p.ultimaLinha.isValid()) {
+    if (p.ultimaLinha.isValid() && !naLinhaNova) {
         QVariantList valores;
-        for (const QString &x : {t.bancodehoras, t.attotal, t.entotal, t.bhtotal, t.chtotal, t.extotal, t.fatotal,
-                                 t.httotal, t.hntotal, t.exmaisen, t.hnmaisht, t.dsrtotal, t.totalmaisdsr, t.bhperiodo,
-                                 t.acertofolhapagamento, t.extramenosfalta, t.extratipo[0], t.extratipo[1],
-                                 t.extratipo[2]})
-            valores << Texto(x);
-        const bool porc = p.parFinal->usarporcextra;
+        for (const Total &x : totais)
+            if (qstrcmp(x.coluna, "extraexibir") != 0)
+                valores << Texto(x.valor);
         for (int i = 0; i < 3; ++i)
             valores << (porc ? t.porctipo[i] : 0.0);
         valores << (t.extraexibir ? QVariant(*t.extraexibir) : QVariant(QMetaType(QMetaType::QString))) << codigo
