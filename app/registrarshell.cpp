@@ -7,7 +7,7 @@
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/cadastros/emitente.h"
 #include "shell/copiaseguranca.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/funcoesuteis.h"
 #include "shell/janelaprincipal.h"
 #include "shell/principal/principal.h"

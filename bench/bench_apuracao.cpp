@@ -1,7 +1,8 @@
-// A month of time sheet for 1,000 employees on the program's schema: the driver's run (a few
-// set-based reads per employee, one batch of rows per employee in one transaction) next to a
-// run of the same data that asks the database once per lookup per day and writes each day
-// on its own. Prints both times and their ratio.
+// A month of time sheet for 1,000 employees (or the number given) on the program's schema: the
+// driver's run (one read and one transaction per employee, statements prepared once per run)
+// next to a run of the same data that asks the database once per lookup per day, through the
+// indexes a deployment has, and writes each day on its own. Prints both times, their ratio and
+// the statements the driver sent per employee (counted on the wire by libpq's trace).
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one.
@@ -10,17 +11,24 @@
 #include "shell/atualizacao.h"
 #include "timekeeping/apuracao/dadosperiodo.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
-#include "timekeeping/cadastros/rep_parametro.h"
+#include "timekeeping/apuracao/cadastrosapuracao.h"
 #include "timekeeping/engine/apuracao.h"
 #include "timekeeping/engine/somahoras.h"
 
 #include <QCoreApplication>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#ifdef PRX_COM_LIBPQ
+#include <libpq-fe.h>
+#endif
 
 namespace {
 
@@ -87,9 +95,10 @@ void RunPorConsulta(const QSqlDatabase &db)
     auto qPar = prep("select * from repparametros where codrepparametros = ?");
     auto qEsc = prep("select * from repescalonamento where codrepfuncionario = ? and data = ?");
     auto qRow = prep("select codreprelapuracaoponto from reprelapuracaoponto where codrepfuncionario = ? and data = ?");
-    auto qPon = prep("select distinct datamarcacao, horamarcacao from repafdregistro3 where (pis = ? or "
-                     "ltrim(pis, '0') = ltrim(?, '0')) and (datamarcacao || ' ' || horamarcacao)::timestamp "
-                     "between ? and ? order by 1, 2");
+    // The day's punches through the index on the PIS digits and the date.
+    auto qPon = prep("select distinct datamarcacao, horamarcacao from repafdregistro3 where "
+                     "ltrim(regexp_replace(pis, '[^0-9]', '', 'g'), '0') = ? and datamarcacao between ? and ? "
+                     "and datamarcacao + cast(horamarcacao as time) between ? and ? order by 1, 2");
     auto qJus = prep("select * from repfaltajustificada where codrepfuncionario = ? and ? between periodoinicial and periodofinal");
     auto qFer = prep("select * from repferias where codrepfuncionario = ? and data = ?");
     auto qFeriado = prep("select * from repferiado where dia = ? and mes = ? and (coalesce(ano, 0) <= 0 or ano = ?)");
@@ -119,7 +128,7 @@ void RunPorConsulta(const QSqlDatabase &db)
             const TParametros p = LerParametros(qPar->record());
             run(*qEsc, {cod, d});
             run(*qRow, {cod, d});
-            run(*qPon, {pis, pis, QDateTime(d, QTime(0, 4)), QDateTime(d.addDays(1), QTime(0, 4))});
+            run(*qPon, {PisDigitos(pis), d, d.addDays(1), QDateTime(d, QTime(0, 4)), QDateTime(d.addDays(1), QTime(0, 4))});
             TEntradaDia e;
             e.horario = &h;
             e.parametros = &p;
@@ -147,6 +156,40 @@ void RunPorConsulta(const QSqlDatabase &db)
         run(*qTot, {MinutosParaTexto(acc.totalNormal), MinutosParaTexto(acc.totalExtra), MinutosParaTexto(acc.totalFalta),
                     cod, kFim});
     }
+}
+
+// The statements a connection sends while fn runs: every simple query and every extended
+// exchange (prepare, execute) ends in one Query or Sync message. -1 without libpq's headers.
+long Comandos(const QSqlDatabase &db, const std::function<void()> &fn)
+{
+#ifdef PRX_COM_LIBPQ
+    const QVariant h = db.driver()->handle();
+    PGconn *conexao = qstrcmp(h.typeName(), "pg_conn*") == 0 ? *static_cast<PGconn *const *>(h.data()) : nullptr;
+    FILE *rastro = conexao ? std::tmpfile() : nullptr;
+    if (!rastro) {
+        fn();
+        return -1;
+    }
+    PQtrace(conexao, rastro);
+    PQsetTraceFlags(conexao, PQTRACE_SUPPRESS_TIMESTAMPS);
+    fn();
+    PQuntrace(conexao);
+    std::rewind(rastro);
+    long n = 0;
+    char linha[4096];
+    while (std::fgets(linha, sizeof linha, rastro)) {
+        if (std::strncmp(linha, "F\t", 2) != 0)
+            continue;
+        const char *nome = std::strchr(linha + 2, '\t');
+        if (nome && (std::strncmp(nome + 1, "Query", 5) == 0 || std::strncmp(nome + 1, "Sync", 4) == 0))
+            ++n;
+    }
+    std::fclose(rastro);
+    return n;
+#else
+    fn();
+    return -1;
+#endif
 }
 
 double Segundos(const std::function<void()> &fn)
@@ -180,7 +223,9 @@ int main(int argc, char **argv)
     pedido.dtpFinal = kFim;
     pedido.tipo = QStringLiteral("ACJEF");
     bool ok = true;
+    const std::clock_t cpu0 = std::clock();
     const double conjunto = Segundos([&] { ok = motor.GerarEspelho(pedido); });
+    const double cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
     QSqlQuery c(db);
     c.exec(QStringLiteral("select count(*) from reprelapuracaoponto"));
     c.next();
@@ -188,10 +233,21 @@ int main(int argc, char **argv)
 
     // The first figure shows at once: the run of one query per lookup takes many times longer.
     std::printf("%d funcionários × %lld dias (%d linhas)\n", kFuncionarios, kInicio.daysTo(kFim) + 1, linhasConjunto);
-    std::printf("apuração em conjunto:     %.2f s\n", conjunto);
+    std::printf("apuração em conjunto:     %.2f s (CPU deste processo: %.2f s)\n", conjunto, cpu);
     std::fflush(stdout);
 
-    ExecutarComando(db, QStringLiteral("delete from reprelapuracaoponto"));
+    // The same run again, traced, for the statements it sends (the trace costs time of its own).
+    const auto limpar = [&] {
+        for (const char *t : {"reprelapuracaoponto", "repbancodehoras", "repextraacumulado", "repsaldodehoras"})
+            ExecutarComando(db, QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    };
+    limpar();
+    const long comandos = Comandos(db, [&] { ok = motor.GerarEspelho(pedido) && ok; });
+    if (comandos >= 0)
+        std::printf("comandos por funcionário: %.1f\n", double(comandos) / kFuncionarios);
+    std::fflush(stdout);
+
+    limpar();
     const double porConsulta = Segundos([&] { RunPorConsulta(db); });
 
     std::printf("uma consulta por busca:   %.2f s\n", porConsulta);

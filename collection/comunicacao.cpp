@@ -16,7 +16,7 @@
 #include "core/dados/datasource.h"
 #include "core/dados/registroemitente.h"
 #include "core/ui/arquivos.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -171,6 +171,19 @@ QStringList tiposDasColunas(const QSqlDatabase &db, const QString &tabela, const
 
 } // namespace
 
+
+QString SqlInserirLinhasJson(const QString &tabela, const QStringList &colunas)
+{
+    const QString c = colunas.join(QStringLiteral(", "));
+    return QStringLiteral("insert into %1 (%2) select %2 from jsonb_populate_recordset(null::%1, cast(? as jsonb))")
+        .arg(tabela, c);
+}
+
+QString LoteJson(const QJsonArray &linhas)
+{
+    return QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact));
+}
+
 void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
                        const QJsonArray &linhas, const QString &contexto)
 {

@@ -63,6 +63,10 @@ void InserirLinhas(const QSqlDatabase &db, const QString &tabela, const TLoteCol
 // (absent or null: NULL), typed as tabela's column.
 void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
                        const QJsonArray &linhas, const QString &contexto = {});
+// The same statement to prepare once and run for many batches: its only value is
+// LoteJson(linhas).
+QString SqlInserirLinhasJson(const QString &tabela, const QStringList &colunas);
+QString LoteJson(const QJsonArray &linhas);
 
 // Runs a query already prepared and bound; raises as above.
 void ExecutarConsulta(QSqlQuery &q, const QString &contexto = {});

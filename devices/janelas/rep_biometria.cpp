@@ -5,7 +5,7 @@
 #include "core/dados/consultasql.h"
 #include "devices/biometria/cidbio.h"
 #include "devices/janelas/cadastrorep_biometria.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/janelas/janelaspadrao.h"
 
 #include <QBuffer>

@@ -6,7 +6,7 @@
 #include "core/base/erros.h"
 #include "core/dados/historico.h"
 #include "core/dados/transacao.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

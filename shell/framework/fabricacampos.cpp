@@ -3,7 +3,7 @@
 #include "core/base/erros.h"
 #include "core/dados/datasource.h"
 #include "core/ui/imagens.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/framework/bindings.h"
 
 #include <QCheckBox>

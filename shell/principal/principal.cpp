@@ -7,7 +7,7 @@
 #include "core/base/processos.h"
 #include "shell/conexao.h"
 #include "shell/janelas/ganchosjanelas.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/principal/timersprincipal.h"
 #include "shell/principal/calculadora.h"
 #include "shell/principal/selecionardata.h"

@@ -2,7 +2,7 @@
 
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 
 #include <QGridLayout>
 #include <QLabel>

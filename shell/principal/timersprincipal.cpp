@@ -4,7 +4,7 @@
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "shell/conexao.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -13,7 +13,7 @@
 #include "core/dados/datasource.h"
 #include "core/ui/arquivos.h"
 #include "shell/cadastros/cadastrossimples.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
 #include "simuladorsmtp.h"

@@ -5,7 +5,7 @@
 #include "core/ui/arquivos.h"
 #include "shell/backup.h"
 #include "shell/copiaseguranca.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/principal/principal.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "common/prompts.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/principal/calculadora.h"
 #include "shell/principal/selecionardata.h"
 

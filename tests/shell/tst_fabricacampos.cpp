@@ -3,7 +3,7 @@
 #include "core/dados/historico.h"
 #include "core/ui/arquivos.h"
 #include "registrocidadeteste.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/framework/fabricacampos.h"
 #include "shell/janelas/cadastropadrao.h"
 #include "shell/janelas/janelaspadrao.h"

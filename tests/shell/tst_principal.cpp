@@ -6,7 +6,7 @@
 #include "shell/conexao.h"
 #include "shell/janelaprincipal.h"
 #include "shell/janelas/ganchosjanelas.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "app/registrarshell.h"
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/principal/timersprincipal.h"

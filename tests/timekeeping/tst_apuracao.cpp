@@ -1,10 +1,8 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "core/dados/travas.h"
-#include "shell/atualizacao.h"
+#include "esquemateste.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
-#include "timekeeping/cadastros/cadastrorep_funcionario.h"
-#include "timekeeping/cadastros/rep_funcionario.h"
 #include "timekeeping/engine/somahoras.h"
 
 #include <QSqlError>
@@ -115,10 +113,8 @@ private slots:
     void initTestCase()
     {
         PRX_REQUIRE_DB();
-        m_banco = std::make_unique<TestDatabase>();
-        QVERIFY(m_banco->ok());
-        TDMAtualizacao dm;
-        QVERIFY(dm.AtualizarBanco(db()));
+        m_banco = NovoBancoComEsquema();
+        QVERIFY(m_banco);
 
         QStringList cols{"identificacao", "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
         QVariantList vals{"COMERCIAL", "22:00", "05:00", "52:30"};
@@ -154,7 +150,8 @@ private slots:
         if (!m_banco)
             return;
         for (const char *t : {"reprelapuracaoponto", "repafdregistro3", "repbancodehoras", "repferias",
-                              "repsaldodehoras", "repgerenciamentodeponto", "repextraacumulado", "repescalonamento"})
+                              "repsaldodehoras", "repgerenciamentodeponto", "repextraacumulado", "repescalonamento",
+                              "repfaltajustificada"})
             exec(QStringLiteral("delete from %1").arg(t));
         exec("delete from repferiado where descricao like 'TESTE%'");
         exec("update repfuncionario set dataadmissao = '2020-01-01', codrephorario = 1, codrepparametros = 1, pis = "
@@ -225,8 +222,19 @@ private slots:
              {ini.addDays(2), QStringLiteral("BIA D'ÁVILA \"BIAZINHA\" \\ 100%")});
         exec("insert into repferias (codrepfuncionario, periodoinicial, periodofinal, data) values (1, ?, ?, ?)",
              {ini.addDays(3), ini.addDays(3), ini.addDays(3)});
-        exec("insert into repferiado (descricao, dia, mes, ano) values ('TESTE FERIADO', 11, 3, 2025)");
+        // Descriptions as long as their registers take them reach the row uncut.
+        const QString feriado = QStringLiteral("TESTE FERIADO MUNICIPAL DE SÃO JOÃO DA BOA VISTA ANIVERSÁRIO").leftJustified(60, u'.');
+        const QString justificativa = QStringLiteral("ATESTADO MÉDICO DE ACOMPANHAMENTO DE FILHO MENOR DE IDADE").leftJustified(60, u'.');
+        exec("insert into repferiado (descricao, dia, mes, ano) values (?, 11, 3, 2025)", {feriado});
+        exec("insert into repjustificativas (codrepjustificativas, descricao) values (9001, ?) "
+             "on conflict (codrepjustificativas) do update set descricao = excluded.descricao", {justificativa});
+        exec("insert into repfaltajustificada (codrepfuncionario, codrepjustificativas, periodoinicial, periodofinal, "
+             "abonardiatodo) values (2, 9001, ?, ?, true)",
+             {ini.addDays(4), ini.addDays(4)});
         QVERIFY(rodar());
+        QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join('|')));
+        QCOMPARE(linha(1, ini.addDays(1), "feriasferiado"), feriado);
+        QCOMPARE(linha(2, ini.addDays(4), "feriasferiado"), justificativa);
 
         QCOMPARE(linha(2, ini, "feriasferiado"), QString("Não Admitido"));
         // The rows go to the server as one JSON batch: quotes and accents arrive as typed.
@@ -339,39 +347,6 @@ private slots:
         QCOMPARE(r.EscolherFuncionarios(tipo, e), esperado);
     }
 
-    // The choice as the employee pick list holds it: ticked rows under the filter, the whole
-    // list for the legal files.
-    void escolhaDaListaDeFuncionarios()
-    {
-        PRX_REQUIRE_DB();
-        PromptRecorder prompts;
-        TREP_Funcionario m(JanelasFuncionario(), db());
-        m.CriarDM();
-        TDMREP_Funcionario *dm = m.DMREP_Funcionario();
-        dm->AbrirListaLoockup();
-        DataSet *l = dm->QListaLoockupREP_Funcionario;
-        QVERIFY(l->locate("codrepfuncionario", 2));
-        l->edit();
-        l->setValue("marcado", true);
-        l->post();
-        dm->FiltrarListaLoockup({.CodFuncionario = 2});
-        const TEscolhaFuncionarios e = EscolhaDaListaFuncionarios(*dm);
-        QCOMPARE(e.lista, (QVector<int>{1, 2, 3})); // by name: ANA, BIA, CAIO
-        QCOMPARE(e.listaFiltrada.value_or(QVector<int>{}), QVector<int>{2});
-        QCOMPARE(e.marcados, QVector<int>{2});
-        QCOMPARE(l->recordCount(), 1); // the filter is back
-
-        TREP_Relatorio r(db());
-        TPedidoEspelho p;
-        p.dtpInicial = ini;
-        p.dtpFinal = fim;
-        p.tipo = "FaltaExtra";
-        p.escolha = e;
-        QVERIFY(r.GerarEspelho(p));
-        QCOMPARE(linhas(1), 0);
-        QCOMPARE(linhas(2), 7);
-    }
-
     // A day error ends the run with its message; the employees before keep their rows.
     void erroNoDia()
     {
@@ -452,7 +427,7 @@ private slots:
         QCOMPARE(linhas(1), 7);
     }
 
-    // The consumer hooks get the open rows; the registry reaches the run without linking it.
+    // The consumer hooks get the open rows.
     void ganchosERegistro()
     {
         PRX_REQUIRE_DB();
@@ -467,10 +442,6 @@ private slots:
         QVERIFY(rodar("Relatorio", false, {2, 1}, &r));
         QCOMPARE(vistos, (QStringList{"1:7:00:00:1", "2:7:00:00:0"}));
         QCOMPARE(fim, (QVector<int>{1, 2}));
-
-        RegistrarApuracao();
-        QVERIFY(Acoes::Registrada(Acoes::GerarRelatorioNome));
-        QVERIFY(Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "registrocidadeteste.h"
 #include "shell/framework/controles.h"
 #include "shell/janelas/cadastropadrao.h"
+#include "timekeeping/apuracao/cadastrosapuracao.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
 
 #include <QAbstractButton>

@@ -8,7 +8,7 @@
 #include "core/relatorio/renderizador.h"
 #include "registrocidadeteste.h"
 #include "shell/cadastros/cadastrossimples.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
 #include "shell/janelas/radiogroup.h"

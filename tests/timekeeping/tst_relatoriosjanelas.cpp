@@ -5,7 +5,7 @@
 #include "core/dados/dataset.h"
 #include "core/relatorio/documento.h"
 #include "registrocidadeteste.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/framework/dbgridc.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 #include "timekeeping/relatorios/janelas/relbancohora.h"

@@ -1,8 +1,9 @@
 #include "timekeeping/apuracao/dadosperiodo.h"
 #include "core/dados/consultasql.h"
-#include "timekeeping/cadastros/rep_parametro.h"
 #include "timekeeping/engine/somahoras.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <algorithm>
@@ -18,7 +19,37 @@ std::unique_ptr<QSqlQuery> Preparar(const QSqlDatabase &db, const QString &sql)
     return q;
 }
 
-const QDate DataSemFim(5000, 1, 1);
+QDate Data(const QJsonValue &v)
+{
+    return QDate::fromString(v.toString(), Qt::ISODate);
+}
+
+// One column of the period read: a JSON array of rows (each an array), NULL when empty.
+QJsonArray Linhas(const QSqlQuery &q, int coluna)
+{
+    return QJsonDocument::fromJson(q.value(coluna).toString().toUtf8()).array();
+}
+
+QVariant DataOuNulo(const QDate &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+// Bank or accumulated-overtime rows as (value, operation, how many): equal rows come grouped,
+// so years of daily rows arrive as a few.
+QVector<TLinhaBancoHoras> Agrupadas(const QJsonArray &linhas)
+{
+    QVector<TLinhaBancoHoras> r;
+    for (const QJsonValue &v : linhas) {
+        const QJsonArray l = v.toArray();
+        TLinhaBancoHoras b;
+        b.saldohora = l.at(0).toString();
+        b.operacao = l.at(1).toString();
+        for (int n = l.at(2).toInt(); n > 0; --n)
+            r.append(b);
+    }
+    return r;
+}
 
 } // namespace
 
@@ -34,62 +65,9 @@ QString PisDigitos(const QString &pis)
     return d.mid(i);
 }
 
-THorario LerHorario(const QSqlRecord &r)
+bool OperacaoBancoValida(const QString &op)
 {
-    THorario h;
-    h.codrephorario = r.value(QStringLiteral("codrephorario")).toInt();
-    h.iniciohoranoturna = r.value(QStringLiteral("iniciohoranoturna")).toString();
-    h.fimhoranoturna = r.value(QStringLiteral("fimhoranoturna")).toString();
-    h.valorhoranoturna = r.value(QStringLiteral("valorhoranoturna")).toString();
-    for (int d = 0; d < 8; ++d) {
-        const QString p = NomeTipoDia(d);
-        THorarioTipoDia &t = h.dias[d];
-        t.trabalha = r.value(p).toBool();
-        for (int k = 0; k < 4; ++k) {
-            t.ent[k] = r.value(p + QStringLiteral("ent%1").arg(k + 1)).toString();
-            t.sai[k] = r.value(p + QStringLiteral("sai%1").arg(k + 1)).toString();
-        }
-        t.chcan = r.value(p + QStringLiteral("chcan")).toString();
-        t.chn = r.value(p + QStringLiteral("chn")).toString();
-        t.horabasedia = r.value(p + QStringLiteral("horabasedia")).toString();
-    }
-    return h;
-}
-
-void TCadastrosApuracao::Carregar(const QSqlDatabase &db)
-{
-    horarios.clear();
-    parametros.clear();
-    feriados.clear();
-    QSqlQuery h = ExecutarConsulta(db, QStringLiteral("select * from rephorario"));
-    while (h.next()) {
-        const THorario horario = LerHorario(h.record());
-        horarios.insert(horario.codrephorario, horario);
-    }
-    QSqlQuery p = ExecutarConsulta(db, QStringLiteral("select * from repparametros"));
-    while (p.next()) {
-        const QSqlRecord r = p.record();
-        const TParametros par = LerParametros(r);
-        utilizardatainicialbh.insert(par.codrepparametros, r.value(QStringLiteral("utilizardatainicialbh")).toBool());
-        naoexibirdesconsiderados.insert(par.codrepparametros,
-                                        r.value(QStringLiteral("naoexibirdesconsiderados")).toBool());
-        parametros.insert(par.codrepparametros, par);
-    }
-    QSqlQuery f = ExecutarConsulta(db, QStringLiteral("select dia, mes, ano, descricao from repferiado order by codrepferiado"));
-    while (f.next())
-        feriados.append({f.value(0).toInt(), f.value(1).toInt(), f.value(2).toInt(), f.value(3).toString()});
-}
-
-const THorario *TCadastrosApuracao::Horario(int codigo) const
-{
-    auto it = horarios.constFind(codigo);
-    return it == horarios.cend() ? nullptr : &*it;
-}
-
-const TParametros *TCadastrosApuracao::Parametros(int codigo) const
-{
-    auto it = parametros.constFind(codigo);
-    return it == parametros.cend() ? nullptr : &*it;
+    return !(op.isEmpty() || op == QLatin1String("  :  ") || op == QLatin1String(" : ") || op == QLatin1String(":"));
 }
 
 int TDadosPeriodo::Vigente(const QDate &data, int padrao, bool horario) const
@@ -148,191 +126,208 @@ QStringList TDadosPeriodo::PontosDoDia(const QDate &data, const THorario &horari
 TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
     : m_db(db)
 {
-    qFuncionario = Preparar(db, QStringLiteral(
+    // Everything of one employee's period in one statement: each column is a JSON array of
+    // the rows of one table.
+    qPeriodo = Preparar(db, QStringLiteral(
+        "with p as (select cast(? as integer) as cod, cast(? as text) as pis, cast(? as date) as ini, "
+        "cast(? as date) as fim, cast(? as date) as bhde, cast(? as date) as bhate, cast(? as date) as extraantes) "
+        "select "
+        // validity periods (the weekly rest looks a week back), latest start first
+        "(select json_agg(json_build_array(v.datainicio, coalesce(v.datafim, date '5000-01-01'), "
+        "coalesce(v.codrephorario, 0), coalesce(v.codrepparametros, 0)) "
+        "order by v.datainicio desc, v.codrepfuncionariohorariovigencia desc) "
+        "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod and v.datainicio <= p.fim "
+        "and coalesce(v.datafim, date '5000-01-01') >= p.ini - 7), "
+        // punches by code, or by the PIS digits without leading zeros (the expression the index
+        // serves); two branches so that each finds its rows through its own index; the day
+        // boundary reaches one day ahead
+        "(select json_agg(json_build_array(r.datamarcacao, r.horamarcacao, r.tipo) "
+        "order by r.datamarcacao, r.horamarcacao) from ("
+        "select datamarcacao, horamarcacao, tipo from repafdregistro3 "
+        "where datamarcacao between p.ini and p.fim + 1 and codrepfuncionario = p.cod "
+        "union select datamarcacao, horamarcacao, tipo from repafdregistro3 "
+        "where ltrim(regexp_replace(pis, '[^0-9]', '', 'g'), '0') = p.pis "
+        "and datamarcacao between p.ini and p.fim + 1) r), "
+        "(select json_agg(json_build_array(f.periodoinicial, f.periodofinal, j.descricao, "
+        "coalesce(f.abonardiatodo, false), coalesce(f.marcarcomotrabalhada, false), "
+        "coalesce(f.naoabonarnoturna, false), coalesce(f.descontarbancodehoras, false), f.horaabonar, "
+        "f.horanoturnaabonar) order by f.codrepfaltajustificada) "
+        "from repfaltajustificada f left join repjustificativas j on j.codrepjustificativas = f.codrepjustificativas "
+        "where f.codrepfuncionario = p.cod and f.periodoinicial <= p.fim and f.periodofinal >= p.ini), "
+        "(select json_agg(distinct x.data) from repferias x where x.codrepfuncionario = p.cod "
+        "and x.data between p.ini - 7 and p.fim), "
+        "(select json_agg(json_build_array(x.data, coalesce(x.codrephorario, 0), coalesce(x.folga, false), "
+        "coalesce(x.trabalharferiado, false)) order by x.data, x.codrepescalonamento) "
+        "from repescalonamento x where x.codrepfuncionario = p.cod and x.data between p.ini and p.fim), "
+        "(select json_agg(json_build_array(b.data, b.codrepbancodehoras, b.saldohora, b.operacao, b.motivo, "
+        "coalesce(b.justificado, false), coalesce(b.geradoautomaticamente, false), "
+        "coalesce(b.acertofolhapagamento, false), coalesce(b.calcularcomoht, false), "
+        "coalesce(b.naoexibircalculobh, false)) order by b.data, b.codrepbancodehoras) "
+        "from repbancodehoras b where b.codrepfuncionario = p.cod and b.data between p.ini and p.fim), "
+        "(select json_agg(distinct x.data) from repdiafalta x where x.codrepfuncionario = p.cod "
+        "and x.data between p.ini and p.fim and x.falta), "
+        // stored rows, six days before the period on
+        "(select json_agg(json_build_array(a.codreprelapuracaoponto, a.data, a.ht, a.hn, a.fa, a.ex, a.ch, a.bh, "
+        "a.faltaexibir, a.extraexibir, a.horasabonadas, a.ajustebancodehoras) "
+        "order by a.data, a.codreprelapuracaoponto) "
+        "from reprelapuracaoponto a where a.codrepfuncionario = p.cod and a.data between p.ini - 6 and p.fim), "
+        // the final balance stored for the day before
+        "(select json_build_array(s.saldoacumulado) from repsaldodehoras s where s.codrepfuncionario = p.cod "
+        "and s.datasaldo = p.ini - 1 order by s.codrepsaldodehoras limit 1), "
+        "(select json_agg(json_build_array(b.saldohora, b.operacao, b.n)) from (select saldohora, operacao, "
+        "count(*) as n from repbancodehoras where codrepfuncionario = p.cod and p.bhate is not null "
+        "and data <= p.bhate and (p.bhde is null or data >= p.bhde) group by 1, 2) b), "
+        "(select json_agg(json_build_array(e.valor, e.operacao, e.n)) from (select valor, operacao, "
+        "count(*) as n from repextraacumulado where codrepfuncionario = p.cod and p.extraantes is not null "
+        "and data < p.extraantes group by 1, 2) e) "
+        "from p"));
+}
+
+QHash<int, TFuncionarioApuracao> TLeitorPeriodo::Funcionarios(const QVector<int> &codigos)
+{
+    QStringList lista;
+    for (int c : codigos)
+        lista << QString::number(c);
+    QSqlQuery q = ExecutarConsulta(m_db, QStringLiteral(
         "select f.codrepfuncionario, f.nome, f.matricula, f.pis, f.ctps, f.dataadmissao, "
         "coalesce(f.codrephorario, 0), coalesce(f.codrepparametros, 0), coalesce(f.horista, false), "
         "c.descricao, d.descricao from repfuncionario f "
         "left join repcargo c on c.codrepcargo = f.codrepcargo "
         "left join repdepartamento d on d.codrepdepartamento = f.codrepdepartamento "
-        "where f.codrepfuncionario = ?"));
-    qVigencia = Preparar(db, QStringLiteral(
-        "select datainicio, coalesce(datafim, date '5000-01-01'), coalesce(codrephorario, 0), "
-        "coalesce(codrepparametros, 0) from repfuncionariohorariovigencia "
-        "where codrepfuncionario = ? and datainicio <= ? and coalesce(datafim, date '5000-01-01') >= ? "
-        "order by datainicio desc, codrepfuncionariohorariovigencia desc"));
-    // By code, or by the PIS digits without leading zeros (the expression the index serves);
-    // two branches so that each finds its rows through its own index.
-    qPontos = Preparar(db, QStringLiteral(
-        "select datamarcacao, horamarcacao, tipo from repafdregistro3 "
-        "where datamarcacao between ? and ? and codrepfuncionario = ? "
-        "union select datamarcacao, horamarcacao, tipo from repafdregistro3 "
-        "where ltrim(regexp_replace(pis, '[^0-9]', '', 'g'), '0') = ? and datamarcacao between ? and ? "
-        "order by 1, 2"));
-    qJustificativa = Preparar(db, QStringLiteral(
-        "select f.periodoinicial, f.periodofinal, j.descricao, coalesce(f.abonardiatodo, false), "
-        "coalesce(f.marcarcomotrabalhada, false), coalesce(f.naoabonarnoturna, false), "
-        "coalesce(f.descontarbancodehoras, false), f.horaabonar, f.horanoturnaabonar "
-        "from repfaltajustificada f left join repjustificativas j on j.codrepjustificativas = f.codrepjustificativas "
-        "where f.codrepfuncionario = ? and f.periodoinicial <= ? and f.periodofinal >= ? "
-        "order by f.codrepfaltajustificada"));
-    qFerias = Preparar(db, QStringLiteral(
-        "select distinct data from repferias where codrepfuncionario = ? and data between ? and ?"));
-    qEscala = Preparar(db, QStringLiteral(
-        "select data, coalesce(codrephorario, 0), coalesce(folga, false), coalesce(trabalharferiado, false) "
-        "from repescalonamento where codrepfuncionario = ? and data between ? and ? "
-        "order by data, codrepescalonamento"));
-    qBanco = Preparar(db, QStringLiteral(
-        "select data, codrepbancodehoras, saldohora, operacao, motivo, coalesce(justificado, false), "
-        "coalesce(geradoautomaticamente, false), coalesce(acertofolhapagamento, false), "
-        "coalesce(calcularcomoht, false), coalesce(naoexibircalculobh, false) "
-        "from repbancodehoras where codrepfuncionario = ? and data between ? and ? "
-        "order by data, codrepbancodehoras"));
-    qDiaFalta = Preparar(db, QStringLiteral(
-        "select distinct data from repdiafalta where codrepfuncionario = ? and data between ? and ? and falta"));
-    qGravadas = Preparar(db, QStringLiteral(
-        "select codreprelapuracaoponto, data, ht, hn, fa, ex, ch, bh, faltaexibir, extraexibir, horasabonadas, "
-        "ajustebancodehoras from reprelapuracaoponto where codrepfuncionario = ? and data between ? and ? "
-        "order by data, codreprelapuracaoponto"));
+        "where f.codrepfuncionario = any(cast(? as integer[]))"),
+        {QLatin1Char('{') + lista.join(u',') + QLatin1Char('}')});
+    QHash<int, TFuncionarioApuracao> r;
+    while (q.next()) {
+        TFuncionarioApuracao f;
+        f.codrepfuncionario = q.value(0).toInt();
+        f.nome = q.value(1).toString();
+        f.matricula = q.value(2).toString();
+        f.pis = q.value(3).toString();
+        f.ctps = q.value(4).toString();
+        f.dataadmissao = q.value(5).toDate();
+        f.codrephorario = q.value(6).toInt();
+        f.codrepparametros = q.value(7).toInt();
+        f.horista = q.value(8).toBool();
+        f.cargo = q.value(9).toString();
+        f.departamento = q.value(10).toString();
+        r.insert(f.codrepfuncionario, f);
+    }
+    return r;
 }
 
 std::optional<TFuncionarioApuracao> TLeitorPeriodo::Funcionario(int codigo)
 {
-    qFuncionario->bindValue(0, codigo);
-    ExecutarConsulta(*qFuncionario);
-    if (!qFuncionario->next())
-        return std::nullopt;
-    const QSqlQuery &q = *qFuncionario;
-    TFuncionarioApuracao f;
-    f.codrepfuncionario = q.value(0).toInt();
-    f.nome = q.value(1).toString();
-    f.matricula = q.value(2).toString();
-    f.pis = q.value(3).toString();
-    f.ctps = q.value(4).toString();
-    f.dataadmissao = q.value(5).toDate();
-    f.codrephorario = q.value(6).toInt();
-    f.codrepparametros = q.value(7).toInt();
-    f.horista = q.value(8).toBool();
-    f.cargo = q.value(9).toString();
-    f.departamento = q.value(10).toString();
-    qFuncionario->finish();
-    return f;
+    const QHash<int, TFuncionarioApuracao> r = Funcionarios({codigo});
+    auto it = r.constFind(codigo);
+    return it == r.cend() ? std::nullopt : std::optional<TFuncionarioApuracao>(*it);
 }
 
-TDadosPeriodo TLeitorPeriodo::Ler(const TFuncionarioApuracao &f, const QDate &inicio, const QDate &fim)
+TDadosPeriodo TLeitorPeriodo::Ler(const TFuncionarioApuracao &f, const QDate &inicio, const QDate &fim,
+                                  const TSaldosAnteriores &saldos)
 {
     TDadosPeriodo d;
     d.funcionario = f;
     d.inicio = inicio;
     d.fim = fim;
-    const int cod = f.codrepfuncionario;
-    // The weekly rest looks six days back; the day boundary one day ahead.
-    const QDate antes = inicio.addDays(-7);
-    auto periodo = [&](QSqlQuery &q, const QDate &a, const QDate &b) {
-        q.bindValue(0, cod);
-        q.bindValue(1, a);
-        q.bindValue(2, b);
-        ExecutarConsulta(q);
-    };
-
-    qVigencia->bindValue(0, cod);
-    qVigencia->bindValue(1, fim);
-    qVigencia->bindValue(2, antes);
-    ExecutarConsulta(*qVigencia);
-    while (qVigencia->next())
-        d.vigencias.append({qVigencia->value(0).toDate(), qVigencia->value(1).toDate(), qVigencia->value(2).toInt(),
-                            qVigencia->value(3).toInt()});
-
     const QString pis = PisDigitos(f.pis);
-    qPontos->bindValue(0, inicio);
-    qPontos->bindValue(1, fim.addDays(1));
-    qPontos->bindValue(2, cod);
+    QSqlQuery &q = *qPeriodo;
+    q.bindValue(0, f.codrepfuncionario);
     // An empty or all-zero PIS matches nothing.
-    qPontos->bindValue(3, pis.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(pis));
-    qPontos->bindValue(4, inicio);
-    qPontos->bindValue(5, fim.addDays(1));
-    ExecutarConsulta(*qPontos);
-    while (qPontos->next()) {
-        const QDate dm = qPontos->value(0).toDate();
-        const QString hora = qPontos->value(1).toString().trimmed();
+    q.bindValue(1, pis.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(pis));
+    q.bindValue(2, inicio);
+    q.bindValue(3, fim);
+    q.bindValue(4, DataOuNulo(saldos.bancoDe));
+    q.bindValue(5, DataOuNulo(saldos.bancoAte));
+    q.bindValue(6, DataOuNulo(saldos.extraAntes));
+    ExecutarConsulta(q);
+    if (!q.next())
+        return d;
+
+    for (const QJsonValue &v : Linhas(q, 0)) {
+        const QJsonArray l = v.toArray();
+        d.vigencias.append({Data(l.at(0)), Data(l.at(1)), l.at(2).toInt(), l.at(3).toInt()});
+    }
+
+    for (const QJsonValue &v : Linhas(q, 1)) {
+        const QJsonArray l = v.toArray();
+        const QDate dm = Data(l.at(0));
+        const QString hora = l.at(1).toString().trimmed();
         const std::optional<int> m = MinutosDoDia(hora);
         // An unreadable time still reaches the day so that the day stops the run.
         const int instante = static_cast<int>(inicio.daysTo(dm)) * 1440 + m.value_or(0);
-        d.pontos.append({instante, hora, qPontos->value(2).toString().trimmed() == QLatin1String("D")});
+        d.pontos.append({instante, hora, l.at(2).toString().trimmed() == QLatin1String("D")});
     }
     std::stable_sort(d.pontos.begin(), d.pontos.end(),
                      [](const TPontoLido &a, const TPontoLido &b) { return a.instante < b.instante; });
 
-    qJustificativa->bindValue(0, cod);
-    qJustificativa->bindValue(1, fim);
-    qJustificativa->bindValue(2, inicio);
-    ExecutarConsulta(*qJustificativa);
-    while (qJustificativa->next()) {
-        const QSqlQuery &q = *qJustificativa;
+    for (const QJsonValue &v : Linhas(q, 2)) {
+        const QJsonArray l = v.toArray();
         TJustificativa j;
-        j.descricao = q.value(2).toString();
-        j.abonardiatodo = q.value(3).toBool();
-        j.marcarcomotrabalhada = q.value(4).toBool();
-        j.naoabonarnoturna = q.value(5).toBool();
-        j.descontarbancodehoras = q.value(6).toBool();
-        j.horaabonar = q.value(7).toString();
-        j.horanoturnaabonar = q.value(8).toString();
-        for (QDate x = std::max(q.value(0).toDate(), inicio); x <= std::min(q.value(1).toDate(), fim); x = x.addDays(1))
+        j.descricao = l.at(2).toString();
+        j.abonardiatodo = l.at(3).toBool();
+        j.marcarcomotrabalhada = l.at(4).toBool();
+        j.naoabonarnoturna = l.at(5).toBool();
+        j.descontarbancodehoras = l.at(6).toBool();
+        j.horaabonar = l.at(7).toString();
+        j.horanoturnaabonar = l.at(8).toString();
+        for (QDate x = std::max(Data(l.at(0)), inicio); x <= std::min(Data(l.at(1)), fim); x = x.addDays(1))
             if (!d.justificativas.contains(x))
                 d.justificativas.insert(x, j);
     }
 
-    periodo(*qFerias, antes, fim);
-    while (qFerias->next())
-        d.ferias.insert(qFerias->value(0).toDate());
+    for (const QJsonValue &v : Linhas(q, 3))
+        d.ferias.insert(Data(v));
 
-    periodo(*qEscala, inicio, fim);
-    while (qEscala->next()) {
-        const QDate x = qEscala->value(0).toDate();
+    for (const QJsonValue &v : Linhas(q, 4)) {
+        const QJsonArray l = v.toArray();
+        const QDate x = Data(l.at(0));
         d.possuiEscalonamento = true;
         if (!d.escalas.contains(x))
-            d.escalas.insert(x, {qEscala->value(1).toInt(), qEscala->value(2).toBool(), qEscala->value(3).toBool()});
+            d.escalas.insert(x, {l.at(1).toInt(), l.at(2).toBool(), l.at(3).toBool()});
     }
 
-    periodo(*qBanco, inicio, fim);
-    while (qBanco->next()) {
-        const QSqlQuery &q = *qBanco;
+    for (const QJsonValue &v : Linhas(q, 5)) {
+        const QJsonArray l = v.toArray();
         TLinhaBancoHoras b;
-        b.codrepbancodehoras = q.value(1).toInt();
-        b.saldohora = q.value(2).toString();
-        b.operacao = q.value(3).toString().trimmed();
-        b.motivo = q.value(4).toString();
-        b.justificado = q.value(5).toBool();
-        b.geradoautomaticamente = q.value(6).toBool(); // NULL: a row entered by hand
-        b.acertofolhapagamento = q.value(7).toBool();
-        b.calcularcomoht = q.value(8).toBool();
-        b.naoexibircalculobh = q.value(9).toBool();
-        d.banco[q.value(0).toDate()].append(b);
+        b.codrepbancodehoras = l.at(1).toInt();
+        b.saldohora = l.at(2).toString();
+        b.operacao = l.at(3).toString().trimmed();
+        b.motivo = l.at(4).toString();
+        b.justificado = l.at(5).toBool();
+        b.geradoautomaticamente = l.at(6).toBool(); // NULL: a row entered by hand
+        b.acertofolhapagamento = l.at(7).toBool();
+        b.calcularcomoht = l.at(8).toBool();
+        b.naoexibircalculobh = l.at(9).toBool();
+        d.banco[Data(l.at(0))].append(b);
     }
 
-    periodo(*qDiaFalta, inicio, fim);
-    while (qDiaFalta->next())
-        d.diasFalta.insert(qDiaFalta->value(0).toDate());
+    for (const QJsonValue &v : Linhas(q, 6))
+        d.diasFalta.insert(Data(v));
 
-    periodo(*qGravadas, inicio.addDays(-6), fim);
-    while (qGravadas->next()) {
-        const QSqlQuery &q = *qGravadas;
-        const QDate x = q.value(1).toDate();
+    for (const QJsonValue &v : Linhas(q, 7)) {
+        const QJsonArray l = v.toArray();
+        const QDate x = Data(l.at(1));
         if (d.gravadas.contains(x))
             continue;
         TLinhaGravada g;
-        g.codigo = q.value(0).toInt();
+        g.codigo = l.at(0).toInt();
         g.data = x;
-        g.ht = q.value(2).toString();
-        g.hn = q.value(3).toString();
-        g.fa = q.value(4).toString();
-        g.ex = q.value(5).toString();
-        g.ch = q.value(6).toString();
-        g.bh = q.value(7).toString();
-        g.faltaexibir = q.value(8).toString();
-        g.extraexibir = q.value(9).toString();
-        g.horasabonadas = q.value(10).toString();
-        g.ajustebancodehoras = q.value(11).toString();
+        g.ht = l.at(2).toString();
+        g.hn = l.at(3).toString();
+        g.fa = l.at(4).toString();
+        g.ex = l.at(5).toString();
+        g.ch = l.at(6).toString();
+        g.bh = l.at(7).toString();
+        g.faltaexibir = l.at(8).toString();
+        g.extraexibir = l.at(9).toString();
+        g.horasabonadas = l.at(10).toString();
+        g.ajustebancodehoras = l.at(11).toString();
         d.gravadas.insert(x, g);
     }
+
+    if (!q.isNull(8))
+        d.saldoGuardado = Linhas(q, 8).at(0).toString();
+    d.bancoAnterior = Agrupadas(Linhas(q, 9));
+    d.extraAnterior = Agrupadas(Linhas(q, 10));
     return d;
 }

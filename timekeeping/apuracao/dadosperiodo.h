@@ -1,4 +1,5 @@
 #pragma once
+#include "timekeeping/apuracao/cadastrosapuracao.h"
 #include "timekeeping/ponto/diaponto.h"
 #include "timekeeping/engine/dsr.h"
 #include "timekeeping/engine/tipos.h"
@@ -12,23 +13,6 @@
 #include <QVector>
 #include <memory>
 #include <optional>
-
-// What a run reads once: every schedule, parameter set and holiday (small tables).
-struct TCadastrosApuracao
-{
-    QHash<int, THorario> horarios;
-    QHash<int, TParametros> parametros;
-    QHash<int, bool> utilizardatainicialbh;
-    QHash<int, bool> naoexibirdesconsiderados;
-    QVector<TFeriadoCadastro> feriados;
-
-    void Carregar(const QSqlDatabase &db);
-    const THorario *Horario(int codigo) const;
-    const TParametros *Parametros(int codigo) const;
-};
-
-// A rephorario row as the engine reads it.
-THorario LerHorario(const QSqlRecord &linha);
 
 struct TFuncionarioApuracao
 {
@@ -63,7 +47,14 @@ struct TEscalaDia
 };
 
 
-// One employee's period, read in a few set-based queries.
+// Which earlier balances a period read brings (an invalid date: none).
+struct TSaldosAnteriores
+{
+    QDate bancoDe, bancoAte; // the bank rows from bancoDe (invalid: from the first) up to bancoAte
+    QDate extraAntes;        // the accumulated-overtime rows before this date
+};
+
+// One employee's period, read in one statement.
 struct TDadosPeriodo
 {
     TFuncionarioApuracao funcionario;
@@ -77,6 +68,8 @@ struct TDadosPeriodo
     QMap<QDate, QVector<TLinhaBancoHoras>> banco;
     QSet<QDate> diasFalta;
     QMap<QDate, TLinhaGravada> gravadas; // first stored row of each day, six days before the period on
+    std::optional<QString> saldoGuardado; // the final balance stored for the day before the period
+    QVector<TLinhaBancoHoras> bancoAnterior, extraAnterior; // as TSaldosAnteriores asked
 
     int Vigente(const QDate &data, int padrao, bool horario) const;
     // The punches that belong to the day under the schedule's day boundary; nullopt with a
@@ -85,19 +78,24 @@ struct TDadosPeriodo
                             QString *aviso) const;
 };
 
-// The prepared reads of one run, reused for every employee.
+// The prepared read of one run, reused for every employee.
 class TLeitorPeriodo
 {
 public:
     explicit TLeitorPeriodo(const QSqlDatabase &db);
+    // The employees of a run in one query, by code.
+    QHash<int, TFuncionarioApuracao> Funcionarios(const QVector<int> &codigos);
     std::optional<TFuncionarioApuracao> Funcionario(int codigo);
-    TDadosPeriodo Ler(const TFuncionarioApuracao &f, const QDate &inicio, const QDate &fim);
+    TDadosPeriodo Ler(const TFuncionarioApuracao &f, const QDate &inicio, const QDate &fim,
+                      const TSaldosAnteriores &saldos = {});
 
 private:
     QSqlDatabase m_db;
-    std::unique_ptr<QSqlQuery> qFuncionario, qVigencia, qPontos, qJustificativa, qFerias, qEscala, qBanco, qDiaFalta,
-        qGravadas;
+    std::unique_ptr<QSqlQuery> qPeriodo;
 };
 
 // The PIS as the punches are matched by: digits only, leading zeros dropped.
 QString PisDigitos(const QString &pis);
+
+// A bank row counts only with an operation ("  :  " and the like are a blank time field).
+bool OperacaoBancoValida(const QString &operacao);

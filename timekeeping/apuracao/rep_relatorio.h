@@ -1,6 +1,7 @@
 #pragma once
 #include "core/base/progresso.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
+#include "timekeeping/apuracao/dadosperiodo.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/engine/tipos.h"
 
@@ -55,7 +56,8 @@ struct TContextoFimApuracao
 // The time-sheet driver: for a period and a set of employees it computes every day through
 // the engine, writes one reprelapuracaoponto row per employee and day with the period totals
 // on the last one, and hands the rows to the consumer named by the kind of run. Each
-// employee's period is read in a few set-based queries and written in one transaction.
+// employee's period is read in one statement and written in one transaction, through
+// statements prepared once per run.
 class TREP_Relatorio
 {
 public:
@@ -70,8 +72,6 @@ public:
 
     // The run. False when it did not complete (the message was shown).
     bool GerarEspelho(const TPedidoEspelho &pedido);
-    // Kept for the callers that name it; does nothing.
-    void GerarRelatorio(const QDate &, const QDate &, const QDate &, const QDate &, bool, const QString &) {}
 
     // The employee's rows of [d1, d2] into DM()->QApuracao.
     void AbrirApuracao(int codrepfuncionario, const QDate &d1, const QDate &d2);
@@ -80,16 +80,9 @@ public:
     int HorarioVigente(int codrepfuncionario, int padrao, const QDate &data);
     int ParametroVigente(int codrepfuncionario, int padrao, const QDate &data);
 
-    // Bank and accumulated-overtime reads and writes.
+    // The hour-bank balance before a period (the bank report's too).
     QString SaldoAnteriorBH(bool UtilizaBH, const QDate &Inicial, const QDate &Final, int codfuncionario,
                             const QDate &dtpInicial);
-    QString SomarAcertoFolha(int codfuncionario, const QDate &d1, const QDate &d2);
-    void salvasaldohora(int codrepfuncionario, const QString &saldoacumulado, const QDate &datasaldo);
-    QString SaldoExtraAcumulado(int codfuncionario, bool saldobh, const QDate &dtpInicial);
-    void GravarExtraAcumulado(const QString &operacao, const QString &valor, int codfuncionario, const QDate &data);
-
-    // Hourly workers: their rows of the period rebuilt from the day records.
-    void GerarEspelhoHorista(const TPedidoEspelho &pedido, int codrepfuncionario);
 
     // Step 11 (prepare the printed sheet of one employee) and step 13 (show the reports at the
     // end). Unset: nothing happens.
@@ -111,19 +104,21 @@ public:
 
 private:
     struct Impl;
+    struct Comandos;
+    struct Periodo;
+    // The steps of one employee: read the period, compute the days, write the rows and totals.
+    TDadosPeriodo LerPeriodo(const TFuncionarioApuracao &f, const TPedidoEspelho &pedido);
+    Periodo CalcularDias(const TFuncionarioApuracao &f, TDadosPeriodo &dados, const TPedidoEspelho &pedido);
+    void GravarPeriodo(int codigo, const Periodo &p, const TPedidoEspelho &pedido);
+    // Hourly workers: their rows of the period rebuilt from the day records.
+    void GerarEspelhoHorista(const TPedidoEspelho &pedido, const TFuncionarioApuracao &f,
+                             const TCadastrosApuracao &cadastros, TLeitorPeriodo &leitor);
+
     QSqlDatabase m_db;
     std::unique_ptr<TDMREP_Relatorios> m_dm;
     std::unique_ptr<Impl> d;
     QSqlDatabase db() const;
 };
-
-class TDMREP_Funcionario;
-// The choice a window's pick list holds: every row by name, the rows its filter shows (when
-// it has one) and the ticked codes. Opens the list when it is closed.
-TEscolhaFuncionarios EscolhaDaListaFuncionarios(TDMREP_Funcionario &dm);
-
-// Registers the run in the action registry (GerarEspelho and GerarRelatorio names).
-void RegistrarApuracao();
 
 // The run's day-error message.
 QString MensagemErroDia(const QDate &data, const QString &erro);

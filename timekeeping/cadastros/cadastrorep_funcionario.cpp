@@ -3,7 +3,7 @@
 #include "core/base/documentos.h"
 #include "core/base/funcoesuteis.h"
 #include "core/base/interacao.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/framework/controles.h"
 #include "shell/janelas/janelaspadrao.h"
 #include "timekeeping/cadastros/cadastrosponto.h"

@@ -1,9 +1,9 @@
 #include "timekeeping/cadastros/cadastrosponto.h"
 
 #include "core/base/erros.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/janelas/janelaspadrao.h"
-#include "timekeeping/apuracao/rep_relatorio.h"
+#include "timekeeping/apuracao/janela/registrarapuracao.h"
 #include "timekeeping/cadastros/cadastrorep.h"
 #include "timekeeping/cadastros/cadastrorep_funcionario.h"
 #include "timekeeping/cadastros/cadastrorep_horario.h"

@@ -4,7 +4,7 @@
 #include "core/base/interacao.h"
 #include "core/base/padroes.h"
 #include "core/dados/consultahistorico.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 
 namespace {
 

@@ -1,9 +1,5 @@
 #pragma once
 #include "shell/framework/cadastro.h"
-#include "timekeeping/engine/tipos.h"
-
-#include <QSqlRecord>
-#include <functional>
 
 // The parameter-set register (repparametros).
 const TDescricaoCadastro &DescricaoParametro();
@@ -28,8 +24,3 @@ protected:
     bool ConfirmacoesProprias() override;
 };
 
-// The parameter set as the time-sheet engine takes it, from a repparametros row (every
-// column the engine reads; a NULL integer reads 0, a NULL flag false, a NULL text empty).
-TParametros LerParametros(const std::function<QVariant(const QString &coluna)> &valor);
-TParametros LerParametros(const DataSet &linha); // its current row
-TParametros LerParametros(const QSqlRecord &linha);

@@ -9,7 +9,7 @@
 #include "core/base/processos.h"
 #include "core/dados/consultasql.h"
 #include "core/ui/arquivos.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/framework/cadastro.h"
 #include "shell/framework/fabricacampos.h"
 #include "shell/framework/formhelpers.h"

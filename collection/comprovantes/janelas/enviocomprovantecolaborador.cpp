@@ -6,7 +6,7 @@
 #include "core/dados/dataset.h"
 #include "core/dados/datasource.h"
 #include "core/ui/comandosjanela.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
 #include "timekeeping/cadastros/gradefuncionarios.h"

@@ -9,7 +9,7 @@
 #include "core/ui/comandosjanela.h"
 #include "core/ui/imagens.h"
 #include "core/ui/progressorotulo.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
 #include "shell/janelas/radiogroup.h"

@@ -1,7 +1,7 @@
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 
 #include "core/dados/dataset.h"
-#include "timekeeping/apuracao/rep_relatorio.h"
+#include "timekeeping/apuracao/janela/registrarapuracao.h"
 #include "timekeeping/cadastros/rep_funcionario.h"
 
 namespace {

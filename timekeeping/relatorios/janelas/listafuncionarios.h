@@ -2,7 +2,7 @@
 #include <QList>
 #include <QString>
 
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 
 class DataSet;
 class QLineEdit;

@@ -2,7 +2,7 @@
 
 #include "core/base/interacao.h"
 #include "core/ui/progressorotulo.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 #include "timekeeping/relatorios/janelas/lancadores.h"

@@ -4,7 +4,7 @@
 #include "core/dados/dataset.h"
 #include "core/dados/datasource.h"
 #include "shell/cadastros/cadastrossimples.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "shell/framework/dbgridc.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/modelosrelatorio.h"

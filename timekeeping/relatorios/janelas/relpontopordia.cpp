@@ -1,7 +1,7 @@
 #include "timekeeping/relatorios/janelas/relpontopordia.h"
 
 #include "core/base/interacao.h"
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 #include "timekeeping/relatorios/modelosrelatorio.h"
 #include "timekeeping/relatorios/relatoriosponto.h"

@@ -1,29 +1,22 @@
-#include "core/dados/consultasql.h"
-#include "timekeeping/ponto/rep_gerenciamento_ponto.h"
+#include "timekeeping/ponto/registrosponto.h"
 
 #include "core/base/erros.h"
 #include "core/base/funcoesuteis.h"
 #include "core/base/interacao.h"
-#include "core/dados/consultahistorico.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
 #include "core/dados/travas.h"
+#include "timekeeping/apuracao/cadastrosapuracao.h"
 #include "timekeeping/engine/somahoras.h"
 #include "timekeeping/ponto/calculardiaponto.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
 
-const QString kModulo = QStringLiteral("Gerenciamento de Ponto");
-const QString kTabela = QStringLiteral("repgerenciamentodeponto");
-QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores = {})
-{
-    return ExecutarConsulta(db, sql, valores, QStringLiteral("Erro no comando"));
-}
 
 QString texto(const QSqlRecord &r, const QString &c)
 {
@@ -43,27 +36,6 @@ int inteiro(const QSqlRecord &r, const QString &c)
     return i < 0 || r.isNull(i) ? 0 : r.value(i).toInt();
 }
 
-THorario lerHorario(const QSqlRecord &r)
-{
-    THorario h;
-    h.codrephorario = inteiro(r, QStringLiteral("codrephorario"));
-    for (int d = 0; d < 8; ++d) {
-        const QString p = NomeTipoDia(d);
-        THorarioTipoDia &dia = h.dias[d];
-        dia.trabalha = marca(r, p);
-        for (int k = 0; k < 4; ++k) {
-            dia.ent[k] = texto(r, p + QStringLiteral("ent%1").arg(k + 1));
-            dia.sai[k] = texto(r, p + QStringLiteral("sai%1").arg(k + 1));
-        }
-        dia.chcan = texto(r, p + QStringLiteral("chcan"));
-        dia.chn = texto(r, p + QStringLiteral("chn"));
-        dia.horabasedia = texto(r, p + QStringLiteral("horabasedia"));
-    }
-    h.iniciohoranoturna = texto(r, QStringLiteral("iniciohoranoturna"));
-    h.fimhoranoturna = texto(r, QStringLiteral("fimhoranoturna"));
-    h.valorhoranoturna = texto(r, QStringLiteral("valorhoranoturna"));
-    return h;
-}
 
 TParametrosPonto lerParametros(const QSqlRecord &r)
 {
@@ -109,44 +81,6 @@ const QString kPontosSelecao = QStringLiteral(
 const QString kPontosOrdem =
     QStringLiteral("ORDER BY r.datamarcacao, r.horamarcacao, (r.tipo = 'D') NULLS FIRST, r.codrepafdregistro3");
 
-QString sqlGrade()
-{
-    QString pontos;
-    for (int i = 1; i <= 10; ++i)
-        pontos += QStringLiteral("g.ponto%1, CASE WHEN CAST(:configuracao AS boolean) AND g.abonar "
-                                 "THEN g.justificativaabono ELSE g.ponto%1 END AS exibirponto%1, "
-                                 "g.codponto%1, g.tipo%1, ")
-                      .arg(i);
-    return QStringLiteral(
-               "SELECT g.codrepgerenciamentodeponto, to_char(g.datahorainsercao, 'DD/MM/YYYY') AS datahorainsercao, "
-               "g.data, g.dia, ")
-           + pontos
-           + QStringLiteral(
-               "g.abonar, g.justificativaabono, g.horasnoturnas, g.horasnormais, g.codrepfuncionario, "
-               "EXISTS (SELECT 1 FROM repferias rf WHERE rf.data = g.data "
-               "AND rf.codrepfuncionario = g.codrepfuncionario) AS ferias, "
-               "g.faltas, g.extras, g.normal, g.dsr, g.trabalha, g.totalfalta, g.totalextra, g.total, "
-               "g.totalnormal, g.totaldsr, g.naoenviarfaltabancohoras, "
-               "f.nome, f.codrepparametros, f.matricula, f.pis, f.codrephorario, f.dataadmissao, "
-               "c.descricao AS cargo, d.descricao AS departamento, 0 AS codrepfaltajustificada "
-               "FROM repgerenciamentodeponto g "
-               "JOIN repfuncionario f ON f.codrepfuncionario = g.codrepfuncionario "
-               "LEFT JOIN repcargo c ON c.codrepcargo = f.codrepcargo "
-               "LEFT JOIN repdepartamento d ON d.codrepdepartamento = f.codrepdepartamento "
-               "WHERE g.data >= :data1 AND g.data <= :data2 AND g.codrepfuncionario = :codrepfuncionario "
-               "ORDER BY g.data");
-}
-
-QList<FieldMeta> colunasGrade()
-{
-    QList<FieldMeta> c{{"data", "Data"}, {"dia", "Dia"}};
-    for (int i = 1; i <= 10; ++i)
-        c.append({QStringLiteral("exibirponto%1").arg(i), QStringLiteral("Ponto %1").arg(i)});
-    c << FieldMeta{"faltas", "Faltas"} << FieldMeta{"extras", "Extras"} << FieldMeta{"normal", "Normal"}
-      << FieldMeta{"dsr", "DSR"} << FieldMeta{"justificativaabono", "Justificativa"} << FieldMeta{"abonar", "Abonar"}
-      << FieldMeta{"ferias", "Férias"};
-    return c;
-}
 
 QJsonValue jsonTexto(const QString &t)
 {
@@ -186,126 +120,26 @@ QStringList colunasInsercao()
 
 } // namespace
 
-const TDescricaoCadastro &DescricaoGerenciamentoPonto()
-{
-    static const TDescricaoCadastro d{
-        .Nomes = {"TREP_Gerenciamento_Ponto", "TDMREP_Gerenciamento_Ponto", "QListaREP_Gerenciamento_Ponto",
-                  "DSListaREP_Gerenciamento_Ponto", "TabREP_Gerenciamento_Ponto", "QPesquisaREP_Gerenciamento_Ponto",
-                  "QListaLoockupREP_Gerenciamento_Ponto", "DSListaLoockupREP_Gerenciamento_Ponto",
-                  "QHistoricoRegistroREP_Gerenciamento_Ponto", "TabConfiguracaoREP_Gerenciamento_Ponto",
-                  "TFListaREP_Gerenciamento_Ponto", "TFCadastroREP_Gerenciamento_Ponto",
-                  "TFPesquisaREP_Gerenciamento_Ponto", "TFHistoricoREP_Gerenciamento_Ponto"},
-        .Modulo = kModulo, .Tabela = kTabela, .CampoCodigo = "codrepgerenciamentodeponto",
-        .Titulo = "Gerenciamento de Ponto",
-        .SqlLista = sqlGrade(),
-        .SqlRegistro = "select g.codrepgerenciamentodeponto, g.datahorainsercao, g.data, g.dia, "
-                       "g.ponto1, g.ponto2, g.ponto3, g.ponto4, g.ponto5, g.ponto6, g.ponto7, g.ponto8, g.ponto9, "
-                       "g.ponto10, g.codponto1, g.codponto2, g.codponto3, g.codponto4, g.codponto5, g.codponto6, "
-                       "g.codponto7, g.codponto8, g.codponto9, g.codponto10, g.tipo1, g.tipo2, g.tipo3, g.tipo4, "
-                       "g.tipo5, g.tipo6, g.tipo7, g.tipo8, g.tipo9, g.tipo10, g.abonar, g.justificativaabono, "
-                       "g.horasnoturnas, g.horasnormais, g.codrepfuncionario, g.ferias, g.normal, g.dsr, g.trabalha, "
-                       "g.totalfalta, g.totalextra, g.total, g.totalnormal, g.totaldsr "
-                       "from repgerenciamentodeponto g where g.codrepgerenciamentodeponto = :codrepgerenciamentodeponto",
-        .SqlPesquisa = "select g.codrepgerenciamentodeponto, to_char(g.datahorainsercao, 'DD/MM/YYYY') as datahorainsercao, "
-                       "to_char(g.data, 'DD/MM/YYYY') as data, g.dia, g.ponto1, g.ponto2, g.ponto3, g.ponto4, g.ponto5, "
-                       "g.ponto6, g.ponto7, g.ponto8, g.ponto9, g.ponto10, g.tipo1, g.tipo2, g.tipo3, g.tipo4, g.tipo5, "
-                       "g.tipo6, g.tipo7, g.tipo8, g.tipo9, g.tipo10, g.abonar, g.justificativaabono, g.horasnoturnas, "
-                       "g.horasnormais, g.codrepfuncionario from repgerenciamentodeponto g",
-        .SqlLookup = "select g.codrepgerenciamentodeponto from repgerenciamentodeponto g",
-        .CampoLookup = "codrepgerenciamentodeponto",
-        .SqlHistorico = SqlHistoricoRegistro("repgerenciamentodeponto", "codrepgerenciamentodeponto",
-                                             "codrepgerenciamentodeponto", 60),
-        .CampoHistorico = "codrepgerenciamentodeponto",
-        .SqlConfiguracao = "select * from repconfiguracao",
-        .Colunas = colunasGrade(),
-    };
-    return d;
-}
-
-TREP_Gerenciamento_Ponto::TREP_Gerenciamento_Ponto(TJanelasCadastro janelas, const QSqlDatabase &db)
-    : TModuloCadastro(DescricaoGerenciamentoPonto(), std::move(janelas), db)
+TRegistrosPonto::TRegistrosPonto(const QSqlDatabase &db)
+    : m_db(db)
 {
 }
 
-void TREP_Gerenciamento_Ponto::AoCriarDM(TDMCadastro &dm)
+QSqlDatabase TRegistrosPonto::Banco() const
 {
-    dm.QLista->setUpdateTable(kTabela, {QStringLiteral("codrepgerenciamentodeponto")});
-    dm.QLista->setCachedUpdates(true);
-    const QSqlDatabase db = database();
-    const auto nova = [&](const QString &nome, const QString &sql) {
-        auto *ds = new DataSet(&dm, db);
-        ds->setObjectName(nome);
-        ds->setSql(sql);
-        m_consultas.insert(nome, ds);
-        return ds;
-    };
-    nova(QStringLiteral("QPontosCadastrados"), SqlPontosCadastrados());
-    nova(QStringLiteral("QMotivoPonto"),
-         QStringLiteral("insert into repmotivoponto (codrepmotivo, codrepgerenciamentodeponto, tipo) "
-                        "values (:codrepmotivo, :codrepgerenciamentodeponto, :tipo)"));
-    nova(QStringLiteral("QUltimoPonto"),
-         QStringLiteral("select max(codrepafdregistro3) as codrepafdregistro3 from repafdregistro3"));
-    nova(QStringLiteral("QDesconsiderar2"),
-         QStringLiteral("select * from repafdregistro3 where codrepafdregistro3 = :codrepafdregistro3"))
-        ->setUpdateTable(QStringLiteral("repafdregistro3"), {QStringLiteral("codrepafdregistro3")});
-    nova(QStringLiteral("QGerenciamento"),
-         QStringLiteral("select * from repgerenciamentodeponto where codrepgerenciamentodeponto = :codrepgerenciamentodeponto"))
-        ->setUpdateTable(kTabela, {QStringLiteral("codrepgerenciamentodeponto")});
-    nova(QStringLiteral("QHorario"), QStringLiteral("select * from rephorario where codrephorario = :codrephorario"));
-    nova(QStringLiteral("QVerificaEscalonamento"),
-         QStringLiteral("select re.* from repescalonamento re join repfuncionario f on f.codrepfuncionario = "
-                        "re.codrepfuncionario where re.codrepfuncionario = :codrepfuncionario and data = :data"));
-    nova(QStringLiteral("QDelete"),
-         QStringLiteral("delete from repgerenciamentodeponto where codrepfuncionario = :codrepfuncionario "
-                        "and data between :d1 and :d2"));
-    nova(QStringLiteral("TabREP_Ferias"), QStringLiteral("select * from repferias where codrepferias = 0"))
-        ->setUpdateTable(QStringLiteral("repferias"), {QStringLiteral("codrepferias")});
-    nova(QStringLiteral("QDeleteFerias"),
-         QStringLiteral("delete from repferias where codrepfuncionario = :codrepfuncionario and data = :data"));
-    nova(QStringLiteral("QFaltaJustificada"),
-         QStringLiteral("select fj.*, j.descricao as justificativa, f.nome from repfaltajustificada fj "
-                        "left join repjustificativas j on j.codrepjustificativas = fj.codrepjustificativas "
-                        "left join repfuncionario f on f.codrepfuncionario = fj.codrepfuncionario "
-                        "where fj.codrepfuncionario = :codrepfuncionario "
-                        "and :data between fj.periodoinicial and fj.periodofinal "
-                        "order by fj.codrepfaltajustificada"));
-    nova(QStringLiteral("QSomaFaltasExtras"),
-         QStringLiteral("select data, faltas, extras, normal, dsr from repgerenciamentodeponto "
-                        "where codrepfuncionario = :codrepfuncionario and data between :data1 and :data2 order by data"));
-    nova(QStringLiteral("QFeriado"),
-         QStringLiteral("select * from repferiado where dia = :dia and mes = :mes and (coalesce(ano, 0) <= 0 or ano = :ano)"));
-    nova(QStringLiteral("QFerias"),
-         QStringLiteral("select * from repferias where codrepfuncionario = :codrepfuncionario and data = :data"));
-    nova(QStringLiteral("QCodParametro"),
-         QStringLiteral("select codrepparametros from repfuncionario where codrepfuncionario = :codrepfuncionario"));
-    nova(QStringLiteral("QVerificaadmissao"),
-         QStringLiteral("select coalesce(dataadmissao <= :data, true) as admitido from repfuncionario "
-                        "where codrepfuncionario = :codrepfuncionario"));
-    nova(QStringLiteral("QFaltas"),
-         QStringLiteral("select * from repdiafalta where data = :data and codrepfuncionario = :codrepfuncionario"));
-    nova(QStringLiteral("QRepHorario"), QStringLiteral("select * from rephorario where codrephorario = :codrephorario"));
-}
-
-DataSet *TREP_Gerenciamento_Ponto::Consulta(const QString &nome) const
-{
-    return m_consultas.value(nome);
-}
-
-DataSet *TREP_Gerenciamento_Ponto::QListaREP_Gerenciamento_Ponto() const
-{
-    return DM() ? DM()->QLista : nullptr;
+    return m_db.isValid() ? m_db : DefaultConnection();
 }
 
 // ------------------------------------------------------------------ settings and lookups
 
-TConfiguracaoPonto TREP_Gerenciamento_Ponto::Configuracao()
+TConfiguracaoPonto TRegistrosPonto::Configuracao()
 {
-    const QSqlDatabase db = database();
+    const QSqlDatabase db = Banco();
     // The single settings row exists from here on.
-    executar(db, QStringLiteral("insert into repconfiguracao (codrepconfiguracao) "
+    ExecutarConsulta(db, QStringLiteral("insert into repconfiguracao (codrepconfiguracao) "
                                 "select nextval(pg_get_serial_sequence('repconfiguracao', 'codrepconfiguracao')) "
                                 "where not exists (select 1 from repconfiguracao)"));
-    QSqlQuery q = executar(db, QStringLiteral("select * from repconfiguracao order by codrepconfiguracao limit 1"));
+    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select * from repconfiguracao order by codrepconfiguracao limit 1"));
     TConfiguracaoPonto c;
     if (q.next()) {
         const QSqlRecord r = q.record();
@@ -317,16 +151,16 @@ TConfiguracaoPonto TREP_Gerenciamento_Ponto::Configuracao()
     return c;
 }
 
-TParametrosPonto TREP_Gerenciamento_Ponto::Parametros(int codrepparametros)
+TParametrosPonto TRegistrosPonto::Parametros(int codrepparametros)
 {
-    QSqlQuery q = executar(database(), QStringLiteral("select * from repparametros where codrepparametros = ?"),
+    QSqlQuery q = ExecutarConsulta(Banco(), QStringLiteral("select * from repparametros where codrepparametros = ?"),
                            {codrepparametros});
     return q.next() ? lerParametros(q.record()) : TParametrosPonto{};
 }
 
-TFuncionarioPonto TREP_Gerenciamento_Ponto::Funcionario(int codfuncionario)
+TFuncionarioPonto TRegistrosPonto::Funcionario(int codfuncionario)
 {
-    QSqlQuery q = executar(database(),
+    QSqlQuery q = ExecutarConsulta(Banco(),
                            QStringLiteral("select codrepfuncionario, nome, pis, codrephorario, codrepparametros, "
                                           "dataadmissao from repfuncionario where codrepfuncionario = ?"),
                            {codfuncionario});
@@ -343,25 +177,25 @@ TFuncionarioPonto TREP_Gerenciamento_Ponto::Funcionario(int codfuncionario)
     return f;
 }
 
-const THorario *TREP_Gerenciamento_Ponto::horario(int codrephorario)
+const THorario *TRegistrosPonto::horario(int codrephorario)
 {
     auto it = m_horarios.find(codrephorario);
     if (it == m_horarios.end()) {
-        QSqlQuery q = executar(database(), QStringLiteral("select * from rephorario where codrephorario = ?"),
+        QSqlQuery q = ExecutarConsulta(Banco(), QStringLiteral("select * from rephorario where codrephorario = ?"),
                                {codrephorario});
-        it = m_horarios.insert(codrephorario, q.next() ? std::optional<THorario>(lerHorario(q.record())) : std::nullopt);
+        it = m_horarios.insert(codrephorario, q.next() ? std::optional<THorario>(LerHorario(q.record())) : std::nullopt);
     }
     return it->has_value() ? &**it : nullptr;
 }
 
-QVector<TVigencia> TREP_Gerenciamento_Ponto::vigencias(int codfuncionario, const QDate &de, const QDate &ate)
+QVector<TVigencia> TRegistrosPonto::vigencias(int codfuncionario, const QDate &de, const QDate &ate)
 {
-    return LerVigencias(database(), codfuncionario, de, ate);
+    return LerVigencias(Banco(), codfuncionario, de, ate);
 }
 
 QVector<TVigencia> LerVigencias(const QSqlDatabase &db, int codfuncionario, const QDate &de, const QDate &ate)
 {
-    QSqlQuery q = executar(db,
+    QSqlQuery q = ExecutarConsulta(db,
                            QStringLiteral("select datainicio, datafim, coalesce(codrephorario, 0), "
                                           "coalesce(codrepparametros, 0) from repfuncionariohorariovigencia "
                                           "where codrepfuncionario = ? and datainicio <= ? "
@@ -374,22 +208,21 @@ QVector<TVigencia> LerVigencias(const QSqlDatabase &db, int codfuncionario, cons
     return v;
 }
 
-int TREP_Gerenciamento_Ponto::HorarioVigente(int codfuncionario, int horarioPadrao, const QDate &data)
+int TRegistrosPonto::HorarioVigente(int codfuncionario, int horarioPadrao, const QDate &data)
 {
     return VigenteEm(vigencias(codfuncionario, data, data), data, horarioPadrao, TCampoVigencia::Horario);
 }
 
-int TREP_Gerenciamento_Ponto::ParametroVigente(int codfuncionario, int parametroPadrao, const QDate &data)
+int TRegistrosPonto::ParametroVigente(int codfuncionario, int parametroPadrao, const QDate &data)
 {
     return VigenteEm(vigencias(codfuncionario, data, data), data, parametroPadrao, TCampoVigencia::Parametros);
 }
 
-void TREP_Gerenciamento_Ponto::CarregarHorarioDia(int codfuncionario, int horarioPadrao, const QDate &data)
+void TRegistrosPonto::CarregarHorarioDia(int codfuncionario, int horarioPadrao, const QDate &data)
 {
-    CriarDM();
     m_horarios.clear();
     int cod = HorarioVigente(codfuncionario, horarioPadrao, data);
-    QSqlQuery q = executar(database(),
+    QSqlQuery q = ExecutarConsulta(Banco(),
                            QStringLiteral("select coalesce(codrephorario, 0), coalesce(folga, false) from "
                                           "repescalonamento where codrepfuncionario = ? and data = ? "
                                           "order by codrepescalonamento limit 1"),
@@ -408,7 +241,7 @@ void TREP_Gerenciamento_Ponto::CarregarHorarioDia(int codfuncionario, int horari
 
 // ------------------------------------------------------------------ punches
 
-QString TREP_Gerenciamento_Ponto::SqlPontosCadastrados()
+QString TRegistrosPonto::SqlPontosCadastrados()
 {
     return kPontosSelecao
            + QStringLiteral("AND r.datamarcacao BETWEEN :data1 AND :data2 "
@@ -417,10 +250,9 @@ QString TREP_Gerenciamento_Ponto::SqlPontosCadastrados()
            + kPontosOrdem;
 }
 
-void TREP_Gerenciamento_Ponto::CarregarPontos(const QDate &data, const QString &horafechamento, DataSet *Query,
+void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &horafechamento, DataSet *Query,
                                               int codfuncionario)
 {
-    CriarDM();
     const TFuncionarioPonto f = Funcionario(codfuncionario);
     CarregarHorarioDia(codfuncionario, f.codrephorario, data);
     const TParametrosPonto p = Parametros(ParametroVigente(codfuncionario, f.codrepparametros, data));
@@ -450,11 +282,11 @@ void TREP_Gerenciamento_Ponto::CarregarPontos(const QDate &data, const QString &
     Query->setParam(QStringLiteral("desc"), p.naoexibirdesconsiderados);
 }
 
-QVector<TPontoMarcado> TREP_Gerenciamento_Ponto::PontosDoPeriodo(const TFuncionarioPonto &f, const QDate &de,
+QVector<TPontoMarcado> TRegistrosPonto::PontosDoPeriodo(const TFuncionarioPonto &f, const QDate &de,
                                                                   const QDate &ate, bool semDesconsiderados)
 {
     QString sql = kPontosSelecao + QStringLiteral("AND r.datamarcacao BETWEEN :de AND :ate ") + kPontosOrdem;
-    DataSet q(nullptr, database());
+    DataSet q(nullptr, Banco());
     q.setSql(sql);
     q.setParam(QStringLiteral("sempis"), semPis(f.pis));
     q.setParam(QStringLiteral("codrepfuncionario"), f.codrepfuncionario);
@@ -481,7 +313,7 @@ QVector<TPontoMarcado> TREP_Gerenciamento_Ponto::PontosDoPeriodo(const TFunciona
     return r;
 }
 
-void TREP_Gerenciamento_Ponto::adicionarMensagem(const QString &linha)
+void TRegistrosPonto::adicionarMensagem(const QString &linha)
 {
     // Each line once, however many days repeat it.
     if (!MensagemHorario.contains(linha))
@@ -490,11 +322,10 @@ void TREP_Gerenciamento_Ponto::adicionarMensagem(const QString &linha)
 
 // ------------------------------------------------------------------ rebuild
 
-bool TREP_Gerenciamento_Ponto::RecalcularPontos(int codfuncionario, const QDate &d1, const QDate &d2)
+bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, const QDate &d2)
 {
-    CriarDM();
     m_horarios.clear();
-    const QSqlDatabase db = database();
+    const QSqlDatabase db = Banco();
     const TFuncionarioPonto f = Funcionario(codfuncionario);
     const QVector<TVigencia> vig = vigencias(codfuncionario, d1, d2);
 
@@ -511,7 +342,7 @@ bool TREP_Gerenciamento_Ponto::RecalcularPontos(int codfuncionario, const QDate 
     struct TEscala { int codrephorario = 0; bool folga = false; };
     QHash<QDate, TEscala> escalas;
     {
-        QSqlQuery q = executar(db, QStringLiteral("select data, coalesce(codrephorario, 0), coalesce(folga, false) "
+        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select data, coalesce(codrephorario, 0), coalesce(folga, false) "
                                                   "from repescalonamento where codrepfuncionario = ? and data between ? and ? "
                                                   "order by codrepescalonamento desc"),
                                {codfuncionario, d1, d2});
@@ -520,12 +351,12 @@ bool TREP_Gerenciamento_Ponto::RecalcularPontos(int codfuncionario, const QDate 
     }
     QSet<QDate> ferias, diasFalta;
     {
-        QSqlQuery q = executar(db, QStringLiteral("select distinct data from repferias where codrepfuncionario = ? "
+        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select distinct data from repferias where codrepfuncionario = ? "
                                                   "and data between ? and ?"),
                                {codfuncionario, d1, d2});
         while (q.next())
             ferias.insert(q.value(0).toDate());
-        QSqlQuery q2 = executar(db, QStringLiteral("select distinct data from repdiafalta where codrepfuncionario = ? "
+        QSqlQuery q2 = ExecutarConsulta(db, QStringLiteral("select distinct data from repdiafalta where codrepfuncionario = ? "
                                                    "and data between ? and ? and falta"),
                                 {codfuncionario, d1, d2});
         while (q2.next())
@@ -534,7 +365,7 @@ bool TREP_Gerenciamento_Ponto::RecalcularPontos(int codfuncionario, const QDate 
     struct TFeriado { int dia, mes, ano; QString descricao; };
     QVector<TFeriado> feriados;
     {
-        QSqlQuery q = executar(db, QStringLiteral("select coalesce(dia, 0), coalesce(mes, 0), coalesce(ano, 0), "
+        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select coalesce(dia, 0), coalesce(mes, 0), coalesce(ano, 0), "
                                                   "coalesce(descricao, '') from repferiado order by codrepferiado"));
         while (q.next())
             feriados.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString()});
@@ -542,7 +373,7 @@ bool TREP_Gerenciamento_Ponto::RecalcularPontos(int codfuncionario, const QDate 
     struct TFalta { QDate de, ate; TFaltaJustificadaPonto j; };
     QVector<TFalta> faltas;
     {
-        QSqlQuery q = executar(db, QStringLiteral("select fj.periodoinicial, fj.periodofinal, coalesce(j.descricao, ''), "
+        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select fj.periodoinicial, fj.periodofinal, coalesce(j.descricao, ''), "
                                                   "coalesce(fj.descontarbancodehoras, false), coalesce(fj.abonardiatodo, false), "
                                                   "coalesce(fj.horaabonar, '') from repfaltajustificada fj "
                                                   "left join repjustificativas j on j.codrepjustificativas = fj.codrepjustificativas "
@@ -634,7 +465,7 @@ bool TREP_Gerenciamento_Ponto::RecalcularPontos(int codfuncionario, const QDate 
     {
         Transacao t(db);
         TravarTransacao(db, ChaveTrava::RecalculoPonto, codfuncionario);
-        executar(db, QStringLiteral("delete from repgerenciamentodeponto where codrepfuncionario = ? "
+        ExecutarConsulta(db, QStringLiteral("delete from repgerenciamentodeponto where codrepfuncionario = ? "
                                     "and data between ? and ?"),
                  {codfuncionario, d1, d2});
         InserirLinhasJson(db, QStringLiteral("repgerenciamentodeponto"), colunasInsercao(), linhas,
@@ -648,148 +479,13 @@ bool TREP_Gerenciamento_Ponto::RecalcularPontos(int codfuncionario, const QDate 
     return true;
 }
 
-// ------------------------------------------------------------------ grid
-
-void TREP_Gerenciamento_Ponto::abrirGrade(const QDate &d1, const QDate &d2, int codfuncionario)
+std::optional<TTotaisPonto> TRegistrosPonto::SomarFaltasExtras(const QDate &data1, const QDate &data2, int cod)
 {
-    DataSet *g = QListaREP_Gerenciamento_Ponto();
-    g->close();
-    g->setParam(QStringLiteral("configuracao"), Configuracao().exibirjustificativapontolista);
-    g->setParam(QStringLiteral("data1"), d1);
-    g->setParam(QStringLiteral("data2"), d2);
-    g->setParam(QStringLiteral("codrepfuncionario"), codfuncionario);
-    g->open();
-}
-
-bool TREP_Gerenciamento_Ponto::OrganizarPontos(const QDate &datainicial, const QDate &datafinal, int codfuncionario,
-                                               const QString &quemchamou, bool RecalcularPonto)
-{
-    CriarDM();
-    bool ok = false;
-    guarded(kModulo, kTabela, QStringLiteral("OrganizarPontos"), [&] {
-        static const QDate minima(1899, 12, 30);
-        if (codfuncionario <= 0 || !datainicial.isValid() || !datafinal.isValid() || datainicial <= minima
-            || datafinal <= minima) {
-            MostrarAlerta(QStringLiteral("Todas as Informações são necessárias!"), TAPressioneESC);
-            if (QListaREP_Gerenciamento_Ponto()->isActive())
-                QListaREP_Gerenciamento_Ponto()->refresh();
-            return;
-        }
-        const TConfiguracaoPonto config = Configuracao();
-        abrirGrade(datainicial, datafinal, codfuncionario);
-        switch (DecidirRecalculo(!QListaREP_Gerenciamento_Ponto()->isEmpty(), quemchamou,
-                                 config.naoperguntarsedesejarecalcularpontos, RecalcularPonto)) {
-        case TDecisaoRecalculo::Recalcular:
-            RecalcularPontos(codfuncionario, datainicial, datafinal);
-            break;
-        case TDecisaoRecalculo::Perguntar:
-            if (MostrarAlerta(QStringLiteral("Deseja Recalcular os Pontos?"), TASimNao))
-                RecalcularPontos(codfuncionario, datainicial, datafinal);
-            break;
-        case TDecisaoRecalculo::Manter:
-            break;
-        }
-        abrirGrade(datainicial, datafinal, codfuncionario);
-        ok = true;
-    });
-    return ok;
-}
-
-void TREP_Gerenciamento_Ponto::AtualizaRegistro(const QDate &dtpInicial, const QDate &dtpFinal, int codfuncionario)
-{
-    CriarDM();
-    guarded(kModulo, kTabela, QStringLiteral("AtualizaRegistro"), [&] {
-        DataSet *g = QListaREP_Gerenciamento_Ponto();
-        if (!g->isActive() || g->isEmpty())
-            return;
-        const QDate R = g->value(QStringLiteral("data")).toDate();
-        OrganizarPontos(R.addDays(-1), R.addDays(1), codfuncionario, QString(), true);
-        SomarFaltasExtras(dtpInicial, dtpFinal, codfuncionario);
-        abrirGrade(dtpInicial, dtpFinal, codfuncionario);
-    });
-}
-
-void TREP_Gerenciamento_Ponto::Inicializar()
-{
-    CriarDM();
-    guarded(kModulo, kTabela, QStringLiteral("Inicializar"),
-            [&] { abrirGrade(QDate(1899, 12, 30), QDate(5000, 12, 30), 0); });
-}
-
-TREP_Gerenciamento_Ponto &REP_Gerenciamento_Ponto()
-{
-    static auto *m = new TREP_Gerenciamento_Ponto(TJanelasCadastro{});
-    return *m;
-}
-
-// ------------------------------------------------------------------ grid row and totals
-
-void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codfunc, int codhorario)
-{
-    CriarDM();
-    DataSet *g = QListaREP_Gerenciamento_Ponto();
-    if (!g->isActive() || g->isEmpty())
-        Falhar(QStringLiteral("Nenhum dia selecionado."));
-    const QSqlDatabase db = database();
-    CarregarHorarioDia(codfunc, codhorario, data);
-    const int codLinha = g->value(QStringLiteral("codrepfuncionario")).toInt();
-    const TFuncionarioPonto f = Funcionario(codfunc);
-
-    TDiaPonto dia;
-    dia.data = data;
-    dia.horario = HorarioDia();
-    dia.TrabalhaNoDia = TrabalhaNoDia;
-    dia.CargaHorariaDia = CargaHorariaDia;
-    dia.CargaHorariaFeriado = CargaHorariaFeriado;
-    dia.escalaDiaTrabalho = m_escalaDiaTrabalho;
-    dia.ferias = executar(db, QStringLiteral("select 1 from repferias where codrepfuncionario = ? and data = ?"),
-                          {codfunc, data})
-                     .next();
-    QSqlQuery fe = executar(db, QStringLiteral("select coalesce(descricao, '') from repferiado where dia = ? and mes = ? "
-                                               "and (coalesce(ano, 0) <= 0 or ano = ?) order by codrepferiado limit 1"),
-                            {data.day(), data.month(), data.year()});
-    if (fe.next())
-        dia.feriado = fe.value(0).toString();
-    dia.admitido = !f.dataadmissao.isValid() || f.dataadmissao <= data;
-    // The justification of the row's employee, the first by code.
-    QSqlQuery fj = executar(db, QStringLiteral("select coalesce(j.descricao, ''), coalesce(fj.descontarbancodehoras, false), "
-                                               "coalesce(fj.abonardiatodo, false), coalesce(fj.horaabonar, '') "
-                                               "from repfaltajustificada fj left join repjustificativas j "
-                                               "on j.codrepjustificativas = fj.codrepjustificativas "
-                                               "where fj.codrepfuncionario = ? and ? between fj.periodoinicial "
-                                               "and fj.periodofinal order by fj.codrepfaltajustificada limit 1"),
-                            {codLinha > 0 ? codLinha : codfunc, data});
-    if (fj.next())
-        dia.justificativa = TFaltaJustificadaPonto{fj.value(0).toString(), fj.value(1).toBool(), fj.value(2).toBool(),
-                                                   fj.value(3).toString()};
-
-    // The raw slots: what the grid shows may be the justification, never a time.
-    TRegistroPonto reg;
-    for (int i = 0; i < 10; ++i) {
-        reg.ponto[i] = g->value(QStringLiteral("ponto%1").arg(i + 1)).toString();
-        reg.tipo[i] = g->value(QStringLiteral("tipo%1").arg(i + 1)).toString();
-    }
-    CalcularDiaPonto(dia, Parametros(ParametroVigente(codfunc, f.codrepparametros, data)), Configuracao(), reg,
-                     TModoCalculo::AtualizarFaltasExtras);
-    const auto nulo = [](const QString &t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };
-    g->edit();
-    g->setValue(QStringLiteral("extras"), nulo(reg.extras));
-    g->setValue(QStringLiteral("faltas"), nulo(reg.faltas));
-    g->setValue(QStringLiteral("normal"), nulo(reg.normal));
-    g->setValue(QStringLiteral("dsr"), nulo(reg.dsr));
-    g->setValue(QStringLiteral("justificativaabono"), nulo(reg.justificativaabono));
-    g->post();
-    g->applyUpdates();
-}
-
-std::optional<TTotaisPonto> TREP_Gerenciamento_Ponto::SomarFaltasExtras(const QDate &data1, const QDate &data2, int cod)
-{
-    CriarDM();
     if (!Configuracao().gerenciarextrasefaltas)
         return std::nullopt;
-    const QSqlDatabase db = database();
+    const QSqlDatabase db = Banco();
     const TFuncionarioPonto f = Funcionario(cod);
-    QSqlQuery q = executar(db, QStringLiteral("select coalesce(faltas, ''), coalesce(extras, ''), coalesce(normal, ''), "
+    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select coalesce(faltas, ''), coalesce(extras, ''), coalesce(normal, ''), "
                                               "coalesce(dsr, '') from repgerenciamentodeponto where codrepfuncionario = ? "
                                               "and data between ? and ? order by data, codrepgerenciamentodeponto"),
                            {cod, data1, data2});
@@ -804,7 +500,7 @@ std::optional<TTotaisPonto> TREP_Gerenciamento_Ponto::SomarFaltasExtras(const QD
     t.totaldsr = s.dsr;
     t.total = s.total;
     // On the record of the period's last day, whatever rows the grid holds.
-    executar(db, QStringLiteral("update repgerenciamentodeponto set totalfalta = ?, totalextra = ?, totalnormal = ?, "
+    ExecutarConsulta(db, QStringLiteral("update repgerenciamentodeponto set totalfalta = ?, totalextra = ?, totalnormal = ?, "
                                 "totaldsr = ?, total = ? where codrepgerenciamentodeponto = (select "
                                 "codrepgerenciamentodeponto from repgerenciamentodeponto where codrepfuncionario = ? "
                                 "and data between ? and ? order by data desc, codrepgerenciamentodeponto desc limit 1)"),

@@ -1,4 +1,4 @@
-#include "shell/framework/acoes.h"
+#include "shell/acoes/acoes.h"
 
 #include <QDebug>
 #include <QHash>

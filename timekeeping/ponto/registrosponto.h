@@ -1,13 +1,12 @@
 #pragma once
 #include "core/base/progresso.h"
-#include "shell/framework/cadastro.h"
+#include "core/dados/dataset.h"
 #include "timekeeping/ponto/diaponto.h"
 
 #include <QHash>
+#include <QSqlDatabase>
 #include <functional>
-
-// The day-record register (repgerenciamentodeponto).
-const TDescricaoCadastro &DescricaoGerenciamentoPonto();
+#include <optional>
 
 // Period totals of the punch grid.
 struct TTotaisPonto
@@ -30,23 +29,15 @@ struct TFuncionarioPonto
     QDate dataadmissao;
 };
 
-// The punch management: the register routines of day records, the rebuild of a period and
-// the punch loader the time sheet shares. Its data module holds the named queries of the
-// punch windows.
-class TREP_Gerenciamento_Ponto : public TModuloCadastro
+// The day records of the punch grid (repgerenciamentodeponto) without a window: the rebuild
+// of an employee's period, the work-day punch loader the time sheet shares, the day's schedule
+// context and the period totals. The punch management module adds the grid and its register.
+class TRegistrosPonto
 {
 public:
-    explicit TREP_Gerenciamento_Ponto(TJanelasCadastro janelas, const QSqlDatabase &db = QSqlDatabase());
+    explicit TRegistrosPonto(const QSqlDatabase &db = QSqlDatabase());
+    virtual ~TRegistrosPonto() = default;
 
-    // A query of the data module by its name ("QPontosCadastrados", "QFaltaJustificada", ...);
-    // the grid is DM()->QLista (QListaREP_Gerenciamento_Ponto). Null before CriarDM.
-    DataSet *Consulta(const QString &nome) const;
-    DataSet *QListaREP_Gerenciamento_Ponto() const;
-
-    // Rebuilds the period when needed (the question goes through MostrarAlerta), then opens
-    // the grid on it. False when the arguments are missing or the rebuild failed (logged).
-    bool OrganizarPontos(const QDate &datainicial, const QDate &datafinal, int codfuncionario,
-                         const QString &quemchamou, bool RecalcularPonto);
     // Deletes and rebuilds the employee's day records of the period in one transaction under
     // a lock of the employee. Nothing changes when the first day has no schedule (message) or
     // anything fails (raised). False when no schedule was found.
@@ -77,14 +68,6 @@ public:
 
     TFuncionarioPonto Funcionario(int codfuncionario);
 
-    // Rebuilds the days around the grid's current row, the period totals, and reopens the grid.
-    void AtualizaRegistro(const QDate &dtpInicial, const QDate &dtpFinal, int codfuncionario);
-    // Opens the grid with no rows.
-    void Inicializar();
-
-
-    // Recomputes the grid's current row (day data) from the times it holds and applies it.
-    void AtualizarFaltasExtras(const QDate &data, int codfunc, int codhorario);
     // Sums the period, stores the totals on the record of its last day and returns them
     // (std::nullopt when the settings do not manage absence and overtime).
     std::optional<TTotaisPonto> SomarFaltasExtras(const QDate &data1, const QDate &data2, int cod);
@@ -97,20 +80,18 @@ public:
     TConfiguracaoPonto Configuracao();
     TParametrosPonto Parametros(int codrepparametros);
 
+    // The company connection (the program's main one when none was given).
+    QSqlDatabase Banco() const;
+
 protected:
-    void AoCriarDM(TDMCadastro &dm) override;
+    bool m_escalaDiaTrabalho = false; // the day loaded has a rotation row that is no day off
 
 private:
     const THorario *horario(int codrephorario);
     QVector<TVigencia> vigencias(int codfuncionario, const QDate &de, const QDate &ate);
-    void abrirGrade(const QDate &d1, const QDate &d2, int codfuncionario);
     void adicionarMensagem(const QString &linha);
 
-    QHash<QString, DataSet *> m_consultas;
+    QSqlDatabase m_db;
     QHash<int, std::optional<THorario>> m_horarios; // per rebuild
     std::optional<THorario> m_horarioDia;
-    bool m_escalaDiaTrabalho = false; // the day loaded has a rotation row that is no day off
 };
-
-// The program's punch management (main connection), made on first use.
-TREP_Gerenciamento_Ponto &REP_Gerenciamento_Ponto();

@@ -1,4 +1,4 @@
-#include "timekeeping/ponto/delegatecorponto.h"
+#include "timekeeping/ponto/janela/delegatecorponto.h"
 
 #include "core/dados/dataset.h"
 #include "core/dados/datasetmodel.h"

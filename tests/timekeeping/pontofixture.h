@@ -1,0 +1,86 @@
+#pragma once
+// Schedules, employees and punches for the tests of the punch grid's day records, and what
+// those tests read back, on any connection to the program's schema.
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QtTest>
+
+class PontoFixture
+{
+public:
+    QSqlDatabase db;
+
+    void exec(const QString &sql) const
+    {
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(sql), qPrintable(sql + QStringLiteral(" -> ") + q.lastError().text()));
+    }
+    QVariant scalar(const QString &sql) const
+    {
+        QSqlQuery q(db);
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    }
+
+    // A schedule working Monday to Friday (or every day) with the given pairs and boundary.
+    int horario(const QString &nome, const QString &ent1, const QString &sai1, const QString &base, bool todos = false)
+    {
+        QStringList cols{"identificacao"}, vals{"'" + nome + "'"};
+        const QStringList dias{"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado", "feriado"};
+        for (int i = 0; i < dias.size(); ++i) {
+            const bool trabalha = todos || (i >= 1 && i <= 5);
+            cols << dias[i] << dias[i] + "horabasedia";
+            vals << (trabalha ? "true" : "false") << "'" + base + "'";
+            if (trabalha)
+                cols << dias[i] + "ent1" << dias[i] + "sai1" << dias[i] + "chcan",
+                    vals << "'" + ent1 + "'" << "'" + sai1 + "'" << "'08:00'";
+        }
+        exec("insert into rephorario (" + cols.join(',') + ") values (" + vals.join(',') + ")");
+        return scalar("select max(codrephorario) from rephorario").toInt();
+    }
+
+    int funcionario(const QString &nome, const QString &pis, int horario)
+    {
+        exec(QStringLiteral("insert into repfuncionario (nome, pis, codrephorario, dataadmissao) values "
+                            "('%1', '%2', %3, '2020-01-01')")
+                 .arg(nome, pis, horario > 0 ? QString::number(horario) : QStringLiteral("null")));
+        return scalar("select max(codrepfuncionario) from repfuncionario").toInt();
+    }
+
+    void ponto(const QString &pis, const QDate &d, const QString &hora, const QString &tipo = "O", int cod = 0)
+    {
+        exec(QStringLiteral("insert into repafdregistro3 (codrepfuncionario, datamarcacao, horamarcacao, pis, tipo) "
+                            "values (%1, '%2', '%3', '%4', '%5')")
+                 .arg(cod > 0 ? QString::number(cod) : QStringLiteral("null"), d.toString(Qt::ISODate), hora, pis, tipo));
+    }
+
+    // "hh:mm/T hh:mm/T ..." of the employee's record of a day; "-" when there is none.
+    QString pontos(int cod, const QDate &d)
+    {
+        QSqlQuery q(db);
+        q.prepare("select * from repgerenciamentodeponto where codrepfuncionario = ? and data = ?");
+        q.addBindValue(cod);
+        q.addBindValue(d);
+        if (!q.exec() || !q.next())
+            return "-";
+        QStringList r;
+        for (int i = 1; i <= 10; ++i)
+            if (!q.value(QStringLiteral("ponto%1").arg(i)).isNull())
+                r << q.value(QStringLiteral("ponto%1").arg(i)).toString() + "/"
+                         + q.value(QStringLiteral("tipo%1").arg(i)).toString().trimmed();
+        return r.join(' ');
+    }
+
+    int registros(int cod)
+    {
+        return scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where codrepfuncionario = %1").arg(cod))
+            .toInt();
+    }
+
+    void naoExibirDesconsiderados(bool v)
+    {
+        exec(QStringLiteral("update repparametros set naoexibirdesconsiderados = %1").arg(v ? "true" : "false"));
+    }
+};

@@ -1,0 +1,186 @@
+#include "common/prompts.h"
+#include "common/testdb.h"
+#include "core/base/erros.h"
+#include "core/dados/dataset.h"
+#include "pontofixture.h"
+#include "esquemateste.h"
+#include "timekeeping/ponto/registrosponto.h"
+
+#include <QtTest>
+#include <memory>
+#include <thread>
+
+// The rebuild of a period of day records on the program's schema, without a window: which
+// days get a record, which punches each one holds, what stops a rebuild, and that two
+// workstations rebuilding the same period leave one set of records.
+class TstRegistrosPonto : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_banco;
+    PontoFixture f;
+    int m_comercial = 0, m_noturno = 0;
+    const QDate m_seg{2026, 3, 9}, m_dom{2026, 3, 15};
+
+private slots:
+    void initTestCase()
+    {
+        PRX_REQUIRE_DB();
+        m_banco = NovoBancoComEsquema();
+        QVERIFY(m_banco);
+        f.db = m_banco->db();
+        m_comercial = f.horario("COMERCIAL", "08:00", "17:00", "23:59");
+        m_noturno = f.horario("NOTURNO", "22:00", "04:00", "04:00", true);
+        f.exec("insert into repparametros (descricao) values ('PADRÃO')");
+    }
+    void init() { PRX_REQUIRE_DB(); }
+
+    void rebuildFacts()
+    {
+        const int ana = f.funcionario("ANA", "12345678901", m_comercial);
+        f.exec(QStringLiteral("update repfuncionario set codrepparametros = (select max(codrepparametros) from repparametros) where codrepfuncionario = %1").arg(ana));
+        const QDate ter = m_seg.addDays(1), qua = m_seg.addDays(2), qui = m_seg.addDays(3);
+        // The PIS stored with a leading zero; the same minute twice, the disregarded one first.
+        f.ponto("012345678901", m_seg, "08:00");
+        f.ponto("012345678901", m_seg, "12:00", "D");
+        f.ponto("012345678901", m_seg, "12:00");
+        f.ponto("012345678901", m_seg, "13:00");
+        f.ponto("012345678901", m_seg, "17:00");
+        f.ponto("12345678901", ter, "07:58", "D");
+        f.ponto("12345678901", ter, "08:00");
+        f.ponto("12345678901", qua, "00:03"); // still Tuesday's
+        f.ponto("99999999999", ter, "09:00"); // someone else
+        f.exec(QStringLiteral("insert into repdiafalta (codrepfuncionario, data, falta) values (%1, '%2', true)")
+                         .arg(ana).arg(qui.toString(Qt::ISODate)));
+
+        TRegistrosPonto m(m_banco->db());
+        PromptRecorder prompts;
+        f.naoExibirDesconsiderados(true);
+        QVERIFY(m.RecalcularPontos(ana, m_seg, m_dom));
+        QCOMPARE(f.registros(ana), 7);
+        QCOMPARE(f.pontos(ana, m_seg), QString("08:00/O 12:00/O 13:00/O 17:00/O"));
+        QCOMPARE(f.pontos(ana, ter), QString("08:00/O 00:03/O"));
+        QCOMPARE(f.scalar("select string_agg(dia, ',' order by data) from repgerenciamentodeponto "
+                                "where codrepfuncionario = " + QString::number(ana)).toString(),
+                 QString("seg,ter,qua,qui,sex,sab,dom"));
+        QCOMPARE(f.scalar(QStringLiteral("select string_agg(naoenviarfaltabancohoras::text, ',' order by data) "
+                                               "from repgerenciamentodeponto where codrepfuncionario = %1").arg(ana)).toString(),
+                 QString("false,false,false,true,false,false,false"));
+
+        // The time sheet's loader sees the same punches for the day.
+        DataSet consulta(nullptr, m_banco->db());
+        consulta.setSql(TRegistrosPonto::SqlPontosCadastrados());
+        DataSet *q = &consulta;
+        m.CarregarPontos(ter, "23:59", q, ana);
+        q->open();
+        QStringList horas;
+        for (q->first(); !q->eof(); q->next())
+            horas << q->value("horamarcacao").toString();
+        QCOMPARE(horas, QStringList({"08:00", "00:03"}));
+
+        // With disregarded punches shown, the "D" punch takes its slot.
+        f.naoExibirDesconsiderados(false);
+        QVERIFY(m.RecalcularPontos(ana, ter, ter));
+        QCOMPARE(f.pontos(ana, ter), QString("07:58/D 08:00/O 00:03/O"));
+        QCOMPARE(f.pontos(ana, m_seg), QString("08:00/O 12:00/O 13:00/O 17:00/O"));
+        QCOMPARE(f.registros(ana), 7);
+        f.naoExibirDesconsiderados(true);
+        QVERIFY(prompts.alertas.isEmpty());
+    }
+
+    // An employee without a PIS owns the punches recorded under its code, never those whose
+    // PIS is empty too.
+    void semPis()
+    {
+        const int beto = f.funcionario("BETO", "000000000000", m_comercial);
+        f.ponto("", m_seg, "08:00", "O", beto);
+        f.ponto("", m_seg, "09:00");
+        f.ponto("000000000000", m_seg, "10:00");
+        TRegistrosPonto m(m_banco->db());
+        QVERIFY(m.RecalcularPontos(beto, m_seg, m_seg));
+        QCOMPARE(f.pontos(beto, m_seg), QString("08:00/O"));
+    }
+
+    // Rotation: a work day of the rotation takes its schedule's boundary (04:00, night entry);
+    // a day off keeps the boundary in force.
+    void rotacao()
+    {
+        const int caio = f.funcionario("CAIO", "22222222222", m_comercial);
+        const QDate sex = m_seg.addDays(4), sab = m_seg.addDays(5);
+        f.exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
+                                    "values (%1, %2, '%3', false), (%1, %2, '%4', true)")
+                         .arg(caio).arg(m_noturno).arg(sex.toString(Qt::ISODate), sab.toString(Qt::ISODate)));
+        f.ponto("22222222222", sex, "03:00"); // before Friday's window
+        f.ponto("22222222222", sex, "22:00");
+        f.ponto("22222222222", sab, "04:00");
+        f.ponto("22222222222", sab, "10:00");
+        TRegistrosPonto m(m_banco->db());
+        QVERIFY(m.RecalcularPontos(caio, sex, sab));
+        QCOMPARE(f.pontos(caio, sex), QString("22:00/O 04:00/O"));
+        // Saturday, a day off naming the night schedule: the boundary in force (23:59), the rest
+        // of the window from the night schedule (its next boundary 04:00: from 04:05).
+        QCOMPARE(f.pontos(caio, sab), QString("10:00/O"));
+        QCOMPARE(f.scalar(QStringLiteral("select trabalha from repgerenciamentodeponto where codrepfuncionario = %1 "
+                                               "and data = '%2'").arg(caio).arg(sab.toString(Qt::ISODate))).toBool(),
+                 false);
+    }
+
+    // No schedule on the first day, or a boundary that is no time: the old records stay.
+    void falhaMantemRegistros()
+    {
+        const int duda = f.funcionario("DUDA", "33333333333", 0);
+        f.exec(QStringLiteral("insert into repgerenciamentodeponto (codrepfuncionario, data, dia) values (%1, '%2', 'seg')")
+                         .arg(duda).arg(m_seg.toString(Qt::ISODate)));
+        TRegistrosPonto m(m_banco->db());
+        PromptRecorder prompts;
+        QVERIFY(!m.RecalcularPontos(duda, m_seg, m_dom));
+        QCOMPARE(prompts.textos(), QStringList{"Funcionário(a) DUDA Sem Horário Vinculado!"});
+        QCOMPARE(f.registros(duda), 1);
+
+        const int quebrado = f.horario("QUEBRADO", "08:00", "17:00", "23:59");
+        f.exec(QStringLiteral("update repfuncionario set codrephorario = %1 where codrepfuncionario = %2").arg(quebrado).arg(duda));
+        QVERIFY(m.RecalcularPontos(duda, m_seg, m_dom));
+        const QString antes = f.scalar(QStringLiteral("select string_agg(codrepgerenciamentodeponto::text, ',') from "
+                                                            "repgerenciamentodeponto where codrepfuncionario = %1").arg(duda)).toString();
+        f.exec(QStringLiteral("update rephorario set quintahorabasedia = '25:00' where codrephorario = %1").arg(quebrado));
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, m.RecalcularPontos(duda, m_seg, m_dom));
+        QCOMPARE(f.scalar(QStringLiteral("select string_agg(codrepgerenciamentodeponto::text, ',') from "
+                                               "repgerenciamentodeponto where codrepfuncionario = %1").arg(duda)).toString(),
+                 antes);
+
+        // A day whose own boundary is missing gets no record and is reported.
+        f.exec(QStringLiteral("update rephorario set quintahorabasedia = null where codrephorario = %1").arg(quebrado));
+        prompts.limpar();
+        QVERIFY(m.RecalcularPontos(duda, m_seg, m_dom));
+        QCOMPARE(f.registros(duda), 6);
+        QVERIFY2(prompts.ultimo().contains("quinta sem Hora de Fechamento Cadastrada!"), qPrintable(prompts.ultimo()));
+    }
+
+    // Two workstations rebuilding the same new period at once leave one record per day: both
+    // are held at the table until each waits, then let go together.
+    void concorrencia()
+    {
+        const int fabi = f.funcionario("FABI", "55555555555", m_comercial);
+        for (int d = 0; d < 7; ++d)
+            f.ponto("55555555555", m_seg.addDays(d), "08:00");
+        f.exec("begin");
+        f.exec("lock table repgerenciamentodeponto in share mode");
+        const auto trabalhar = [&](const QString &nome) {
+            {
+                QSqlDatabase db = m_banco->abrirOutraConexao(nome);
+                TRegistrosPonto m(db);
+                m.RecalcularPontos(fabi, m_seg, m_dom);
+            }
+            QSqlDatabase::removeDatabase(nome);
+        };
+        std::thread a(trabalhar, QStringLiteral("estacaoA")), b(trabalhar, QStringLiteral("estacaoB"));
+        while (f.scalar("select count(*) from pg_locks where not granted").toInt() < 2)
+            std::this_thread::yield();
+        f.exec("commit");
+        a.join();
+        b.join();
+        QCOMPARE(f.registros(fabi), 7);
+    }
+};
+
+QTEST_MAIN(TstRegistrosPonto)
+#include "tst_registrosponto.moc"

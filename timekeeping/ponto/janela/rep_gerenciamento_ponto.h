@@ -1,0 +1,46 @@
+#pragma once
+#include "shell/framework/cadastro.h"
+#include "timekeeping/ponto/registrosponto.h"
+
+#include <QHash>
+
+// The day-record register (repgerenciamentodeponto).
+const TDescricaoCadastro &DescricaoGerenciamentoPonto();
+
+// The punch management: the register routines of day records and the punch grid over the
+// day records' logic (rebuild, punch loader, totals). Its data module holds the named queries
+// of the punch windows.
+class TREP_Gerenciamento_Ponto : public TModuloCadastro, public TRegistrosPonto
+{
+public:
+    explicit TREP_Gerenciamento_Ponto(TJanelasCadastro janelas, const QSqlDatabase &db = QSqlDatabase());
+
+    // A query of the data module by its name ("QPontosCadastrados", "QFaltaJustificada", ...);
+    // the grid is DM()->QLista (QListaREP_Gerenciamento_Ponto). Null before CriarDM.
+    DataSet *Consulta(const QString &nome) const;
+    DataSet *QListaREP_Gerenciamento_Ponto() const;
+
+    // Rebuilds the period when needed (the question goes through MostrarAlerta), then opens
+    // the grid on it. False when the arguments are missing or the rebuild failed (logged).
+    bool OrganizarPontos(const QDate &datainicial, const QDate &datafinal, int codfuncionario,
+                         const QString &quemchamou, bool RecalcularPonto);
+
+    // Rebuilds the days around the grid's current row, the period totals, and reopens the grid.
+    void AtualizaRegistro(const QDate &dtpInicial, const QDate &dtpFinal, int codfuncionario);
+    // Opens the grid with no rows.
+    void Inicializar();
+
+    // Recomputes the grid's current row (day data) from the times it holds and applies it.
+    void AtualizarFaltasExtras(const QDate &data, int codfunc, int codhorario);
+
+protected:
+    void AoCriarDM(TDMCadastro &dm) override;
+
+private:
+    void abrirGrade(const QDate &d1, const QDate &d2, int codfuncionario);
+
+    QHash<QString, DataSet *> m_consultas;
+};
+
+// The program's punch management (main connection), made on first use.
+TREP_Gerenciamento_Ponto &REP_Gerenciamento_Ponto();
