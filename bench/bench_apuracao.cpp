@@ -6,6 +6,7 @@
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one.
+#include "bench/comum.h"
 #include "common/testdb.h"
 #include "core/dados/consultasql.h"
 #include "shell/atualizacao.h"
@@ -190,13 +191,6 @@ long Comandos(const QSqlDatabase &db, const std::function<void()> &fn)
     fn();
     return -1;
 #endif
-}
-
-double Segundos(const std::function<void()> &fn)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "collection/importacaoafd.h"
 #include "common/testdb.h"
 #include "core/dados/conexao.h"
-#include "bench/memoria.h"
+#include "bench/comum.h"
 #include "core/relatorio/renderizador.h"
 #include "shell/atualizacao.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
@@ -36,15 +36,6 @@ namespace {
 int kFuncionarios = 10000;
 const QDate kInicio(2025, 3, 1);
 const QDate kFim(2025, 3, 31);
-
-void Exec(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
 
 // The statements the server ran, read from its log (log_statement = all on this database).
 class ContadorComandos

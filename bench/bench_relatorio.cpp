@@ -3,7 +3,7 @@
 // sheets of 31 days laid out one after the other into one document (each numbered on its own,
 // "Página N de M") and written to one PDF, held whole or handed to the PDF page by page; the
 // time, pages, file size and peak memory of each, and the ratio 10,000 / 1,000.
-#include "bench/memoria.h"
+#include "bench/comum.h"
 #include "core/relatorio/renderizador.h"
 #include "tests/relatorio/demonstracao.h"
 

@@ -1,0 +1,48 @@
+#pragma once
+// What the benchmarks share: wall time of a step, a set-up statement that ends the program on
+// failure, and peak memory.
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+inline double Segundos(const std::function<void()> &fn)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A set-up statement run as it stands (DDL, ANALYZE); the benchmark cannot go on without it.
+inline void Exec(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+        std::exit(1);
+    }
+}
+
+// The benchmarks' peak memory: resident memory at its highest since the last call, in MB
+// (Linux: VmHWM of /proc/self/status, reset through clear_refs so each step reads its own).
+#include <QByteArray>
+#include <QFile>
+
+inline double PicoMemoriaMb()
+{
+    QFile st(QStringLiteral("/proc/self/status"));
+    double mb = 0;
+    if (st.open(QIODevice::ReadOnly))
+        for (const QByteArray &l : st.readAll().split('\n'))
+            if (l.startsWith("VmHWM:"))
+                mb = l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");
+    return mb;
+}
