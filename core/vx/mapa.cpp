@@ -69,8 +69,23 @@ void PropriedadeVx::Concluir()
         m_nomeBusca = m_nome;
 }
 
+void MapaVx::IndexarNomes()
+{
+    m_porNomeBusca.clear();
+    for (int i = 0; i < static_cast<int>(m_propriedades.size()); ++i) {
+        const QString chave = m_propriedades[static_cast<size_t>(i)].NomeBusca().toCaseFolded();
+        if (!m_porNomeBusca.contains(chave))
+            m_porNomeBusca.insert(chave, i);
+    }
+}
+
 const PropriedadeVx *MapaVx::FindProperty(const QString &nome) const
 {
+    // the statement builders look names up for every condition and column: by hash, not by scan
+    if (!m_porNomeBusca.isEmpty()) {
+        const auto it = m_porNomeBusca.constFind(nome.toCaseFolded());
+        return it == m_porNomeBusca.cend() ? nullptr : &m_propriedades[static_cast<size_t>(*it)];
+    }
     for (const PropriedadeVx &p : m_propriedades)
         if (p.NomeBusca().compare(nome, Qt::CaseInsensitive) == 0)
             return &p;

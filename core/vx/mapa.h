@@ -4,6 +4,7 @@
 #include "core/vx/entidade.h"
 #include "core/vx/nullable.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -415,6 +416,11 @@ private:
     std::optional<RelacionamentoMy> m_joinMy;
     std::vector<PropriedadeVx> m_propriedades;
     std::unique_ptr<TvxEntidade> (*m_criar)() = nullptr;
+    // FindProperty's names case-folded -> position of the first property with it; filled when
+    // the mapping is complete (empty: FindProperty scans).
+    QHash<QString, int> m_porNomeBusca;
+
+    void IndexarNomes();
 };
 
 template<class T>
@@ -463,7 +469,12 @@ public:
         return *this;
     }
 
-    operator MapaVx() const { return m_mapa; }
+    operator MapaVx() const
+    {
+        MapaVx m = m_mapa;
+        m.IndexarNomes();
+        return m;
+    }
 
 private:
     void Classe(const Tabela &t) { m_mapa.m_tabela = t; }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSqlField>
+#include <QVarLengthArray>
 #include <climits>
 
 namespace vx {
@@ -87,8 +88,26 @@ int LastPosText(const QString &sub, const QString &texto)
 {
     if (sub.isEmpty())
         return 0;
-    const qsizetype i = texto.toLower().lastIndexOf(sub.toLower());
-    return i < 0 ? 0 : static_cast<int>(i + 1);
+    // Compared in place, character by character in lower case: lowering a copy of a long
+    // statement on every read cost more than reading the rows.
+    const auto baixa = [](char16_t c) -> char16_t {
+        if (c < 128)
+            return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        return QChar::toLower(c);
+    };
+    const qsizetype m = sub.size();
+    QVarLengthArray<char16_t, 32> agulha(m);
+    for (qsizetype k = 0; k < m; ++k)
+        agulha[k] = baixa(sub.at(k).unicode());
+    const char16_t *t = reinterpret_cast<const char16_t *>(texto.constData());
+    for (qsizetype i = texto.size() - m; i >= 0; --i) {
+        qsizetype k = 0;
+        while (k < m && baixa(t[i + k]) == agulha[k])
+            ++k;
+        if (k == m)
+            return static_cast<int>(i + 1);
+    }
+    return 0;
 }
 
 QString BlobFieldToBase64(const QSqlField &field)
@@ -305,6 +324,14 @@ void PropriedadeVx::SetPlainValueFromField(const QSqlField &field, bool Pfx, boo
         } else if constexpr (EhTipoData<V>) {
             if (field.isNull())
                 return;
+            if constexpr (std::is_same_v<V, QDate>) {
+                // a date column into a date: no trip through local time (each one asks the
+                // system for the time zone)
+                if (field.metaType().id() == QMetaType::QDate) {
+                    v = field.value().toDate();
+                    return;
+                }
+            }
             if (!CampoData(field) && !CampoFlutuante(field) && !CampoInteiro(field)
                 && TextoCampo(field).trimmed().isEmpty())
                 return;

@@ -6,6 +6,7 @@
 #include "core/vx/tipos.h"
 #include "core/vx/vxexcelreader.h"
 
+#include <QHash>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <functional>
@@ -126,6 +127,34 @@ void ExigirOrdemSegura(const QString &nome)
         if (nome.contains(QLatin1String(p)))
             Falhar(QStringLiteral("Ordenação inválida: \"%1\" não pode conter aspas, \";\" nem comentários.").arg(nome));
 }
+
+// The columns of a result by name, found as QSqlRecord::indexOf finds them (case ignored, the
+// first of equal names), with one pass over the record instead of one per property.
+class ColunasDoResultado
+{
+public:
+    explicit ColunasDoResultado(const QSqlRecord &registro) : m_registro(registro)
+    {
+        const int n = registro.count();
+        m_indices.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const QString chave = registro.fieldName(i).toCaseFolded();
+            if (!m_indices.contains(chave))
+                m_indices.insert(chave, i);
+        }
+    }
+    int IndexOf(const QString &nome) const
+    {
+        // a "table.column" name also matches by table: the record knows the tables
+        if (nome.contains(QLatin1Char('.')))
+            return m_registro.indexOf(nome);
+        return m_indices.value(nome.toCaseFolded(), -1);
+    }
+
+private:
+    const QSqlRecord &m_registro;
+    QHash<QString, int> m_indices;
+};
 
 } // namespace
 
@@ -398,9 +427,10 @@ void RttiVx::DataSetToEntityList(QSqlQuery &aDataSet, ListaVx &aList) const
     std::vector<Par> pares;
     pares.reserve(64);
     const QSqlRecord registro = aDataSet.record();
+    const ColunasDoResultado colunas(registro);
     for (const PropriedadeVx &p : m_mapa.Propriedades()) {
         const QString nome = p.NomeCampoDataSet(m_pg);
-        const int i = nome.isEmpty() ? -1 : registro.indexOf(nome);
+        const int i = nome.isEmpty() ? -1 : colunas.IndexOf(nome);
         if (i < 0)
             continue;
         pares.push_back({&p, i, QSqlField(registro.fieldName(i), registro.field(i).metaType()), p.IsNullable(),

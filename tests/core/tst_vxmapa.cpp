@@ -239,6 +239,11 @@ private Q_SLOTS:
         QCOMPARE(LastPosText(QStringLiteral(" order by "), sql), int(sql.lastIndexOf(QStringLiteral(" ORDER BY ")) + 1));
         QCOMPARE(LastPosText(QStringLiteral("aa"), QStringLiteral("aaa")), 2);
         QCOMPARE(LastPosText(QStringLiteral(" group by "), sql), 0);
+        // mixed case, accented letters matched in any case, positions in the text as it stands
+        const QString acentos = QStringLiteral("select 'AÇÃO' as a from t Order By a");
+        QCOMPARE(LastPosText(QStringLiteral(" order by "), acentos), int(acentos.indexOf(QStringLiteral(" Order By ")) + 1));
+        QCOMPARE(LastPosText(QStringLiteral("ção"), acentos), 10);
+        QCOMPARE(LastPosText(QStringLiteral("longer than the text"), QStringLiteral("short")), 0);
     }
 };
 
