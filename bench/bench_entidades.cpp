@@ -5,6 +5,7 @@
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one.
+#include "bench/comum.h"
 #include "bancoprogramateste.h"
 #include "common/testdb.h"
 #include "entities/controllers.h"
@@ -24,15 +25,6 @@ namespace {
 int kFuncionarios = 1000; // or the first argument
 const QDate kInicio(2025, 3, 1);
 const QDate kFim(2025, 3, 31);
-
-void Exec(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
 
 // Four punches every weekday from one clock (the last one from the app), a day record for
 // every day of the month with the punches in its first four slots.
@@ -169,13 +161,6 @@ void LerManual(QSqlQuery &q, std::vector<DiaSimples> &dias)
             t = Inteiro(q.value(i++));
         dias.push_back(std::move(d));
     }
-}
-
-double Segundos(const std::function<void()> &fn)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 } // namespace
