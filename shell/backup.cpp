@@ -5,6 +5,7 @@
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
 #include "core/dados/conexao.h"
+#include "core/dados/registroemitente.h"
 #include "core/ui/arquivos.h"
 #include "shell/conexao.h"
 
@@ -309,7 +310,7 @@ int ExecutarDump(const TParametrosDump &p, QString *saidaErro)
 
 bool EfetuarCopiaSeguranca(const QSqlDatabase &db, const TOpcoesCopia &op)
 {
-    const QSqlRecord emitente = TDMConexao::LerTabEmitente(db);
+    const QSqlRecord emitente = LerEmitente(db);
     const QString razao = emitente.isEmpty() ? QString() : emitente.value(QStringLiteral("razaosocial")).toString();
 
     const QString pgDump = op.PgDump.isEmpty() ? LocalizarPgDump() : op.PgDump;

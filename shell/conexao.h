@@ -57,7 +57,6 @@ public:
     int CodEmitente() const;
     bool AbrirTabEmitente();
     // The employer row on db (LerEmitente). Throws on a query error.
-    static QSqlRecord LerTabEmitente(const QSqlDatabase &db) { return LerEmitente(db); }
 
     // Reads TabConfiguracaoBackup on db. Throws on a query error.
     static TConfiguracaoBackup LerConfiguracaoBackup(const QSqlDatabase &db);

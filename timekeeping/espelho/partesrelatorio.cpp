@@ -3,6 +3,7 @@
 #include "core/base/erros.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/dataset.h"
+#include "core/dados/registroemitente.h"
 #include "core/dados/tiposcampo.h"
 #include "core/relatorio/texto.h"
 #include "timekeeping/engine/somahoras.h"
@@ -17,29 +18,25 @@ using namespace rel;
 
 std::shared_ptr<FonteLinhas> FonteEmitente(const QSqlDatabase &db)
 {
-    QSqlQuery q = ExecutarConsulta(db,
-                                   QStringLiteral("select e.razaosocial, e.nomefantasia, e.cnpjcpf, e.logradouro, e.numero, "
-                                                  "e.bairro, c.nomecidade, c.uf, e.cep from emitente e "
-                                                  "left join cidade c on c.codcidade = e.codcidade order by e.codemitente limit 1"),
-                                   {}, QStringLiteral("Não foi possível ler o emitente"));
+    const QSqlRecord e = LerEmitente(db);
     QVariantList linha{QString(), QString(), QString(), QString()};
-    if (q.next()) {
-        const auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
+    if (!e.isEmpty()) {
+        const auto t = [&e](const char *c) { return e.value(QLatin1String(c)).toString().trimmed(); };
         QStringList partes;
-        QString rua = t(3);
-        if (!t(4).isEmpty())
-            rua += (rua.isEmpty() ? QString() : QStringLiteral(", ")) + t(4);
-        for (const QString &p : {rua, t(5)})
+        QString rua = t("logradouro");
+        if (!t("numero").isEmpty())
+            rua += (rua.isEmpty() ? QString() : QStringLiteral(", ")) + t("numero");
+        for (const QString &p : {rua, t("bairro")})
             if (!p.isEmpty())
                 partes << p;
-        QString cidade = t(6);
-        if (!t(7).isEmpty())
-            cidade += (cidade.isEmpty() ? QString() : QStringLiteral("/")) + t(7);
+        QString cidade = t("nomecidade");
+        if (!t("uf").isEmpty())
+            cidade += (cidade.isEmpty() ? QString() : QStringLiteral("/")) + t("uf");
         if (!cidade.isEmpty())
             partes << cidade;
-        if (!t(8).isEmpty())
-            partes << QStringLiteral("CEP ") + t(8);
-        linha = {t(0), t(1), t(2), partes.join(QStringLiteral(" - "))};
+        if (!t("cep").isEmpty())
+            partes << QStringLiteral("CEP ") + t("cep");
+        linha = {t("razaosocial"), t("nomefantasia"), t("cnpjcpf"), partes.join(QStringLiteral(" - "))};
     }
     return std::make_shared<FonteLinhas>(
         QStringList{QStringLiteral("razaosocial"), QStringLiteral("nomefantasia"), QStringLiteral("cnpjcpf"),

@@ -1,5 +1,6 @@
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 
+#include "core/dados/registroemitente.h"
 #include "core/dados/conexao.h"
 #include "core/dados/consultasql.h"
 #include "core/base/erros.h"
@@ -241,9 +242,7 @@ TDMREP_Relatorios::TDMREP_Relatorios(QObject *parent, const QSqlDatabase &db)
     qListaJustificativas = consulta("qListaJustificativas",
                                     "select j.codrepjustificativas, j.descricao from repjustificativas j "
                                     "order by j.descricao");
-    frxdbEmitente = consulta("frxdbEmitente",
-                             "select e.razaosocial, e.nomefantasia, e.cnpjcpf, e.inscricaoestadualrg "
-                             "from emitente e order by e.codemitente limit 1");
+    frxdbEmitente = consulta("frxdbEmitente", SqlEmitente());
 }
 
 DataSet *TDMREP_Relatorios::consulta(const char *nome, const QString &sql)
