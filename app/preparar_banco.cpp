@@ -11,6 +11,7 @@
 #include "app/empresademo.h"
 #include "core/base/erros.h"
 #include "core/dados/conexao.h"
+#include "core/dados/consultasql.h"
 #include "core/base/datafolder.h"
 #include "shell/atualizacao.h"
 
@@ -104,16 +105,17 @@ int main(int argc, char *argv[])
         QSqlDatabase adm = abrir(QStringLiteral("adm"), host, porta, login, senhaBanco, QStringLiteral("postgres"));
         if (!adm.isOpen())
             return falhar(adm.lastError().text());
-        QSqlQuery q(adm);
-        q.prepare(QStringLiteral("select 1 from pg_database where datname = :n"));
-        q.bindValue(QStringLiteral(":n"), banco);
-        if (!q.exec())
-            return falhar(q.lastError().text());
-        const bool existe = q.next();
-        if (!existe && !q.exec(QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(banco)))
-            return falhar(q.lastError().text());
-        // Never on a database someone already had.
-        demo = demo && !existe;
+        try {
+            const bool existe =
+                ExecutarConsulta(adm, QStringLiteral("select 1 from pg_database where datname = ?"), {banco}).next();
+            // The name was checked above: letters, digits and "_" only.
+            if (!existe)
+                ExecutarComando(adm, QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(banco));
+            // Never on a database someone already had.
+            demo = demo && !existe;
+        } catch (...) {
+            return falhar(TextoExcecaoAtual());
+        }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("adm"));
 
@@ -135,18 +137,17 @@ int main(int argc, char *argv[])
                 return falhar(TextoExcecaoAtual());
             }
         }
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("select count(*) from funcionario where administrador")) || !q.next())
-            return falhar(q.lastError().text());
-        if (q.value(0).toInt() == 0) {
-            senhaAdmin = gerarSenha();
-            q.prepare(QStringLiteral("insert into funcionario (nome, usuario, senha, administrador, inativo)"
-                                     " values (:nome, :usuario, :senha, true, false)"));
-            q.bindValue(QStringLiteral(":nome"), QStringLiteral("ADMINISTRADOR"));
-            q.bindValue(QStringLiteral(":usuario"), usuario);
-            q.bindValue(QStringLiteral(":senha"), senhaAdmin);
-            if (!q.exec())
-                return falhar(q.lastError().text());
+        try {
+            QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select count(*) from funcionario where administrador"));
+            if (q.next() && q.value(0).toInt() == 0) {
+                senhaAdmin = gerarSenha();
+                ExecutarConsulta(db,
+                                 QStringLiteral("insert into funcionario (nome, usuario, senha, administrador, inativo)"
+                                                " values (?, ?, ?, true, false)"),
+                                 {QStringLiteral("ADMINISTRADOR"), usuario, senhaAdmin});
+            }
+        } catch (...) {
+            return falhar(TextoExcecaoAtual());
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("empresa"));

@@ -224,6 +224,12 @@ void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStr
     InserirLinhas(db, tabela, lote, contexto);
 }
 
+void PrepararConsulta(QSqlQuery &q, const QString &sql, const QString &contexto)
+{
+    if (!q.prepare(sql))
+        falhar(q, contexto);
+}
+
 void ExecutarConsulta(QSqlQuery &q, const QString &contexto)
 {
     if (!q.exec())

@@ -68,5 +68,9 @@ void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStr
 QString SqlInserirLinhasJson(const QString &tabela, const QStringList &colunas);
 QString LoteJson(const QJsonArray &linhas);
 
+// Prepares sql on q, for a statement run many times (bind, then ExecutarConsulta(q)); raises as
+// above.
+void PrepararConsulta(QSqlQuery &q, const QString &sql, const QString &contexto = {});
+
 // Runs a query already prepared and bound; raises as above.
 void ExecutarConsulta(QSqlQuery &q, const QString &contexto = {});

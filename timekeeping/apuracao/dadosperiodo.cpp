@@ -14,8 +14,7 @@ std::unique_ptr<QSqlQuery> Preparar(const QSqlDatabase &db, const QString &sql)
 {
     auto q = std::make_unique<QSqlQuery>(db);
     q->setForwardOnly(true);
-    if (!q->prepare(sql))
-        throw ErroPrx(q->lastError().text());
+    PrepararConsulta(*q, sql);
     return q;
 }
 

@@ -108,8 +108,7 @@ QString DataBR(const QDate &d)
 QSqlQuery Preparar(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
-    if (!q.prepare(sql))
-        throw ErroPrx(q.lastError().text());
+    PrepararConsulta(q, sql);
     return q;
 }
 

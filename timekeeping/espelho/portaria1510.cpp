@@ -24,17 +24,16 @@ const QString ContextoFolha = QStringLiteral("Não foi possível preparar a folh
 // Statements run once per employee or day are prepared once, then run by the shared runner.
 void Preparar(QSqlQuery &q, const QString &sql)
 {
-    if (!q.prepare(sql))
-        Falhar(QStringLiteral("%1: %2").arg(ContextoFolha, q.lastError().text()));
+    PrepararConsulta(q, sql, ContextoFolha);
 }
 
 void CriarTabela(const QSqlDatabase &db)
 {
     // A DDL statement cannot be prepared: it goes as it is (no value in it).
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("create temporary table if not exists %1 (like reprelportaria1510 including defaults, data date)")
-                    .arg(TabelaPortaria1510)))
-        Falhar(QStringLiteral("%1: %2").arg(ContextoFolha, q.lastError().text()));
+    ExecutarComando(db,
+                    QStringLiteral("create temporary table if not exists %1 (like reprelportaria1510 including defaults, data date)")
+                        .arg(TabelaPortaria1510),
+                    ContextoFolha);
 }
 
 void Esvaziar(const QSqlDatabase &db)
