@@ -33,9 +33,11 @@ prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PGTMP/data" -l "$PGTMP/server.log" -w 
 
 export PRX_TEST_PGHOST="$PGTMP" PRX_TEST_PGPORT="$PGPORT_TEST" PRX_TEST_PGUSER=postgres
 
-# The MySQL dialect's tests reach MariaDB through its socket.
+# The MySQL dialect's tests reach MariaDB through its socket, the legacy cloud's over TCP.
 prx_mariadb_iniciar "$MYTMP" || exit 1
 export PRX_TEST_MYSOCKET="$PRX_MY_SOCKET" PRX_TEST_MYPORT="$PRX_MY_PORTA" PRX_TEST_MYUSER=root
+# Its TLS: the authority that signed the server's certificate, and one that did not.
+export PRX_TEST_MYCA="$PRX_MY_TLS/ca.pem" PRX_TEST_MYCA_OUTRA="$PRX_MY_TLS/outra-ca.pem"
 export QT_QPA_PLATFORM=offscreen
 
 ctest --test-dir "$PRX_BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600 "$@"

@@ -60,13 +60,36 @@ prx_as_pg_owner() {
   fi
 }
 
-# A throwaway MariaDB server for the MySQL dialect's tests: as the mysql user (when we are root)
-# in folder $1, on 127.0.0.1 at a free port with its socket in that folder, root without
-# password. Sets PRX_MY_PORTA and PRX_MY_SOCKET; prx_mariadb_parar $1 stops it.
+# A certificate authority made for one test run and a server certificate it signs for
+# 127.0.0.1 and localhost, in folder $1 (ca.pem, servidor.pem, servidor.key), and a second
+# authority that signs nothing (outra-ca.pem): a client trusting only that one must refuse the
+# server.
+prx_tls_teste() {
+  local d=$1
+  mkdir -p "$d"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=ProntivexREP teste CA" \
+    -keyout "$d/ca.key" -out "$d/ca.pem" >/dev/null 2>&1 || return 1
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=ProntivexREP outra CA" \
+    -keyout "$d/outra-ca.key" -out "$d/outra-ca.pem" >/dev/null 2>&1 || return 1
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" \
+    -keyout "$d/servidor.key" -out "$d/servidor.csr" >/dev/null 2>&1 || return 1
+  printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n' >"$d/ext.cnf"
+  openssl x509 -req -in "$d/servidor.csr" -CA "$d/ca.pem" -CAkey "$d/ca.key" -CAcreateserial -days 2 \
+    -extfile "$d/ext.cnf" -out "$d/servidor.pem" >/dev/null 2>&1 || return 1
+  chmod 644 "$d"/*.pem
+}
+
+# A throwaway MariaDB server for the MySQL dialect's and the legacy cloud's tests: as the mysql
+# user (when we are root) in folder $1, on 127.0.0.1 at a free port with its socket in that
+# folder, root without password, serving TLS with a certificate of prx_tls_teste. Sets
+# PRX_MY_PORTA, PRX_MY_SOCKET and PRX_MY_TLS (the certificates' folder); prx_mariadb_parar $1
+# stops it.
 prx_mariadb_iniciar() {
   local pasta=$1
   mkdir -p "$pasta/data"
   chmod 755 "$pasta"
+  PRX_MY_TLS="$pasta/tls"
+  prx_tls_teste "$PRX_MY_TLS" || { echo "openssl: certificados de teste não criados" >&2; return 1; }
   [ "$(id -u)" -eq 0 ] && chown -R mysql: "$pasta"
   mariadb-install-db --no-defaults --user=mysql --datadir="$pasta/data" --auth-root-authentication-method=normal \
     --skip-test-db --skip-name-resolve >"$pasta/install.log" 2>&1 || { cat "$pasta/install.log"; return 1; }
@@ -76,6 +99,7 @@ prx_mariadb_iniciar() {
     --bind-address=127.0.0.1 --pid-file="$pasta/mysqld.pid" --log-error="$pasta/server.log" --skip-name-resolve \
     --skip-log-bin --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --innodb-buffer-pool-size=128M \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci --max-connections=300 \
+    --ssl-ca="$PRX_MY_TLS/ca.pem" --ssl-cert="$PRX_MY_TLS/servidor.pem" --ssl-key="$PRX_MY_TLS/servidor.key" \
     >"$pasta/mariadbd.out" 2>&1 &
   local i
   for i in $(seq 1 300); do

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/base/leituraini.h"
+
 #include <QString>
 
 // The connection settings of arquivo.ini in the data folder. The program only reads the file;
@@ -15,8 +17,3 @@ struct TArquivoIni {
 
 TArquivoIni LerArquivoIni();
 TArquivoIni LerArquivoIni(const QString &caminho);
-
-// One value of a Windows-style INI file (section and key compared without case, blanks around
-// the value and one pair of enclosing quotes removed); seAusente when the file or key is missing.
-QString LerValorIni(const QString &caminho, const QString &secao, const QString &chave,
-                    const QString &seAusente = QString());

@@ -9,6 +9,7 @@ enum class ChaveTrava : qint64 {
     GravacaoMarcacoes = 671510,   // the punch writers of one clock (second key: the clock's code)
     RecalculoPonto = 20190,       // the day-record rebuild of one employee (second key: the employee's code)
     Apuracao = 0x50525845'41505552LL, // the time-sheet run, one per database
+    NuvemLegada = 671135,         // the import of the legacy cloud's punches, one row at a time
 };
 
 // Waits for the lock until the transaction in force ends (pg_advisory_xact_lock(bigint)).

@@ -144,6 +144,7 @@ inline const QString ProcessarFilaPendentesNome = QStringLiteral("TREPEmailCompr
 inline const QString ChamaConf = QStringLiteral("cFuncoesModuloRep_Configuracao.ChamaConf");
 inline const QString ExcluirApuracoesDuplicadas = QStringLiteral("cFuncoesModuloRep_Configuracao.ExcluirApuracoesDuplicadas");
 inline const QString EnviarDadosNuvem = QStringLiteral("cFuncoesModuloRep_Configuracao.EnviarDadosNuvem");
+// The legacy cloud import (ReceberMarcacoesNuvem): "Nuvem APP" and the device-punch window's "Nuvem" button.
 inline const QString ReceberPontosNuvem = QStringLiteral("cFuncoesModuloRep_Configuracao.ReceberPontosNuvem");
 inline const QString TestarTokenNuvemNome = QStringLiteral("TREPNuvemAPI.TestarToken");
 inline const QString AFDT = QStringLiteral("TFAFDT");

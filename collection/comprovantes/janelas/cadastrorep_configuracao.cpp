@@ -3,6 +3,7 @@
 #include "collection/comprovantes/certificadopfx.h"
 #include "collection/comprovantes/emailcomprovante.h"
 #include "collection/comprovantes/janelas/enviocomprovantecolaborador.h"
+#include "collection/comprovantes/nuvemlegada.h"
 #include "collection/comprovantes/rep_configuracao.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
@@ -443,4 +444,5 @@ void RegistrarComprovantes()
         return TREPEmailComprovante::ProcessarFilaPendentes(enviados, erros);
     });
     RegistrarEnvioComprovanteColaborador();
+    RegistrarNuvemLegada();
 }

@@ -1,0 +1,578 @@
+#include "collection/comprovantes/nuvemlegada.h"
+
+#include "collection/comprovantes/emailcomprovante.h"
+#include "core/base/datafolder.h"
+#include "core/base/erros.h"
+#include "core/base/errorlog.h"
+#include "core/base/interacao.h"
+#include "core/base/leituraini.h"
+#include "core/base/padroes.h"
+#include "core/dados/consultasql.h"
+#include "core/dados/registroemitente.h"
+#include "core/dados/transacao.h"
+#include "core/dados/travas.h"
+#include "shell/acoes/acoes.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kModulo = QStringLiteral("REP Configuração");
+const QString kTabela = QStringLiteral("repconfiguracao");
+const QString kContextoNuvem = QStringLiteral("Banco de dados da nuvem");
+
+QVariant nulo(QMetaType::Type tipo)
+{
+    return QVariant(QMetaType(tipo));
+}
+
+} // namespace
+
+// ---- Settings and connection ----
+
+TConfiguracaoNuvemLegada TConfiguracaoNuvemLegada::Ler()
+{
+    const TSecoesIni ini = LerSecoesIni(CaminhoDados(QStringLiteral("arquivo.ini")));
+    const QHash<QString, QString> secao = ini.value(QStringLiteral("nuvemlegada"));
+    const auto valor = [&secao](const char *chave) {
+        const QString k = QString::fromLatin1(chave);
+        const auto it = secao.constFind(k);
+        return it != secao.constEnd() ? *it : Padrao(QStringLiteral("nuvemlegada/") + k);
+    };
+    TConfiguracaoNuvemLegada c;
+    c.Host = valor("host").trimmed();
+    bool ok = false;
+    const int porta = valor("porta").trimmed().toInt(&ok);
+    c.Porta = ok && porta > 0 && porta < 65536 ? porta : 3306;
+    c.Banco = valor("banco").trimmed();
+    c.Usuario = valor("usuario").trimmed();
+    c.Senha = valor("senha");
+    c.ArquivoCA = valor("ca").trimmed();
+    const QString sem = valor("sem_criptografia").trimmed().toLower();
+    c.PermitirSemCriptografia = sem == QLatin1String("1") || sem == QLatin1String("true") || sem == QLatin1String("sim");
+    return c;
+}
+
+const QString TConMysql::NomeConexao = QStringLiteral("ConMysql");
+
+void TConMysql::ConMysqlBeforeConnect(QSqlDatabase &db, const TConfiguracaoNuvemLegada &c)
+{
+    db.setHostName(c.Host);
+    db.setPort(c.Porta);
+    db.setDatabaseName(c.Banco);
+    db.setUserName(c.Usuario);
+    db.setPassword(c.Senha);
+    // A dead server must not freeze the program for minutes.
+    QString opcoes = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=15;MYSQL_OPT_READ_TIMEOUT=120;MYSQL_OPT_WRITE_TIMEOUT=120");
+    // A CA makes the client ask for TLS and check the server's chain against it.
+    if (!c.PermitirSemCriptografia)
+        opcoes += c.ArquivoCA.isEmpty() ? QStringLiteral(";SSL_CAPATH=/etc/ssl/certs") : QStringLiteral(";SSL_CA=") + c.ArquivoCA;
+    db.setConnectOptions(opcoes);
+}
+
+TConMysql::TConMysql()
+{
+    const TConfiguracaoNuvemLegada c = TConfiguracaoNuvemLegada::Ler();
+    if (c.Host.isEmpty())
+        Falhar(QStringLiteral("O servidor do banco de dados da nuvem não está configurado "
+                              "(arquivo.ini, seção [nuvemlegada], chave host)."));
+    if (!c.PermitirSemCriptografia && c.ArquivoCA.contains(QLatin1Char(';')))
+        Falhar(QStringLiteral("O caminho do certificado da nuvem não pode conter \";\": %1").arg(c.ArquivoCA));
+    QSqlDatabase db = QSqlDatabase::contains(NomeConexao) ? QSqlDatabase::database(NomeConexao, false)
+                                                          : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), NomeConexao);
+    if (!db.isValid())
+        Falhar(QStringLiteral("O driver MySQL do Qt (libqt6sql6-mysql) não está instalado."));
+    if (db.isOpen())
+        db.close();
+    ConMysqlBeforeConnect(db, c);
+    if (!db.open()) {
+        const QString erro = db.lastError().text();
+        db.close();
+        Falhar(QStringLiteral("Não foi possível conectar ao banco de dados da nuvem (%1:%2): %3")
+                   .arg(c.Host)
+                   .arg(c.Porta)
+                   .arg(erro));
+    }
+    if (!c.PermitirSemCriptografia) {
+        // Some client libraries fall back to plain text when the server offers no TLS.
+        QString cifra;
+        try {
+            QSqlQuery q = ExecutarComando(db, QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'"), kContextoNuvem);
+            if (q.next())
+                cifra = q.value(1).toString();
+        } catch (...) {
+            db.close();
+            throw;
+        }
+        if (cifra.trimmed().isEmpty()) {
+            db.close();
+            Falhar(QStringLiteral("A conexão com o banco de dados da nuvem (%1:%2) não está criptografada: o servidor "
+                                  "não oferece TLS.")
+                       .arg(c.Host)
+                       .arg(c.Porta));
+        }
+    }
+}
+
+TConMysql::~TConMysql()
+{
+    QSqlDatabase db = QSqlDatabase::database(NomeConexao, false);
+    if (db.isValid())
+        db.close();
+}
+
+QSqlDatabase TConMysql::db() const
+{
+    return QSqlDatabase::database(NomeConexao, false);
+}
+
+// ---- Import ----
+
+namespace {
+
+struct TPontoNuvem {
+    qint64 Id = 0;
+    qint64 CodFuncionario = 0;
+    qint64 CodMotivo = 0;
+    QVariant Hora;
+    QVariant Data;
+    QVariant Lat;
+    QVariant Lon;
+    QVariant Imei;
+    bool TemFoto = false;
+    QString Pis;
+};
+
+QList<TPontoNuvem> LerPontosNuvem(const QSqlDatabase &nuvem, const QString &cnpjcpf)
+{
+    // QPontosNuvem. The photo is fetched row by row: a batch of them can be hundreds of MB.
+    QSqlQuery q = ExecutarConsulta(
+        nuvem,
+        QStringLiteral("SELECT p.id, p.cnpjcpf, p.codrepfuncionario, p.codrepmotivo, p.hora, p.data, p.sincronizado, "
+                       "p.lat, p.lon, p.IMEI, p.img64 IS NOT NULL AS temfoto, f.pis "
+                       "FROM ponto p INNER JOIN funcionario f ON f.codrepfuncionario = p.codrepfuncionario "
+                       "WHERE p.cnpjcpf = ? AND f.cnpjcpf = ? AND p.sincronizado = FALSE ORDER BY p.id"),
+        {cnpjcpf, cnpjcpf}, kContextoNuvem);
+    QList<TPontoNuvem> pontos;
+    while (q.next()) {
+        TPontoNuvem p;
+        p.Id = q.value(0).toLongLong();
+        p.CodFuncionario = q.value(2).toLongLong();
+        p.CodMotivo = q.value(3).toLongLong();
+        p.Hora = q.value(4).isNull() ? nulo(QMetaType::QString) : QVariant(q.value(4).toString());
+        p.Data = q.value(5).isNull() ? nulo(QMetaType::QDate) : QVariant(q.value(5).toDate());
+        p.Lat = q.value(7).isNull() ? nulo(QMetaType::QString) : QVariant(q.value(7).toString());
+        p.Lon = q.value(8).isNull() ? nulo(QMetaType::QString) : QVariant(q.value(8).toString());
+        p.Imei = q.value(9).isNull() ? nulo(QMetaType::QString) : QVariant(q.value(9).toString());
+        p.TemFoto = q.value(10).toInt() != 0;
+        p.Pis = q.value(11).toString();
+        pontos << p;
+    }
+    return pontos;
+}
+
+// "hh:mm" (or "hh:mm:ss") as a time of day; raises for any other text.
+QTime HoraDoDia(const QVariant &hora)
+{
+    const QString t = hora.toString().trimmed();
+    for (const char *formato : {"H:mm", "H:mm:ss"}) {
+        const QTime h = QTime::fromString(t, QString::fromLatin1(formato));
+        if (h.isValid())
+            return h;
+    }
+    Falhar(QStringLiteral("Hora inválida: ") + hora.toString());
+}
+
+class TImportacaoNuvem
+{
+public:
+    TImportacaoNuvem(const QSqlDatabase &local, const QSqlDatabase &nuvem)
+        : m_local(local)
+        , m_resolver(local)
+        , m_inserir(local)
+        , m_foto(local)
+        , m_motivo(local)
+        , m_lerFoto(nuvem)
+        , m_marcar(nuvem)
+    {
+        TREPEmailComprovante::CarregarConfiguracaoEmail(m_email, local);
+        // The employee: the cloud's code when it exists here, else by PIS (digits or the padded
+        // text), active before dismissed, then the highest code. The reason, when it exists here.
+        // The punch, when an earlier run stored it and failed before marking the cloud row.
+        PrepararConsulta(
+            m_resolver,
+            QStringLiteral(
+                "with v as (select ?::integer as cod, ?::text as digitos, ?::varchar as pis, ?::integer as motivo, "
+                "?::varchar as imei, ?::date as data, ?::varchar as hora) "
+                "select coalesce("
+                " (select f.codrepfuncionario from repfuncionario f where v.cod > 0 and f.codrepfuncionario = v.cod),"
+                " (select f.codrepfuncionario from repfuncionario f where v.digitos <> '' and "
+                "   (regexp_replace(coalesce(f.pis, ''), '[^0-9]', '', 'g') = v.digitos or f.pis = v.pis) "
+                "   order by coalesce(f.demitido, false), f.codrepfuncionario desc limit 1)) as funcionario, "
+                " exists(select 1 from repmotivo m where v.motivo > 0 and m.codrepmotivo = v.motivo) as motivo, "
+                " exists(select 1 from repafdregistro3 r where r.datamarcacao = v.data and r.horamarcacao = v.hora "
+                "   and r.tipomobile = 'NUVEM' and r.imei is not distinct from v.imei and r.pis is not distinct from v.pis) "
+                "   as importado "
+                "from v"),
+            kModulo);
+        PrepararConsulta(m_inserir,
+                         QStringLiteral("insert into repafdregistro3 (codrepfuncionario, datamarcacao, horamarcacao, tipo, "
+                                        "lat, lon, imei, imeidispositivo, tipomobile, pis) "
+                                        "values (?, ?, ?, 'I', ?, ?, ?, ?, 'NUVEM', ?) returning codrepafdregistro3"),
+                         kModulo);
+        // QGravaFoto
+        PrepararConsulta(m_foto,
+                         QStringLiteral("update repafdregistro3 set img64 = ? where codrepafdregistro3 = ?"), kModulo);
+        PrepararConsulta(m_motivo,
+                         QStringLiteral("insert into repmotivoponto (codrepmotivo, codrepgerenciamentodeponto, tipo) "
+                                        "values (?, ?, 'I')"),
+                         kModulo);
+        PrepararConsulta(m_lerFoto, QStringLiteral("SELECT img64 FROM ponto WHERE id = ?"), kContextoNuvem);
+        // QSincronizaNuvem
+        PrepararConsulta(m_marcar, QStringLiteral("UPDATE ponto SET sincronizado = TRUE WHERE id = ?"), kContextoNuvem);
+    }
+
+    void Importar(const TPontoNuvem &p)
+    {
+        QString pis = p.Pis.trimmed();
+        if (!pis.isEmpty() && pis.size() < 12)
+            pis = pis.rightJustified(12, QLatin1Char('0'));
+        QString digitos = pis;
+        digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        const QVariant pisValor = pis.isEmpty() ? nulo(QMetaType::QString) : QVariant(pis);
+        // The same punch twice in one batch (a cloud employee listed twice) is stored once.
+        const QString chave = QStringList{p.Imei.toString(), p.Data.toDate().toString(Qt::ISODate), p.Hora.toString(), pis}
+                                  .join(QLatin1Char('\x1f'));
+
+        int codigo = 0;
+        int funcionario = 0;
+        {
+            Transacao t(m_local);
+            // Two workstations importing at once take turns row by row: the second finds the punch stored.
+            TravarTransacao(m_local, ChaveTrava::NuvemLegada);
+            for (const QVariant &v : {QVariant(p.CodFuncionario), QVariant(digitos), pisValor, QVariant(p.CodMotivo), p.Imei,
+                                      p.Data, p.Hora})
+                m_resolver.addBindValue(v);
+            ExecutarConsulta(m_resolver, kModulo);
+            m_resolver.next();
+            funcionario = m_resolver.value(0).toInt();
+            const bool temMotivo = m_resolver.value(1).toBool();
+            const bool importado = m_resolver.value(2).toBool() || m_chavesImportadas.contains(chave);
+            m_resolver.finish();
+            if (!importado) {
+                for (const QVariant &v : {funcionario > 0 ? QVariant(funcionario) : nulo(QMetaType::Int), p.Data, p.Hora,
+                                          p.Lat, p.Lon, p.Imei, p.Imei, pisValor})
+                    m_inserir.addBindValue(v);
+                ExecutarConsulta(m_inserir, kModulo);
+                m_inserir.next();
+                codigo = m_inserir.value(0).toInt();
+                m_inserir.finish();
+                if (p.TemFoto)
+                    GravarFoto(p.Id, codigo);
+                if (temMotivo) {
+                    // codrepgerenciamentodeponto holds the punch's code for these inclusions.
+                    m_motivo.addBindValue(QVariant(p.CodMotivo));
+                    m_motivo.addBindValue(codigo);
+                    ExecutarConsulta(m_motivo, kModulo);
+                }
+            }
+            t.confirmar();
+        }
+        m_chavesImportadas.insert(chave);
+        if (codigo > 0 && funcionario > 0)
+            EnviarComprovante(codigo, p);
+        m_marcar.addBindValue(p.Id);
+        ExecutarConsulta(m_marcar, kContextoNuvem);
+    }
+
+private:
+    void GravarFoto(qint64 id, int codigo)
+    {
+        ExecutarComando(m_local, QStringLiteral("SAVEPOINT foto_nuvem"), kModulo);
+        try {
+            m_lerFoto.addBindValue(id);
+            ExecutarConsulta(m_lerFoto, kContextoNuvem);
+            const QString foto = m_lerFoto.next() ? m_lerFoto.value(0).toString() : QString();
+            m_lerFoto.finish();
+            if (!foto.trimmed().isEmpty()) {
+                m_foto.addBindValue(foto);
+                m_foto.addBindValue(codigo);
+                ExecutarConsulta(m_foto, kModulo);
+            }
+            ExecutarComando(m_local, QStringLiteral("RELEASE SAVEPOINT foto_nuvem"), kModulo);
+        } catch (...) {
+            // The punch stays; only the photo is lost, and the log says so.
+            GravarLogErro(kModulo, kTabela, QStringLiteral("GravaFotoNuvem"), TextoExcecaoAtual(), false);
+            ExecutarComando(m_local, QStringLiteral("ROLLBACK TO SAVEPOINT foto_nuvem"), kModulo);
+        }
+    }
+
+    void EnviarComprovante(int codigo, const TPontoNuvem &p)
+    {
+        try {
+            if (!m_email.EnviarAutomatico)
+                return;
+            if (m_email.EnvioAPartirDataHora.isValid()) {
+                const QTime hora = HoraDoDia(p.Hora);
+                const QDate data = p.Data.toDate();
+                if (!data.isValid())
+                    Falhar(QStringLiteral("Data inválida na marcação da nuvem %1").arg(p.Id));
+                if (QDateTime(data, hora) < m_email.EnvioAPartirDataHora)
+                    return;
+            }
+            QString erro;
+            TREPEmailComprovante::EnviarComprovanteIndividual(codigo, erro, m_local);
+        } catch (...) {
+            GravarLogErro(kModulo, kTabela, QStringLiteral("EnviarEmailComprovanteNuvem"), TextoExcecaoAtual(), false);
+        }
+    }
+
+    QSqlDatabase m_local;
+    QSqlQuery m_resolver, m_inserir, m_foto, m_motivo, m_lerFoto, m_marcar;
+    TREPConfiguracaoEmail m_email;
+    QSet<QString> m_chavesImportadas;
+};
+
+// ---- Upload ----
+
+struct TTabelaNuvem {
+    QString Tabela;
+    QString Colunas;   // the cloud columns read, "id" first
+    QString Chave;     // the code that names the row beside cnpjcpf; empty: the company row
+    QHash<QString, int> Tamanhos; // text columns as the cloud declares them
+};
+
+// Text is cut to what the cloud column holds, as the cloud would; a bool goes as 0/1.
+QSqlRecord AjustarOrigem(QSqlRecord origem, const TTabelaNuvem &t)
+{
+    for (int i = 0; i < origem.count(); ++i) {
+        const QVariant v = origem.value(i);
+        if (v.isNull())
+            continue;
+        const int tamanho = t.Tamanhos.value(origem.fieldName(i).toLower(), 0);
+        if (tamanho > 0 && v.typeId() == QMetaType::QString && v.toString().size() > tamanho)
+            origem.setValue(i, v.toString().left(tamanho));
+    }
+    return origem;
+}
+
+QVariant ValorMysql(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.isNull() ? nulo(QMetaType::Int) : QVariant(v.toBool() ? 1 : 0);
+    return v;
+}
+
+void EnviarLinhas(const QSqlDatabase &nuvem, const TTabelaNuvem &t, const QString &cnpjcpf, const QList<QSqlRecord> &origens)
+{
+    // The company's rows in the cloud, read once; the first one per code, as a keyed read finds.
+    QSqlQuery q = ExecutarConsulta(
+        nuvem, QStringLiteral("SELECT %1 FROM %2 WHERE cnpjcpf = ? ORDER BY id").arg(t.Colunas, t.Tabela), {cnpjcpf},
+        kContextoNuvem);
+    QSqlRecord vazio = q.record();
+    vazio.clearValues();
+    QHash<qint64, QSqlRecord> existentes;
+    while (q.next()) {
+        const qint64 codigo = t.Chave.isEmpty() ? 0 : q.value(t.Chave).toLongLong();
+        if (!existentes.contains(codigo))
+            existentes.insert(codigo, q.record());
+    }
+    for (const QSqlRecord &bruta : origens) {
+        const QSqlRecord origem = AjustarOrigem(bruta, t);
+        const qint64 codigo = t.Chave.isEmpty() ? 0 : origem.value(t.Chave).toLongLong();
+        const auto it = existentes.constFind(codigo);
+        const bool existe = it != existentes.constEnd();
+        QSqlRecord destino = existe ? *it : vazio;
+        const QStringList mudou = cFuncoesModuloRep_Configuracao::CopiarCampos(destino, origem);
+        QVariantList valores;
+        for (const QString &c : mudou)
+            valores << ValorMysql(destino.value(c));
+        if (existe) {
+            if (mudou.isEmpty())
+                continue;
+            QStringList sets;
+            for (const QString &c : mudou)
+                sets << c + QStringLiteral(" = ?");
+            valores << destino.value(QStringLiteral("id"));
+            ExecutarConsulta(nuvem,
+                             QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(t.Tabela, sets.join(QStringLiteral(", "))),
+                             valores, kContextoNuvem);
+        } else {
+            ExecutarConsulta(nuvem,
+                             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(t.Tabela, mudou.join(QStringLiteral(", ")),
+                                      QStringList(mudou.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                             valores, kContextoNuvem);
+            existentes.insert(codigo, destino);
+        }
+    }
+}
+
+QList<QSqlRecord> Linhas(QSqlQuery q)
+{
+    QList<QSqlRecord> linhas;
+    while (q.next())
+        linhas << q.record();
+    return linhas;
+}
+
+bool Iguais(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    // MySQL Booleans are small integers.
+    if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool)
+        return a.toBool() == b.toBool();
+    if (a == b)
+        return true;
+    return a.typeId() != b.typeId() && a.toString() == b.toString();
+}
+
+} // namespace
+
+namespace cFuncoesModuloRep_Configuracao {
+
+QStringList CopiarCampos(QSqlRecord &Destino, const QSqlRecord &Origem)
+{
+    QStringList mudou;
+    for (int i = 0; i < Destino.count(); ++i) {
+        const QString nome = Destino.fieldName(i);
+        if (nome == QLatin1String("id"))
+            continue;
+        int j = -1;
+        for (int k = 0; k < Origem.count(); ++k)
+            if (Origem.fieldName(k).compare(nome, Qt::CaseInsensitive) == 0) {
+                j = k;
+                break;
+            }
+        if (j < 0)
+            continue;
+        const QVariant novo = Origem.value(j);
+        if (Iguais(Destino.value(i), novo))
+            continue;
+        Destino.setValue(i, novo);
+        Destino.setGenerated(i, true);
+        mudou << nome;
+    }
+    return mudou;
+}
+
+void ReceberMarcacoesNuvem(const QSqlDatabase &local)
+{
+    bool carregando = false;
+    try {
+        const QString cnpjcpf = LerEmitente(local).value(QStringLiteral("cnpjcpf")).toString();
+        TConMysql con;
+        const QList<TPontoNuvem> pontos = LerPontosNuvem(con.db(), cnpjcpf);
+        if (pontos.isEmpty()) {
+            MostrarAlerta(QStringLiteral("Não Foram Encontrados Pontos na Nuvem!"));
+            return;
+        }
+        if (!MostrarAlerta(QStringLiteral("Deseja Importar os Pontos da Nuvem?"), TASimNao))
+            return;
+        Carregando(TCInicio);
+        carregando = true;
+        TextoCarregando(QStringLiteral("Recebendo Pontos..."));
+        TImportacaoNuvem importacao(local, con.db());
+        QSet<qint64> vistos;
+        for (const TPontoNuvem &p : pontos) {
+            if (vistos.contains(p.Id))
+                continue;
+            vistos.insert(p.Id);
+            importacao.Importar(p);
+        }
+        carregando = false;
+        Carregando(TCFim);
+        MostrarAlerta(QStringLiteral("Sincronização Concluída Com Sucesso!"));
+    } catch (...) {
+        const QString erro = TextoExcecaoAtual();
+        if (carregando)
+            Carregando(TCFim);
+        GravarLogErro(kModulo, kTabela, QStringLiteral("ReceberMarcacoesNuvem"), erro, true);
+        MostrarAlerta(QStringLiteral("Erro ao receber pontos da nuvem: ") + erro);
+    }
+}
+
+void EnviarDadosNuvem(const QSqlDatabase &local)
+{
+    if (!MostrarAlerta(QStringLiteral("Deseja Enviar os Dados Para Nuvem?"), TASimNao))
+        return;
+    Carregando(TCInicio);
+    try {
+        const QSqlRecord emitente = LerEmitente(local);
+        if (emitente.isEmpty())
+            Falhar(QStringLiteral("Cadastre o emitente antes de enviar os dados para a nuvem."));
+        const QString cnpjcpf = emitente.value(QStringLiteral("cnpjcpf")).toString();
+        TConMysql con;
+        const QSqlDatabase nuvem = con.db();
+        EnviarLinhas(nuvem,
+                     {QStringLiteral("emitente"), QStringLiteral("id, razaosocial, cnpjcpf"), QString(),
+                      {{QStringLiteral("cnpjcpf"), 18}, {QStringLiteral("razaosocial"), 41}}},
+                     cnpjcpf, {emitente});
+        // QFuncionarios: every employee, dismissed too, under the employer's CNPJ/CPF.
+        EnviarLinhas(nuvem,
+                     {QStringLiteral("funcionario"),
+                      QStringLiteral("id, cnpjcpf, codrepfuncionario, pis, nome, cpf, demitido, senha"),
+                      QStringLiteral("codrepfuncionario"),
+                      {{QStringLiteral("cnpjcpf"), 18},
+                       {QStringLiteral("pis"), 12},
+                       {QStringLiteral("nome"), 80},
+                       {QStringLiteral("cpf"), 15},
+                       {QStringLiteral("senha"), 6}}},
+                     cnpjcpf,
+                     Linhas(ExecutarConsulta(local,
+                                             QStringLiteral("select ?::varchar as cnpjcpf, codrepfuncionario, pis, nome, "
+                                                            "cpf, demitido, senha from repfuncionario "
+                                                            "order by codrepfuncionario"),
+                                             {cnpjcpf}, kModulo)));
+        // QMotivo
+        EnviarLinhas(nuvem,
+                     {QStringLiteral("motivo"), QStringLiteral("id, cnpjcpf, codrepmotivo, motivo"),
+                      QStringLiteral("codrepmotivo"), {{QStringLiteral("cnpjcpf"), 18}, {QStringLiteral("motivo"), 80}}},
+                     cnpjcpf,
+                     Linhas(ExecutarConsulta(local,
+                                             QStringLiteral("select ?::varchar as cnpjcpf, codrepmotivo, motivo "
+                                                            "from repmotivo order by codrepmotivo"),
+                                             {cnpjcpf}, kModulo)));
+        Carregando(TCFim);
+        MostrarAlerta(QStringLiteral("Dados Enviados Com Sucesso!"));
+    } catch (...) {
+        const QString erro = TextoExcecaoAtual();
+        Carregando(TCFim);
+        MostrarAlerta(erro);
+    }
+}
+
+void ExcluirApuracoesDuplicadas(const QSqlDatabase &local)
+{
+    Carregando(TCInicio);
+    try {
+        // qDeletaDuplicados
+        ExecutarConsulta(local,
+                         QStringLiteral("delete from reprelapuracaoponto where (codrepfuncionario, data) in ("
+                                        "select codrepfuncionario, data from reprelapuracaoponto "
+                                        "group by codrepfuncionario, data having count(*) > 1)"),
+                         {}, kModulo);
+    } catch (...) {
+        Carregando(TCFim);
+        throw;
+    }
+    Carregando(TCFim);
+    MostrarAlerta(QStringLiteral("Registros Duplicados excluidos!"));
+}
+
+} // namespace cFuncoesModuloRep_Configuracao
+
+void RegistrarNuvemLegada()
+{
+    using namespace cFuncoesModuloRep_Configuracao;
+    Acoes::Registrar<Acoes::Rotina>(Acoes::ReceberPontosNuvem, [](QWidget *) { ReceberMarcacoesNuvem(); });
+    Acoes::Registrar<Acoes::Rotina>(Acoes::EnviarDadosNuvem, [](QWidget *) { EnviarDadosNuvem(); });
+    Acoes::Registrar<Acoes::Rotina>(Acoes::ExcluirApuracoesDuplicadas, [](QWidget *) { ExcluirApuracoesDuplicadas(); });
+}
