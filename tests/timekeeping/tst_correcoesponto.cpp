@@ -357,8 +357,31 @@ private slots:
             QTest::keyClick(j, Qt::Key_F10);
         });
         QTest::mouseClick(janela.btnAbonar, Qt::LeftButton);
-        QVERIFY(!m_banco.scalar(QStringLiteral("select abonar from repgerenciamentodeponto where codrepfuncionario = %1 "
-                                               "and data = '%2'").arg(ana).arg(m_seg.toString(Qt::ISODate))).toBool());
+        const QString abonado = QStringLiteral("select abonar from repgerenciamentodeponto where codrepfuncionario = %1 "
+                                               "and data = '%2'").arg(ana).arg(m_seg.toString(Qt::ISODate));
+        QVERIFY(!m_banco.scalar(abonado).toBool());
+
+        // Saved: the day is excused. Un-excused with "Deletar" and the deletion confirmed: the
+        // absence goes and so does the excuse.
+        m_banco.exec("insert into repjustificativas (descricao) values ('Atestado')");
+        const int atestado = contar("select max(codrepjustificativas) from repjustificativas");
+        NaJanelaModal<TFCadastroREP_Falta_Justificada>([&](TFCadastroREP_Falta_Justificada *j) {
+            QVERIFY(j);
+            DataSet *t = REP_Falta_Justificada().DM()->Tab;
+            t->setValue("codrepjustificativas", atestado);
+            t->setValue("duracao", 1);
+            t->setValue("horaabonar", "08:00");
+            QTest::keyClick(j, Qt::Key_F9);
+        });
+        QTest::mouseClick(janela.btnAbonar, Qt::LeftButton);
+        QVERIFY(m_banco.scalar(abonado).toBool());
+        QCOMPARE(g->value("abonar").toBool(), true);
+        prompts.limpar();
+        prompts.respostas = {false, true, true}; // "Deletar", delete it, and its movement
+        QTest::mouseClick(janela.btnAbonar, Qt::LeftButton);
+        QCOMPARE(prompts.textos().first(), QString("Já Existe uma Falta Justificada Cadastrada, o que deseja Fazer?"));
+        QVERIFY(!m_banco.scalar(abonado).toBool());
+        QCOMPARE(contar(QStringLiteral("select count(*) from repfaltajustificada where codrepfuncionario = %1").arg(ana)), 0);
         if (qEnvironmentVariableIsSet("PRX_CAPTURA"))
             janela.grab().save(qEnvironmentVariable("PRX_CAPTURA"));
     }
