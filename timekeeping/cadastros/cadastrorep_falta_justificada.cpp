@@ -32,10 +32,17 @@ TFCadastroREP_Falta_Justificada::TFCadastroREP_Falta_Justificada(TModuloFaltaJus
     MostrarNavegacao = false;
     Campos = TFabricaCampos::Montar(d.Campos, DSTabela, PainelSuperior);
     TFabricaCampos::CarregarListas(this);
+    // Names and justifications read whole.
+    for (const char *c : {"codrepfuncionario", "codrepjustificativas"})
+        Campos.value(QString::fromLatin1(c)).Controle->setMinimumWidth(320);
 
     // The green "+" beside "Hora a Abonar".
     QWidget *hora = Campos.value(QStringLiteral("horaabonar")).Elemento;
-    if (auto *grade = qobject_cast<QGridLayout *>(hora->parentWidget()->layout())) {
+    QGridLayout *grade = nullptr;
+    for (QGridLayout *g : hora->parentWidget()->findChildren<QGridLayout *>())
+        if (g->indexOf(hora) >= 0)
+            grade = g;
+    if (grade) {
         int linha = 0, coluna = 0, rs = 0, cs = 0;
         grade->getItemPosition(grade->indexOf(hora), &linha, &coluna, &rs, &cs);
         auto *caixaHora = new QWidget(hora->parentWidget());

@@ -20,6 +20,15 @@ TFListaREP_Falta_Justificada::TFListaREP_Falta_Justificada(TModuloFaltaJustifica
     , m_modulo(modulo)
 {
     LigarListaPadrao(this, modulo);
+    DGLista->setColumns({TColumn{"codrepfaltajustificada", "Código", 60}, TColumn{"funcionario", "Funcionário", 260},
+                         TColumn{"justificativa", "Justificativa", 200}, TColumn{"duracao", "Duração (Dias)", 90},
+                         TColumn{"periodoinicial", "Período Inicial", 100}, TColumn{"periodofinal", "Período Final", 100},
+                         TColumn{"horaabonar", "Hora a Abonar", 90}, TColumn{"horanoturnaabonar", "Hora Noturna a Abonar", 130},
+                         TColumn{"abonardiatodo", "Abonar dia todo", 100},
+                         TColumn{"marcarcomotrabalhada", "Marcar como Trabalhada", 140},
+                         TColumn{"descontarbancodehoras", "Descontar do Banco de Horas", 160},
+                         TColumn{"diadescontarbh", "Dia a Descontar", 100},
+                         TColumn{"naoabonarnoturna", "Não Abonar Noturna", 120}});
     auto *filtro = new QWidget(PainelLista);
     filtro->setObjectName(QStringLiteral("PainelFiltro"));
     auto *h = new QHBoxLayout(filtro);

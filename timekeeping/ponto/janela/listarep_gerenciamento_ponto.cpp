@@ -51,7 +51,7 @@ QLabel *quadrado(QWidget *pai, const QColor &cor, const QString &texto, int x)
     q->setGeometry(x, 22, 12, 12);
     q->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #555;").arg(cor.name()));
     auto *l = new QLabel(texto, pai);
-    l->setGeometry(x + 16, 19, 90, 18);
+    l->setGeometry(x + 16, 19, 110, 18);
     return l;
 }
 
@@ -86,6 +86,10 @@ TFListaREP_Gerenciamento_Ponto::TFListaREP_Gerenciamento_Ponto(TREP_Gerenciament
     BtnNovo->hide();
     BtnAlterar->hide();
     BtnApagar->hide();
+    // The buttons left take the place of the three hidden ones.
+    const int deslocamento = BtnPesquisa->x() - BtnNovo->x();
+    for (QToolButton *b : {BtnPesquisa, BtnHistorico, BtnRelatorio, BtnSuporte, BtnContato, BtnSair})
+        b->move(b->x() - deslocamento, b->y());
     AoPesquisa = [&modulo](DataSource *ds) { modulo.Pesquisa(ds); };
     AoHistorico = [&modulo](DataSource *ds) { modulo.ChamaHistorico(ds); };
 
