@@ -290,6 +290,28 @@ private slots:
         QCOMPARE(desconsiderados("", d + 1000), 0);
     }
 
+    // "Marcar como Falta" twice leaves the day sent to the hour bank again; a vacation day
+    // created and deleted writes the day record's flag too.
+    void faltaEFerias()
+    {
+        const int lia = f.funcionario("LIA", "90909090909", m_comercial);
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        grade(m, lia, m_seg);
+        TCorrecoesPonto c(m);
+        const QString dia = QStringLiteral("codrepfuncionario = %1 and data = '%2'").arg(lia).arg(m_seg.toString(Qt::ISODate));
+        QVERIFY(c.MarcarComoFalta(lia, m_seg));
+        QVERIFY(m_banco.scalar("select naoenviarfaltabancohoras from repgerenciamentodeponto where " + dia).toBool());
+        QVERIFY(!c.MarcarComoFalta(lia, m_seg));
+        QVERIFY(!m_banco.scalar("select naoenviarfaltabancohoras from repgerenciamentodeponto where " + dia).toBool());
+        QCOMPARE(contar("select count(*) from repdiafalta where falta = false and " + dia), 1);
+        c.DefinirFerias(lia, m_seg, true);
+        c.DefinirFerias(lia, m_seg, true);
+        QCOMPARE(contar("select count(*) from repferias where " + dia), 1);
+        QVERIFY(m_banco.scalar("select ferias from repgerenciamentodeponto where " + dia).toBool());
+        c.DefinirFerias(lia, m_seg, false);
+        QCOMPARE(contar("select count(*) from repferias where " + dia), 0);
+    }
+
     // The punch window: no employee, a time that is none, no reason, the clock missing.
     void janelaPonto_data()
     {
