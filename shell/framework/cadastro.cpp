@@ -243,6 +243,7 @@ void TModuloCadastro::Novo(DataSource *ListaChamada)
         tab->append();
         if (!m_d.CampoPai.isEmpty())
             tab->setValue(m_d.CampoPai, m_codigoPai);
+        PreencherNovo(*tab);
     });
     if (ok)
         ChamaCadastro(ListaChamada);
@@ -287,9 +288,12 @@ void TModuloCadastro::Excluir(DataSource *ListaChamada)
             if (RegistroReferenciado(tab->database(), tabela, ref.section(QLatin1Char('.'), 1), codigo))
                 Falhar(QStringLiteral("O registro %1 de %2 é usado em %3.").arg(codigo.toString(), m_d.Tabela, tabela));
         }
+        const std::function<void()> vinculada = ExclusaoVinculada(codigo);
         {
             // The history row and the deletion land together or not at all.
             Transacao t(tab->database());
+            if (vinculada)
+                vinculada();
             GravarHistorico(*tab, m_d.Modulo, m_d.Tabela, thExclusao, 0, codigo.toInt());
             tab->remove();
             tab->applyUpdates();
@@ -328,7 +332,7 @@ void TModuloCadastro::Gravar(bool FecharCadastro)
         return;
     auto *jr = dynamic_cast<TJanelaRegistro *>(form);
     GravaCadastro(jr ? jr->ListaChamada : nullptr, m_d.Modulo, m_d.Tabela, m_dm->Tab, m_d.CampoCodigo, form,
-                  FecharCadastro);
+                  FecharCadastro, GanchosGravacao());
 }
 
 void TModuloCadastro::Cancelar()

@@ -140,6 +140,13 @@ protected:
     int CodigoPaiAtual() const { return m_codigoPai; }
     // Extra queries of a register's data module.
     virtual void AoCriarDM(TDMCadastro &) {}
+    // Fills a new record right after Novo appends it.
+    virtual void PreencherNovo(DataSet &) {}
+    // The register's own writes that join the save's transaction.
+    virtual TGanchosGravacao GanchosGravacao() { return {}; }
+    // Rows of other tables that go with a record being deleted: asks what it must before the
+    // deletion and returns the writes that join the deletion's transaction.
+    virtual std::function<void()> ExclusaoVinculada(const QVariant &) { return {}; }
 
     // Creates a window, lets preparar fill it, shows it modally and frees it (also when an
     // exception passes); depois reads it before it is freed.

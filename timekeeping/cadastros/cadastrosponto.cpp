@@ -7,7 +7,10 @@
 #include "timekeeping/cadastros/cadastrorep.h"
 #include "timekeeping/cadastros/cadastrorep_funcionario.h"
 #include "timekeeping/cadastros/cadastrorep_horario.h"
+#include "timekeeping/cadastros/cadastrorep_falta_justificada.h"
+#include "timekeeping/cadastros/listarep_falta_justificada.h"
 #include "timekeeping/cadastros/repfuncionariohorariovigencia.h"
+#include "timekeeping/ponto/janela/listarep_gerenciamento_ponto.h"
 
 namespace {
 
@@ -38,6 +41,18 @@ TJanelasCadastro JanelasREP()
 {
     TJanelasCadastro j = JanelasPadrao(DescricaoREP());
     j.CriarCadastro = [](TModuloCadastro &m) -> QDialog * { return new TFCadastroREP(modulo<TModuloREP>(m)); };
+    return j;
+}
+
+TJanelasCadastro JanelasFaltaJustificada()
+{
+    TJanelasCadastro j = JanelasPadrao(DescricaoFaltaJustificada());
+    j.CriarLista = [](TModuloCadastro &m) -> QDialog * {
+        return new TFListaREP_Falta_Justificada(modulo<TModuloFaltaJustificada>(m));
+    };
+    j.CriarCadastro = [](TModuloCadastro &m) -> QDialog * {
+        return new TFCadastroREP_Falta_Justificada(modulo<TModuloFaltaJustificada>(m));
+    };
     return j;
 }
 
@@ -72,6 +87,12 @@ TModuloMotivo &ModuloMotivo()
     return *m;
 }
 
+TModuloFaltaJustificada &REP_Falta_Justificada()
+{
+    static auto *m = new TModuloFaltaJustificada(JanelasFaltaJustificada());
+    return *m;
+}
+
 TModuloVinculoREPFuncionario &ModuloVinculoREPFuncionario()
 {
     static auto *m = new TModuloVinculoREPFuncionario(JanelasPadrao(DescricaoVinculoREPFuncionario()));
@@ -87,6 +108,8 @@ void RegistrarCadastrosPonto()
     RegistrarAcoes(ModuloJustificativa());
     RegistrarAcoes(ModuloMotivo());
     RegistrarAcoes(REP_Funcionario());
+    RegistrarAcoes(REP_Falta_Justificada());
+    RegistrarGerenciamentoPonto();
     Acoes::Registrar<Acoes::Rotina>(Acoes::HorarioVigencia, [](QWidget *dono) {
         guarded(QStringLiteral("Vigência de Horário"), QStringLiteral("repfuncionariohorariovigencia"),
                 QStringLiteral("HorarioVigencia1Click"), [&] { AbrirVigenciaHorario(dono); });

@@ -1,5 +1,6 @@
 #pragma once
 #include "timekeeping/cadastros/rep.h"
+#include "timekeeping/cadastros/rep_falta_justificada.h"
 #include "timekeeping/cadastros/rep_horario.h"
 #include "timekeeping/cadastros/rep_justificativa.h"
 #include "timekeeping/cadastros/rep_motivo.h"
@@ -11,6 +12,7 @@
 TJanelasCadastro JanelasHorario();
 TJanelasCadastro JanelasParametro();
 TJanelasCadastro JanelasREP();
+TJanelasCadastro JanelasFaltaJustificada();
 
 // The program's modules (main connection), made on first use and kept for the whole run
 // like the data modules they hold.
@@ -20,7 +22,8 @@ TModuloREP &ModuloREP();
 TModuloCadastro &ModuloJustificativa();
 TModuloMotivo &ModuloMotivo();
 TModuloVinculoREPFuncionario &ModuloVinculoREPFuncionario();
+TModuloFaltaJustificada &REP_Falta_Justificada();
 
 // Registers the routines of the time-keeping registers in the action registry (the main
-// window's "Horários", "Parâmetros", "REP", "Motivo" and "Justificativa", and the lookups).
+// window's "Horários", "Parâmetros", "REP", "Motivo", "Justificativa" and "Faltas Justificadas", and the lookups).
 void RegistrarCadastrosPonto();

@@ -138,6 +138,13 @@ struct TConfiguracaoPonto
     bool calculohoranoturnagerenciamentopontos = false;
     bool exibirjustificativapontolista = false;
     bool naoperguntarsedesejarecalcularpontos = false;
+    // The punch window and the justified absences.
+    bool mesatualcomopadrao = false;
+    bool exibirfiltroidentificacao = false;
+    bool naoexibirbotaomarcarcomofalta = false;
+    bool naopermitirgerenciardiaferias = false;
+    bool naoabonardiatodomarcarcomotrabalhado = true; // NULL reads true: one option at most
+    bool enviaracertofolhapgtoauto = false;
 };
 
 // The justified absence of a day (repfaltajustificada with its justification's descricao).

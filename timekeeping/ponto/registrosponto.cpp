@@ -147,6 +147,13 @@ TConfiguracaoPonto TRegistrosPonto::Configuracao()
         c.calculohoranoturnagerenciamentopontos = marca(r, QStringLiteral("calculohoranoturnagerenciamentopontos"));
         c.exibirjustificativapontolista = marca(r, QStringLiteral("exibirjustificativapontolista"));
         c.naoperguntarsedesejarecalcularpontos = marca(r, QStringLiteral("naoperguntarsedesejarecalcularpontos"));
+        c.mesatualcomopadrao = marca(r, QStringLiteral("mesatualcomopadrao"));
+        c.exibirfiltroidentificacao = marca(r, QStringLiteral("exibirfiltroidentificacao"));
+        c.naoexibirbotaomarcarcomofalta = marca(r, QStringLiteral("naoexibirbotaomarcarcomofalta"));
+        c.naopermitirgerenciardiaferias = marca(r, QStringLiteral("naopermitirgerenciardiaferias"));
+        c.naoabonardiatodomarcarcomotrabalhado = r.value(QStringLiteral("naoabonardiatodomarcarcomotrabalhado")).isNull()
+            || marca(r, QStringLiteral("naoabonardiatodomarcarcomotrabalhado"));
+        c.enviaracertofolhapgtoauto = marca(r, QStringLiteral("enviaracertofolhapgtoauto"));
     }
     return c;
 }
@@ -258,18 +265,7 @@ void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &horafecha
     const TParametrosPonto p = Parametros(ParametroVigente(codfuncionario, f.codrepparametros, data));
     Query->close();
 
-    const THorario *h = HorarioDia();
-    const QDate N = data.addDays(1);
-    TJanelaDia janela = JanelaPadrao(data);
-    const std::optional<int> hf = HoraDaJanela(horafechamento);
-    const std::optional<int> hn = h ? HoraDaJanela(h->Dia(N).horabasedia) : std::nullopt;
-    const std::optional<int> e1 = h ? HoraDaJanela(h->Dia(data).ent[0]) : std::nullopt;
-    if (!hn)
-        adicionarMensagem(DiaSemana(N, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
-    if (!e1 && TrabalhaNoDia)
-        adicionarMensagem(DiaSemana(data, QStringLiteral("T")) + QStringLiteral(" sem Hora de Entrada 1 Cadastrada!"));
-    if (hf && hn && e1)
-        janela = JanelaDoDia(data, *hf, *hn, *e1);
+    const TJanelaDia janela = janelaCarregada(data, horafechamento, true);
 
     const auto hora = [](int m) { return MinutosParaTexto(m); };
     Query->setParam(QStringLiteral("data1"), janela.data1);
@@ -280,6 +276,30 @@ void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &horafecha
     Query->setParam(QStringLiteral("sempis"), semPis(f.pis));
     Query->setParam(QStringLiteral("codrepfuncionario"), codfuncionario);
     Query->setParam(QStringLiteral("desc"), p.naoexibirdesconsiderados);
+}
+
+TJanelaDia TRegistrosPonto::janelaCarregada(const QDate &data, const QString &horafechamento, bool avisar)
+{
+    const THorario *h = HorarioDia();
+    const QDate N = data.addDays(1);
+    TJanelaDia janela = JanelaPadrao(data);
+    const std::optional<int> hf = HoraDaJanela(horafechamento);
+    const std::optional<int> hn = h ? HoraDaJanela(h->Dia(N).horabasedia) : std::nullopt;
+    const std::optional<int> e1 = h ? HoraDaJanela(h->Dia(data).ent[0]) : std::nullopt;
+    if (avisar && !hn)
+        adicionarMensagem(DiaSemana(N, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
+    if (avisar && !e1 && TrabalhaNoDia)
+        adicionarMensagem(DiaSemana(data, QStringLiteral("T")) + QStringLiteral(" sem Hora de Entrada 1 Cadastrada!"));
+    if (hf && hn && e1)
+        janela = JanelaDoDia(data, *hf, *hn, *e1);
+    return janela;
+}
+
+TJanelaDia TRegistrosPonto::JanelaPontos(int codfuncionario, const QDate &data)
+{
+    CarregarHorarioDia(codfuncionario, Funcionario(codfuncionario).codrephorario, data);
+    const THorario *h = HorarioDia();
+    return janelaCarregada(data, h ? h->Dia(data).horabasedia : QString(), false);
 }
 
 QVector<TPontoMarcado> TRegistrosPonto::PontosDoPeriodo(const TFuncionarioPonto &f, const QDate &de,

@@ -67,6 +67,8 @@ public:
                                            bool semDesconsiderados);
 
     TFuncionarioPonto Funcionario(int codfuncionario);
+    // The punches that belong to the employee's work day data (the schedule in force loaded).
+    TJanelaDia JanelaPontos(int codfuncionario, const QDate &data);
 
     // Sums the period, stores the totals on the record of its last day and returns them
     // (std::nullopt when the settings do not manage absence and overtime).
@@ -90,6 +92,9 @@ private:
     const THorario *horario(int codrephorario);
     QVector<TVigencia> vigencias(int codfuncionario, const QDate &de, const QDate &ate);
     void adicionarMensagem(const QString &linha);
+    // The window of data by the schedule CarregarHorarioDia made current; avisar collects the
+    // lines about a missing boundary or first entry.
+    TJanelaDia janelaCarregada(const QDate &data, const QString &horafechamento, bool avisar);
 
     QSqlDatabase m_db;
     QHash<int, std::optional<THorario>> m_horarios; // per rebuild

@@ -4,6 +4,7 @@
 #include "core/base/interacao.h"
 #include "core/dados/consultahistorico.h"
 #include "core/dados/consultasql.h"
+#include "shell/janelas/janelaspadrao.h"
 #include "timekeeping/ponto/calculardiaponto.h"
 
 #include <QSqlQuery>
@@ -235,7 +236,10 @@ void TREP_Gerenciamento_Ponto::Inicializar()
 
 TREP_Gerenciamento_Ponto &REP_Gerenciamento_Ponto()
 {
-    static auto *m = new TREP_Gerenciamento_Ponto(TJanelasCadastro{});
+    // The search and history windows of day records; the list is the punch window's own.
+    TJanelasCadastro janelas = JanelasPadrao(DescricaoGerenciamentoPonto());
+    janelas.CriarLista = {};
+    static auto *m = new TREP_Gerenciamento_Ponto(std::move(janelas));
     return *m;
 }
 

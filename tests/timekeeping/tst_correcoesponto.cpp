@@ -1,0 +1,413 @@
+#include "bancoprogramateste.h"
+#include "common/prompts.h"
+#include "pontofixture.h"
+#include "registrocidadeteste.h"
+#include "shell/framework/controles.h"
+#include "shell/framework/dbgridc.h"
+#include "timekeeping/cadastros/cadastrorep_falta_justificada.h"
+#include "timekeeping/cadastros/cadastrosponto.h"
+#include "timekeeping/cadastros/rep_funcionario.h"
+#include "timekeeping/ponto/correcoesponto.h"
+#include "timekeeping/ponto/janela/cadastrarponto.h"
+#include "timekeeping/ponto/janela/inserirmultiplosdias.h"
+#include "timekeeping/ponto/janela/listarep_gerenciamento_ponto.h"
+#include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
+#include "timekeeping/relatorios/janelas/janelarelatorio.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The corrections of the punch grid: a punch inserted or disregarded with its reason, history
+// and rebuilt days in one transaction; the clock an inserted punch goes to; the night shift's
+// date; a grid that another station changed; the punch window itself.
+class TstCorrecoesPonto : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+    BancoProgramaTeste m_banco;
+    PontoFixture f;
+    int m_comercial = 0, m_motivo = 0;
+    const QDate m_seg{2026, 3, 9};
+
+    int contar(const QString &sql) { return m_banco.scalar(sql).toInt(); }
+    int novoRelogio(const QString &nome, bool ativo)
+    {
+        m_banco.exec(QStringLiteral("insert into rep (descricao, ativo) values ('%1', %2)").arg(nome, ativo ? "true" : "false"));
+        return contar("select max(codrep) from rep");
+    }
+    // The grid of the employee opened on Monday..Wednesday and put on day d.
+    TDiaGrade grade(TREP_Gerenciamento_Ponto &m, int func, const QDate &d)
+    {
+        m.OrganizarPontos(m_seg, m_seg.addDays(2), func, "Relatorio", false);
+        DataSet *g = m.QListaREP_Gerenciamento_Ponto();
+        g->locate("data", d);
+        TDiaGrade dia;
+        dia.codrepgerenciamentodeponto = g->value("codrepgerenciamentodeponto").toInt();
+        dia.data = d;
+        for (int i = 0; i < 10; ++i) {
+            dia.ponto[i] = g->value(QStringLiteral("ponto%1").arg(i + 1)).toString();
+            dia.codponto[i] = g->value(QStringLiteral("codponto%1").arg(i + 1)).toInt();
+            dia.tipo[i] = g->value(QStringLiteral("tipo%1").arg(i + 1)).toString().trimmed();
+        }
+        return dia;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+        m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
+        if (!m_banco.ativo())
+            return;
+        f.db = m_banco.db();
+        RegistrarCadastrosPonto(); // the lookups' lists
+        m_banco.exec("insert into repparametros (descricao) values ('PADRÃO')");
+        m_comercial = f.horario("COMERCIAL", "08:00", "17:00", "23:59");
+        m_banco.exec("insert into repmotivo (motivo) values ('ESQUECEU')");
+        m_motivo = contar("select max(codrepmotivo) from repmotivo");
+    }
+    void init() { PRX_REQUIRE_DB(); }
+
+    // The default period: this month or the one before, across a year's turn.
+    void periodo_data()
+    {
+        QTest::addColumn<QDate>("hoje");
+        QTest::addColumn<bool>("mesAtual");
+        QTest::addColumn<QDate>("inicial");
+        QTest::addColumn<QDate>("final");
+        QTest::newRow("anterior") << QDate(2026, 3, 20) << false << QDate(2026, 2, 1) << QDate(2026, 2, 28);
+        QTest::newRow("janeiro") << QDate(2026, 1, 5) << false << QDate(2025, 12, 1) << QDate(2025, 12, 31);
+        QTest::newRow("atual") << QDate(2024, 2, 10) << true << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+        QTest::newRow("dezembro atual") << QDate(2026, 12, 31) << true << QDate(2026, 12, 1) << QDate(2026, 12, 31);
+    }
+    void periodo()
+    {
+        QFETCH(QDate, hoje);
+        QFETCH(bool, mesAtual);
+        QFETCH(QDate, inicial);
+        QFETCH(QDate, final);
+        const TPeriodo p = PeriodoPadrao(hoje, mesAtual);
+        QCOMPARE(p.inicial, inicial);
+        QCOMPARE(p.final, final);
+    }
+
+    void colunas_data()
+    {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("ponto3") << "ponto3" << 3;
+        QTest::newRow("exibirponto10") << "exibirponto10" << 10;
+        QTest::newRow("data") << "data" << 0;
+        QTest::newRow("ponto11") << "ponto11" << 0;
+    }
+    void colunas()
+    {
+        QFETCH(QString, coluna);
+        QFETCH(int, slot);
+        QCOMPARE(SlotDaColuna(coluna), slot);
+    }
+
+    // The clock an inserted punch goes to: the linked one, else the first active one, else any
+    // (and the employee is linked to it), else none.
+    void relogio()
+    {
+        m_banco.exec("delete from vinculorepfuncionario");
+        m_banco.exec("delete from rep");
+        const int a = f.funcionario("REL", "10101010101", m_comercial);
+        QCOMPARE(EscolherRelogio(m_banco.db(), a), 0);
+        const int inativo = novoRelogio("INATIVO", false);
+        QCOMPARE(EscolherRelogio(m_banco.db(), a), inativo);
+        QCOMPARE(contar(QStringLiteral("select codigonorep from vinculorepfuncionario where codrepfuncionario = %1").arg(a)), a);
+        const int ativo = novoRelogio("ATIVO", true);
+        const int b = f.funcionario("REL2", "20202020202", m_comercial);
+        QCOMPARE(EscolherRelogio(m_banco.db(), b), ativo);
+        QCOMPARE(EscolherRelogio(m_banco.db(), a), inativo); // linked
+    }
+
+    // An insertion and a disregard: the punch, its reason, the history entry and the rebuilt
+    // day, with the key of the punch just inserted.
+    void inserirEDesconsiderar()
+    {
+        novoRelogio("R1", true);
+        const int eva = f.funcionario("EVA", "30303030303", m_comercial);
+        f.ponto("30303030303", m_seg, "08:00", "B", eva);
+        f.ponto("30303030303", m_seg, "12:00", "B", eva);
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        TCorrecoesPonto c(m);
+        QCOMPARE(c.InserirPonto(eva, grade(m, eva, m_seg), "13:00", m_motivo), TResultadoCorrecao::Feito);
+        const int cod = contar(QStringLiteral("select codrepafdregistro3 from repafdregistro3 where codrepfuncionario = %1 "
+                                              "and horamarcacao = '13:00'").arg(eva));
+        QCOMPARE(contar(QStringLiteral("select count(*) from repmotivoponto where codrepgerenciamentodeponto = %1 "
+                                       "and tipo = 'I' and codrepmotivo = %2").arg(cod).arg(m_motivo)), 1);
+        QCOMPARE(contar(QStringLiteral("select count(*) from historicoregistro where modulo = 'Gerenciamento de Ponto' "
+                                       "and codregistro = %1").arg(cod)), 1);
+        QCOMPARE(f.pontos(eva, m_seg), QString("08:00/B 12:00/B 13:00/I"));
+
+        // The 12:00 punch disregarded from its cell.
+        const TDiaGrade dia = grade(m, eva, m_seg);
+        QCOMPARE(c.DesconsiderarPonto(eva, dia, 2, m_motivo), TResultadoCorrecao::Feito);
+        QCOMPARE(m_banco.scalar(QStringLiteral("select tipo from repafdregistro3 where codrepafdregistro3 = %1")
+                                    .arg(dia.codponto[1])).toString(), QString("D"));
+        QCOMPARE(contar(QStringLiteral("select count(*) from repmotivoponto where codrepgerenciamentodeponto = %1 "
+                                       "and tipo = 'D'").arg(dia.codponto[1])), 1);
+        QVERIFY(f.pontos(eva, m_seg).contains("12:00/D"));
+
+        // An empty slot or a column that is no punch: refused, nothing written.
+        const int motivos = contar("select count(*) from repmotivoponto");
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, c.DesconsiderarPonto(eva, grade(m, eva, m_seg), 9, m_motivo));
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, c.DesconsiderarPonto(eva, grade(m, eva, m_seg), 0, m_motivo));
+        QCOMPARE(contar("select count(*) from repmotivoponto"), motivos);
+    }
+
+    // A day rebuilt by another station since the grid showed it: nothing is written.
+    void gradeDesatualizada()
+    {
+        const int ivo = f.funcionario("IVO", "40404040404", m_comercial);
+        f.ponto("40404040404", m_seg, "08:00", "B", ivo);
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        TCorrecoesPonto c(m);
+        const TDiaGrade visto = grade(m, ivo, m_seg);
+        TREP_Gerenciamento_Ponto outra(TJanelasCadastro{}, m_banco.db());
+        QVERIFY(outra.RecalcularPontos(ivo, m_seg, m_seg));
+        const int pontos = contar("select count(*) from repafdregistro3");
+        QCOMPARE(c.InserirPonto(ivo, visto, "12:00", m_motivo), TResultadoCorrecao::Desatualizado);
+        QCOMPARE(c.DesconsiderarPonto(ivo, visto, 1, m_motivo), TResultadoCorrecao::Desatualizado);
+        QCOMPARE(contar("select count(*) from repafdregistro3"), pontos);
+        QCOMPARE(m_banco.scalar(QStringLiteral("select tipo from repafdregistro3 where codrepafdregistro3 = %1")
+                                    .arg(visto.codponto[0])).toString(), QString("B"));
+    }
+
+    // A night shift (22:00 to 06:00, day boundary 20:00): 02:00 typed into Monday is stored on
+    // Tuesday and stays on Monday's row; 23:00 stays on Monday.
+    void turnoNoturno()
+    {
+        const int noite = f.horario("NOTURNO", "22:00", "06:00", "20:00", true);
+        const int rui = f.funcionario("RUI", "50505050505", noite);
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        const TJanelaDia j = m.JanelaPontos(rui, m_seg);
+        QCOMPARE(DataDoPontoDigitado(j, m_seg, 2 * 60), m_seg.addDays(1));
+        QCOMPARE(DataDoPontoDigitado(j, m_seg, 23 * 60), m_seg);
+        TCorrecoesPonto c(m);
+        QCOMPARE(c.InserirPonto(rui, grade(m, rui, m_seg), "22:00", m_motivo), TResultadoCorrecao::Feito);
+        QCOMPARE(c.InserirPonto(rui, grade(m, rui, m_seg), "02:00", m_motivo), TResultadoCorrecao::Feito);
+        QCOMPARE(m_banco.scalar(QStringLiteral("select datamarcacao from repafdregistro3 where codrepfuncionario = %1 "
+                                               "and horamarcacao = '02:00'").arg(rui)).toDate(), m_seg.addDays(1));
+        QCOMPARE(f.pontos(rui, m_seg), QString("22:00/I 02:00/I"));
+    }
+
+    // Many employees and days at once: every punch with its own reason row, in one statement;
+    // a PIS of 11 characters gets its leading zero; one bad hour writes nothing.
+    void multiplosDias()
+    {
+        const int rep = novoRelogio("MULT", true);
+        const int a = f.funcionario("MULT A", "12345678901", m_comercial);
+        const int b = f.funcionario("MULT B", "012345678902", m_comercial);
+        const QList<THorasDia> dias{{m_seg, {"08:00", "12:00", "13:00", "17:00"}}, {m_seg.addDays(1), {"08:00", "12:00"}}};
+        const int antes = contar("select count(*) from repafdregistro3");
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, InserirMultiplosDias(m_banco.db(), {a, b},
+                                                              {{m_seg, {"08:00"}}, {m_seg.addDays(1), {"25:70"}}}, rep, m_motivo));
+        QCOMPARE(contar("select count(*) from repafdregistro3"), antes);
+        QCOMPARE(InserirMultiplosDias(m_banco.db(), {b, a}, dias, rep, m_motivo), 12);
+        QCOMPARE(contar(QStringLiteral("select count(*) from repafdregistro3 r join repmotivoponto m on "
+                                       "m.codrepgerenciamentodeponto = r.codrepafdregistro3 and m.tipo = 'I' and "
+                                       "m.codrepmotivo = %1 where r.codrepfuncionario in (%2, %3) and r.tipo = 'I' "
+                                       "and r.codrep = %4").arg(m_motivo).arg(a).arg(b).arg(rep)), 12);
+        QCOMPARE(m_banco.scalar(QStringLiteral("select string_agg(distinct pis, ',') from repafdregistro3 where "
+                                               "codrepfuncionario = %1").arg(a)).toString(), QString("012345678901"));
+        // Keys follow the employees by name, then day and hour.
+        QCOMPARE(m_banco.scalar(QStringLiteral("select string_agg(left(f.nome, 6) || ' ' || to_char(r.datamarcacao, 'DD') || ' ' "
+                                               "|| r.horamarcacao, ',' order by r.codrepafdregistro3) from repafdregistro3 r "
+                                               "join repfuncionario f using (codrepfuncionario) where r.codrepfuncionario in "
+                                               "(%1, %2) and r.horamarcacao in ('08:00', '17:00')").arg(a).arg(b)).toString(),
+                 QString("MULT A 09 08:00,MULT A 09 17:00,MULT A 10 08:00,MULT B 09 08:00,MULT B 09 17:00,MULT B 10 08:00"));
+
+        // The window: nothing ticked says so and inserts nothing.
+        PromptRecorder prompts;
+        TFInserirMultiplosDias janela;
+        janela.inicial = m_seg;
+        janela.final = m_seg.addDays(6);
+        janela.show();
+        QCOMPARE(janela.DGDias->rowCount(), 7);
+        QTest::mouseClick(janela.BtnInserir, Qt::LeftButton);
+        QCOMPARE(prompts.textos(), QStringList({"Selecione Pelo Menos um Funcionrio!", "Nenhuma Hora Inserida!"}));
+        QVERIFY(janela.isVisible());
+    }
+
+    // Three identical punches need two confirmations; a stale list never disregards the last.
+    void duplicados()
+    {
+        const int d = f.funcionario("DUP", "80808080808", m_comercial);
+        for (int i = 0; i < 3; ++i)
+            f.ponto("80808080808", m_seg, "08:00", "B", d);
+        f.ponto("80808080808", m_seg, "12:00", "B", d);
+        const auto listados = [&] {
+            QSqlQuery q(m_banco.db());
+            q.prepare(SqlPontosDuplicados());
+            q.bindValue(":d1", m_seg);
+            q.bindValue(":d2", m_seg);
+            q.exec();
+            QList<int> r;
+            while (q.next())
+                if (q.value("codrepfuncionario").toInt() == d)
+                    r << q.value("codrepafdregistro3").toInt();
+            return r;
+        };
+        const QList<int> primeira = listados();
+        QCOMPARE(primeira.size(), 1);
+        QCOMPARE(DesconsiderarDuplicados(m_banco.db(), primeira, m_motivo), 1);
+        QCOMPARE(DesconsiderarDuplicados(m_banco.db(), listados(), m_motivo), 1);
+        QVERIFY(listados().isEmpty());
+        // Another station confirming its old list: the group keeps its last punch.
+        QCOMPARE(DesconsiderarDuplicados(m_banco.db(), primeira, m_motivo), 0);
+        QCOMPARE(contar(QStringLiteral("select count(*) from repafdregistro3 where codrepfuncionario = %1 and "
+                                       "horamarcacao = '08:00' and tipo is distinct from 'D'").arg(d)), 1);
+        QCOMPARE(contar(QStringLiteral("select count(*) from repmotivoponto m join repafdregistro3 r on "
+                                       "r.codrepafdregistro3 = m.codrepgerenciamentodeponto where r.codrepfuncionario = %1 "
+                                       "and m.tipo = 'D'").arg(d)), 2);
+
+        // The disregarded list: by PIS with or without its leading zeros; an empty PIS by code.
+        const auto desconsiderados = [&](const QString &pis, int cod) {
+            QSqlQuery q(m_banco.db());
+            q.prepare(SqlPontosDesconsiderados());
+            q.bindValue(":pis", pis);
+            q.bindValue(":sempis", pis.isEmpty());
+            q.bindValue(":codrepfuncionario", cod);
+            q.bindValue(":d1", m_seg);
+            q.bindValue(":d2", m_seg);
+            q.exec();
+            int n = 0;
+            while (q.next())
+                ++n;
+            return n;
+        };
+        QCOMPARE(desconsiderados("080808080808", 0), 2);
+        QCOMPARE(desconsiderados("80808080808", 0), 2);
+        m_banco.exec(QStringLiteral("update repafdregistro3 set pis = '' where codrepfuncionario = %1").arg(d));
+        QCOMPARE(desconsiderados("", d), 2);
+        QCOMPARE(desconsiderados("", d + 1000), 0);
+    }
+
+    // "Marcar como Falta" twice leaves the day sent to the hour bank again; a vacation day
+    // created and deleted writes the day record's flag too.
+    void faltaEFerias()
+    {
+        const int lia = f.funcionario("LIA", "90909090909", m_comercial);
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        grade(m, lia, m_seg);
+        TCorrecoesPonto c(m);
+        const QString dia = QStringLiteral("codrepfuncionario = %1 and data = '%2'").arg(lia).arg(m_seg.toString(Qt::ISODate));
+        QVERIFY(c.MarcarComoFalta(lia, m_seg));
+        QVERIFY(m_banco.scalar("select naoenviarfaltabancohoras from repgerenciamentodeponto where " + dia).toBool());
+        QVERIFY(!c.MarcarComoFalta(lia, m_seg));
+        QVERIFY(!m_banco.scalar("select naoenviarfaltabancohoras from repgerenciamentodeponto where " + dia).toBool());
+        QCOMPARE(contar("select count(*) from repdiafalta where falta = false and " + dia), 1);
+        c.DefinirFerias(lia, m_seg, true);
+        c.DefinirFerias(lia, m_seg, true);
+        QCOMPARE(contar("select count(*) from repferias where " + dia), 1);
+        QVERIFY(m_banco.scalar("select ferias from repgerenciamentodeponto where " + dia).toBool());
+        c.DefinirFerias(lia, m_seg, false);
+        QCOMPARE(contar("select count(*) from repferias where " + dia), 0);
+    }
+
+    // The punch window: no employee, a time that is none, no reason, the clock missing.
+    void janelaPonto_data()
+    {
+        QTest::addColumn<QString>("hora");
+        QTest::addColumn<bool>("motivo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("25:70") << "2570" << true << "Hora Informada Não é Válida!";
+        QTest::newRow("sem hora") << "" << true << "Informe Todos os Dados!";
+        QTest::newRow("sem motivo") << "0900" << false << "Informe Todos os Dados!";
+    }
+    void janelaPonto()
+    {
+        QFETCH(QString, hora);
+        QFETCH(bool, motivo);
+        QFETCH(QString, mensagem);
+        const int func = f.funcionario("JAN", "60606060606", m_comercial);
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        TCorrecoesPonto c(m);
+        const int pontos = contar("select count(*) from repafdregistro3");
+        PromptRecorder prompts;
+        TFCadastrarPonto j(c);
+        j.CodFuncionario = func;
+        j.Dia = grade(m, func, m_seg);
+        j.show();
+        QTest::keyClicks(j.edtHoraMarcacao, hora);
+        if (motivo)
+            j.DBLCMotivo->setKeyValue(m_motivo);
+        else
+            j.DBLCMotivo->setCurrentIndex(-1);
+        QTest::keyClick(&j, Qt::Key_F9);
+        QCOMPARE(prompts.ultimo(), mensagem);
+        QVERIFY(j.isVisible());
+        QCOMPARE(contar("select count(*) from repafdregistro3"), pontos);
+    }
+
+    // The punch management window: every action that needs the employee says so; the grid
+    // of the chosen employee; excusing a day and cancelling the register leaves it unexcused.
+    void janelaGerenciamento()
+    {
+        TREP_Gerenciamento_Ponto &m = REP_Gerenciamento_Ponto();
+        m.CriarDM();
+        TFListaREP_Gerenciamento_Ponto janela(m);
+        janela.show();
+        PromptRecorder prompts;
+        QTest::mouseClick(janela.btnExibir, Qt::LeftButton);
+        QCOMPARE(prompts.ultimo(), QString("Informe o Funcionário!"));
+        prompts.limpar();
+        QTest::mouseClick(janela.btnAbonar, Qt::LeftButton);
+        QTest::keyClick(&janela, Qt::Key_F6);
+        QCOMPARE(prompts.textos(), QStringList({"Informe o Funcionário!", "Informe o Funcionário!"}));
+
+        const int ana = f.funcionario("AAA PRIMEIRA", "70707070707", m_comercial);
+        f.ponto("70707070707", m_seg, "08:00", "B", ana);
+        REP_Funcionario().Lista(janela.DBLookupComboBox1);
+        EscreverEditData(janela.dtpInicial, m_seg);
+        EscreverEditData(janela.dtpFinal, m_seg.addDays(2));
+        janela.DBLookupComboBox1->setKeyValue(ana); // the automatic display
+        DataSet *g = m.QListaREP_Gerenciamento_Ponto();
+        QCOMPARE(g->recordCount(), 3);
+        QCOMPARE(g->value("ponto1").toString(), QString("08:00"));
+
+        prompts.limpar();
+        NaJanelaModal<TFCadastroREP_Falta_Justificada>([&](TFCadastroREP_Falta_Justificada *j) {
+            QVERIFY(j);
+            QTest::keyClick(j, Qt::Key_F10);
+        });
+        QTest::mouseClick(janela.btnAbonar, Qt::LeftButton);
+        const QString abonado = QStringLiteral("select abonar from repgerenciamentodeponto where codrepfuncionario = %1 "
+                                               "and data = '%2'").arg(ana).arg(m_seg.toString(Qt::ISODate));
+        QVERIFY(!m_banco.scalar(abonado).toBool());
+
+        // Saved: the day is excused. Un-excused with "Deletar" and the deletion confirmed: the
+        // absence goes and so does the excuse.
+        m_banco.exec("insert into repjustificativas (descricao) values ('Atestado')");
+        const int atestado = contar("select max(codrepjustificativas) from repjustificativas");
+        NaJanelaModal<TFCadastroREP_Falta_Justificada>([&](TFCadastroREP_Falta_Justificada *j) {
+            QVERIFY(j);
+            DataSet *t = REP_Falta_Justificada().DM()->Tab;
+            t->setValue("codrepjustificativas", atestado);
+            t->setValue("duracao", 1);
+            t->setValue("horaabonar", "08:00");
+            QTest::keyClick(j, Qt::Key_F9);
+        });
+        QTest::mouseClick(janela.btnAbonar, Qt::LeftButton);
+        QVERIFY(m_banco.scalar(abonado).toBool());
+        QCOMPARE(g->value("abonar").toBool(), true);
+        prompts.limpar();
+        prompts.respostas = {false, true, true}; // "Deletar", delete it, and its movement
+        QTest::mouseClick(janela.btnAbonar, Qt::LeftButton);
+        QCOMPARE(prompts.textos().first(), QString("Já Existe uma Falta Justificada Cadastrada, o que deseja Fazer?"));
+        QVERIFY(!m_banco.scalar(abonado).toBool());
+        QCOMPARE(contar(QStringLiteral("select count(*) from repfaltajustificada where codrepfuncionario = %1").arg(ana)), 0);
+        if (qEnvironmentVariableIsSet("PRX_CAPTURA"))
+            janela.grab().save(qEnvironmentVariable("PRX_CAPTURA"));
+    }
+};
+
+QTEST_MAIN(TstCorrecoesPonto)
+#include "tst_correcoesponto.moc"

@@ -1,0 +1,286 @@
+#include "bancoprogramateste.h"
+#include "common/prompts.h"
+#include "core/base/funcoesuteis.h"
+#include "pontofixture.h"
+#include "registrocidadeteste.h"
+#include "shell/janelas/cadastropadrao.h"
+#include "timekeeping/cadastros/cadastrorep_falta_justificada.h"
+#include "timekeeping/cadastros/cadastrosponto.h"
+#include "timekeeping/cadastros/intervalodehoras.h"
+#include "timekeeping/ponto/faltajustificada.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Justified absences: the daily share, the schedule's hours, the save with its hour-bank
+// movements and history in one transaction, the option rules, the deletion with its movements.
+class TstFaltaJustificada : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+    BancoProgramaTeste m_banco;
+    PontoFixture f;
+    int m_comercial = 0;
+    int m_atestado = 0;
+    const QDate m_seg{2026, 3, 9};
+
+    using Valores = QList<QPair<QString, QVariant>>;
+
+    // Saves a new absence of the employee from the register window; the prompts shown.
+    QStringList gravarNova(TModuloFaltaJustificada &m, int func, const QDate &d1, const QDate &d2, const Valores &v,
+                           QList<bool> respostas = {})
+    {
+        PromptRecorder prompts;
+        prompts.respostas = respostas;
+        prompts.padrao = true;
+        NaJanelaModal<TFCadastroREP_Falta_Justificada>([&](TFCadastroREP_Falta_Justificada *j) {
+            QVERIFY(j);
+            DataSet *t = m.DM()->Tab;
+            t->setValue("codrepjustificativas", m_atestado);
+            for (const auto &[c, valor] : v)
+                t->setValue(c, valor);
+            QTest::keyClick(j, Qt::Key_F9);
+            if (j->isVisible())
+                QTest::keyClick(j, Qt::Key_F10);
+        });
+        m.Novo(nullptr, func, d1, d2);
+        return prompts.textos();
+    }
+    // Saves the absence again through the list.
+    QStringList gravarDeNovo(TModuloFaltaJustificada &m, int cod)
+    {
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        m.CriarDM();
+        m.Filtrar(m_banco.scalar(QStringLiteral("select codrepfuncionario from repfaltajustificada where "
+                                                "codrepfaltajustificada = %1").arg(cod)).toInt(),
+                  QDate(2000, 1, 1), QDate(2100, 1, 1));
+        m.DM()->QLista->locate("codrepfaltajustificada", cod);
+        NaJanelaModal<TFCadastroREP_Falta_Justificada>([&](TFCadastroREP_Falta_Justificada *j) {
+            QVERIFY(j);
+            QTest::keyClick(j, Qt::Key_F9);
+        });
+        m.Alterar(m.DM()->DSLista);
+        return prompts.textos();
+    }
+    QString movimentos(int func)
+    {
+        return m_banco.scalar(QStringLiteral("select string_agg(to_char(data, 'DD') || ' ' || dia || ' ' || operacao || saldohora "
+                                             "|| case when justificado then ' J' else '' end || case when "
+                                             "codrepfaltajustificada is null then '' else ' L' end, ', ' order by data) "
+                                             "from repbancodehoras where codrepfuncionario = %1").arg(func))
+            .toString();
+    }
+    int contar(const QString &sql) { return m_banco.scalar(sql).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+        m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
+        if (!m_banco.ativo())
+            return;
+        f.db = m_banco.db();
+        RegistrarCadastrosPonto(); // the lookups' lists
+        m_banco.exec("insert into repparametros (descricao) values ('PADRÃO')");
+        m_comercial = f.horario("COMERCIAL", "08:00", "17:00", "23:59");
+        m_banco.exec("insert into repjustificativas (descricao) values ('Atestado')");
+        m_atestado = m_banco.scalar("select max(codrepjustificativas) from repjustificativas").toInt();
+        m_banco.exec("update repconfiguracao set naoabonardiatodomarcarcomotrabalhado = true");
+    }
+    void init() { PRX_REQUIRE_DB(); }
+
+    // The daily share: whole minutes, an exact half to the even neighbour.
+    void cota_data()
+    {
+        QTest::addColumn<QString>("hora");
+        QTest::addColumn<int>("dias");
+        QTest::addColumn<QString>("cota");
+        QTest::newRow("480/3") << "08:00" << 3 << "02:40";
+        QTest::newRow("60/7 = 8,57") << "01:00" << 7 << "00:09";
+        QTest::newRow("1/2 = 0,5 par abaixo") << "00:01" << 2 << "00:00";
+        QTest::newRow("3/2 = 1,5 par acima") << "00:03" << 2 << "00:02";
+        QTest::newRow("5/2 = 2,5 par abaixo") << "00:05" << 2 << "00:02";
+        QTest::newRow("mais de um dia") << "99:59" << 2 << "50:00";
+        QTest::newRow("não é hora") << "0a:00" << 2 << "";
+    }
+    void cota()
+    {
+        QFETCH(QString, hora);
+        QFETCH(int, dias);
+        QFETCH(QString, cota);
+        if (cota.isEmpty())
+            QVERIFY_THROWS_EXCEPTION(ErroConversao, CotaDiariaAbono(hora, dias));
+        else
+            QCOMPARE(CotaDiariaAbono(hora, dias), cota);
+    }
+
+    // Seven days of a Monday-to-Friday schedule of 08:00 foresee 40:00; a schedule in force from
+    // Thursday on (04:00 a day, every day) counts from then on.
+    void horasAbonar()
+    {
+        const int eva = f.funcionario("EVA", "11111111111", m_comercial);
+        QCOMPARE(HorasAbonarPeriodo(m_banco.db(), 7, m_seg, eva), QString("40:00"));
+        QCOMPARE(HorasAbonarPeriodo(m_banco.db(), 2, m_seg.addDays(5), eva), QString());
+        QCOMPARE(HorasAbonarPeriodo(m_banco.db(), 0, m_seg, eva), QString());
+        const int meio = f.horario("MEIO", "08:00", "12:00", "23:59", true);
+        m_banco.exec(QStringLiteral("update rephorario set %1 where codrephorario = %2")
+                         .arg(QStringList{"domingochcan", "segundachcan", "tercachcan", "quartachcan", "quintachcan",
+                                          "sextachcan", "sabadochcan"}.join(" = '04:00', ") + " = '04:00'")
+                         .arg(meio));
+        m_banco.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio) "
+                                    "values (%1, %2, '%3')").arg(eva).arg(meio).arg(m_seg.addDays(3).toString(Qt::ISODate)));
+        // Mon-Wed 3 × 08:00, Thu-Sun 4 × 04:00.
+        QCOMPARE(HorasAbonarPeriodo(m_banco.db(), 7, m_seg, eva), QString("40:00"));
+        QCOMPARE(HorasAbonarPeriodo(m_banco.db(), 2, m_seg.addDays(2), eva), QString("12:00"));
+    }
+
+    // A one-day absence writes one linked movement; saving it again warns and changes that
+    // movement instead of adding one; each save leaves its history entry.
+    void umDia()
+    {
+        const int ivo = f.funcionario("IVO", "22222222222", m_comercial);
+        TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
+        const QStringList p = gravarNova(m, ivo, m_seg, m_seg, {{"duracao", 1}, {"horaabonar", "08:00"}});
+        QVERIFY2(p.contains("Operação realizada com sucesso!"), qPrintable(p.join(" / ")));
+        QCOMPARE(movimentos(ivo), QString("09 Seg -08:00 J L"));
+        const int cod = contar("select max(codrepfaltajustificada) from repfaltajustificada");
+        QCOMPARE(contar(QStringLiteral("select count(*) from historicoregistro where modulo = 'Falta Justificada' "
+                                       "and codregistro = %1").arg(cod)), 1);
+        QCOMPARE(gravarDeNovo(m, cod).first(),
+                 QString("Já existe um registro com as mesmas informações inseridas (Funcionário, Dia), o mesmo será Alterado"));
+        QCOMPARE(contar(QStringLiteral("select count(*) from repbancodehoras where codrepfuncionario = %1").arg(ivo)), 1);
+        QCOMPARE(m_banco.scalar(QStringLiteral("select motivo from repbancodehoras where codrepfuncionario = %1").arg(ivo)).toString(),
+                 QString("Atestado"));
+    }
+
+    // Several days: the daily share on every day, also on a day that already had a movement
+    // (changed, with its own weekday); the debit days with the hour bank are not justified on a
+    // re-save.
+    void variosDias()
+    {
+        const int lia = f.funcionario("LIA", "33333333333", m_comercial);
+        m_banco.exec(QStringLiteral("insert into repbancodehoras (codrepfuncionario, data, dia, saldohora, operacao) "
+                                    "values (%1, '%2', 'Xxx', '01:00', '+')").arg(lia).arg(m_seg.addDays(1).toString(Qt::ISODate)));
+        TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
+        gravarNova(m, lia, m_seg, m_seg.addDays(2), {{"duracao", 3}, {"horaabonar", "08:00"}});
+        QCOMPARE(movimentos(lia), QString("09 Seg -02:40 J L, 10 Ter -02:40 J L, 11 Qua -02:40 J L"));
+
+        const int cod = contar("select max(codrepfaltajustificada) from repfaltajustificada");
+        m_banco.exec(QStringLiteral("update repfaltajustificada set descontarbancodehoras = true where codrepfaltajustificada = %1").arg(cod));
+        gravarDeNovo(m, cod);
+        QCOMPARE(movimentos(lia), QString("09 Seg -02:40 L, 10 Ter -02:40 L, 11 Qua -02:40 L"));
+    }
+
+    // The option rule: two options refused while the setting says one, accepted otherwise.
+    void opcoes()
+    {
+        const int rui = f.funcionario("RUI", "44444444444", m_comercial);
+        TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
+        const Valores duas{{"duracao", 1}, {"horaabonar", "08:00"}, {"abonardiatodo", true}, {"marcarcomotrabalhada", true}};
+        QVERIFY(gravarNova(m, rui, m_seg, m_seg, duas).contains("Impossível Gravar Marcando Mais De Uma Opção!"));
+        QCOMPARE(contar(QStringLiteral("select count(*) from repfaltajustificada where codrepfuncionario = %1").arg(rui)), 0);
+        QVERIFY(gravarNova(m, rui, m_seg, m_seg, {{"horaabonar", "08:00"}}).contains("Insira a Duração em dia"));
+        QVERIFY(gravarNova(m, rui, m_seg, m_seg, {{"duracao", 1}}).contains("Informe o Campo Hora Abonar"));
+        m_banco.exec("update repconfiguracao set naoabonardiatodomarcarcomotrabalhado = false");
+        gravarNova(m, rui, m_seg, m_seg, duas);
+        m_banco.exec("update repconfiguracao set naoabonardiatodomarcarcomotrabalhado = true");
+        QCOMPARE(contar(QStringLiteral("select count(*) from repfaltajustificada where codrepfuncionario = %1").arg(rui)), 1);
+
+        // The boxes' own rules in the window.
+        PromptRecorder prompts;
+        NaJanelaModal<TFCadastroREP_Falta_Justificada>([&](TFCadastroREP_Falta_Justificada *j) {
+            QVERIFY(j);
+            auto *descontar = j->findChild<QCheckBox *>("chkdescontarbancodehoras");
+            auto *abonar = j->findChild<QCheckBox *>("chkabonardiatodo");
+            QTest::mouseClick(abonar, Qt::LeftButton, {}, QPoint(5, abonar->height() / 2));
+            QCOMPARE(m.DM()->Tab->value("horaabonar").toString(), QString("00:00"));
+            QTest::mouseClick(descontar, Qt::LeftButton, {}, QPoint(5, descontar->height() / 2));
+            QVERIFY(!descontar->isChecked());
+            QCOMPARE(prompts.ultimo(), QString("Não é Possível realizar essa operação pois Abonar dia Todo está Ativo!"));
+            QTest::keyClick(j, Qt::Key_F10);
+        });
+        m.Novo(nullptr, rui, m_seg, m_seg);
+        QCOMPARE(prompts.ultimo(), QString("Essa operação não será realizada, pois o cadastro não foi gravado"));
+    }
+
+    // A failure while the movements are written leaves neither the absence, nor a movement,
+    // nor a history entry.
+    void falhaNoMeio()
+    {
+        const int zeca = f.funcionario("ZECA", "55555555555", m_comercial);
+        m_banco.exec("create function prx_falha() returns trigger language plpgsql as $$ begin "
+                     "if new.data = date '2026-03-10' then raise exception 'falha de teste'; end if; return new; end $$");
+        m_banco.exec("create trigger prx_falha before insert on repbancodehoras for each row execute function prx_falha()");
+        const int historico = contar("select count(*) from historicoregistro");
+        TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
+        gravarNova(m, zeca, m_seg, m_seg.addDays(2), {{"duracao", 3}, {"horaabonar", "08:00"}});
+        m_banco.exec("drop trigger prx_falha on repbancodehoras");
+        QCOMPARE(contar(QStringLiteral("select count(*) from repfaltajustificada where codrepfuncionario = %1").arg(zeca)), 0);
+        QCOMPARE(movimentos(zeca), QString());
+        QCOMPARE(contar("select count(*) from historicoregistro"), historico);
+    }
+
+    // Deleting an absence with movements asks about them: "no" keeps them, "yes" deletes them;
+    // the absence goes either way.
+    void excluir_data()
+    {
+        QTest::addColumn<bool>("apagarMovimentos");
+        QTest::newRow("mantém") << false;
+        QTest::newRow("apaga") << true;
+    }
+    void excluir()
+    {
+        QFETCH(bool, apagarMovimentos);
+        const int func = f.funcionario(apagarMovimentos ? "BIA" : "CAU", apagarMovimentos ? "66666666666" : "77777777777",
+                                       m_comercial);
+        TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
+        gravarNova(m, func, m_seg, m_seg.addDays(1), {{"duracao", 2}, {"horaabonar", "08:00"}});
+        const int cod = contar("select max(codrepfaltajustificada) from repfaltajustificada");
+        m.Filtrar(func, QDate(2000, 1, 1), QDate(2100, 1, 1));
+        PromptRecorder prompts;
+        prompts.respostas = {true, apagarMovimentos};
+        m.Excluir(m.DM()->DSLista);
+        QCOMPARE(prompts.textos().at(1), QString("Foi Encontrado um Registro no Banco de Horas Vinculado a essa Falta "
+                                                  "Justificada, Deseja Excluir Também?"));
+        QCOMPARE(contar(QStringLiteral("select count(*) from repfaltajustificada where codrepfaltajustificada = %1").arg(cod)), 0);
+        QCOMPARE(contar(QStringLiteral("select count(*) from repbancodehoras where codrepfuncionario = %1").arg(func)),
+                 apagarMovimentos ? 0 : 2);
+        QCOMPARE(prompts.textos().contains("Registro Apagado com Sucesso!"), apagarMovimentos);
+    }
+
+    // Many employees at once: one absence each with its linked debit movement, all or nothing.
+    void multiplas()
+    {
+        const int a = f.funcionario("DUDA", "88888888888", m_comercial);
+        const int b = f.funcionario("EDU", "99999999999", m_comercial);
+        TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
+        TFaltaJustificada modelo;
+        modelo.codrepjustificativas = m_atestado;
+        modelo.duracao = 2;
+        modelo.periodoinicial = m_seg;
+        modelo.periodofinal = m_seg.addDays(1);
+        modelo.horaabonar = "16:00";
+        modelo.descontarbancodehoras = true;
+        modelo.diadescontarbh = m_seg.addDays(1);
+        const int historico = contar("select count(*) from historicoregistro where modulo = 'Falta Justificada'");
+        m.GravarMultiplas({a, b}, modelo);
+        QCOMPARE(movimentos(a), QString("10 Ter -16:00 J L"));
+        QCOMPARE(movimentos(b), QString("10 Ter -16:00 J L"));
+        QCOMPARE(contar("select count(*) from historicoregistro where modulo = 'Falta Justificada'"), historico + 2);
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, m.GravarMultiplas({a, 999999}, modelo));
+        QCOMPARE(contar(QStringLiteral("select count(*) from repfaltajustificada where codrepfuncionario = %1").arg(a)), 1);
+    }
+
+    // The interval dialog's arithmetic: the later minus the earlier.
+    void intervalo()
+    {
+        QCOMPARE(IntervaloEntreHoras("17:30", "08:00"), QString("09:30"));
+        QCOMPARE(IntervaloEntreHoras("08:00", "17:30"), QString("09:30"));
+        QVERIFY_THROWS_EXCEPTION(ErroConversao, IntervaloEntreHoras("25:70", "08:00"));
+    }
+};
+
+QTEST_MAIN(TstFaltaJustificada)
+#include "tst_faltajustificada.moc"

@@ -1,0 +1,110 @@
+#include "timekeeping/ponto/janela/cadastrarponto.h"
+
+#include "core/base/erros.h"
+#include "core/base/interacao.h"
+#include "shell/framework/controles.h"
+#include "timekeeping/cadastros/cadastrosponto.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTime>
+#include <QToolButton>
+
+TFCadastrarPonto::TFCadastrarPonto(TCorrecoesPonto &correcoes, QWidget *parent)
+    : TJanelaBase(QStringLiteral("Cadastrar Ponto"), parent, Qt::Tool)
+    , m_correcoes(correcoes)
+{
+    CentralizarAoMostrar = true;
+    Apresentar(QStringLiteral("FCadastrarPonto"), QStringLiteral("Cadastrar Ponto"), QSize(480, 110));
+    lbHora = new QLabel(QStringLiteral("Hora Marcação"), this);
+    lbHora->setGeometry(8, 8, 100, 16);
+    edtHoraMarcacao = new QLineEdit(this);
+    edtHoraMarcacao->setObjectName(QStringLiteral("edtHoraMarcacao"));
+    edtHoraMarcacao->setInputMask(QStringLiteral("99:99;_"));
+    edtHoraMarcacao->setGeometry(8, 26, 90, 26);
+    lbMotivo = new QLabel(QStringLiteral("Motivo"), this);
+    lbMotivo->setGeometry(112, 8, 100, 16);
+    DBLCMotivo = new TDBLookupComboBoxC(this);
+    DBLCMotivo->setObjectName(QStringLiteral("DBLCMotivo"));
+    DBLCMotivo->setGeometry(112, 26, 320, 26);
+    btnPesquisaMotivo = new QToolButton(this);
+    btnPesquisaMotivo->setObjectName(QStringLiteral("btnPesquisaMotivo"));
+    btnPesquisaMotivo->setText(QStringLiteral("..."));
+    btnPesquisaMotivo->setGeometry(436, 26, 30, 26);
+    BtnConfirmar = CriarBotaoDialogo(this, QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), QStringLiteral("F9"));
+    BtnCancelar = CriarBotaoDialogo(this, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F10"));
+    BtnConfirmar->setGeometry(254, 68, 100, 32);
+    BtnCancelar->setGeometry(366, 68, 100, 32);
+    Comandos->Ligar(BtnConfirmar, QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
+    Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] { reject(); });
+    Comandos->Ligar(btnPesquisaMotivo, QStringLiteral("btnPesquisaMotivoClick"), [this] { ModuloMotivo().Pesquisa(DBLCMotivo); });
+    Comandos->Tecla(QKeyCombination(Qt::Key_F9), BtnConfirmar);
+    Comandos->Tecla(QKeyCombination(Qt::Key_F10), BtnCancelar);
+    UsarEnterComoTab();
+}
+
+void TFCadastrarPonto::FormShow()
+{
+    ModuloMotivo().Lista(DBLCMotivo);
+    if (operacao == QStringLiteral("D")) {
+        lbHora->hide();
+        edtHoraMarcacao->hide();
+        setWindowTitle(QStringLiteral("Motivo Desconsiderar"));
+        setFixedWidth(367 + 110);
+        lbMotivo->move(8, 8);
+        DBLCMotivo->move(8, 26);
+        btnPesquisaMotivo->move(332, 26);
+        BtnConfirmar->move(254 - 100, 68);
+        BtnCancelar->move(366 - 100, 68);
+        setFixedWidth(377);
+        DBLCMotivo->setFocus();
+    } else {
+        edtHoraMarcacao->setFocus();
+    }
+}
+
+void TFCadastrarPonto::BtnConfirmarClick()
+{
+    try {
+        confirmar();
+    } catch (const std::exception &e) {
+        // Any failure is reported with its text and closes the window; nothing was written.
+        MostrarAlerta(QString::fromUtf8(e.what()), TAPressioneESC);
+        reject();
+    }
+}
+
+void TFCadastrarPonto::confirmar()
+{
+    const int motivo = DBLCMotivo->keyValue().toInt();
+    if (operacao != QStringLiteral("D")) {
+        const QString hora = edtHoraMarcacao->text();
+        if (hora.trimmed() == QStringLiteral(":") || DBLCMotivo->currentText().isEmpty() || motivo <= 0) {
+            MostrarAlerta(QStringLiteral("Informe Todos os Dados!"), TAPressioneESC);
+            edtHoraMarcacao->setFocus();
+            return;
+        }
+        if (!QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm")).isValid()) {
+            MostrarAlerta(QStringLiteral("Hora Informada Não é Válida!"), TAPressioneESC);
+            edtHoraMarcacao->setFocus();
+            return;
+        }
+        const TResultadoCorrecao r = m_correcoes.InserirPonto(CodFuncionario, Dia, hora.trimmed(), motivo);
+        if (r == TResultadoCorrecao::SemRelogio) {
+            MostrarAlerta(QStringLiteral("Nenhum Relógio de Ponto (REP) cadastrado ou ativo no sistema!"), TAPressioneESC);
+            return;
+        }
+        Resultado = r;
+    } else {
+        if (DBLCMotivo->currentText().isEmpty() || motivo <= 0) {
+            MostrarAlerta(QStringLiteral("Informe Todos os Dados!"), TAPressioneESC);
+            DBLCMotivo->setFocus();
+            return;
+        }
+        Resultado = m_correcoes.DesconsiderarPonto(CodFuncionario, Dia, SlotDaColuna(Coluna), motivo);
+    }
+    if (*Resultado == TResultadoCorrecao::Desatualizado)
+        MostrarAlerta(MensagemDiaDesatualizado, TAPressioneESC);
+    accept();
+}
