@@ -379,6 +379,18 @@ private slots:
                                            "caracteres do campo."}));
     }
 
+    // Not dismissed first (NULL counts as not dismissed); a name names only its one bearer.
+    void localizarFuncionario()
+    {
+        const int nulo = m_banco.scalar("INSERT INTO repfuncionario (nome, cpf, demitido) VALUES ('ANA VELHA', "
+                                        "'52998224725', NULL) RETURNING codrepfuncionario").toInt();
+        m_banco.exec("UPDATE repfuncionario SET demitido = true WHERE nome = 'ANA LIMA'");
+        QCOMPARE(TREPNuvemAPI::LocalizarFuncionario(m_banco.db(), "529.982.247-25", "", "", ""), nulo);
+        QCOMPARE(TREPNuvemAPI::LocalizarFuncionario(m_banco.db(), "", "", "", " bia costa "), m_bia);
+        QCOMPARE(TREPNuvemAPI::LocalizarFuncionario(m_banco.db(), "", "", "", "ANA LIMA"), 0);
+        QCOMPARE(TREPNuvemAPI::LocalizarFuncionario(m_banco.db(), "", "", "", "BIA"), 0);
+    }
+
     // 429 on the second page: its text, and the cursor over the first page all the same.
     void limiteRequisicoes()
     {
