@@ -161,6 +161,27 @@ struct TCaminhada
     }
 };
 
+// The active clocks with a token (ACodRep <= 0) or that active clock, with the cursor column.
+struct TRelogioNuvem
+{
+    int codrep;
+    QString descricao, token, url;
+    int ultimo;
+};
+QList<TRelogioNuvem> LerRelogiosNuvem(const QSqlDatabase &db, int ACodRep, const QString &colunasCursor)
+{
+    const QString colunas = QStringLiteral("SELECT codrep, descricao, token, url_api, %1 ").arg(colunasCursor);
+    QSqlQuery q = ACodRep <= 0
+                      ? ExecutarConsulta(db, colunas + QStringLiteral("FROM rep WHERE ativo = TRUE AND token IS NOT NULL "
+                                                                      "AND TRIM(token) <> '' ORDER BY codrep"))
+                      : ExecutarConsulta(db, colunas + QStringLiteral("FROM rep WHERE codrep = ? AND ativo = TRUE"), {ACodRep});
+    QList<TRelogioNuvem> r;
+    while (q.next())
+        r.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                  q.value(4).toInt()});
+    return r;
+}
+
 // The employee look-up with its statements prepared once and its answers kept for the run.
 class TLocalizadorFuncionario
 {
@@ -734,21 +755,8 @@ bool TREPNuvemAPI::ImportarMarcacoesNuvem(int ACodRep, const QSqlDatabase &db)
 {
     if (!AlertarMigracoesPendentes(db))
         return false;
-    const QString colunas =
-        QStringLiteral("SELECT codrep, descricao, modelo, marca, token, url_api, COALESCE(ultimonsr_nuvem, 0) AS ultimonsr ");
-    QSqlQuery q = ACodRep <= 0
-                      ? ExecutarConsulta(db, colunas + QStringLiteral("FROM rep WHERE ativo = TRUE AND token IS NOT NULL "
-                                                                      "AND TRIM(token) <> '' ORDER BY codrep"))
-                      : ExecutarConsulta(db, colunas + QStringLiteral("FROM rep WHERE codrep = ? AND ativo = TRUE"), {ACodRep});
-    struct Relogio {
-        int codrep;
-        QString descricao, token, url;
-        int ultimo;
-    };
-    QList<Relogio> relogios;
-    while (q.next())
-        relogios.append({q.value(0).toInt(), q.value(1).toString(), q.value(4).toString(), q.value(5).toString(),
-                         q.value(6).toInt()});
+    const QList<TRelogioNuvem> relogios =
+        LerRelogiosNuvem(db, ACodRep, QStringLiteral("COALESCE(ultimonsr_nuvem, 0) AS ultimonsr"));
     if (relogios.isEmpty()) {
         if (ACodRep > 0) {
             MostrarAlerta(QStringLiteral("O Relógio de Ponto (REP) selecionado não está ativo ou não foi encontrado."));
@@ -767,7 +775,7 @@ bool TREPNuvemAPI::ImportarMarcacoesNuvem(int ACodRep, const QSqlDatabase &db)
     TCarregandoAberto progresso(QStringLiteral("Conectando à API da Nuvem..."));
     QStringList ocorrencias;
     int processados = 0, total = 0;
-    for (const Relogio &r : std::as_const(relogios)) {
+    for (const TRelogioNuvem &r : relogios) {
         TextoCarregando(QStringLiteral("Importando do REP \"%1\" (NSR > %2)...").arg(r.descricao).arg(r.ultimo));
         TREPNuvemPing ping;
         QString erro;
@@ -1000,21 +1008,8 @@ bool TREPNuvemAPI::ImportarAjustesNuvem(int ACodRep, const QSqlDatabase &db)
 {
     if (!AlertarMigracoesPendentes(db))
         return false;
-    const QString colunas =
-        QStringLiteral("SELECT codrep, descricao, token, url_api, COALESCE(ultimoidajuste_nuvem, 0) AS ultimoid ");
-    QSqlQuery q = ACodRep <= 0
-                      ? ExecutarConsulta(db, colunas + QStringLiteral("FROM rep WHERE ativo = TRUE AND token IS NOT NULL "
-                                                                      "AND TRIM(token) <> '' ORDER BY codrep"))
-                      : ExecutarConsulta(db, colunas + QStringLiteral("FROM rep WHERE codrep = ? AND ativo = TRUE"), {ACodRep});
-    struct Relogio {
-        int codrep;
-        QString descricao, token, url;
-        int ultimo;
-    };
-    QList<Relogio> relogios;
-    while (q.next())
-        relogios.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                         q.value(4).toInt()});
+    const QList<TRelogioNuvem> relogios =
+        LerRelogiosNuvem(db, ACodRep, QStringLiteral("COALESCE(ultimoidajuste_nuvem, 0) AS ultimoid"));
     if (relogios.isEmpty()) {
         MostrarAlerta(QStringLiteral("Nenhum Relógio de Ponto (REP) possui o Token da Nuvem API configurado."));
         return false;
@@ -1022,7 +1017,7 @@ bool TREPNuvemAPI::ImportarAjustesNuvem(int ACodRep, const QSqlDatabase &db)
     TCarregandoAberto progresso;
     QStringList ocorrencias;
     int processados = 0, total = 0;
-    for (const Relogio &r : std::as_const(relogios)) {
+    for (const TRelogioNuvem &r : relogios) {
         TextoCarregando(QStringLiteral("Importando ajustes do REP \"%1\"...").arg(r.descricao));
         TREPNuvemPing ping;
         QString erro;
