@@ -123,6 +123,27 @@ std::optional<QJsonObject> ObjetoJson(const QByteArray &corpo)
     return d.object();
 }
 
+// One GET of a single-request operation: the reply's JSON object, or nothing and the error
+// text (the address refused, the connection, the status, or invalidoJson).
+std::optional<QJsonObject> PedirObjeto(const QString &token, const QString &endereco, const QString &invalidoJson,
+                                       QString &erro)
+{
+    TClienteNuvem c(token, 15000, 20000);
+    const TRespostaHttp r = c.Get(endereco);
+    if (!r.Transportou()) {
+        erro = kFalhaConexao + r.MensagemFalha;
+        return std::nullopt;
+    }
+    if (r.Status != 200) {
+        erro = TextoStatusResposta(r);
+        return std::nullopt;
+    }
+    auto o = ObjetoJson(r.Corpo);
+    if (!o)
+        erro = invalidoJson;
+    return o;
+}
+
 // Walks a paged route. For each page porPagina handles the reply and answers false to end
 // the walk (a page without items). The error text, empty when the walk ended by the paging
 // rule. Every failure text is the walker's own.
@@ -463,21 +484,10 @@ bool TREPNuvemAPI::Ping(const QString &AToken, const QString &AUrlApi, TREPNuvem
     AErroMsg = EnderecoRecusado(base);
     if (!AErroMsg.isEmpty())
         return false;
-    TClienteNuvem c(AToken, 15000, 20000);
-    const TRespostaHttp r = c.Get(base + QStringLiteral("/api/rep/ping"));
-    if (!r.Transportou()) {
-        AErroMsg = kFalhaConexao + r.MensagemFalha;
+    const auto o = PedirObjeto(AToken, base + QStringLiteral("/api/rep/ping"),
+                               QStringLiteral("A resposta de /api/rep/ping não é um JSON válido."), AErroMsg);
+    if (!o)
         return false;
-    }
-    if (r.Status != 200) {
-        AErroMsg = TextoStatusResposta(r);
-        return false;
-    }
-    const auto o = ObjetoJson(r.Corpo);
-    if (!o) {
-        AErroMsg = QStringLiteral("A resposta de /api/rep/ping não é um JSON válido.");
-        return false;
-    }
     auto tem = [&](const char *k) { return o->contains(QLatin1String(k)); };
     if (tem("ok"))
         APing.Ok = Booleano(*o, QStringLiteral("ok"));
@@ -555,22 +565,12 @@ bool TREPNuvemAPI::ConsultarUltimoNSRColetor(const QString &AToken, const QStrin
     AErroMsg = EnderecoRecusado(base);
     if (!AErroMsg.isEmpty())
         return false;
-    TClienteNuvem c(AToken, 15000, 20000);
-    const TRespostaHttp r = c.Get(base + QStringLiteral("/api/rep/coletor/ultimo-nsr?serie=")
-                                  + QString::fromLatin1(QUrl::toPercentEncoding(serie)));
-    if (!r.Transportou()) {
-        AErroMsg = kFalhaConexao + r.MensagemFalha;
+    const auto o = PedirObjeto(AToken,
+                               base + QStringLiteral("/api/rep/coletor/ultimo-nsr?serie=")
+                                   + QString::fromLatin1(QUrl::toPercentEncoding(serie)),
+                               QStringLiteral("A resposta de /api/rep/coletor/ultimo-nsr não é um JSON válido."), AErroMsg);
+    if (!o)
         return false;
-    }
-    if (r.Status != 200) {
-        AErroMsg = TextoStatusResposta(r);
-        return false;
-    }
-    const auto o = ObjetoJson(r.Corpo);
-    if (!o) {
-        AErroMsg = QStringLiteral("A resposta de /api/rep/coletor/ultimo-nsr não é um JSON válido.");
-        return false;
-    }
     AUltimoNSR = int(Inteiro(*o, QStringLiteral("ultimo_nsr")));
     AConhecido = Booleano(*o, QStringLiteral("conhecido"));
     AAprovado = Booleano(*o, QStringLiteral("aprovado"));
