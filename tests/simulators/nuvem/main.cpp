@@ -17,6 +17,8 @@ namespace {
 QList<QStringList> lerLinhas(const QString &caminho)
 {
     QList<QStringList> r;
+    if (caminho.isEmpty())
+        return r;
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return r;
@@ -52,8 +54,10 @@ int main(int argc, char **argv)
     p.addOption({QStringLiteral("sem-escrita"), QStringLiteral("A empresa não libera escrita (envio de AFD e de ajustes).")});
     p.addOption({QStringLiteral("marcacoes"), QStringLiteral("Batidas: nsr;aaaa-mm-ddThh:mm;cpf;pis;matricula;nome;equipamento por linha."),
                  QStringLiteral("arquivo")});
-    p.addOption({QStringLiteral("gerar"), QStringLiteral("Gera N batidas (NSR 1 a N) de --cpf e --nome, quatro por dia até hoje."),
+    p.addOption({QStringLiteral("gerar"), QStringLiteral("Gera N batidas (NSR seguidos a partir de --primeiro-nsr) de --cpf e --nome, quatro por dia até hoje."),
                  QStringLiteral("N")});
+    p.addOption({QStringLiteral("primeiro-nsr"), QStringLiteral("NSR da primeira batida gerada (padrão 1)."),
+                 QStringLiteral("nsr"), QStringLiteral("1")});
     p.addOption({QStringLiteral("cpf"), QStringLiteral("CPF das batidas geradas."), QStringLiteral("cpf"), QStringLiteral("12345678909")});
     p.addOption({QStringLiteral("nome"), QStringLiteral("Nome das batidas geradas."), QStringLiteral("nome"), QStringLiteral("FUNCIONARIO TESTE")});
     p.addOption({QStringLiteral("funcionarios"), QStringLiteral("Funcionários da Nuvem: id;cpf;pis;matricula;nome por linha."),
@@ -79,10 +83,11 @@ int main(int argc, char **argv)
                                {QStringLiteral("nome"), c.value(5)},
                                {QStringLiteral("equipamento_nome"), c.value(6)}});
     const int gerar = p.value(QStringLiteral("gerar")).toInt();
+    const int primeiro = p.value(QStringLiteral("primeiro-nsr")).toInt();
     const QStringList horas{QStringLiteral("08:00"), QStringLiteral("12:00"), QStringLiteral("13:00"), QStringLiteral("17:00")};
     for (int i = 0; i < gerar; ++i) {
         const QDate dia = QDate::currentDate().addDays(-((gerar - 1 - i) / 4));
-        sim.AdicionarMarcacao({{QStringLiteral("nsr"), i + 1},
+        sim.AdicionarMarcacao({{QStringLiteral("nsr"), primeiro + i},
                                {QStringLiteral("ocorrido_em_local"), dia.toString(Qt::ISODate) + u'T' + horas[i % 4] + QStringLiteral(":00")},
                                {QStringLiteral("cpf"), p.value(QStringLiteral("cpf"))},
                                {QStringLiteral("nome"), p.value(QStringLiteral("nome"))},
