@@ -391,6 +391,24 @@ private slots:
         QCOMPARE(TREPNuvemAPI::LocalizarFuncionario(m_banco.db(), "", "", "", "BIA"), 0);
     }
 
+    // A database without the cloud columns: the roads stop with the list, the timer's upload
+    // logs it and calls nobody.
+    void migracoesPendentes()
+    {
+        m_banco.exec("ALTER TABLE repmotivoponto DROP COLUMN enviado_nuvem_em");
+        PromptRecorder prompts;
+        QVERIFY(!TREPNuvemAPI::ImportarMarcacoesNuvem(0, m_banco.db()));
+        cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
+        int enviados = -1, erros = -1;
+        cFuncoesModuloREP_Comunicacao::EnviarAFDNuvemAutomatico(enviados, erros);
+        m_banco.exec("ALTER TABLE repmotivoponto ADD COLUMN enviado_nuvem_em timestamp");
+        QCOMPARE(prompts.textos(), QStringList({"Este banco ainda não recebeu as migrations da integração com a Nuvem:\r\n\r\n"
+                                                "  - 0059 (marcação de ajuste já enviado)\r\n\r\nAplique-as (pasta "
+                                                "C:\\Desenvolvimento\\Migration) e repita a operação."}));
+        QCOMPARE(enviados + erros, 0);
+        QCOMPARE(m_nuvem->Requisicoes().size(), 0);
+    }
+
     // 429 on the second page: its text, and the cursor over the first page all the same.
     void limiteRequisicoes()
     {
