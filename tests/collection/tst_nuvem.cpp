@@ -226,6 +226,14 @@ private slots:
         QCOMPARE(erro, QStringLiteral("Erro retornado pela Nuvem (HTTP 302): Found"));
         QCOMPARE(outro.Requisicoes().size(), 0);
         QCOMPARE(m_nuvem->Requisicoes().size(), 1);
+        // HTTPS with a certificate nobody vouches for: no request goes out.
+        SimuladorControlID::Opcoes o;
+        o.https = true;
+        SimuladorControlID tls(o);
+        QVERIFY(tls.Iniciar());
+        QVERIFY(!TREPNuvemAPI::Ping(kToken, tls.Endereco(), r, erro));
+        QVERIFY2(erro.startsWith("Falha de conexão com o servidor da Nuvem: "), qPrintable(erro));
+        QCOMPARE(tls.Requisicoes().size(), 0);
     }
 
     void corpoAjuste_data()
