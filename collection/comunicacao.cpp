@@ -389,6 +389,7 @@ void ReceberMarcacoes()
 {
     bool carregando = false;
     try {
+        TComunicacaoEmAndamento andamento;
         TDMREP_Comunicacao *dm = CriarDM();
         const bool zerar = TRepConfiguracao::Ler(dm->Banco()).Flag(QStringLiteral("zerarnsraorecebermarcacoes"));
         if (!SelecionaREP())
@@ -451,6 +452,7 @@ void ReceberMarcacoesArquivo()
 {
     bool carregando = false;
     try {
+        TComunicacaoEmAndamento andamento;
         TDMREP_Comunicacao *dm = CriarDM();
         if (!SelecionaREP())
             return;
@@ -540,6 +542,7 @@ void Registrar()
     Acoes::Registrar<Acoes::Rotina>(Acoes::ReceberMarcacoesArquivo, [](QWidget *) { ReceberMarcacoesArquivo(); });
     Acoes::Registrar<Acoes::GerarAFDPeriodo>(Acoes::GerarAFDPeriodoNome,
                                              [](const QDate &a, const QDate &b) { GerarAFDPeriodo(a, b); });
+    RegistrarNuvem();
 }
 
 } // namespace cFuncoesModuloREP_Comunicacao

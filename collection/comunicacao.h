@@ -104,6 +104,30 @@ void DefinirExibicaoNaoEncontrados(std::function<void(const TResultadoImportacao
 // The hidden device test window.
 void AbrirTesteComunicacao();
 
+// Marks a routine of the module running for its scope: the automatic AFD upload skips its
+// tick meanwhile, so that it never reconfigures a clock a manual run is using.
+class TComunicacaoEmAndamento
+{
+public:
+    TComunicacaoEmAndamento();
+    ~TComunicacaoEmAndamento();
+    TComunicacaoEmAndamento(const TComunicacaoEmAndamento &) = delete;
+    TComunicacaoEmAndamento &operator=(const TComunicacaoEmAndamento &) = delete;
+};
+bool ComunicacaoEmAndamento();
+
+// The cloud: "Via Nuvem API", "Ajustes (Nuvem API)", "AFD do Coletor para a Nuvem" and the
+// timer's upload, "Ajustes para a Nuvem", "Conferir Coletor na Nuvem". Failures are logged
+// and shown (the automatic upload only logs them).
+void ReceberMarcacoesNuvemAPI();
+void ReceberAjustesNuvemAPI();
+void EnviarAFDNuvem();
+void EnviarAFDNuvemAutomatico(int &Enviados, int &Erros);
+void EnviarAjustesNuvem();
+void ConferirColetorNuvem();
+// Registers the cloud routines and the clock register's "Testar Token".
+void RegistrarNuvem();
+
 // Registers the module's routines behind the main window's actions.
 void Registrar();
 

@@ -282,7 +282,11 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
     curl_slist *lista = nullptr;
     lista = curl_slist_append(lista, "Expect:");
     const bool temCorpo = metodo != "GET" && metodo != "HEAD";
-    if (temCorpo) {
+    // A Content-Type among the caller's headers takes its place in their order.
+    bool tipoProprio = false;
+    for (const auto &c : op.Cabecalhos + cabecalhos)
+        tipoProprio = tipoProprio || c.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+    if (temCorpo && !tipoProprio) {
         const QByteArray tipo = "Content-Type: " + (tipoConteudo.isEmpty() ? op.TipoConteudo : tipoConteudo);
         lista = curl_slist_append(lista, tipo.constData());
     }

@@ -83,6 +83,8 @@ inline const QString FuncionarioChamaLista = QStringLiteral("TREP_Funcionario.Ch
 inline const QString HorarioChamaLista = QStringLiteral("TREP_Horario.ChamaLista");
 inline const QString ParametroChamaLista = QStringLiteral("TREP_Parametro.ChamaLista");
 inline const QString RepChamaLista = QStringLiteral("cFuncoesModuloREP.ChamaLista");
+// The clock register window on a new record (a Rotina).
+inline const QString RepChamaCadastro = QStringLiteral("cFuncoesModuloREP.ChamaCadastro");
 inline const QString MotivoChamaLista = QStringLiteral("cFuncoesModuloREP_Motivo.ChamaLista");
 inline const QString JustificativaChamaLista = QStringLiteral("cFuncoesModuloREP_Justificativa.ChamaLista");
 inline const QString FaltaJustificadaChamaLista = QStringLiteral("cFuncoesModuloREP_Falta_Justificada.ChamaLista");

@@ -469,6 +469,8 @@ void RegistrarAcoes(TModuloCadastro &modulo)
         const QString nome = d.NomeAcao(rotina);
         if (rotina == QLatin1String("ChamaLista"))
             Acoes::Registrar<Acoes::Rotina>(nome, [m](QWidget *) { m->ChamaLista(); });
+        else if (rotina == QLatin1String("ChamaCadastro"))
+            Acoes::Registrar<Acoes::Rotina>(nome, [m](QWidget *) { m->ChamaCadastro(nullptr); });
         else if (rotina == QLatin1String("Lista"))
             Acoes::Registrar<Acoes::ListaLookup>(nome, [m](TDBLookupComboBoxC *c) { m->Lista(c); });
         else if (rotina == QLatin1String("Pesquisa"))

@@ -48,7 +48,7 @@ const TDescricaoCadastro &DescricaoREP()
                   "QListaLoockupREP", "DSListaLoockupREP", "QHistoricoRegistroREP", "TabConfiguracaoREP", "TFListaREP",
                   "TFCadastroREP", "TFPesquisaREP", "TFHistoricoREP"},
         .Modulo = kModulo, .Tabela = kTabela, .CampoCodigo = "codrep", .Titulo = "REP",
-        .Acoes = {"ChamaLista", "Lista", "Pesquisa"},
+        .Acoes = {"ChamaLista", "ChamaCadastro", "Lista", "Pesquisa"},
         .SqlLista = "select " + kColunasLista + " from rep r",
         .SqlRegistro = "select " + kColunasLista + ", r.chave, r.token, r.usuario, r.senha from rep r "
                        "where r.codrep = :codrep",
