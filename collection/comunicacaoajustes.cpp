@@ -55,16 +55,6 @@ void ExigirRWTech(TDMREP_Comunicacao *dm, bool ok, const QString &oque)
         Falhar(QStringLiteral("O REP %1 não aceitou %2.").arg(Texto(dm->QListaREP, "descricao"), oque));
 }
 
-// Selection and question: false ends the routine without a message.
-bool Iniciar(TDMREP_Comunicacao *&dm, const QString &pergunta)
-{
-    dm = CriarDM();
-    if (!SelecionaREP())
-        return false;
-    dm->QListaREP->first();
-    return MostrarAlerta(pergunta, TASimNao);
-}
-
 QString TextoQuantidade(double metros)
 {
     if (metros == double(qint64(metros)))
@@ -110,6 +100,15 @@ QString Campo(const QSqlRecord &r, const char *nome)
 
 } // namespace
 
+bool IniciarRotina(TDMREP_Comunicacao *&dm, const QString &Pergunta)
+{
+    dm = CriarDM();
+    if (!SelecionaREP())
+        return false;
+    dm->QListaREP->first();
+    return MostrarAlerta(Pergunta, TASimNao);
+}
+
 bool SelecionaPeriodoHorarioVerao(QDateTime &DataInicial, QDateTime &DataFinal)
 {
     bool ok = false;
@@ -149,7 +148,7 @@ void AjustarHorario()
     try {
         TDMREP_Comunicacao *dm = nullptr;
         const QString agora = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        if (!Iniciar(dm, QStringLiteral("Deseja Enviar o Horário %1 Para os REP Selecionados?").arg(agora)))
+        if (!IniciarRotina(dm, QStringLiteral("Deseja Enviar o Horário %1 Para os REP Selecionados?").arg(agora)))
             return;
         ParaCadaRelogioMarcado(dm, [&](const QString &familia) {
             if (familia == u"CONTROLID")
@@ -166,7 +165,7 @@ void EnviarHorarioVerao()
 {
     try {
         TDMREP_Comunicacao *dm = nullptr;
-        if (!Iniciar(dm, QStringLiteral("Deseja Enviar o Período do Horário de Verão para os REP Selecionados?")))
+        if (!IniciarRotina(dm, QStringLiteral("Deseja Enviar o Período do Horário de Verão para os REP Selecionados?")))
             return;
         QDateTime inicio, fim;
         if (!SelecionaPeriodoHorarioVerao(inicio, fim))
@@ -191,7 +190,7 @@ void EnviarQTDPapel()
 {
     try {
         TDMREP_Comunicacao *dm = nullptr;
-        if (!Iniciar(dm, QStringLiteral("Deseja Enviar Quantidade de Papel para os REP Selecionados?")))
+        if (!IniciarRotina(dm, QStringLiteral("Deseja Enviar Quantidade de Papel para os REP Selecionados?")))
             return;
         int quantidade = 0;
         if (!SelecionaQTDPapel(quantidade))
@@ -212,7 +211,7 @@ void ReceberHorarioVerao()
 {
     try {
         TDMREP_Comunicacao *dm = nullptr;
-        if (!Iniciar(dm, QStringLiteral("Deseja Receber o Período do Horário de Verão dos REP Selecionados?")))
+        if (!IniciarRotina(dm, QStringLiteral("Deseja Receber o Período do Horário de Verão dos REP Selecionados?")))
             return;
         ParaCadaRelogioMarcado(dm, [&](const QString &familia) {
             QDate inicio, fim;
@@ -242,7 +241,7 @@ void ReceberQTDBobina()
 {
     try {
         TDMREP_Comunicacao *dm = nullptr;
-        if (!Iniciar(dm, QStringLiteral("Deseja Receber a Quantidade de Papel dos REP Selecionados?")))
+        if (!IniciarRotina(dm, QStringLiteral("Deseja Receber a Quantidade de Papel dos REP Selecionados?")))
             return;
         ParaCadaRelogioMarcado(dm, [&](const QString &familia) {
             const QString quantidade = familia == u"CONTROLID"
@@ -289,7 +288,7 @@ void EnviarEmpregador()
 {
     try {
         TDMREP_Comunicacao *dm = nullptr;
-        if (!Iniciar(dm, QStringLiteral("Deseja Enviar os Dados do Empregador Para os REP Selecionados?")))
+        if (!IniciarRotina(dm, QStringLiteral("Deseja Enviar os Dados do Empregador Para os REP Selecionados?")))
             return;
         bool parar = false;
         DataSet *q = dm->QListaREP;
@@ -331,7 +330,7 @@ void ReceberEmpregador()
 {
     try {
         TDMREP_Comunicacao *dm = nullptr;
-        if (!Iniciar(dm, QStringLiteral("Deseja Receber os Dados do Empregador Existente nos REP Selecionados?")))
+        if (!IniciarRotina(dm, QStringLiteral("Deseja Receber os Dados do Empregador Existente nos REP Selecionados?")))
             return;
         ParaCadaRelogioMarcado(dm, [&](const QString &familia) {
             const QSqlRecord emitente = LerEmitente(dm->Banco());

@@ -7,7 +7,14 @@
 // quantity and the employer record. Each routine asks, walks the ticked clocks of the clock
 // list, sets each one up through ConfigurarRelogio and stops at the first clock that fails
 // (logged and shown under its own name); all outcomes reach the user as messages.
+class TDMREP_Comunicacao;
+
 namespace cFuncoesModuloREP_Comunicacao {
+
+// The start every clock routine shares: the data module, the clock selection, the first row
+// and the routine's yes/no question. False (nothing shown) when the selection or the question
+// is declined.
+bool IniciarRotina(TDMREP_Comunicacao *&dm, const QString &Pergunta);
 
 void AjustarHorario();
 void EnviarHorarioVerao();

@@ -1,6 +1,7 @@
 #include "collection/comunicacaofuncionarios.h"
 
 #include "collection/comunicacao.h"
+#include "collection/comunicacaoajustes.h"
 #include "collection/selecionafuncionario.h"
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
@@ -560,13 +561,10 @@ void ReceberFuncionarios()
 {
     bool carregando = false;
     try {
-        TDMREP_Comunicacao *dm = CriarDM();
-        if (!SelecionaREP())
+        TDMREP_Comunicacao *dm = nullptr;
+        if (!IniciarRotina(dm, QStringLiteral("Deseja Receber os Dados dos Funcionários Existente nos REP Selecionados?")))
             return;
         DataSet *q = dm->QListaREP;
-        q->first();
-        if (!MostrarAlerta(QStringLiteral("Deseja Receber os Dados dos Funcionários Existente nos REP Selecionados?"), TASimNao))
-            return;
         Carregando(TCInicio);
         carregando = true;
         TextoCarregando(QStringLiteral("Recebendo Funcionários..."));
