@@ -1,6 +1,9 @@
 #include "collection/comunicacao.h"
 
+#include "collection/comunicacaoajustes.h"
+#include "collection/comunicacaofuncionarios.h"
 #include "collection/datainicial.h"
+#include "collection/enviarfuncionariosarquivo.h"
 #include "collection/extratoafd.h"
 #include "collection/repconfiguracao.h"
 #include "collection/pisencontrados.h"
@@ -543,6 +546,10 @@ void Registrar()
     Acoes::Registrar<Acoes::GerarAFDPeriodo>(Acoes::GerarAFDPeriodoNome,
                                              [](const QDate &a, const QDate &b) { GerarAFDPeriodo(a, b); });
     RegistrarNuvem();
+    RegistrarAjustes();
+    RegistrarFuncionarios();
+    Acoes::Registrar<Acoes::Rotina>(Acoes::EnviarFuncionariosArquivo,
+                                    [](QWidget *dono) { TFEnviarFuncionariosArquivo::Abrir(dono); });
 }
 
 } // namespace cFuncoesModuloREP_Comunicacao

@@ -79,15 +79,36 @@ TFSelecionaREP::TFSelecionaREP(DataSource *DSListaREP, QWidget *parent)
     DBGridC1->setFocus();
 }
 
-void TFSelecionaREP::AlternarMarcador()
+void AlternarMarcadorLinha(DataSet *ds, const QString &Campo)
 {
-    DataSet *ds = m_ds->dataSet();
     if (!ds || !ds->isActive() || ds->isEmpty())
         return;
     if (!ds->isEditing())
         ds->edit();
-    ds->setValue(QStringLiteral("marcador"), !ds->value(QStringLiteral("marcador")).toBool());
+    ds->setValue(Campo, !ds->value(Campo).toBool());
     ds->post();
+}
+
+void GarantirUmMarcado(DataSet *ds, const QString &Campo)
+{
+    if (!ds || !ds->isActive())
+        return;
+    if (ds->isEditing())
+        ds->post();
+    const int atual = ds->recNo();
+    bool algum = false;
+    for (int i = 0; i < ds->recordCount() && !algum; ++i)
+        algum = ds->valueAt(i, ds->fieldIndex(Campo)).toBool();
+    if (!algum && !ds->isEmpty()) {
+        ds->moveTo(atual);
+        AlternarMarcadorLinha(ds, Campo);
+    }
+    ds->moveTo(atual);
+}
+
+void TFSelecionaREP::AlternarMarcador()
+{
+    AlternarMarcadorLinha(m_ds->dataSet(), QStringLiteral("marcador"));
 }
 
 bool TFSelecionaREP::eventFilter(QObject *o, QEvent *e)
@@ -101,19 +122,6 @@ bool TFSelecionaREP::eventFilter(QObject *o, QEvent *e)
 
 void TFSelecionaREP::BtnConfirmarClick()
 {
-    DataSet *ds = m_ds->dataSet();
-    if (ds && ds->isActive()) {
-        if (ds->isEditing())
-            ds->post();
-        const int atual = ds->recNo();
-        bool algum = false;
-        for (int i = 0; i < ds->recordCount() && !algum; ++i)
-            algum = ds->valueAt(i, ds->fieldIndex(QStringLiteral("marcador"))).toBool();
-        if (!algum && !ds->isEmpty()) {
-            ds->moveTo(atual);
-            AlternarMarcador();
-        }
-        ds->moveTo(atual);
-    }
+    GarantirUmMarcado(m_ds->dataSet(), QStringLiteral("marcador"));
     accept();
 }

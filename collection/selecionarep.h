@@ -1,9 +1,17 @@
 #pragma once
 #include "core/ui/janelabase.h"
 
+class DataSet;
 class DataSource;
 class QPushButton;
 class TDBGridC;
+
+// The pick lists' tick: flips the Boolean Campo of the current row (edit, negate, post); an
+// empty or closed list is left alone.
+void AlternarMarcadorLinha(DataSet *ds, const QString &Campo);
+// Confirming a pick list: a pending edit is posted and, when no row is ticked, the current
+// row is ticked; the current row stays where it was.
+void GarantirUmMarcado(DataSet *ds, const QString &Campo);
 
 // "Seleciona REP": the active clocks with a tick each; Confirmar never leaves a non-empty list
 // with nothing ticked.

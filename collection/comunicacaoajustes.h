@@ -1,0 +1,56 @@
+#pragma once
+#include <QDateTime>
+#include <QSqlRecord>
+#include <QString>
+
+// The communication module's clock settings: date and time, daylight-saving period, paper
+// quantity and the employer record. Each routine asks, walks the ticked clocks of the clock
+// list, sets each one up through ConfigurarRelogio and stops at the first clock that fails
+// (logged and shown under its own name); all outcomes reach the user as messages.
+class TDMREP_Comunicacao;
+
+namespace cFuncoesModuloREP_Comunicacao {
+
+// The start every clock routine shares: the data module, the clock selection, the first row
+// and the routine's yes/no question. False (nothing shown) when the selection or the question
+// is declined.
+bool IniciarRotina(TDMREP_Comunicacao *&dm, const QString &Pergunta);
+
+void AjustarHorario();
+void EnviarHorarioVerao();
+void EnviarQTDPapel();
+void ReceberHorarioVerao();
+void ReceberQTDBobina();
+
+// The period dialog: true and the two dates when confirmed.
+bool SelecionaPeriodoHorarioVerao(QDateTime &DataInicial, QDateTime &DataFinal);
+// The quantity dialog: true and the number typed when confirmed; an empty or oversized
+// number is logged and shown, and counts as a cancel.
+bool SelecionaQTDPapel(int &Quantidade);
+
+void EnviarEmpregador();
+void ReceberEmpregador();
+
+// The five fields of a clock's employer record (both drivers' records have them).
+struct TDadosEmpregadorREP {
+    QString CPF;
+    QString CNPJCPF;
+    QString CEI;
+    QString Nome;
+    QString Endereco;
+};
+
+// A document the clock reads as "0" is none: the Control iD clock writes "0" for an empty
+// number, and it would otherwise never match an employer row without that document.
+void NormalizarEmpregadorLido(TDadosEmpregadorREP &Relogio);
+// The clock's record (normalised) against the employer row (razaosocial, logradouro,
+// cpfresponsavel, cnpjcpf, cei): the documents without their mask, the rest exactly as stored.
+bool EmpregadorConfere(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente);
+// What is written to a clock that differs: a clock without any document takes the
+// employer's CNPJ/CPF, or else the responsible CPF and the CEI, as stored; name and
+// address always follow the employer row.
+void PreencherEmpregador(TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente);
+
+void RegistrarAjustes();
+
+} // namespace cFuncoesModuloREP_Comunicacao

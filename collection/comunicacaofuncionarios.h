@@ -1,0 +1,67 @@
+#pragma once
+#include "devices/controlid/relogiopontobase.h"
+#include "devices/model/tavinorrepschema.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The communication module's employee exchange with the clocks: the picked employees linked
+// to and sent to each ticked clock, and each clock's users merged into the employee register.
+namespace cFuncoesModuloREP_Comunicacao {
+
+void EnviarFuncionarios();
+// The employee pick window: true and the picked codes (list order) when confirmed with at
+// least one employee.
+bool SelecionaFuncionario(QList<int> &Codigos);
+
+// For the current clock row: links the picked employees not linked yet (user code = their
+// code, empty password) and fills the list with the picked linked employees, their
+// templates (Control iD: imported ones, empty modelo; RWTech: those enrolled as "RWTECH").
+void MontarUsuariosControlID(const QList<int> &Codigos, TCUsuarios &Lista);
+void MontarUsuariosRWTech(const QList<int> &Codigos, TUsuarios &Lista);
+
+void ReceberFuncionarios();
+// Merge one user of the current clock row into the employee register, in one transaction.
+void ImportarFuncionariosControlID(const TCUsuario *Usuario);
+void ImportarFuncionariosRWTech(const TUsuario *Usuario);
+
+// A clock user as the merge reads it, whatever the brand.
+struct TUsuarioRecebido {
+    bool ControlID = false;
+    QString name;
+    QString pis;
+    QString CPF; // Control iD only
+    qint64 code = 0;
+    qint64 rfid = 0;
+    bool admin = false;
+    QString bars;
+    QString password;
+    QString Matricula;
+    QStringList templates;
+    QByteArray foto; // Control iD only, empty when none
+};
+
+// The documents the match uses: PIS and CPF as digits (a 12-digit one loses its leading 0,
+// one of zeros only is none), each marked when it was derived from the other document.
+struct TIdentificadores {
+    QString PIS;
+    QString CPF;
+    bool PISDerivado = false;
+    bool CPFDerivado = false;
+    QString Nome;
+};
+TIdentificadores Identificadores(const TUsuarioRecebido &u);
+
+// The employee a user is: by CPF, by PIS, by its code in the clock, then (without documents)
+// by name compared case-insensitively in full; active first, then the lowest code. 0: none.
+int LocalizarFuncionario(const QSqlDatabase &db, int Codrep, const TIdentificadores &id, qint64 CodigoNoRelogio);
+
+// The merge of one user for the clock Codrep; returns the employee's code.
+int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &u);
+
+void RegistrarFuncionarios();
+
+} // namespace cFuncoesModuloREP_Comunicacao

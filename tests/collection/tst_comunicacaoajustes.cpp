@@ -1,0 +1,402 @@
+#include "bancoprogramateste.h"
+#include "collection/comunicacao.h"
+#include "collection/comunicacaoajustes.h"
+#include "collection/periodohorarioverao.h"
+#include "collection/selecionaqtdpapel.h"
+#include "collection/selecionarep.h"
+#include "common/prompts.h"
+#include "controlid/simuladorcontrolid.h"
+#include "core/base/errorlog.h"
+#include "core/dados/dataset.h"
+#include "devices/rwtech/reprwtech.h"
+#include "roteirojanelas.h"
+#include "shell/acoes/acoes.h"
+#include "rwtech/simuladorrwtech.h"
+#include "shell/framework/dbgridc.h"
+
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlField>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace cFuncoesModuloREP_Comunicacao;
+
+namespace {
+
+const QString kChave = QStringLiteral("000102030405060708090A0B0C0D0E0F");
+
+QSqlRecord Emitente(const QString &razao, const QString &logradouro, const QString &cnpj, const QString &cpf,
+                    const QString &cei)
+{
+    QSqlRecord r;
+    const QList<QPair<QString, QString>> campos = {
+        {"razaosocial", razao}, {"logradouro", logradouro}, {"cnpjcpf", cnpj}, {"cpfresponsavel", cpf}, {"cei", cei}};
+    for (const auto &c : campos) {
+        QSqlField f(c.first, QMetaType(QMetaType::QString));
+        f.setValue(c.second);
+        r.append(f);
+    }
+    return r;
+}
+
+
+int BlocosNoLog(const QString &rotina)
+{
+    QFile f(ArquivoLogErro());
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return QString::fromUtf8(f.readAll()).count(QStringLiteral("Função      : ") + rotina + QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+// The settings and employer routines of the communication module against both simulators:
+// what each clock receives, the questions and messages, and where a failure stops the run.
+class TstComunicacaoAjustes : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+    BancoProgramaTeste m_banco;
+    std::unique_ptr<SimuladorControlID> m_cid;
+    std::unique_ptr<SimuladorRWTech> m_rw;
+    quint16 m_portaFechada = 0;
+
+    // Clocks: 1 "A CONTROLID" and 3 "C CONTROLID" (Portaria 671: plain HTTP on any port), 2 "B RWTECH", 4 "D SEM MARCA".
+    void cadastrarRelogios()
+    {
+        m_banco.exec("DELETE FROM rep");
+        m_banco.exec(QStringLiteral(
+                         "INSERT INTO rep (codrep, descricao, ativo, marca, portaria, enderecoip, porta, usuario, senha, chave, "
+                         "cpfresponsavel) VALUES "
+                         "(1, 'A CONTROLID', true, 'CONTROLID', '671', '127.0.0.1', '%1', 'admin', 's3nha', '', ''), "
+                         "(2, 'B RWTECH', true, 'RWTECH', '1510', '127.0.0.1', '%2', '', '', '%3', '123.456.789-09'), "
+                         "(3, 'C CONTROLID', true, 'CONTROLID', '671', '127.0.0.1', '%1', 'admin', 's3nha', '', ''), "
+                         "(4, 'D SEM MARCA', true, 'OUTRA', '1510', '127.0.0.1', '1', '', '', '', '')")
+                         .arg(m_cid->Porta())
+                         .arg(m_rw->porta())
+                         .arg(kChave));
+    }
+    void apontarFechado(int codrep)
+    {
+        m_banco.exec(QStringLiteral("UPDATE rep SET porta = '%1' WHERE codrep = %2").arg(m_portaFechada).arg(codrep));
+    }
+    int pedidos(const QString &rota) const
+    {
+        return int(m_cid->Rotas().count(rota));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+        m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
+        if (!m_banco.ativo())
+            QSKIP("sem banco de teste");
+        m_banco.exec("INSERT INTO emitente (razaosocial, logradouro, numero, bairro, cep, codcidade, codregime, cnpjcpf, "
+                     "cpfresponsavel, cei) SELECT 'PADARIA PAO QUENTE LTDA', 'RUA DAS FLORES', '120', 'CENTRO', "
+                     "'78000-000', min(codcidade), (SELECT min(codregime) FROM regimetributario), '12.345.678/0001-95', "
+                     "'', '' FROM cidade");
+        QTcpServer fechado;
+        QVERIFY(fechado.listen(QHostAddress::LocalHost));
+        m_portaFechada = fechado.serverPort();
+    }
+
+    void init()
+    {
+        m_cid = std::make_unique<SimuladorControlID>();
+        QVERIFY(m_cid->Iniciar());
+        m_cid->DefinirLogin("admin", "s3nha");
+        m_rw = std::make_unique<SimuladorRWTech>();
+        m_rw->definirChave(kChave);
+        QVERIFY(m_rw->iniciar() > 0);
+        cadastrarRelogios();
+        DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
+        QFile::remove(ArquivoLogErro());
+    }
+    void cleanup()
+    {
+        LiberarDM();
+        m_rw->parar();
+        m_cid->Parar();
+    }
+
+    // Every ticked clock of both brands gets the computer's time; no closing message.
+    void ajustarHorario()
+    {
+        m_cid->DefinirDataHora(QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        RoteiroJanelas roteiro;
+        roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2, 4}));
+        AjustarHorario();
+        QVERIFY(roteiro.passos.isEmpty());
+        QCOMPARE(prompts.alertas.size(), 1);
+        QVERIFY(prompts.ultimo().startsWith("Deseja Enviar o Horário "));
+        QVERIFY(prompts.ultimo().endsWith(" Para os REP Selecionados?"));
+        // The set-up sets the Control iD clock once, the routine again.
+        QCOMPARE(pedidos("set_system_date_time"), 2);
+        QVERIFY(qAbs(m_cid->DataHora().secsTo(QDateTime::currentDateTime())) < 120);
+        QVERIFY(qAbs(m_rw->ajustes().relogio.secsTo(QDateTime::currentDateTime())) < 120);
+    }
+
+    // The period and the quantity asked once, sent to both brands and read back from each.
+    void periodoEPapel()
+    {
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2}));
+            roteiro.depois<TFPeriodoHorarioVerao>([](TFPeriodoHorarioVerao *j) {
+                QVERIFY(j);
+                QCOMPARE(j->edtDTInicial->date(), QDate::currentDate());
+                QCOMPARE(j->edtDTFinal->date(), QDate::currentDate());
+                j->edtDTInicial->setDate(QDate(2026, 10, 18));
+                j->edtDTFinal->setDate(QDate(2027, 2, 21));
+                j->BtnConfirmar->click();
+            });
+            EnviarHorarioVerao();
+            QVERIFY(roteiro.passos.isEmpty());
+        }
+        QCOMPARE(prompts.textos(), QStringList({"Deseja Enviar o Período do Horário de Verão para os REP Selecionados?",
+                                                "Sincronização Concluída"}));
+        QCOMPARE(m_rw->ajustes().inicioVerao, QDate(2026, 10, 18));
+        QCOMPARE(m_rw->ajustes().fimVerao, QDate(2027, 2, 21));
+        prompts.limpar();
+        {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2}));
+            ReceberHorarioVerao();
+        }
+        QCOMPARE(prompts.textos(), QStringList({"Deseja Receber o Período do Horário de Verão dos REP Selecionados?",
+                                                "REP: A CONTROLID\rData Inicial: 18/10/2026\rData Final: 21/02/2027",
+                                                "REP: B RWTECH\rData Inicial: 18/10/2026\rData Final: 21/02/2027",
+                                                "Sincronização Concluída"}));
+        prompts.limpar();
+        {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2}));
+            roteiro.depois<TFSelecionaQtdPapel>([](TFSelecionaQtdPapel *j) {
+                QVERIFY(j);
+                QCOMPARE(j->edtQTDPapel->text(), QStringLiteral("0"));
+                j->edtQTDPapel->selectAll();
+                QTest::keyClicks(j->edtQTDPapel, "3a0");
+                QCOMPARE(j->edtQTDPapel->text(), QStringLiteral("30"));
+                // Enter walks to "Confirmar", Enter there confirms.
+                QApplication::setActiveWindow(j);
+                j->edtQTDPapel->setFocus();
+                QTest::keyClick(j->edtQTDPapel, Qt::Key_Return);
+                QVERIFY(j->BtnConfirmar->hasFocus());
+                QTest::keyClick(j->BtnConfirmar, Qt::Key_Return);
+            });
+            EnviarQTDPapel();
+            QVERIFY(roteiro.passos.isEmpty());
+        }
+        QCOMPARE(m_cid->Papel(), 30);
+        prompts.limpar();
+        {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2}));
+            ReceberQTDBobina();
+        }
+        QCOMPARE(prompts.textos(), QStringList({"Deseja Receber a Quantidade de Papel dos REP Selecionados?",
+                                                "REP: A CONTROLID\rQuantidade de Papel : 30",
+                                                "REP: B RWTECH\rQuantidade de Papel : 30", "Sincronização Concluída"}));
+        QCOMPARE(BlocosNoLog("ReceberQTDBobina"), 0);
+    }
+
+    // No to the question, a cancelled dialog or an empty quantity: nothing reaches a clock.
+    void cancelamentos_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("nao a pergunta") << 0;
+        QTest::newRow("periodo cancelado") << 1;
+        QTest::newRow("quantidade cancelada") << 2;
+        QTest::newRow("quantidade vazia") << 3;
+    }
+    void cancelamentos()
+    {
+        QFETCH(int, caso);
+        PromptRecorder prompts;
+        prompts.padrao = caso != 0;
+        RoteiroJanelas roteiro;
+        roteiro.depois<TFSelecionaREP>(MarcarRelogios({2}));
+        if (caso == 1)
+            roteiro.depois<TFPeriodoHorarioVerao>([](TFPeriodoHorarioVerao *j) { j->BtnCancelar->click(); });
+        if (caso >= 2)
+            roteiro.depois<TFSelecionaQtdPapel>([caso](TFSelecionaQtdPapel *j) {
+                if (caso == 2) {
+                    QTest::keyClick(j, Qt::Key_Escape);
+                } else {
+                    j->edtQTDPapel->clear();
+                    j->BtnConfirmar->click();
+                }
+            });
+        m_rw->limparHistorico();
+        if (caso == 1)
+            EnviarHorarioVerao();
+        else
+            EnviarQTDPapel();
+        QCOMPARE(m_rw->pedidos().size(), 0);
+        QStringList esperado{caso == 1 ? "Deseja Enviar o Período do Horário de Verão para os REP Selecionados?"
+                                       : "Deseja Enviar Quantidade de Papel para os REP Selecionados?"};
+        if (caso == 3)
+            esperado << "'' não é um número inteiro válido.";
+        QCOMPARE(prompts.textos(), esperado);
+        QCOMPARE(BlocosNoLog("SelecionaQTDPapel"), caso == 3 ? 1 : 0);
+    }
+
+    // A clock that cannot be reached ends the run there: one log entry, no closing message,
+    // the clocks after it untouched.
+    void relogioSemResposta_data()
+    {
+        QTest::addColumn<int>("falha");
+        QTest::newRow("controlid primeiro") << 1;
+        QTest::newRow("rwtech primeiro") << 2;
+    }
+    void relogioSemResposta()
+    {
+        QFETCH(int, falha);
+        apontarFechado(falha);
+        const int outro = falha == 1 ? 2 : 3;
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        RoteiroJanelas roteiro;
+        roteiro.depois<TFSelecionaREP>(MarcarRelogios({falha, outro}));
+        roteiro.depois<TFSelecionaQtdPapel>([](TFSelecionaQtdPapel *j) {
+            j->edtQTDPapel->setText("77");
+            j->BtnConfirmar->click();
+        });
+        EnviarQTDPapel();
+        QCOMPARE(BlocosNoLog("EnviarQTDPapel"), 1);
+        QVERIFY(!prompts.textos().contains("Sincronização Concluída"));
+        QCOMPARE(prompts.alertas.size(), 2); // the question and the error
+        QCOMPARE(m_cid->Papel(), 0);
+        QCOMPARE(m_rw->ajustes().papelMm, 0u);
+    }
+
+    void comparacaoEmpregador_data()
+    {
+        QTest::addColumn<QStringList>("relogio"); // CPF, CNPJCPF, CEI, Nome, Endereco
+        QTest::addColumn<QStringList>("emitente"); // razaosocial, logradouro, cnpjcpf, cpfresponsavel, cei
+        QTest::addColumn<bool>("confere");
+        const QStringList padrao{"PADARIA", "RUA A", "12.345.678/0001-95", "", ""};
+        QTest::newRow("igual sem mascara") << QStringList{"", "12345678000195", "", "PADARIA", "RUA A"} << padrao << true;
+        QTest::newRow("documentos 0 do relogio") << QStringList{"0", "12345678000195", "0", "PADARIA", "RUA A"} << padrao
+                                                 << true;
+        QTest::newRow("cpf responsavel com mascara")
+            << QStringList{"12345678909", "", "", "PADARIA", "RUA A"}
+            << QStringList{"PADARIA", "RUA A", "", "123.456.789-09", ""} << true;
+        QTest::newRow("cei com mascara nunca confere")
+            << QStringList{"12345678909", "", "123456789012", "PADARIA", "RUA A"}
+            << QStringList{"PADARIA", "RUA A", "", "12345678909", "12.345.67890/12"} << false;
+        QTest::newRow("caixa do nome") << QStringList{"", "12345678000195", "", "Padaria", "RUA A"} << padrao << false;
+        QTest::newRow("branco no fim") << QStringList{"", "12345678000195", "", "PADARIA", "RUA A "} << padrao << false;
+        QTest::newRow("outro cnpj") << QStringList{"", "12345678000100", "", "PADARIA", "RUA A"} << padrao << false;
+    }
+    void comparacaoEmpregador()
+    {
+        QFETCH(QStringList, relogio);
+        QFETCH(QStringList, emitente);
+        QFETCH(bool, confere);
+        TDadosEmpregadorREP d{relogio[0], relogio[1], relogio[2], relogio[3], relogio[4]};
+        NormalizarEmpregadorLido(d);
+        QCOMPARE(EmpregadorConfere(d, Emitente(emitente[0], emitente[1], emitente[2], emitente[3], emitente[4])), confere);
+    }
+
+    void preenchimentoEmpregador_data()
+    {
+        QTest::addColumn<QStringList>("relogio");
+        QTest::addColumn<QStringList>("emitente");
+        QTest::addColumn<QStringList>("gravado");
+        QTest::newRow("relogio novo recebe o cnpj como esta")
+            << QStringList{"", "", ""} << QStringList{"12.345.678/0001-95", "111.222.333-96", "55"}
+            << QStringList{"", "12.345.678/0001-95", "", "NOVA", "RUA NOVA"};
+        QTest::newRow("sem cnpj: cpf e cei") << QStringList{"", "", ""} << QStringList{"./-", "111.222.333-96", "55"}
+                                            << QStringList{"111.222.333-96", "", "55", "NOVA", "RUA NOVA"};
+        QTest::newRow("relogio com cnpj o mantem") << QStringList{"", "99887766000155", ""}
+                                                  << QStringList{"12.345.678/0001-95", "", ""}
+                                                  << QStringList{"", "99887766000155", "", "NOVA", "RUA NOVA"};
+        QTest::newRow("nenhum documento") << QStringList{"", "", ""} << QStringList{"", "", ""}
+                                         << QStringList{"", "", "", "NOVA", "RUA NOVA"};
+    }
+    void preenchimentoEmpregador()
+    {
+        QFETCH(QStringList, relogio);
+        QFETCH(QStringList, emitente);
+        QFETCH(QStringList, gravado);
+        TDadosEmpregadorREP d{relogio[0], relogio[1], relogio[2], "VELHA", "RUA VELHA"};
+        PreencherEmpregador(d, Emitente("NOVA", "RUA NOVA", emitente[0], emitente[1], emitente[2]));
+        QCOMPARE((QStringList{d.CPF, d.CNPJCPF, d.CEI, d.Nome, d.Endereco}), gravado);
+    }
+
+    // "Não" at the second of three differing clocks: the first written, the third untouched,
+    // no "Sucesso!".
+    void enviarEmpregadorNaoNoSegundo()
+    {
+        PromptRecorder prompts;
+        prompts.respostas = {true, true, false};
+        RoteiroJanelas roteiro;
+        roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2, 3}));
+        EnviarEmpregador();
+        QCOMPARE(prompts.textos(),
+                 QStringList({"Deseja Enviar os Dados do Empregador Para os REP Selecionados?",
+                              "Dados do Empregador Diferentes do Cadastrado no REP!A CONTROLID, Deseja Atualiza-los ?",
+                              "Dados do Empregador Diferentes do Cadastrado no REP!B RWTECH, Deseja Atualiza-los ?"}));
+        const QJsonObject empresa = m_cid->Empresa();
+        QCOMPARE(empresa.value("name").toString(), QStringLiteral("PADARIA PAO QUENTE LTDA"));
+        QCOMPARE(empresa.value("cpf_cnpj").toInteger(), 12345678000195);
+        QCOMPARE(m_rw->empregador(), QByteArray(268, '\0'));
+        QCOMPARE(m_cid->Rotas().count("edit_company"), 1);
+    }
+
+    // Writing every clock, then reading them back: each matches the register now.
+    void enviarEReceberEmpregador()
+    {
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2, 4}));
+            EnviarEmpregador();
+        }
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sucesso!"));
+        prompts.limpar();
+        {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2, 4}));
+            ReceberEmpregador();
+        }
+        QCOMPARE(prompts.textos(), QStringList({"Deseja Receber os Dados do Empregador Existente nos REP Selecionados?",
+                                                "Dados do Empregador Idêntico ao Cadastrado no REP A CONTROLID",
+                                                "Dados do Empregador Idêntico ao Cadastrado no REP B RWTECH",
+                                                "Sucesso!"}));
+        // A name changed in the register no longer matches.
+        m_banco.exec("UPDATE emitente SET razaosocial = 'Padaria Pao Quente Ltda'");
+        prompts.limpar();
+        {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({2}));
+            ReceberEmpregador();
+        }
+        QCOMPARE(prompts.textos().value(1), QStringLiteral("Dados do Empregador Não Conferem Com o Cadastrado no REP B RWTECH"));
+        m_banco.exec("UPDATE emitente SET razaosocial = 'PADARIA PAO QUENTE LTDA'");
+    }
+
+    void registrado()
+    {
+        RegistrarAjustes();
+        for (const QString &n : {Acoes::AjustarHorario, Acoes::EnviarHorarioVerao, Acoes::EnviarQTDPapel,
+                                 Acoes::ReceberHorarioVerao, Acoes::ReceberQTDBobina, Acoes::EnviarEmpregador,
+                                 Acoes::ReceberEmpregador})
+            QVERIFY2(Acoes::Registrada(n), qPrintable(n));
+    }
+};
+
+QTEST_MAIN(TstComunicacaoAjustes)
+#include "tst_comunicacaoajustes.moc"
