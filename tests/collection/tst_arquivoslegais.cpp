@@ -121,7 +121,8 @@ void TstArquivosLegais::initTestCase()
          "(2, 'BETO', '456789', '12345678902', '', 1, 1, 5, '2024-03-06', false, null), "
          "(3, 'CAIO', '12', '12345678903', '', 1, 1, 5, null, true, '2024-02-10'), "
          "(4, 'DIRCEU', '0045', '12345678904', '', 1, 1, 5, null, true, '2024-03-15'), "
-         "(5, 'ELZA', '77', '12345678905', '', null, null, 9, null, false, null)");
+         "(5, 'ELZA', '77', '12345678905', '', null, null, 9, null, false, null), "
+         "(6, 'FABIO', '12A', '12345678906', '', 1, 1, 5, null, false, null)");
     exec("insert into vinculorepfuncionario (codrep, codrepfuncionario) values (7, 1), (8, 4)");
     exec("insert into repmotivo (codrepmotivo, motivo) values (1, 'ESQUECEU DE MARCAR'), (2, 'PONTO DUPLICADO'), "
          "(3, 'MARCAÇÃO CORRIGIDA')");
@@ -435,7 +436,15 @@ void TstArquivosLegais::geracaoComApuracao()
     g.ExpMod1(D(4), D(8));
     erros = VerificarLayoutArquivo(LayoutArquivo::ExpProsoft, g.UltimoArquivo());
     QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
-    QVERIFY(m_alertas.filter(QStringLiteral("BETO")).size() == 1);
+    // BETO's registration has six digits, FABIO's a letter: each is named and left out, the
+    // others' lines stay.
+    QCOMPARE(m_alertas.filter(QStringLiteral("BETO")).size(), 1);
+    QCOMPARE(m_alertas.filter(QStringLiteral("FABIO")).size(), 1);
+    QVERIFY(m_alertas.filter(QStringLiteral("FABIO")).first().startsWith(
+        QStringLiteral("Erro: Verifique a Matrícula dos Funcionários e Tente Novamente! ")));
+    const QStringList exp = Linhas(g.UltimoArquivo());
+    QCOMPARE(exp.filter(QRegularExpression("^004200345")).size(), 6);
+    QCOMPARE(exp.size(), 18); // ANA, DIRCEU and ELZA
 
     g.EscolherArquivoAEJ = {};
     g.GerarAEJ(D(4), D(8));
