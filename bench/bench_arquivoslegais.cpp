@@ -5,6 +5,7 @@
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one. psql must be on the PATH.
+#include "bench/comum.h"
 #include "collection/arquivos/rep_afdt.h"
 #include "common/testdb.h"
 #include "core/base/interacao.h"
@@ -26,29 +27,15 @@ constexpr int kRepeticoes = 3;
 
 double CopiarParaSaida(const TestDatabase &banco)
 {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("psql"),
-            {QStringLiteral("-h"), TestDatabase::host(), QStringLiteral("-p"), QString::number(TestDatabase::porta()),
-             QStringLiteral("-U"), TestDatabase::usuario(), QStringLiteral("-d"), banco.nome(), QStringLiteral("-q"),
-             QStringLiteral("-c"),
-             QStringLiteral(
-                 "COPY (select ra.nsr, ra.datamarcacao, ra.horamarcacao, ra.pis, ra.tipo, ra.codrepfuncionario, "
-                 "r.numerofabricacao, m.motivo from repafdregistro3 ra left join rep r on r.codrep = ra.codrep "
-                 "left join (select distinct on (mp.codrepgerenciamentodeponto) mp.codrepgerenciamentodeponto as cod, "
-                 "mo.motivo from repmotivoponto mp left join repmotivo mo on mo.codrepmotivo = mp.codrepmotivo "
-                 "order by mp.codrepgerenciamentodeponto, mp.codrepmotivoponto desc) m on m.cod = ra.codrepafdregistro3 "
-                 "where ra.datamarcacao between '2024-03-01' and '2024-03-31' "
-                 "order by ra.pis, ra.datamarcacao, ra.horamarcacao, ra.codrepafdregistro3) TO STDOUT")});
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0) {
-        std::fprintf(stderr, "psql falhou: %s\n", p.readAllStandardError().constData());
-        std::exit(1);
-    }
-    return t.nsecsElapsed() / 1e9;
+    return SegundosPsql(
+        TestDatabase::host(), TestDatabase::porta(), TestDatabase::usuario(), banco.nome(),
+        QStringLiteral("COPY (select ra.nsr, ra.datamarcacao, ra.horamarcacao, ra.pis, ra.tipo, ra.codrepfuncionario, "
+                       "r.numerofabricacao, m.motivo from repafdregistro3 ra left join rep r on r.codrep = ra.codrep "
+                       "left join (select distinct on (mp.codrepgerenciamentodeponto) mp.codrepgerenciamentodeponto as cod, "
+                       "mo.motivo from repmotivoponto mp left join repmotivo mo on mo.codrepmotivo = mp.codrepmotivo "
+                       "order by mp.codrepgerenciamentodeponto, mp.codrepmotivoponto desc) m on m.cod = ra.codrepafdregistro3 "
+                       "where ra.datamarcacao between '2024-03-01' and '2024-03-31' "
+                       "order by ra.pis, ra.datamarcacao, ra.horamarcacao, ra.codrepafdregistro3) TO STDOUT"));
 }
 
 } // namespace

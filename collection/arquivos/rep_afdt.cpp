@@ -316,6 +316,22 @@ bool TravarApuracao(std::optional<TravaSessao> &trava, const QSqlDatabase &db)
     return false;
 }
 
+// The lock, then the run: false when another run holds the lock or the run did not complete
+// (the message was shown). The lock stays held in trava until the file is written.
+bool ApurarComTrava(std::optional<TravaSessao> &trava, const QSqlDatabase &db, const QDate &inicial,
+                    const QDate &final, const QString &tipo, const TProgresso &progresso,
+                    const decltype(TREP_Relatorio::GerarExpMod1) &exp, QVector<int> &processados)
+{
+    return TravarApuracao(trava, db) && RodarApuracao(db, inicial, final, tipo, progresso, exp, processados);
+}
+
+// The loading window while a file is made, closed also when a step fails.
+struct TJanelaCarregando
+{
+    TJanelaCarregando() { Carregando(TCInicio); }
+    ~TJanelaCarregando() { Carregando(TCFim); }
+};
+
 // The weekday column of a schedule for a date.
 int IndiceDia(const QDate &d)
 {
@@ -334,15 +350,11 @@ void TREP_AFDT::GerarACJEF(const QDate &inicial, const QDate &final)
 {
     ChecarPeriodo(inicial, final);
     m_ultimoArquivo.clear();
-    Carregando(TCInicio);
-    struct Fim { ~Fim() { Carregando(TCFim); } } fim;
+    const TJanelaCarregando janela;
     std::optional<TravaSessao> trava;
-    if (!TravarApuracao(trava, db()))
-        return;
     QVector<int> processados;
-    if (!RodarApuracao(db(), inicial, final, QStringLiteral("ACJEF"), {}, {}, processados))
-        return;
-    GravarACJEF(inicial, final, processados);
+    if (ApurarComTrava(trava, db(), inicial, final, QStringLiteral("ACJEF"), {}, {}, processados))
+        GravarACJEF(inicial, final, processados);
 }
 
 void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVector<int> &funcionarios)
@@ -467,13 +479,10 @@ void TREP_AFDT::GerarAEJ(const QDate &inicial, const QDate &final)
 {
     ChecarPeriodo(inicial, final);
     m_ultimoArquivo.clear();
-    Carregando(TCInicio);
-    struct Fim { ~Fim() { Carregando(TCFim); } } fim;
+    const TJanelaCarregando janela;
     std::optional<TravaSessao> trava;
-    if (!TravarApuracao(trava, db()))
-        return;
     QVector<int> processados;
-    if (!RodarApuracao(db(), inicial, final, QStringLiteral("AEJ"), {}, {}, processados))
+    if (!ApurarComTrava(trava, db(), inicial, final, QStringLiteral("AEJ"), {}, {}, processados))
         return;
     TmREP_AEJ aej;
     aej.EscolherArquivo = EscolherArquivoAEJ;
@@ -487,12 +496,10 @@ void TREP_AFDT::ExpMod1(const QDate &inicial, const QDate &final, const TProgres
     m_ultimoArquivo.clear();
     const QString pasta = Pasta(QStringLiteral("EXP_Prosoft"));
     std::optional<TravaSessao> trava;
-    if (!TravarApuracao(trava, db()))
-        return;
     IniciarExpMod1();
     QVector<int> processados;
-    const bool ok = RodarApuracao(
-        db(), inicial, final, QStringLiteral("ExpMod1"), progresso,
+    const bool ok = ApurarComTrava(
+        trava, db(), inicial, final, QStringLiteral("ExpMod1"), progresso,
         [this](const QString &falta, const QString &atraso, const QString &noturno, const QString &dsr,
                const QString &extra, const QString &extraferiado, int codrep, int matricula) {
             GerarExpMod1(falta, atraso, noturno, dsr, extra, extraferiado, codrep, matricula);
