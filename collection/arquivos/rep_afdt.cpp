@@ -172,6 +172,21 @@ void Avisar(const QString &titulo, const QString &arquivo)
     MostrarAlerta(titulo + arquivo, TAPressioneESC);
 }
 
+// The header the AFDT and the ACJEF share: employer, period and the moment of generation.
+template <class C>
+void PreencherCabecalhoPeriodo(C &cab, const TEmpregador &e, const QDate &inicial, const QDate &final)
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    cab.Campo03 = e.tipo;
+    cab.Campo04 = e.documento;
+    cab.Campo05 = e.cei;
+    cab.Campo06 = e.razaosocial;
+    cab.Campo07 = TextoData(inicial);
+    cab.Campo08 = TextoData(final);
+    cab.Campo09 = TextoData(agora.date());
+    cab.Campo10 = agora.toString(QStringLiteral("HHmm"));
+}
+
 void ChecarPeriodo(const QDate &inicial, const QDate &final)
 {
     if (!inicial.isValid() || !final.isValid() || inicial > final)
@@ -248,16 +263,7 @@ void TREP_AFDT::GerarAFDT(const QDate &inicial, const QDate &final)
 
     TKpPonto kp;
     TPonto_AFDT &afdt = kp.Ponto_AFDT();
-    KpPonto_AFDT::TCabecalho &cab = afdt.Cabecalho();
-    const QDateTime agora = QDateTime::currentDateTime();
-    cab.Campo03 = e.tipo;
-    cab.Campo04 = e.documento;
-    cab.Campo05 = e.cei;
-    cab.Campo06 = e.razaosocial;
-    cab.Campo07 = TextoData(inicial);
-    cab.Campo08 = TextoData(final);
-    cab.Campo09 = TextoData(agora.date());
-    cab.Campo10 = agora.toString(QStringLiteral("HHmm"));
+    PreencherCabecalhoPeriodo(afdt.Cabecalho(), e, inicial, final);
     afdt.Registro2().reserve(marcacoes.size());
     for (int i = 0; i < marcacoes.size(); ++i) {
         const TMarcacao &m = marcacoes.at(i);
@@ -274,7 +280,7 @@ void TREP_AFDT::GerarAFDT(const QDate &inicial, const QDate &final)
     }
     kp.setPath(pasta + u'/');
     const QString arquivo =
-        QStringLiteral("AFDT_%1_%2_%3.txt").arg(TextoData(inicial), TextoData(final), TextoData(agora.date()));
+        QStringLiteral("AFDT_%1_%2_%3.txt").arg(TextoData(inicial), TextoData(final), TextoData(QDate::currentDate()));
     kp.SaveFileTXT_AFDT(arquivo);
     m_ultimoArquivo = JuntarCaminho(pasta, arquivo);
     Avisar(QStringLiteral("Arquivo AFDT Gerado no Destino: "), m_ultimoArquivo);
@@ -366,16 +372,7 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
     TPonto_ACJEF &acjef = kp.Ponto_ACJEF();
     acjef.LimpaRegistros();
 
-    const QDateTime agora = QDateTime::currentDateTime();
-    KpPonto_ACJEF::TCabecalho &cab = acjef.Cabecalho();
-    cab.Campo03 = e.tipo;
-    cab.Campo04 = e.documento;
-    cab.Campo05 = e.cei;
-    cab.Campo06 = e.razaosocial;
-    cab.Campo07 = TextoData(inicial);
-    cab.Campo08 = TextoData(final);
-    cab.Campo09 = TextoData(agora.date());
-    cab.Campo10 = agora.toString(QStringLiteral("HHmm"));
+    PreencherCabecalhoPeriodo(acjef.Cabecalho(), e, inicial, final);
 
     // Schedules with a first entry are numbered 1, 2, 3 ... by code; every schedule keeps its
     // weekdays for the days-off rule.
