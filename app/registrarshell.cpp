@@ -1,5 +1,6 @@
 #include "app/registrarshell.h"
 
+#include "collection/arquivos/janela/afdt.h"
 #include "collection/comprovantes/janelas/cadastrorep_configuracao.h"
 #include "collection/comunicacao.h"
 #include "devices/janelas/ajudaidface.h"
@@ -36,6 +37,7 @@ void RegistrarRotinasShell()
     RegistrarBiometria();
     cFuncoesModuloREP_Comunicacao::Registrar();
     RegistrarComprovantes();
+    RegistrarGeradorArquivos();
     Acoes::Registrar<Acoes::ExibirAjudaIDFace>(Acoes::ExibirAjudaIDFaceNome, [](const QString &Modelo, const QString &Marca) {
         TFAjudaIDFace::ExibirAjuda(Modelo, Marca, JanelaPrincipal());
     });

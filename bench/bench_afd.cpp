@@ -7,6 +7,7 @@
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one. psql must be on the PATH.
+#include "bench/comum.h"
 #include "collection/importacaoafd.h"
 #include "common/testdb.h"
 #include "core/base/erros.h"
@@ -70,23 +71,10 @@ void Gerar(const QString &layout, const QString &afd, const QString &csv, int co
 
 double Copiar(const TestDatabase &banco, const QString &csv)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("psql"),
-            {QStringLiteral("-h"), TestDatabase::host(), QStringLiteral("-p"), QString::number(TestDatabase::porta()),
-             QStringLiteral("-U"), TestDatabase::usuario(), QStringLiteral("-d"), banco.nome(), QStringLiteral("-q"),
-             QStringLiteral("-c"),
-             QStringLiteral("\\copy repafdregistro3 (codrep, codrepfuncionario, nsr, datamarcacao, horamarcacao, pis) "
-                            "FROM '%1' WITH (FORMAT csv)")
-                 .arg(csv)});
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0) {
-        std::fprintf(stderr, "psql falhou\n");
-        std::exit(1);
-    }
-    return t.nsecsElapsed() / 1e9;
+    return SegundosPsql(TestDatabase::host(), TestDatabase::porta(), TestDatabase::usuario(), banco.nome(),
+                        QStringLiteral("\\copy repafdregistro3 (codrep, codrepfuncionario, nsr, datamarcacao, horamarcacao, pis) "
+                                       "FROM '%1' WITH (FORMAT csv)")
+                            .arg(csv));
 }
 
 double CpuDoProcesso()

@@ -46,3 +46,27 @@ inline double PicoMemoriaMb()
         reset.write("5");
     return mb;
 }
+
+// Runs one psql command on the test database (its output thrown away) and returns the wall
+// time in seconds; the benchmark cannot go on when psql fails.
+#include <QElapsedTimer>
+#include <QProcess>
+
+inline double SegundosPsql(const QString &host, int porta, const QString &usuario, const QString &banco,
+                           const QString &comando)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("psql"), {QStringLiteral("-h"), host, QStringLiteral("-p"), QString::number(porta),
+                                     QStringLiteral("-U"), usuario, QStringLiteral("-d"), banco, QStringLiteral("-q"),
+                                     QStringLiteral("-c"), comando});
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "psql falhou\n");
+        std::exit(1);
+    }
+    return t.nsecsElapsed() / 1e9;
+}

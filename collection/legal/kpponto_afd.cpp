@@ -61,6 +61,16 @@ void LerLinha(const QString &linha, TRegistro3 &r) { LerLinhaFixa(linha, r, kReg
 void LerLinha(const QString &linha, TRegistro4 &r) { LerLinhaFixa(linha, r, kRegistro4); }
 void LerLinha(const QString &linha, TRegistro5 &r) { LerLinhaFixa(linha, r, kRegistro5); }
 
+QString EscreverLinha(const TKpTXTClass &w, qint64 numero, const TCabecalho &r)
+{
+    return LinhaFixa(w, numero, "1", r, kCabecalho);
+}
+
+QString EscreverLinha(const TKpTXTClass &w, qint64 numero, const TRegistro3 &r)
+{
+    return LinhaFixa(w, numero, "3", r, kRegistro3);
+}
+
 int LarguraLinha(const TCabecalho &) { return LarguraFixa(kCabecalho); }
 int LarguraLinha(const TRegistro3 &) { return LarguraFixa(kRegistro3); }
 

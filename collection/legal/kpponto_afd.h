@@ -54,6 +54,11 @@ void LerLinha(const QString &linha, TRegistro3 &r);
 void LerLinha(const QString &linha, TRegistro4 &r);
 void LerLinha(const QString &linha, TRegistro5 &r);
 
+// One line of the record with the number given, by the record's table, ended by CR LF: for
+// files that keep each punch's own NSR (the raw-punch AFD of the database).
+QString EscreverLinha(const TKpTXTClass &w, qint64 numero, const TCabecalho &r);
+QString EscreverLinha(const TKpTXTClass &w, qint64 numero, const TRegistro3 &r);
+
 // Columns of a whole line of the record (the header's 232, a punch's 34).
 int LarguraLinha(const TCabecalho &);
 int LarguraLinha(const TRegistro3 &);

@@ -2,6 +2,7 @@
 #include "collection/legal/kptxtclass.h"
 #include "collection/legal/leitura.h"
 
+#include <algorithm>
 #include <cstddef>
 
 // Records of the 1510 files (AFD, AFDT, ACJEF): columns 1-9 hold the record number, column 10
@@ -26,10 +27,82 @@ inline constexpr CampoFixo<C> kCabecalhoPeriodo[] = {
     {&C::Campo07, 8},  {&C::Campo08, 8},  {&C::Campo09, 8},  {&C::Campo10, 4},
 };
 
+// Appends the value filled as the writer's LFill (zeros on the left) or RFill (blanks on the
+// right) returns it, straight into the line: a file of thousands of records builds no text per
+// field. A value the fills would change in other ways (a control character, a combining accent,
+// a delimiter to remove) goes through the fill routines themselves.
+inline void AcrescentarCampo(QString &linha, const TKpTXTClass &w, const QString &valor, int largura,
+                             PreenchimentoFixo preenchimento)
+{
+    QStringView v(valor);
+    bool simples = !(w.ReplaceDelimitador() && !w.Delimitador().isEmpty());
+    if (simples && w.TrimString()) {
+        while (!v.isEmpty() && v.front().unicode() < 33)
+            v = v.sliced(1);
+        while (!v.isEmpty() && v.back().unicode() < 33)
+            v.chop(1);
+    }
+    for (QChar c : v)
+        if (c.unicode() < 32 || c.unicode() >= 0x300) {
+            simples = false;
+            break;
+        }
+    if (!simples) {
+        linha += preenchimento == BrancosADireita ? w.RFill(valor, largura) : w.LFill(valor, largura);
+        return;
+    }
+    linha += w.Delimitador();
+    if (v.size() >= largura) {
+        linha += v.left(largura);
+    } else if (preenchimento == ZerosAEsquerda) {
+        linha.resize(linha.size() + largura - v.size(), u'0');
+        linha += v;
+    } else {
+        linha += v;
+        linha.resize(linha.size() + largura - v.size(), u' ');
+    }
+}
+
+// The record number (9 digits) and the type.
+inline void AcrescentarNumeroTipo(QString &linha, const TKpTXTClass &w, qint64 numero, const char *tipo)
+{
+    if (numero >= 0) {
+        char digitos[20];
+        int n = 0;
+        do {
+            digitos[n++] = char('0' + numero % 10);
+            numero /= 10;
+        } while (numero > 0);
+        linha += w.Delimitador();
+        if (n < 9)
+            linha.resize(linha.size() + 9 - n, u'0');
+        // Longer than 9 digits: the first 9, as the fill cuts any text.
+        for (int i = n - 1; i >= n - std::min(n, 9); --i)
+            linha += QLatin1Char(digitos[i]);
+    } else {
+        linha += w.LFill(numero, 9);
+    }
+    linha += w.Delimitador();
+    linha += QLatin1StringView(tipo);
+}
+
 // A line holding only the record number and the type, ended by CR LF.
 inline QString LinhaNumerada(const TKpTXTClass &w, qint64 numero, const char *tipo)
 {
-    return w.LFill(numero, 9) + w.LFill(tipo, 1) + QStringLiteral("\r\n");
+    QString linha;
+    AcrescentarNumeroTipo(linha, w, numero, tipo);
+    return linha + QStringLiteral("\r\n");
+}
+
+// Appends the record's line: its number, its type, then every field of the table, and CR LF.
+template <class R, std::size_t N>
+void AcrescentarLinhaFixa(QString &out, const TKpTXTClass &w, qint64 numero, const char *tipo, const R &r,
+                          const CampoFixo<R> (&campos)[N])
+{
+    AcrescentarNumeroTipo(out, w, numero, tipo);
+    for (const CampoFixo<R> &c : campos)
+        AcrescentarCampo(out, w, r.*c.campo, c.largura, c.preenchimento);
+    out += QLatin1StringView("\r\n");
 }
 
 // The record's line: its number, its type, then every field of the table, ended by CR LF.
@@ -37,11 +110,9 @@ template <class R, std::size_t N>
 QString LinhaFixa(const TKpTXTClass &w, qint64 numero, const char *tipo, const R &r,
                   const CampoFixo<R> (&campos)[N])
 {
-    QString linha = w.LFill(numero, 9);
-    linha += w.LFill(tipo, 1);
-    for (const CampoFixo<R> &c : campos)
-        linha += c.preenchimento == BrancosADireita ? w.RFill(r.*c.campo, c.largura) : w.LFill(r.*c.campo, c.largura);
-    return linha + QStringLiteral("\r\n");
+    QString linha;
+    AcrescentarLinhaFixa(linha, w, numero, tipo, r, campos);
+    return linha;
 }
 
 // One line per record of the list, numbered from `numero` + 1; `numero` ends at the last one.
@@ -55,7 +126,7 @@ QString LinhasNumeradas(const TKpTXTClass &w, int &numero, const char *tipo, con
         largura += c.largura;
     out.reserve(qsizetype(lista.Count()) * largura);
     for (int i = 0; i < lista.Count(); ++i)
-        out += LinhaFixa(w, ++numero, tipo, *lista.Items(i), campos);
+        AcrescentarLinhaFixa(out, w, ++numero, tipo, *lista.Items(i), campos);
     return out;
 }
 

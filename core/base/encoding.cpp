@@ -16,23 +16,25 @@ constexpr char16_t kFaixa80[32] = {
 
 QByteArray ParaWindows1252(const QString &texto)
 {
-    QByteArray out;
-    out.reserve(texto.size());
-    for (QChar c : texto) {
-        const char16_t u = c.unicode();
+    // One byte per character, written in place: legal files run to millions of characters.
+    QByteArray out(texto.size(), Qt::Uninitialized);
+    char *d = out.data();
+    const char16_t *s = reinterpret_cast<const char16_t *>(texto.utf16());
+    for (qsizetype i = 0, n = texto.size(); i < n; ++i) {
+        const char16_t u = s[i];
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
+            d[i] = char(u);
             continue;
         }
         char b = '?';
-        for (int i = 0; i < 32; ++i) {
+        for (int k = 0; k < 32; ++k) {
             // the five undefined bytes come back from DeWindows1252 as U+0081.. and go home
-            if (kFaixa80[i] == 0 ? u == 0x80 + i : kFaixa80[i] == u) {
-                b = char(0x80 + i);
+            if (kFaixa80[k] == 0 ? u == 0x80 + k : kFaixa80[k] == u) {
+                b = char(0x80 + k);
                 break;
             }
         }
-        out.append(b);
+        d[i] = b;
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "collection/legal/kpponto.h"
 #include "core/base/encoding.h"
 #include "legal_apoio.h"
+#include "verificadorlayout.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -100,6 +101,8 @@ void TstLegalAfdtAcjef::afdtLinhasGravadas()
                        + QByteArray(100, 'm'));
     // The trailer takes the next number.
     QCOMPARE(l[3], QByteArray("000000004" "9"));
+    const QStringList erros = VerificarLayout(LayoutArquivo::AFDT, LerBytes(Arquivo("AFDT.txt")));
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
 }
 
 void TstLegalAfdtAcjef::afdtModeloVazio()

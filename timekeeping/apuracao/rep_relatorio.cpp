@@ -704,7 +704,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                     bool ok = false;
                     const int matricula = f->matricula.trimmed().toInt(&ok);
                     if (!ok)
-                        Falhar(QStringLiteral("\"%1\" não é um número.").arg(f->matricula));
+                        Falhar(QStringLiteral("A matrícula \"%1\" de %2 não é um número.").arg(f->matricula, f->nome));
                     GerarExpMod1(t.fatotal, Zero, t.hntotal, t.dsrtotal,
                                  MinutosParaTexto(p.acc.totalExtra - p.acc.extraFeriado),
                                  MinutosParaTexto(p.acc.extraFeriado), codigo, matricula);

@@ -1,0 +1,266 @@
+#include "collection/arquivos/rep_aej.h"
+
+#include "collection/arquivos/rep_afdt.h"
+#include "collection/legal/arquivotexto.h"
+#include "core/base/datafolder.h"
+#include "core/base/erros.h"
+#include "core/base/funcoesuteis.h"
+#include "core/base/interacao.h"
+#include "core/base/padroes.h"
+#include "core/dados/conexao.h"
+#include "entities/controllers.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace KpPonto_AEJ;
+
+namespace {
+
+using Slot = QString TRepGerenciamentoDePonto::*;
+using SlotInt = qint32 TRepGerenciamentoDePonto::*;
+const Slot kPonto[] = {&TRepGerenciamentoDePonto::Ponto1, &TRepGerenciamentoDePonto::Ponto2, &TRepGerenciamentoDePonto::Ponto3,
+                       &TRepGerenciamentoDePonto::Ponto4, &TRepGerenciamentoDePonto::Ponto5, &TRepGerenciamentoDePonto::Ponto6,
+                       &TRepGerenciamentoDePonto::Ponto7, &TRepGerenciamentoDePonto::Ponto8, &TRepGerenciamentoDePonto::Ponto9,
+                       &TRepGerenciamentoDePonto::Ponto10};
+const Slot kTipo[] = {&TRepGerenciamentoDePonto::Tipo1, &TRepGerenciamentoDePonto::Tipo2, &TRepGerenciamentoDePonto::Tipo3,
+                      &TRepGerenciamentoDePonto::Tipo4, &TRepGerenciamentoDePonto::Tipo5, &TRepGerenciamentoDePonto::Tipo6,
+                      &TRepGerenciamentoDePonto::Tipo7, &TRepGerenciamentoDePonto::Tipo8, &TRepGerenciamentoDePonto::Tipo9,
+                      &TRepGerenciamentoDePonto::Tipo10};
+const SlotInt kCodPonto[] = {&TRepGerenciamentoDePonto::Codponto1, &TRepGerenciamentoDePonto::Codponto2,
+                             &TRepGerenciamentoDePonto::Codponto3, &TRepGerenciamentoDePonto::Codponto4,
+                             &TRepGerenciamentoDePonto::Codponto5, &TRepGerenciamentoDePonto::Codponto6,
+                             &TRepGerenciamentoDePonto::Codponto7, &TRepGerenciamentoDePonto::Codponto8,
+                             &TRepGerenciamentoDePonto::Codponto9, &TRepGerenciamentoDePonto::Codponto10};
+const SlotInt kCodRep[] = {&TRepGerenciamentoDePonto::CodRep1, &TRepGerenciamentoDePonto::CodRep2,
+                           &TRepGerenciamentoDePonto::CodRep3, &TRepGerenciamentoDePonto::CodRep4,
+                           &TRepGerenciamentoDePonto::CodRep5, &TRepGerenciamentoDePonto::CodRep6,
+                           &TRepGerenciamentoDePonto::CodRep7, &TRepGerenciamentoDePonto::CodRep8,
+                           &TRepGerenciamentoDePonto::CodRep9, &TRepGerenciamentoDePonto::CodRep10};
+
+using HoraDia = QString TRepHorario::*;
+struct TDiaSemana
+{
+    const char *texto;
+    TcDiaHorario dia;
+    HoraDia horas[4];
+};
+const TDiaSemana kDias[] = {
+    {"dom", cdhDomingo, {&TRepHorario::Domingoent1, &TRepHorario::Domingosai1, &TRepHorario::Domingoent2, &TRepHorario::Domingosai2}},
+    {"seg", cdhSegunda, {&TRepHorario::Segundaent1, &TRepHorario::Segundasai1, &TRepHorario::Segundaent2, &TRepHorario::Segundasai2}},
+    {"ter", cdhTerca, {&TRepHorario::Tercaent1, &TRepHorario::Tercasai1, &TRepHorario::Tercaent2, &TRepHorario::Tercasai2}},
+    {"qua", cdhQuarta, {&TRepHorario::Quartaent1, &TRepHorario::Quartasai1, &TRepHorario::Quartaent2, &TRepHorario::Quartasai2}},
+    {"qui", cdhQuinta, {&TRepHorario::Quintaent1, &TRepHorario::Quintasai1, &TRepHorario::Quintaent2, &TRepHorario::Quintasai2}},
+    {"sex", cdhSexta, {&TRepHorario::Sextaent1, &TRepHorario::Sextasai1, &TRepHorario::Sextaent2, &TRepHorario::Sextasai2}},
+    {"sab", cdhSabado, {&TRepHorario::Sabadoent1, &TRepHorario::Sabadosai1, &TRepHorario::Sabadoent2, &TRepHorario::Sabadosai2}},
+};
+
+QString SoDigitos(const QString &t)
+{
+    QString r;
+    for (QChar c : t)
+        if (c >= u'0' && c <= u'9')
+            r += c;
+    return r;
+}
+
+} // namespace
+
+TmREP_AEJ::TmREP_AEJ() : AEJ(KpPonto.AEJ()) {}
+
+void TmREP_AEJ::Gerar(const QDate &dtInicial, const QDate &dtFinal, const QVector<int> &ListaFuncionarios)
+{
+    m_arquivo.clear();
+    QString nome = EscolherArquivo ? EscolherArquivo(dtInicial, dtFinal) : QString();
+    if (nome.trimmed().isEmpty())
+        nome = JuntarCaminho(CaminhoDados(QStringLiteral("AEJ")),
+                             QStringLiteral("AEJ_%1_%2.txt")
+                                 .arg(ArquivosLegais::TextoData(dtInicial), ArquivosLegais::TextoData(dtFinal)));
+    const QFileInfo info(nome);
+    if (!QDir().mkpath(info.absolutePath()))
+        Falhar(QStringLiteral("Não foi possível criar a pasta %1.").arg(info.absolutePath()));
+
+    Carregando(TCInicio);
+    struct Fim { ~Fim() { Carregando(TCFim); } } fim;
+    AEJ.LimpaRegistros();
+    GerarCabecalho(dtInicial, dtFinal);
+    const QVector<int> codigos =
+        ListaFuncionarios.isEmpty() ? ArquivosLegais::FuncionariosDoPeriodo(DefaultConnection(), dtInicial) : ListaFuncionarios;
+    for (int codigo : codigos) {
+        const auto f = TController_RepFuncionario::Get(codigo);
+        GerarFuncionario(*f, dtInicial, dtFinal);
+    }
+    GerarIdentificacaoPrograma();
+    KpPonto.setPath(info.absolutePath() + u'/');
+    KpPonto.SaveFileTXT_AEJ(info.fileName());
+    m_arquivo = info.absoluteFilePath();
+    MostrarAlerta(QStringLiteral("Arquivo AEJ Salvo em \r\n\r\n") + m_arquivo + QStringLiteral("\r\n\r\n."), TAPressioneESC);
+}
+
+void TmREP_AEJ::GerarCabecalho(const QDate &dtInicial, const QDate &dtFinal)
+{
+    TCabecalho *c = AEJ.Cabecalho().New();
+    const auto emitente = TController_EmitenteDFe::GetEmitente(1);
+    QString doc = emitente->CnpjCpf_OnlyNumber();
+    doc.remove(u'.').remove(u'-').remove(u'/');
+    c->tpIdtEmpregador = doc.size() == 11 ? empCPF : empCNPJ;
+    c->idtEmpregador = doc;
+    c->razaoOuNome = emitente->Razaosocial;
+    c->dataInicialAej = QDateTime(dtInicial, QTime(0, 0));
+    c->dataFinalAej = QDateTime(dtFinal, QTime(0, 0));
+    c->dataHoraGerAej = QDateTime::currentDateTime();
+}
+
+void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate &dtInicial, const QDate &dtFinal)
+{
+    const auto dias = TController_RepGerenciamentoDePonto::GetForAEJ(dtInicial, dtFinal, Funcionario.Codrepfuncionario);
+    const auto horario = TController_RepHorario::Get(Funcionario.Codrephorario);
+    const QString vinculo = GerarVinculo(Funcionario);
+    for (const auto &dia : *dias) {
+        const TRepGerenciamentoDePonto &d = *dia;
+        if (d.Ferias)
+            continue;
+        TtpMarc proxima = marcEntrada;
+        int sequencia = 1;
+        for (int n = 0; n < 10; ++n) {
+            const QString hora = (d.*kPonto[n]).trimmed();
+            if (hora.isEmpty())
+                continue;
+            const QString tipo = (d.*kTipo[n]).trimmed();
+            TRegistro05 *r = AEJ.Registro05().New();
+            r->idtVinculoAej = vinculo;
+            r->dataHoraMarc = DataComHora(hora + QStringLiteral(":00"), QDateTime(d.Data, QTime(0, 0)));
+            // A slot without a punch row, or a punch typed in, names no clock.
+            const int rep = d.*kCodRep[n];
+            if (rep > 0)
+                r->idRepAej = GerarREP(QString::number(rep));
+            r->seqEntSaida = sequencia;
+            if (tipo == QLatin1String("D")) {
+                r->tpMarc = marcDesconsiderada;
+            } else {
+                r->tpMarc = proxima;
+                if (proxima == marcSaida) {
+                    ++sequencia;
+                    proxima = marcEntrada;
+                } else {
+                    proxima = marcSaida;
+                }
+            }
+            if (tipo == QLatin1String("B") || tipo.isEmpty()) {
+                r->fonteMarc = fontOriginal;
+            } else {
+                r->fonteMarc = tipo == QLatin1String("I")   ? fontIncluidaManualmente
+                               : tipo == QLatin1String("P") ? fontOutrasFontes
+                                                            : fontOriginal;
+                r->motivo = TController_RepMotivoPonto::getByCodRepGerenciamentoDePonto(d.*kCodPonto[n], tipo)->Motivo;
+            }
+            if (r->seqEntSaida == 1 && r->tpMarc == marcEntrada)
+                r->codHorContratual = GerarHorarioContratual(*horario, d.Dia);
+        }
+        if (d.MinutosFalta() > 0)
+            GerarAusenciaOuCompensacao(vinculo, acFaltaNaoJustificada, d.Data, QString::number(d.MinutosFalta()), QString());
+        if (d.MinutosDSR() > 0)
+            GerarAusenciaOuCompensacao(vinculo, acDSR, d.Data, QString::number(d.MinutosDSR()), QString());
+        if (d.Abonar)
+            GerarAusenciaOuCompensacao(vinculo, acFolgaCompensatoriaFeriado, d.Data,
+                                       QString::number(horario->ChTotalByDia(d.getDiaHorario())), QString());
+    }
+    const auto banco = TController_RepBancoDeHoras::GetMovimentoPeriodo(Funcionario.Codrepfuncionario, dtInicial, dtFinal);
+    for (const auto &m : *banco)
+        GerarAusenciaOuCompensacao(vinculo, acMovimentoBancoHoras, m->Data, QString::number(m->MinutosMovimentados()),
+                                   m->tipoMovBH());
+}
+
+QString TmREP_AEJ::GerarVinculo(const TRepFuncionario &Funcionario)
+{
+    const QString vinculo = QString::number(Funcionario.Codrepfuncionario);
+    if (!ExisteVinculo(vinculo)) {
+        TRegistro03 *r = AEJ.Registro03().New();
+        r->idtVinculoAej = vinculo;
+        r->cpf = SoDigitos(Funcionario.Cpf);
+        r->nomeEmp = Funcionario.Nome;
+    }
+    return vinculo;
+}
+
+QString TmREP_AEJ::GerarREP(const QString &CodRep)
+{
+    if (!ExisteREP(CodRep)) {
+        bool ok = false;
+        const int codigo = CodRep.toInt(&ok);
+        const auto rep = TController_Rep::Get(ok ? codigo : 0);
+        TRegistro02 *r = AEJ.Registro02().New();
+        r->idRepAej = CodRep;
+        r->tpRep = rep->Portaria == QLatin1String("671") ? tpRepP : tpRepC;
+        if (r->tpRep == tpRepC)
+            r->nrRep = rep->Numerofabricacao;
+        else if (r->tpRep == tpRepA)
+            r->nrRep = QStringLiteral("99999999999999999");
+    }
+    return CodRep;
+}
+
+QString TmREP_AEJ::GerarHorarioContratual(const TRepHorario &Horario, const QString &Dia)
+{
+    const QString codigo = QStringLiteral("%1_%2").arg(Horario.Codrephorario).arg(Dia);
+    if (!ExisteHorarioContratual(codigo)) {
+        TRegistro04 *r = AEJ.Registro04().New();
+        r->codHorContratual = codigo;
+        for (const TDiaSemana &d : kDias)
+            if (Dia == QLatin1String(d.texto)) {
+                r->durJornada = Horario.ChTotalByDia(d.dia);
+                r->hrEntrada01 = SoDigitos(Horario.*d.horas[0]);
+                r->hrSaida01 = SoDigitos(Horario.*d.horas[1]);
+                r->hrEntrada02 = SoDigitos(Horario.*d.horas[2]);
+                r->hrSaida02 = SoDigitos(Horario.*d.horas[3]);
+            }
+    }
+    return codigo;
+}
+
+void TmREP_AEJ::GerarAusenciaOuCompensacao(const QString &Vinculo, TtipoAusenOuComp Tipo, const QDate &Data,
+                                           const QString &Minutos, const QString &TipoMovBH)
+{
+    TRegistro07 *r = AEJ.Registro07().New();
+    r->idtVinculoAej = Vinculo;
+    r->tipoAusenOuComp = Tipo;
+    r->data = QDateTime(Data, QTime(0, 0));
+    r->qtMinutos = Minutos;
+    r->tipoMovBH = TipoMovBH;
+}
+
+void TmREP_AEJ::GerarIdentificacaoPrograma()
+{
+    TRegistro08 *r = AEJ.Registro08().New();
+    r->nomeProg = QStringLiteral("ProntivexREP");
+    r->versaoProg = QStringLiteral("10");
+    r->tpIdtDesenv = devCNPJ;
+    r->idtDesenv = Padrao(QStringLiteral("aej/desenvolvedor_cnpj"));
+    r->razaoNomeDesenv = Padrao(QStringLiteral("aej/desenvolvedor_razao"));
+    r->emailDesenv = Padrao(QStringLiteral("aej/desenvolvedor_email"));
+}
+
+bool TmREP_AEJ::ExisteREP(const QString &idRepAej) const
+{
+    for (int i = 0; i < AEJ.Registro02().Count(); ++i)
+        if (AEJ.Registro02().Items(i)->idRepAej == idRepAej)
+            return true;
+    return false;
+}
+
+bool TmREP_AEJ::ExisteVinculo(const QString &idtVinculoAej) const
+{
+    for (int i = 0; i < AEJ.Registro03().Count(); ++i)
+        if (AEJ.Registro03().Items(i)->idtVinculoAej == idtVinculoAej)
+            return true;
+    return false;
+}
+
+bool TmREP_AEJ::ExisteHorarioContratual(const QString &codHorContratual) const
+{
+    for (int i = 0; i < AEJ.Registro04().Count(); ++i)
+        if (AEJ.Registro04().Items(i)->codHorContratual == codHorContratual)
+            return true;
+    return false;
+}

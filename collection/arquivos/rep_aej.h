@@ -1,0 +1,46 @@
+#pragma once
+#include "collection/legal/kpponto.h"
+#include "entities/repfuncionario.h"
+#include "entities/rephorario.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+// The AEJ of a period from the entity layer: employer, each employee's link, marks, contract
+// schedules, absences, rest days, compensations and hour-bank movements, and the program's
+// identification. It reads the stored day records as they are (computing them is the time
+// sheet's task) and writes the file through its own legal-file component.
+class TmREP_AEJ
+{
+public:
+    TmREP_AEJ();
+
+    // Builds and saves the AEJ of the period for the employees given (none: every employee not
+    // dismissed before the period). Raises on failure; no file is written then.
+    void Gerar(const QDate &dtInicial, const QDate &dtFinal, const QVector<int> &ListaFuncionarios);
+
+    // Asks where to save (empty: the data folder's AEJ folder, AEJ_ddmmyyyy_ddmmyyyy.txt).
+    std::function<QString(const QDate &dtInicial, const QDate &dtFinal)> EscolherArquivo;
+    QString ArquivoGerado() const { return m_arquivo; }
+
+    TKpPonto KpPonto;
+    TPonto_AEJ &AEJ;
+
+    void GerarCabecalho(const QDate &dtInicial, const QDate &dtFinal);
+    void GerarFuncionario(const TRepFuncionario &Funcionario, const QDate &dtInicial, const QDate &dtFinal);
+    QString GerarVinculo(const TRepFuncionario &Funcionario);
+    QString GerarREP(const QString &CodRep);
+    QString GerarHorarioContratual(const TRepHorario &Horario, const QString &Dia);
+    void GerarAusenciaOuCompensacao(const QString &Vinculo, TtipoAusenOuComp Tipo, const QDate &Data,
+                                    const QString &Minutos, const QString &TipoMovBH);
+    void GerarIdentificacaoPrograma();
+    bool ExisteREP(const QString &idRepAej) const;
+    bool ExisteVinculo(const QString &idtVinculoAej) const;
+    bool ExisteHorarioContratual(const QString &codHorContratual) const;
+
+private:
+    QString m_arquivo;
+};

@@ -1,0 +1,563 @@
+#include "collection/arquivos/rep_afdt.h"
+
+#include "collection/arquivos/rep_aej.h"
+#include "collection/legal/arquivotexto.h"
+#include "collection/legal/kpponto.h"
+#include "collection/legal/registrofixo.h"
+#include "core/base/datafolder.h"
+#include "core/base/encoding.h"
+#include "core/base/erros.h"
+#include "core/base/interacao.h"
+#include "core/dados/conexao.h"
+#include "core/dados/consultasql.h"
+#include "core/dados/registroemitente.h"
+#include "core/dados/travas.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
+#include "timekeeping/engine/somahoras.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <optional>
+
+namespace ArquivosLegais {
+
+QString TextoData(const QDate &data)
+{
+    return data.isValid() ? data.toString(QStringLiteral("ddMMyyyy")) : QString();
+}
+
+QString TextoHora(const QString &hora)
+{
+    QString d;
+    for (QChar c : hora)
+        if (c >= u'0' && c <= u'9')
+            d += c;
+    return d.isEmpty() ? d : d.rightJustified(4, u'0');
+}
+
+TEmpregador LerEmpregador(const QSqlDatabase &db)
+{
+    const QSqlRecord r = LerEmitente(db);
+    TEmpregador e;
+    e.documento = r.value(QStringLiteral("cnpjcpf")).toString();
+    e.documento.remove(u'.').remove(u'-').remove(u'/');
+    e.documento = e.documento.trimmed();
+    e.tipo = e.documento.size() == 14 ? QStringLiteral("1") : QStringLiteral("2");
+    e.cei = r.value(QStringLiteral("cei")).toString();
+    e.razaosocial = r.value(QStringLiteral("razaosocial")).toString();
+    return e;
+}
+
+QChar FonteAFDT(const QString &tipo, int codrepfuncionario)
+{
+    if (tipo == QLatin1String("B") || codrepfuncionario <= 0)
+        return u'O';
+    if (tipo == QLatin1String("P"))
+        return u'P';
+    return u'I';
+}
+
+QVector<TMarcaAFDT> ClassificarAFDT(const QVector<TMarcacao> &marcacoes)
+{
+    QVector<TMarcaAFDT> r;
+    r.reserve(marcacoes.size());
+    int entradas = 0, saidas = 0;
+    for (int i = 0; i < marcacoes.size(); ++i) {
+        const TMarcacao &m = marcacoes.at(i);
+        // A new employee or day starts afresh, also when its first punch is disregarded.
+        if (i == 0 || m.pis != marcacoes.at(i - 1).pis || m.data != marcacoes.at(i - 1).data)
+            entradas = saidas = 0;
+        TMarcaAFDT a;
+        a.fonte = FonteAFDT(m.tipo, m.codrepfuncionario);
+        if (m.tipo == QLatin1String("D")) {
+            a.marca = u'D';
+        } else if (saidas == entradas) {
+            a.marca = u'E';
+            ++entradas;
+        } else {
+            a.marca = u'S';
+            ++saidas;
+        }
+        a.par = entradas;
+        r.append(a);
+    }
+    return r;
+}
+
+QString LinhaExpMod1(const QString &codempresa, qint64 matricula, const QString &evento, const QString &valor)
+{
+    const QString empresa = codempresa.trimmed();
+    if (empresa.size() > 4)
+        Falhar(QStringLiteral("O código da empresa %1 tem mais de 4 dígitos.").arg(empresa));
+    if (matricula < 0 || matricula > 99999)
+        Falhar(QStringLiteral("A matrícula %1 não cabe em 5 dígitos.").arg(matricula));
+    QString v = valor;
+    v.remove(u':');
+    return empresa.rightJustified(4, u'0') + QString::number(matricula).rightJustified(5, u'0') + evento
+           + v.rightJustified(12, u'0').left(12);
+}
+
+} // namespace ArquivosLegais
+
+using namespace ArquivosLegais;
+
+namespace {
+
+const QString kMensagemApuracaoEmAndamento = QStringLiteral(
+    "Já existe uma apuração de pontos em andamento nesta empresa. Aguarde o término e tente novamente.");
+
+// The folder of a file kind in the data folder, created when missing.
+QString Pasta(const QString &nome)
+{
+    const QString p = CriarPastaPrivada(nome);
+    if (p.isEmpty())
+        Falhar(QStringLiteral("Não foi possível criar a pasta %1.").arg(CaminhoDados(nome)));
+    return p;
+}
+
+// The punches of the period with their clock's serial and, of several reason links, the
+// latest one's reason: one row per punch, by PIS, date and time.
+QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const QDate &d2)
+{
+    QSqlQuery q = ExecutarConsulta(
+        db,
+        QStringLiteral("select ra.nsr, ra.datamarcacao, ra.horamarcacao, ra.pis, ra.tipo, ra.codrepfuncionario, "
+                       "r.numerofabricacao, m.motivo from repafdregistro3 ra "
+                       "left join rep r on r.codrep = ra.codrep "
+                       "left join (select distinct on (mp.codrepgerenciamentodeponto) mp.codrepgerenciamentodeponto as cod, "
+                       "mo.motivo from repmotivoponto mp left join repmotivo mo on mo.codrepmotivo = mp.codrepmotivo "
+                       "order by mp.codrepgerenciamentodeponto, mp.codrepmotivoponto desc) m "
+                       "on m.cod = ra.codrepafdregistro3 "
+                       "where ra.datamarcacao between ? and ? "
+                       "order by ra.pis, ra.datamarcacao, ra.horamarcacao, ra.codrepafdregistro3"),
+        {d1, d2}, QStringLiteral("Marcações do período"));
+    QVector<TMarcacao> r;
+    while (q.next()) {
+        TMarcacao m;
+        m.nsr = q.value(0).toLongLong();
+        m.data = q.value(1).toDate();
+        m.hora = q.value(2).toString();
+        m.pis = q.value(3).toString();
+        m.tipo = q.value(4).toString().trimmed();
+        m.codrepfuncionario = q.value(5).toInt();
+        m.numerofabricacao = q.value(6).toString();
+        m.motivo = q.value(7).toString();
+        r.append(m);
+    }
+    return r;
+}
+
+} // namespace
+
+QVector<int> ArquivosLegais::FuncionariosDoPeriodo(const QSqlDatabase &db, const QDate &inicial)
+{
+    QSqlQuery q = ExecutarConsulta(db,
+                                   QStringLiteral("select codrepfuncionario from repfuncionario "
+                                                  "where not coalesce(demitido, false) or datademissao >= ? "
+                                                  "order by nome, codrepfuncionario"),
+                                   {inicial}, QStringLiteral("Funcionários do período"));
+    QVector<int> r;
+    while (q.next())
+        r.append(q.value(0).toInt());
+    return r;
+}
+
+namespace {
+
+void Avisar(const QString &titulo, const QString &arquivo)
+{
+    MostrarAlerta(titulo + arquivo, TAPressioneESC);
+}
+
+// The header the AFDT and the ACJEF share: employer, period and the moment of generation.
+template <class C>
+void PreencherCabecalhoPeriodo(C &cab, const TEmpregador &e, const QDate &inicial, const QDate &final)
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    cab.Campo03 = e.tipo;
+    cab.Campo04 = e.documento;
+    cab.Campo05 = e.cei;
+    cab.Campo06 = e.razaosocial;
+    cab.Campo07 = TextoData(inicial);
+    cab.Campo08 = TextoData(final);
+    cab.Campo09 = TextoData(agora.date());
+    cab.Campo10 = agora.toString(QStringLiteral("HHmm"));
+}
+
+void ChecarPeriodo(const QDate &inicial, const QDate &final)
+{
+    if (!inicial.isValid() || !final.isValid() || inicial > final)
+        Falhar(QStringLiteral("Informe uma Data Correta para Filtrar!"));
+}
+
+} // namespace
+
+TREP_AFDT::TREP_AFDT(const QSqlDatabase &db) : m_db(db) {}
+
+TREP_AFDT &TREP_AFDT::Instancia()
+{
+    static TREP_AFDT instancia;
+    return instancia;
+}
+
+QSqlDatabase TREP_AFDT::db() const
+{
+    return m_db.isValid() ? m_db : DefaultConnection();
+}
+
+void TREP_AFDT::GerarAFD(const QDate &inicial, const QDate &final)
+{
+    ChecarPeriodo(inicial, final);
+    m_ultimoArquivo.clear();
+    const QString pasta = Pasta(QStringLiteral("AFD"));
+    const TEmpregador e = LerEmpregador(db());
+    const QVector<TMarcacao> marcacoes = LerMarcacoes(db(), inicial, final);
+
+    TKpPonto kp;
+    const TKpTXTClass &w = kp.Ponto_AFD();
+    KpPonto_AFD::TCabecalho cab;
+    cab.Campo03 = e.tipo;
+    cab.Campo04 = e.documento;
+    cab.Campo05 = e.cei;
+    cab.Campo06 = e.razaosocial;
+    cab.Campo07 = QStringLiteral("00000000000000001");
+    cab.Campo08 = TextoData(inicial);
+    cab.Campo09 = TextoData(final);
+    const QDateTime agora = QDateTime::currentDateTime();
+    cab.Campo10 = TextoData(agora.date());
+    cab.Campo11 = agora.toString(QStringLiteral("HHmm"));
+    QString texto = KpPonto_AFD::EscreverLinha(w, 1, cab);
+    texto.reserve(texto.size() + marcacoes.size() * 36 + 12);
+    // Every punch of the period with its own NSR: all clocks, inserted and disregarded ones,
+    // and PIS numbers of no employee.
+    KpPonto_AFD::TRegistro3 r;
+    for (const TMarcacao &m : marcacoes) {
+        r.Campo03 = TextoData(m.data);
+        r.Campo04 = TextoHora(m.hora);
+        r.Campo05 = m.pis;
+        texto += KpPonto_AFD::EscreverLinha(w, m.nsr, r);
+    }
+    texto += LinhaNumerada(w, marcacoes.size() + 2, "9");
+
+    const QString nome = JuntarCaminho(
+        pasta, QStringLiteral("AFD_%1_%2.txt").arg(TextoData(inicial), TextoData(final)));
+    GravarArquivoCompleto(nome, ParaWindows1252(texto));
+    m_ultimoArquivo = nome;
+    Avisar(QStringLiteral("Arquivo AFD (Marcações Brutas) Gerado no Destino: "), nome);
+}
+
+void TREP_AFDT::GerarAFDT(const QDate &inicial, const QDate &final)
+{
+    ChecarPeriodo(inicial, final);
+    m_ultimoArquivo.clear();
+    const QString pasta = Pasta(QStringLiteral("AFDT"));
+    const QVector<TMarcacao> marcacoes = LerMarcacoes(db(), inicial, final);
+    // A period without punches gives no file.
+    if (marcacoes.isEmpty())
+        return;
+    const TEmpregador e = LerEmpregador(db());
+    const QVector<TMarcaAFDT> marcas = ClassificarAFDT(marcacoes);
+
+    TKpPonto kp;
+    TPonto_AFDT &afdt = kp.Ponto_AFDT();
+    PreencherCabecalhoPeriodo(afdt.Cabecalho(), e, inicial, final);
+    afdt.Registro2().reserve(marcacoes.size());
+    for (int i = 0; i < marcacoes.size(); ++i) {
+        const TMarcacao &m = marcacoes.at(i);
+        const TMarcaAFDT &a = marcas.at(i);
+        KpPonto_AFDT::TRegistro2 *r = afdt.Registro2().New();
+        r->Campo03 = TextoData(m.data);
+        r->Campo04 = TextoHora(m.hora);
+        r->Campo05 = m.pis;
+        r->Campo06 = m.numerofabricacao;
+        r->Campo07 = a.marca;
+        r->Campo08 = QString::number(a.par).rightJustified(2, u'0');
+        r->Campo09 = a.fonte;
+        r->Campo10 = m.motivo;
+    }
+    kp.setPath(pasta + u'/');
+    const QString arquivo =
+        QStringLiteral("AFDT_%1_%2_%3.txt").arg(TextoData(inicial), TextoData(final), TextoData(QDate::currentDate()));
+    kp.SaveFileTXT_AFDT(arquivo);
+    m_ultimoArquivo = JuntarCaminho(pasta, arquivo);
+    Avisar(QStringLiteral("Arquivo AFDT Gerado no Destino: "), m_ultimoArquivo);
+}
+
+namespace {
+
+// The time sheet of the period for the ACJEF, the AEJ or the export, on this module's own run
+// object (its hooks are this generation's). False when the run did not complete: its message
+// was shown. processados: the employees it computed, in order.
+bool RodarApuracao(const QSqlDatabase &db, const QDate &inicial, const QDate &final, const QString &tipo,
+                   const TProgresso &progresso, const decltype(TREP_Relatorio::GerarExpMod1) &exp,
+                   QVector<int> &processados)
+{
+    TREP_Relatorio rel(db);
+    rel.OrganizarPontos = TREP_Relatorio::Instancia().OrganizarPontos;
+    rel.GerarExpMod1 = exp;
+    rel.MostrarRelatorios = [&](const TContextoFimApuracao &c) { processados = c.processados; };
+    TPedidoEspelho p;
+    p.dtpInicial = p.inicialbh = inicial;
+    p.dtpFinal = p.finalbh = final;
+    p.saldobh = true;
+    p.IgnorarDadosSalvos = true;
+    p.tipo = tipo;
+    p.SomenteSaldo = false;
+    p.escolha.lista = FuncionariosDoPeriodo(db, inicial);
+    p.progresso = progresso;
+    return rel.GerarEspelho(p);
+}
+
+// Holds the run's lock from the time sheet to the file, so that no other workstation's run
+// replaces the rows being read. False (with the run's message) when another run holds it.
+bool TravarApuracao(std::optional<TravaSessao> &trava, const QSqlDatabase &db)
+{
+    trava.emplace(db, ChaveTrava::Apuracao);
+    if (trava->obtida())
+        return true;
+    MostrarAlerta(kMensagemApuracaoEmAndamento, TAPressioneESC);
+    return false;
+}
+
+// The lock, then the run: false when another run holds the lock or the run did not complete
+// (the message was shown). The lock stays held in trava until the file is written.
+bool ApurarComTrava(std::optional<TravaSessao> &trava, const QSqlDatabase &db, const QDate &inicial,
+                    const QDate &final, const QString &tipo, const TProgresso &progresso,
+                    const decltype(TREP_Relatorio::GerarExpMod1) &exp, QVector<int> &processados)
+{
+    return TravarApuracao(trava, db) && RodarApuracao(db, inicial, final, tipo, progresso, exp, processados);
+}
+
+// The loading window while a file is made, closed also when a step fails.
+struct TJanelaCarregando
+{
+    TJanelaCarregando() { Carregando(TCInicio); }
+    ~TJanelaCarregando() { Carregando(TCFim); }
+};
+
+// The weekday column of a schedule for a date.
+int IndiceDia(const QDate &d)
+{
+    return d.dayOfWeek() % 7; // 0 Sunday ... 6 Saturday
+}
+
+struct THorarioACJEF
+{
+    int sequencia = 0; // 0: no first entry, not in the file's list
+    bool dias[7] = {};
+};
+
+} // namespace
+
+void TREP_AFDT::GerarACJEF(const QDate &inicial, const QDate &final)
+{
+    ChecarPeriodo(inicial, final);
+    m_ultimoArquivo.clear();
+    const TJanelaCarregando janela;
+    std::optional<TravaSessao> trava;
+    QVector<int> processados;
+    if (ApurarComTrava(trava, db(), inicial, final, QStringLiteral("ACJEF"), {}, {}, processados))
+        GravarACJEF(inicial, final, processados);
+}
+
+void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVector<int> &funcionarios)
+{
+    m_ultimoArquivo.clear();
+    const QString pasta = Pasta(QStringLiteral("ACJEF"));
+    const TEmpregador e = LerEmpregador(db());
+    TKpPonto kp;
+    TPonto_ACJEF &acjef = kp.Ponto_ACJEF();
+    acjef.LimpaRegistros();
+
+    PreencherCabecalhoPeriodo(acjef.Cabecalho(), e, inicial, final);
+
+    // Schedules with a first entry are numbered 1, 2, 3 ... by code; every schedule keeps its
+    // weekdays for the days-off rule.
+    QHash<int, THorarioACJEF> horarios;
+    {
+        QSqlQuery q = ExecutarConsulta(
+            db(),
+            QStringLiteral("select codrephorario, case when coalesce(p1entrada, '') <> '' then "
+                           "row_number() over (partition by coalesce(p1entrada, '') <> '' order by codrephorario) "
+                           "else 0 end, p1entrada, p1saida, p2entrada, p2saida, "
+                           "coalesce(domingo, false), coalesce(segunda, false), coalesce(terca, false), "
+                           "coalesce(quarta, false), coalesce(quinta, false), coalesce(sexta, false), "
+                           "coalesce(sabado, false) from rephorario order by codrephorario"),
+            {}, QStringLiteral("Horários"));
+        while (q.next()) {
+            THorarioACJEF h;
+            h.sequencia = q.value(1).toInt();
+            for (int i = 0; i < 7; ++i)
+                h.dias[i] = q.value(6 + i).toBool();
+            horarios.insert(q.value(0).toInt(), h);
+            if (h.sequencia > 0) {
+                KpPonto_ACJEF::TRegistro2 *r = acjef.Registro2().New();
+                r->Campo03 = QString::number(h.sequencia).rightJustified(4, u'0');
+                r->Campo04 = TextoHora(q.value(2).toString());
+                r->Campo05 = TextoHora(q.value(3).toString());
+                if (!q.value(4).toString().trimmed().isEmpty())
+                    r->Campo06 = TextoHora(q.value(4).toString());
+                if (!q.value(5).toString().trimmed().isEmpty())
+                    r->Campo07 = TextoHora(q.value(5).toString());
+            }
+        }
+    }
+
+    // Every computed day of the employees, with the day's rotation row, in one read.
+    QStringList codigos;
+    for (int c : funcionarios)
+        codigos << QString::number(c);
+    QSqlQuery q = ExecutarConsulta(
+        db(),
+        QStringLiteral("select f.pis, f.dataadmissao, f.codrephorario, r.data, r.ponto1, r.ht, r.hn, r.ex, r.en, r.fa, "
+                       "e.codrephorario, e.folga from reprelapuracaoponto r "
+                       "join repfuncionario f on f.codrepfuncionario = r.codrepfuncionario "
+                       "left join (select distinct on (codrepfuncionario, data) codrepfuncionario, data, codrephorario, folga "
+                       "from repescalonamento where data between ? and ? "
+                       "order by codrepfuncionario, data, codrepescalonamento desc) e "
+                       "on e.codrepfuncionario = r.codrepfuncionario and e.data = r.data "
+                       "where f.codrephorario > 0 and r.data between ? and ? "
+                       "and r.codrepfuncionario = any(cast(? as integer[])) "
+                       "order by r.codrepfuncionario, r.data"),
+        {inicial, final, inicial, final, QStringLiteral("{%1}").arg(codigos.join(u','))},
+        QStringLiteral("Dias do ACJEF"));
+    const QString zero = QStringLiteral("0000");
+    while (q.next()) {
+        const QDate data = q.value(3).toDate();
+        const QDate admissao = q.value(1).toDate();
+        int horario = q.value(2).toInt();
+        if (!q.value(10).isNull() && q.value(10).toInt() > 0 && !q.value(11).toBool())
+            horario = q.value(10).toInt();
+        const THorarioACJEF h = horarios.value(horario);
+        const QString ponto1 = q.value(4).toString().trimmed();
+        // A day off without punches, and a day before admission, are no working days.
+        if (!h.dias[IndiceDia(data)] && ponto1.isEmpty())
+            continue;
+        if (admissao.isValid() && data < admissao)
+            continue;
+        const QString ex = q.value(7).toString(), fa = q.value(9).toString();
+        KpPonto_ACJEF::TRegistro3 *r = acjef.Registro3().New();
+        r->Campo03 = q.value(0).toString().trimmed().rightJustified(12, u'0');
+        r->Campo04 = TextoData(data);
+        r->Campo05 = TextoHora(ponto1);
+        // A schedule without a first entry has no code of its own.
+        r->Campo06 = h.sequencia > 0 ? QString::number(h.sequencia).rightJustified(4, u'0') : zero;
+        r->Campo07 = TextoHora(q.value(5).toString());
+        r->Campo08 = TextoHora(q.value(6).toString());
+        r->Campo09 = TextoHora(ex);
+        if (r->Campo09.isEmpty())
+            r->Campo09 = zero;
+        r->Campo10 = QStringLiteral("0500");
+        r->Campo11 = r->Campo09 != zero ? QStringLiteral("D") : QStringLiteral(" ");
+        r->Campo12 = TextoHora(q.value(8).toString());
+        if (r->Campo12.isEmpty())
+            r->Campo12 = zero;
+        r->Campo13 = QStringLiteral("0200");
+        r->Campo14 = r->Campo12 != zero ? QStringLiteral("N") : QStringLiteral(" ");
+        r->Campo15 = r->Campo16 = r->Campo18 = r->Campo19 = zero;
+        r->Campo17 = r->Campo20 = QStringLiteral(" ");
+        r->Campo21 = TextoHora(fa);
+        const QString saldo = SomaHoras(ex, fa, QStringLiteral("-"));
+        r->Campo22 = saldo.startsWith(u'-') ? QStringLiteral("2") : QStringLiteral("1");
+        r->Campo23 = TextoHora(saldo);
+    }
+
+    kp.setPath(pasta + u'/');
+    const QString arquivo = QStringLiteral("ACJEF_%1_%2.TXT").arg(TextoData(inicial), TextoData(final));
+    kp.SaveFileTXT_ACJEF(arquivo);
+    m_ultimoArquivo = JuntarCaminho(pasta, arquivo);
+    Avisar(QStringLiteral("Arquivo ACJEF Gerado no Destino: "), m_ultimoArquivo);
+}
+
+void TREP_AFDT::GerarAEJ(const QDate &inicial, const QDate &final)
+{
+    ChecarPeriodo(inicial, final);
+    m_ultimoArquivo.clear();
+    const TJanelaCarregando janela;
+    std::optional<TravaSessao> trava;
+    QVector<int> processados;
+    if (!ApurarComTrava(trava, db(), inicial, final, QStringLiteral("AEJ"), {}, {}, processados))
+        return;
+    TmREP_AEJ aej;
+    aej.EscolherArquivo = EscolherArquivoAEJ;
+    aej.Gerar(inicial, final, FuncionariosDoPeriodo(db(), inicial));
+    m_ultimoArquivo = aej.ArquivoGerado();
+}
+
+void TREP_AFDT::ExpMod1(const QDate &inicial, const QDate &final, const TProgresso &progresso)
+{
+    ChecarPeriodo(inicial, final);
+    m_ultimoArquivo.clear();
+    const QString pasta = Pasta(QStringLiteral("EXP_Prosoft"));
+    std::optional<TravaSessao> trava;
+    IniciarExpMod1();
+    QVector<int> processados;
+    const bool ok = ApurarComTrava(
+        trava, db(), inicial, final, QStringLiteral("ExpMod1"), progresso,
+        [this](const QString &falta, const QString &atraso, const QString &noturno, const QString &dsr,
+               const QString &extra, const QString &extraferiado, int codrep, int matricula) {
+            GerarExpMod1(falta, atraso, noturno, dsr, extra, extraferiado, codrep, matricula);
+        },
+        processados);
+    if (!ok)
+        return;
+    GravarExpMod1(inicial, final);
+}
+
+void TREP_AFDT::IniciarExpMod1()
+{
+    m_linhasExp.clear();
+    m_exp.clear();
+    // Each employee's name and the company code of the first clock linked to him.
+    QSqlQuery q = ExecutarConsulta(
+        db(),
+        QStringLiteral("select f.codrepfuncionario, f.nome, v.codempresa from repfuncionario f "
+                       "left join (select distinct on (vr.codrepfuncionario) vr.codrepfuncionario, r.codempresa "
+                       "from vinculorepfuncionario vr join rep r on r.codrep = vr.codrep "
+                       "order by vr.codrepfuncionario, vr.codvinculorepfuncionario) v "
+                       "on v.codrepfuncionario = f.codrepfuncionario"),
+        {}, QStringLiteral("Empresas dos funcionários"));
+    while (q.next())
+        m_exp.insert(q.value(0).toInt(), {q.value(1).toString(), q.value(2).isNull() ? QString() : q.value(2).toString()});
+    m_expIniciada = true;
+}
+
+void TREP_AFDT::GerarExpMod1(const QString &falta, const QString &atraso, const QString &noturno, const QString &dsr,
+                             const QString &extra, const QString &extraferiado, int codrep, qint64 matricula)
+{
+    Q_UNUSED(dsr);
+    if (!m_expIniciada)
+        IniciarExpMod1();
+    const TFuncionarioExp f = m_exp.value(codrep);
+    QStringList linhas;
+    try {
+        const QString zero = QStringLiteral("0");
+        const QPair<const char *, QString> eventos[] = {{"010", noturno}, {"723", falta},  {"178", atraso},
+                                                        {"179", zero},    {"607", extra}, {"613", extraferiado}};
+        for (const auto &ev : eventos)
+            linhas << LinhaExpMod1(f.codempresa, matricula, QLatin1String(ev.first), ev.second);
+    } catch (const ErroPrx &e) {
+        // The employee is left out whole; the others' lines stay.
+        Falhar(QStringLiteral("%1 (%2)").arg(e.mensagem(), f.nome));
+    }
+    m_linhasExp << linhas;
+}
+
+void TREP_AFDT::GravarExpMod1(const QDate &inicial, const QDate &final)
+{
+    const QString pasta = Pasta(QStringLiteral("EXP_Prosoft"));
+    const QString nome = JuntarCaminho(
+        pasta, QStringLiteral("EXP_Prosoft_%1_%2_%3.txt")
+                   .arg(TextoData(inicial), TextoData(final), TextoData(QDate::currentDate())));
+    QString texto;
+    for (const QString &l : std::as_const(m_linhasExp))
+        texto += l + QStringLiteral("\r\n");
+    GravarArquivoCompleto(nome, ParaWindows1252(texto));
+    m_linhasExp.clear();
+    m_expIniciada = false;
+    m_ultimoArquivo = nome;
+    Avisar(QStringLiteral("Arquivo de Exportação Prosoft Gerado no Destino: "), nome);
+}

@@ -1,0 +1,511 @@
+#include "bancoprogramateste.h"
+#include "collection/arquivos/rep_aej.h"
+#include "collection/arquivos/rep_afdt.h"
+#include "core/base/interacao.h"
+#include "core/dados/travas.h"
+#include "legal_apoio.h"
+#include "verificadorlayout.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ArquivosLegais;
+
+namespace {
+
+QDate D(int dia)
+{
+    return QDate(2024, 3, dia);
+}
+
+// The file's lines as text (Windows-1252), CR LF removed.
+QStringList Linhas(const QString &arquivo)
+{
+    QStringList r;
+    for (const QByteArray &l : LinhasCrLf(LerBytes(arquivo)))
+        r << QString::fromLatin1(l);
+    return r;
+}
+
+// Punches written as "pis/day/kind/employee": "1/4/B/1".
+QVector<TMarcacao> Marcacoes(const QString &texto)
+{
+    QVector<TMarcacao> r;
+    for (const QString &m : texto.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList p = m.split(u'/');
+        TMarcacao x;
+        x.pis = p.at(0);
+        x.data = D(p.at(1).toInt());
+        x.tipo = p.at(2);
+        x.codrepfuncionario = p.at(3).toInt();
+        r << x;
+    }
+    return r;
+}
+
+} // namespace
+
+// The legal files and the payroll export from one company database: employer, two clocks,
+// employees on two schedules, punches with reasons, stored time-sheet and day rows. Every
+// file made is read again by the independent layout checker.
+class TstArquivosLegais : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    BancoProgramaTeste m_banco;
+    QStringList m_alertas;
+
+    void exec(const QString &sql) { m_banco.exec(sql); }
+
+private slots:
+    void initTestCase();
+    void init() { m_alertas.clear(); }
+    void marcasAFDT_data();
+    void marcasAFDT();
+    void linhaExportacao_data();
+    void linhaExportacao();
+    void afdt();
+    void afdtSemMarcacoes();
+    void afdBruto();
+    void acjef();
+    void aej();
+    void exportacao();
+    void geracaoComApuracao();
+    void duasApuracoesAoMesmoTempo();
+    void periodoInvalido();
+    void verificadorApontaDefeitos_data();
+    void verificadorApontaDefeitos();
+};
+
+void TstArquivosLegais::initTestCase()
+{
+    if (!TestDatabase::disponivel())
+        QSKIP(qPrintable(TestDatabase::motivoIndisponivel()));
+    qputenv("PRONTIVEX_HOME", m_home.path().toUtf8());
+    // Dates in names and records never follow the machine's language.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    DefinirRespondedorAlerta([this](const QString &t, TTipoAlerta, const QString &, const QString &) {
+        m_alertas << t;
+        return std::optional<bool>(true);
+    });
+    m_banco.preparar("(1, 'ANA', 'ana', '1', true, false)");
+    exec("insert into emitente (razaosocial, nomefantasia, logradouro, numero, bairro, cep, codcidade, codregime, cnpjcpf, cei) "
+         "select 'PADARIA PÃO QUENTE LTDA', 'Pão Quente', 'Rua das Flores', '120', 'Centro', '78000-000', "
+         "min(codcidade), 1, '12.345.678/0001-95', '123456789012' from cidade");
+    exec("insert into rep (codrep, descricao, portaria, numerofabricacao, codempresa) values "
+         "(7, 'ENTRADA', '1510', '00004003650006789', 42), (8, 'FUNDOS', '671', '99999999999999999', 7)");
+    QStringList cols, vals;
+    for (const char *d : {"segunda", "terca", "quarta", "quinta", "sexta"}) {
+        const QString dia = QString::fromLatin1(d);
+        cols << dia << dia + "ent1" << dia + "sai1" << dia + "ent2" << dia + "sai2" << dia + "chcan" << dia + "chn"
+             << dia + "horabasedia";
+        vals << "true" << "'08:00'" << "'12:00'" << "'13:00'" << "'17:00'" << "'08:00'" << "'00:00'" << "'23:59'";
+    }
+    // 5: Monday to Friday; 6: Saturdays of the rotation, only a first period; 9: no first entry.
+    exec(QStringLiteral("insert into rephorario (codrephorario, identificacao, p1entrada, p1saida, p2entrada, p2saida, %1) "
+                        "values (5, 'COMERCIAL', '08:00', '12:00', '13:00', '17:00', %2)")
+             .arg(cols.join(','), vals.join(',')));
+    exec("insert into rephorario (codrephorario, identificacao, p1entrada, p1saida, sabado, sabadoent1, sabadosai1) "
+         "values (6, 'SABADO', '07:00', '11:00', true, '07:00', '11:00')");
+    exec("insert into rephorario (codrephorario, identificacao, domingo, segunda, terca, quarta, quinta, sexta, sabado) "
+         "values (9, 'LIVRE', true, true, true, true, true, true, true)");
+    exec("insert into repcargo (codrepcargo, descricao) values (1, 'PADEIRO')");
+    exec("insert into repdepartamento (codrepdepartamento, descricao) values (1, 'PRODUÇÃO')");
+    // CAIO left before March; DIRCEU during it; ELZA has no position nor department.
+    exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, cpf, codrepcargo, codrepdepartamento, "
+         "codrephorario, dataadmissao, demitido, datademissao) values "
+         "(1, 'ANA', '345', '012345678901', '123.456.789-09', 1, 1, 5, '2020-02-03', false, null), "
+         "(2, 'BETO', '456789', '12345678902', '', 1, 1, 5, '2024-03-06', false, null), "
+         "(3, 'CAIO', '12', '12345678903', '', 1, 1, 5, null, true, '2024-02-10'), "
+         "(4, 'DIRCEU', '0045', '12345678904', '', 1, 1, 5, null, true, '2024-03-15'), "
+         "(5, 'ELZA', '77', '12345678905', '', null, null, 9, null, false, null), "
+         "(6, 'FABIO', '12A', '12345678906', '', 1, 1, 5, null, false, null)");
+    exec("insert into vinculorepfuncionario (codrep, codrepfuncionario) values (7, 1), (8, 4)");
+    exec("insert into repmotivo (codrepmotivo, motivo) values (1, 'ESQUECEU DE MARCAR'), (2, 'PONTO DUPLICADO'), "
+         "(3, 'MARCAÇÃO CORRIGIDA')");
+}
+
+// ---- The AFDT's pairing and source, plain rules ----
+
+void TstArquivosLegais::marcasAFDT_data()
+{
+    QTest::addColumn<QString>("marcacoes");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("dois pares") << "1/4/B/1 1/4/B/1 1/4/B/1 1/4/B/1" << "E01O S01O E02O S02O";
+    QTest::newRow("entrada sem saída") << "1/4/B/1 1/4/B/1 1/4/B/1" << "E01O S01O E02O";
+    QTest::newRow("outro empregado") << "1/4/B/1 2/4/B/2 2/4/B/2" << "E01O E01O S01O";
+    QTest::newRow("desconsiderada no meio") << "1/4/B/1 1/4/D/1 1/4/B/1" << "E01O D01I S01O";
+    QTest::newRow("noite: saída no dia seguinte") << "1/4/B/1 1/5/B/1" << "E01O E01O";
+    // A new employee whose first punch is disregarded starts from nothing.
+    QTest::newRow("desconsiderada primeiro") << "1/4/B/1 2/4/D/2 2/4/B/2" << "E01O D00I E01O";
+    QTest::newRow("fontes") << "1/4/I/1 1/4/P/1 1/4/I/0 1/4/X/3" << "E01I S01P E02O S02I";
+}
+
+void TstArquivosLegais::marcasAFDT()
+{
+    QFETCH(QString, marcacoes);
+    QFETCH(QString, esperado);
+    QStringList r;
+    for (const TMarcaAFDT &m : ClassificarAFDT(Marcacoes(marcacoes)))
+        r << QString(m.marca) + QString::number(m.par).rightJustified(2, u'0') + m.fonte;
+    QCOMPARE(r.join(u' '), esperado);
+}
+
+void TstArquivosLegais::linhaExportacao_data()
+{
+    QTest::addColumn<QString>("empresa");
+    QTest::addColumn<qint64>("matricula");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("noturno") << "42" << qint64(345) << "07:45" << "004200345010000000000745";
+    QTest::newRow("sem empresa") << "" << qint64(45) << "120:30" << "000000045010000000012030";
+    QTest::newRow("matrícula de seis dígitos") << "42" << qint64(456789) << "01:00" << "";
+    QTest::newRow("empresa de cinco dígitos") << "12345" << qint64(1) << "01:00" << "";
+    QTest::newRow("matrícula negativa") << "1" << qint64(-5) << "01:00" << "";
+}
+
+void TstArquivosLegais::linhaExportacao()
+{
+    QFETCH(QString, empresa);
+    QFETCH(qint64, matricula);
+    QFETCH(QString, valor);
+    QFETCH(QString, esperado);
+    if (esperado.isEmpty())
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, LinhaExpMod1(empresa, matricula, QStringLiteral("010"), valor));
+    else
+        QCOMPARE(LinhaExpMod1(empresa, matricula, QStringLiteral("010"), valor), esperado);
+}
+
+// ---- AFDT and raw AFD from the punch table ----
+
+void TstArquivosLegais::afdt()
+{
+    exec("delete from repmotivoponto; delete from repafdregistro3");
+    // ANA: four punches on the 4th, the second disregarded with two reason links (the later one
+    // counts), one inserted; BETO: a punch from a clock with no row in rep.
+    exec("insert into repafdregistro3 (codrepafdregistro3, codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) "
+         "values (11, 7, 1, 21, '012345678901', '2024-03-04', '08:00', 'B'), "
+         "(12, 7, 1, 22, '012345678901', '2024-03-04', '08:01', 'D'), "
+         "(13, 7, 1, 23, '012345678901', '2024-03-04', '12:00', 'B'), "
+         "(14, null, 1, null, '012345678901', '2024-03-04', '13:00', 'I'), "
+         "(15, null, 2, 30, '12345678902', '2024-03-04', '09:00', 'B'), "
+         "(16, 7, 1, 24, '012345678901', '2024-04-01', '08:00', 'B')");
+    exec("insert into repmotivoponto (codrepmotivo, codrepgerenciamentodeponto, tipo) values "
+         "(2, 12, 'D'), (3, 12, 'D'), (1, 14, 'I')");
+    TREP_AFDT g(m_banco.db());
+    g.GerarAFDT(D(1), D(31));
+    const QString arquivo = g.UltimoArquivo();
+    QVERIFY(arquivo.endsWith(QStringLiteral("/AFDT/AFDT_01032024_31032024_%1.txt").arg(TextoData(QDate::currentDate()))));
+    const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::AFDT, arquivo);
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    const QStringList l = Linhas(arquivo);
+    QCOMPARE(l.size(), 7); // header, five punches (one line each), trailer
+    QCOMPARE(l.at(0).mid(10, 27), QStringLiteral("112345678000195123456789012"));
+    QCOMPARE(l.at(0).mid(37, 23), QStringLiteral("PADARIA P\u00c3O QUENTE LTDA"));
+    QCOMPARE(l.at(0).mid(187, 16), QStringLiteral("0103202431032024"));
+    QCOMPARE(LerBytes(arquivo).mid(46, 1), QByteArray("\xC3")); // Windows-1252
+    QCOMPARE(l.at(1).left(55), QStringLiteral("000000002204032024080001234567890100004003650006789E01O"));
+    // Disregarded: outside the alternation, the later of its two reasons.
+    QCOMPARE(l.at(2).mid(51, 4), QStringLiteral("D01I"));
+    QCOMPARE(l.at(2).mid(55).trimmed(), QStringLiteral("MARCAÇÃO CORRIGIDA"));
+    QCOMPARE(l.at(3).mid(51, 4), QStringLiteral("S01O"));
+    QCOMPARE(l.at(3).mid(55), QString(100, u' '));
+    // Typed in, no clock: 17 zeros.
+    QCOMPARE(l.at(4).mid(34, 21), QStringLiteral("00000000000000000E02I"));
+    QCOMPARE(l.at(4).mid(55).trimmed(), QStringLiteral("ESQUECEU DE MARCAR"));
+    // The 11-digit PIS written with a leading zero, a pair of its own.
+    QCOMPARE(l.at(5).left(55), QStringLiteral("000000006204032024090001234567890200000000000000000E01O"));
+    QCOMPARE(l.at(6), QStringLiteral("0000000079"));
+    QVERIFY(m_alertas.last().startsWith(QStringLiteral("Arquivo AFDT Gerado no Destino: ")));
+    // The staging table of other workstations is left alone.
+    QCOMPARE(m_banco.scalar("select count(*) from repafdt").toInt(), 0);
+}
+
+void TstArquivosLegais::afdtSemMarcacoes()
+{
+    TREP_AFDT g(m_banco.db());
+    g.GerarAFDT(QDate(2023, 1, 1), QDate(2023, 1, 31));
+    QVERIFY(g.UltimoArquivo().isEmpty());
+    QVERIFY(m_alertas.isEmpty());
+    QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("AFDT/AFDT_01012023_31012023_%1.txt").arg(TextoData(QDate::currentDate())))));
+}
+
+void TstArquivosLegais::afdBruto()
+{
+    TREP_AFDT g(m_banco.db());
+    g.GerarAFD(QDate(2023, 1, 1), QDate(2023, 1, 31));
+    QStringList erros = VerificarLayoutArquivo(LayoutArquivo::AFDBruto, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    QStringList l = Linhas(g.UltimoArquivo());
+    QCOMPARE(l.size(), 2);
+    QCOMPARE(l.at(0).size(), 232);
+    QCOMPARE(l.at(0).left(10), QStringLiteral("0000000011"));
+    QCOMPARE(l.at(0).mid(187, 17), QStringLiteral("00000000000000001"));
+    QCOMPARE(l.at(1), QStringLiteral("0000000029"));
+    QVERIFY(g.UltimoArquivo().endsWith(QStringLiteral("/AFD/AFD_01012023_31012023.txt")));
+
+    exec("delete from repmotivoponto; delete from repafdregistro3");
+    exec("insert into repafdregistro3 (codrepafdregistro3, codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) "
+         "values (11, 7, 1, 21, '012345678901', '2024-03-04', '08:00', 'B'), "
+         "(12, null, 1, null, '012345678901', '2024-03-04', '13:00', 'I'), "
+         "(13, 7, null, 40, '999', '2024-03-05', '07:59', 'D')");
+    exec("insert into repmotivoponto (codrepmotivo, codrepgerenciamentodeponto, tipo) values (1, 12, 'I'), (2, 12, 'D')");
+    g.GerarAFD(D(1), D(31));
+    erros = VerificarLayoutArquivo(LayoutArquivo::AFDBruto, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    l = Linhas(g.UltimoArquivo());
+    // Each punch once, with its own NSR; one typed in has nine zeros.
+    QCOMPARE(l.mid(1), (QStringList{"0000000213040320240800012345678901", "0000000003040320241300012345678901",
+                                    "0000000403050320240759000000000999", "0000000059"}));
+}
+
+// ---- ACJEF from stored time-sheet rows ----
+
+void TstArquivosLegais::acjef()
+{
+    exec("delete from reprelapuracaoponto; delete from repescalonamento");
+    // ANA (schedule 5): Friday 1st worked; Saturday 2nd off without punches; Saturday 9th off
+    // with a punch; Monday 4th 1:30 overtime and 2:00 absence; Saturday 16th by rotation on
+    // schedule 6; Saturday 23rd by rotation on schedule 9, which has no first entry.
+    // BETO was admitted on the 6th: his 5th is no working day.
+    const auto dia = [this](int f, int d, const char *p1, const char *ht, const char *hn, const char *ex, const char *en,
+                            const char *fa) {
+        exec(QStringLiteral("insert into reprelapuracaoponto (codrepfuncionario, data, ponto1, ht, hn, ex, en, fa) "
+                            "values (%1, '%2', %3, '%4', '%5', '%6', '%7', '%8')")
+                 .arg(f)
+                 .arg(D(d).toString(Qt::ISODate), p1 ? QStringLiteral("'%1'").arg(QLatin1String(p1)) : QStringLiteral("null"),
+                      QLatin1String(ht), QLatin1String(hn), QLatin1String(ex), QLatin1String(en), QLatin1String(fa)));
+    };
+    dia(1, 1, "08:00", "08:00", "00:00", "00:00", "00:00", "00:00");
+    dia(1, 2, nullptr, "00:00", "00:00", "00:00", "00:00", "00:00");
+    dia(1, 4, "07:30", "06:00", "00:30", "01:30", "00:15", "02:00");
+    dia(1, 9, "10:00", "01:00", "00:00", "01:00", "00:00", "00:00");
+    dia(1, 16, "07:00", "04:00", "00:00", "00:00", "00:00", "00:00");
+    dia(1, 23, "07:00", "04:00", "00:00", "00:00", "00:00", "00:00");
+    dia(2, 5, "08:00", "08:00", "00:00", "00:00", "00:00", "00:00");
+    dia(2, 6, nullptr, "00:00", "00:00", "00:00", "00:00", "08:00");
+    exec("insert into repescalonamento (codrepfuncionario, data, codrephorario, folga) values "
+         "(1, '2024-03-16', 6, false), (1, '2024-03-23', 9, false), (2, '2024-03-06', 6, true)");
+
+    TREP_AFDT g(m_banco.db());
+    g.GravarACJEF(D(1), D(31), {1, 2});
+    const QString arquivo = g.UltimoArquivo();
+    QVERIFY(arquivo.endsWith(QStringLiteral("/ACJEF/ACJEF_01032024_31032024.TXT")));
+    const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, arquivo);
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    const QStringList l = Linhas(arquivo);
+    // Schedules 5 and 6 (9 has no first entry); the rest by line.
+    QCOMPARE(l.at(1), QStringLiteral("00000000220001080012001300170 0").remove(u' '));
+    QCOMPARE(l.at(2), QStringLiteral("000000003200020700110000000000"));
+    QStringList detalhes;
+    for (int i = 3; i + 1 < l.size(); ++i)
+        detalhes << l.at(i).mid(10);
+    QCOMPARE(detalhes,
+             (QStringList{
+                 "012345678901010320240800000108000000000005000000002000000000000000000000000010000",
+                 // 1:30 of overtime against 2:00 of absence: 30 minutes owed.
+                 "01234567890104032024073000010600003001300500D00150200N000000000000000000020020030",
+                 "01234567890109032024100000010100000001000500D000002000000000000000000000000010100",
+                 "012345678901160320240700000204000000000005000000002000000000000000000000000010000",
+                 "012345678901230320240700000004000000000005000000002000000000000000000000000010000",
+                 "012345678902060320240000000100000000000005000000002000000000000000000000080020800",
+             }));
+    QCOMPARE(l.last(), QStringLiteral("0000000109"));
+}
+
+// ---- AEJ from the day records ----
+
+void TstArquivosLegais::aej()
+{
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
+         "delete from repbancodehoras");
+    exec("insert into repafdregistro3 (codrepafdregistro3, codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) "
+         "values (101, 7, 1, 1, '012345678901', '2024-03-04', '08:00', 'B'), (102, 7, 1, 2, '012345678901', '2024-03-04', '12:00', 'B'), "
+         "(103, 7, 1, 3, '012345678901', '2024-03-04', '13:00', 'B'), (104, 8, 1, 4, '012345678901', '2024-03-04', '17:00', 'B'), "
+         "(105, 7, 1, 5, '012345678901', '2024-03-05', '08:00', 'B'), (106, 7, 1, 6, '012345678901', '2024-03-05', '08:01', 'D'), "
+         "(107, null, 1, null, '012345678901', '2024-03-05', '12:00', 'I'), "
+         "(108, 7, 2, 7, '12345678902', '2024-03-05', '08:00', 'B')");
+    exec("insert into repmotivoponto (codrepmotivo, codrepgerenciamentodeponto, tipo) values (2, 106, 'D'), (1, 107, 'I')");
+    // ANA: Monday 4th B B B B; Tuesday 5th B D I with absence 01:30 and rest 07:20; Wednesday
+    // 6th on vacation with punches; Thursday 7th excused. BETO: Tuesday 5th.
+    exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, ponto1, ponto2, ponto3, ponto4, tipo1, tipo2, "
+         "tipo3, tipo4, codponto1, codponto2, codponto3, codponto4, faltas, dsr, ferias, abonar) values "
+         "(1, '2024-03-04', 'seg', '08:00', '12:00', '13:00', '17:00', 'B', 'B', 'B', 'B', 101, 102, 103, 104, null, null, false, false), "
+         "(1, '2024-03-05', 'ter', '08:00', '08:01', '12:00', null, 'B', 'D', 'I', null, 105, 106, 107, null, '01:30', '07:20', false, false), "
+         "(1, '2024-03-06', 'qua', '08:00', '12:00', null, null, 'B', 'B', null, null, 101, 102, null, null, '08:00', null, true, false), "
+         "(1, '2024-03-07', 'qui', null, null, null, null, null, null, null, null, null, null, null, null, null, null, false, true), "
+         "(2, '2024-03-05', 'ter', '08:00', null, null, null, 'B', null, null, null, 108, null, null, null, null, null, false, false)");
+    exec("insert into repbancodehoras (codrepfuncionario, data, saldohora, operacao, motivo) values "
+         "(1, '2024-03-08', '-02:15', '-', 'SAIDA')");
+
+    TmREP_AEJ g;
+    g.EscolherArquivo = [this](const QDate &, const QDate &) { return m_home.filePath(QStringLiteral("saida/aej.txt")); };
+    g.Gerar(D(1), D(31), {1, 2, 5});
+    const QString arquivo = m_home.filePath(QStringLiteral("saida/aej.txt"));
+    QCOMPARE(g.ArquivoGerado(), arquivo);
+    const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, arquivo);
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    const QStringList l = Linhas(arquivo);
+    QStringList r02, r03, r04, r05, r07, outros;
+    for (const QString &x : l) {
+        const QString t = x.left(2);
+        (t == "02" ? r02 : t == "03" ? r03 : t == "04" ? r04 : t == "05" ? r05 : t == "07" ? r07 : outros) << x;
+    }
+    QCOMPARE(l.at(0).mid(2, 16), QStringLiteral("1123456780001950"));
+    // One record 02 per clock; the 671 clock has no number; the typed-in punch names none.
+    QCOMPARE(r02, (QStringList{"0200000000710000400365000678 9", "02000000008300000000000000000"}).replaceInStrings(" ", ""));
+    QCOMPARE(r03.size(), 3);
+    QCOMPARE(r03.at(0).mid(2, 20), QStringLiteral("00000000112345678909"));
+    QCOMPARE(r03.at(2).mid(2, 9), QStringLiteral("000000005")); // ELZA: no position, no department
+    // Schedule 5 on Monday and Tuesday: BETO shares ANA's Tuesday.
+    QCOMPARE(r04.size(), 2);
+    QCOMPARE(r04.at(0), QStringLiteral("045_seg                         480         080012001300") + QStringLiteral("1700"));
+    // Marks: kind, sequence, source, schedule, reason.
+    QStringList marcas;
+    for (const QString &x : r05)
+        marcas << x.mid(2, 9).trimmed() + u'|' + x.mid(11, 24) + u'|' + x.mid(35, 9).trimmed() + u'|' + x.mid(44, 5) + u'|'
+                      + x.mid(49, 30).trimmed() + u'|' + x.mid(79).trimmed();
+    QCOMPARE(marcas.size(), 8);
+    QVERIFY(marcas.at(0).startsWith(QStringLiteral("1|2024-03-04T08:00:00")));
+    QCOMPARE(marcas.at(0).section(u'|', 2), QStringLiteral("7|E001O|5_seg|"));
+    QCOMPARE(marcas.at(1).section(u'|', 2), QStringLiteral("7|S001O||"));
+    QCOMPARE(marcas.at(2).section(u'|', 2), QStringLiteral("7|E002O||"));
+    QCOMPARE(marcas.at(3).section(u'|', 2), QStringLiteral("8|S002O||"));
+    QCOMPARE(marcas.at(4).section(u'|', 2), QStringLiteral("7|E001O|5_ter|"));
+    QCOMPARE(marcas.at(5).section(u'|', 2), QStringLiteral("7|D001O||PONTO DUPLICADO"));
+    QCOMPARE(marcas.at(6).section(u'|', 2), QStringLiteral("|S001I||ESQUECEU DE MARCAR"));
+    QCOMPARE(marcas.at(7).section(u'|', 0, 0), QStringLiteral("2"));
+    // Absence 90, rest 440, the excused Thursday's 480, the bank's debit of 135.
+    QStringList ausencias;
+    for (const QString &x : r07)
+        ausencias << x.mid(2).simplified();
+    QCOMPARE(ausencias, (QStringList{"1 22024-03-0590", "1 12024-03-05440", "1 42024-03-07480", "1 32024-03-08135 2"}));
+    QVERIFY(m_alertas.last().startsWith(QStringLiteral("Arquivo AEJ Salvo em \r\n\r\n")));
+}
+
+// ---- Payroll export ----
+
+void TstArquivosLegais::exportacao()
+{
+    TREP_AFDT g(m_banco.db());
+    g.IniciarExpMod1();
+    g.GerarExpMod1("08:00", "00:00", "07:45", "16:00", "03:00", "02:00", 1, 345);
+    // BETO's registration does not fit: he is left out, named, and the others stay.
+    QVERIFY_THROWS_EXCEPTION(ErroPrx, g.GerarExpMod1("00:00", "00:00", "00:00", "00:00", "00:00", "00:00", 2, 456789));
+    try {
+        g.GerarExpMod1("00:00", "00:00", "00:00", "00:00", "00:00", "00:00", 2, 456789);
+    } catch (const ErroPrx &e) {
+        QVERIFY(e.mensagem().contains(QStringLiteral("BETO")));
+    }
+    g.GerarExpMod1("00:30", "00:00", "00:00", "00:00", "00:00", "00:00", 4, 45);
+    g.GravarExpMod1(D(1), D(31));
+    const QString arquivo = g.UltimoArquivo();
+    QVERIFY(arquivo.endsWith(QStringLiteral("/EXP_Prosoft/EXP_Prosoft_01032024_31032024_%1.txt").arg(TextoData(QDate::currentDate()))));
+    const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ExpProsoft, arquivo);
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    QCOMPARE(Linhas(arquivo), (QStringList{"004200345010000000000745", "004200345723000000000800", "004200345178000000000000",
+                                           "004200345179000000000000", "004200345607000000000300", "004200345613000000000200",
+                                           "000700045010000000000000", "000700045723000000000030", "000700045178000000000000",
+                                           "000700045179000000000000", "000700045607000000000000", "000700045613000000000000"}));
+    QVERIFY(m_alertas.last().startsWith(QStringLiteral("Arquivo de Exportação Prosoft Gerado no Destino: ")));
+}
+
+// The whole path of the three kinds that run the time sheet first, on punches.
+void TstArquivosLegais::geracaoComApuracao()
+{
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
+         "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
+    exec("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) values "
+         "(7, 1, 1, '012345678901', '2024-03-04', '08:00', 'B'), (7, 1, 2, '012345678901', '2024-03-04', '12:00', 'B'), "
+         "(7, 1, 3, '012345678901', '2024-03-04', '13:00', 'B'), (7, 1, 4, '012345678901', '2024-03-04', '18:00', 'B')");
+    TREP_AFDT g(m_banco.db());
+    g.GerarACJEF(D(4), D(8));
+    QVERIFY2(!g.UltimoArquivo().isEmpty(), qPrintable(m_alertas.join(u'\n')));
+    QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    // ANA's five days and DIRCEU's, dismissed on the 15th; not CAIO, gone in February.
+    const QStringList acjef = Linhas(g.UltimoArquivo());
+    QCOMPARE(acjef.filter(QRegularExpression("^\\d{9}3012345678901")).size(), 5);
+    QCOMPARE(acjef.filter(QRegularExpression("^\\d{9}3012345678904")).size(), 5);
+    QCOMPARE(acjef.filter(QRegularExpression("^\\d{9}3012345678903")).size(), 0);
+    QCOMPARE(acjef.at(3).mid(10, 50), QStringLiteral("01234567890104032024080000010800000001000500D00000"));
+
+    g.ExpMod1(D(4), D(8));
+    erros = VerificarLayoutArquivo(LayoutArquivo::ExpProsoft, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    // BETO's registration has six digits, FABIO's a letter: each is named and left out, the
+    // others' lines stay.
+    QCOMPARE(m_alertas.filter(QStringLiteral("BETO")).size(), 1);
+    QCOMPARE(m_alertas.filter(QStringLiteral("FABIO")).size(), 1);
+    QVERIFY(m_alertas.filter(QStringLiteral("FABIO")).first().startsWith(
+        QStringLiteral("Erro: Verifique a Matrícula dos Funcionários e Tente Novamente! ")));
+    const QStringList exp = Linhas(g.UltimoArquivo());
+    QCOMPARE(exp.filter(QRegularExpression("^004200345")).size(), 6);
+    QCOMPARE(exp.size(), 18); // ANA, DIRCEU and ELZA
+
+    g.EscolherArquivoAEJ = {};
+    g.GerarAEJ(D(4), D(8));
+    QVERIFY(g.UltimoArquivo().endsWith(QStringLiteral("/AEJ/AEJ_04032024_08032024.txt")));
+    erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+}
+
+// A second workstation's run holds the time sheet: no file, the run's message.
+void TstArquivosLegais::duasApuracoesAoMesmoTempo()
+{
+    const QSqlDatabase outra = m_banco.banco().abrirOutraConexao(QStringLiteral("outra"));
+    {
+        TravaSessao trava(outra, ChaveTrava::Apuracao);
+        QVERIFY(trava.obtida());
+        TREP_AFDT g(m_banco.db());
+        g.GerarACJEF(D(4), D(8));
+        QVERIFY(g.UltimoArquivo().isEmpty());
+        g.ExpMod1(D(4), D(8));
+        QVERIFY(g.UltimoArquivo().isEmpty());
+        QCOMPARE(m_alertas.filter(QStringLiteral("apuração de pontos em andamento")).size(), 2);
+    }
+}
+
+void TstArquivosLegais::periodoInvalido()
+{
+    TREP_AFDT g(m_banco.db());
+    QVERIFY_THROWS_EXCEPTION(ErroPrx, g.GerarAFDT(D(10), D(1)));
+    QVERIFY_THROWS_EXCEPTION(ErroPrx, g.GerarAFD(QDate(), D(1)));
+}
+
+// ---- The checker itself finds what it is there for ----
+
+void TstArquivosLegais::verificadorApontaDefeitos_data()
+{
+    const QByteArray cab = "0000000011112345678000195123456789012" + QByteArray("EMPRESA").leftJustified(150, ' ')
+                           + "01032024310320241503202409301";
+    const QByteArray det = "000000002204032024080001234567890100004003650006789E01O" + QByteArray(100, ' ');
+    QTest::addColumn<QByteArray>("arquivo");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("certo") << cab.left(215) + "\r\n" + det + "\r\n0000000039\r\n" << "";
+    QTest::newRow("largura") << cab.left(215) + "\r\n" + det + " \r\n0000000039\r\n" << "largura 156";
+    QTest::newRow("numeração") << cab.left(215) + "\r\n" + det + "\r\n0000000049\r\n" << "fora da sequência";
+    QTest::newRow("LF só") << cab.left(215) + "\r\n" + det + "\n0000000039\r\n" << "CR ou LF";
+    QTest::newRow("UTF-8") << cab.left(37) + "P\xC3\x83O" + cab.mid(41, 174) + "\r\n" + det + "\r\n0000000039\r\n" << "UTF-8";
+    QTest::newRow("marca") << cab.left(215) + "\r\n" + QByteArray(det).replace("E01O", "X01O") + "\r\n0000000039\r\n"
+                           << "tipo de marcação";
+    QTest::newRow("data") << cab.left(215) + "\r\n" + QByteArray(det).replace("04032024", "32032024") + "\r\n0000000039\r\n"
+                          << "data";
+}
+
+void TstArquivosLegais::verificadorApontaDefeitos()
+{
+    QFETCH(QByteArray, arquivo);
+    QFETCH(QString, erro);
+    const QStringList erros = VerificarLayout(LayoutArquivo::AFDT, arquivo);
+    if (erro.isEmpty())
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    else
+        QVERIFY2(erros.join(u'\n').contains(erro), qPrintable(erros.join(u'\n')));
+}
+
+QTEST_GUILESS_MAIN(TstArquivosLegais)
+#include "tst_arquivoslegais.moc"

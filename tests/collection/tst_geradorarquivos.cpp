@@ -1,0 +1,149 @@
+#include "bancoprogramateste.h"
+#include "collection/arquivos/janela/afdt.h"
+#include "core/ui/arquivos.h"
+#include "prompts.h"
+#include "shell/acoes/acoes.h"
+#include "shell/framework/controles.h"
+#include "verificadorlayout.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// "Gerador Arquivos" as its user drives it: dates typed, a kind chosen, F9 to generate,
+// F10 and F8 to leave.
+class TstGeradorArquivos : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    BancoProgramaTeste m_banco;
+
+private slots:
+    void initTestCase();
+    void abreComAFDTEscolhido();
+    void datasConferidas_data();
+    void datasConferidas();
+    void f9GeraEFicaAberta();
+    void extratoAFDPeloModulo();
+    void f10Ef8Fecham();
+};
+
+void TstGeradorArquivos::initTestCase()
+{
+    if (!TestDatabase::disponivel())
+        QSKIP(qPrintable(TestDatabase::motivoIndisponivel()));
+    qputenv("PRONTIVEX_HOME", m_home.path().toUtf8());
+    m_banco.preparar("(1, 'ANA', 'ana', '1', true, false)");
+    m_banco.exec("insert into emitente (razaosocial, nomefantasia, logradouro, numero, bairro, cep, codcidade, codregime, "
+                 "cnpjcpf) select 'PADARIA', 'P', 'Rua', '1', 'Centro', '78000-000', min(codcidade), 1, "
+                 "'123.456.789-09' from cidade");
+    m_banco.exec("insert into repafdregistro3 (pis, datamarcacao, horamarcacao, tipo) values "
+                 "('012345678901', '2024-03-04', '08:00', 'B'), ('012345678901', '2024-03-04', '12:00', 'B')");
+    RegistrarGeradorArquivos();
+}
+
+void TstGeradorArquivos::abreComAFDTEscolhido()
+{
+    TFAFDT j;
+    QCOMPARE(j.windowTitle(), QStringLiteral("Gerador Arquivos"));
+    QCOMPARE(j.ItemIndex(), 0);
+    QCOMPARE(j.RadioGroup1->title(), QStringLiteral("Tipo de Arquivo a Gerar"));
+    QCOMPARE(j.ItensRadioGroup1->button(5)->text(), QStringLiteral("Exp Software Contábil"));
+    QVERIFY(j.dtpInicial->text().trimmed().remove(u'/').isEmpty());
+    QVERIFY(j.lblstatus->text().isEmpty());
+    QCOMPARE(j.BtnConfirmar->toolTip(), QStringLiteral("F9"));
+    QCOMPARE(j.BtnCancelar->toolTip(), QStringLiteral("F10"));
+    QCOMPARE(j.BtnSair->toolTip(), QStringLiteral("F8"));
+    // What the user sees, left beside the test program.
+    j.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&j));
+    QVERIFY(j.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/geradorarquivos.png")));
+}
+
+void TstGeradorArquivos::datasConferidas_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("inicial");
+    QTest::addColumn<QString>("final");
+    QTest::newRow("AFDT sem datas") << 0 << "" << "";
+    QTest::newRow("extrato com uma data") << 4 << "01032024" << "";
+    QTest::newRow("ACJEF invertido") << 1 << "31032024" << "01032024";
+    QTest::newRow("exportação data impossível") << 5 << "31022024" << "31032024";
+}
+
+void TstGeradorArquivos::datasConferidas()
+{
+    QFETCH(int, item);
+    QFETCH(QString, inicial);
+    QFETCH(QString, final);
+    PromptRecorder p;
+    TFAFDT j;
+    j.show();
+    j.setItemIndex(item);
+    QTest::keyClicks(j.dtpInicial, inicial);
+    QTest::keyClicks(j.dtpFinal, final);
+    QTest::keyClick(&j, Qt::Key_F9);
+    QCOMPARE(p.textos(), QStringList{QStringLiteral("Informe uma Data Correta para Filtrar!")});
+    QVERIFY(j.isVisible());
+    QVERIFY(!QDir(m_home.filePath(QStringLiteral("AFDT"))).exists());
+}
+
+void TstGeradorArquivos::f9GeraEFicaAberta()
+{
+    PromptRecorder p;
+    TFAFDT j;
+    j.show();
+    QTest::keyClicks(j.dtpInicial, QStringLiteral("01032024"));
+    QTest::keyClicks(j.dtpFinal, QStringLiteral("31032024"));
+    QTest::keyClick(&j, Qt::Key_F9);
+    QCOMPARE(p.alertas.size(), 1);
+    QVERIFY2(p.ultimo().startsWith(QStringLiteral("Arquivo AFDT Gerado no Destino: ")), qPrintable(p.ultimo()));
+    const QString arquivo = p.ultimo().mid(QStringLiteral("Arquivo AFDT Gerado no Destino: ").size());
+    QVERIFY(VerificarLayoutArquivo(LayoutArquivo::AFDT, arquivo).isEmpty());
+    QVERIFY(j.isVisible());
+    // Then the raw AFD by mouse, the window still open.
+    QTest::mouseClick(j.ItensRadioGroup1->button(3), Qt::LeftButton);
+    QTest::mouseClick(j.BtnConfirmar, Qt::LeftButton);
+    QVERIFY2(p.ultimo().startsWith(QStringLiteral("Arquivo AFD (Marcações Brutas) Gerado no Destino: ")), qPrintable(p.ultimo()));
+    QVERIFY(j.isVisible());
+}
+
+void TstGeradorArquivos::extratoAFDPeloModulo()
+{
+    QDate de, ate;
+    Acoes::Registrar<Acoes::GerarAFDPeriodo>(Acoes::GerarAFDPeriodoNome, [&](const QDate &a, const QDate &b) {
+        de = a;
+        ate = b;
+    });
+    TFAFDT j;
+    QVERIFY(j.ItensRadioGroup1->button(4)->isEnabled());
+    j.show();
+    j.setItemIndex(4);
+    QTest::keyClicks(j.dtpInicial, QStringLiteral("01032024"));
+    QTest::keyClicks(j.dtpFinal, QStringLiteral("15032024"));
+    QTest::keyClick(&j, Qt::Key_F9);
+    QCOMPARE(de, QDate(2024, 3, 1));
+    QCOMPARE(ate, QDate(2024, 3, 15));
+    Acoes::Remover(Acoes::GerarAFDPeriodoNome);
+    TFAFDT sem;
+    QVERIFY(!sem.ItensRadioGroup1->button(4)->isEnabled());
+}
+
+void TstGeradorArquivos::f10Ef8Fecham()
+{
+    for (Qt::Key tecla : {Qt::Key_F10, Qt::Key_F8}) {
+        TFAFDT j;
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QTest::keyClick(&j, tecla);
+        QVERIFY(!j.isVisible());
+    }
+}
+
+QTEST_MAIN(TstGeradorArquivos)
+#include "tst_geradorarquivos.moc"
