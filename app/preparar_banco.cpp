@@ -54,8 +54,14 @@ QSqlDatabase abrir(const QString &nome, const QString &host, int porta, const QS
     db.setPassword(senha);
     db.setDatabaseName(banco);
     // The scripts' and the demo's "IF EXISTS" notices would land on the terminal of run.sh.
-    if (db.open())
-        QSqlQuery(db).exec(QStringLiteral("set client_min_messages = warning"));
+    if (db.open()) {
+        try {
+            ExecutarComando(db, QStringLiteral("set client_min_messages = warning"));
+        } catch (const ErroPrx &e) {
+            // Only the notices stay on: the preparation goes on and reports its own failures.
+            fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
+        }
+    }
     return db;
 }
 

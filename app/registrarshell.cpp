@@ -6,7 +6,7 @@
 #include "devices/janelas/ajudaidface.h"
 #include "devices/janelas/rep_biometria.h"
 #include "shell/cadastros/cadastrossimples.h"
-#include "shell/cadastros/emitente.h"
+#include "shell/emitente.h"
 #include "shell/copiaseguranca.h"
 #include "shell/acoes/acoes.h"
 #include "shell/funcoesuteis.h"

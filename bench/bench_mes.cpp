@@ -226,8 +226,8 @@ int main(int argc, char **argv)
     pedido.IgnorarDadosSalvos = true;
     pedido.tipo = QStringLiteral("Relatorio");
     {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("select codrepfuncionario from repfuncionario order by nome, codrepfuncionario"));
+        QSqlQuery q =
+            ExecutarConsulta(db, QStringLiteral("select codrepfuncionario from repfuncionario order by nome, codrepfuncionario"));
         while (q.next())
             pedido.escolha.marcados.append(q.value(0).toInt());
     }
@@ -237,8 +237,7 @@ int main(int argc, char **argv)
     pdf.Concluir();
     const double apuracao = t.nsecsElapsed() / 1e9;
     const double impressao = nsImpressao / 1e9;
-    QSqlQuery c(db);
-    c.exec(QStringLiteral("select count(*) from reprelapuracaoponto"));
+    QSqlQuery c = ExecutarConsulta(db, QStringLiteral("select count(*) from reprelapuracaoponto"));
     c.next();
     Linha("apuração e impressão", apuracao, comandos.Contar(), PicoMemoriaMb(),
           QStringLiteral("%1 linhas; impressão %2 s (PDF %3 s), %4 páginas, %5 MB de PDF")

@@ -1,9 +1,10 @@
 #pragma once
 // What the benchmarks share: wall time of a step, a set-up statement that ends the program on
 // failure, and peak memory.
+#include "core/base/erros.h"
+#include "core/dados/consultasql.h"
+
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QString>
 
 #include <chrono>
@@ -21,9 +22,10 @@ inline double Segundos(const std::function<void()> &fn)
 // A set-up statement run as it stands (DDL, ANALYZE); the benchmark cannot go on without it.
 inline void Exec(const QSqlDatabase &db, const QString &sql)
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+    try {
+        ExecutarComando(db, sql);
+    } catch (const ErroPrx &e) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(e.mensagem()));
         std::exit(1);
     }
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSqlError>
 
 namespace {
@@ -107,9 +108,63 @@ QString TLoteColunas::Fonte(const QString &alias, const QString &prefixo) const
 {
     QStringList arrays;
     for (int i = 0; i < m_colunas.size(); ++i)
-        arrays << QStringLiteral("cast(:%1%2 as %3[])").arg(prefixo).arg(i).arg(m_tipos.at(i));
+        arrays << (prefixo.isEmpty() ? QStringLiteral("cast(? as %1[])").arg(m_tipos.at(i))
+                                     : QStringLiteral("cast(:%1%2 as %3[])").arg(prefixo).arg(i).arg(m_tipos.at(i)));
     return QStringLiteral("unnest(%1) with ordinality as %2(%3, ordinality)")
         .arg(arrays.join(QStringLiteral(", ")), alias, m_colunas.join(QStringLiteral(", ")));
+}
+
+QString TLoteColunas::SqlInsercao(const QString &tabela, const QString &prefixo) const
+{
+    const QString c = m_colunas.join(QStringLiteral(", "));
+    return QStringLiteral("insert into %1 (%2) select %2 from %3 order by ordinality")
+        .arg(tabela, c, Fonte(QStringLiteral("u"), prefixo));
+}
+
+QVariantList TLoteColunas::Arrays() const
+{
+    QVariantList v;
+    for (const QString &a : m_arrays)
+        v.append(m_linhas ? a + u'}' : QStringLiteral("{}"));
+    return v;
+}
+
+void TLoteColunas::Linha(const QJsonObject &o)
+{
+    for (const QString &c : m_colunas) {
+        const QJsonValue v = o.value(c);
+        switch (v.type()) {
+        case QJsonValue::String:
+            Texto(v.toString());
+            break;
+        case QJsonValue::Double: {
+            const double d = v.toDouble();
+            const qint64 i = v.toInteger();
+            if (double(i) == d)
+                Inteiro(i);
+            else
+                Texto(QString::number(d, 'g', QLocale::FloatingPointShortest));
+            break;
+        }
+        case QJsonValue::Bool:
+            Texto(v.toBool() ? u"true" : u"false");
+            break;
+        case QJsonValue::Array:
+        case QJsonValue::Object:
+            Texto(QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
+                                                : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact)));
+            break;
+        default:
+            Nulo();
+        }
+    }
+    FimLinha();
+}
+
+void TLoteColunas::Linhas(const QJsonArray &linhas)
+{
+    for (const QJsonValue &linha : linhas)
+        Linha(linha.toObject());
 }
 
 QList<QPair<QString, QVariant>> TLoteColunas::Valores(const QString &prefixo) const
@@ -132,11 +187,7 @@ void InserirLinhas(const QSqlDatabase &db, const QString &tabela, const TLoteCol
 {
     if (lote.Quantidade() == 0)
         return;
-    const QString c = lote.Colunas().join(QStringLiteral(", "));
-    ExecutarConsultaNomeada(db,
-                            QStringLiteral("insert into %1 (%2) select %2 from %3 order by ordinality")
-                                .arg(tabela, c, lote.Fonte(QStringLiteral("u"))),
-                            lote.Valores(), contexto);
+    ExecutarConsultaNomeada(db, lote.SqlInsercao(tabela), lote.Valores(), contexto);
 }
 
 namespace {
@@ -172,16 +223,10 @@ QStringList tiposDasColunas(const QSqlDatabase &db, const QString &tabela, const
 } // namespace
 
 
-QString SqlInserirLinhasJson(const QString &tabela, const QStringList &colunas)
+TLoteColunas TLoteColunas::DaTabela(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
+                                    const QString &contexto)
 {
-    const QString c = colunas.join(QStringLiteral(", "));
-    return QStringLiteral("insert into %1 (%2) select %2 from jsonb_populate_recordset(null::%1, cast(? as jsonb))")
-        .arg(tabela, c);
-}
-
-QString LoteJson(const QJsonArray &linhas)
-{
-    return QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact));
+    return TLoteColunas(colunas, tiposDasColunas(db, tabela, colunas, contexto));
 }
 
 void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
@@ -189,38 +234,8 @@ void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStr
 {
     if (linhas.isEmpty())
         return;
-    TLoteColunas lote(colunas, tiposDasColunas(db, tabela, colunas, contexto));
-    for (const QJsonValue &linha : linhas) {
-        const QJsonObject o = linha.toObject();
-        for (const QString &c : colunas) {
-            const QJsonValue v = o.value(c);
-            switch (v.type()) {
-            case QJsonValue::String:
-                lote.Texto(v.toString());
-                break;
-            case QJsonValue::Double: {
-                const double d = v.toDouble();
-                const qint64 i = v.toInteger();
-                if (double(i) == d)
-                    lote.Inteiro(i);
-                else
-                    lote.Texto(QString::number(d, 'g', 17));
-                break;
-            }
-            case QJsonValue::Bool:
-                lote.Texto(v.toBool() ? u"true" : u"false");
-                break;
-            case QJsonValue::Array:
-            case QJsonValue::Object:
-                lote.Texto(QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
-                                                         : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact)));
-                break;
-            default:
-                lote.Nulo();
-            }
-        }
-        lote.FimLinha();
-    }
+    TLoteColunas lote = TLoteColunas::DaTabela(db, tabela, colunas, contexto);
+    lote.Linhas(linhas);
     InserirLinhas(db, tabela, lote, contexto);
 }
 

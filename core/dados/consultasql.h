@@ -4,6 +4,7 @@
 #include <QString>
 #include <QDate>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QPair>
 #include <QStringList>
 #include <QVariantList>
@@ -25,26 +26,41 @@ QSqlQuery ExecutarComando(const QSqlDatabase &db, const QString &sql, const QStr
 QSqlQuery ExecutarConsultaNomeada(const QSqlDatabase &db, const QString &sql,
                                   const QList<QPair<QString, QVariant>> &valores, const QString &contexto = {});
 
-// A batch of rows kept column by column, each column one PostgreSQL array literal bound as one
-// value: the server takes thousands of rows as a handful of arrays, the cheapest way in after
-// COPY (a JSON batch costs it about three times as much to read). Columns and their SQL types
-// are the program's own names.
+// The one form of a batch of rows, for every statement that writes many rows (the AFD import,
+// the day-record rebuild, the time-sheet run): kept column by column, each column one
+// PostgreSQL array literal bound as one value. The server takes thousands of rows as a handful
+// of arrays, the cheapest way in after COPY (a JSON batch costs it about three times as much to
+// read). Columns and their SQL types are the program's own names.
 class TLoteColunas
 {
 public:
     TLoteColunas(QStringList colunas, QStringList tipos);
+    // The columns typed as tabela's (the types read once per database and table). Raises on a
+    // column tabela does not have.
+    static TLoteColunas DaTabela(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
+                                 const QString &contexto = {});
     // The values of a row, in column order; FimLinha closes it.
     TLoteColunas &Texto(QStringView valor);
     TLoteColunas &Inteiro(qint64 valor);
     TLoteColunas &Data(const QDate &valor); // an invalid date is null
     TLoteColunas &Nulo();
     void FimLinha();
+    // A whole row from a JSON object: each column from the member of its name (absent or null:
+    // NULL; a number as the shortest text that reads back the same; true/false; an array or
+    // object as its compact JSON).
+    void Linha(const QJsonObject &linha);
+    void Linhas(const QJsonArray &linhas);
     int Quantidade() const { return m_linhas; }
     const QStringList &Colunas() const { return m_colunas; }
     // Row source for a statement of one's own (a join, a filter, RETURNING): "unnest(...) with
-    // ordinality as <alias>(<columns>, ordinality)", the arrays bound as ":<prefixo>0", ...
+    // ordinality as <alias>(<columns>, ordinality)", the arrays bound as ":<prefixo>0", ...; with
+    // an empty prefixo as positional "?", one per column in order (Arrays()), for a statement
+    // prepared once whose other values are positional too.
     QString Fonte(const QString &alias, const QString &prefixo = QStringLiteral("lote")) const;
+    // "insert into <tabela> (<columns>) select <columns> from <Fonte> order by ordinality".
+    QString SqlInsercao(const QString &tabela, const QString &prefixo = QStringLiteral("lote")) const;
     QList<QPair<QString, QVariant>> Valores(const QString &prefixo = QStringLiteral("lote")) const;
+    QVariantList Arrays() const;
     void Limpar();
 
 private:
@@ -59,14 +75,9 @@ private:
 void InserirLinhas(const QSqlDatabase &db, const QString &tabela, const TLoteColunas &lote,
                    const QString &contexto = {});
 
-// The same from JSON objects: each named column is read from the object's member of that name
-// (absent or null: NULL), typed as tabela's column.
+// The same from JSON objects (TLoteColunas::DaTabela, then Linhas).
 void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
                        const QJsonArray &linhas, const QString &contexto = {});
-// The same statement to prepare once and run for many batches: its only value is
-// LoteJson(linhas).
-QString SqlInserirLinhasJson(const QString &tabela, const QStringList &colunas);
-QString LoteJson(const QJsonArray &linhas);
 
 // Prepares sql on q, for a statement run many times (bind, then ExecutarConsulta(q)); raises as
 // above.

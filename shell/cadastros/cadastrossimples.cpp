@@ -6,9 +6,7 @@
 #include "shell/janelas/historicopadrao.h"
 #include "shell/janelas/janelaspadrao.h"
 
-#include <QCheckBox>
 #include <QHash>
-#include <QLineEdit>
 
 const QStringList &UnidadesFederativas()
 {
@@ -226,38 +224,4 @@ void RegistrarCadastros()
 {
     for (const TDescricaoCadastro *d : DescricoesCadastrosSimples())
         RegistrarAcoes(ModuloCadastro(*d));
-}
-
-void LocateDepartamento(TModuloCadastro &modulo, QLineEdit *edit)
-{
-    guarded(modulo.Modulo(), modulo.Tabela(), QStringLiteral("LocateDepartamento"), [&] {
-        modulo.CriarDM();
-        DataSet *l = modulo.DM()->QListaLoockup;
-        if (!l->isActive())
-            l->open();
-        l->locate(QStringLiteral("descricao"), edit->text(), LocateCaseInsensitive | LocatePartialKey);
-    });
-}
-
-void SelecionarTodosCheckbox(TModuloCadastro &modulo, QCheckBox *check)
-{
-    guarded(modulo.Modulo(), modulo.Tabela(), QStringLiteral("SelecionarTodosCheckbox"), [&] {
-        modulo.CriarDM();
-        DataSet *l = modulo.DM()->QListaLoockup;
-        if (!l->isActive())
-            l->open();
-        l->clearFilter();
-        const bool marcado = check->isChecked();
-        {
-            // One pass: the grids and lookups on the list hear of it once, at the end.
-            DataSetBulk lote(*l);
-            for (int linha = 1; linha <= l->recordCount(); ++linha) {
-                l->moveTo(linha);
-                l->edit();
-                l->setValue(QStringLiteral("marcador"), marcado);
-                l->post();
-            }
-            l->first();
-        }
-    });
 }

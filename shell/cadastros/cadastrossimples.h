@@ -1,9 +1,6 @@
 #pragma once
 #include "shell/framework/cadastro.h"
 
-class QCheckBox;
-class QLineEdit;
-
 // The simple registers: each is its description.
 const TDescricaoCadastro &DescricaoCidade();
 const TDescricaoCadastro &DescricaoRegimeTributario();
@@ -22,10 +19,3 @@ TModuloCadastro &ModuloCadastro(const TDescricaoCadastro &d);
 
 // Registers the routines of every simple register in the action registry.
 void RegistrarCadastros();
-
-// Department pick list of the department reports (on the lookup list of the department
-// module, ModuloCadastro(DescricaoDepartamento())):
-// moves to the first department whose description begins with the edit's text, any case;
-void LocateDepartamento(TModuloCadastro &modulo, QLineEdit *edit);
-// removes the list's filter and sets every row's "marcador" to the box's state.
-void SelecionarTodosCheckbox(TModuloCadastro &modulo, QCheckBox *check);

@@ -3,6 +3,7 @@
 #include "core/dados/listacolunas.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
+#include "shell/framework/fabricacampos.h"
 #include "shell/janelas/ganchosjanelas.h"
 #include "shell/janelas/pesquisafiltro.h"
 
@@ -72,8 +73,13 @@ TFPesquisaPadrao::TFPesquisaPadrao(QWidget *parent)
     Rotulo(TabPesquisaAvancada, QStringLiteral("* Digite a informação a ser pesquisada em todos os campos e aperte ENTER."), 8, 42);
 
     TabFiltro = Pagina(PcTipoPesquisa, QStringLiteral("TabFiltro"), QStringLiteral("Filtro"));
-    Rotulo(TabFiltro, QStringLiteral("Colunas"), 8, 2);
-    DBLookupComboBoxC1 = Controle<TDBLookupComboBoxC>(TabFiltro, QStringLiteral("DBLookupComboBoxC1"), QRect(8, 18, 200, 21));
+    // The filter's column: a lookup over the list of columns (given below), bound to no field.
+    const TControleCampo coluna = TFabricaCampos::CriarLista({.Titulo = "Colunas"}, nullptr, TabFiltro);
+    coluna.Titulo->move(8, 2);
+    coluna.Titulo->adjustSize();
+    DBLookupComboBoxC1 = static_cast<TDBLookupComboBoxC *>(coluna.Controle);
+    DBLookupComboBoxC1->setObjectName(QStringLiteral("DBLookupComboBoxC1"));
+    DBLookupComboBoxC1->setGeometry(8, 18, 200, 21);
     btnAdicionarFiltro = Controle<QToolButton>(TabFiltro, QStringLiteral("btnAdicionarFiltro"), QRect(212, 16, 70, 24));
     btnAdicionarFiltro->setText(QStringLiteral("Adicionar "));
     btnLimparFiltro = Controle<QToolButton>(TabFiltro, QStringLiteral("btnLimparFiltro"), QRect(284, 16, 60, 24));
@@ -106,8 +112,6 @@ TFPesquisaPadrao::TFPesquisaPadrao(QWidget *parent)
     DGLista->setDataSource(DSPesquisa);
     QListaColunas = CriarQueryListaColunas(this);
     DSListaColunas = new DataSource(this, QListaColunas);
-    DBLookupComboBoxC1->setKeyField(QStringLiteral("campo"));
-    DBLookupComboBoxC1->setListField(QStringLiteral("caption"));
     DBLookupComboBoxC1->setListSource(DSListaColunas);
 
     MontarMenuGrade(QStringLiteral("PopupMenu1"), QStringLiteral("EditarLista1"), QStringLiteral("Colunas"));

@@ -20,12 +20,12 @@ TFCadastroCampoCalculado::TFCadastroCampoCalculado(QWidget *parent)
     const TControleCampo formula = TFabricaCampos::Criar({.Coluna = "formula", .Titulo = "Fórmula", .Tipo = tcMemo},
                                                          DSTabela, PainelSuperior);
     mFormula = qobject_cast<TDBMemoC *>(formula.Controle);
-    auto *lbLista = new QLabel(QStringLiteral("Lista de Campos"), PainelSuperior);
-    DBLookupComboBoxC1 = new TDBLookupComboBoxC(PainelSuperior);
+    // The report's fields to pick from: a lookup over their list, bound to no field.
+    const TControleCampo lista = TFabricaCampos::CriarLista({.Titulo = "Lista de Campos"}, nullptr, PainelSuperior,
+                                                            nullptr, QStringLiteral("codrelatoriocampo"));
+    QLabel *lbLista = lista.Titulo;
+    DBLookupComboBoxC1 = static_cast<TDBLookupComboBoxC *>(lista.Controle);
     DBLookupComboBoxC1->setObjectName(QStringLiteral("DBLookupComboBoxC1"));
-    DBLookupComboBoxC1->setKeyField(QStringLiteral("codrelatoriocampo"));
-    DBLookupComboBoxC1->setListField(QStringLiteral("caption"));
-    lbLista->setBuddy(DBLookupComboBoxC1);
     BtnAdicionarCampo = new QToolButton(PainelSuperior);
     BtnAdicionarCampo->setObjectName(QStringLiteral("BtnAdicionarCampo"));
     BtnAdicionarCampo->setText(QStringLiteral("+"));

@@ -1,6 +1,8 @@
 #include "common/prompts.h"
+#include "common/sqlteste.h"
 #include "common/testdb.h"
 #include "core/base/documentos.h"
+#include "core/dados/consultasql.h"
 #include "shell/atualizacao.h"
 #include "shell/conexao.h"
 #include "shell/listabancos.h"
@@ -82,9 +84,8 @@ void TstPreparar::primeiraPartida()
         QCOMPARE(lista.Empresa(linha), QString("CADASTRAR EMITENTE"));
         QCOMPARE(login.Confirmar(banco, login.usuarioini, login.senhaini), TAcessoLogin::LoginOk);
         QCOMPARE(aberturas, 1);
-        QSqlQuery q(conexao.DBPostgres());
-        QVERIFY(q.exec("select versaobanco from configuracao") && q.next());
-        QCOMPARE(q.value(0).toInt(), int(TotasAtualizacoes().size()) - 1);
+        QCOMPARE(EscalarTeste(conexao.DBPostgres(), "select versaobanco from configuracao").toInt(),
+                 int(TotasAtualizacoes().size()) - 1);
         DefinirAberturaEmitente({});
         conexao.DBPostgres().close();
     }
@@ -121,9 +122,7 @@ bool pisValido(const QString &pis)
 
 QList<QVariantList> linhas(const QSqlDatabase &db, const QString &sql)
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        return {};
+    QSqlQuery q = ExecutarComando(db, sql);
     QList<QVariantList> r;
     while (q.next()) {
         QVariantList l;

@@ -6,13 +6,13 @@
 #include "collection/comprovantes/emailcomprovante.h"
 #include "common/prompts.h"
 #include "core/base/padroes.h"
+#include "core/dados/consultasql.h"
 #include "simuladorsmtp.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlRecord>
 #include <QRegularExpression>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,46 +40,40 @@ class TstComprovanteEmail : public QObject
     void configurar(quint16 porta, bool ssl, const QString &usuario, const QString &senha = QStringLiteral("s3nha forte"),
                     const QString &remetente = QString())
     {
-        QSqlQuery q(m_banco.db());
-        q.prepare(QStringLiteral("update repconfiguracao set email_smtp_servidor = '127.0.0.1', email_smtp_porta = ?, "
-                                 "email_smtp_usar_ssl_tls = ?, email_smtp_usuario = ?, email_smtp_senha = ?, "
-                                 "email_smtp_remetente = ?, envio_comprovante_a_partir_data_hora = null, "
-                                 "email_corpo = 'Olá {nome}, ponto de {Data} às {HORA} (NSR {nsr}, CPF {CPF}).'"));
-        for (const QVariant &v : QVariantList{porta, ssl, usuario, senha, remetente})
-            q.addBindValue(v);
-        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        ExecutarConsulta(m_banco.db(),
+                         QStringLiteral("update repconfiguracao set email_smtp_servidor = '127.0.0.1', email_smtp_porta = ?, "
+                                        "email_smtp_usar_ssl_tls = ?, email_smtp_usuario = ?, email_smtp_senha = ?, "
+                                        "email_smtp_remetente = ?, envio_comprovante_a_partir_data_hora = null, "
+                                        "email_corpo = 'Olá {nome}, ponto de {Data} às {HORA} (NSR {nsr}, CPF {CPF}).'"),
+                         {porta, ssl, usuario, senha, remetente});
     }
 
     int marcacao(int funcionario, const QString &data, const QString &hora, int nsr = 77)
     {
-        QSqlQuery q(m_banco.db());
-        q.prepare(QStringLiteral("insert into repafdregistro3 (codrepfuncionario, nsr, datamarcacao, horamarcacao, pis) "
-                                 "values (?, ?, ?, ?, '12345678901') returning codrepafdregistro3"));
-        q.addBindValue(funcionario > 0 ? QVariant(funcionario) : QVariant(QMetaType(QMetaType::Int)));
-        q.addBindValue(nsr);
-        q.addBindValue(QDate::fromString(data, Qt::ISODate));
-        q.addBindValue(hora);
-        if (!q.exec() || !q.next())
-            qFatal("%s", qPrintable(q.lastError().text()));
+        QSqlQuery q = ExecutarConsulta(
+            m_banco.db(),
+            QStringLiteral("insert into repafdregistro3 (codrepfuncionario, nsr, datamarcacao, horamarcacao, pis) "
+                           "values (?, ?, ?, ?, '12345678901') returning codrepafdregistro3"),
+            {funcionario > 0 ? QVariant(funcionario) : QVariant(QMetaType(QMetaType::Int)), nsr,
+             QDate::fromString(data, Qt::ISODate), hora});
+        q.next();
         return q.value(0).toInt();
     }
 
     int funcionario(const QString &nome, const QVariant &email)
     {
-        QSqlQuery q(m_banco.db());
-        q.prepare(QStringLiteral("insert into repfuncionario (nome, cpf, matricula, pis, email) values (?, '123.456.789-09', "
-                                 "'7', '12345678901', ?) returning codrepfuncionario"));
-        q.addBindValue(nome);
-        q.addBindValue(email);
-        if (!q.exec() || !q.next())
-            qFatal("%s", qPrintable(q.lastError().text()));
+        QSqlQuery q = ExecutarConsulta(m_banco.db(),
+                                       QStringLiteral("insert into repfuncionario (nome, cpf, matricula, pis, email) values "
+                                                      "(?, '123.456.789-09', '7', '12345678901', ?) returning codrepfuncionario"),
+                                       {nome, email});
+        q.next();
         return q.value(0).toInt();
     }
 
     QVariantMap linha(int cod)
     {
-        QSqlQuery q(m_banco.db());
-        q.exec(QStringLiteral("select * from repafdregistro3 where codrepafdregistro3 = %1").arg(cod));
+        QSqlQuery q = ExecutarConsulta(m_banco.db(),
+                                       QStringLiteral("select * from repafdregistro3 where codrepafdregistro3 = ?"), {cod});
         QVariantMap r;
         if (q.next())
             for (int i = 0; i < q.record().count(); ++i)
@@ -255,11 +249,8 @@ private Q_SLOTS:
         PRX_REQUIRE_DB();
         QFETCH(QString, email);
         configurar(m_aberto->Porta(), false, QStringLiteral("rh@padaria.test"));
-        QSqlQuery q(m_banco.db());
-        q.prepare(QStringLiteral("update repfuncionario set email = ? where codrepfuncionario = ?"));
-        q.addBindValue(email);
-        q.addBindValue(m_ana);
-        QVERIFY(q.exec());
+        ExecutarConsulta(m_banco.db(), QStringLiteral("update repfuncionario set email = ? where codrepfuncionario = ?"),
+                         {email, m_ana});
         const int cod = marcacao(m_ana, QStringLiteral("2025-01-16"), QStringLiteral("09:03"));
         const int antes = m_aberto->Conexoes();
         QString erro;

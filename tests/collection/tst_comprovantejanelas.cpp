@@ -10,6 +10,7 @@
 #include "collection/comprovantes/rep_configuracao.h"
 #include "common/prompts.h"
 #include "core/base/padroes.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/datasource.h"
 #include "core/ui/arquivos.h"
 #include "shell/cadastros/cadastrossimples.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -96,14 +96,12 @@ class TstComprovanteJanelas : public QObject
 
     int funcionario(const QString &nome, const QVariant &email, int identificacao)
     {
-        QSqlQuery q(m_banco.db());
-        q.prepare(QStringLiteral("insert into repfuncionario (nome, cpf, pis, email, codrepidentificacao) values (?, "
-                                 "'123.456.789-09', '12345678901', ?, ?) returning codrepfuncionario"));
-        q.addBindValue(nome);
-        q.addBindValue(email);
-        q.addBindValue(identificacao);
-        if (!q.exec() || !q.next())
-            qFatal("%s", qPrintable(q.lastError().text()));
+        QSqlQuery q = ExecutarConsulta(m_banco.db(),
+                                       QStringLiteral("insert into repfuncionario (nome, cpf, pis, email, codrepidentificacao) "
+                                                      "values (?, '123.456.789-09', '12345678901', ?, ?) "
+                                                      "returning codrepfuncionario"),
+                                       {nome, email, identificacao});
+        q.next();
         return q.value(0).toInt();
     }
 

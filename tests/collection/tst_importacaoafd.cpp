@@ -4,6 +4,7 @@
 #include "collection/extratoafd.h"
 #include "collection/importacaoafd.h"
 #include "collection/leitorlinhas.h"
+#include "common/sqlteste.h"
 #include "core/dados/transacao.h"
 #include "collection/repconfiguracao.h"
 #include "collection/selecionarep.h"
@@ -24,9 +25,6 @@
 
 #include <QFile>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,20 +88,7 @@ class TstImportacaoAFD : public QObject
         return arquivo(nome, (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
     }
     QVariant scalar(const QString &sql) { return m_banco.scalar(sql); }
-    QStringList linhas(const QString &sql)
-    {
-        QStringList r;
-        QSqlQuery q(m_banco.db());
-        if (!q.exec(sql))
-            qWarning() << q.lastError().text();
-        while (q.next()) {
-            QStringList c;
-            for (int i = 0; i < q.record().count(); ++i)
-                c << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
-            r << c.join(u'|');
-        }
-        return r;
-    }
+    QStringList linhas(const QString &sql) { return LinhasTeste(m_banco.db(), sql); }
     TResultadoImportacaoAFD importar(int codrep, const QString &arq, const QString &portaria)
     {
         TImportadorAFD imp(m_banco.db());

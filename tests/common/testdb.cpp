@@ -1,30 +1,68 @@
 #include "core/dados/conexao.h"
 #include "testdb.h"
+#include "sqlteste.h"
 #include "bancoteste.h"
 
 #include "core/base/erros.h"
 #include "core/dados/consultasql.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QTest>
 
-void TestDatabase::exec(const QString &sql) const
+namespace {
+
+QSqlQuery executar(const QSqlDatabase &db, const QString &sql, const QVariantList &valores)
+{
+    return valores.isEmpty() ? ExecutarComando(db, sql) : ExecutarConsulta(db, sql, valores);
+}
+
+} // namespace
+
+void ExecutarTeste(const QSqlDatabase &db, const QString &sql, const QVariantList &valores)
 {
     try {
-        ExecutarComando(db(), sql);
+        executar(db, sql, valores);
     } catch (const ErroPrx &e) {
         QFAIL(qPrintable(sql + QStringLiteral(": ") + e.mensagem()));
     }
 }
 
-QVariant TestDatabase::scalar(const QString &sql) const
+QVariant EscalarTeste(const QSqlDatabase &db, const QString &sql, const QVariantList &valores)
 {
     try {
-        QSqlQuery q = ExecutarComando(db(), sql);
+        QSqlQuery q = executar(db, sql, valores);
         return q.next() ? q.value(0) : QVariant();
     } catch (const ErroPrx &) {
         return {};
     }
+}
+
+QStringList LinhasTeste(const QSqlDatabase &db, const QString &sql)
+{
+    QStringList r;
+    try {
+        QSqlQuery q = ExecutarComando(db, sql);
+        while (q.next()) {
+            QStringList c;
+            for (int i = 0; i < q.record().count(); ++i)
+                c << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
+            r << c.join(u'|');
+        }
+    } catch (const ErroPrx &e) {
+        [&] { QFAIL(qPrintable(sql + QStringLiteral(": ") + e.mensagem())); }();
+    }
+    return r;
+}
+
+void TestDatabase::exec(const QString &sql) const
+{
+    ExecutarTeste(db(), sql);
+}
+
+QVariant TestDatabase::scalar(const QString &sql) const
+{
+    return EscalarTeste(db(), sql);
 }
 
 QString TestDatabase::host() { return qEnvironmentVariable("PRX_TEST_PGHOST"); }

@@ -1,4 +1,6 @@
+#include "core/base/erros.h"
 #include "core/dados/conexao.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/metadados.h"
 #include "core/vx/vxdao.h"
 #include "core/vx/vxpoolquery.h"
@@ -85,11 +87,13 @@ QString FuncaoRemoveAcento()
 
 bool Executar(const QSqlDatabase &db, const QString &sql)
 {
-    QSqlQuery q(db);
-    if (q.exec(sql))
+    try {
+        ExecutarComando(db, sql);
         return true;
-    qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
+    } catch (const ErroPrx &e) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(e.mensagem()));
+        return false;
+    }
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "bancoprogramateste.h"
+#include "common/sqlteste.h"
 #include "core/dados/conexao.h"
 #include "core/vx/vxdao.h"
 #include "entities/controllers.h"
 #include "testdbmy.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -319,7 +318,6 @@ void TstControllers::emitenteMySql()
         QSKIP(qPrintable(TestDatabaseMy::motivoIndisponivel()));
     TestDatabaseMy my;
     QVERIFY(my.ok());
-    QSqlQuery q(my.db());
     for (const char *sql :
          {"create table empresas (id int primary key, nome varchar(60), nome_fantasia varchar(60), "
           "telefone varchar(20), cnpj varchar(18), email varchar(100))",
@@ -333,7 +331,7 @@ void TstControllers::emitenteMySql()
           "(1, '01000-000', 'RUA A', '1', 'CENTRO', '111', 'SAO PAULO', 'SP', 3550308), "
           "(2, '20000-000', 'RUA B', '2', 'CENTRO', '222', 'RIO DE JANEIRO', 'rj', 3304557)",
           "insert into tributacaos (empresa_id, regime) values (2, 'simples')"})
-        QVERIFY2(q.exec(QString::fromUtf8(sql)), qPrintable(q.lastError().text()));
+        ExecutarTeste(my.db(), QString::fromUtf8(sql));
 
     auto e = TvxDAO<TEmitenteDFe>::New(my.db(), true)->AddEmpresaID(2).Find(1).First();
     QCOMPARE(e->Empresa_id, 2);

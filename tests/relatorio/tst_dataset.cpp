@@ -4,7 +4,6 @@
 #include "core/relatorio/relatorio.h"
 #include "testdb.h"
 
-#include <QSqlQuery>
 #include <QtTest>
 
 using namespace rel;
@@ -22,14 +21,13 @@ void TstDataSet::linhasDoDataSet()
     PRX_REQUIRE_DB();
     TestDatabase banco;
     QVERIFY(banco.ok());
-    QSqlQuery q(banco.db());
-    QVERIFY(q.exec(QStringLiteral("create table funcionario (codigo serial primary key, nome varchar(60), "
-                                  "salario numeric(12,2), ativo boolean, admissao date)")));
-    QVERIFY(q.exec(QStringLiteral("insert into funcionario (nome, salario, ativo, admissao) values "
-                                  "('Carlos', 2500.5, true, '2020-02-01'), ('Beatriz', 1234.5, false, '2019-07-15'), "
-                                  "('Ana', 3100, true, '2021-11-30'), ('Diego', 999.99, true, null)")));
-    QVERIFY(q.exec(QStringLiteral("create table emitente (razaosocial varchar(80))")));
-    QVERIFY(q.exec(QStringLiteral("insert into emitente values ('Comércio Exemplo Ltda'), ('Outra')")));
+    banco.exec(QStringLiteral("create table funcionario (codigo serial primary key, nome varchar(60), "
+                              "salario numeric(12,2), ativo boolean, admissao date)"));
+    banco.exec(QStringLiteral("insert into funcionario (nome, salario, ativo, admissao) values "
+                              "('Carlos', 2500.5, true, '2020-02-01'), ('Beatriz', 1234.5, false, '2019-07-15'), "
+                              "('Ana', 3100, true, '2021-11-30'), ('Diego', 999.99, true, null)"));
+    banco.exec(QStringLiteral("create table emitente (razaosocial varchar(80))"));
+    banco.exec(QStringLiteral("insert into emitente values ('Comércio Exemplo Ltda'), ('Outra')"));
 
     DataSet ds(nullptr, banco.db());
     ds.setSql(QStringLiteral("select codigo, nome, salario, ativo, admissao from funcionario"));
@@ -63,7 +61,7 @@ void TstDataSet::linhasDoDataSet()
         linhas.append(i->texto);
     // Filtered (Diego out) and in the data set's order, with the field's own text forms.
     QCOMPARE(linhas, QStringList({"Ana;3.100,00;Ativo;30/11/2021", "Beatriz;1.234,50;Demitido;15/07/2019",
-                                  "Carlos;2.500,50;Ativo;01/02/2020"}));
+                              "Carlos;2.500,50;Ativo;01/02/2020"}));
     QCOMPARE(d.item(0, QStringLiteral("total"))->texto, QStringLiteral("R$ 6.835,00"));
     QCOMPARE(d.item(0, QStringLiteral("empresa"))->texto, QStringLiteral("Comércio Exemplo Ltda"));
     // The grid's current row did not move.

@@ -4,7 +4,6 @@
 #include "shell/atualizacao.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
 bool AbrirConexaoPrincipal(const TestDatabase &banco)

@@ -1,5 +1,6 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
+#include "common/sqlteste.h"
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "core/ui/arquivos.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -106,11 +106,11 @@ class TstBackup : public QObject
     void emitente(const QString &razao)
     {
         m_banco.exec(QStringLiteral("delete from emitente"));
-        QSqlQuery q(m_banco.db());
-        q.prepare(QStringLiteral("insert into emitente (codemitente, razaosocial, cnpjcpf, codcidade, codregime) values (1, :r,"
-                                 " '12.345.678/0001-90', (select min(codcidade) from cidade), (select min(codregime) from regimetributario))"));
-        q.bindValue(QStringLiteral(":r"), razao);
-        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        ExecutarTeste(m_banco.db(),
+                      QStringLiteral("insert into emitente (codemitente, razaosocial, cnpjcpf, codcidade, codregime) values "
+                                     "(1, ?, '12.345.678/0001-90', (select min(codcidade) from cidade), "
+                                     "(select min(codregime) from regimetributario))"),
+                      {razao});
     }
 
     static TOpcoesCopia opcoes(const QDateTime &momento = QDateTime(QDate(2025, 3, 7), QTime(9, 5, 1)))

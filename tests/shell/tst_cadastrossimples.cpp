@@ -8,6 +8,7 @@
 #include "core/dados/dataset.h"
 #include "core/dados/formatacao.h"
 #include "shell/framework/dbgridc.h"
+#include "shell/framework/listalookup.h"
 #include "shell/janelas/cadastropadrao.h"
 #include "shell/janelas/janelaspadrao.h"
 #include "shell/janelas/listapadrao.h"
@@ -485,10 +486,10 @@ private Q_SLOTS:
         l->open();
         QLineEdit edit;
         edit.setText(QStringLiteral("con"));
-        LocateDepartamento(m, &edit);
+        LocateListaLookup(m, QStringLiteral("descricao"), &edit);
         QCOMPARE(l->value("descricao").toString(), QStringLiteral("Contabilidade"));
         edit.setText(QStringLiteral("xyz"));
-        LocateDepartamento(m, &edit);
+        LocateListaLookup(m, QStringLiteral("descricao"), &edit);
         QCOMPARE(l->value("descricao").toString(), QStringLiteral("Contabilidade"));
 
         QCheckBox box;

@@ -4,7 +4,7 @@
 #include "core/base/errorlog.h"
 #include "shell/atualizacao.h"
 #include "shell/cadastros/cadastrossimples.h"
-#include "shell/cadastros/emitente.h"
+#include "shell/emitente.h"
 #include "shell/conexao.h"
 #include "shell/framework/controles.h"
 #include "core/dados/dataset.h"
@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>

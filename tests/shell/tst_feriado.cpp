@@ -2,7 +2,6 @@
 #include "shell/cadastros/feriado.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
 // The holiday rule, asked of the database and of the table read once: both must agree.

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>

@@ -5,7 +5,6 @@
 #include "shell/framework/dbgridc.h"
 #include "shell/janelas/pesquisafiltro.h"
 
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>

@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>

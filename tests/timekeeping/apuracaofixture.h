@@ -2,11 +2,10 @@
 // A month of stored time-sheet rows for the printed sheets: employer, schedule, employee and
 // the rows the time-sheet driver writes, read back the way it reads them (QApuracao).
 #include "bancoprogramateste.h"
+#include "common/sqlteste.h"
 #include "core/dados/dataset.h"
 
 #include <QDate>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QtTest>
 
@@ -21,16 +20,14 @@ inline QString Q(const QString &t)
 
 inline void Exec(const QSqlDatabase &db, const QString &sql)
 {
-    QSqlQuery q(db);
-    QVERIFY2(q.exec(sql), qPrintable(sql + QStringLiteral(" -> ") + q.lastError().text()));
+    ExecutarTeste(db, sql);
 }
 
+// -1 when the statement gives no row.
 inline int Scalar(const QSqlDatabase &db, const QString &sql)
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return -1;
-    return q.value(0).toInt();
+    const QVariant v = EscalarTeste(db, sql);
+    return v.isValid() ? v.toInt() : -1;
 }
 
 // A text of n characters in words, as long as a register accepts (names, reasons, addresses).

@@ -1,9 +1,11 @@
 #pragma once
 // Schedules, employees and punches for the tests of the punch grid's day records, and what
 // those tests read back, on any connection to the program's schema.
+#include "common/sqlteste.h"
+#include "core/dados/consultasql.h"
+
 #include <QDate>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QtTest>
@@ -13,16 +15,8 @@ class PontoFixture
 public:
     QSqlDatabase db;
 
-    void exec(const QString &sql) const
-    {
-        QSqlQuery q(db);
-        QVERIFY2(q.exec(sql), qPrintable(sql + QStringLiteral(" -> ") + q.lastError().text()));
-    }
-    QVariant scalar(const QString &sql) const
-    {
-        QSqlQuery q(db);
-        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
-    }
+    void exec(const QString &sql) const { ExecutarTeste(db, sql); }
+    QVariant scalar(const QString &sql) const { return EscalarTeste(db, sql); }
 
     // A schedule working Monday to Friday (or every day) with the given pairs and boundary.
     int horario(const QString &nome, const QString &ent1, const QString &sai1, const QString &base, bool todos = false)
@@ -59,11 +53,9 @@ public:
     // "hh:mm/T hh:mm/T ..." of the employee's record of a day; "-" when there is none.
     QString pontos(int cod, const QDate &d)
     {
-        QSqlQuery q(db);
-        q.prepare("select * from repgerenciamentodeponto where codrepfuncionario = ? and data = ?");
-        q.addBindValue(cod);
-        q.addBindValue(d);
-        if (!q.exec() || !q.next())
+        QSqlQuery q =
+            ExecutarConsulta(db, "select * from repgerenciamentodeponto where codrepfuncionario = ? and data = ?", {cod, d});
+        if (!q.next())
             return "-";
         QStringList r;
         for (int i = 1; i <= 10; ++i)

@@ -1,11 +1,12 @@
 #include "common/prompts.h"
+#include "common/sqlteste.h"
 #include "common/testdb.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/travas.h"
 #include "esquemateste.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/engine/somahoras.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -24,25 +25,8 @@ class TstApuracao : public QObject
 
     QSqlDatabase db() const { return m_banco->db(); }
 
-    void exec(const QString &sql, const QVariantList &valores = {})
-    {
-        QSqlQuery q(db());
-        QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
-        for (const QVariant &v : valores)
-            q.addBindValue(v);
-        QVERIFY2(q.exec(), qPrintable(sql + " " + q.lastError().text()));
-    }
-
-    QVariant scalar(const QString &sql, const QVariantList &valores = {})
-    {
-        QSqlQuery q(db());
-        q.prepare(sql);
-        for (const QVariant &v : valores)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return {};
-        return q.value(0);
-    }
+    void exec(const QString &sql, const QVariantList &valores = {}) { ExecutarTeste(db(), sql, valores); }
+    QVariant scalar(const QString &sql, const QVariantList &valores = {}) { return EscalarTeste(db(), sql, valores); }
 
     // Column values of the employee's row of a date.
     QString linha(int func, const QDate &data, const QString &coluna)
@@ -97,11 +81,11 @@ class TstApuracao : public QObject
     // The totals of the final row.
     QStringList totais(int func)
     {
-        QSqlQuery q(db());
-        q.prepare("select httotal, hntotal, extotal, fatotal, chtotal, dsrtotal, totalmaisdsr, bancodehoras, bhperiodo, "
-                  "bhtotal, extramenosfalta from reprelapuracaoponto where codrepfuncionario = ? and httotal is not null");
-        q.addBindValue(func);
-        q.exec();
+        QSqlQuery q = ExecutarConsulta(db(),
+                                       "select httotal, hntotal, extotal, fatotal, chtotal, dsrtotal, totalmaisdsr, "
+                                       "bancodehoras, bhperiodo, bhtotal, extramenosfalta from reprelapuracaoponto "
+                                       "where codrepfuncionario = ? and httotal is not null",
+                                       {func});
         QStringList r;
         while (q.next())
             for (int i = 0; i < q.record().count(); ++i)
@@ -196,8 +180,7 @@ private slots:
         ponto(1, "12345678901", ini.addDays(1), {"21:00", "23:30"}); // a night pair on Tuesday
         QVERIFY(rodar());
         const QStringList primeiro = totais(1);
-        QSqlQuery q(db());
-        q.exec("select ht, hn, ex, fa, ch from reprelapuracaoponto where codrepfuncionario = 1");
+        QSqlQuery q = ExecutarConsulta(db(), "select ht, hn, ex, fa, ch from reprelapuracaoponto where codrepfuncionario = 1");
         int soma[5] = {};
         while (q.next())
             for (int i = 0; i < 5; ++i)

@@ -1,6 +1,7 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
 #include "core/base/errorlog.h"
+#include "core/dados/consultasql.h"
 #include "registrocidadeteste.h"
 #include "shell/framework/controles.h"
 #include "timekeeping/cadastros/cadastrorep_horario.h"
@@ -108,9 +109,8 @@ private Q_SLOTS:
         const QMap<QString, QString> horas = horasDigitadas();
         QStringList colunas;
         {
-            QSqlQuery q(m_banco.db());
-            QVERIFY(q.exec("select column_name from information_schema.columns where table_name = 'rephorario' "
-                           "order by ordinal_position"));
+            QSqlQuery q = ExecutarConsulta(m_banco.db(), "select column_name from information_schema.columns "
+                                                         "where table_name = 'rephorario' order by ordinal_position");
             while (q.next())
                 colunas << q.value(0).toString();
         }
@@ -149,8 +149,7 @@ private Q_SLOTS:
         std::sort(calculadas.begin(), calculadas.end());
         QCOMPARE(calculadas, esperadas);
 
-        QSqlQuery q(m_banco.db());
-        QVERIFY(q.exec("select * from rephorario where identificacao = 'Turno Geral'"));
+        QSqlQuery q = ExecutarConsulta(m_banco.db(), "select * from rephorario where identificacao = 'Turno Geral'");
         QVERIFY(q.next());
         const int codigo = q.value("codrephorario").toInt();
         for (const QString &c : colunas) {
@@ -202,9 +201,10 @@ private Q_SLOTS:
         });
         QVERIFY2(prompts.contains("Operação realizada com sucesso!"), qPrintable(prompts.join(" | ")));
         QCOMPARE(total, "24:00");
-        QSqlQuery q(m_banco.db());
-        QVERIFY(q.exec("select segundaent1, segundasai1, segundachcan, segundachn, segundahorabasedia, domingoent1, "
-                       "domingohorabasedia, quartachcan from rephorario where identificacao = 'Noturno'"));
+        QSqlQuery q = ExecutarConsulta(m_banco.db(),
+                                       "select segundaent1, segundasai1, segundachcan, segundachn, segundahorabasedia, "
+                                       "domingoent1, domingohorabasedia, quartachcan from rephorario "
+                                       "where identificacao = 'Noturno'");
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), "22:00");
         QCOMPARE(q.value(1).toString(), "05:00");

@@ -1,5 +1,7 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
+#include "common/sqlteste.h"
+#include "core/dados/consultasql.h"
 #include "registrocidadeteste.h"
 #include "shell/framework/controles.h"
 #include "shell/janelas/cadastropadrao.h"
@@ -91,9 +93,8 @@ private Q_SLOTS:
         TREP_Parametro m(JanelasParametro());
         QList<QPair<QString, QString>> colunas; // name, type
         {
-            QSqlQuery q(m_banco.db());
-            QVERIFY(q.exec("select column_name, data_type from information_schema.columns "
-                           "where table_name = 'repparametros' order by ordinal_position"));
+            QSqlQuery q = ExecutarConsulta(m_banco.db(), "select column_name, data_type from information_schema.columns "
+                                                         "where table_name = 'repparametros' order by ordinal_position");
             while (q.next())
                 colunas.append({q.value(0).toString(), q.value(1).toString()});
         }
@@ -163,8 +164,7 @@ private Q_SLOTS:
         // The columns the window does not show: stored and copied with the record only.
         QCOMPARE(semControle.size(), 41);
         QVERIFY(!semControle.contains("dsr_somarhoras"));
-        QSqlQuery q(m_banco.db());
-        QVERIFY(q.exec("select * from repparametros"));
+        QSqlQuery q = ExecutarConsulta(m_banco.db(), "select * from repparametros");
         QVERIFY(q.next());
         for (auto it = esperado.cbegin(); it != esperado.cend(); ++it) {
             const QVariant v = q.value(it.key());
@@ -232,13 +232,9 @@ private Q_SLOTS:
         QFETCH(QString, dsrVisto);
         QFETCH(QString, noturnoVisto);
         const int codigo = novo("Base");
-        QSqlQuery u(m_banco.db());
-        QVERIFY(u.prepare("update repparametros set dsr_somarhoras = ?, noturno_iniciohora = ? "
-                          "where codrepparametros = ?"));
-        u.addBindValue(dsr);
-        u.addBindValue(noturno);
-        u.addBindValue(codigo);
-        QVERIFY(u.exec());
+        ExecutarTeste(m_banco.db(),
+                      "update repparametros set dsr_somarhoras = ?, noturno_iniciohora = ? where codrepparametros = ?",
+                      {dsr, noturno, codigo});
         TREP_Parametro m(JanelasParametro());
         PromptRecorder prompts;
         QString visto, vistoNoturno;

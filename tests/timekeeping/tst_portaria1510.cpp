@@ -3,6 +3,7 @@
 // of one connection never seen by another; and the laid-out sheet.
 #include "apuracaofixture.h"
 #include "core/dados/conexao.h"
+#include "core/dados/consultasql.h"
 #include "timekeeping/espelho/portaria1510.h"
 
 #include "core/relatorio/renderizador.h"
@@ -25,11 +26,12 @@ struct Linha {
 
 QList<Linha> Linhas(const QSqlDatabase &db, int func)
 {
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("select dia, data, pontoeletronico, ponto1, ponto6, ch, horario, ocorrencia, motivo from %1 "
-                          "where codrepfuncionario = %2 order by data, codreprelportaria1510")
-               .arg(TabelaPortaria1510)
-               .arg(func));
+    QSqlQuery q = ExecutarConsulta(db,
+                                   QStringLiteral("select dia, data, pontoeletronico, ponto1, ponto6, ch, horario, "
+                                                  "ocorrencia, motivo from %1 where codrepfuncionario = ? "
+                                                  "order by data, codreprelportaria1510")
+                                       .arg(TabelaPortaria1510),
+                                   {func});
     QList<Linha> r;
     while (q.next())
         r.append({q.value(0).toInt(), q.value(1).toDate().toString(QStringLiteral("dd/MM")), q.value(2).toString(),

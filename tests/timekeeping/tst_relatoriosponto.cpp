@@ -1,5 +1,6 @@
 #include "apuracaofixture.h"
 #include "bancoprogramateste.h"
+#include "common/sqlteste.h"
 #include "core/base/erros.h"
 #include "core/dados/dataset.h"
 #include "core/relatorio/renderizador.h"
@@ -9,7 +10,6 @@
 #include "timekeeping/relatorios/relatoriosponto.h"
 
 #include <QDir>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -364,10 +364,10 @@ private Q_SLOTS:
             AbrirPontosManuais(dm, d1, d2, {});
             r = modelos::frxrprPontoManual(dm), titulo = "Pontos Manuais";
         } else if (nome == "faltasdepartamento") {
-            QSqlQuery q(dm.db()); // the reports' connection: it may hold a transaction
-            q.exec("update repfuncionario set codrepdepartamento = 2 where codrepfuncionario = 2");
+            // On the reports' connection: it may hold a transaction.
+            ExecutarTeste(dm.db(), "update repfuncionario set codrepdepartamento = 2 where codrepfuncionario = 2");
             AbrirFaltasPorDepartamento(dm, {d1, d2, {}, 0, 0, 0});
-            q.exec("update repfuncionario set codrepdepartamento = null where codrepfuncionario = 2");
+            ExecutarTeste(dm.db(), "update repfuncionario set codrepdepartamento = null where codrepfuncionario = 2");
             r = modelos::frxFaltasPorDepartamento(dm), titulo = "Faltas Por Departamentos";
         } else if (nome == "faltasdia") {
             AbrirFaltasPorDia(dm, d1, d2, {});
@@ -454,8 +454,7 @@ private Q_SLOTS:
               QStringLiteral("update rephorario set identificacao = %1").arg(longo(60)),
               QStringLiteral("update repmotivo set motivo = %1").arg(longo(80)),
               QStringLiteral("update repbancodehoras set motivo = %1").arg(longo(100))}) {
-            QSqlQuery q(db);
-            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+            ExecutarTeste(db, sql);
         }
         rel::Relatorio r;
         QString titulo;

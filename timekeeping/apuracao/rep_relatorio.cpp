@@ -138,17 +138,20 @@ QString MensagemErroDia(const QDate &data, const QString &erro)
 struct TREP_Relatorio::Comandos
 {
     explicit Comandos(const QSqlDatabase &db)
-        : ignorar(Preparar(db, QStringLiteral(
+        : loteLinhas(TLoteColunas::DaTabela(db, QStringLiteral("reprelapuracaoponto"), ColunasLinha())),
+          loteBanco({"acao", "codigo", "data", "dia", "saldohora", "operacao", "motivo"},
+                    {"text", "integer", "date", "text", "text", "text", "text"}),
+          loteExtra({"operacao", "valor", "data"}, {"text", "text", "date"}),
+          ignorar(Preparar(db, QStringLiteral(
               "update reprelapuracaoponto set extraunico = null, faltaunica = null, fa = null, ex = null "
               "where codrepfuncionario = ? and data between ? and ?"))),
           // The computed days' rows replace what those days held, in one statement.
           linhas(Preparar(db, QStringLiteral("with apagadas as (delete from reprelapuracaoponto where codrepfuncionario = ? "
                                              "and data = any(cast(? as date[]))) ")
-                                  + SqlInserirLinhasJson(QStringLiteral("reprelapuracaoponto"), ColunasLinha()))),
+                                  + loteLinhas.SqlInsercao(QStringLiteral("reprelapuracaoponto"), QString()))),
           // The day's bank rows: changed (R: rewritten, Z: zeroed) and new (I), one batch.
-          banco(Preparar(db, QStringLiteral(
-              "with j as (select * from json_to_recordset(cast(? as json)) as x(acao text, codigo integer, data date, "
-              "dia text, saldohora text, operacao text, motivo text)), "
+          banco(Preparar(db, QStringLiteral("with j as (select * from ") + loteBanco.Fonte(QStringLiteral("x"), QString())
+                                 + QStringLiteral("), "
               "alteradas as (update repbancodehoras b set saldohora = j.saldohora, operacao = j.operacao, "
               "geradoautomaticamente = case when j.acao = 'R' then true else b.geradoautomaticamente end, "
               "motivo = case when j.acao = 'R' then coalesce(j.motivo, b.motivo) else b.motivo end "
@@ -156,14 +159,14 @@ struct TREP_Relatorio::Comandos
               // join on the code alone may scan every employee's bank
               "from j where j.acao <> 'I' and b.codrepbancodehoras = j.codigo and b.codrepfuncionario = ?) "
               "insert into repbancodehoras (codrepfuncionario, data, dia, saldohora, operacao, geradoautomaticamente) "
-              "select ?, j.data, j.dia, j.saldohora, j.operacao, true from j where j.acao = 'I'"))),
+              "select ?, j.data, j.dia, j.saldohora, j.operacao, true from j where j.acao = 'I' order by j.ordinality"))),
           // A recomputed day replaces its accumulated-overtime movement.
           extraAcumulado(Preparar(db, QStringLiteral(
               "with apagadas as (delete from repextraacumulado where codrepfuncionario = ? "
               "and data = any(cast(? as date[]))) "
               "insert into repextraacumulado (operacao, valor, codrepfuncionario, data) "
-              "select j.operacao, j.valor, ?, j.data from json_to_recordset(cast(? as json)) as j(operacao text, "
-              "valor text, data date)"))),
+              "select j.operacao, j.valor, ?, j.data from ") + loteExtra.Fonte(QStringLiteral("j"), QString())
+                                          + QStringLiteral(" order by j.ordinality"))),
           totais(Preparar(db, QStringLiteral(
               "update reprelapuracaoponto set bancodehoras = ?, attotal = ?, entotal = ?, bhtotal = ?, "
               "chtotal = ?, extotal = ?, fatotal = ?, httotal = ?, hntotal = ?, exmaisen = ?, hnmaisht = ?, "
@@ -181,7 +184,17 @@ struct TREP_Relatorio::Comandos
               "where not exists (select 1 from alterada)")))
     {
     }
+    // The batches of the three writes above, refilled for every employee.
+    TLoteColunas loteLinhas, loteBanco, loteExtra;
     QSqlQuery ignorar, linhas, banco, extraAcumulado, totais, saldoFinal;
+
+    // The batch's arrays, holding the rows of linhas.
+    static QVariantList Lote(TLoteColunas &lote, const QJsonArray &linhas)
+    {
+        lote.Limpar();
+        lote.Linhas(linhas);
+        return lote.Arrays();
+    }
 };
 
 // What the day walk and the period close of one employee leave to be written.
@@ -625,11 +638,12 @@ void TREP_Relatorio::GravarPeriodo(int codigo, const Periodo &p, const TPedidoEs
     if (pedido.IgnorarDadosSalvos)
         Vincular(c.ignorar, {codigo, pedido.dtpInicial, pedido.dtpFinal});
     if (!p.diasCalculados.isEmpty())
-        Vincular(c.linhas, {codigo, ListaDatas(p.diasCalculados), LoteJson(linhas)});
+        Vincular(c.linhas, QVariantList{codigo, ListaDatas(p.diasCalculados)} + Comandos::Lote(c.loteLinhas, linhas));
     if (!p.banco.isEmpty())
-        Vincular(c.banco, {LoteJson(p.banco), codigo, codigo});
+        Vincular(c.banco, Comandos::Lote(c.loteBanco, p.banco) + QVariantList{codigo, codigo});
     if (!p.diasExtraAcumulado.isEmpty())
-        Vincular(c.extraAcumulado, {codigo, ListaDatas(p.diasExtraAcumulado), codigo, LoteJson(p.movimentosExtra)});
+        Vincular(c.extraAcumulado, QVariantList{codigo, ListaDatas(p.diasExtraAcumulado), codigo}
+                                       + Comandos::Lote(c.loteExtra, p.movimentosExtra));
     if (p.ultimaLinha.isValid() && !naLinhaNova) {
         QVariantList valores;
         for (const Total &x : totais)

@@ -1,5 +1,6 @@
 #include "timekeeping/cadastros/rep_funcionario.h"
 
+#include "core/dados/marcarlista.h"
 #include "core/base/documentos.h"
 #include "core/base/erros.h"
 #include "core/base/funcoesuteis.h"
@@ -293,20 +294,7 @@ void TREP_Funcionario::SelecionarTodos(bool marcado)
         DataSet *l = m_dmFuncionario->QListaLoockupREP_Funcionario;
         if (!l->isActive())
             l->open();
-        {
-            // One pass: the grids and lookups on the list hear of it once, at the end.
-            DataSetBulk lote(*l);
-            if (l->isEditing())
-                l->post();
-            const int n = l->recordCount();
-            for (int linha = 1; linha <= n; ++linha) {
-                l->moveTo(linha);
-                l->edit();
-                l->setValue(kMarcado, marcado);
-                l->post();
-            }
-            l->first();
-        }
+        DefinirEmTodas(*l, kMarcado, marcado);
         // A "marked only" view follows the new marks.
         if (m_dmFuncionario->FiltroListaLoockup().SomenteMarcados)
             m_dmFuncionario->FiltrarListaLoockup(m_dmFuncionario->FiltroListaLoockup());

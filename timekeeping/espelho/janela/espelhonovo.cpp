@@ -1,6 +1,7 @@
 #include "timekeeping/espelho/ligacaoapuracao.h"
 #include "timekeeping/espelho/janela/espelhonovo.h"
 
+#include "core/dados/marcarlista.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
 #include "core/dados/dataset.h"
@@ -270,19 +271,7 @@ void TFEspelhoNovo::chkSelecionarTodosClick()
     DataSet *l = lista();
     if (!l || !l->isActive() || l->isEmpty())
         return;
-    if (l->isEditing())
-        l->post();
-    const int atual = l->recNo();
-    {
-        DataSetBulk lote(*l);
-        for (int r = 1; r <= l->recordCount(); ++r) {
-            l->moveTo(r);
-            l->edit();
-            l->setValue(QStringLiteral("marcado"), chkSelecionarTodos->isChecked());
-            l->post();
-        }
-        l->moveTo(atual);
-    }
+    DefinirEmTodas(*l, QStringLiteral("marcado"), chkSelecionarTodos->isChecked(), l->recNo());
     l->edit();
 }
 

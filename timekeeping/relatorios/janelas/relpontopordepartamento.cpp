@@ -6,6 +6,7 @@
 #include "shell/cadastros/cadastrossimples.h"
 #include "shell/acoes/acoes.h"
 #include "shell/framework/dbgridc.h"
+#include "shell/framework/listalookup.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/modelosrelatorio.h"
 #include "timekeeping/relatorios/relatoriosponto.h"
@@ -56,7 +57,7 @@ TFRelDepartamento::TFRelDepartamento(QWidget *parent)
     lblstatus->setObjectName(QStringLiteral("lblstatus"));
     Corpo()->addWidget(lblstatus);
     CriarBotoes(true);
-    connect(edtPesquisa, &QLineEdit::textChanged, this, [this] { LocateDepartamento(Departamentos(), edtPesquisa); });
+    connect(edtPesquisa, &QLineEdit::textChanged, this, [this] { LocateListaLookup(Departamentos(), QStringLiteral("descricao"), edtPesquisa); });
     connect(chkSelecionarTodos, &QCheckBox::clicked, this, [this] {
         SelecionarTodosCheckbox(Departamentos(), chkSelecionarTodos);
         ListaDepartamentos()->edit();

@@ -1,4 +1,4 @@
-#include "shell/cadastros/dadosemitente.h"
+#include "shell/dadosemitente.h"
 
 #include "core/dados/dataset.h"
 #include "core/dados/registroemitente.h"

@@ -1,4 +1,4 @@
-#include "shell/cadastros/emitente.h"
+#include "shell/emitente.h"
 
 #include "core/base/interacao.h"
 #include "core/base/documentos.h"
@@ -7,7 +7,7 @@
 #include "core/dados/datasource.h"
 #include "core/ui/janelabase.h"
 #include "core/ui/suporte.h"
-#include "shell/cadastros/dadosemitente.h"
+#include "shell/dadosemitente.h"
 #include "shell/conexao.h"
 #include "shell/framework/fabricacampos.h"
 #include "shell/framework/formhelpers.h"
