@@ -1,4 +1,5 @@
 #include "core/base/errorlog.h"
+#include "core/base/processos.h"
 #include "core/ui/interfacegrafica.h"
 #include "shell/atualizacao.h"
 #include "shell/conexao.h"
@@ -24,6 +25,7 @@ __attribute__((section(".prx_versao"), used)) static const char versaoPrograma[]
 
 int main(int argc, char *argv[])
 {
+    AjustarAlocador();
     PrepararLocaleSistema();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ProntivexREP"));

@@ -7,6 +7,7 @@
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one.
 #include "bench/comum.h"
+#include "core/base/processos.h"
 #include "common/testdb.h"
 #include "core/dados/consultasql.h"
 #include "shell/atualizacao.h"
@@ -197,6 +198,7 @@ long Comandos(const QSqlDatabase &db, const std::function<void()> &fn)
 
 int main(int argc, char **argv)
 {
+    AjustarAlocador(); // as the program does
     QCoreApplication app(argc, argv);
     if (argc > 1 && std::atoi(argv[1]) > 0)
         kFuncionarios = std::atoi(argv[1]);

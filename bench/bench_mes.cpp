@@ -13,6 +13,7 @@
 #include "common/testdb.h"
 #include "core/dados/conexao.h"
 #include "bench/comum.h"
+#include "core/base/processos.h"
 #include "core/relatorio/renderizador.h"
 #include "shell/atualizacao.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 
 namespace {
@@ -65,10 +67,22 @@ private:
     qint64 m_posicao = 0;
 };
 
+// Processor time of this process since the last call: on a shared machine it says more than
+// the wall clock (the server's time is not in it).
+double Processador()
+{
+    static std::clock_t anterior = std::clock();
+    const std::clock_t agora = std::clock();
+    const double s = double(agora - anterior) / CLOCKS_PER_SEC;
+    anterior = agora;
+    return s;
+}
+
 void Linha(const char *passo, double segundos, const QString &comandos, double memoria, const QString &extra = QString())
 {
-    std::printf("%-22s %8.2f s   comandos: %-9s memória máxima: %6.0f MB%s\n", passo, segundos, qPrintable(comandos),
-                memoria, qPrintable(extra.isEmpty() ? QString() : QStringLiteral("   ") + extra));
+    std::printf("%-22s %8.2f s (processador %.2f s)   comandos: %-9s memória máxima: %6.0f MB%s\n", passo, segundos,
+                Processador(), qPrintable(comandos), memoria,
+                qPrintable(extra.isEmpty() ? QString() : QStringLiteral("   ") + extra));
     std::fflush(stdout);
 }
 
@@ -151,6 +165,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    AjustarAlocador(); // as the program does
     QGuiApplication app(argc, argv);
     if (argc > 1 && std::atoi(argv[1]) > 0)
         kFuncionarios = std::atoi(argv[1]);
@@ -179,6 +194,7 @@ int main(int argc, char **argv)
     // The clock's file.
     const QString afd = pasta.filePath(QStringLiteral("AFD00001.txt"));
     PicoMemoriaMb();
+    Processador();
     QElapsedTimer t;
     t.start();
     const int marcacoes = GerarAfd(afd);
@@ -232,6 +248,7 @@ int main(int argc, char **argv)
             pedido.escolha.marcados.append(q.value(0).toInt());
     }
     comandos.Marcar();
+    Processador();
     t.restart();
     const bool ok = motor.GerarEspelho(pedido);
     pdf.Concluir();

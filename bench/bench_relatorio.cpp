@@ -4,6 +4,7 @@
 // "Página N de M") and written to one PDF, held whole or handed to the PDF page by page; the
 // time, pages, file size and peak memory of each, and the ratio 10,000 / 1,000.
 #include "bench/comum.h"
+#include "core/base/processos.h"
 #include "core/relatorio/renderizador.h"
 #include "tests/relatorio/demonstracao.h"
 
@@ -177,6 +178,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    AjustarAlocador(); // as the program does
     QGuiApplication app(argc, argv);
     // The run's sheets first: the figures the printing must keep (linear, memory bounded).
     double mil = 0, dezMil = 0;

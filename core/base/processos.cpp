@@ -102,3 +102,10 @@ void LiberaMemoria()
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }
+
+void AjustarAlocador()
+{
+    // Fixed values also stop glibc from moving the thresholds on its own.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}

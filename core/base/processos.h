@@ -7,3 +7,9 @@ bool EncerrarProcesso(const QString &NomeExe);
 
 // Gives freed heap memory back to the system after large windows close.
 void LiberaMemoria();
+
+// The allocator kept from handing large freed blocks back to the system at once: long work
+// frees and takes them again over and over (the PDF writer two 10 MB buffers per page, the
+// time-sheet run a few hundred kB per employee), and each return and new take costs system
+// calls and page faults. Up to 64 MB stay free in the process; LiberaMemoria gives them back.
+void AjustarAlocador();

@@ -10,7 +10,24 @@ namespace rel {
 
 namespace {
 
-void desenharTexto(QPainter &p, const ItemPagina &it, double e)
+// The painter's font as last set on a page: most boxes of a page share a few fonts, and
+// setting one resolves it against the device again.
+struct FonteAtual {
+    const Fonte *fonte = nullptr;
+    int estilo = -1;
+
+    void definir(QPainter &p, const Fonte &f, int e)
+    {
+        if (fonte && estilo == e && fonte->familia == f.familia && fonte->tamanho == f.tamanho
+            && fonte->negrito == f.negrito && fonte->italico == f.italico && fonte->sublinhado == f.sublinhado)
+            return;
+        p.setFont(FonteQt(f, quint8(e)));
+        fonte = &f;
+        estilo = e;
+    }
+};
+
+void desenharTexto(QPainter &p, const ItemPagina &it, double e, FonteAtual &atual)
 {
     if (it.linhas.isEmpty())
         return;
@@ -20,19 +37,17 @@ void desenharTexto(QPainter &p, const ItemPagina &it, double e)
         p.setClipRect(QRectF(it.ret.left() * e, (it.ret.top() - 2) * e, it.ret.width() * e, (it.ret.height() + 4) * e));
     }
     p.setPen(it.fonte.cor);
-    int estiloAtual = -1;
     for (const LinhaTexto &l : it.linhas) {
         const double base = (it.ret.top() + l.topo + l.base) * e;
         for (const TrechoPosicionado &t : l.trechos) {
-            if (t.estilo != estiloAtual) {
-                p.setFont(FonteQt(it.fonte, t.estilo));
-                estiloAtual = t.estilo;
-            }
+            atual.definir(p, it.fonte, t.estilo);
             p.drawText(QPointF((it.ret.left() + t.x) * e, base), t.texto);
         }
     }
-    if (it.recortar)
-        p.restore();
+    if (it.recortar) {
+        p.restore(); // the font before save() is back
+        atual = FonteAtual();
+    }
 }
 
 void desenharBordas(QPainter &p, const ItemPagina &it, double e)
@@ -63,6 +78,7 @@ void DesenharPagina(QPainter &p, const Pagina &pagina)
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    FonteAtual fonte;
     for (const ItemPagina &it : pagina.itens) {
         const QRectF r(it.ret.left() * e, it.ret.top() * e, it.ret.width() * e, it.ret.height() * e);
         switch (it.tipo) {
@@ -92,7 +108,7 @@ void DesenharPagina(QPainter &p, const Pagina &pagina)
         case ItemPagina::Texto:
             if (it.fundo.isValid())
                 p.fillRect(r, it.fundo);
-            desenharTexto(p, it, e);
+            desenharTexto(p, it, e, fonte);
             desenharBordas(p, it, e);
             break;
         }

@@ -32,16 +32,25 @@ struct Medidas {
     QHash<QString, double> larguras; // words repeat (times, names): measured once
 };
 
-QString chave(const Fonte &f, quint8 estilo)
+// A font as it is measured: family, size and the style bits (underline changes no width, but
+// it is kept apart as before).
+struct ChaveFonte {
+    QString familia;
+    double tamanho;
+    int estilo;
+    bool operator==(const ChaveFonte &) const = default;
+};
+
+size_t qHash(const ChaveFonte &k, size_t semente = 0)
 {
-    const int e = estilo | (f.negrito ? EstiloNegrito : 0) | (f.italico ? EstiloItalico : 0);
-    return f.familia + QLatin1Char('|') + QString::number(f.tamanho) + QLatin1Char('|') + QString::number(e);
+    return qHashMulti(semente, k.familia, k.tamanho, k.estilo);
 }
 
 Medidas &medidas(const Fonte &f, quint8 estilo)
 {
-    static QHash<QString, std::shared_ptr<Medidas>> cache;
-    const QString k = chave(f, estilo);
+    // Every word of a layout asks for its font: the key is built without text or allocation.
+    static QHash<ChaveFonte, std::shared_ptr<Medidas>> cache;
+    const ChaveFonte k{f.familia, f.tamanho, estilo | (f.negrito ? EstiloNegrito : 0) | (f.italico ? EstiloItalico : 0)};
     auto it = cache.find(k);
     if (it == cache.end())
         it = cache.insert(k, std::make_shared<Medidas>(

@@ -410,6 +410,43 @@ private slots:
         QCOMPARE(linhas(1), 7);
     }
 
+    // A run over more employees than the first re-planning of its statements (16), once with
+    // the rows written alone and once with the stored ones cleared first: every employee gets
+    // the week and the totals one employee gets.
+    void muitosFuncionarios()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        exec("insert into repfuncionario (codrepfuncionario, nome, pis, matricula, codrephorario, codrepparametros, "
+             "dataadmissao) select g, 'F' || g, '3' || lpad(g::text, 10, '0'), g::text, 1, 1, '2020-01-01' "
+             "from generate_series(100, 139) g");
+        exec("insert into repafdregistro3 (codrepfuncionario, pis, datamarcacao, horamarcacao) "
+             "select f.codrepfuncionario, f.pis, r.datamarcacao, r.horamarcacao from repfuncionario f "
+             "cross join repafdregistro3 r where f.codrepfuncionario >= 100 and r.codrepfuncionario = 1");
+        QVector<int> codigos;
+        for (int c = 100; c <= 139; ++c)
+            codigos << c;
+        for (bool ignorar : {false, true}) {
+            TREP_Relatorio r(db());
+            TPedidoEspelho p;
+            p.dtpInicial = ini;
+            p.dtpFinal = fim;
+            p.IgnorarDadosSalvos = ignorar;
+            p.tipo = "Relatorio";
+            p.escolha.lista = codigos;
+            p.escolha.marcados = codigos;
+            QVERIFY(r.GerarEspelho(p));
+            QCOMPARE(scalar("select count(*) from reprelapuracaoponto where codrepfuncionario >= 100").toInt(), 40 * 7);
+            for (int c : {100, 115, 116, 139})
+                QCOMPARE(totais(c), (QStringList{"39:00", "00:00", "01:30", "01:00", "40:00", "08:00", "47:00",
+                                                  "00:00", "00:00", "00:00", "00:30"}));
+        }
+        QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join('|')));
+        exec("delete from reprelapuracaoponto where codrepfuncionario >= 100");
+        exec("delete from repafdregistro3 where codrepfuncionario >= 100");
+        exec("delete from repfuncionario where codrepfuncionario >= 100");
+    }
+
     // The consumer hooks get the open rows.
     void ganchosERegistro()
     {

@@ -634,7 +634,13 @@ void TREP_Relatorio::GravarPeriodo(int codigo, const Periodo &p, const TPedidoEs
         linhas.replace(linhas.size() - 1, ultima);
     }
 
-    Transacao transacao(db());
+    // One statement is atomic on its own: BEGIN and COMMIT go only with two or more.
+    const bool comTotais = p.ultimaLinha.isValid() && !naLinhaNova;
+    const int comandos = int(pedido.IgnorarDadosSalvos) + int(!p.diasCalculados.isEmpty()) + int(!p.banco.isEmpty())
+                         + int(!p.diasExtraAcumulado.isEmpty()) + int(comTotais) + int(t.salvarSaldoFinal);
+    std::optional<Transacao> transacao;
+    if (comandos > 1)
+        transacao.emplace(db());
     if (pedido.IgnorarDadosSalvos)
         Vincular(c.ignorar, {codigo, pedido.dtpInicial, pedido.dtpFinal});
     if (!p.diasCalculados.isEmpty())
@@ -644,7 +650,7 @@ void TREP_Relatorio::GravarPeriodo(int codigo, const Periodo &p, const TPedidoEs
     if (!p.diasExtraAcumulado.isEmpty())
         Vincular(c.extraAcumulado, QVariantList{codigo, ListaDatas(p.diasExtraAcumulado), codigo}
                                        + Comandos::Lote(c.loteExtra, p.movimentosExtra));
-    if (p.ultimaLinha.isValid() && !naLinhaNova) {
+    if (comTotais) {
         QVariantList valores;
         for (const Total &x : totais)
             if (qstrcmp(x.coluna, "extraexibir") != 0)
@@ -657,7 +663,8 @@ void TREP_Relatorio::GravarPeriodo(int codigo, const Periodo &p, const TPedidoEs
     }
     if (t.salvarSaldoFinal)
         Vincular(c.saldoFinal, {t.bhtotal, codigo, pedido.dtpFinal, codigo, t.bhtotal, pedido.dtpFinal});
-    transacao.confirmar();
+    if (transacao)
+        transacao->confirmar();
 }
 
 bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
@@ -683,6 +690,11 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
         const QHash<int, TFuncionarioApuracao> cadastrados = d->leitor->Funcionarios(funcionarios);
         bool primeiro = true;
         QVector<int> processados;
+        // The server plans the run's prepared statements once, on the first employees: in a new
+        // company the tables the run writes are nearly empty then, and a plan that scans them
+        // whole would scan them for every later employee, ever longer. The plans are made again
+        // whenever the employees written have grown fourfold (sizes are read at planning).
+        int gravados = 0, replanejarEm = 16;
 
         for (int codigo : funcionarios) {
             auto f = cadastrados.constFind(codigo);
@@ -703,6 +715,10 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
             TDadosPeriodo dados = LerPeriodo(*f, pedido);
             const Periodo p = CalcularDias(*f, dados, pedido);
             GravarPeriodo(codigo, p, pedido);
+            if (++gravados == replanejarEm) {
+                ExecutarComando(banco, QStringLiteral("DISCARD PLANS"));
+                replanejarEm *= 4;
+            }
             const TTotaisPeriodo &t = p.totais;
 
             if (pedido.tipo == QLatin1String("Relatorio") && PrepararEspelho) {

@@ -452,13 +452,17 @@ void MontarTotais(Relatorio &r, ModeloEspelho modelo)
                QStringLiteral("assinaturaempregador"));
 }
 
-std::shared_ptr<FonteLinhas> FonteFuncionario(const LinhasCopiadas &l, const QSqlDatabase &db, int codrepfuncionario)
+std::shared_ptr<FonteLinhas> FonteFuncionario(const LinhasCopiadas &l, const QSqlDatabase &db, const FolhaEspelho &folha)
 {
     QString pis;
-    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select pis from repfuncionario where codrepfuncionario = ?"),
-                                   {codrepfuncionario}, QStringLiteral("Não foi possível ler o funcionário"));
-    if (q.next())
-        pis = q.value(0).toString().trimmed();
+    if (folha.pis) {
+        pis = folha.pis->trimmed();
+    } else {
+        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select pis from repfuncionario where codrepfuncionario = ?"),
+                                       {folha.codrepfuncionario}, QStringLiteral("Não foi possível ler o funcionário"));
+        if (q.next())
+            pis = q.value(0).toString().trimmed();
+    }
     const auto t = [&l](const char *c) { return l.texto(0, QString::fromLatin1(c)).trimmed(); };
     const int iAdm = l.indice(QStringLiteral("dataadmissao"));
     const QDate adm = l.linhas.isEmpty() || iAdm < 0 ? QDate() : l.linhas.first().value(iAdm).toDate();
@@ -582,8 +586,8 @@ Relatorio MontarEspelho(ModeloEspelho modelo, const DataSet &QApuracao, const Fo
     r.orientacao = lay.paisagem ? Orientacao::Paisagem : Orientacao::Retrato;
     r.margensMm = QMarginsF(10, 8, 10, 8);
     const QSqlDatabase db = QApuracao.database();
-    r.AdicionarFonte(QStringLiteral("Emitente"), FonteEmitente(db));
-    r.AdicionarFonte(QStringLiteral("Funcionario"), FonteFuncionario(l, db, folha.codrepfuncionario));
+    r.AdicionarFonte(QStringLiteral("Emitente"), folha.emitente ? folha.emitente : FonteEmitente(db));
+    r.AdicionarFonte(QStringLiteral("Funcionario"), FonteFuncionario(l, db, folha));
     const int t = LinhaTotais(l);
     r.AdicionarFonte(QStringLiteral("Totais"),
                      std::make_shared<FonteLinhas>(l.campos, t >= 0 ? QVector<QVariantList>{l.linhas.at(t)}

@@ -14,6 +14,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 class DataSet;
 
 namespace espelho {
@@ -44,6 +47,9 @@ struct FolhaEspelho {
     QDate dtpFinal;
     QString anterior;     // hour-bank balance before the period (ANTERIOR)
     bool horista = false; // hourly sheet: no bank figures
+    // Read once for a run's many sheets; left empty, the sheet reads them itself.
+    std::shared_ptr<rel::FonteLinhas> emitente;
+    std::optional<QString> pis;
 };
 
 // The template with its variables and rules applied, over a copy of QApuracao's rows.

@@ -8,6 +8,9 @@
 
 #include "core/dados/conexao.h"
 #include "core/dados/consultasql.h"
+#include "timekeeping/espelho/partesrelatorio.h"
+
+#include <QHash>
 
 namespace espelho {
 
@@ -19,12 +22,39 @@ rel::Documento &documentoDaApuracao()
     return documento;
 }
 
-// The sheet follows the employee's own parameter set, as the run loads it.
-int parametroDoFuncionario(const QSqlDatabase &db, int codrepfuncionario)
+// What every sheet of a run reads the same: the employer, the options of each parameter set
+// and each employee's parameter set (the sheet follows the employee's own set, as the run
+// loads it) and PIS. Read at the run's first sheet, not again for each of thousands.
+struct LidosNaApuracao {
+    std::shared_ptr<rel::FonteLinhas> emitente;
+    QHash<int, std::pair<int, QString>> funcionarios; // code -> (parameter set, PIS)
+    QHash<int, OpcoesEspelho> opcoes;                 // by parameter set
+
+    void Ler(const QSqlDatabase &db)
+    {
+        emitente = FonteEmitente(db);
+        funcionarios.clear();
+        opcoes.clear();
+        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select codrepfuncionario, coalesce(codrepparametros, 0), pis "
+                                                          "from repfuncionario"),
+                                       {}, QStringLiteral("Não foi possível ler os funcionários"));
+        while (q.next())
+            funcionarios.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2).toString()});
+    }
+
+    const OpcoesEspelho &Opcoes(const QSqlDatabase &db, int codrepparametros)
+    {
+        auto it = opcoes.find(codrepparametros);
+        if (it == opcoes.end())
+            it = opcoes.insert(codrepparametros, LerOpcoesEspelho(db, codrepparametros));
+        return *it;
+    }
+};
+
+LidosNaApuracao &lidosNaApuracao()
 {
-    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select codrepparametros from repfuncionario where codrepfuncionario = ?"),
-                                   {codrepfuncionario}, QStringLiteral("Não foi possível ler o funcionário"));
-    return q.next() ? q.value(0).toInt() : 0;
+    static LidosNaApuracao lidos;
+    return lidos;
 }
 
 } // namespace
@@ -42,13 +72,20 @@ void LigarApuracao()
         folha.dtpFinal = c.dtpFinal;
         folha.anterior = c.saldoAnterior;
         folha.horista = c.horista;
+        LidosNaApuracao &lidos = lidosNaApuracao();
         if (c.primeiroRelatorio) {
             documentoDaApuracao() = rel::Documento();
             if (SaidaPaginasEspelho())
                 documentoDaApuracao().DescarregarEm(SaidaPaginasEspelho());
+            lidos.Ler(db);
         }
-        PrepararEspelho(documentoDaApuracao(), c.primeiroRelatorio, *c.QApuracao, folha,
-                        LerOpcoesEspelho(db, parametroDoFuncionario(db, c.codrepfuncionario)));
+        folha.emitente = lidos.emitente;
+        // An employee registered after the run's first sheet: no parameter set, as before.
+        const auto f = lidos.funcionarios.constFind(c.codrepfuncionario);
+        const int parametro = f != lidos.funcionarios.cend() ? f->first : 0;
+        if (f != lidos.funcionarios.cend())
+            folha.pis = f->second;
+        PrepararEspelho(documentoDaApuracao(), c.primeiroRelatorio, *c.QApuracao, folha, lidos.Opcoes(db, parametro));
     };
     r.MostrarRelatorios = [](const TContextoFimApuracao &c) {
         if (!c.pedido)
