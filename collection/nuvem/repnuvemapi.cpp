@@ -33,6 +33,13 @@ const QString kSemSerie =
 const QString kFalhaConexao = QStringLiteral("Falha de conexão com o servidor da Nuvem: ");
 const QString kErroHttp = QStringLiteral("Erro de comunicação HTTP: ");
 
+// A collector route needs the clock's serial and an address the token may go to.
+bool ColetorEnderecavel(const QString &serie, const QString &base, QString &erro)
+{
+    erro = serie.isEmpty() ? kSemSerie : TREPNuvemAPI::EnderecoRecusado(base);
+    return erro.isEmpty();
+}
+
 // Numbers as the messages show them: Brazilian thousands separator, no decimals.
 QString Milhar(qint64 n)
 {
@@ -557,13 +564,8 @@ bool TREPNuvemAPI::ConsultarUltimoNSRColetor(const QString &AToken, const QStrin
     AUltimoAfdEm.clear();
     AErroMsg.clear();
     const QString serie = ASerie.trimmed();
-    if (serie.isEmpty()) {
-        AErroMsg = kSemSerie;
-        return false;
-    }
     const QString base = UrlBase(AUrlApi);
-    AErroMsg = EnderecoRecusado(base);
-    if (!AErroMsg.isEmpty())
+    if (!ColetorEnderecavel(serie, base, AErroMsg))
         return false;
     const auto o = PedirObjeto(AToken,
                                base + QStringLiteral("/api/rep/coletor/ultimo-nsr?serie=")
@@ -1253,13 +1255,8 @@ bool TREPNuvemAPI::ConferirMarcacoesColetor(const QString &AToken, const QString
     AQtdNuvem = AQtdSoNaNuvem = AQtdSemVinculo = 0;
     AErroMsg.clear();
     const QString serie = ASerie.trimmed();
-    if (serie.isEmpty()) {
-        AErroMsg = kSemSerie;
-        return false;
-    }
     const QString base = UrlBase(AUrlApi);
-    AErroMsg = EnderecoRecusado(base);
-    if (!AErroMsg.isEmpty())
+    if (!ColetorEnderecavel(serie, base, AErroMsg))
         return false;
     QSqlQuery existe(db);
     PrepararConsulta(existe, QStringLiteral("SELECT 1 FROM repafdregistro3 r3 INNER JOIN rep r ON r.codrep = r3.codrep "

@@ -4,6 +4,7 @@
 #include "collection/selecionafuncionario.h"
 #include "collection/selecionarep.h"
 #include "common/prompts.h"
+#include "common/sqlteste.h"
 #include "controlid/simuladorcontrolid.h"
 #include "core/base/errorlog.h"
 #include "core/dados/dataset.h"
@@ -17,8 +18,6 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -58,20 +57,7 @@ class TstComunicacaoFuncionarios : public QObject
     std::unique_ptr<SimuladorRWTech> m_rw;
     quint16 m_portaFechada = 0;
 
-    QStringList linhas(const QString &sql)
-    {
-        QStringList r;
-        QSqlQuery q(m_banco.db());
-        if (!q.exec(sql))
-            qWarning() << sql;
-        while (q.next()) {
-            QStringList c;
-            for (int i = 0; i < q.record().count(); ++i)
-                c << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
-            r << c.join(u'|');
-        }
-        return r;
-    }
+    QStringList linhas(const QString &sql) { return LinhasTeste(m_banco.db(), sql); }
     QStringList retrato()
     {
         return linhas("SELECT codrepfuncionario, nome, pis, cpf, matricula, barras, rfid, administrador, senha, demitido, "

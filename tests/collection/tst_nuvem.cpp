@@ -7,6 +7,7 @@
 #include "collection/nuvem/repnuvemapi.h"
 #include "collection/selecionarep.h"
 #include "common/prompts.h"
+#include "common/sqlteste.h"
 #include "core/base/erros.h"
 #include "core/base/padroes.h"
 #include "core/dados/dataset.h"
@@ -20,9 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,20 +47,7 @@ class TstNuvem : public QObject
     int m_ana = 0, m_bia = 0;
 
     QVariant scalar(const QString &sql) { return m_banco.scalar(sql); }
-    QStringList linhas(const QString &sql)
-    {
-        QStringList r;
-        QSqlQuery q(m_banco.db());
-        if (!q.exec(sql))
-            qWarning() << q.lastError().text();
-        while (q.next()) {
-            QStringList c;
-            for (int i = 0; i < q.record().count(); ++i)
-                c << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
-            r << c.join(u'|');
-        }
-        return r;
-    }
+    QStringList linhas(const QString &sql) { return LinhasTeste(m_banco.db(), sql); }
     void novaNuvem(const QJsonObject &ping = SimuladorNuvem::PingPadrao(7, kTodos, true))
     {
         m_nuvem = std::make_unique<SimuladorNuvem>();

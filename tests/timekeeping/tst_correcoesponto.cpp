@@ -1,5 +1,6 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
+#include "core/dados/consultasql.h"
 #include "pontofixture.h"
 #include "registrocidadeteste.h"
 #include "shell/framework/controles.h"
@@ -244,11 +245,7 @@ private slots:
             f.ponto("80808080808", m_seg, "08:00", "B", d);
         f.ponto("80808080808", m_seg, "12:00", "B", d);
         const auto listados = [&] {
-            QSqlQuery q(m_banco.db());
-            q.prepare(SqlPontosDuplicados());
-            q.bindValue(":d1", m_seg);
-            q.bindValue(":d2", m_seg);
-            q.exec();
+            QSqlQuery q = ExecutarConsultaNomeada(m_banco.db(), SqlPontosDuplicados(), {{"d1", m_seg}, {"d2", m_seg}});
             QList<int> r;
             while (q.next())
                 if (q.value("codrepfuncionario").toInt() == d)
@@ -270,14 +267,9 @@ private slots:
 
         // The disregarded list: by PIS with or without its leading zeros; an empty PIS by code.
         const auto desconsiderados = [&](const QString &pis, int cod) {
-            QSqlQuery q(m_banco.db());
-            q.prepare(SqlPontosDesconsiderados());
-            q.bindValue(":pis", pis);
-            q.bindValue(":sempis", pis.isEmpty());
-            q.bindValue(":codrepfuncionario", cod);
-            q.bindValue(":d1", m_seg);
-            q.bindValue(":d2", m_seg);
-            q.exec();
+            QSqlQuery q = ExecutarConsultaNomeada(m_banco.db(), SqlPontosDesconsiderados(),
+                                                  {{"pis", pis}, {"sempis", pis.isEmpty()}, {"codrepfuncionario", cod},
+                                                   {"d1", m_seg}, {"d2", m_seg}});
             int n = 0;
             while (q.next())
                 ++n;
