@@ -9,6 +9,7 @@
 #include "timekeeping/cadastros/cadastrorep_horario.h"
 #include "timekeeping/cadastros/cadastrorep_falta_justificada.h"
 #include "timekeeping/cadastros/listarep_falta_justificada.h"
+#include "timekeeping/cadastros/listarep_ferias.h"
 #include "timekeeping/cadastros/repfuncionariohorariovigencia.h"
 #include "timekeeping/ponto/janela/listarep_gerenciamento_ponto.h"
 
@@ -56,6 +57,13 @@ TJanelasCadastro JanelasFaltaJustificada()
     return j;
 }
 
+TJanelasCadastro JanelasFerias()
+{
+    TJanelasCadastro j = JanelasPadrao(DescricaoFerias());
+    j.CriarLista = [](TModuloCadastro &m) -> QDialog * { return new TFListaREP_Ferias(modulo<TModuloFerias>(m)); };
+    return j;
+}
+
 // Never freed: the data modules they hold live as long as the program's connection.
 TREP_Horario &REP_Horario()
 {
@@ -93,6 +101,12 @@ TModuloFaltaJustificada &REP_Falta_Justificada()
     return *m;
 }
 
+TModuloFerias &REP_Ferias()
+{
+    static auto *m = new TModuloFerias(JanelasFerias());
+    return *m;
+}
+
 TModuloVinculoREPFuncionario &ModuloVinculoREPFuncionario()
 {
     static auto *m = new TModuloVinculoREPFuncionario(JanelasPadrao(DescricaoVinculoREPFuncionario()));
@@ -109,6 +123,7 @@ void RegistrarCadastrosPonto()
     RegistrarAcoes(ModuloMotivo());
     RegistrarAcoes(REP_Funcionario());
     RegistrarAcoes(REP_Falta_Justificada());
+    RegistrarAcoes(REP_Ferias());
     RegistrarGerenciamentoPonto();
     Acoes::Registrar<Acoes::Rotina>(Acoes::HorarioVigencia, [](QWidget *dono) {
         guarded(QStringLiteral("Vigência de Horário"), QStringLiteral("repfuncionariohorariovigencia"),
