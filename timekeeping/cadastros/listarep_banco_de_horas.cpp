@@ -5,6 +5,7 @@
 #include "shell/framework/dbgridc.h"
 #include "shell/janelas/janelaspadrao.h"
 #include "timekeeping/cadastros/rep_banco_de_horas.h"
+#include "timekeeping/cadastros/filtrofuncionarioperiodo.h"
 #include "timekeeping/cadastros/rep_funcionario.h"
 #include "timekeeping/relatorios/janelas/janelarelatorio.h"
 
@@ -43,40 +44,26 @@ TFListaREP_Banco_de_Horas::TFListaREP_Banco_de_Horas(TModuloBancoDeHoras &modulo
         p->restore();
     };
 
-    auto *filtro = new QWidget(PainelLista);
-    filtro->setObjectName(QStringLiteral("PainelFiltro"));
-    auto *h = new QHBoxLayout(filtro);
-    h->setContentsMargins(6, 4, 6, 4);
-    h->addWidget(new QLabel(QStringLiteral("Funcionário"), filtro));
-    DBLookupComboBox1 = new TDBLookupComboBoxC(filtro);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setMinimumWidth(220);
-    h->addWidget(DBLookupComboBox1);
-    h->addWidget(new QLabel(QStringLiteral("Inicial"), filtro));
-    dtpInicial = CriarEditData(filtro, "dtpInicial");
-    h->addWidget(dtpInicial);
-    h->addWidget(new QLabel(QStringLiteral("Final"), filtro));
-    dtpFinal = CriarEditData(filtro, "dtpFinal");
-    h->addWidget(dtpFinal);
-    btnFiltrar = CriarBotaoDialogo(filtro, QStringLiteral("btnFiltrar"), QStringLiteral("Filtrar"), QStringLiteral("F9"));
-    h->addWidget(btnFiltrar);
+    const TFiltroFuncionarioPeriodo filtro = CriarFiltroFuncionarioPeriodo(this, 220, [this] { btnFiltrarClick(); });
+    DBLookupComboBox1 = filtro.Funcionario;
+    dtpInicial = filtro.Inicial;
+    dtpFinal = filtro.Final;
+    btnFiltrar = filtro.Filtrar;
     const auto somenteLeitura = [&](const QString &titulo, const char *nome) {
-        h->addWidget(new QLabel(titulo, filtro));
-        auto *e = new QLineEdit(filtro);
+        filtro.Linha->addWidget(new QLabel(titulo, filtro.Painel));
+        auto *e = new QLineEdit(filtro.Painel);
         e->setObjectName(QString::fromLatin1(nome));
         e->setReadOnly(true);
         e->setFixedWidth(70);
-        h->addWidget(e);
+        filtro.Linha->addWidget(e);
         return e;
     };
     edtTotalHoras = somenteLeitura(QStringLiteral("Total de Horas"), "edtTotalHoras");
     edtPositivo = somenteLeitura(QStringLiteral("Positivo"), "edtPositivo");
     edtNegativo = somenteLeitura(QStringLiteral("Negativo"), "edtNegativo");
-    h->addStretch(1);
+    filtro.Linha->addStretch(1);
     if (auto *l = qobject_cast<QBoxLayout *>(PainelLista->layout()))
-        l->addWidget(filtro);
-    Comandos->Ligar(btnFiltrar, QStringLiteral("btnFiltrarClick"), [this] { btnFiltrarClick(); });
-    Comandos->Tecla(QKeyCombination(Qt::Key_F9), btnFiltrar);
+        l->addWidget(filtro.Painel);
     DBLookupComboBox1->_OnChange = [this](QWidget *) {
         if (LerEditData(dtpInicial).isValid() && LerEditData(dtpFinal).isValid())
             btnFiltrarClick();

@@ -6,6 +6,7 @@
 #include "shell/framework/dbgridc.h"
 #include "shell/janelas/janelaspadrao.h"
 #include "timekeeping/cadastros/rep_ferias.h"
+#include "timekeeping/cadastros/filtrofuncionarioperiodo.h"
 #include "timekeeping/cadastros/rep_funcionario.h"
 #include "timekeeping/relatorios/janelas/janelarelatorio.h"
 
@@ -21,31 +22,17 @@ TFListaREP_Ferias::TFListaREP_Ferias(TModuloFerias &modulo, QWidget *parent)
     LigarListaPadrao(this, modulo);
     DGLista->setColumns({TColumn{"codrepferias", "Código", 70}, TColumn{"data", "Data", 100},
                          TColumn{"nome", "Funcionário", 320}});
-    auto *filtro = new QWidget(PainelLista);
-    filtro->setObjectName(QStringLiteral("PainelFiltro"));
-    auto *h = new QHBoxLayout(filtro);
-    h->setContentsMargins(6, 4, 6, 4);
-    h->addWidget(new QLabel(QStringLiteral("Funcionário"), filtro));
-    DBLookupComboBox1 = new TDBLookupComboBoxC(filtro);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setMinimumWidth(300);
-    h->addWidget(DBLookupComboBox1);
-    h->addSpacing(12);
-    h->addWidget(new QLabel(QStringLiteral("Inicial"), filtro));
-    dtpInicial = CriarEditData(filtro, "dtpInicial");
-    h->addWidget(dtpInicial);
-    h->addWidget(new QLabel(QStringLiteral("Final"), filtro));
-    dtpFinal = CriarEditData(filtro, "dtpFinal");
-    h->addWidget(dtpFinal);
-    btnFiltrar = CriarBotaoDialogo(filtro, QStringLiteral("btnFiltrar"), QStringLiteral("Filtrar"), QStringLiteral("F9"));
-    h->addWidget(btnFiltrar);
-    btnColetiva = CriarBotaoDialogo(filtro, QStringLiteral("btnColetiva"), QStringLiteral("Coletiva"), QStringLiteral("F11"));
-    h->addWidget(btnColetiva);
-    h->addStretch(1);
+    const TFiltroFuncionarioPeriodo filtro = CriarFiltroFuncionarioPeriodo(this, 300, [this] { btnFiltrarClick(); });
+    DBLookupComboBox1 = filtro.Funcionario;
+    dtpInicial = filtro.Inicial;
+    dtpFinal = filtro.Final;
+    btnFiltrar = filtro.Filtrar;
+    btnColetiva = CriarBotaoDialogo(filtro.Painel, QStringLiteral("btnColetiva"), QStringLiteral("Coletiva"),
+                                    QStringLiteral("F11"));
+    filtro.Linha->addWidget(btnColetiva);
+    filtro.Linha->addStretch(1);
     if (auto *l = qobject_cast<QBoxLayout *>(PainelLista->layout()))
-        l->insertWidget(0, filtro);
-    Comandos->Ligar(btnFiltrar, QStringLiteral("btnFiltrarClick"), [this] { btnFiltrarClick(); });
-    Comandos->Tecla(QKeyCombination(Qt::Key_F9), btnFiltrar);
+        l->insertWidget(0, filtro.Painel);
     Comandos->Ligar(btnColetiva, QStringLiteral("btnColetivaClick"), [this] { btnColetivaClick(); });
     Comandos->Tecla(QKeyCombination(Qt::Key_F11), btnColetiva);
     // "Excluir": all the listed days, or only the current one.
