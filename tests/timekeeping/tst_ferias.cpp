@@ -101,6 +101,38 @@ private slots:
         QCOMPARE(historico(), 2);
     }
 
+    // Changing a day's period stores that row's new period and the period's free days; moving
+    // the day to an employee who already has it is refused.
+    void alterar()
+    {
+        const int lia = f.funcionario("LIA", "77777777777", m_horario);
+        const int rui = f.funcionario("RUI", "88888888888", m_horario);
+        TModuloFerias m(JanelasFerias(), m_banco.db());
+        QVERIFY(m.GravarColetivas(nullptr, {lia}, dia(5), dia(6)));
+        QVERIFY(m.GravarColetivas(nullptr, {rui}, dia(6), dia(6)));
+        const auto alterar = [&](int func, const QVariant &coluna, const QVariant &valor) {
+            m.Filtrar(func, dia(1), dia(31));
+            m.DM()->QLista->locate("data", dia(6));
+            PromptRecorder prompts;
+            prompts.padrao = true;
+            NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *j) {
+                QVERIFY(j);
+                m.DM()->Tab->setValue(coluna.toString(), valor);
+                QTest::keyClick(j, Qt::Key_F9);
+                if (j->isVisible())
+                    QTest::keyClick(j, Qt::Key_F10);
+            });
+            m.Alterar(m.DM()->DSLista);
+            return prompts.textos();
+        };
+        alterar(lia, "periodofinal", dia(8));
+        QCOMPARE(dias(lia), QString("05:05-06 06:05-08 07:05-08 08:05-08"));
+        QCOMPARE(historico("Alteração"), 1);
+        const QStringList p = alterar(lia, "codrepfuncionario", rui);
+        QVERIFY2(p.join(" ").contains("O funcionário já tem férias no dia 06/01/2027!"), qPrintable(p.join(" / ")));
+        QCOMPARE(dias(rui), QString("06:06-06"));
+    }
+
     // Three employees at once, one of them with a day already entered; the list then shows the
     // last one's days. A reversed period writes nothing for anyone.
     void coletivas()
