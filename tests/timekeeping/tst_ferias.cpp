@@ -4,7 +4,11 @@
 #include "registrocidadeteste.h"
 #include "shell/janelas/cadastropadrao.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
+#include "timekeeping/cadastros/feriascoletiva.h"
 #include "timekeeping/cadastros/listarep_ferias.h"
+#include "timekeeping/relatorios/janelas/janelarelatorio.h"
+
+#include <QCheckBox>
 #include "timekeeping/ponto/ferias.h"
 
 #include <QTemporaryDir>
@@ -153,6 +157,32 @@ private slots:
         QCOMPARE(m.DM()->QLista->recordCount(), 3);
         QCOMPARE(m.DM()->QLista->value("codrepfuncionario").toInt(), c);
         QCOMPARE(m.DM()->QLista->value("data").toDate(), dia(3));
+    }
+
+    // The collective window: dates and a ticked employee required, then every ticked one's days.
+    void janelaColetiva()
+    {
+        const int zeca = f.funcionario("ZECA", "99999999999", m_horario);
+        TModuloFerias m(JanelasFerias(), m_banco.db());
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFFeriasColetiva>([&](TFFeriasColetiva *j) {
+            QVERIFY(j);
+            QTest::keyClick(j, Qt::Key_F9);
+            QCOMPARE(prompts.ultimo(), QString("Informe Uma data válida!"));
+            EscreverEditData(j->dtpInicial, dia(27));
+            EscreverEditData(j->dtpFinal, dia(28));
+            QTest::keyClick(j, Qt::Key_F9);
+            QCOMPARE(prompts.ultimo(), QString("Selecione Pelo menos um Funcionário!"));
+            j->chkSelecionarTodos->click();
+            QTest::keyClick(j, Qt::Key_F9);
+            QCOMPARE(prompts.ultimo(), QString("Operação realizada com sucesso!"));
+            QVERIFY(!j->isVisible());
+        });
+        m.ChamaFeriasColetiva(nullptr);
+        QCOMPARE(f.scalar("select count(*) from repferias where data = '2027-01-27'").toInt(),
+                 f.scalar("select count(*) from repfuncionario where not coalesce(demitido, false)").toInt());
+        QCOMPARE(dias(zeca), QString("27:27-28 28:27-28"));
     }
 
     // Two stations storing overlapping periods together never store a day twice: both are held
