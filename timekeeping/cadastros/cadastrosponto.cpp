@@ -9,6 +9,10 @@
 #include "timekeeping/cadastros/cadastrorep_horario.h"
 #include "timekeeping/cadastros/cadastrorep_falta_justificada.h"
 #include "timekeeping/cadastros/listarep_falta_justificada.h"
+#include "timekeeping/cadastros/listarep_ferias.h"
+#include "timekeeping/cadastros/listarep_banco_de_horas.h"
+#include "shell/framework/controles.h"
+#include "timekeeping/ponto/diaponto.h"
 #include "timekeeping/cadastros/repfuncionariohorariovigencia.h"
 #include "timekeeping/ponto/janela/listarep_gerenciamento_ponto.h"
 
@@ -56,6 +60,40 @@ TJanelasCadastro JanelasFaltaJustificada()
     return j;
 }
 
+TJanelasCadastro JanelasFerias()
+{
+    TJanelasCadastro j = JanelasPadrao(DescricaoFerias());
+    j.CriarLista = [](TModuloCadastro &m) -> QDialog * { return new TFListaREP_Ferias(modulo<TModuloFerias>(m)); };
+    return j;
+}
+
+TJanelasCadastro JanelasBancoDeHoras()
+{
+    TJanelasCadastro j = JanelasPadrao(DescricaoBancoDeHoras());
+    j.CriarLista = [](TModuloCadastro &m) -> QDialog * {
+        return new TFListaREP_Banco_de_Horas(modulo<TModuloBancoDeHoras>(m));
+    };
+    // The standard window, with "Dia" following "Data" and "Saldo de Horas" kept until complete.
+    j.CriarCadastro = [padrao = j.CriarCadastro](TModuloCadastro &m) -> QDialog * {
+        QDialog *w = padrao(m);
+        DataSet *t = m.DM()->Tab;
+        if (auto *data = dynamic_cast<TOpcoesC *>(w->findChild<QWidget *>(QStringLiteral("edtdata"))))
+            data->_OnExit = [t](QWidget *) {
+                const QDate d = t->value(QStringLiteral("data")).toDate();
+                if (t->isEditing() && d > QDate(1899, 12, 30))
+                    t->setValue(QStringLiteral("dia"), DiaSemana(d, QStringLiteral("S")));
+            };
+        if (auto *saldo = w->findChild<QLineEdit *>(QStringLiteral("edtsaldohora")))
+            if (auto *o = dynamic_cast<TOpcoesC *>(saldo))
+                o->_OnExit = [saldo](QWidget *) {
+                    if (saldo->text().remove(QLatin1Char(' ')).size() < 5)
+                        saldo->setFocus();
+                };
+        return w;
+    };
+    return j;
+}
+
 // Never freed: the data modules they hold live as long as the program's connection.
 TREP_Horario &REP_Horario()
 {
@@ -93,6 +131,18 @@ TModuloFaltaJustificada &REP_Falta_Justificada()
     return *m;
 }
 
+TModuloFerias &REP_Ferias()
+{
+    static auto *m = new TModuloFerias(JanelasFerias());
+    return *m;
+}
+
+TModuloBancoDeHoras &REP_Banco_de_Horas()
+{
+    static auto *m = new TModuloBancoDeHoras(JanelasBancoDeHoras());
+    return *m;
+}
+
 TModuloVinculoREPFuncionario &ModuloVinculoREPFuncionario()
 {
     static auto *m = new TModuloVinculoREPFuncionario(JanelasPadrao(DescricaoVinculoREPFuncionario()));
@@ -109,6 +159,8 @@ void RegistrarCadastrosPonto()
     RegistrarAcoes(ModuloMotivo());
     RegistrarAcoes(REP_Funcionario());
     RegistrarAcoes(REP_Falta_Justificada());
+    RegistrarAcoes(REP_Ferias());
+    RegistrarAcoes(REP_Banco_de_Horas());
     RegistrarGerenciamentoPonto();
     Acoes::Registrar<Acoes::Rotina>(Acoes::HorarioVigencia, [](QWidget *dono) {
         guarded(QStringLiteral("Vigência de Horário"), QStringLiteral("repfuncionariohorariovigencia"),

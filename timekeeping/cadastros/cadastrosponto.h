@@ -1,6 +1,8 @@
 #pragma once
 #include "timekeeping/cadastros/rep.h"
+#include "timekeeping/cadastros/rep_banco_de_horas.h"
 #include "timekeeping/cadastros/rep_falta_justificada.h"
+#include "timekeeping/cadastros/rep_ferias.h"
 #include "timekeeping/cadastros/rep_horario.h"
 #include "timekeeping/cadastros/rep_justificativa.h"
 #include "timekeeping/cadastros/rep_motivo.h"
@@ -13,6 +15,8 @@ TJanelasCadastro JanelasHorario();
 TJanelasCadastro JanelasParametro();
 TJanelasCadastro JanelasREP();
 TJanelasCadastro JanelasFaltaJustificada();
+TJanelasCadastro JanelasFerias();
+TJanelasCadastro JanelasBancoDeHoras();
 
 // The program's modules (main connection), made on first use and kept for the whole run
 // like the data modules they hold.
@@ -23,7 +27,9 @@ TModuloCadastro &ModuloJustificativa();
 TModuloMotivo &ModuloMotivo();
 TModuloVinculoREPFuncionario &ModuloVinculoREPFuncionario();
 TModuloFaltaJustificada &REP_Falta_Justificada();
+TModuloFerias &REP_Ferias();
+TModuloBancoDeHoras &REP_Banco_de_Horas();
 
 // Registers the routines of the time-keeping registers in the action registry (the main
-// window's "Horários", "Parâmetros", "REP", "Motivo", "Justificativa" and "Faltas Justificadas", and the lookups).
+// window's "Horários", "Parâmetros", "REP", "Motivo", "Justificativa", "Faltas Justificadas", "Férias" and "Banco de Horas", and the lookups).
 void RegistrarCadastrosPonto();

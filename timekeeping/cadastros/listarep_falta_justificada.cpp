@@ -7,6 +7,7 @@
 #include "shell/janelas/janelaspadrao.h"
 #include "timekeeping/cadastros/multfaltasjustificadas.h"
 #include "timekeeping/cadastros/rep_falta_justificada.h"
+#include "timekeeping/cadastros/filtrofuncionarioperiodo.h"
 #include "timekeeping/cadastros/rep_funcionario.h"
 #include "timekeeping/relatorios/janelas/janelarelatorio.h"
 
@@ -29,29 +30,14 @@ TFListaREP_Falta_Justificada::TFListaREP_Falta_Justificada(TModuloFaltaJustifica
                          TColumn{"descontarbancodehoras", "Descontar do Banco de Horas", 160},
                          TColumn{"diadescontarbh", "Dia a Descontar", 100},
                          TColumn{"naoabonarnoturna", "Não Abonar Noturna", 120}});
-    auto *filtro = new QWidget(PainelLista);
-    filtro->setObjectName(QStringLiteral("PainelFiltro"));
-    auto *h = new QHBoxLayout(filtro);
-    h->setContentsMargins(6, 4, 6, 4);
-    h->addWidget(new QLabel(QStringLiteral("Funcionário"), filtro));
-    DBLookupComboBox1 = new TDBLookupComboBoxC(filtro);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setMinimumWidth(320);
-    h->addWidget(DBLookupComboBox1);
-    h->addSpacing(12);
-    h->addWidget(new QLabel(QStringLiteral("Inicial"), filtro));
-    dtpInicial = CriarEditData(filtro, "dtpInicial");
-    h->addWidget(dtpInicial);
-    h->addWidget(new QLabel(QStringLiteral("Final"), filtro));
-    dtpFinal = CriarEditData(filtro, "dtpFinal");
-    h->addWidget(dtpFinal);
-    btnFiltrar = CriarBotaoDialogo(filtro, QStringLiteral("btnFiltrar"), QStringLiteral("Filtrar"), QStringLiteral("F9"));
-    h->addWidget(btnFiltrar);
-    h->addStretch(1);
+    const TFiltroFuncionarioPeriodo filtro = CriarFiltroFuncionarioPeriodo(this, 320, [this] { btnFiltrarClick(); });
+    DBLookupComboBox1 = filtro.Funcionario;
+    dtpInicial = filtro.Inicial;
+    dtpFinal = filtro.Final;
+    btnFiltrar = filtro.Filtrar;
+    filtro.Linha->addStretch(1);
     if (auto *l = qobject_cast<QBoxLayout *>(PainelLista->layout()))
-        l->insertWidget(0, filtro);
-    Comandos->Ligar(btnFiltrar, QStringLiteral("btnFiltrarClick"), [this] { btnFiltrarClick(); });
-    Comandos->Tecla(QKeyCombination(Qt::Key_F9), btnFiltrar);
+        l->insertWidget(0, filtro.Painel);
     DBLookupComboBox1->_OnChange = [this](QWidget *) {
         guarded(Comandos->ModuloErro, QStringLiteral("repfaltajustificada"), QStringLiteral("DBLookupComboBox1Click"),
                 [this] { btnFiltrarClick(); });

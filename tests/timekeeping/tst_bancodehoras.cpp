@@ -1,0 +1,170 @@
+#include "bancoprogramateste.h"
+#include "common/prompts.h"
+#include "pontofixture.h"
+#include "registrocidadeteste.h"
+#include "shell/janelas/cadastropadrao.h"
+#include "timekeeping/cadastros/cadastrosponto.h"
+#include "timekeeping/cadastros/listarep_banco_de_horas.h"
+#include "timekeeping/relatorios/janelas/janelarelatorio.h"
+#include "shell/framework/controles.h"
+#include "timekeeping/ponto/bancodehoras.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+// Hour-bank movements: the period's sums, the required fields, the weekday, and navigation
+// that stores the edited movement first.
+class TstBancoDeHoras : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+    BancoProgramaTeste m_banco;
+    PontoFixture f;
+    int m_horario = 0;
+
+    int movimento(int func, const QString &data, const QString &saldo, const QString &op, bool justificado = false)
+    {
+        f.exec(QStringLiteral("insert into repbancodehoras (codrepfuncionario, data, dia, saldohora, operacao, motivo, "
+                              "justificado) values (%1, '%2', 'Xxx', '%3', '%4', 'teste', %5)")
+                   .arg(func).arg(data, saldo, op, justificado ? "true" : "false"));
+        return f.scalar("select max(codrepbancodehoras) from repbancodehoras").toInt();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
+        m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
+        if (!m_banco.ativo())
+            return;
+        f.db = m_banco.db();
+        RegistrarCadastrosPonto();
+        m_banco.exec("insert into repparametros (descricao) values ('PADRÃO')");
+        m_horario = f.horario("COMERCIAL", "08:00", "17:00", "23:59");
+    }
+    void init() { PRX_REQUIRE_DB(); }
+
+    void somar_data()
+    {
+        QTest::addColumn<QStringList>("movimentos"); // "+02:00" / "-01:30"
+        QTest::addColumn<QString>("positivo");
+        QTest::addColumn<QString>("negativo");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("saldo positivo") << QStringList{"+02:00", "-01:30", "+00:45"} << "02:45" << "01:30" << "01:15";
+        QTest::newRow("só débitos") << QStringList{"-03:00"} << "" << "03:00" << "-03:00";
+        QTest::newRow("débito gravado com sinal") << QStringList{"--01:00", "+02:00"} << "02:00" << "01:00" << "01:00";
+        QTest::newRow("zeros não contam") << QStringList{"+00:00", "-00:00", "+01:00"} << "01:00" << "" << "01:00";
+        QTest::newRow("mais de um dia") << QStringList{"+20:00", "+10:30", "-40:00"} << "30:30" << "40:00" << "-09:30";
+    }
+    void somar()
+    {
+        QFETCH(QStringList, movimentos);
+        QList<TMovimentoBanco> m;
+        for (const QString &t : movimentos)
+            m.append({t.mid(1), t.left(1)});
+        const TSaldoBancoHoras s = SomarMovimentosBanco(m);
+        QTEST(s.positivo, "positivo");
+        QTEST(s.negativo, "negativo");
+        QTEST(s.total, "total");
+    }
+
+    // The list window's sums over the period, absences' movements included, in green or red; an
+    // empty period clears them (never the previous employee's).
+    void listaSaldo()
+    {
+        const int ana = f.funcionario("ANA", "11111111111", m_horario);
+        const int bia = f.funcionario("BIA", "22222222222", m_horario);
+        movimento(ana, "2027-03-01", "02:00", "+");
+        movimento(ana, "2027-03-02", "01:30", "-", true);
+        movimento(ana, "2027-03-03", "00:45", "+");
+        movimento(ana, "2027-04-01", "05:00", "+");
+        TModuloBancoDeHoras m(JanelasBancoDeHoras(), m_banco.db());
+        TFListaREP_Banco_de_Horas j(m);
+        j.show();
+        EscreverEditData(j.dtpInicial, QDate(2027, 3, 1));
+        EscreverEditData(j.dtpFinal, QDate(2027, 3, 31));
+        j.DBLookupComboBox1->setKeyValue(ana);
+        QCOMPARE(j.edtTotalHoras->text(), QString("01:15"));
+        QCOMPARE(j.edtPositivo->text(), QString("02:45"));
+        QCOMPARE(j.edtNegativo->text(), QString("01:30"));
+        QVERIFY(j.edtTotalHoras->styleSheet().contains("green"));
+        QCOMPARE(m.DM()->QLista->recordCount(), 3);
+        j.DBLookupComboBox1->setKeyValue(bia);
+        QCOMPARE(j.edtTotalHoras->text(), QString());
+        QCOMPARE(j.edtPositivo->text(), QString());
+        QCOMPARE(m.DM()->QLista->recordCount(), 0);
+        movimento(bia, "2027-03-05", "03:00", "-");
+        QTest::keyClick(&j, Qt::Key_F9);
+        QCOMPARE(j.edtTotalHoras->text(), QString("-03:00"));
+        QVERIFY(j.edtTotalHoras->styleSheet().contains("red"));
+
+        PromptRecorder prompts;
+        m.SaldoPeriodo(0, QDate(2027, 3, 1), QDate(2027, 3, 31));
+        QCOMPARE(prompts.ultimo(), QString("Informe um Funcionário para Filtrar!"));
+        m.SaldoPeriodo(ana, QDate(), QDate(2027, 3, 31));
+        QCOMPARE(prompts.ultimo(), QString("Informe um intervalo de Data Válido!"));
+    }
+
+    // A movement without a reason is refused; a complete one gets its weekday, is not justified
+    // and not marked as the computation's own.
+    void gravar()
+    {
+        const int caio = f.funcionario("CAIO", "33333333333", m_horario);
+        TModuloBancoDeHoras m(JanelasBancoDeHoras(), m_banco.db());
+        for (const QString &motivo : {QString(), QStringLiteral("Ajuste do mês")}) {
+            PromptRecorder prompts;
+            prompts.padrao = true;
+            NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *j) {
+                QVERIFY(j);
+                DataSet *t = m.DM()->Tab;
+                t->setValue("codrepfuncionario", caio);
+                t->setValue("data", QDate(2027, 3, 7));
+                t->setValue("saldohora", "01:00");
+                t->setValue("operacao", "+");
+                if (!motivo.isEmpty())
+                    t->setValue("motivo", motivo);
+                QTest::keyClick(j, Qt::Key_F9);
+                if (j->isVisible())
+                    QTest::keyClick(j, Qt::Key_F10);
+            });
+            m.Novo(nullptr);
+            if (motivo.isEmpty())
+                QVERIFY2(prompts.textos().join(" ").contains("Motivo"), qPrintable(prompts.textos().join(" / ")));
+        }
+        QCOMPARE(f.scalar(QStringLiteral("select string_agg(dia || ' ' || operacao || saldohora || ' ' || motivo || ' ' || "
+                                         "justificado::text || ' ' || coalesce(geradoautomaticamente::text, 'null'), ', ') "
+                                         "from repbancodehoras where codrepfuncionario = %1").arg(caio))
+                     .toString(),
+                 QString("Dom +01:00 Ajuste do mês false null"));
+    }
+
+    // "Próximo" after a change stores the change before moving.
+    void proximoGrava()
+    {
+        const int duda = f.funcionario("DUDA", "44444444444", m_horario);
+        const int primeiro = movimento(duda, "2027-05-03", "01:00", "+");
+        movimento(duda, "2027-05-04", "02:00", "+");
+        TModuloBancoDeHoras m(JanelasBancoDeHoras(), m_banco.db());
+        m.SaldoPeriodo(duda, QDate(2027, 5, 1), QDate(2027, 5, 31));
+        m.DM()->QLista->first();
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *j) {
+            QVERIFY(j);
+            m.DM()->Tab->setValue("saldohora", "03:30");
+            j->BtnProximo->click();
+            QCOMPARE(m.DM()->Tab->value("data").toDate(), QDate(2027, 5, 4));
+            QTest::keyClick(j, Qt::Key_F10);
+        });
+        m.Alterar(m.DM()->DSLista);
+        QCOMPARE(f.scalar(QStringLiteral("select saldohora || dia from repbancodehoras where codrepbancodehoras = %1")
+                              .arg(primeiro))
+                     .toString(),
+                 QString("03:30Seg"));
+    }
+};
+
+QTEST_MAIN(TstBancoDeHoras)
+#include "tst_bancodehoras.moc"
