@@ -2,6 +2,7 @@
 // three and a half years of one clock) and writing an ACJEF of 30,000 detail lines.
 // Prints lines per second for each.
 #include "collection/legal/kpponto.h"
+#include "core/base/processos.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -95,6 +96,7 @@ void PreencherAcjef(TPonto_ACJEF &w)
 
 int main()
 {
+    AjustarAlocador(); // as the program does
     QTemporaryDir dir;
     if (!dir.isValid()) {
         std::fprintf(stderr, "Não foi possível criar a pasta temporária.\n");
