@@ -6,6 +6,7 @@
 #include "bancoprogramateste.h"
 #include "collection/comprovantes/nuvemlegada.h"
 #include "common/prompts.h"
+#include "common/sqlteste.h"
 #include "common/testdbmy.h"
 #include "core/base/errorlog.h"
 #include "core/base/padroes.h"
@@ -37,12 +38,7 @@ class TstNuvemLegada : public QObject
 
     bool pronto() const { return m_banco.ativo() && m_nuvem && m_nuvem->ok(); }
 
-    void nuvem(const QString &sql) const
-    {
-        QSqlQuery q(m_nuvem->db());
-        if (!q.exec(sql))
-            QFAIL(qPrintable(sql + QStringLiteral(": ") + q.lastError().text()));
-    }
+    void nuvem(const QString &sql) const { ExecutarTeste(m_nuvem->db(), sql); }
     QVariant nuvemValor(const QString &sql) const
     {
         QSqlQuery q(m_nuvem->db());
@@ -72,16 +68,11 @@ class TstNuvemLegada : public QObject
 
     int funcionario(const QString &nome, const QString &pis, bool demitido, const QVariant &email = QVariant())
     {
-        QSqlQuery q(m_banco.db());
-        q.prepare(QStringLiteral("insert into repfuncionario (nome, cpf, matricula, pis, email, demitido, senha) "
-                                 "values (?, '123.456.789-09', '7', ?, ?, ?, '1234') returning codrepfuncionario"));
-        q.addBindValue(nome);
-        q.addBindValue(pis);
-        q.addBindValue(email.isValid() ? email : QVariant(QMetaType(QMetaType::QString)));
-        q.addBindValue(demitido);
-        if (!q.exec() || !q.next())
-            qFatal("%s", qPrintable(q.lastError().text()));
-        return q.value(0).toInt();
+        return EscalarTeste(m_banco.db(),
+                            QStringLiteral("insert into repfuncionario (nome, cpf, matricula, pis, email, demitido, senha) "
+                                           "values (?, '123.456.789-09', '7', ?, ?, ?, '1234') returning codrepfuncionario"),
+                            {nome, pis, email.isValid() ? email : QVariant(QMetaType(QMetaType::QString)), demitido})
+            .toInt();
     }
 
     // A cloud punch of the company (or of cnpj) and the cloud employee row it joins.
