@@ -18,4 +18,6 @@ TFCadastroREP_Gerenciamento_Ponto::TFCadastroREP_Gerenciamento_Ponto(QWidget *pa
     edtHoraMarcacao->setReadOnly(true);
     auto *form = new QFormLayout(PainelSuperior);
     form->addRow(QStringLiteral("Hora Marcação"), edtHoraMarcacao);
+    // One field: the window as small as its buttons allow.
+    resize(minimumSizeHint().expandedTo(QSize(320, 0)));
 }
