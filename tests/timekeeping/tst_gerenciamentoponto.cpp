@@ -2,11 +2,16 @@
 #include "common/prompts.h"
 #include "core/dados/datasetmodel.h"
 #include "core/dados/datasource.h"
+#include "registrocidadeteste.h"
+#include "shell/framework/controles.h"
+#include "timekeeping/ponto/janela/cadastrorep_gerenciamento_ponto.h"
 #include "timekeeping/ponto/janela/delegatecorponto.h"
+#include "timekeeping/ponto/janela/pesquisarep_gerenciamento_ponto.h"
 #include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
 #include "pontofixture.h"
 
 #include <QTableView>
+#include <QToolButton>
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -137,6 +142,56 @@ private slots:
         QVERIFY(laranja);
     }
 
+    // "Cadastro de Ponto" shows the punch's time read-only and never changes a punch: a time
+    // typed anyway is dropped on Confirmar. The search offers "Alterar" but no "Novo".
+    void cadastroDePonto()
+    {
+        const int hugo = f.funcionario("HUGO", "77777777777", m_comercial);
+        f.ponto("77777777777", m_seg, "08:00");
+        f.ponto("77777777777", m_seg, "12:00");
+        TREP_Gerenciamento_Ponto m(JanelasGerenciamentoPonto(), m_banco.db());
+        QVERIFY(m.OrganizarPontos(m_seg, m_seg, hugo, "Relatorio", false));
+        DataSet *pontos = m.Consulta("QPontosCadastrados");
+        m.CarregarPontos(m_seg, "23:59", pontos, hugo);
+        pontos->open();
+        QCOMPARE(pontos->recordCount(), 2);
+        const auto marcacoes = [&] {
+            return m_banco.scalar(QStringLiteral("select string_agg(horamarcacao || datamarcacao::text, ',' order by "
+                                                 "codrepafdregistro3) from repafdregistro3 where codrepfuncionario = %1")
+                                      .arg(hugo)).toString();
+        };
+        const QString antes = marcacoes();
+        PromptRecorder prompts;
+        bool visto = false;
+        NaJanelaModal<TFCadastroREP_Gerenciamento_Ponto>([&](TFCadastroREP_Gerenciamento_Ponto *j) {
+            QVERIFY(j);
+            visto = true;
+            QCOMPARE(j->windowTitle(), QString("Cadastro de Ponto"));
+            QVERIFY(j->edtHoraMarcacao->isReadOnly());
+            QCOMPARE(j->edtHoraMarcacao->text(), QString("08:00"));
+            QVERIFY(j->BtnPrimeiro->isHidden());
+            j->edtHoraMarcacao->setFocus();
+            QTest::keyClicks(j->edtHoraMarcacao, "0930");
+            QCOMPARE(j->edtHoraMarcacao->text(), QString("08:00"));
+            j->BtnConfirmarClick();
+        });
+        m.Alterar(m.DM()->DSLista);
+        QVERIFY(visto);
+        QCOMPARE(marcacoes(), antes);
+        QCOMPARE(prompts.ultimo(), QString("Operação realizada com sucesso!"));
+
+        visto = false;
+        NaJanelaModal<TFPesquisaREP_Gerenciamento_Ponto>([&](TFPesquisaREP_Gerenciamento_Ponto *j) {
+            QVERIFY(j);
+            visto = true;
+            QCOMPARE(j->windowTitle(), QString("Pesquisa Gerenciamento de Ponto"));
+            QVERIFY(!j->BtnNovo->isEnabled());
+            QVERIFY(j->BtnAlterar->isEnabled());
+            j->reject();
+        });
+        m.Pesquisa(m.DM()->DSLista);
+        QVERIFY(visto);
+    }
 };
 
 QTEST_MAIN(TstGerenciamentoPonto)

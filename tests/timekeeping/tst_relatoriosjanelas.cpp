@@ -10,6 +10,8 @@
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 #include "timekeeping/relatorios/janelas/relbancohora.h"
 #include "timekeeping/relatorios/janelas/relcadfuncionario.h"
+#include "timekeeping/relatorios/janelas/relextratodehoras.h"
+#include "timekeeping/relatorios/relatoriosponto.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/janelas/relfaltasextras.h"
 #include "timekeeping/relatorios/janelas/relfaltaspordepartamento.h"
@@ -103,6 +105,7 @@ private Q_SLOTS:
         QTest::newRow("falta extra") << Acoes::ChamaFaltaExtra << "Rel. Faltas, Extras e Saldo Banco De Horas";
         QTest::newRow("faltas dia") << Acoes::ChamaFaltasDia << "Rel. Faltas por Dia";
         QTest::newRow("departamento") << Acoes::ChamaPontoPorDepartamento << "Rel. Departamento";
+        QTest::newRow("extrato") << Acoes::ChamaExtratoHoras << "Extrato de Horas";
     }
     void lancadores()
     {
@@ -417,6 +420,81 @@ private Q_SLOTS:
         DesligarFiltroFuncionarios();
         QCOMPARE(chamadas, QStringList{chamada});
         QCOMPARE(prompts.ultimo().contains("sem apuração"), falhar);
+    }
+
+    // The hour extract: the previous month proposed, the nine totals in order, nothing ticked
+    // refused with the window kept open, an empty date refused, and the "Extrato" request
+    // (bank bounds empty, the totals not passed) with the list's filter off afterwards, also
+    // when the run fails.
+    void extratoHoras_data()
+    {
+        QTest::addColumn<int>("marcar");
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<bool>("falhar");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("chamada");
+        QTest::newRow("nada marcado") << -1 << "01/03/2024" << false << "Marque uma Opção para gerar o Relatório!" << "";
+        QTest::newRow("data vazia") << 0 << "" << false << "Informe uma Data Válida!" << "";
+        QTest::newRow("normais") << 0 << "01/03/2024" << false << ""
+                                 << "01/03/2024 31/03/2024 -- -- 1 0 Extrato 0 filtro:1";
+        QTest::newRow("banco, falha") << 8 << "01/03/2024" << true << "sem apuração"
+                                      << "01/03/2024 31/03/2024 -- -- 1 0 Extrato 0 filtro:1";
+    }
+    void extratoHoras()
+    {
+        QFETCH(int, marcar);
+        QFETCH(QString, inicial);
+        QFETCH(bool, falhar);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, chamada);
+        QStringList chamadas;
+        Acoes::Registrar<Acoes::GerarEspelho>(
+            Acoes::GerarRelatorioNome,
+            [&](const QDate &a, const QDate &b, const QDate &c, const QDate &d, bool saldo, bool ignorar,
+                const QString &tipo, bool somente, const Acoes::EscolhaEspelho &escolha, const TProgresso &) {
+                auto t = [](const QDate &x) { return x.isValid() ? x.toString("dd/MM/yyyy") : QStringLiteral("--"); };
+                chamadas << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 filtro:%9")
+                                .arg(t(a), t(b), t(c), t(d))
+                                .arg(saldo)
+                                .arg(ignorar)
+                                .arg(tipo)
+                                .arg(somente)
+                                .arg(escolha.listaFiltrada.has_value());
+                if (falhar)
+                    Falhar(QStringLiteral("sem apuração"));
+                return true;
+            });
+        PromptRecorder prompts;
+        bool aberta = false, filtrada = true;
+        NaJanelaModal<TFRelExtratodeHoras>([&](TFRelExtratodeHoras *j) {
+            QVERIFY(j);
+            QCOMPARE(LerEditData(j->dtpInicial), InicioMesAnterior());
+            QCOMPARE(LerEditData(j->dtpFinal), FimMesAnterior());
+            QStringList textos;
+            for (const QCheckBox *c : j->Opcoes)
+                textos << c->text();
+            QCOMPARE(textos, TFRelExtratodeHoras::TextosOpcoes());
+            QCOMPARE(textos.size(), 9);
+            if (marcar >= 0)
+                j->Opcoes.at(marcar)->setChecked(true);
+            j->dtpInicial->setText(inicial);
+            j->dtpFinal->setText("31/03/2024");
+            FiltrarIdentificacao(7);
+            QTest::keyClick(j, Qt::Key_F9);
+            aberta = j->isVisible();
+            filtrada = ListaFuncionarios()->isFiltered();
+            j->reject();
+        });
+        ChamaExtratoHoras();
+        Acoes::Remover(Acoes::GerarRelatorioNome);
+        DesligarFiltroFuncionarios();
+        QVERIFY(aberta);
+        QCOMPARE(chamadas, chamada.isEmpty() ? QStringList() : QStringList{chamada});
+        QCOMPARE(filtrada, chamada.isEmpty());
+        if (mensagem.isEmpty())
+            QVERIFY(prompts.alertas.isEmpty());
+        else
+            QVERIFY2(prompts.ultimo().contains(mensagem), qPrintable(prompts.ultimo()));
     }
 
     // Choosing a department locks the employee lookup, and the other way round.

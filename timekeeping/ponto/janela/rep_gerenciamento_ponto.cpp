@@ -6,6 +6,8 @@
 #include "core/dados/consultasql.h"
 #include "shell/janelas/janelaspadrao.h"
 #include "timekeeping/ponto/calculardiaponto.h"
+#include "timekeeping/ponto/janela/cadastrorep_gerenciamento_ponto.h"
+#include "timekeeping/ponto/janela/pesquisarep_gerenciamento_ponto.h"
 
 #include <QSqlQuery>
 
@@ -109,7 +111,8 @@ void TREP_Gerenciamento_Ponto::AoCriarDM(TDMCadastro &dm)
         m_consultas.insert(nome, ds);
         return ds;
     };
-    nova(QStringLiteral("QPontosCadastrados"), SqlPontosCadastrados());
+    // Read only: a collected punch is never edited.
+    nova(QStringLiteral("QPontosCadastrados"), SqlPontosCadastrados())->setReadOnly(true);
     nova(QStringLiteral("QMotivoPonto"),
          QStringLiteral("insert into repmotivoponto (codrepmotivo, codrepgerenciamentodeponto, tipo) "
                         "values (:codrepmotivo, :codrepgerenciamentodeponto, :tipo)"));
@@ -234,12 +237,33 @@ void TREP_Gerenciamento_Ponto::Inicializar()
             [&] { abrirGrade(QDate(1899, 12, 30), QDate(5000, 12, 30), 0); });
 }
 
-TREP_Gerenciamento_Ponto &REP_Gerenciamento_Ponto()
+TJanelasCadastro JanelasGerenciamentoPonto()
 {
-    // The search and history windows of day records; the list is the punch window's own.
+    // The register, search and history windows of day records; the list is the punch window's own.
     TJanelasCadastro janelas = JanelasPadrao(DescricaoGerenciamentoPonto());
     janelas.CriarLista = {};
-    static auto *m = new TREP_Gerenciamento_Ponto(std::move(janelas));
+    janelas.CriarCadastro = [](TModuloCadastro &m) -> QDialog * {
+        auto &g = static_cast<TREP_Gerenciamento_Ponto &>(m);
+        auto *j = new TFCadastroREP_Gerenciamento_Ponto;
+        j->DSTabela->setDataSet(m.DM()->Tab);
+        j->DSPontos->setDataSet(g.Consulta(QStringLiteral("QPontosCadastrados")));
+        j->AoGravar = [&m](bool) { m.Gravar(true); };
+        j->AoCancelar = [&m] { m.Cancelar(); };
+        return j;
+    };
+    janelas.CriarPesquisa = [](TModuloCadastro &m) -> QDialog * {
+        auto *j = new TFPesquisaREP_Gerenciamento_Ponto;
+        j->setWindowTitle(m.Descricao().TituloPesquisa());
+        j->DSPesquisa->setDataSet(m.DM()->QPesquisa);
+        j->AoAlterar = [&m](DataSource *ds) { m.Alterar(ds); };
+        return j;
+    };
+    return janelas;
+}
+
+TREP_Gerenciamento_Ponto &REP_Gerenciamento_Ponto()
+{
+    static auto *m = new TREP_Gerenciamento_Ponto(JanelasGerenciamentoPonto());
     return *m;
 }
 

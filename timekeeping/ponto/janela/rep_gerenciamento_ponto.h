@@ -42,5 +42,8 @@ private:
     QHash<QString, DataSet *> m_consultas;
 };
 
+// The windows of day records: "Cadastro de Ponto", the search and the history.
+TJanelasCadastro JanelasGerenciamentoPonto();
+
 // The program's punch management (main connection), made on first use.
 TREP_Gerenciamento_Ponto &REP_Gerenciamento_Ponto();

@@ -11,6 +11,7 @@
 #include "timekeeping/relatorios/janelas/relbancohora.h"
 #include "timekeeping/relatorios/janelas/relcadfuncionario.h"
 #include "timekeeping/relatorios/janelas/relescaladehorario.h"
+#include "timekeeping/relatorios/janelas/relextratodehoras.h"
 #include "timekeeping/relatorios/janelas/relfaltasextras.h"
 #include "timekeeping/relatorios/janelas/relfaltasjustificadas.h"
 #include "timekeeping/relatorios/janelas/relfaltaspordepartamento.h"
@@ -109,6 +110,7 @@ void ChamaFaltaExtra(QWidget *d) { Chamar<TFRelFaltaExtra>(QStringLiteral("Chama
 // Frees its window without trimming the memory.
 void chamafaltasDia(QWidget *d) { Chamar<TFRelFaltasporDia>(QStringLiteral("chamafaltasDia"), d, false); }
 void ChamaPontoPorDepartamento(QWidget *d) { Chamar<TFRelDepartamento>(QStringLiteral("ChamaPontoPorDepartamento"), d); }
+void ChamaExtratoHoras(QWidget *d) { Chamar<TFRelExtratodeHoras>(QStringLiteral("ChamaExtratoHoras"), d); }
 
 void RegistrarRelatoriosPonto()
 {
@@ -127,6 +129,7 @@ void RegistrarRelatoriosPonto()
         {Acoes::ChamaFaltaExtra, &ChamaFaltaExtra},
         {Acoes::ChamaFaltasDia, &chamafaltasDia},
         {Acoes::ChamaPontoPorDepartamento, &ChamaPontoPorDepartamento},
+        {Acoes::ChamaExtratoHoras, &ChamaExtratoHoras},
     };
     for (const auto &l : lancadores)
         Acoes::Registrar<Acoes::Rotina>(l.first, l.second);
