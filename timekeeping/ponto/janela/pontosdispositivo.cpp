@@ -179,6 +179,7 @@ void TFPontosDispositivo::btnFiltrarClick()
             for (int c = 0; c < t.size(); ++c)
                 DGPontos->setItem(r, c, new QTableWidgetItem(t[c]));
         }
+        DGPontos->resizeColumnsToContents();
         if (!m_pontos.isEmpty())
             DGPontos->setCurrentCell(qMin(linha, int(m_pontos.size()) - 1), 0);
     }
