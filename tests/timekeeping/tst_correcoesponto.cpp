@@ -12,9 +12,15 @@
 #include "timekeeping/ponto/janela/cadastrarponto.h"
 #include "timekeeping/ponto/janela/inserirmultiplosdias.h"
 #include "timekeeping/ponto/janela/listarep_gerenciamento_ponto.h"
+#include "timekeeping/ponto/janela/localizacaomapa.h"
+#include "timekeeping/ponto/janela/pontosdispositivo.h"
 #include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
 #include "timekeeping/relatorios/janelas/janelarelatorio.h"
 
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -337,6 +343,95 @@ private slots:
         QCOMPARE(prompts.ultimo(), mensagem);
         QVERIFY(j.isVisible());
         QCOMPARE(contar("select count(*) from repafdregistro3"), pontos);
+    }
+
+    // "Dispositivo": the employee's mobile punches of the period with photo, phones, position
+    // and reason; a reason chosen goes to every reason row of the punch and the list reloads on
+    // the same row; a photo that is not Base64 shows none.
+    void janelaDispositivo()
+    {
+        const int bia = f.funcionario("BIA DISPOSITIVO", "80808080808", m_comercial);
+        m_banco.exec(QStringLiteral("update repfuncionario set imeidispositivo = '555' where codrepfuncionario = %1").arg(bia));
+        m_banco.exec("insert into repmotivo (motivo) values ('EXTERNO')");
+        const int externo = contar("select max(codrepmotivo) from repmotivo");
+        QImage foto(8, 8, QImage::Format_RGB32);
+        foto.fill(Qt::red);
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        foto.save(&png, "PNG");
+        const auto ponto = [&](const QString &hora, const QString &img64) {
+            m_banco.exec(QStringLiteral("insert into repafdregistro3 (codrepfuncionario, datamarcacao, horamarcacao, pis, "
+                                        "tipo, tipomobile, imeidispositivo, lat, lon, img64) values (%1, '%2', '%3', "
+                                        "'80808080808', 'O', 'NUVEM', '555', '-23,5505', '-46,6333', '%4')")
+                             .arg(bia).arg(m_seg.toString(Qt::ISODate), hora, img64));
+            const int p = contar("select max(codrepafdregistro3) from repafdregistro3");
+            m_banco.exec(QStringLiteral("insert into repmotivoponto (codrepmotivo, codrepgerenciamentodeponto) values (%1, %2)")
+                             .arg(m_motivo).arg(p));
+            return p;
+        };
+        ponto("08:00", QString::fromLatin1(png.data().toBase64()));
+        const int ruim = ponto("12:00", "nao*e#base64");
+
+        TREP_Gerenciamento_Ponto &m = REP_Gerenciamento_Ponto();
+        m.CriarDM();
+        TFListaREP_Gerenciamento_Ponto janela(m);
+        janela.show();
+        REP_Funcionario().Lista(janela.DBLookupComboBox1);
+        EscreverEditData(janela.dtpInicial, m_seg);
+        EscreverEditData(janela.dtpFinal, m_seg.addDays(2));
+        janela.DBLookupComboBox1->setKeyValue(bia);
+        QVERIFY(janela.PngBitBtn3->isEnabled());
+        PromptRecorder prompts;
+        bool visto = false;
+        NaJanelaModal<TFPontosDispositivo>([&](TFPontosDispositivo *j) {
+            QVERIFY(j);
+            visto = true;
+            QCOMPARE(j->DGPontos->rowCount(), 2);
+            QVERIFY(!j->imgFoto->pixmap().isNull());
+            QCOMPARE(j->edtImeiDispositivo->text(), QString("555"));
+            QCOMPARE(j->edtImeiDispositivo->toolTip(), QString("BIA DISPOSITIVO"));
+            QCOMPARE(j->DBLCMotivo->keyValue().toInt(), m_motivo);
+            QCOMPARE(j->lbMapa->text(), QString("Latitude: -23.5505   Longitude: -46.6333"));
+            QVERIFY(j->btnAbrirMapa->isEnabled());
+            QVERIFY(j->btnExibirMapa->isEnabled());
+
+            j->DGPontos->setCurrentCell(1, 0);
+            QVERIFY(j->imgFoto->pixmap().isNull());
+            j->DBLCMotivo->setKeyValue(externo);
+            QCOMPARE(contar(QStringLiteral("select count(*) from repmotivoponto where codrepgerenciamentodeponto = %1 "
+                                           "and codrepmotivo = %2").arg(ruim).arg(externo)), 1);
+            QCOMPARE(contar(QStringLiteral("select count(*) from repmotivoponto where codrepmotivo = %1").arg(externo)), 1);
+            QCOMPARE(j->DGPontos->currentRow(), 1);
+            QCOMPARE(j->Pontos()[1].Motivo, externo);
+
+            // Without a map service the map window shows the position as text.
+            bool mapa = false;
+            NaJanelaModal<TFLocalizacaoMapa>([&](TFLocalizacaoMapa *w) {
+                QVERIFY(w);
+                mapa = true;
+                QCOMPARE(w->lbMapa->text(), QString("Latitude: -23.5505   Longitude: -46.6333"));
+                QVERIFY(!w->btnAtualizar->isEnabled());
+                QVERIFY(!w->cbEstilo->isEnabled());
+                QVERIFY(w->btnAbrirMapa->isEnabled());
+            });
+            QTest::mouseClick(j->btnExibirMapa, Qt::LeftButton);
+            QVERIFY(mapa);
+
+            // The filter's checks.
+            EscreverEditData(j->dtpInicial, QDate());
+            QTest::mouseClick(j->btnFiltrar, Qt::LeftButton);
+            EscreverEditData(j->dtpInicial, m_seg.addYears(-1));
+            EscreverEditData(j->dtpFinal, m_seg.addYears(-1));
+            QTest::mouseClick(j->btnFiltrar, Qt::LeftButton);
+            QCOMPARE(j->DGPontos->rowCount(), 0);
+            QVERIFY(j->imgFoto->pixmap().isNull());
+            QVERIFY(!j->btnExibirMapa->isEnabled());
+            QTest::mouseClick(j->btnSair, Qt::LeftButton);
+        });
+        QTest::mouseClick(janela.PngBitBtn3, Qt::LeftButton);
+        QVERIFY(visto);
+        QCOMPARE(prompts.textos(), QStringList({"Informe uma Data Válida!", "Nenhum Registro Retornado!"}));
+        QCOMPARE(contar(QStringLiteral("select count(*) from repafdregistro3 where codrepfuncionario = %1").arg(bia)), 2);
     }
 
     // The punch management window: every action that needs the employee says so; the grid

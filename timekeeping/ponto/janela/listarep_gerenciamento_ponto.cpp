@@ -15,6 +15,7 @@
 #include "timekeeping/ponto/janela/desconsiderarduplicado.h"
 #include "timekeeping/ponto/janela/inserirmultiplosdias.h"
 #include "timekeeping/ponto/janela/pontosdesconsiderados.h"
+#include "timekeeping/ponto/janela/pontosdispositivo.h"
 #include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
 #include "timekeeping/relatorios/janelas/janelarelatorio.h"
 
@@ -133,7 +134,6 @@ TFListaREP_Gerenciamento_Ponto::TFListaREP_Gerenciamento_Ponto(TREP_Gerenciament
     btnExibir = CriarBotaoDialogo(topo, QStringLiteral("btnExibir"), QStringLiteral("Exibir"), QString());
     btnAbonar = CriarBotaoDialogo(topo, QStringLiteral("btnAbonar"), QStringLiteral("Abonar"), QString());
     PngBitBtn3 = CriarBotaoDialogo(topo, QStringLiteral("PngBitBtn3"), QStringLiteral("Dispositivo"), QString());
-    PngBitBtn3->setEnabled(false); // the per-device punch window is not built yet
     h->addWidget(btnExibir);
     h->addWidget(btnAbonar);
     h->addWidget(PngBitBtn3);
@@ -217,6 +217,7 @@ TFListaREP_Gerenciamento_Ponto::TFListaREP_Gerenciamento_Ponto(TREP_Gerenciament
 
     Comandos->Ligar(btnExibir, QStringLiteral("btnExibirClick"), [this] { btnExibirClick(); });
     Comandos->Ligar(btnAbonar, QStringLiteral("btnAbonarClick"), [this] { btnAbonarClick(); });
+    Comandos->Ligar(PngBitBtn3, QStringLiteral("PngBitBtn3Click"), [this] { PngBitBtn3Click(); });
     Comandos->Ligar(PngBitBtn1, QStringLiteral("PngBitBtn1Click"), [this] { AnteriorProximo(false); });
     Comandos->Ligar(PngBitBtn2, QStringLiteral("PngBitBtn2Click"), [this] { AnteriorProximo(true); });
     Comandos->Ligar(btnPesquisaXXX, QStringLiteral("btnPesquisaXXXClick"), [this] {
@@ -585,4 +586,18 @@ void RegistrarGerenciamentoPonto()
             janela.exec();
         });
     });
+}
+
+void TFListaREP_Gerenciamento_Ponto::PngBitBtn3Click()
+{
+    TFPontosDispositivo janela(this);
+    REP_Funcionario().Lista(janela.DBLCFuncionario);
+    if (Funcionario() > 0)
+        janela.DBLCFuncionario->setKeyValue(Funcionario());
+    if (Inicial().isValid() && Final().isValid()) {
+        EscreverEditData(janela.dtpInicial, Inicial());
+        EscreverEditData(janela.dtpFinal, Final());
+        janela.btnFiltrarClick();
+    }
+    janela.exec();
 }

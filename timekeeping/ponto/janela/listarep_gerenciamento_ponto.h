@@ -50,6 +50,8 @@ public:
     void ExibirAutomatico();
     void AnteriorProximo(bool proximo);
     void btnAbonarClick();
+    // "Dispositivo": the employee's punches of the mobile app in the period.
+    void PngBitBtn3Click();
     void FeriasClick();
     void InserirPonto();
     void Desconsiderar1Click();
