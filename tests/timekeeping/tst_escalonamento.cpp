@@ -250,6 +250,17 @@ private slots:
         });
         m.Alterar(m.DM()->DSLista);
         QCOMPARE(linhas(), 1);
+
+        // "Excluir": an empty line has nothing to delete; a stored day goes and its line stays empty.
+        prompts.limpar();
+        m.Excluir(m.DM()->DSLista);
+        QCOMPARE(prompts.ultimo(), QString("Não Existe Informação A Ser Excluída!"));
+        QVERIFY(m.DM()->QLista->locate("dia", QDate(2027, 2, 2)));
+        prompts.padrao = true;
+        m.Excluir(m.DM()->DSLista);
+        QCOMPARE(linhas(), 0);
+        QCOMPARE(m.DM()->QLista->recordCount(), 3);
+        QVERIFY(m.DM()->QLista->value("codrepescalonamento").isNull());
     }
 
     // The generator window refuses 0/0 with a message and stays open; a valid cycle is written
