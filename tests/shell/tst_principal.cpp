@@ -440,7 +440,8 @@ private Q_SLOTS:
         QVERIFY(principal->AcaoMenu(QStringLiteral("Configurações/Gerais/Horário Vigência"))->isEnabled());
         for (const char *b : {"btnCargo", "btnSetor", "btnFeriado", "btnFuncionario"})
             QVERIFY2(principal->Botao(QString::fromLatin1(b))->isEnabled(), b);
-        QVERIFY(!principal->AcaoMenu(QStringLiteral("Gerenciar/Escala de Revezamento"))->isEnabled());
+        QVERIFY(principal->AcaoMenu(QStringLiteral("Gerenciar/Escala de Revezamento"))->isEnabled());
+        QVERIFY(!principal->AcaoMenu(QStringLiteral("Comunicação/Receber/Aviso de Pouco Papel"))->isEnabled());
         delete w;
         QCOMPARE(JanelaPrincipal(), nullptr);
     }

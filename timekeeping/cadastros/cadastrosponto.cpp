@@ -10,6 +10,8 @@
 #include "timekeeping/cadastros/cadastrorep_falta_justificada.h"
 #include "timekeeping/cadastros/listarep_falta_justificada.h"
 #include "timekeeping/cadastros/listarep_ferias.h"
+#include "timekeeping/cadastros/listarep_escalonamento.h"
+#include "shell/janelas/pesquisapadrao.h"
 #include "timekeeping/cadastros/listarep_banco_de_horas.h"
 #include "shell/framework/controles.h"
 #include "timekeeping/ponto/diaponto.h"
@@ -56,6 +58,24 @@ TJanelasCadastro JanelasFaltaJustificada()
     };
     j.CriarCadastro = [](TModuloCadastro &m) -> QDialog * {
         return new TFCadastroREP_Falta_Justificada(modulo<TModuloFaltaJustificada>(m));
+    };
+    return j;
+}
+
+TJanelasCadastro JanelasEscalonamento()
+{
+    TJanelasCadastro j = JanelasPadrao(DescricaoEscalonamento());
+    j.CriarLista = [](TModuloCadastro &m) -> QDialog * {
+        return new TFListaREP_Escalonamento(modulo<TModuloEscalonamento>(m));
+    };
+    j.CriarCadastro = nullptr; // the day window is opened by the module with its day
+    // A row started from the search would have neither employee nor day.
+    const FabricaJanela pesquisa = j.CriarPesquisa;
+    j.CriarPesquisa = [pesquisa](TModuloCadastro &m) -> QDialog * {
+        QDialog *d = pesquisa(m);
+        if (auto *p = qobject_cast<TFPesquisaPadrao *>(d))
+            p->AoNovo = nullptr;
+        return d;
     };
     return j;
 }
@@ -137,6 +157,12 @@ TModuloFerias &REP_Ferias()
     return *m;
 }
 
+TModuloEscalonamento &REP_Escalonamento()
+{
+    static auto *m = new TModuloEscalonamento(JanelasEscalonamento());
+    return *m;
+}
+
 TModuloBancoDeHoras &REP_Banco_de_Horas()
 {
     static auto *m = new TModuloBancoDeHoras(JanelasBancoDeHoras());
@@ -161,6 +187,7 @@ void RegistrarCadastrosPonto()
     RegistrarAcoes(REP_Falta_Justificada());
     RegistrarAcoes(REP_Ferias());
     RegistrarAcoes(REP_Banco_de_Horas());
+    RegistrarAcoes(REP_Escalonamento());
     RegistrarGerenciamentoPonto();
     Acoes::Registrar<Acoes::Rotina>(Acoes::HorarioVigencia, [](QWidget *dono) {
         guarded(QStringLiteral("Vigência de Horário"), QStringLiteral("repfuncionariohorariovigencia"),

@@ -1,6 +1,7 @@
 #pragma once
 #include "timekeeping/cadastros/rep.h"
 #include "timekeeping/cadastros/rep_banco_de_horas.h"
+#include "timekeeping/cadastros/rep_escalonamento.h"
 #include "timekeeping/cadastros/rep_falta_justificada.h"
 #include "timekeeping/cadastros/rep_ferias.h"
 #include "timekeeping/cadastros/rep_horario.h"
@@ -17,6 +18,7 @@ TJanelasCadastro JanelasREP();
 TJanelasCadastro JanelasFaltaJustificada();
 TJanelasCadastro JanelasFerias();
 TJanelasCadastro JanelasBancoDeHoras();
+TJanelasCadastro JanelasEscalonamento();
 
 // The program's modules (main connection), made on first use and kept for the whole run
 // like the data modules they hold.
@@ -31,5 +33,5 @@ TModuloFerias &REP_Ferias();
 TModuloBancoDeHoras &REP_Banco_de_Horas();
 
 // Registers the routines of the time-keeping registers in the action registry (the main
-// window's "Horários", "Parâmetros", "REP", "Motivo", "Justificativa", "Faltas Justificadas", "Férias" and "Banco de Horas", and the lookups).
+// window's "Horários", "Parâmetros", "REP", "Motivo", "Justificativa", "Faltas Justificadas", "Férias", "Banco de Horas" and "Escala de Revezamento", and the lookups).
 void RegistrarCadastrosPonto();
