@@ -1,4 +1,5 @@
 #include "bancoprogramateste.h"
+#include "cadastrospontofixture.h"
 #include "common/prompts.h"
 #include "core/dados/consultasql.h"
 #include "pontofixture.h"
@@ -65,14 +66,9 @@ class TstCorrecoesPonto : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
-        m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
-        if (!m_banco.ativo())
+        m_comercial = PrepararCadastrosPonto(m_home, m_banco, f);
+        if (!m_comercial)
             return;
-        f.db = m_banco.db();
-        RegistrarCadastrosPonto(); // the lookups' lists
-        m_banco.exec("insert into repparametros (descricao) values ('PADRÃO')");
-        m_comercial = f.horario("COMERCIAL", "08:00", "17:00", "23:59");
         m_banco.exec("insert into repmotivo (motivo) values ('ESQUECEU')");
         m_motivo = contar("select max(codrepmotivo) from repmotivo");
     }

@@ -1,4 +1,5 @@
 #include "bancoprogramateste.h"
+#include "cadastrospontofixture.h"
 #include "common/prompts.h"
 #include "pontofixture.h"
 #include "registrocidadeteste.h"
@@ -63,14 +64,9 @@ class TstFerias : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
-        m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
-        if (!m_banco.ativo())
+        m_horario = PrepararCadastrosPonto(m_home, m_banco, f);
+        if (!m_horario)
             return;
-        f.db = m_banco.db();
-        RegistrarCadastrosPonto();
-        m_banco.exec("insert into repparametros (descricao) values ('PADRÃO')");
-        m_horario = f.horario("COMERCIAL", "08:00", "17:00", "23:59");
     }
     void init() { PRX_REQUIRE_DB(); }
 
