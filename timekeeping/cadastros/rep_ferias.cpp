@@ -7,6 +7,7 @@
 #include "core/dados/consultasql.h"
 #include "core/dados/historico.h"
 #include "core/dados/transacao.h"
+#include "core/dados/travas.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/formhelpers.h"
 
@@ -126,7 +127,7 @@ void TModuloFerias::Gravar(bool FecharCadastro)
     bool gravou = false;
     const bool ok = guarded(kModulo, kTabela, QStringLiteral("Gravar"), [&] {
         Transacao tr(db);
-        TravarFuncionarioFerias(db, func);
+        TravarTransacao(db, ChaveTrava::RecalculoPonto, func);
         if (insercao) {
             // The window's row takes the first free day; with none there is nothing to store.
             const QDate primeiro = PrimeiroDiaLivreFerias(db, func, d1, d2);

@@ -31,11 +31,6 @@ void ValidarPeriodoFerias(const QDate &DataInicial, const QDate &DataFinal)
         Falhar(erro);
 }
 
-void TravarFuncionarioFerias(const QSqlDatabase &db, int CodFuncionario)
-{
-    TravarTransacao(db, ChaveTrava::RecalculoPonto, CodFuncionario);
-}
-
 QDate PrimeiroDiaLivreFerias(const QSqlDatabase &db, int CodFuncionario, const QDate &DataInicial,
                              const QDate &DataFinal)
 {
@@ -77,7 +72,7 @@ TDiasFerias GravarFeriasPeriodo(const QSqlDatabase &db, int CodFuncionario, cons
 {
     ValidarPeriodoFerias(DataInicial, DataFinal);
     Transacao t(db);
-    TravarFuncionarioFerias(db, CodFuncionario);
+    TravarTransacao(db, ChaveTrava::RecalculoPonto, CodFuncionario);
     const TDiasFerias r = GravarDiasFerias(db, CodFuncionario, DataInicial, DataFinal);
     t.confirmar();
     return r;

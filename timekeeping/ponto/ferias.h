@@ -27,9 +27,6 @@ TDiasFerias GravarDiasFerias(const QSqlDatabase &db, int CodFuncionario, const Q
 TDiasFerias GravarFeriasPeriodo(const QSqlDatabase &db, int CodFuncionario, const QDate &DataInicial,
                                 const QDate &DataFinal);
 
-// Takes the employee's lock for the transaction in force (the one day records and corrections use).
-void TravarFuncionarioFerias(const QSqlDatabase &db, int CodFuncionario);
-
 // The user's message for a period that is incomplete or ends before it starts; empty when valid.
 QString ErroPeriodoFerias(const QDate &DataInicial, const QDate &DataFinal);
 // Raises with that message.
