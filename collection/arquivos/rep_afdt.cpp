@@ -106,9 +106,6 @@ using namespace ArquivosLegais;
 
 namespace {
 
-const QString kMensagemApuracaoEmAndamento = QStringLiteral(
-    "Já existe uma apuração de pontos em andamento nesta empresa. Aguarde o término e tente novamente.");
-
 // The folder of a file kind in the data folder, created when missing.
 QString Pasta(const QString &nome)
 {

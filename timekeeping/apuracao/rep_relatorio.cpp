@@ -667,6 +667,9 @@ void TREP_Relatorio::GravarPeriodo(int codigo, const Periodo &p, const TPedidoEs
         transacao->confirmar();
 }
 
+const QString kMensagemApuracaoEmAndamento = QStringLiteral(
+    "Já existe uma apuração de pontos em andamento nesta empresa. Aguarde o término e tente novamente.");
+
 bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
 {
     Avisos.clear();
@@ -676,9 +679,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
         // One run per company database, held until the run and its consumer end.
         TravaSessao trava(banco, ChaveTrava::Apuracao);
         if (!trava.obtida()) {
-            MostrarAlerta(QStringLiteral("Já existe uma apuração de pontos em andamento nesta empresa. "
-                                         "Aguarde o término e tente novamente."),
-                          TAPressioneESC);
+            MostrarAlerta(kMensagemApuracaoEmAndamento, TAPressioneESC);
             return false;
         }
         m_dm->AbrirConfiguracoes();

@@ -53,6 +53,9 @@ struct TContextoFimApuracao
     QVector<int> processados; // the employees of the run, in order
 };
 
+// What a workstation is told when another one's run holds the company's run lock.
+extern const QString kMensagemApuracaoEmAndamento;
+
 // The time-sheet driver: for a period and a set of employees it computes every day through
 // the engine, writes one reprelapuracaoponto row per employee and day with the period totals
 // on the last one, and hands the rows to the consumer named by the kind of run. Each
