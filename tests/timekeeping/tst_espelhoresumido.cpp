@@ -63,6 +63,68 @@ class TstEspelhoResumido : public QObject
     }
 
 private slots:
+    // The punch column of a day: punches without the disregarded ones; a working day without
+    // any says why, in its colour.
+    void textoPontos_data()
+    {
+        QTest::addColumn<QStringList>("pontos");
+        QTest::addColumn<bool>("trabalha");
+        QTest::addColumn<QString>("faltas");
+        QTest::addColumn<bool>("abonar");
+        QTest::addColumn<QString>("texto");     // the day's justificativaabono
+        QTest::addColumn<bool>("ferias");
+        QTest::addColumn<int>("configuracao");  // 0 default, 1 no "A B O N A D O", 2 that and the justification
+        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QColor>("cor");
+        const QColor preto(Qt::black), verde(0, 128, 0), vermelho(Qt::red);
+        QTest::newRow("pontos sem o desconsiderado")
+            << QStringList{"08:00/B", "09:10/D", "  :  /B", "12:00/I"} << true << "00:00" << false << "" << false << 0
+            << "08:00 12:00" << preto;
+        QTest::newRow("só um desconsiderado: falta") << QStringList{"09:00/D"} << true << "08:00" << false << "" << false
+                                                     << 0 << "F A L T A" << vermelho;
+        QTest::newRow("falta zerada") << QStringList{} << true << "00:00" << false << "" << false << 0 << "" << preto;
+        QTest::newRow("falta não calculada") << QStringList{} << true << "" << false << "" << false << 0 << "F A L T A"
+                                             << vermelho;
+        QTest::newRow("feriado não é falta") << QStringList{} << true << "" << false << "FINADOS" << false << 0 << ""
+                                             << preto;
+        QTest::newRow("férias não são falta") << QStringList{} << true << "" << false << "" << true << 0 << "" << preto;
+        QTest::newRow("folga") << QStringList{} << false << "08:00" << false << "" << false << 0 << "" << preto;
+        QTest::newRow("abonado") << QStringList{} << true << "00:00" << true << "Atestado" << false << 0
+                                 << "A B O N A D O" << verde;
+        QTest::newRow("abonado: a justificativa") << QStringList{} << true << "00:00" << true << "Atestado" << false
+                                                  << 2 << "Atestado" << verde;
+        QTest::newRow("abonado: nada") << QStringList{} << true << "08:00" << true << "Atestado" << false << 1 << ""
+                                       << preto;
+        QTest::newRow("abonado com pontos") << QStringList{"08:00/B"} << true << "04:00" << true << "Atestado" << false
+                                            << 0 << "08:00" << preto;
+    }
+    void textoPontos()
+    {
+        QFETCH(QStringList, pontos);
+        QFETCH(int, configuracao);
+        TDiaEspelhoResumido d;
+        for (int i = 0; i < pontos.size(); ++i) {
+            d.ponto[i] = pontos.at(i).section('/', 0, 0);
+            d.tipo[i] = pontos.at(i).section('/', 1);
+        }
+        QFETCH(bool, trabalha);
+        QFETCH(QString, faltas);
+        QFETCH(bool, abonar);
+        QFETCH(QString, texto);
+        QFETCH(bool, ferias);
+        d.trabalha = trabalha;
+        d.faltas = faltas;
+        d.abonar = abonar;
+        d.justificativaabono = texto;
+        d.ferias = ferias;
+        TOpcoesEspelhoResumido o;
+        o.naoexibirabonadogerenciamentodeponto = configuracao > 0;
+        o.exibirjustificativanoponto = configuracao == 2;
+        const TTextoPontos t = TextoPontos(d, o);
+        QTEST(t.texto, "esperado");
+        QTEST(t.cor, "cor");
+    }
+
     void initTestCase()
     {
         m_comercial = PrepararCadastrosPonto(m_home, m_banco, f);
@@ -87,7 +149,7 @@ private slots:
         dia(m_ana, m_seg.addDays(1), {}, true, "08:00");
         dia(m_ana, m_seg.addDays(2), {}, true, "00:00", true, "Atestado médico");
         dia(m_ana, m_seg.addDays(3), {}, true, "00:00");
-        dia(m_ana, m_seg.addDays(4), {"09:00/D"}, true, ""); // an absence not computed
+        dia(m_ana, m_seg.addDays(4), {"09:00/D"}, true, "08:00");
         dia(m_ana, m_dom, {}, false, "00:00");
         f.exec(QStringLiteral("update repgerenciamentodeponto set totalfalta = '16:00', totalextra = '00:00', total = '-16:00', "
                               "totalnormal = '08:00', totaldsr = '00:00' where codrepfuncionario = %1 and data = '2026-03-08'")
@@ -205,7 +267,7 @@ private slots:
         for (const char *h : {"08:00", "12:00", "13:00", "17:00"})
             f.ponto("33333333333", m_seg, h, "B", caio);
         f.exec("update repconfiguracao set exibirbancodehoraponto = true, naoexibirabonadogerenciamentodeponto = false, "
-               "naoperguntarsedesejarecalcularpontos = true");
+               "naoperguntarsedesejarecalcularpontos = true, gerenciarextrasefaltas = true");
 
         QVector<rel::Documento> exibidos;
         espelho::DefinirExibicaoRelatorio([&](const rel::Documento &d) { exibidos.append(d); });

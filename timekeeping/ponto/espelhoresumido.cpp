@@ -62,8 +62,14 @@ TTextoPontos TextoPontos(const TDiaEspelhoResumido &dia, const TOpcoesEspelhoRes
             t = {QStringLiteral("A B O N A D O"), kVerde};
         else if (opcoes.exibirjustificativanoponto)
             t = {dia.justificativaabono, kVerde};
-    } else if (dia.faltas.trimmed() != QLatin1String("00:00")) {
-        t = {QStringLiteral("F A L T A"), Qt::red};
+    } else {
+        // An absence the day computation left empty (settings that do not manage absences) is
+        // one, unless the day is a holiday, before the admission (the day's text says which)
+        // or a vacation day.
+        const QString faltas = dia.faltas.trimmed();
+        const bool explicado = !dia.justificativaabono.trimmed().isEmpty() || dia.ferias;
+        if (faltas.isEmpty() ? !explicado : faltas != QLatin1String("00:00"))
+            t = {QStringLiteral("F A L T A"), Qt::red};
     }
     return t;
 }
@@ -146,6 +152,8 @@ TEspelhoResumido LerEspelhoResumido(const QSqlDatabase &db, QVector<TFuncionario
     QSqlQuery dias = ExecutarConsulta(
         db,
         QStringLiteral("select g.codrepfuncionario, g.data, g.dia, coalesce(g.abonar, false), coalesce(g.trabalha, false), "
+                       "exists (select 1 from repferias rf where rf.codrepfuncionario = g.codrepfuncionario "
+                       "and rf.data = g.data), "
                        "g.justificativaabono, g.dsr, g.normal, g.faltas, g.extras, g.totaldsr, g.totalnormal, "
                        "g.totalfalta, g.totalextra, g.total, ")
             + pontos.join(u',')
@@ -161,9 +169,10 @@ TEspelhoResumido LerEspelhoResumido(const QSqlDatabase &db, QVector<TFuncionario
         d.dia = Texto(dias, 2);
         d.abonar = dias.value(3).toBool();
         d.trabalha = dias.value(4).toBool();
+        d.ferias = dias.value(5).toBool();
         QString *textos[] = {&d.justificativaabono, &d.dsr, &d.normal, &d.faltas, &d.extras, &d.totaldsr,
                              &d.totalnormal, &d.totalfalta, &d.totalextra, &d.total};
-        int c = 5;
+        int c = 6;
         for (QString *t : textos)
             *t = Texto(dias, c++);
         for (int p = 0; p < 10; ++p) {

@@ -35,6 +35,7 @@ struct TDiaEspelhoResumido
     std::array<QString, 10> ponto, tipo;
     bool abonar = false;
     bool trabalha = false;
+    bool ferias = false; // a vacation day (repferias)
     QString justificativaabono, dsr, normal, faltas, extras;
     // The period totals, held by the record of the period's last day.
     QString totaldsr, totalnormal, totalfalta, totalextra, total;
@@ -50,8 +51,9 @@ struct TTextoPontos
 // The punches in order, those disregarded ("D") left out, one blank apart. A working day
 // without any: "A B O N A D O" (green) when excused, unless the settings hide it (then the
 // justification in green when they ask for it, else nothing); not excused, "F A L T A" (red)
-// unless its absence is "00:00" (an absence not computed, as when the settings do not manage
-// absences, counts as one).
+// unless its absence is "00:00". An absence left empty (not computed) counts as one on a day
+// that nothing explains: a holiday or a day before the admission (their text in
+// justificativaabono) and a vacation day print nothing.
 TTextoPontos TextoPontos(const TDiaEspelhoResumido &dia, const TOpcoesEspelhoResumido &opcoes);
 
 // The employee's schedule table: rows Sunday (0) to Saturday (6).
