@@ -60,15 +60,9 @@ TFEscolherFuncionario::TFEscolherFuncionario(bool &confirmado, QWidget *parent)
 
     Comandos->Ligar(BtnConfirmar, QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
     Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); });
-    connect(chkSelecionarTodos, &QCheckBox::clicked, this,
-            [this] { REP_Funcionario().SelecionarTodosCheckbox(chkSelecionarTodos); });
-    connect(edtPesquisa, &QLineEdit::textEdited, this, [this] { REP_Funcionario().LocateFuncionario(edtPesquisa); });
+    LigarPesquisaFuncionarios(edtPesquisa, chkSelecionarTodos);
     // A department shows its employees only; ticks made under another stay.
-    DBLCDepartamento->_OnChange = [](QWidget *w) {
-        TFiltroListaFuncionario f;
-        f.CodDepartamento = qMax(0, static_cast<TDBLookupComboBoxC *>(w)->keyValue().toInt());
-        REP_Funcionario().DMREP_Funcionario()->FiltrarListaLoockup(f);
-    };
+    FiltrarFuncionariosPor(DBLCDepartamento, &TFiltroListaFuncionario::CodDepartamento);
 }
 
 void TFEscolherFuncionario::FormShow()
