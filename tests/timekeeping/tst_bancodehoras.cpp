@@ -9,14 +9,18 @@
 #include "timekeeping/relatorios/janelas/janelarelatorio.h"
 #include "shell/framework/controles.h"
 #include "timekeeping/ponto/bancodehoras.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
+
+#include <QApplication>
 
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
-// Hour-bank movements: the period's sums, the required fields, the weekday, and navigation
-// that stores the edited movement first.
+// Hour-bank movements: the period's sums, the required fields, the weekday, navigation that
+// stores the edited movement first, the list's "Sair", and a movement by hand beside the
+// time-sheet run's own.
 class TstBancoDeHoras : public QObject
 {
     Q_OBJECT
@@ -159,6 +163,91 @@ private slots:
                               .arg(primeiro))
                      .toString(),
                  QString("03:30Seg"));
+    }
+
+    // "Saldo de Horas" keeps the focus until it holds a whole time; the list's "Sair" closes
+    // the list query.
+    void saldoIncompletoESair()
+    {
+        const int eli = f.funcionario("ELI", "55555555555", m_horario);
+        movimento(eli, "2027-06-01", "01:00", "+");
+        TModuloBancoDeHoras m(JanelasBancoDeHoras(), m_banco.db());
+        PromptRecorder prompts;
+        NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *j) {
+            QVERIFY(j);
+            QApplication::setActiveWindow(j);
+            auto *saldo = j->findChild<QLineEdit *>("edtsaldohora");
+            QVERIFY(saldo);
+            saldo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(saldo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(saldo, "1");
+            QTest::keyClick(saldo, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), saldo);
+            QTest::keyClicks(saldo, "230");
+            QTest::keyClick(saldo, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != saldo);
+            QTest::keyClick(j, Qt::Key_F10);
+        });
+        m.Novo(nullptr);
+
+        TFListaREP_Banco_de_Horas lista(m);
+        lista.show();
+        EscreverEditData(lista.dtpInicial, QDate(2027, 6, 1));
+        EscreverEditData(lista.dtpFinal, QDate(2027, 6, 30));
+        lista.DBLookupComboBox1->setKeyValue(eli);
+        QCOMPARE(m.DM()->QLista->recordCount(), 1);
+        lista.BtnSair->click();
+        QVERIFY(!lista.isVisible());
+        QVERIFY(!m.DM()->QLista->isActive());
+    }
+
+    // A movement entered by hand (it has a reason) on a day the time-sheet run banks overtime
+    // stays as it was, run after run, beside the run's own movement.
+    void manualSobreviveApuracao()
+    {
+        const int fabi = f.funcionario("FABI", "66666666666", m_horario);
+        f.exec("insert into repparametros (descricao, bancohoras_utilizabancodehoras, bancohoras_jogarnobancodehorasapos, "
+               "bancohoras_descontarapartir, bancohoras_tipooperacaoextra) values ('BANCO', true, '00:00', '00:00', 'E')");
+        f.exec(QStringLiteral("update repfuncionario set codrepparametros = (select max(codrepparametros) from repparametros) "
+                              "where codrepfuncionario = %1").arg(fabi));
+        const QDate seg(2027, 7, 5);
+        for (const char *h : {"08:00", "19:00"})
+            f.ponto("66666666666", seg, h, "O", fabi);
+        TModuloBancoDeHoras m(JanelasBancoDeHoras(), m_banco.db());
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *j) {
+            QVERIFY(j);
+            DataSet *t = m.DM()->Tab;
+            t->setValue("codrepfuncionario", fabi);
+            t->setValue("data", seg);
+            t->setValue("saldohora", "00:45");
+            t->setValue("operacao", "-");
+            t->setValue("motivo", "Compensação combinada");
+            QTest::keyClick(j, Qt::Key_F9);
+        });
+        m.Novo(nullptr);
+        const QString manual = QStringLiteral("select string_agg(saldohora || operacao || ' ' || motivo || ' ' || "
+                                              "coalesce(geradoautomaticamente::text, 'null'), ', ') from repbancodehoras "
+                                              "where codrepfuncionario = %1 and not coalesce(geradoautomaticamente, false)")
+                                   .arg(fabi);
+        QCOMPARE(f.scalar(manual).toString(), QString("00:45- Compensação combinada null"));
+        for (int vez = 0; vez < 2; ++vez) {
+            TREP_Relatorio r(m_banco.db());
+            TPedidoEspelho p;
+            p.dtpInicial = seg;
+            p.dtpFinal = seg.addDays(6);
+            p.tipo = "Relatorio";
+            p.IgnorarDadosSalvos = vez == 1;
+            p.escolha.lista = {fabi};
+            p.escolha.marcados = {fabi};
+            QVERIFY(r.GerarEspelho(p));
+            QCOMPARE(f.scalar(manual).toString(), QString("00:45- Compensação combinada null"));
+            QCOMPARE(f.scalar(QStringLiteral("select string_agg(saldohora || operacao, ', ') from repbancodehoras "
+                                             "where codrepfuncionario = %1 and data = '%2' and geradoautomaticamente")
+                                  .arg(fabi).arg(seg.toString(Qt::ISODate))).toString(),
+                     QString("03:00+"));
+        }
     }
 };
 

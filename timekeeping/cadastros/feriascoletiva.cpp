@@ -69,14 +69,8 @@ TFFeriasColetiva::TFFeriasColetiva(TModuloFerias &modulo, QWidget *parent)
     Comandos->Ligar(BtnSair, QStringLiteral("BtnSairClick"), [this] { reject(); });
     Comandos->Tecla(QKeyCombination(Qt::Key_F9), BtnConfirmar);
     Comandos->Tecla(QKeyCombination(Qt::Key_F8), BtnSair);
-    connect(chkSelecionarTodos, &QCheckBox::clicked, this,
-            [this] { REP_Funcionario().SelecionarTodosCheckbox(chkSelecionarTodos); });
-    connect(edtPesquisa, &QLineEdit::textEdited, this, [this] { REP_Funcionario().LocateFuncionario(edtPesquisa); });
-    DBLCCargo->_OnChange = [](QWidget *w) {
-        TFiltroListaFuncionario f;
-        f.CodCargo = qMax(0, static_cast<TDBLookupComboBoxC *>(w)->keyValue().toInt());
-        REP_Funcionario().DMREP_Funcionario()->FiltrarListaLoockup(f);
-    };
+    LigarPesquisaFuncionarios(edtPesquisa, chkSelecionarTodos);
+    FiltrarFuncionariosPor(DBLCCargo, &TFiltroListaFuncionario::CodCargo);
 }
 
 void TFFeriasColetiva::FormShow()

@@ -3,6 +3,10 @@
 #include "core/ui/imagens.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
+#include "timekeeping/cadastros/rep_funcionario.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 TDBGridC *CriarGradeFuncionarios(QWidget *pai, DataSource *lista, const QString &tituloNome, int larguraNome)
 {
@@ -25,4 +29,21 @@ TDBDateEditC *CriarCampoData(QWidget *pai, const QString &nome)
     e->setObjectName(nome);
     e->setMinimumWidth(110);
     return e;
+}
+
+void LigarPesquisaFuncionarios(QLineEdit *pesquisa, QCheckBox *selecionarTodos)
+{
+    QObject::connect(selecionarTodos, &QCheckBox::clicked, selecionarTodos,
+                     [selecionarTodos] { REP_Funcionario().SelecionarTodosCheckbox(selecionarTodos); });
+    QObject::connect(pesquisa, &QLineEdit::textEdited, pesquisa,
+                     [pesquisa] { REP_Funcionario().LocateFuncionario(pesquisa); });
+}
+
+void FiltrarFuncionariosPor(TDBLookupComboBoxC *lookup, int TFiltroListaFuncionario::*campo)
+{
+    lookup->_OnChange = [campo](QWidget *w) {
+        TFiltroListaFuncionario f;
+        f.*campo = qMax(0, static_cast<TDBLookupComboBoxC *>(w)->keyValue().toInt());
+        REP_Funcionario().DMREP_Funcionario()->FiltrarListaLoockup(f);
+    };
 }

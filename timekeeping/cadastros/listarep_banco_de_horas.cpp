@@ -105,6 +105,12 @@ void TFListaREP_Banco_de_Horas::btnFiltrarClick()
     PreencheStatusBar();
 }
 
+void TFListaREP_Banco_de_Horas::BtnSairClick()
+{
+    TFListaPadrao::BtnSairClick();
+    m_modulo.DM()->QLista->close();
+}
+
 void TFListaREP_Banco_de_Horas::mostrarSaldo(const TSaldoBancoHoras &s)
 {
     edtTotalHoras->setText(s.total);

@@ -24,6 +24,8 @@ public:
 
     void FormShow() override;
     void btnFiltrarClick();
+    // Closes the window and the list query.
+    void BtnSairClick() override;
 
 private:
     void mostrarSaldo(const TSaldoBancoHoras &s);

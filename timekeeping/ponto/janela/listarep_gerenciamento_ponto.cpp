@@ -12,7 +12,10 @@
 #include "timekeeping/ponto/faltajustificada.h"
 #include "timekeeping/ponto/janela/cadastrarponto.h"
 #include "timekeeping/ponto/janela/delegatecorponto.h"
+#include "timekeeping/espelho/exibirrelatorio.h"
+#include "timekeeping/ponto/espelhoresumido.h"
 #include "timekeeping/ponto/janela/desconsiderarduplicado.h"
+#include "timekeeping/ponto/janela/escolherfuncionario.h"
 #include "timekeeping/ponto/janela/inserirmultiplosdias.h"
 #include "timekeeping/ponto/janela/pontosdesconsiderados.h"
 #include "timekeeping/ponto/janela/pontosdispositivo.h"
@@ -20,6 +23,7 @@
 #include "timekeeping/relatorios/janelas/janelarelatorio.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,7 +217,8 @@ TFListaREP_Gerenciamento_Ponto::TFListaREP_Gerenciamento_Ponto(TREP_Gerenciament
     item(DesconsiderarDuplicados1, "DesconsiderarDuplicados1", QStringLiteral("Desconsiderar Duplicados"),
          [this] { DesconsiderarDuplicados1Click(); });
     item(MarcarComoFalta1, "MarcarComoFalta1", QStringLiteral("Marcar como Falta"), [this] { MarcarComoFalta1Click(); });
-    item(ImprimirEspelhoResumido1, "ImprimirEspelhoResumido1", QStringLiteral("Imprimir Espelho Resumido"), {});
+    item(ImprimirEspelhoResumido1, "ImprimirEspelhoResumido1", QStringLiteral("Imprimir Espelho Resumido"),
+         [this] { ImprimirEspelhoResumido1Click(); });
 
     Comandos->Ligar(btnExibir, QStringLiteral("btnExibirClick"), [this] { btnExibirClick(); });
     Comandos->Ligar(btnAbonar, QStringLiteral("btnAbonarClick"), [this] { btnAbonarClick(); });
@@ -567,6 +572,63 @@ void TFListaREP_Gerenciamento_Ponto::DesconsiderarDuplicados1Click()
         janela.btnFiltrarClick();
     }
     janela.exec();
+}
+
+void TFListaREP_Gerenciamento_Ponto::ImprimirEspelhoResumido1Click()
+{
+    const QDate d1 = Inicial(), d2 = Final();
+    if (!d1.isValid() || !d2.isValid()) {
+        MostrarAlerta(QStringLiteral("Informe um intervalo de Data Válido!"), TAPressioneESC);
+        return;
+    }
+    if (d1 > d2) {
+        MostrarAlerta(QStringLiteral("A Data Inicial não pode ser maior que a Data Final!"), TAPressioneESC);
+        return;
+    }
+    {
+        TFEscolherFuncionario escolha(confirmado, this);
+        escolha.exec();
+    }
+    if (!confirmado)
+        return;
+    TDMREP_Funcionario *dm = REP_Funcionario().DMREP_Funcionario();
+    // However the print ends: the bar hidden, the pick list unfiltered (the ticks stay), and
+    // choosing an employee displays its days again.
+    struct Fim {
+        TFListaREP_Gerenciamento_Ponto *janela;
+        TDMREP_Funcionario *dm;
+        ~Fim()
+        {
+            janela->pgBarPontos->hide();
+            janela->lbPGFuncionarios->hide();
+            dm->FiltrarListaLoockup({});
+            janela->confirmado = false;
+        }
+    } fim{this, dm};
+
+    TImpressaoEspelhoResumido pedido;
+    pedido.funcionarios = dm->FuncionariosMarcados();
+    pedido.inicial = d1;
+    pedido.final = d2;
+    lbPGFuncionarios->clear();
+    lbPGFuncionarios->show();
+    pgBarPontos->setMaximum(int(pedido.funcionarios.size()));
+    pgBarPontos->setValue(1);
+    pgBarPontos->show();
+    // Repaints only: the window takes no input while it prints.
+    const auto pintar = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    pedido.progresso = [this, pintar](const TPassoProgresso &p) {
+        pgBarPontos->setValue(int(p.Feito));
+        lbPGFuncionarios->setText(p.Texto);
+        pintar();
+    };
+    pedido.exibir = [this, pintar](int cod) {
+        DBLookupComboBox1->setKeyValue(cod);
+        pintar();
+        btnExibirClick();
+    };
+    const rel::Documento documento = ImprimirEspelhoResumido(m_modulo.database(), pedido);
+    espelho::ExibirRelatorio(documento);
 }
 
 void TFListaREP_Gerenciamento_Ponto::BtnHistoricoClick()

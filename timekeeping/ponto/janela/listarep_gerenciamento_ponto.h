@@ -59,6 +59,8 @@ public:
     void InserirMultiplosDias1Click();
     void ExibirDesconsiderados1Click();
     void DesconsiderarDuplicados1Click();
+    // "Imprimir Espelho Resumido": the ticked employees' summary mirror of the period.
+    void ImprimirEspelhoResumido1Click();
     void DBLCFiltroIdentificacaoClick();
     void BtnHistoricoClick() override;
     void DGListaDblClick() override;
