@@ -1,6 +1,7 @@
 #pragma once
 #include "collection/legal/kptxtclass.h"
 #include "collection/legal/leitura.h"
+#include "collection/legal/textocurto.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,17 +13,17 @@
 
 enum PreenchimentoFixo { ZerosAEsquerda, BrancosADireita };
 
-template <class R>
+template <class R, class T = QString>
 struct CampoFixo
 {
-    QString R::*campo;
+    T R::*campo;
     int largura;
     PreenchimentoFixo preenchimento = ZerosAEsquerda;
 };
 
 // The AFDT and the ACJEF share their header: employer, period and generation.
 template <class C>
-inline constexpr CampoFixo<C> kCabecalhoPeriodo[] = {
+inline constexpr CampoFixo<C, decltype(C::Campo03)> kCabecalhoPeriodo[] = {
     {&C::Campo03, 1},  {&C::Campo04, 14}, {&C::Campo05, 12}, {&C::Campo06, 150, BrancosADireita},
     {&C::Campo07, 8},  {&C::Campo08, 8},  {&C::Campo09, 8},  {&C::Campo10, 4},
 };
@@ -31,7 +32,7 @@ inline constexpr CampoFixo<C> kCabecalhoPeriodo[] = {
 // right) returns it, straight into the line: a file of thousands of records builds no text per
 // field. A value the fills would change in other ways (a control character, a combining accent,
 // a delimiter to remove) goes through the fill routines themselves.
-inline void AcrescentarCampo(QString &linha, const TKpTXTClass &w, const QString &valor, int largura,
+inline void AcrescentarCampo(QString &linha, const TKpTXTClass &w, QStringView valor, int largura,
                              PreenchimentoFixo preenchimento)
 {
     QStringView v(valor);
@@ -48,7 +49,8 @@ inline void AcrescentarCampo(QString &linha, const TKpTXTClass &w, const QString
             break;
         }
     if (!simples) {
-        linha += preenchimento == BrancosADireita ? w.RFill(valor, largura) : w.LFill(valor, largura);
+        const QString texto = valor.toString();
+        linha += preenchimento == BrancosADireita ? w.RFill(texto, largura) : w.LFill(texto, largura);
         return;
     }
     linha += w.Delimitador();
@@ -95,20 +97,20 @@ inline QString LinhaNumerada(const TKpTXTClass &w, qint64 numero, const char *ti
 }
 
 // Appends the record's line: its number, its type, then every field of the table, and CR LF.
-template <class R, std::size_t N>
+template <class R, class T, std::size_t N>
 void AcrescentarLinhaFixa(QString &out, const TKpTXTClass &w, qint64 numero, const char *tipo, const R &r,
-                          const CampoFixo<R> (&campos)[N])
+                          const CampoFixo<R, T> (&campos)[N])
 {
     AcrescentarNumeroTipo(out, w, numero, tipo);
-    for (const CampoFixo<R> &c : campos)
-        AcrescentarCampo(out, w, r.*c.campo, c.largura, c.preenchimento);
+    for (const CampoFixo<R, T> &c : campos)
+        AcrescentarCampo(out, w, VistaTexto(r.*c.campo), c.largura, c.preenchimento);
     out += QLatin1StringView("\r\n");
 }
 
 // The record's line: its number, its type, then every field of the table, ended by CR LF.
-template <class R, std::size_t N>
+template <class R, class T, std::size_t N>
 QString LinhaFixa(const TKpTXTClass &w, qint64 numero, const char *tipo, const R &r,
-                  const CampoFixo<R> (&campos)[N])
+                  const CampoFixo<R, T> (&campos)[N])
 {
     QString linha;
     AcrescentarLinhaFixa(linha, w, numero, tipo, r, campos);
@@ -116,13 +118,13 @@ QString LinhaFixa(const TKpTXTClass &w, qint64 numero, const char *tipo, const R
 }
 
 // One line per record of the list, numbered from `numero` + 1; `numero` ends at the last one.
-template <class R, std::size_t N>
+template <class R, class T, std::size_t N>
 QString LinhasNumeradas(const TKpTXTClass &w, int &numero, const char *tipo, const TListaRegistros<R> &lista,
-                        const CampoFixo<R> (&campos)[N])
+                        const CampoFixo<R, T> (&campos)[N])
 {
     QString out;
     int largura = 12 + int(N + 2) * int(w.Delimitador().size());
-    for (const CampoFixo<R> &c : campos)
+    for (const CampoFixo<R, T> &c : campos)
         largura += c.largura;
     out.reserve(qsizetype(lista.Count()) * largura);
     for (int i = 0; i < lista.Count(); ++i)
