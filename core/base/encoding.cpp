@@ -27,16 +27,18 @@ QByteArray ParaWindows1252(const QString &texto)
     constexpr qsizetype kBloco = 16;
     qsizetype i = 0;
     while (i < n) {
-        const qsizetype fim = std::min(n, i + kBloco);
-        char16_t todos = 0;
-        for (qsizetype k = i; k < fim; ++k)
-            todos |= s[k];
-        if (todos < 0x80) {
-            for (qsizetype k = i; k < fim; ++k)
-                d[k] = char(s[k]);
-            i = fim;
-            continue;
+        if (n - i >= kBloco) {
+            char16_t todos = 0;
+            for (qsizetype k = 0; k < kBloco; ++k)
+                todos |= s[i + k];
+            if (todos < 0x80) {
+                for (qsizetype k = 0; k < kBloco; ++k)
+                    d[i + k] = char(s[i + k]);
+                i += kBloco;
+                continue;
+            }
         }
+        const qsizetype fim = std::min(n, i + kBloco);
         for (; i < fim; ++i) {
             const char16_t u = s[i];
             if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
