@@ -6,7 +6,7 @@ using namespace KpPonto_ACJEF;
 
 namespace {
 
-const CampoFixo<TRegistro2> kRegistro2[] = {
+const CampoFixo<TRegistro2, TTextoCurto> kRegistro2[] = {
     {&TRegistro2::Campo03, 4},
     {&TRegistro2::Campo04, 4},
     {&TRegistro2::Campo05, 4},
@@ -14,7 +14,7 @@ const CampoFixo<TRegistro2> kRegistro2[] = {
     {&TRegistro2::Campo07, 4},
 };
 
-const CampoFixo<TRegistro3> kRegistro3[] = {
+const CampoFixo<TRegistro3, TTextoCurto> kRegistro3[] = {
     {&TRegistro3::Campo03, 12}, // PIS
     {&TRegistro3::Campo04, 8},  // day
     {&TRegistro3::Campo05, 4},  // first entry

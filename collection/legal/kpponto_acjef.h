@@ -1,8 +1,11 @@
 #pragma once
 #include "collection/legal/kptxtclass.h"
+#include "collection/legal/textocurto.h"
 
 // ACJEF of Portaria 1510: header, contractual schedules (type 2), one detail per employee and
-// working day (type 3) and the trailer. Written only; there is no reader.
+// working day (type 3) and the trailer. Written only; there is no reader. The schedules' and
+// details' fields keep their text inside the record (TTextoCurto): a month of a large company
+// is tens of thousands of details, filled and freed without a text allocation per field.
 namespace KpPonto_ACJEF {
 
 struct TCabecalho
@@ -14,13 +17,13 @@ struct TCabecalho
 struct TRegistro2
 {
     bool RegistroValido = true;
-    QString Campo01, Campo02, Campo03, Campo04, Campo05, Campo06, Campo07;
+    TTextoCurto Campo01, Campo02, Campo03, Campo04, Campo05, Campo06, Campo07;
 };
 
 struct TRegistro3
 {
     bool RegistroValido = true;
-    QString Campo01, Campo02, Campo03, Campo04, Campo05, Campo06, Campo07, Campo08, Campo09, Campo10,
+    TTextoCurto Campo01, Campo02, Campo03, Campo04, Campo05, Campo06, Campo07, Campo08, Campo09, Campo10,
         Campo11, Campo12, Campo13, Campo14, Campo15, Campo16, Campo17, Campo18, Campo19, Campo20,
         Campo21, Campo22, Campo23;
 };

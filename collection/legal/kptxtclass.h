@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -115,25 +116,53 @@ private:
     QStringList m_conteudo;
 };
 
-// Owning list of records: New() appends an empty record and returns it.
+// Owning list of records: New() appends an empty record and returns it. Records are made in
+// blocks of about 64 KB and stay where they were made: a file of tens of thousands of records
+// is a few dozen allocations, freed as a few dozen.
 template <class T>
 class TListaRegistros
 {
 public:
+    TListaRegistros() = default;
+    TListaRegistros(const TListaRegistros &) = delete;
+    TListaRegistros &operator=(const TListaRegistros &) = delete;
+    ~TListaRegistros()
+    {
+        for (auto it = m_itens.rbegin(); it != m_itens.rend(); ++it)
+            (*it)->~T();
+    }
+
     template <class... Args>
     T *New(Args &&...args)
     {
-        m_itens.push_back(std::make_unique<T>(std::forward<Args>(args)...));
-        return m_itens.back().get();
+        const size_t n = m_itens.size();
+        if (n == m_blocos.size() * kPorBloco)
+            m_blocos.push_back(std::make_unique_for_overwrite<TBloco>());
+        m_itens.push_back(nullptr);
+        void *lugar = m_blocos.back()->bytes + (n % kPorBloco) * sizeof(T);
+        try {
+            m_itens.back() = new (lugar) T(std::forward<Args>(args)...);
+        } catch (...) {
+            m_itens.pop_back();
+            throw;
+        }
+        return m_itens.back();
     }
     int Count() const { return int(m_itens.size()); }
     bool isEmpty() const { return m_itens.empty(); }
-    T *Items(int i) const { return m_itens.at(size_t(i)).get(); }
+    T *Items(int i) const { return m_itens.at(size_t(i)); }
     T *operator[](int i) const { return Items(i); }
-    // Replaces the record at i; the list takes it over and frees the old one.
-    void setItems(int i, std::unique_ptr<T> registro) { m_itens.at(size_t(i)) = std::move(registro); }
+    // Replaces the record at i with the given one's contents; the given one is freed.
+    void setItems(int i, std::unique_ptr<T> registro) { *m_itens.at(size_t(i)) = std::move(*registro); }
     void reserve(int n) { m_itens.reserve(size_t(n)); }
 
 private:
-    std::vector<std::unique_ptr<T>> m_itens;
+    static constexpr size_t kPorBloco = sizeof(T) >= 65536 ? 1 : 65536 / sizeof(T);
+    struct TBloco
+    {
+        alignas(T) std::byte bytes[sizeof(T) * kPorBloco];
+    };
+
+    std::vector<std::unique_ptr<TBloco>> m_blocos;
+    std::vector<T *> m_itens;
 };

@@ -1,9 +1,11 @@
 #pragma once
 #include "collection/legal/kptxtclass.h"
 #include "collection/legal/leitura.h"
+#include "collection/legal/textocurto.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 // Records of the 1510 files (AFD, AFDT, ACJEF): columns 1-9 hold the record number, column 10
 // the type, and the text fields follow one another from column 11. One table per record lists
@@ -12,30 +14,31 @@
 
 enum PreenchimentoFixo { ZerosAEsquerda, BrancosADireita };
 
-template <class R>
+template <class R, class T = QString>
 struct CampoFixo
 {
-    QString R::*campo;
+    T R::*campo;
     int largura;
     PreenchimentoFixo preenchimento = ZerosAEsquerda;
 };
 
 // The AFDT and the ACJEF share their header: employer, period and generation.
 template <class C>
-inline constexpr CampoFixo<C> kCabecalhoPeriodo[] = {
+inline constexpr CampoFixo<C, decltype(C::Campo03)> kCabecalhoPeriodo[] = {
     {&C::Campo03, 1},  {&C::Campo04, 14}, {&C::Campo05, 12}, {&C::Campo06, 150, BrancosADireita},
     {&C::Campo07, 8},  {&C::Campo08, 8},  {&C::Campo09, 8},  {&C::Campo10, 4},
 };
 
-// Appends the value filled as the writer's LFill (zeros on the left) or RFill (blanks on the
-// right) returns it, straight into the line: a file of thousands of records builds no text per
-// field. A value the fills would change in other ways (a control character, a combining accent,
-// a delimiter to remove) goes through the fill routines themselves.
-inline void AcrescentarCampo(QString &linha, const TKpTXTClass &w, const QString &valor, int largura,
-                             PreenchimentoFixo preenchimento)
+// Writes at p the value filled as the writer's LFill (zeros on the left) or RFill (blanks on
+// the right) returns it, the delimiter first, and returns the position after it: a file of
+// thousands of records builds no text per field. A value the fills would change in other ways
+// (a control character, a combining accent, a delimiter to remove) goes through the fill
+// routines themselves. Either way the piece is the delimiter and exactly `largura` characters.
+inline char16_t *EscreverCampo(char16_t *p, const TKpTXTClass &w, QStringView delimitador, QStringView valor,
+                               int largura, PreenchimentoFixo preenchimento)
 {
     QStringView v(valor);
-    bool simples = !(w.ReplaceDelimitador() && !w.Delimitador().isEmpty());
+    bool simples = !(w.ReplaceDelimitador() && !delimitador.isEmpty());
     if (simples && w.TrimString()) {
         while (!v.isEmpty() && v.front().unicode() < 33)
             v = v.sliced(1);
@@ -47,24 +50,28 @@ inline void AcrescentarCampo(QString &linha, const TKpTXTClass &w, const QString
             simples = false;
             break;
         }
+    const char16_t preencher = preenchimento == BrancosADireita ? u' ' : u'0';
     if (!simples) {
-        linha += preenchimento == BrancosADireita ? w.RFill(valor, largura) : w.LFill(valor, largura);
-        return;
+        const QString texto = valor.toString();
+        const QString campo = preenchimento == BrancosADireita ? w.RFill(texto, largura) : w.LFill(texto, largura);
+        const qsizetype n = delimitador.size() + largura;
+        const qsizetype copiar = std::min(campo.size(), n);
+        p = std::copy_n(reinterpret_cast<const char16_t *>(campo.utf16()), copiar, p);
+        return std::fill_n(p, n - copiar, preencher);
     }
-    linha += w.Delimitador();
-    if (v.size() >= largura) {
-        linha += v.left(largura);
-    } else if (preenchimento == ZerosAEsquerda) {
-        linha.resize(linha.size() + largura - v.size(), u'0');
-        linha += v;
-    } else {
-        linha += v;
-        linha.resize(linha.size() + largura - v.size(), u' ');
-    }
+    p = std::copy_n(delimitador.utf16(), delimitador.size(), p);
+    const qsizetype n = std::min<qsizetype>(v.size(), largura);
+    if (preenchimento == ZerosAEsquerda)
+        p = std::fill_n(p, largura - n, preencher);
+    p = std::copy_n(v.utf16(), n, p);
+    if (preenchimento == BrancosADireita)
+        p = std::fill_n(p, largura - n, preencher);
+    return p;
 }
 
-// The record number (9 digits) and the type.
-inline void AcrescentarNumeroTipo(QString &linha, const TKpTXTClass &w, qint64 numero, const char *tipo)
+// Writes the record number (9 digits, the delimiter first) and the type.
+inline char16_t *EscreverNumeroTipo(char16_t *p, const TKpTXTClass &w, QStringView delimitador, qint64 numero,
+                                    const char *tipo)
 {
     if (numero >= 0) {
         char digitos[20];
@@ -73,60 +80,80 @@ inline void AcrescentarNumeroTipo(QString &linha, const TKpTXTClass &w, qint64 n
             digitos[n++] = char('0' + numero % 10);
             numero /= 10;
         } while (numero > 0);
-        linha += w.Delimitador();
+        p = std::copy_n(delimitador.utf16(), delimitador.size(), p);
         if (n < 9)
-            linha.resize(linha.size() + 9 - n, u'0');
+            p = std::fill_n(p, 9 - n, u'0');
         // Longer than 9 digits: the first 9, as the fill cuts any text.
         for (int i = n - 1; i >= n - std::min(n, 9); --i)
-            linha += QLatin1Char(digitos[i]);
+            *p++ = char16_t(digitos[i]);
     } else {
-        linha += w.LFill(numero, 9);
+        const QString campo = w.LFill(numero, 9);
+        p = std::copy_n(reinterpret_cast<const char16_t *>(campo.utf16()), campo.size(), p);
     }
-    linha += w.Delimitador();
-    linha += QLatin1StringView(tipo);
+    p = std::copy_n(delimitador.utf16(), delimitador.size(), p);
+    for (; *tipo != '\0'; ++tipo)
+        *p++ = char16_t(static_cast<unsigned char>(*tipo));
+    return p;
+}
+
+// Characters of a line holding the number, the type, the fields of these widths and CR LF.
+template <class R, class T, std::size_t N>
+qsizetype LarguraLinha(QStringView delimitador, const char *tipo, const CampoFixo<R, T> (&campos)[N])
+{
+    qsizetype largura = 9 + qsizetype(std::strlen(tipo)) + 2 + qsizetype(N + 2) * delimitador.size();
+    for (const CampoFixo<R, T> &c : campos)
+        largura += c.largura;
+    return largura;
 }
 
 // A line holding only the record number and the type, ended by CR LF.
 inline QString LinhaNumerada(const TKpTXTClass &w, qint64 numero, const char *tipo)
 {
-    QString linha;
-    AcrescentarNumeroTipo(linha, w, numero, tipo);
-    return linha + QStringLiteral("\r\n");
+    const QString delimitador = w.Delimitador();
+    const qsizetype largura = 9 + qsizetype(std::strlen(tipo)) + 2 + 2 * delimitador.size();
+    QString linha(largura, Qt::Uninitialized);
+    char16_t *p = EscreverNumeroTipo(reinterpret_cast<char16_t *>(linha.data()), w, delimitador, numero, tipo);
+    *p++ = u'\r';
+    *p = u'\n';
+    return linha;
 }
 
-// Appends the record's line: its number, its type, then every field of the table, and CR LF.
-template <class R, std::size_t N>
-void AcrescentarLinhaFixa(QString &out, const TKpTXTClass &w, qint64 numero, const char *tipo, const R &r,
-                          const CampoFixo<R> (&campos)[N])
+// Writes the record's line at p: its number, its type, then every field of the table, and CR LF.
+template <class R, class T, std::size_t N>
+char16_t *EscreverLinhaFixa(char16_t *p, const TKpTXTClass &w, QStringView delimitador, qint64 numero,
+                            const char *tipo, const R &r, const CampoFixo<R, T> (&campos)[N])
 {
-    AcrescentarNumeroTipo(out, w, numero, tipo);
-    for (const CampoFixo<R> &c : campos)
-        AcrescentarCampo(out, w, r.*c.campo, c.largura, c.preenchimento);
-    out += QLatin1StringView("\r\n");
+    p = EscreverNumeroTipo(p, w, delimitador, numero, tipo);
+    for (const CampoFixo<R, T> &c : campos)
+        p = EscreverCampo(p, w, delimitador, VistaTexto(r.*c.campo), c.largura, c.preenchimento);
+    *p++ = u'\r';
+    *p++ = u'\n';
+    return p;
 }
 
 // The record's line: its number, its type, then every field of the table, ended by CR LF.
-template <class R, std::size_t N>
+template <class R, class T, std::size_t N>
 QString LinhaFixa(const TKpTXTClass &w, qint64 numero, const char *tipo, const R &r,
-                  const CampoFixo<R> (&campos)[N])
+                  const CampoFixo<R, T> (&campos)[N])
 {
-    QString linha;
-    AcrescentarLinhaFixa(linha, w, numero, tipo, r, campos);
+    const QString delimitador = w.Delimitador();
+    QString linha(LarguraLinha(delimitador, tipo, campos), Qt::Uninitialized);
+    EscreverLinhaFixa(reinterpret_cast<char16_t *>(linha.data()), w, delimitador, numero, tipo, r, campos);
     return linha;
 }
 
 // One line per record of the list, numbered from `numero` + 1; `numero` ends at the last one.
-template <class R, std::size_t N>
+// Every line has the same width, so the text is made at its final size and written in place.
+template <class R, class T, std::size_t N>
 QString LinhasNumeradas(const TKpTXTClass &w, int &numero, const char *tipo, const TListaRegistros<R> &lista,
-                        const CampoFixo<R> (&campos)[N])
+                        const CampoFixo<R, T> (&campos)[N])
 {
-    QString out;
-    int largura = 12 + int(N + 2) * int(w.Delimitador().size());
-    for (const CampoFixo<R> &c : campos)
-        largura += c.largura;
-    out.reserve(qsizetype(lista.Count()) * largura);
+    const QString delimitador = w.Delimitador();
+    QString out(qsizetype(lista.Count()) * LarguraLinha(delimitador, tipo, campos), Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(out.data());
     for (int i = 0; i < lista.Count(); ++i)
-        AcrescentarLinhaFixa(out, w, ++numero, tipo, *lista.Items(i), campos);
+        p = EscreverLinhaFixa(p, w, delimitador, ++numero, tipo, *lista.Items(i), campos);
+    Q_ASSERT(p == reinterpret_cast<const char16_t *>(out.constData()) + out.size());
     return out;
 }
 

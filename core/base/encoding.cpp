@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 // 0x80..0x9F of Windows-1252; 0 marks the five undefined positions.
@@ -16,25 +18,43 @@ constexpr char16_t kFaixa80[32] = {
 
 QByteArray ParaWindows1252(const QString &texto)
 {
-    // One byte per character, written in place: legal files run to millions of characters.
+    // One byte per character, written in place: legal files run to millions of characters,
+    // nearly all ASCII, which goes across a block at a time.
     QByteArray out(texto.size(), Qt::Uninitialized);
     char *d = out.data();
     const char16_t *s = reinterpret_cast<const char16_t *>(texto.utf16());
-    for (qsizetype i = 0, n = texto.size(); i < n; ++i) {
-        const char16_t u = s[i];
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            d[i] = char(u);
-            continue;
-        }
-        char b = '?';
-        for (int k = 0; k < 32; ++k) {
-            // the five undefined bytes come back from DeWindows1252 as U+0081.. and go home
-            if (kFaixa80[k] == 0 ? u == 0x80 + k : kFaixa80[k] == u) {
-                b = char(0x80 + k);
-                break;
+    const qsizetype n = texto.size();
+    constexpr qsizetype kBloco = 16;
+    qsizetype i = 0;
+    while (i < n) {
+        if (n - i >= kBloco) {
+            char16_t todos = 0;
+            for (qsizetype k = 0; k < kBloco; ++k)
+                todos |= s[i + k];
+            if (todos < 0x80) {
+                for (qsizetype k = 0; k < kBloco; ++k)
+                    d[i + k] = char(s[i + k]);
+                i += kBloco;
+                continue;
             }
         }
-        d[i] = b;
+        const qsizetype fim = std::min(n, i + kBloco);
+        for (; i < fim; ++i) {
+            const char16_t u = s[i];
+            if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+                d[i] = char(u);
+                continue;
+            }
+            char b = '?';
+            for (int k = 0; k < 32; ++k) {
+                // the five undefined bytes come back from DeWindows1252 as U+0081.. and go home
+                if (kFaixa80[k] == 0 ? u == 0x80 + k : kFaixa80[k] == u) {
+                    b = char(0x80 + k);
+                    break;
+                }
+            }
+            d[i] = b;
+        }
     }
     return out;
 }

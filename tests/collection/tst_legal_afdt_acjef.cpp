@@ -47,6 +47,8 @@ private slots:
     void acjefLinhasGravadas();
     void acjefValoresDeCampo_data();
     void acjefValoresDeCampo();
+    void acjefCampoReatribuido_data();
+    void acjefCampoReatribuido();
     void acjefNumeracaoContinuaSemLimpar();
     void acjefGravadoDuasVezes();
 
@@ -207,10 +209,10 @@ void TstLegalAfdtAcjef::acjefLinhasGravadas()
         auto *d = w.Registro3().New();
         const QStringList v{"12345678901", QStringLiteral("0") + QString::number(i + 1) + QStringLiteral("012024"), "0758", "1", "0800", "0030",
                             "0100", "5000", "D", "0015", "10000", "F", "", "", "", " ", "", "", "0010", "-", "0045"};
-        QString *campos[] = {&d->Campo03, &d->Campo04, &d->Campo05, &d->Campo06, &d->Campo07, &d->Campo08,
-                             &d->Campo09, &d->Campo10, &d->Campo11, &d->Campo12, &d->Campo13, &d->Campo14,
-                             &d->Campo15, &d->Campo16, &d->Campo17, &d->Campo18, &d->Campo19, &d->Campo20,
-                             &d->Campo21, &d->Campo22, &d->Campo23};
+        TTextoCurto *campos[] = {&d->Campo03, &d->Campo04, &d->Campo05, &d->Campo06, &d->Campo07, &d->Campo08,
+                                 &d->Campo09, &d->Campo10, &d->Campo11, &d->Campo12, &d->Campo13, &d->Campo14,
+                                 &d->Campo15, &d->Campo16, &d->Campo17, &d->Campo18, &d->Campo19, &d->Campo20,
+                                 &d->Campo21, &d->Campo22, &d->Campo23};
         for (int k = 0; k < 21; ++k)
             *campos[k] = v[k];
     }
@@ -268,6 +270,39 @@ void TstLegalAfdtAcjef::acjefValoresDeCampo()
     const QByteArray linha = B(kp.Ponto_ACJEF().WriteRegistro3());
     QCOMPARE(linha.size(), 91 + 2);
     QCOMPARE(linha.mid(coluna - 1, largura), esperado);
+}
+
+// A detail's fields hold short texts in the record and long ones apart: a value given over
+// another of the other kind, and a copy of the record, must write the last value given.
+void TstLegalAfdtAcjef::acjefCampoReatribuido_data()
+{
+    QTest::addColumn<QString>("primeiro");
+    QTest::addColumn<QByteArray>("segundoUtf8");
+    QTest::addColumn<QByteArray>("esperado");
+    QTest::newRow("curto, depois longo") << "123" << QByteArray("  98765432109876  ") << QByteArray("987654321098");
+    QTest::newRow("longo, depois curto") << "1234567890123456" << QByteArray("99") << QByteArray("000000000099");
+    QTest::newRow("longo, depois longo") << "1234567890123456" << QByteArray("987654321098765") << QByteArray("987654321098");
+    QTest::newRow("acentos em UTF-8") << "1234567890123456" << QByteArray("\xC3\x87\xC3\x83" "1") << QByteArray("000000000\xC7\xC3" "1");
+    QTest::newRow("vazio") << "1234567890123456" << QByteArray() << QByteArray("000000000000");
+}
+
+void TstLegalAfdtAcjef::acjefCampoReatribuido()
+{
+    QFETCH(QString, primeiro);
+    QFETCH(QByteArray, segundoUtf8);
+    QFETCH(QByteArray, esperado);
+    TKpPonto kp; // trims values, as the component does by default
+    TPonto_ACJEF &w = kp.Ponto_ACJEF();
+    auto *d = w.Registro3().New();
+    d->Campo03 = primeiro;
+    d->Campo03 = segundoUtf8.constData();
+    auto *copia = w.Registro3().New();
+    *copia = *d;
+    d->Campo03 = d->Campo03; // given its own text
+    const QByteArray linhas = B(w.WriteRegistro3());
+    QCOMPARE(linhas.size(), 2 * (91 + 2));
+    QCOMPARE(linhas.mid(10, 12), esperado);
+    QCOMPARE(linhas.mid(91 + 2 + 10, 12), esperado);
 }
 
 void TstLegalAfdtAcjef::acjefNumeracaoContinuaSemLimpar()
