@@ -6,6 +6,7 @@
 #include "core/dados/datasource.h"
 #include "core/relatorio/relatorio.h"
 #include "core/ui/imagens.h"
+#include "shell/acoes/acoes.h"
 #include "shell/framework/dbgridc.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 #include "timekeeping/relatorios/janelas/lancadores.h"
@@ -190,6 +191,14 @@ bool TFRelatorioPonto::LerIntervalo(QLineEdit *de, QLineEdit *ate, QDate &inicia
     MostrarAlerta(QStringLiteral("A Data Inicial não pode ser maior que a Data Final!"), TAPressioneESC);
     ate->setFocus();
     return false;
+}
+
+void TFRelatorioPonto::ExigirApuracao(QLabel *status, const QString &nome)
+{
+    if (Acoes::Obter<Acoes::GerarEspelho>(nome))
+        return;
+    BtnConfirmar->setEnabled(false);
+    status->setText(QStringLiteral("O cálculo do espelho de ponto não está disponível nesta versão."));
 }
 
 void TFRelatorioPonto::Mostrar(const rel::Relatorio &r)

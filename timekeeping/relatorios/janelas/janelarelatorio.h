@@ -72,6 +72,9 @@ protected:
     // maior que a Data Final!", focus on the end).
     bool LerPeriodo(QDate &inicial, QDate &final);
     bool LerIntervalo(QLineEdit *de, QLineEdit *ate, QDate &inicial, QDate &final);
+    // Without the time-sheet run registered under nome the window cannot work: "Confirmar" is
+    // disabled and status says why.
+    void ExigirApuracao(QLabel *status, const QString &nome);
     // Prepares and shows the report in the preview.
     void Mostrar(const rel::Relatorio &r);
     void Mostrar(const rel::Documento &d);

@@ -49,10 +49,7 @@ void TFRelExtratodeHoras::FormShow()
 {
     // The previous month; the pick list in edit state.
     TFRelatorioPonto::FormShow();
-    if (!Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarRelatorioNome)) {
-        BtnConfirmar->setEnabled(false);
-        lbStatus->setText(QStringLiteral("O cálculo do espelho de ponto não está disponível nesta versão."));
-    }
+    ExigirApuracao(lbStatus, Acoes::GerarRelatorioNome);
 }
 
 void TFRelExtratodeHoras::Confirmar()

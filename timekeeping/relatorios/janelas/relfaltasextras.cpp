@@ -61,10 +61,7 @@ void TFRelFaltaExtra::FormShow()
         EscreverEditData(bh.edtDe, VesperaDoMes(LerEditData(dtpFinal)));
     }
     DMRelatorios().NomeFormularioChamador.clear();
-    if (!Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome)) {
-        BtnConfirmar->setEnabled(false);
-        lbStatus->setText(QStringLiteral("O cálculo do espelho de ponto não está disponível nesta versão."));
-    }
+    ExigirApuracao(lbStatus, Acoes::GerarEspelhoNome);
 }
 
 void TFRelFaltaExtra::Confirmar()

@@ -66,10 +66,7 @@ void TFRelFaltasporPeriodo::FormShow()
     PreencherCombo(lcbIdentificacao, DM().qListaIdentificacao, QStringLiteral("codrepidentificacao"),
                    QStringLiteral("descricao"));
     // The absences come from the time-sheet driver: without it there is nothing to print.
-    if (!Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome)) {
-        BtnConfirmar->setEnabled(false);
-        lblstatus->setText(QStringLiteral("O cálculo do espelho de ponto não está disponível nesta versão."));
-    }
+    ExigirApuracao(lblstatus, Acoes::GerarEspelhoNome);
 }
 
 TProgresso TFRelFaltasporPeriodo::Progresso()
