@@ -55,12 +55,9 @@ void TFGerarDadosFuncionario::FormShow()
 
 void TFGerarDadosFuncionario::Confirmar()
 {
-    const auto gerar = Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome);
-    if (!gerar)
-        return;
-    // An empty date would run the sheet, and write bank movements, from the start of the calendar.
     QDate d1, d2;
-    if (!LerPeriodo(d1, d2))
+    const auto gerar = ApuracaoDoPeriodo(d1, d2, Acoes::GerarEspelhoNome);
+    if (!gerar)
         return;
     struct Fim {
         bool aberto = true;

@@ -6,7 +6,6 @@
 #include "core/dados/datasource.h"
 #include "core/relatorio/relatorio.h"
 #include "core/ui/imagens.h"
-#include "shell/acoes/acoes.h"
 #include "shell/framework/dbgridc.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 #include "timekeeping/relatorios/janelas/lancadores.h"
@@ -199,6 +198,14 @@ void TFRelatorioPonto::ExigirApuracao(QLabel *status, const QString &nome)
         return;
     BtnConfirmar->setEnabled(false);
     status->setText(QStringLiteral("O cálculo do espelho de ponto não está disponível nesta versão."));
+}
+
+Acoes::GerarEspelho TFRelatorioPonto::ApuracaoDoPeriodo(QDate &inicial, QDate &final, const QString &nome)
+{
+    auto gerar = Acoes::Obter<Acoes::GerarEspelho>(nome);
+    if (!gerar || !LerPeriodo(inicial, final))
+        return {};
+    return gerar;
 }
 
 void TFRelatorioPonto::Mostrar(const rel::Relatorio &r)

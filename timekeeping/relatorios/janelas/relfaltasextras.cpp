@@ -66,11 +66,9 @@ void TFRelFaltaExtra::FormShow()
 
 void TFRelFaltaExtra::Confirmar()
 {
-    const auto gerar = Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome);
-    if (!gerar)
-        return;
     QDate d1, d2, de, ate;
-    if (!LerPeriodo(d1, d2) || !LerData(bh.edtDe, de))
+    const auto gerar = ApuracaoDoPeriodo(d1, d2, Acoes::GerarEspelhoNome);
+    if (!gerar || !LerData(bh.edtDe, de))
         return;
     if (bh.edtAte->isEnabled() && !LerData(bh.edtAte, ate))
         return;

@@ -76,11 +76,9 @@ TProgresso TFRelFaltasporPeriodo::Progresso()
 
 void TFRelFaltasporPeriodo::Confirmar()
 {
-    const auto gerar = Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome);
-    if (!gerar)
-        return;
     QDate d1, d2;
-    if (!LerPeriodo(d1, d2))
+    const auto gerar = ApuracaoDoPeriodo(d1, d2, Acoes::GerarEspelhoNome);
+    if (!gerar)
         return;
     if (chkImprimirSimplificado->isChecked()) {
         DM().NaoRecalcularPontos = !chkNaoRecalcularPontos->isChecked();
