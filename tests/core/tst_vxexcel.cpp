@@ -1,12 +1,12 @@
 // The .xlsx reader and the import of worksheet rows into entities: workbooks written by
 // libxlsxwriter, one written part by part (inline strings, a custom date format, sheets out
 // of file order), and broken or hostile files that must end in a message.
+#include "core/base/planilhaxlsx.h"
 #include "core/vx/vxdao.h"
 #include "core/vx/vxexcelreader.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -111,17 +111,11 @@ QByteArray Textos(const QByteArray &itens)
     return "<?xml version=\"1.0\"?><sst xmlns=\"" + kEspacoPlanilha + "\">" + itens + "</sst>";
 }
 
-// A workbook written by libxlsxwriter from the cell lines of tests/core/escritorxlsx.cpp.
+// A workbook written by the program's writer from its cell lines.
 void EscreverXlsx(const QString &arquivo, const QStringList &linhas)
 {
     QFile::remove(arquivo);
-    QProcess p;
-    p.start(QStringLiteral(PRX_ESCRITOR_XLSX), {arquivo});
-    QVERIFY(p.waitForStarted());
-    p.write((linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    p.closeWriteChannel();
-    QVERIFY(p.waitForFinished());
-    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    GravarXlsx(arquivo, linhas);
 }
 
 QMap<QString, QString> MapaPadrao()
@@ -167,7 +161,11 @@ class TestVxExcel : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        DefinirEscritorXlsx(QStringLiteral(PRX_ESCRITOR_XLSX));
+    }
 
     void readsTheFirstSheetWithItsHeaderRules()
     {

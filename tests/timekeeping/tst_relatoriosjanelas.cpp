@@ -1,5 +1,6 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
+#include "gradeteste.h"
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "core/dados/dataset.h"
@@ -49,18 +50,6 @@ class TstRelatoriosJanelas : public QObject
         return l;
     }
 
-    // Ticks the employee's row by a click on its marker cell.
-    static void Marcar(TDBGridC *grade, const QString &nome)
-    {
-        DataSet *l = grade->dataSet();
-        for (int i = 0; i < l->recordCount(); ++i)
-            if (l->displayTextAt(i, l->fieldIndex(QStringLiteral("nome"))) == nome) {
-                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
-                                  grade->visualRect(grade->model()->index(i, 1)).center());
-                return;
-            }
-        QFAIL(qPrintable("no row " + nome));
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -106,6 +95,7 @@ private Q_SLOTS:
         QTest::newRow("faltas dia") << Acoes::ChamaFaltasDia << "Rel. Faltas por Dia";
         QTest::newRow("departamento") << Acoes::ChamaPontoPorDepartamento << "Rel. Departamento";
         QTest::newRow("extrato") << Acoes::ChamaExtratoHoras << "Extrato de Horas";
+        QTest::newRow("dados") << Acoes::ChamaDadosFuncionario << "Gerar Dados Funcionário";
     }
     void lancadores()
     {
@@ -196,7 +186,7 @@ private Q_SLOTS:
             j->dtpInicial->setText(inicial);
             j->dtpFinal->setText(final);
             if (!marcar.isEmpty())
-                Marcar(j->DGListaCampo, marcar);
+                MarcarNaGrade(j->DGListaCampo, marcar);
             QTest::keyClick(j, Qt::Key_F9);
             QTest::keyClick(j, Qt::Key_F8);
         });
@@ -304,7 +294,7 @@ private Q_SLOTS:
             MarcarTodosFuncionarios(false);
             QVERIFY(j->dtpInicial->text().trimmed() == QStringLiteral("//")); // starts empty
             j->dtpInicial->setText("04/03/2024");
-            Marcar(j->DGListaCampo, "CARLOS");
+            MarcarNaGrade(j->DGListaCampo, "CARLOS");
             QTest::keyClick(j, Qt::Key_F9);
             j->PageControl1->setCurrentIndex(1);
             // An end before the start is refused before anything runs.

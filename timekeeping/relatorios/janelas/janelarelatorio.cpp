@@ -192,6 +192,22 @@ bool TFRelatorioPonto::LerIntervalo(QLineEdit *de, QLineEdit *ate, QDate &inicia
     return false;
 }
 
+void TFRelatorioPonto::ExigirApuracao(QLabel *status, const QString &nome)
+{
+    if (Acoes::Obter<Acoes::GerarEspelho>(nome))
+        return;
+    BtnConfirmar->setEnabled(false);
+    status->setText(QStringLiteral("O cálculo do espelho de ponto não está disponível nesta versão."));
+}
+
+Acoes::GerarEspelho TFRelatorioPonto::ApuracaoDoPeriodo(QDate &inicial, QDate &final, const QString &nome)
+{
+    auto gerar = Acoes::Obter<Acoes::GerarEspelho>(nome);
+    if (!gerar || !LerPeriodo(inicial, final))
+        return {};
+    return gerar;
+}
+
 void TFRelatorioPonto::Mostrar(const rel::Relatorio &r)
 {
     Mostrar(r.Preparar());

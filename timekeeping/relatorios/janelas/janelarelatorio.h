@@ -1,5 +1,6 @@
 #pragma once
 #include "core/ui/janelabase.h"
+#include "shell/acoes/acoes.h"
 
 #include <QDate>
 
@@ -72,6 +73,13 @@ protected:
     // maior que a Data Final!", focus on the end).
     bool LerPeriodo(QDate &inicial, QDate &final);
     bool LerIntervalo(QLineEdit *de, QLineEdit *ate, QDate &inicial, QDate &final);
+    // Without the time-sheet run registered under nome the window cannot work: "Confirmar" is
+    // disabled and status says why.
+    void ExigirApuracao(QLabel *status, const QString &nome);
+    // The run registered under nome once both dates of the period are read (LerPeriodo); empty
+    // without the run or when a date was refused. An empty date would run the time sheet, and
+    // write its bank movements, from the start of the calendar.
+    Acoes::GerarEspelho ApuracaoDoPeriodo(QDate &inicial, QDate &final, const QString &nome);
     // Prepares and shows the report in the preview.
     void Mostrar(const rel::Relatorio &r);
     void Mostrar(const rel::Documento &d);

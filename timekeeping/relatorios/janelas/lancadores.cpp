@@ -8,6 +8,7 @@
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
+#include "timekeeping/relatorios/janelas/gerardadosfuncionario.h"
 #include "timekeeping/relatorios/janelas/relbancohora.h"
 #include "timekeeping/relatorios/janelas/relcadfuncionario.h"
 #include "timekeeping/relatorios/janelas/relescaladehorario.h"
@@ -111,6 +112,10 @@ void ChamaFaltaExtra(QWidget *d) { Chamar<TFRelFaltaExtra>(QStringLiteral("Chama
 void chamafaltasDia(QWidget *d) { Chamar<TFRelFaltasporDia>(QStringLiteral("chamafaltasDia"), d, false); }
 void ChamaPontoPorDepartamento(QWidget *d) { Chamar<TFRelDepartamento>(QStringLiteral("ChamaPontoPorDepartamento"), d); }
 void ChamaExtratoHoras(QWidget *d) { Chamar<TFRelExtratodeHoras>(QStringLiteral("ChamaExtratoHoras"), d); }
+void ChamaDadosFuncionario(QWidget *d)
+{
+    Chamar<TFGerarDadosFuncionario>(QStringLiteral("chamadadosfuncionario"), d);
+}
 
 void RegistrarRelatoriosPonto()
 {
@@ -130,6 +135,7 @@ void RegistrarRelatoriosPonto()
         {Acoes::ChamaFaltasDia, &chamafaltasDia},
         {Acoes::ChamaPontoPorDepartamento, &ChamaPontoPorDepartamento},
         {Acoes::ChamaExtratoHoras, &ChamaExtratoHoras},
+        {Acoes::ChamaDadosFuncionario, &ChamaDadosFuncionario},
     };
     for (const auto &l : lancadores)
         Acoes::Registrar<Acoes::Rotina>(l.first, l.second);

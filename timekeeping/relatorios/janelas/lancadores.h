@@ -29,6 +29,7 @@ void ChamaFaltaExtra(QWidget *dono = nullptr);
 void chamafaltasDia(QWidget *dono = nullptr);
 void ChamaPontoPorDepartamento(QWidget *dono = nullptr);
 void ChamaExtratoHoras(QWidget *dono = nullptr);
+void ChamaDadosFuncionario(QWidget *dono = nullptr);
 
 // The launcher's steps around a window made by fabrica: the data module, a fresh window shown
 // modally, freed (also when showing raises) and the memory trimmed; an error is written to

@@ -49,10 +49,7 @@ void TFRelExtratodeHoras::FormShow()
 {
     // The previous month; the pick list in edit state.
     TFRelatorioPonto::FormShow();
-    if (!Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarRelatorioNome)) {
-        BtnConfirmar->setEnabled(false);
-        lbStatus->setText(QStringLiteral("O cálculo do espelho de ponto não está disponível nesta versão."));
-    }
+    ExigirApuracao(lbStatus, Acoes::GerarRelatorioNome);
 }
 
 void TFRelExtratodeHoras::Confirmar()
@@ -64,12 +61,9 @@ void TFRelExtratodeHoras::Confirmar()
         MostrarAlerta(QStringLiteral("Marque uma Opção para gerar o Relatório!"), TAPressioneESC);
         return;
     }
-    const auto gerar = Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarRelatorioNome);
-    if (!gerar)
-        return;
-    // An empty date would run the sheet from the start of the calendar.
     QDate d1, d2;
-    if (!LerPeriodo(d1, d2))
+    const auto gerar = ApuracaoDoPeriodo(d1, d2, Acoes::GerarRelatorioNome);
+    if (!gerar)
         return;
     struct Fim {
         ~Fim() { DesligarFiltroFuncionarios(); }

@@ -61,19 +61,14 @@ void TFRelFaltaExtra::FormShow()
         EscreverEditData(bh.edtDe, VesperaDoMes(LerEditData(dtpFinal)));
     }
     DMRelatorios().NomeFormularioChamador.clear();
-    if (!Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome)) {
-        BtnConfirmar->setEnabled(false);
-        lbStatus->setText(QStringLiteral("O cálculo do espelho de ponto não está disponível nesta versão."));
-    }
+    ExigirApuracao(lbStatus, Acoes::GerarEspelhoNome);
 }
 
 void TFRelFaltaExtra::Confirmar()
 {
-    const auto gerar = Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome);
-    if (!gerar)
-        return;
     QDate d1, d2, de, ate;
-    if (!LerPeriodo(d1, d2) || !LerData(bh.edtDe, de))
+    const auto gerar = ApuracaoDoPeriodo(d1, d2, Acoes::GerarEspelhoNome);
+    if (!gerar || !LerData(bh.edtDe, de))
         return;
     if (bh.edtAte->isEnabled() && !LerData(bh.edtAte, ate))
         return;

@@ -66,10 +66,7 @@ void TFRelFaltasporPeriodo::FormShow()
     PreencherCombo(lcbIdentificacao, DM().qListaIdentificacao, QStringLiteral("codrepidentificacao"),
                    QStringLiteral("descricao"));
     // The absences come from the time-sheet driver: without it there is nothing to print.
-    if (!Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome)) {
-        BtnConfirmar->setEnabled(false);
-        lblstatus->setText(QStringLiteral("O cálculo do espelho de ponto não está disponível nesta versão."));
-    }
+    ExigirApuracao(lblstatus, Acoes::GerarEspelhoNome);
 }
 
 TProgresso TFRelFaltasporPeriodo::Progresso()
@@ -79,11 +76,9 @@ TProgresso TFRelFaltasporPeriodo::Progresso()
 
 void TFRelFaltasporPeriodo::Confirmar()
 {
-    const auto gerar = Acoes::Obter<Acoes::GerarEspelho>(Acoes::GerarEspelhoNome);
-    if (!gerar)
-        return;
     QDate d1, d2;
-    if (!LerPeriodo(d1, d2))
+    const auto gerar = ApuracaoDoPeriodo(d1, d2, Acoes::GerarEspelhoNome);
+    if (!gerar)
         return;
     if (chkImprimirSimplificado->isChecked()) {
         DM().NaoRecalcularPontos = !chkNaoRecalcularPontos->isChecked();
