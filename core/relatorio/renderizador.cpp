@@ -2,7 +2,11 @@
 
 #include "core/base/erros.h"
 
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -50,6 +54,140 @@ void desenharTexto(QPainter &p, const ItemPagina &it, double e, FonteAtual &atua
     }
 }
 
+// A piece of text shaped once for a font and a resolution: its glyphs placed from the start of
+// its baseline. A run's sheets draw the same few texts (times, dates, totals, captions)
+// thousands of times, and shaping each of them again was much of the time of writing a page.
+struct ChaveForma {
+    QString texto;
+    QString familia;
+    double tamanho;
+    int estilo;
+    int dpi;
+    bool operator==(const ChaveForma &) const = default;
+};
+
+size_t qHash(const ChaveForma &k, size_t semente = 0)
+{
+    return qHashMulti(semente, k.texto, k.familia, k.tamanho, k.estilo, k.dpi);
+}
+
+const QList<QGlyphRun> &forma(const Fonte &f, quint8 estilo, const QString &texto, QPaintDevice *dispositivo)
+{
+    thread_local QHash<ChaveForma, QList<QGlyphRun>> cache;
+    const int todos = estilo | (f.negrito ? EstiloNegrito : 0) | (f.italico ? EstiloItalico : 0)
+                      | (f.sublinhado ? EstiloSublinhado : 0);
+    ChaveForma k{texto, f.familia, f.tamanho, todos, dispositivo->logicalDpiY()};
+    auto it = cache.constFind(k);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() > 20000) // names and notes rarely repeat: the cache stays small
+        cache.clear();
+    QTextLayout layout(texto, FonteQt(f, estilo), dispositivo);
+    layout.beginLayout();
+    const QTextLine linha = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = linha.glyphRuns();
+    const QPointF base(0, linha.ascent());
+    for (QGlyphRun &g : runs) {
+        QList<QPointF> posicoes = g.positions();
+        for (QPointF &q : posicoes)
+            q -= base;
+        g.setPositions(posicoes);
+    }
+    return *cache.insert(std::move(k), std::move(runs));
+}
+
+// The glyphs of a page gathered by font and colour and drawn together: the PDF engine writes a
+// text object, a state save and a colour for every text drawn, and a page of a time sheet
+// holds some 450 texts in two or three fonts. Drawn before anything that paints over an
+// area (a background, a picture, a clip), so that what lies on top stays on top.
+class LotesGlifos
+{
+public:
+    void acrescentar(const QGlyphRun &g, QPointF origem, const QColor &cor)
+    {
+        const QRawFont fonte = g.rawFont();
+        Lote *l = nullptr;
+        for (Lote &x : m_lotes)
+            if (x.usado && x.cor == cor && x.fonte == fonte) {
+                l = &x;
+                break;
+            }
+        if (!l) {
+            for (Lote &x : m_lotes)
+                if (!x.usado) {
+                    l = &x;
+                    break;
+                }
+            if (!l)
+                l = &m_lotes.emplace_back();
+            l->usado = true;
+            l->fonte = fonte;
+            l->cor = cor;
+        }
+        l->glifos.append(g.glyphIndexes());
+        for (const QPointF &q : g.positions())
+            l->posicoes.append(q + origem);
+    }
+
+    void desenhar(QPainter &p)
+    {
+        for (Lote &l : m_lotes) {
+            if (!l.usado)
+                continue;
+            QGlyphRun g;
+            g.setRawFont(l.fonte);
+            g.setGlyphIndexes(l.glifos);
+            g.setPositions(l.posicoes);
+            p.setPen(l.cor);
+            p.drawGlyphRun(QPointF(0, 0), g);
+            // Free for the next font or colour, with their room.
+            l.usado = false;
+            l.glifos.clear();
+            l.posicoes.clear();
+        }
+    }
+
+private:
+    struct Lote {
+        bool usado = false;
+        QRawFont fonte;
+        QColor cor;
+        QList<quint32> glifos;
+        QList<QPointF> posicoes;
+    };
+    std::vector<Lote> m_lotes;
+};
+
+// The same text on a PDF: shaped once, its glyphs gathered for the page. Underlined pieces
+// and clipped boxes are drawn at once (a line under gathered glyphs would run across them all).
+void desenharTextoPdf(QPainter &p, const ItemPagina &it, double e, LotesGlifos &lotes)
+{
+    if (it.linhas.isEmpty())
+        return;
+    if (it.recortar) {
+        lotes.desenhar(p);
+        p.save();
+        p.setClipRect(QRectF(it.ret.left() * e, (it.ret.top() - 2) * e, it.ret.width() * e, (it.ret.height() + 4) * e));
+    }
+    for (const LinhaTexto &l : it.linhas) {
+        const double base = (it.ret.top() + l.topo + l.base) * e;
+        for (const TrechoPosicionado &t : l.trechos) {
+            const QPointF origem((it.ret.left() + t.x) * e, base);
+            for (const QGlyphRun &g : forma(it.fonte, t.estilo, t.texto, p.device())) {
+                if (it.recortar || g.underline()) {
+                    p.setPen(it.fonte.cor);
+                    p.drawGlyphRun(origem, g);
+                } else {
+                    lotes.acrescentar(g, origem, it.fonte.cor);
+                }
+            }
+        }
+    }
+    if (it.recortar)
+        p.restore();
+}
+
 void desenharBordas(QPainter &p, const ItemPagina &it, double e)
 {
     if (!it.bordas)
@@ -79,10 +217,14 @@ void DesenharPagina(QPainter &p, const Pagina &pagina)
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     FonteAtual fonte;
+    // The preview and the screen keep whole texts (a recorded page replays them as text).
+    const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
+    LotesGlifos lotes;
     for (const ItemPagina &it : pagina.itens) {
         const QRectF r(it.ret.left() * e, it.ret.top() * e, it.ret.width() * e, it.ret.height() * e);
         switch (it.tipo) {
         case ItemPagina::Fundo:
+            lotes.desenhar(p);
             p.fillRect(r, it.fundo);
             break;
         case ItemPagina::Linha: {
@@ -93,6 +235,7 @@ void DesenharPagina(QPainter &p, const Pagina &pagina)
             break;
         }
         case ItemPagina::Figura: {
+            lotes.desenhar(p);
             if (it.fundo.isValid())
                 p.fillRect(r, it.fundo);
             if (!it.figura.isNull()) {
@@ -106,13 +249,19 @@ void DesenharPagina(QPainter &p, const Pagina &pagina)
             break;
         }
         case ItemPagina::Texto:
-            if (it.fundo.isValid())
+            if (it.fundo.isValid()) {
+                lotes.desenhar(p);
                 p.fillRect(r, it.fundo);
-            desenharTexto(p, it, e, fonte);
+            }
+            if (pdf)
+                desenharTextoPdf(p, it, e, lotes);
+            else
+                desenharTexto(p, it, e, fonte);
             desenharBordas(p, it, e);
             break;
         }
     }
+    lotes.desenhar(p);
     p.restore();
 }
 
