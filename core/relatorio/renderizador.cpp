@@ -97,71 +97,97 @@ const QList<QGlyphRun> &forma(const Fonte &f, quint8 estilo, const QString &text
     return *cache.insert(std::move(k), std::move(runs));
 }
 
-// The glyphs of a page gathered by font and colour and drawn together: the PDF engine writes a
-// text object, a state save and a colour for every text drawn, and a page of a time sheet
-// holds some 450 texts in two or three fonts. Drawn before anything that paints over an
-// area (a background, a picture, a clip), so that what lies on top stays on top.
-class LotesGlifos
+// What a PDF page draws, gathered: the glyphs by font and colour, the lines by pen. The PDF
+// engine writes a text object, a state save and a colour for every text drawn and a path for
+// every line, and a page of a time sheet holds some 450 texts and 400 rules in a few fonts and
+// pens. Drawn (lines, then glyphs over them) before anything that paints over an area (a
+// background, a picture, a clip), so that what lies on top stays on top. Elsewhere (preview,
+// screen) each thing is drawn at once.
+class Lotes
 {
 public:
-    void acrescentar(const QGlyphRun &g, QPointF origem, const QColor &cor)
+    explicit Lotes(bool adiar) : m_adiar(adiar) {}
+
+    void linha(QPainter &p, const QLineF &l, const QColor &cor, double largura, Qt::PenCapStyle ponta)
+    {
+        if (!m_adiar) {
+            p.setPen(caneta(cor, largura, ponta));
+            p.drawLine(l);
+            return;
+        }
+        for (LoteLinhas &x : m_linhas)
+            if (x.cor == cor && x.largura == largura && x.ponta == ponta) {
+                x.linhas.append(l);
+                return;
+            }
+        m_linhas.push_back({cor, largura, ponta, {l}});
+    }
+
+    void glifos(const QGlyphRun &g, QPointF origem, const QColor &cor)
     {
         const QRawFont fonte = g.rawFont();
-        Lote *l = nullptr;
-        for (Lote &x : m_lotes)
-            if (x.usado && x.cor == cor && x.fonte == fonte) {
+        LoteGlifos *l = nullptr;
+        for (LoteGlifos &x : m_glifos)
+            if (x.cor == cor && x.fonte == fonte) {
                 l = &x;
                 break;
             }
         if (!l) {
-            for (Lote &x : m_lotes)
-                if (!x.usado) {
-                    l = &x;
-                    break;
-                }
-            if (!l)
-                l = &m_lotes.emplace_back();
-            l->usado = true;
+            l = &m_glifos.emplace_back();
             l->fonte = fonte;
             l->cor = cor;
         }
-        l->glifos.append(g.glyphIndexes());
+        l->indices.append(g.glyphIndexes());
         for (const QPointF &q : g.positions())
             l->posicoes.append(q + origem);
     }
 
     void desenhar(QPainter &p)
     {
-        for (Lote &l : m_lotes) {
-            if (!l.usado)
-                continue;
+        for (const LoteLinhas &l : m_linhas) {
+            p.setPen(caneta(l.cor, l.largura, l.ponta));
+            p.drawLines(l.linhas);
+        }
+        m_linhas.clear();
+        for (const LoteGlifos &l : m_glifos) {
             QGlyphRun g;
             g.setRawFont(l.fonte);
-            g.setGlyphIndexes(l.glifos);
+            g.setGlyphIndexes(l.indices);
             g.setPositions(l.posicoes);
             p.setPen(l.cor);
             p.drawGlyphRun(QPointF(0, 0), g);
-            // Free for the next font or colour, with their room.
-            l.usado = false;
-            l.glifos.clear();
-            l.posicoes.clear();
         }
+        m_glifos.clear();
     }
 
 private:
-    struct Lote {
-        bool usado = false;
+    static QPen caneta(const QColor &cor, double largura, Qt::PenCapStyle ponta)
+    {
+        QPen c(cor, largura);
+        c.setCapStyle(ponta);
+        return c;
+    }
+
+    struct LoteLinhas {
+        QColor cor;
+        double largura;
+        Qt::PenCapStyle ponta;
+        QVector<QLineF> linhas;
+    };
+    struct LoteGlifos {
         QRawFont fonte;
         QColor cor;
-        QList<quint32> glifos;
+        QList<quint32> indices;
         QList<QPointF> posicoes;
     };
-    std::vector<Lote> m_lotes;
+    bool m_adiar;
+    std::vector<LoteLinhas> m_linhas;
+    std::vector<LoteGlifos> m_glifos;
 };
 
 // The same text on a PDF: shaped once, its glyphs gathered for the page. Underlined pieces
 // and clipped boxes are drawn at once (a line under gathered glyphs would run across them all).
-void desenharTextoPdf(QPainter &p, const ItemPagina &it, double e, LotesGlifos &lotes)
+void desenharTextoPdf(QPainter &p, const ItemPagina &it, double e, Lotes &lotes)
 {
     if (it.linhas.isEmpty())
         return;
@@ -179,7 +205,7 @@ void desenharTextoPdf(QPainter &p, const ItemPagina &it, double e, LotesGlifos &
                     p.setPen(it.fonte.cor);
                     p.drawGlyphRun(origem, g);
                 } else {
-                    lotes.acrescentar(g, origem, it.fonte.cor);
+                    lotes.glifos(g, origem, it.fonte.cor);
                 }
             }
         }
@@ -188,22 +214,20 @@ void desenharTextoPdf(QPainter &p, const ItemPagina &it, double e, LotesGlifos &
         p.restore();
 }
 
-void desenharBordas(QPainter &p, const ItemPagina &it, double e)
+void desenharBordas(QPainter &p, const ItemPagina &it, double e, Lotes &lotes)
 {
     if (!it.bordas)
         return;
-    QPen caneta(it.corBorda, it.espessuraBorda * e);
-    caneta.setCapStyle(Qt::SquareCap);
-    p.setPen(caneta);
     const QRectF r(it.ret.left() * e, it.ret.top() * e, it.ret.width() * e, it.ret.height() * e);
+    const double largura = it.espessuraBorda * e;
     if (it.bordas & BordaTopo)
-        p.drawLine(r.topLeft(), r.topRight());
+        lotes.linha(p, QLineF(r.topLeft(), r.topRight()), it.corBorda, largura, Qt::SquareCap);
     if (it.bordas & BordaBase)
-        p.drawLine(r.bottomLeft(), r.bottomRight());
+        lotes.linha(p, QLineF(r.bottomLeft(), r.bottomRight()), it.corBorda, largura, Qt::SquareCap);
     if (it.bordas & BordaEsquerda)
-        p.drawLine(r.topLeft(), r.bottomLeft());
+        lotes.linha(p, QLineF(r.topLeft(), r.bottomLeft()), it.corBorda, largura, Qt::SquareCap);
     if (it.bordas & BordaDireita)
-        p.drawLine(r.topRight(), r.bottomRight());
+        lotes.linha(p, QLineF(r.topRight(), r.bottomRight()), it.corBorda, largura, Qt::SquareCap);
 }
 
 } // namespace
@@ -219,7 +243,7 @@ void DesenharPagina(QPainter &p, const Pagina &pagina)
     FonteAtual fonte;
     // The preview and the screen keep whole texts (a recorded page replays them as text).
     const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
-    LotesGlifos lotes;
+    Lotes lotes(pdf);
     for (const ItemPagina &it : pagina.itens) {
         const QRectF r(it.ret.left() * e, it.ret.top() * e, it.ret.width() * e, it.ret.height() * e);
         switch (it.tipo) {
@@ -227,13 +251,9 @@ void DesenharPagina(QPainter &p, const Pagina &pagina)
             lotes.desenhar(p);
             p.fillRect(r, it.fundo);
             break;
-        case ItemPagina::Linha: {
-            QPen caneta(it.corBorda, it.espessuraBorda * e);
-            caneta.setCapStyle(Qt::FlatCap);
-            p.setPen(caneta);
-            p.drawLine(r.topLeft(), r.bottomRight());
+        case ItemPagina::Linha:
+            lotes.linha(p, QLineF(r.topLeft(), r.bottomRight()), it.corBorda, it.espessuraBorda * e, Qt::FlatCap);
             break;
-        }
         case ItemPagina::Figura: {
             lotes.desenhar(p);
             if (it.fundo.isValid())
@@ -245,7 +265,7 @@ void DesenharPagina(QPainter &p, const Pagina &pagina)
                                   s.width(), s.height());
                 p.drawImage(alvo, it.figura);
             }
-            desenharBordas(p, it, e);
+            desenharBordas(p, it, e, lotes);
             break;
         }
         case ItemPagina::Texto:
@@ -257,7 +277,7 @@ void DesenharPagina(QPainter &p, const Pagina &pagina)
                 desenharTextoPdf(p, it, e, lotes);
             else
                 desenharTexto(p, it, e, fonte);
-            desenharBordas(p, it, e);
+            desenharBordas(p, it, e, lotes);
             break;
         }
     }

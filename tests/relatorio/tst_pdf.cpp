@@ -171,16 +171,24 @@ void TstPdf::desenhoIgualAoDaTela()
     Caixa &vermelho = t.Texto(0, 22, 320, 20, QStringLiteral("Marcações com <i>ajuste</i> manual"));
     vermelho.fonte.tamanho = 12;
     vermelho.fonte.cor = Qt::red;
-    // Drawn over the right half of the line above it.
+    t.Linha(0, 43, 320, 43, 3).corBorda = Qt::darkGreen;
+    // Drawn over the right half of the two lines above it.
     t.Texto(160, 20, 170, 24, QString()).fundo = QColor(0x40, 0x40, 0xC0);
     Caixa &largo = t.Texto(0, 44, 100, 20, QStringLiteral("UM TEXTO LARGO DEMAIS PARA A CAIXA"));
     largo.quebraLinha = false;
     largo.fonte.tamanho = 12;
-    t.Texto(0, 66, 300, 22, QStringLiteral("Gonçalves Ñ ŽŁ 08:00 – 17:48")).fonte.tamanho = 12;
+    Caixa &moldura = t.Texto(0, 66, 300, 22, QStringLiteral("Gonçalves Ñ ŽŁ 08:00 – 17:48"));
+    moldura.fonte.tamanho = 12;
+    moldura.bordas = BordaTopo | BordaEsquerda;
+    moldura.espessuraBorda = 2;
     r.dados.altura = 16;
     r.dados.corZebra = QColor(0xC0, 0xC0, 0xC0);
     r.dados.Texto(0, 0, 200, 16, QStringLiteral("[nome]"));
-    r.dados.Texto(200, 0, 120, 16, QStringLiteral("[horas]")).alinhamento = Alinhamento::Direita;
+    Caixa &horas = r.dados.Texto(200, 0, 120, 16, QStringLiteral("[horas]"));
+    horas.alinhamento = Alinhamento::Direita;
+    horas.bordas = BordaDireita;
+    horas.espessuraBorda = 3;
+    r.dados.Linha(200, 0, 200, 16);
     const Documento d = r.Preparar();
     const QString arquivo = dir.filePath(QStringLiteral("desenho.pdf"));
     GravarPdf(d, arquivo);
