@@ -80,7 +80,9 @@ const QList<QGlyphRun> &forma(const Fonte &f, quint8 estilo, const QString &text
     auto it = cache.constFind(k);
     if (it != cache.constEnd())
         return *it;
-    if (cache.size() > 20000) // names and notes rarely repeat: the cache stays small
+    // Names and notes rarely repeat: emptied now and then, the cache stays small enough to be
+    // quick, and the common texts are back after a page.
+    if (cache.size() > 4000)
         cache.clear();
     QTextLayout layout(texto, FonteQt(f, estilo), dispositivo);
     layout.beginLayout();

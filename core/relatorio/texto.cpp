@@ -69,7 +69,7 @@ double largura(const Fonte &f, quint8 estilo, const QString &texto)
     auto it = m.larguras.constFind(texto);
     if (it != m.larguras.constEnd())
         return *it;
-    if (m.larguras.size() > 20000)
+    if (m.larguras.size() > 4000)
         m.larguras.clear();
     const double l = m.metricas.horizontalAdvance(texto) / Escala;
     m.larguras.insert(texto, l);
