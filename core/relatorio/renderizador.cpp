@@ -5,10 +5,10 @@
 #include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
+#include <QTextLayout>
 
 namespace rel {
 
@@ -31,14 +31,20 @@ struct FonteAtual {
     }
 };
 
+// Where a text too wide for its box is cut: sideways only, descenders of the last line may
+// reach a little below the box.
+QRectF recorte(const ItemPagina &it, double e)
+{
+    return QRectF(it.ret.left() * e, (it.ret.top() - 2) * e, it.ret.width() * e, (it.ret.height() + 4) * e);
+}
+
 void desenharTexto(QPainter &p, const ItemPagina &it, double e, FonteAtual &atual)
 {
     if (it.linhas.isEmpty())
         return;
     if (it.recortar) {
         p.save();
-        // Sideways only: descenders of the last line may reach a little below the box.
-        p.setClipRect(QRectF(it.ret.left() * e, (it.ret.top() - 2) * e, it.ret.width() * e, (it.ret.height() + 4) * e));
+        p.setClipRect(recorte(it, e));
     }
     p.setPen(it.fonte.cor);
     for (const LinhaTexto &l : it.linhas) {
@@ -196,7 +202,7 @@ void desenharTextoPdf(QPainter &p, const ItemPagina &it, double e, Lotes &lotes)
     if (it.recortar) {
         lotes.desenhar(p);
         p.save();
-        p.setClipRect(QRectF(it.ret.left() * e, (it.ret.top() - 2) * e, it.ret.width() * e, (it.ret.height() + 4) * e));
+        p.setClipRect(recorte(it, e));
     }
     for (const LinhaTexto &l : it.linhas) {
         const double base = (it.ret.top() + l.topo + l.base) * e;
