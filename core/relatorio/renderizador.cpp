@@ -79,7 +79,10 @@ size_t qHash(const ChaveForma &k, size_t semente = 0)
 
 const QList<QGlyphRun> &forma(const Fonte &f, quint8 estilo, const QString &texto, QPaintDevice *dispositivo)
 {
-    thread_local QHash<ChaveForma, QList<QGlyphRun>> cache;
+    // Per thread, as Qt's fonts are; never destroyed: the fonts it holds must not be let go
+    // after the font system has gone at exit.
+    thread_local auto *const formas = new QHash<ChaveForma, QList<QGlyphRun>>;
+    QHash<ChaveForma, QList<QGlyphRun>> &cache = *formas;
     const int todos = estilo | (f.negrito ? EstiloNegrito : 0) | (f.italico ? EstiloItalico : 0)
                       | (f.sublinhado ? EstiloSublinhado : 0);
     ChaveForma k{texto, f.familia, f.tamanho, todos, dispositivo->logicalDpiY()};
