@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace rel {
 
 namespace {
@@ -149,8 +151,10 @@ public:
             l->cor = cor;
         }
         l->indices.append(g.glyphIndexes());
+        // On whole pixels of the device (1/1200 inch on a PDF): the engine writes each glyph's
+        // place as a number, shorter whole, and a page's stream is mostly those numbers.
         for (const QPointF &q : g.positions())
-            l->posicoes.append(q + origem);
+            l->posicoes.append(QPointF(std::round(q.x() + origem.x()), std::round(q.y() + origem.y())));
     }
 
     void desenhar(QPainter &p)
