@@ -128,12 +128,14 @@ public:
             p.drawLine(l);
             return;
         }
+        // On whole pixels, as the glyphs.
+        const QLineF inteira(std::round(l.x1()), std::round(l.y1()), std::round(l.x2()), std::round(l.y2()));
         for (LoteLinhas &x : m_linhas)
             if (x.cor == cor && x.largura == largura && x.ponta == ponta) {
-                x.linhas.append(l);
+                x.linhas.append(inteira);
                 return;
             }
-        m_linhas.push_back({cor, largura, ponta, {l}});
+        m_linhas.push_back({cor, largura, ponta, {inteira}});
     }
 
     void glifos(const QGlyphRun &g, QPointF origem, const QColor &cor)
