@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 
+#include <algorithm>
 #include <memory>
 
 namespace rel {
@@ -68,7 +69,7 @@ double largura(const Fonte &f, quint8 estilo, const QString &texto)
     auto it = m.larguras.constFind(texto);
     if (it != m.larguras.constEnd())
         return *it;
-    if (m.larguras.size() > 20000)
+    if (m.larguras.size() > 4000)
         m.larguras.clear();
     const double l = m.metricas.horizontalAdvance(texto) / Escala;
     m.larguras.insert(texto, l);
@@ -140,6 +141,25 @@ QString TextoSimples(const QVector<Trecho> &trechos)
 
 QVector<LinhaTexto> QuebrarTexto(const QVector<Trecho> &trechos, const Fonte &fonte, double larguraMax, bool quebrar)
 {
+    // Most boxes of a report hold one word that fits (a time, a date, a total): one line of
+    // one piece, without taking the text apart.
+    if (trechos.size() == 1) {
+        const Trecho &t = trechos.first();
+        if (t.texto.isEmpty())
+            return {};
+        const bool umaPalavra = std::none_of(t.texto.cbegin(), t.texto.cend(), [](QChar c) {
+            return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        });
+        const double l = umaPalavra ? largura(fonte, t.estilo, t.texto) : 0;
+        if (umaPalavra && (!quebrar || l <= larguraMax)) {
+            LinhaTexto linha;
+            linha.largura = l;
+            linha.base = medidas(fonte, 0).metricas.ascent() / Escala;
+            linha.trechos.append({t.texto, t.estilo, 0});
+            return {linha};
+        }
+    }
+
     // Words with the blanks before them; "\n" marks the next word.
     QVector<Palavra> palavras;
     palavras.append(Palavra());

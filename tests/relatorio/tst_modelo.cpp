@@ -90,6 +90,8 @@ private slots:
     void paginasENumeracao();
     void numeracaoEntrePreparacoes();
     void textoLongo();
+    void palavraNaCaixa_data();
+    void palavraNaCaixa();
     void somasEGrupos();
     void somaPorPagina();
     void grupoEmNovaPagina();
@@ -354,6 +356,59 @@ void TstModelo::textoLongo()
     // A short text keeps its size.
     r.DefinirVariavel(QStringLiteral("NOME"), QStringLiteral("ANA"));
     QCOMPARE(r.Preparar().item(0, QStringLiteral("linha"))->fonte.tamanho, 9.0);
+}
+
+// A box of one word (most cells of a time sheet): on one line when it fits, broken into lines
+// or cut at the box when it does not, nothing when empty.
+void TstModelo::palavraNaCaixa_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("quebra");
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<bool>("recortar");
+    const QString longa = QStringLiteral("ANTICONSTITUCIONALISSIMAMENTE");
+    QTest::newRow("cabe") << QStringLiteral("08:00") << true << 1 << false;
+    QTest::newRow("cabe sem quebra") << QStringLiteral("08:00") << false << 1 << false;
+    QTest::newRow("vazia") << QString() << true << 0 << false;
+    QTest::newRow("larga, quebrada") << longa << true << 3 << false;
+    QTest::newRow("larga, cortada") << longa << false << 1 << true;
+    QTest::newRow("duas que cabem") << QStringLiteral("08:00 12:00") << true << 1 << false;
+    QTest::newRow("duas, quebradas") << QStringLiteral("Atestado médico") << true << 2 << false;
+}
+
+void TstModelo::palavraNaCaixa()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, quebra);
+    QFETCH(int, linhas);
+    QFETCH(bool, recortar);
+    Relatorio r;
+    r.DefinirVariavel(QStringLiteral("T"), texto);
+    r.bandaTitulo.altura = 60;
+    Caixa &c = r.bandaTitulo.Texto(10, 0, 90, 60, QStringLiteral("[T]"));
+    c.nome = QStringLiteral("c");
+    c.quebraLinha = quebra;
+    c.alinhamento = Alinhamento::Direita;
+    const Documento d = r.Preparar();
+    const ItemPagina *it = d.item(0, QStringLiteral("c"));
+    QVERIFY(it);
+    QCOMPARE(it->linhas.size(), linhas);
+    QCOMPARE(it->recortar, recortar);
+    QString lido;
+    double topo = -1;
+    for (const LinhaTexto &l : it->linhas) {
+        QVERIFY(l.topo > topo);
+        topo = l.topo;
+        QVERIFY(l.base > 0);
+        for (const TrechoPosicionado &t : l.trechos)
+            lido += t.texto;
+        // Inside the box's margins, unless cut.
+        if (!recortar)
+            QVERIFY(l.trechos.first().x >= MargemTextoX - 0.01 && l.trechos.first().x + l.largura <= 90 - MargemTextoX + 0.01);
+    }
+    QCOMPARE(lido.remove(QLatin1Char(' ')), QString(texto).remove(QLatin1Char(' ')));
+    if (linhas == 1 && !recortar)
+        QCOMPARE(it->linhas.first().trechos.first().x + it->linhas.first().largura, 90 - MargemTextoX); // right-aligned
 }
 
 void TstModelo::somasEGrupos()

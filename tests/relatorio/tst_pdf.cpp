@@ -54,6 +54,7 @@ private slots:
     void demonstracao();
     void paisagemEPapeisMisturados();
     void figura();
+    void desenhoIgualAoDaTela();
     void falhas();
 };
 
@@ -147,6 +148,75 @@ void TstPdf::figura()
     const QStringList colunas = linhas.at(2).simplified().split(QLatin1Char(' '));
     QCOMPARE(colunas.at(3), QStringLiteral("64"));
     QCOMPARE(colunas.at(4), QStringLiteral("32"));
+}
+
+// The PDF gathers a page's glyphs and draws them together; read back as a picture it must look
+// as the page drawn text by text on the screen: every text in its place and colour, a
+// background drawn over a text still covering it, underlines under their own words only, a
+// text too wide for its box cut at the box.
+void TstPdf::desenhoIgualAoDaTela()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("pdftoppm (poppler-utils) não instalado: o PDF não pode ser lido");
+    QTemporaryDir dir;
+    Relatorio r;
+    r.nome = QStringLiteral("Desenho");
+    // A small paper, read back at the PDF's own resolution: glyphs as wide as in the PDF.
+    r.papelMm = QSizeF(90, 60);
+    r.margensMm = QMarginsF(2, 2, 2, 2);
+    r.DefinirDados(demonstracao::Linhas(5));
+    Banda &t = r.bandaTitulo;
+    t.altura = 90;
+    t.Texto(0, 0, 320, 20, QStringLiteral("<b>Padaria</b> <u>Pão Quente</u> Ltda e <u>Filiais Unidas</u>")).fonte.tamanho = 12;
+    Caixa &vermelho = t.Texto(0, 22, 320, 20, QStringLiteral("Marcações com <i>ajuste</i> manual"));
+    vermelho.fonte.tamanho = 12;
+    vermelho.fonte.cor = Qt::red;
+    t.Linha(0, 43, 320, 43, 3).corBorda = Qt::darkGreen;
+    // Drawn over the right half of the two lines above it.
+    t.Texto(160, 20, 170, 24, QString()).fundo = QColor(0x40, 0x40, 0xC0);
+    Caixa &largo = t.Texto(0, 44, 100, 20, QStringLiteral("UM TEXTO LARGO DEMAIS PARA A CAIXA"));
+    largo.quebraLinha = false;
+    largo.fonte.tamanho = 12;
+    Caixa &moldura = t.Texto(0, 66, 300, 22, QStringLiteral("Gonçalves Ñ ŽŁ 08:00 – 17:48"));
+    moldura.fonte.tamanho = 12;
+    moldura.bordas = BordaTopo | BordaEsquerda;
+    moldura.espessuraBorda = 2;
+    r.dados.altura = 16;
+    r.dados.corZebra = QColor(0xC0, 0xC0, 0xC0);
+    r.dados.Texto(0, 0, 200, 16, QStringLiteral("[nome]"));
+    Caixa &horas = r.dados.Texto(200, 0, 120, 16, QStringLiteral("[horas]"));
+    horas.alinhamento = Alinhamento::Direita;
+    horas.bordas = BordaDireita;
+    horas.espessuraBorda = 3;
+    r.dados.Linha(200, 0, 200, 16);
+    const Documento d = r.Preparar();
+    const QString arquivo = dir.filePath(QStringLiteral("desenho.pdf"));
+    GravarPdf(d, arquivo);
+    const int dpi = 1200;
+    QCOMPARE(executar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                                    QStringLiteral("-singlefile"), arquivo, dir.filePath(QStringLiteral("pdf"))}),
+             QString());
+    const QImage lido = QImage(dir.filePath(QStringLiteral("pdf.png"))).convertToFormat(QImage::Format_RGB32);
+    const QImage tela = ImagemPagina(d.pagina(0), dpi);
+    // The PDF's paper is rounded to whole points.
+    QVERIFY2(qAbs(lido.width() - tela.width()) <= 3 && qAbs(lido.height() - tela.height()) <= 3,
+             qPrintable(QStringLiteral("%1x%2").arg(lido.width()).arg(lido.height())));
+    // Two rasterizers smooth the edges of glyphs each their own way: compared in blocks of 6×6
+    // pixels (the averages), where a missing underline or a text out of place still shows.
+    const QSize reduzido(qMin(lido.width(), tela.width()) / 6, qMin(lido.height(), tela.height()) / 6);
+    const auto reduzir = [&reduzido](const QImage &i) {
+        return i.copy(0, 0, reduzido.width() * 6, reduzido.height() * 6)
+            .scaled(reduzido, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const QImage a = reduzir(lido), b = reduzir(tela);
+    QStringList diferentes;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            if (qAbs(qRed(pa) - qRed(pb)) > 64 || qAbs(qGreen(pa) - qGreen(pb)) > 64 || qAbs(qBlue(pa) - qBlue(pb)) > 64)
+                diferentes << QStringLiteral("(%1, %2)").arg(x * 6).arg(y * 6);
+        }
+    QVERIFY2(diferentes.size() <= 20, qPrintable(diferentes.mid(0, 20).join(QLatin1Char(' '))));
 }
 
 void TstPdf::falhas()
