@@ -109,10 +109,12 @@ private:
     struct Impl;
     struct Comandos;
     struct Periodo;
-    // The steps of one employee: read the period, compute the days, write the rows and totals.
-    TDadosPeriodo LerPeriodo(const TFuncionarioApuracao &f, const TPedidoEspelho &pedido);
+    // The steps of a group of employees: read their periods, compute each one's days, write
+    // their rows and totals.
+    QVector<TDadosPeriodo> LerPeriodos(const QVector<const TFuncionarioApuracao *> &grupo,
+                                       const TPedidoEspelho &pedido);
     Periodo CalcularDias(const TFuncionarioApuracao &f, TDadosPeriodo &dados, const TPedidoEspelho &pedido);
-    void GravarPeriodo(int codigo, const Periodo &p, const TPedidoEspelho &pedido);
+    void GravarPeriodos(const QVector<Periodo> &periodos, const TPedidoEspelho &pedido);
     // Hourly workers: their rows of the period rebuilt from the day records.
     void GerarEspelhoHorista(const TPedidoEspelho &pedido, const TFuncionarioApuracao &f,
                              const TCadastrosApuracao &cadastros, TLeitorPeriodo &leitor);
