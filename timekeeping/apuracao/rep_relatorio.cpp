@@ -289,13 +289,29 @@ void TREP_Relatorio::CriarDM()
 
 void TREP_Relatorio::AbrirApuracao(int codrepfuncionario, const QDate &d1, const QDate &d2)
 {
+    AbrirApuracao(QVector<int>{codrepfuncionario}, d1, d2);
+}
+
+void TREP_Relatorio::AbrirApuracao(const QVector<int> &funcionarios, const QDate &d1, const QDate &d2)
+{
     CriarDM();
     DataSet *q = m_dm->QApuracao.get();
     q->close();
-    q->setParam(QStringLiteral("codrepfuncionario"), codrepfuncionario);
+    q->clearFilter();
+    QStringList codigos;
+    for (int c : funcionarios)
+        codigos << QString::number(c);
+    q->setParam(QStringLiteral("codigos"), QLatin1Char('{') + codigos.join(u',') + QLatin1Char('}'));
     q->setParam(QStringLiteral("d1"), d1);
     q->setParam(QStringLiteral("d2"), d2);
     q->open();
+}
+
+void TREP_Relatorio::MostrarApuracao(int codrepfuncionario)
+{
+    m_dm->QApuracao->setFilter([codrepfuncionario](const RecordView &r) {
+        return r.value(QStringLiteral("codrepfuncionario")).toInt() == codrepfuncionario;
+    });
 }
 
 // One date: only the validity periods are read, not the employee's whole period.
@@ -775,7 +791,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
             const int codigo = f.codrepfuncionario;
             const TTotaisPeriodo &t = p.totais;
             if (pedido.tipo == QLatin1String("Relatorio") && PrepararEspelho) {
-                AbrirApuracao(codigo, pedido.dtpInicial, pedido.dtpFinal);
+                MostrarApuracao(codigo);
                 const QString httotal = p.parFinal->exibirtotaltrabalhadocomextra ? t.httotal : Zero;
                 PrepararEspelho({m_dm->QApuracao.get(), codigo, pedido.dtpInicial, pedido.dtpFinal, t.bancodehoras,
                                  false, primeiro, SomaHoras(httotal, t.chtotal, QStringLiteral("-")), &pedido});
@@ -801,6 +817,13 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
         // Writes a group's computed periods, then hands each employee on in run order.
         const auto gravar = [&](const QVector<const TFuncionarioApuracao *> &grupo, const QVector<Periodo> &periodos) {
             GravarPeriodos(periodos, pedido);
+            if (pedido.tipo == QLatin1String("Relatorio") && PrepararEspelho && !periodos.isEmpty()) {
+                // The group's rows read back in one statement; each sheet sees its employee's.
+                QVector<int> codigos;
+                for (const Periodo &p : periodos)
+                    codigos << p.codigo;
+                AbrirApuracao(codigos, pedido.dtpInicial, pedido.dtpFinal);
+            }
             gravados += periodos.size();
             if (gravados >= replanejarEm) {
                 ExecutarComando(banco, QStringLiteral("DISCARD PLANS"));

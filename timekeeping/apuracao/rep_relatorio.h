@@ -78,6 +78,9 @@ public:
 
     // The employee's rows of [d1, d2] into DM()->QApuracao.
     void AbrirApuracao(int codrepfuncionario, const QDate &d1, const QDate &d2);
+    // The rows of several employees, in one statement; MostrarApuracao shows one employee's.
+    void AbrirApuracao(const QVector<int> &funcionarios, const QDate &d1, const QDate &d2);
+    void MostrarApuracao(int codrepfuncionario);
 
     // Schedule and parameter set in force on a date (the default when no period names one).
     int HorarioVigente(int codrepfuncionario, int padrao, const QDate &data);
