@@ -91,6 +91,12 @@ TLoteColunas &TLoteColunas::Data(const QDate &valor)
     return valor.isValid() ? Texto(valor.toString(Qt::ISODate)) : Nulo();
 }
 
+TLoteColunas &TLoteColunas::Numero(double valor)
+{
+    const qint64 i = QJsonValue(valor).toInteger();
+    return double(i) == valor ? Inteiro(i) : Texto(QString::number(valor, 'g', QLocale::FloatingPointShortest));
+}
+
 TLoteColunas &TLoteColunas::Nulo()
 {
     elemento(u"NULL");
@@ -144,15 +150,9 @@ void TLoteColunas::Linha(const QJsonObject &o)
         case QJsonValue::String:
             Texto(v.toString());
             break;
-        case QJsonValue::Double: {
-            const double d = v.toDouble();
-            const qint64 i = v.toInteger();
-            if (double(i) == d)
-                Inteiro(i);
-            else
-                Texto(QString::number(d, 'g', QLocale::FloatingPointShortest));
+        case QJsonValue::Double:
+            Numero(v.toDouble());
             break;
-        }
         case QJsonValue::Bool:
             Texto(v.toBool() ? u"true" : u"false");
             break;

@@ -43,6 +43,8 @@ public:
     TLoteColunas &Texto(QStringView valor);
     TLoteColunas &Inteiro(qint64 valor);
     TLoteColunas &Data(const QDate &valor); // an invalid date is null
+    // A whole number as such, a fraction as the shortest text that reads back the same.
+    TLoteColunas &Numero(double valor);
     TLoteColunas &Nulo();
     void FimLinha();
     // A whole row from a JSON object: each column from the member of its name (absent or null:

@@ -41,52 +41,6 @@ const QStringList &ColunasLinha()
     return c;
 }
 
-// A day's row as the JSON batch carries it: an absent member is NULL.
-QJsonObject NovaLinha(const TFuncionarioApuracao &f, const QDate &data, const TLinhaApuracao &l)
-{
-    QJsonObject o{{"codrepfuncionario", f.codrepfuncionario},
-                  {"data", data.toString(Qt::ISODate)},
-                  {"dia", l.dia},
-                  {"nome", f.nome},
-                  {"matricula", f.matricula},
-                  {"cargo", f.cargo},
-                  {"departamento", f.departamento},
-                  {"ctps", f.ctps},
-                  {"bhexibir", l.bhexibir}};
-    if (f.dataadmissao.isValid())
-        o.insert(QStringLiteral("dataadmissao"), f.dataadmissao.toString(Qt::ISODate));
-    const auto texto = [&o](const char *coluna, const QString &t) {
-        if (!t.isNull())
-            o.insert(QLatin1String(coluna), t);
-    };
-    const auto figura = [&](const char *coluna, const TMinutosColuna &m) { texto(coluna, TextoColuna(m)); };
-    for (int i = 0; i < 10; ++i)
-        if (i < l.ponto.size() && !l.ponto[i].isEmpty())
-            o.insert(QStringLiteral("ponto%1").arg(i + 1), l.ponto[i]);
-    figura("ch", l.ch);
-    figura("hn", l.hn);
-    figura("ht", l.ht);
-    figura("en", l.en);
-    figura("ex", l.ex);
-    figura("at", l.at);
-    figura("fa", l.fa);
-    figura("bh", l.bh);
-    figura("horasabonadas", l.horasabonadas);
-    figura("ajustebancodehoras", l.ajustebancodehoras);
-    figura("faltaexibir", l.faltaexibir);
-    figura("extraexibir", l.extraexibir);
-    figura("faltaunica", l.faltaunica);
-    figura("extraunico", l.extraunico);
-    figura("horastotais", l.horastotais);
-    texto("feriasferiado", l.feriasferiado);
-    for (int i = 0; i < 3; ++i) {
-        const QByteArray tipo = "extratipo" + QByteArray::number(i + 1);
-        figura(tipo.constData(), l.extratipo[i]);
-        o.insert(QStringLiteral("porctipo%1").arg(i + 1), l.porctipo[i]);
-    }
-    return o;
-}
-
 QString DataBR(const QDate &d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
@@ -137,6 +91,57 @@ const TColunaTotal kColunasTotais[] = {
     {"totalmaisdsr", false}, {"bhperiodo", true}, {"acertofolhapagamento", true},
     {"extramenosfalta", false}, {"extratipo1", true}, {"extratipo2", true}, {"extratipo3", true},
     {"extraexibir", true}};
+// Where the columns the day's row also has stand in it; the first ones are the last row's own.
+constexpr size_t kTotaisDaUltimaLinha = 16, kTotalExtraTipo1 = 16, kTotalExtraExibir = 19;
+
+// A computed day's row into the batch, in ColunasLinha's order (NULL where the day has no
+// value). On the employee's last row totais (in kColunasTotais' order) and porcentagens carry
+// the period's totals over the day's own figures.
+void EscreverLinha(TLoteColunas &lote, const TFuncionarioApuracao &f, const QDate &data, const TLinhaApuracao &l,
+                   const QString *totais = nullptr, const double *porcentagens = nullptr)
+{
+    const auto texto = [&lote](const QString &t) {
+        if (t.isNull())
+            lote.Nulo();
+        else
+            lote.Texto(t);
+    };
+    const auto figura = [&](const TMinutosColuna &m) { texto(TextoColuna(m)); };
+    const auto total = [&](size_t k, const TMinutosColuna &doDia) {
+        if (totais && !totais[k].isNull())
+            lote.Texto(totais[k]);
+        else if (totais && !kColunasTotais[k].manter)
+            lote.Nulo();
+        else
+            figura(doDia);
+    };
+    lote.Inteiro(f.codrepfuncionario).Data(data).Texto(l.dia);
+    for (int i = 0; i < 10; ++i)
+        if (i < l.ponto.size() && !l.ponto[i].isEmpty())
+            lote.Texto(l.ponto[i]);
+        else
+            lote.Nulo();
+    for (const TMinutosColuna *m : {&l.ch, &l.hn, &l.ht, &l.en, &l.ex, &l.at, &l.fa, &l.bh, &l.horasabonadas,
+                                    &l.ajustebancodehoras, &l.faltaexibir})
+        figura(*m);
+    total(kTotalExtraExibir, l.extraexibir);
+    for (const TMinutosColuna *m : {&l.faltaunica, &l.extraunico, &l.horastotais})
+        figura(*m);
+    texto(l.feriasferiado);
+    lote.Texto(l.bhexibir ? u"true" : u"false");
+    lote.Texto(f.nome).Texto(f.matricula).Data(f.dataadmissao).Texto(f.cargo).Texto(f.departamento).Texto(f.ctps);
+    for (size_t k = 0; k < 3; ++k)
+        total(kTotalExtraTipo1 + k, l.extratipo[k]);
+    for (size_t k = 0; k < 3; ++k)
+        lote.Numero(porcentagens ? porcentagens[k] : l.porctipo[k]);
+    for (size_t k = 0; k < kTotaisDaUltimaLinha; ++k) {
+        if (totais)
+            texto(totais[k]);
+        else
+            lote.Nulo();
+    }
+    lote.FimLinha();
+}
 
 QStringList ColunasTotais()
 {
@@ -239,8 +244,9 @@ struct TREP_Relatorio::Comandos
 struct TREP_Relatorio::Periodo
 {
     int codigo = 0;
-    QJsonArray linhas;               // the computed days' rows
-    QVector<QDate> diasCalculados;
+    const TFuncionarioApuracao *funcionario = nullptr;
+    QVector<TLinhaApuracao> linhas;  // the computed days' rows
+    QVector<QDate> diasCalculados;   // and their days
     QJsonArray banco;                // the bank changes, as the bank statement reads them
     QVector<QDate> diasExtraAcumulado;
     QJsonArray movimentosExtra;
@@ -462,6 +468,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
 
     Periodo r;
     r.codigo = f.codrepfuncionario;
+    r.funcionario = &f;
     TAcumuladores &acc = r.acc;
     acc.IniciarFuncionario();
     // Prior balance: the stored final balance of the day before, else the bank rows.
@@ -578,7 +585,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
             continue;
 
         const TLinhaApuracao &l = dia.linha;
-        r.linhas.append(NovaLinha(f, data, l));
+        r.linhas.append(l);
         r.diasCalculados.append(data);
         faltasDSR.insert(data, l.fa.value_or(0));
         const TIntencaoBancoHoras &b = dia.banco;
@@ -680,21 +687,13 @@ void TREP_Relatorio::GravarPeriodos(const QVector<Periodo> &periodos, const TPed
         // A last row computed now carries its totals in the batch; a reused one is updated.
         const bool naLinhaNova = p.ultimaLinha.isValid() && !p.diasCalculados.isEmpty()
                                  && p.diasCalculados.last() == p.ultimaLinha;
+        double porcentagens[3];
+        for (int k = 0; k < 3; ++k)
+            porcentagens[k] = porc ? t.porctipo[k] : 0.0;
         for (qsizetype i = 0; i < p.linhas.size(); ++i) {
-            if (!naLinhaNova || i + 1 < p.linhas.size()) {
-                c.loteLinhas.Linha(p.linhas.at(i).toObject());
-                continue;
-            }
-            QJsonObject ultima = p.linhas.at(i).toObject();
-            for (size_t k = 0; k < std::size(valores); ++k) {
-                if (!valores[k].isNull())
-                    ultima.insert(QLatin1String(kColunasTotais[k].coluna), valores[k]);
-                else if (!kColunasTotais[k].manter)
-                    ultima.remove(QLatin1String(kColunasTotais[k].coluna));
-            }
-            for (int k = 0; k < 3; ++k)
-                ultima.insert(QStringLiteral("porctipo%1").arg(k + 1), porc ? t.porctipo[k] : 0.0);
-            c.loteLinhas.Linha(ultima);
+            const bool ultima = naLinhaNova && i + 1 == p.linhas.size();
+            EscreverLinha(c.loteLinhas, *p.funcionario, p.diasCalculados[i], p.linhas[i], ultima ? valores : nullptr,
+                          ultima ? porcentagens : nullptr);
         }
         for (const QJsonValue &b : p.banco) {
             QJsonObject o = b.toObject();
