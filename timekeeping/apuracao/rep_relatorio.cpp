@@ -143,6 +143,15 @@ void EscreverLinha(TLoteColunas &lote, const TFuncionarioApuracao &f, const QDat
     lote.FimLinha();
 }
 
+// The delete of a group's recomputed days from tabela, pares giving (employee, day): the
+// employees (bound first) and the period (then) bound it to the index's range of those employees.
+QString ApagarDias(const QString &tabela, const QString &pares)
+{
+    return QStringLiteral("delete from %1 a where a.codrepfuncionario = any(cast(? as integer[])) "
+                          "and a.data between ? and ? and (a.codrepfuncionario, a.data) in (%2)")
+        .arg(tabela, pares);
+}
+
 QStringList ColunasTotais()
 {
     QStringList l{"codrepfuncionario", "data"};
@@ -179,15 +188,13 @@ struct TREP_Relatorio::Comandos
           ignorar(Preparar(db, QStringLiteral(
               "update reprelapuracaoponto set extraunico = null, faltaunica = null, fa = null, ex = null "
               "where codrepfuncionario = any(cast(? as integer[])) and data between ? and ?"))),
-          // The computed days' rows replace what those days held, in one statement; the
-          // employees and the period bound the delete to the index's range of those employees.
+          // The computed days' rows replace what those days held, in one statement.
           linhas(Preparar(db, QStringLiteral("with j as (select * from ")
                                   + loteLinhas.Fonte(QStringLiteral("u"), QString())
-                                  + QStringLiteral("), apagadas as (delete from reprelapuracaoponto a "
-                                                   "where a.codrepfuncionario = any(cast(? as integer[])) "
-                                                   "and a.data between ? and ? "
-                                                   "and (a.codrepfuncionario, a.data) in (select j.codrepfuncionario, j.data from j)) "
-                                                   "insert into reprelapuracaoponto (")
+                                  + QStringLiteral("), apagadas as (")
+                                  + ApagarDias(QStringLiteral("reprelapuracaoponto"),
+                                               QStringLiteral("select j.codrepfuncionario, j.data from j"))
+                                  + QStringLiteral(") insert into reprelapuracaoponto (")
                                   + ColunasLinha().join(QStringLiteral(", ")) + QStringLiteral(") select ")
                                   + ColunasLinha().join(QStringLiteral(", "))
                                   + QStringLiteral(" from j order by j.ordinality"))),
@@ -203,11 +210,10 @@ struct TREP_Relatorio::Comandos
               "select j.funcionario, j.data, j.dia, j.saldohora, j.operacao, true from j where j.acao = 'I' "
               "order by j.ordinality"))),
           // A recomputed day replaces its accumulated-overtime movement.
-          extraAcumulado(Preparar(db, QStringLiteral(
-              "with apagadas as (delete from repextraacumulado e where e.codrepfuncionario = any(cast(? as integer[])) "
-              "and e.data between ? and ? and (e.codrepfuncionario, e.data) in (select d.funcionario, d.data from ")
-              + loteDiasExtra.Fonte(QStringLiteral("d"), QString())
-              + QStringLiteral(")) insert into repextraacumulado (operacao, valor, codrepfuncionario, data) "
+          extraAcumulado(Preparar(db, QStringLiteral("with apagadas as (")
+              + ApagarDias(QStringLiteral("repextraacumulado"),
+                           QStringLiteral("select d.funcionario, d.data from ") + loteDiasExtra.Fonte(QStringLiteral("d"), QString()))
+              + QStringLiteral(") insert into repextraacumulado (operacao, valor, codrepfuncionario, data) "
                                "select j.operacao, j.valor, j.funcionario, j.data from ")
               + loteExtra.Fonte(QStringLiteral("j"), QString()) + QStringLiteral(" order by j.ordinality"))),
           // The totals of a last row the run reused (the employee's first row of that day).
