@@ -62,7 +62,7 @@ public:
     explicit TImportadorAFD(const QSqlDatabase &db);
 
     // Rows sent to the server per statement.
-    int TamanhoLote = 5000;
+    int TamanhoLote = 20000;
     // Called after each batch of punches is sent (the number of batches so far); a test raises
     // from here to stop an import half-way.
     std::function<void(int)> AposLote;

@@ -91,6 +91,12 @@ TLoteColunas &TLoteColunas::Data(const QDate &valor)
     return valor.isValid() ? Texto(valor.toString(Qt::ISODate)) : Nulo();
 }
 
+TLoteColunas &TLoteColunas::Numero(double valor)
+{
+    const qint64 i = QJsonValue(valor).toInteger();
+    return double(i) == valor ? Inteiro(i) : Texto(QString::number(valor, 'g', QLocale::FloatingPointShortest));
+}
+
 TLoteColunas &TLoteColunas::Nulo()
 {
     elemento(u"NULL");
@@ -106,12 +112,18 @@ void TLoteColunas::FimLinha()
 
 QString TLoteColunas::Fonte(const QString &alias, const QString &prefixo) const
 {
-    QStringList arrays;
+    // Each array unnested in the select list: the server zips them as it reads them. The same
+    // arrays unnested together in FROM are each copied aside first, about three times the cost.
+    QStringList partes;
     for (int i = 0; i < m_colunas.size(); ++i)
-        arrays << (prefixo.isEmpty() ? QStringLiteral("cast(? as %1[])").arg(m_tipos.at(i))
-                                     : QStringLiteral("cast(:%1%2 as %3[])").arg(prefixo).arg(i).arg(m_tipos.at(i)));
-    return QStringLiteral("unnest(%1) with ordinality as %2(%3, ordinality)")
-        .arg(arrays.join(QStringLiteral(", ")), alias, m_colunas.join(QStringLiteral(", ")));
+        partes << (prefixo.isEmpty() ? QStringLiteral("unnest(cast(? as %1[])) as %2").arg(m_tipos.at(i), m_colunas.at(i))
+                                     : QStringLiteral("unnest(cast(:%1%2 as %3[])) as %4")
+                                           .arg(prefixo)
+                                           .arg(i)
+                                           .arg(m_tipos.at(i), m_colunas.at(i)));
+    partes << (prefixo.isEmpty() ? QStringLiteral("generate_series(1, cast(? as integer)) as ordinality")
+                                 : QStringLiteral("generate_series(1, cast(:%1n as integer)) as ordinality").arg(prefixo));
+    return QStringLiteral("(select %1) as %2").arg(partes.join(QStringLiteral(", ")), alias);
 }
 
 QString TLoteColunas::SqlInsercao(const QString &tabela, const QString &prefixo) const
@@ -126,6 +138,7 @@ QVariantList TLoteColunas::Arrays() const
     QVariantList v;
     for (const QString &a : m_arrays)
         v.append(m_linhas ? a + u'}' : QStringLiteral("{}"));
+    v.append(m_linhas);
     return v;
 }
 
@@ -137,15 +150,9 @@ void TLoteColunas::Linha(const QJsonObject &o)
         case QJsonValue::String:
             Texto(v.toString());
             break;
-        case QJsonValue::Double: {
-            const double d = v.toDouble();
-            const qint64 i = v.toInteger();
-            if (double(i) == d)
-                Inteiro(i);
-            else
-                Texto(QString::number(d, 'g', QLocale::FloatingPointShortest));
+        case QJsonValue::Double:
+            Numero(v.toDouble());
             break;
-        }
         case QJsonValue::Bool:
             Texto(v.toBool() ? u"true" : u"false");
             break;
@@ -172,6 +179,7 @@ QList<QPair<QString, QVariant>> TLoteColunas::Valores(const QString &prefixo) co
     QList<QPair<QString, QVariant>> v;
     for (int i = 0; i < m_arrays.size(); ++i)
         v.append({prefixo + QString::number(i), m_linhas ? m_arrays.at(i) + u'}' : QStringLiteral("{}")});
+    v.append({prefixo + u'n', m_linhas});
     return v;
 }
 

@@ -43,6 +43,8 @@ public:
     TLoteColunas &Texto(QStringView valor);
     TLoteColunas &Inteiro(qint64 valor);
     TLoteColunas &Data(const QDate &valor); // an invalid date is null
+    // A whole number as such, a fraction as the shortest text that reads back the same.
+    TLoteColunas &Numero(double valor);
     TLoteColunas &Nulo();
     void FimLinha();
     // A whole row from a JSON object: each column from the member of its name (absent or null:
@@ -52,10 +54,11 @@ public:
     void Linhas(const QJsonArray &linhas);
     int Quantidade() const { return m_linhas; }
     const QStringList &Colunas() const { return m_colunas; }
-    // Row source for a statement of one's own (a join, a filter, RETURNING): "unnest(...) with
-    // ordinality as <alias>(<columns>, ordinality)", the arrays bound as ":<prefixo>0", ...; with
-    // an empty prefixo as positional "?", one per column in order (Arrays()), for a statement
-    // prepared once whose other values are positional too.
+    // Row source for a statement of one's own (a join, a filter, RETURNING): a subquery aliased
+    // <alias> with the columns and "ordinality" (the row's place, from 1), the arrays bound as
+    // ":<prefixo>0", ... and the row count as ":<prefixo>n"; with an empty prefixo as positional
+    // "?", one per column in order and the count last (Arrays()), for a statement prepared once
+    // whose other values are positional too.
     QString Fonte(const QString &alias, const QString &prefixo = QStringLiteral("lote")) const;
     // "insert into <tabela> (<columns>) select <columns> from <Fonte> order by ordinality".
     QString SqlInsercao(const QString &tabela, const QString &prefixo = QStringLiteral("lote")) const;

@@ -301,6 +301,8 @@ private slots:
                      QString("100:00"));
         }
         QCOMPARE(scalar("select count(*) from repsaldodehoras").toInt(), 1);
+        // Written in one group with employee 2: nothing of employee 1's lands on another.
+        QCOMPARE(scalar("select count(*) from repbancodehoras where codrepfuncionario <> 1").toInt(), 0);
     }
 
     void escolhaPorTipo_data()
@@ -410,21 +412,22 @@ private slots:
         QCOMPARE(linhas(1), 7);
     }
 
-    // A run over more employees than the first re-planning of its statements (16), once with
-    // the rows written alone and once with the stored ones cleared first: every employee gets
-    // the week and the totals one employee gets.
+    // A run over more employees than one group read and written together (50) and than the
+    // first re-planning of its statements (16), once with the rows written alone and once with
+    // the stored ones cleared first: every employee, on either side of a group's edge, gets the
+    // week and the totals one employee gets.
     void muitosFuncionarios()
     {
         PRX_REQUIRE_DB();
         PromptRecorder prompts;
         exec("insert into repfuncionario (codrepfuncionario, nome, pis, matricula, codrephorario, codrepparametros, "
              "dataadmissao) select g, 'F' || g, '3' || lpad(g::text, 10, '0'), g::text, 1, 1, '2020-01-01' "
-             "from generate_series(100, 139) g");
+             "from generate_series(100, 159) g");
         exec("insert into repafdregistro3 (codrepfuncionario, pis, datamarcacao, horamarcacao) "
              "select f.codrepfuncionario, f.pis, r.datamarcacao, r.horamarcacao from repfuncionario f "
              "cross join repafdregistro3 r where f.codrepfuncionario >= 100 and r.codrepfuncionario = 1");
         QVector<int> codigos;
-        for (int c = 100; c <= 139; ++c)
+        for (int c = 100; c <= 159; ++c)
             codigos << c;
         for (bool ignorar : {false, true}) {
             TREP_Relatorio r(db());
@@ -436,8 +439,8 @@ private slots:
             p.escolha.lista = codigos;
             p.escolha.marcados = codigos;
             QVERIFY(r.GerarEspelho(p));
-            QCOMPARE(scalar("select count(*) from reprelapuracaoponto where codrepfuncionario >= 100").toInt(), 40 * 7);
-            for (int c : {100, 115, 116, 139})
+            QCOMPARE(scalar("select count(*) from reprelapuracaoponto where codrepfuncionario >= 100").toInt(), 60 * 7);
+            for (int c : {100, 115, 116, 149, 150, 159})
                 QCOMPARE(totais(c), (QStringList{"39:00", "00:00", "01:30", "01:00", "40:00", "08:00", "47:00",
                                                   "00:00", "00:00", "00:00", "00:30"}));
         }

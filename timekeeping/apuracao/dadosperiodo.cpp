@@ -29,11 +29,6 @@ QJsonArray Linhas(const QSqlQuery &q, int coluna)
     return QJsonDocument::fromJson(q.value(coluna).toString().toUtf8()).array();
 }
 
-QVariant DataOuNulo(const QDate &d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
-}
-
 // Bank or accumulated-overtime rows as (value, operation, how many): equal rows come grouped,
 // so years of daily rows arrive as a few.
 QVector<TLinhaBancoHoras> Agrupadas(const QJsonArray &linhas)
@@ -123,14 +118,15 @@ QStringList TDadosPeriodo::PontosDoDia(const QDate &data, const THorario &horari
 }
 
 TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
-    : m_db(db)
+    : m_db(db),
+      m_pedidos({"cod", "pis", "bhde", "bhate", "extraantes"}, {"integer", "text", "date", "date", "date"})
 {
-    // Everything of one employee's period in one statement: each column is a JSON array of
-    // the rows of one table.
+    // Everything of the periods of several employees in one statement, a row per employee:
+    // each column is a JSON array of the rows of one table.
     qPeriodo = Preparar(db, QStringLiteral(
-        "with p as (select cast(? as integer) as cod, cast(? as text) as pis, cast(? as date) as ini, "
-        "cast(? as date) as fim, cast(? as date) as bhde, cast(? as date) as bhate, cast(? as date) as extraantes) "
-        "select "
+        "with p as (select x.*, cast(? as date) as ini, cast(? as date) as fim from ")
+        + m_pedidos.Fonte(QStringLiteral("x"), QString()) + QStringLiteral(") "
+        "select p.ordinality, "
         // validity periods (the weekly rest looks a week back), latest start first
         "(select json_agg(json_build_array(v.datainicio, coalesce(v.datafim, date '5000-01-01'), "
         "coalesce(v.codrephorario, 0), coalesce(v.codrepparametros, 0)) "
@@ -179,7 +175,7 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "(select json_agg(json_build_array(e.valor, e.operacao, e.n)) from (select valor, operacao, "
         "count(*) as n from repextraacumulado where codrepfuncionario = p.cod and p.extraantes is not null "
         "and data < p.extraantes group by 1, 2) e) "
-        "from p"));
+        "from p order by p.ordinality"));
 }
 
 QHash<int, TFuncionarioApuracao> TLeitorPeriodo::Funcionarios(const QVector<int> &codigos)
@@ -224,30 +220,54 @@ std::optional<TFuncionarioApuracao> TLeitorPeriodo::Funcionario(int codigo)
 TDadosPeriodo TLeitorPeriodo::Ler(const TFuncionarioApuracao &f, const QDate &inicio, const QDate &fim,
                                   const TSaldosAnteriores &saldos)
 {
-    TDadosPeriodo d;
-    d.funcionario = f;
-    d.inicio = inicio;
-    d.fim = fim;
-    const QString pis = PisDigitos(f.pis);
-    QSqlQuery &q = *qPeriodo;
-    q.bindValue(0, f.codrepfuncionario);
-    // An empty or all-zero PIS matches nothing.
-    q.bindValue(1, pis.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(pis));
-    q.bindValue(2, inicio);
-    q.bindValue(3, fim);
-    q.bindValue(4, DataOuNulo(saldos.bancoDe));
-    q.bindValue(5, DataOuNulo(saldos.bancoAte));
-    q.bindValue(6, DataOuNulo(saldos.extraAntes));
-    ExecutarConsulta(q);
-    if (!q.next())
-        return d;
+    return LerVarios({{&f, saldos}}, inicio, fim).value(0);
+}
 
-    for (const QJsonValue &v : Linhas(q, 0)) {
+QVector<TDadosPeriodo> TLeitorPeriodo::LerVarios(const QVector<TPedidoLeitura> &pedidos, const QDate &inicio,
+                                                 const QDate &fim)
+{
+    QVector<TDadosPeriodo> r;
+    if (pedidos.isEmpty())
+        return r;
+    m_pedidos.Limpar();
+    for (const TPedidoLeitura &p : pedidos) {
+        const QString pis = PisDigitos(p.funcionario->pis);
+        m_pedidos.Inteiro(p.funcionario->codrepfuncionario);
+        // An empty or all-zero PIS matches nothing.
+        pis.isEmpty() ? m_pedidos.Nulo() : m_pedidos.Texto(pis);
+        m_pedidos.Data(p.saldos.bancoDe).Data(p.saldos.bancoAte).Data(p.saldos.extraAntes).FimLinha();
+    }
+    QSqlQuery &q = *qPeriodo;
+    q.bindValue(0, inicio);
+    q.bindValue(1, fim);
+    const QVariantList arrays = m_pedidos.Arrays();
+    for (int i = 0; i < arrays.size(); ++i)
+        q.bindValue(2 + i, arrays[i]);
+    ExecutarConsulta(q);
+    r.reserve(pedidos.size());
+    for (const TPedidoLeitura &p : pedidos) {
+        TDadosPeriodo d;
+        d.funcionario = *p.funcionario;
+        d.inicio = inicio;
+        d.fim = fim;
+        if (q.next())
+            Preencher(d, q);
+        r.append(std::move(d));
+    }
+    return r;
+}
+
+// One employee's row of the period read.
+void TLeitorPeriodo::Preencher(TDadosPeriodo &d, const QSqlQuery &q)
+{
+    const QDate inicio = d.inicio, fim = d.fim;
+
+    for (const QJsonValue &v : Linhas(q, 1)) {
         const QJsonArray l = v.toArray();
         d.vigencias.append({Data(l.at(0)), Data(l.at(1)), l.at(2).toInt(), l.at(3).toInt()});
     }
 
-    for (const QJsonValue &v : Linhas(q, 1)) {
+    for (const QJsonValue &v : Linhas(q, 2)) {
         const QJsonArray l = v.toArray();
         const QDate dm = Data(l.at(0));
         const QString hora = l.at(1).toString().trimmed();
@@ -259,7 +279,7 @@ TDadosPeriodo TLeitorPeriodo::Ler(const TFuncionarioApuracao &f, const QDate &in
     std::stable_sort(d.pontos.begin(), d.pontos.end(),
                      [](const TPontoLido &a, const TPontoLido &b) { return a.instante < b.instante; });
 
-    for (const QJsonValue &v : Linhas(q, 2)) {
+    for (const QJsonValue &v : Linhas(q, 3)) {
         const QJsonArray l = v.toArray();
         TJustificativa j;
         j.descricao = l.at(2).toString();
@@ -274,10 +294,10 @@ TDadosPeriodo TLeitorPeriodo::Ler(const TFuncionarioApuracao &f, const QDate &in
                 d.justificativas.insert(x, j);
     }
 
-    for (const QJsonValue &v : Linhas(q, 3))
+    for (const QJsonValue &v : Linhas(q, 4))
         d.ferias.insert(Data(v));
 
-    for (const QJsonValue &v : Linhas(q, 4)) {
+    for (const QJsonValue &v : Linhas(q, 5)) {
         const QJsonArray l = v.toArray();
         const QDate x = Data(l.at(0));
         d.possuiEscalonamento = true;
@@ -285,7 +305,7 @@ TDadosPeriodo TLeitorPeriodo::Ler(const TFuncionarioApuracao &f, const QDate &in
             d.escalas.insert(x, {l.at(1).toInt(), l.at(2).toBool(), l.at(3).toBool()});
     }
 
-    for (const QJsonValue &v : Linhas(q, 5)) {
+    for (const QJsonValue &v : Linhas(q, 6)) {
         const QJsonArray l = v.toArray();
         TLinhaBancoHoras b;
         b.codrepbancodehoras = l.at(1).toInt();
@@ -300,10 +320,10 @@ TDadosPeriodo TLeitorPeriodo::Ler(const TFuncionarioApuracao &f, const QDate &in
         d.banco[Data(l.at(0))].append(b);
     }
 
-    for (const QJsonValue &v : Linhas(q, 6))
+    for (const QJsonValue &v : Linhas(q, 7))
         d.diasFalta.insert(Data(v));
 
-    for (const QJsonValue &v : Linhas(q, 7)) {
+    for (const QJsonValue &v : Linhas(q, 8)) {
         const QJsonArray l = v.toArray();
         const QDate x = Data(l.at(1));
         if (d.gravadas.contains(x))
@@ -324,9 +344,8 @@ TDadosPeriodo TLeitorPeriodo::Ler(const TFuncionarioApuracao &f, const QDate &in
         d.gravadas.insert(x, g);
     }
 
-    if (!q.isNull(8))
-        d.saldoGuardado = Linhas(q, 8).at(0).toString();
-    d.bancoAnterior = Agrupadas(Linhas(q, 9));
-    d.extraAnterior = Agrupadas(Linhas(q, 10));
-    return d;
+    if (!q.isNull(9))
+        d.saldoGuardado = Linhas(q, 9).at(0).toString();
+    d.bancoAnterior = Agrupadas(Linhas(q, 10));
+    d.extraAnterior = Agrupadas(Linhas(q, 11));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/dados/consultasql.h"
 #include "timekeeping/apuracao/cadastrosapuracao.h"
 #include "timekeeping/ponto/diaponto.h"
 #include "timekeeping/engine/dsr.h"
@@ -88,10 +89,20 @@ public:
     std::optional<TFuncionarioApuracao> Funcionario(int codigo);
     TDadosPeriodo Ler(const TFuncionarioApuracao &f, const QDate &inicio, const QDate &fim,
                       const TSaldosAnteriores &saldos = {});
+    // The periods of several employees in one statement, in the order asked.
+    struct TPedidoLeitura
+    {
+        const TFuncionarioApuracao *funcionario = nullptr;
+        TSaldosAnteriores saldos;
+    };
+    QVector<TDadosPeriodo> LerVarios(const QVector<TPedidoLeitura> &pedidos, const QDate &inicio, const QDate &fim);
 
 private:
+    static void Preencher(TDadosPeriodo &d, const QSqlQuery &q);
+
     QSqlDatabase m_db;
     std::unique_ptr<QSqlQuery> qPeriodo;
+    TLoteColunas m_pedidos; // the employees of one read, as column arrays
 };
 
 // The PIS as the punches are matched by: digits only, leading zeros dropped.

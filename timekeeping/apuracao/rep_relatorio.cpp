@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,11 +20,6 @@
 namespace {
 
 const QString Zero = QStringLiteral("00:00");
-
-QVariant Texto(const QString &t)
-{
-    return t.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
-}
 
 // The row columns a computed day writes, in insert order.
 const QStringList &ColunasLinha()
@@ -43,61 +39,6 @@ const QStringList &ColunasLinha()
         return l;
     }();
     return c;
-}
-
-// A day's row as the JSON batch carries it: an absent member is NULL.
-QJsonObject NovaLinha(const TFuncionarioApuracao &f, const QDate &data, const TLinhaApuracao &l)
-{
-    QJsonObject o{{"codrepfuncionario", f.codrepfuncionario},
-                  {"data", data.toString(Qt::ISODate)},
-                  {"dia", l.dia},
-                  {"nome", f.nome},
-                  {"matricula", f.matricula},
-                  {"cargo", f.cargo},
-                  {"departamento", f.departamento},
-                  {"ctps", f.ctps},
-                  {"bhexibir", l.bhexibir}};
-    if (f.dataadmissao.isValid())
-        o.insert(QStringLiteral("dataadmissao"), f.dataadmissao.toString(Qt::ISODate));
-    const auto texto = [&o](const char *coluna, const QString &t) {
-        if (!t.isNull())
-            o.insert(QLatin1String(coluna), t);
-    };
-    const auto figura = [&](const char *coluna, const TMinutosColuna &m) { texto(coluna, TextoColuna(m)); };
-    for (int i = 0; i < 10; ++i)
-        if (i < l.ponto.size() && !l.ponto[i].isEmpty())
-            o.insert(QStringLiteral("ponto%1").arg(i + 1), l.ponto[i]);
-    figura("ch", l.ch);
-    figura("hn", l.hn);
-    figura("ht", l.ht);
-    figura("en", l.en);
-    figura("ex", l.ex);
-    figura("at", l.at);
-    figura("fa", l.fa);
-    figura("bh", l.bh);
-    figura("horasabonadas", l.horasabonadas);
-    figura("ajustebancodehoras", l.ajustebancodehoras);
-    figura("faltaexibir", l.faltaexibir);
-    figura("extraexibir", l.extraexibir);
-    figura("faltaunica", l.faltaunica);
-    figura("extraunico", l.extraunico);
-    figura("horastotais", l.horastotais);
-    texto("feriasferiado", l.feriasferiado);
-    for (int i = 0; i < 3; ++i) {
-        const QByteArray tipo = "extratipo" + QByteArray::number(i + 1);
-        figura(tipo.constData(), l.extratipo[i]);
-        o.insert(QStringLiteral("porctipo%1").arg(i + 1), l.porctipo[i]);
-    }
-    return o;
-}
-
-// A list of dates as a PostgreSQL array literal, bound as one value.
-QString ListaDatas(const QVector<QDate> &dias)
-{
-    QStringList l;
-    for (const QDate &d : dias)
-        l << d.toString(Qt::ISODate);
-    return QLatin1Char('{') + l.join(u',') + QLatin1Char('}');
 }
 
 QString DataBR(const QDate &d)
@@ -134,74 +75,184 @@ QString MensagemErroDia(const QDate &data, const QString &erro)
            + erro;
 }
 
-// The writes of one run, prepared once and run for every employee.
+namespace {
+
+// The period totals the last row of an employee carries, in statement order; manter: a NULL
+// keeps what a reused row holds.
+struct TColunaTotal
+{
+    const char *coluna;
+    bool manter;
+};
+const TColunaTotal kColunasTotais[] = {
+    {"bancodehoras", false}, {"attotal", false},  {"entotal", false},      {"bhtotal", false},
+    {"chtotal", false},      {"extotal", false},  {"fatotal", false},      {"httotal", false},
+    {"hntotal", false},      {"exmaisen", false}, {"hnmaisht", false},     {"dsrtotal", false},
+    {"totalmaisdsr", false}, {"bhperiodo", true}, {"acertofolhapagamento", true},
+    {"extramenosfalta", false}, {"extratipo1", true}, {"extratipo2", true}, {"extratipo3", true},
+    {"extraexibir", true}};
+// Where the columns the day's row also has stand in it; the first ones are the last row's own.
+constexpr size_t kTotaisDaUltimaLinha = 16, kTotalExtraTipo1 = 16, kTotalExtraExibir = 19;
+
+// A computed day's row into the batch, in ColunasLinha's order (NULL where the day has no
+// value). On the employee's last row totais (in kColunasTotais' order) and porcentagens carry
+// the period's totals over the day's own figures.
+void EscreverLinha(TLoteColunas &lote, const TFuncionarioApuracao &f, const QDate &data, const TLinhaApuracao &l,
+                   const QString *totais = nullptr, const double *porcentagens = nullptr)
+{
+    const auto texto = [&lote](const QString &t) {
+        if (t.isNull())
+            lote.Nulo();
+        else
+            lote.Texto(t);
+    };
+    const auto figura = [&](const TMinutosColuna &m) { texto(TextoColuna(m)); };
+    const auto total = [&](size_t k, const TMinutosColuna &doDia) {
+        if (totais && !totais[k].isNull())
+            lote.Texto(totais[k]);
+        else if (totais && !kColunasTotais[k].manter)
+            lote.Nulo();
+        else
+            figura(doDia);
+    };
+    lote.Inteiro(f.codrepfuncionario).Data(data).Texto(l.dia);
+    for (int i = 0; i < 10; ++i)
+        if (i < l.ponto.size() && !l.ponto[i].isEmpty())
+            lote.Texto(l.ponto[i]);
+        else
+            lote.Nulo();
+    for (const TMinutosColuna *m : {&l.ch, &l.hn, &l.ht, &l.en, &l.ex, &l.at, &l.fa, &l.bh, &l.horasabonadas,
+                                    &l.ajustebancodehoras, &l.faltaexibir})
+        figura(*m);
+    total(kTotalExtraExibir, l.extraexibir);
+    for (const TMinutosColuna *m : {&l.faltaunica, &l.extraunico, &l.horastotais})
+        figura(*m);
+    texto(l.feriasferiado);
+    lote.Texto(l.bhexibir ? u"true" : u"false");
+    lote.Texto(f.nome).Texto(f.matricula).Data(f.dataadmissao).Texto(f.cargo).Texto(f.departamento).Texto(f.ctps);
+    for (size_t k = 0; k < 3; ++k)
+        total(kTotalExtraTipo1 + k, l.extratipo[k]);
+    for (size_t k = 0; k < 3; ++k)
+        lote.Numero(porcentagens ? porcentagens[k] : l.porctipo[k]);
+    for (size_t k = 0; k < kTotaisDaUltimaLinha; ++k) {
+        if (totais)
+            texto(totais[k]);
+        else
+            lote.Nulo();
+    }
+    lote.FimLinha();
+}
+
+// The delete of a group's recomputed days from tabela, pares giving (employee, day): the
+// employees (bound first) and the period (then) bound it to the index's range of those employees.
+QString ApagarDias(const QString &tabela, const QString &pares)
+{
+    return QStringLiteral("delete from %1 a where a.codrepfuncionario = any(cast(? as integer[])) "
+                          "and a.data between ? and ? and (a.codrepfuncionario, a.data) in (%2)")
+        .arg(tabela, pares);
+}
+
+QStringList ColunasTotais()
+{
+    QStringList l{"codrepfuncionario", "data"};
+    for (const TColunaTotal &c : kColunasTotais)
+        l << QLatin1String(c.coluna);
+    return l << "porctipo1" << "porctipo2" << "porctipo3";
+}
+
+QString AtribuicoesTotais()
+{
+    QStringList l;
+    for (const TColunaTotal &c : kColunasTotais)
+        l << (c.manter ? QStringLiteral("%1 = coalesce(t.%1, r.%1)") : QStringLiteral("%1 = t.%1")).arg(QLatin1String(c.coluna));
+    for (int i = 1; i <= 3; ++i)
+        l << QStringLiteral("porctipo%1 = t.porctipo%1").arg(i);
+    return l.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// The writes of one run, prepared once; each writes the periods of several employees, whose
+// codes travel in the batches.
 struct TREP_Relatorio::Comandos
 {
     explicit Comandos(const QSqlDatabase &db)
         : loteLinhas(TLoteColunas::DaTabela(db, QStringLiteral("reprelapuracaoponto"), ColunasLinha())),
-          loteBanco({"acao", "codigo", "data", "dia", "saldohora", "operacao", "motivo"},
-                    {"text", "integer", "date", "text", "text", "text", "text"}),
-          loteExtra({"operacao", "valor", "data"}, {"text", "text", "date"}),
+          loteBanco({"acao", "funcionario", "codigo", "data", "dia", "saldohora", "operacao", "motivo"},
+                    {"text", "integer", "integer", "date", "text", "text", "text", "text"}),
+          loteExtra({"funcionario", "operacao", "valor", "data"}, {"integer", "text", "text", "date"}),
+          loteDiasExtra({"funcionario", "data"}, {"integer", "date"}),
+          loteTotais(TLoteColunas::DaTabela(db, QStringLiteral("reprelapuracaoponto"), ColunasTotais())),
+          loteSaldos(TLoteColunas::DaTabela(db, QStringLiteral("repsaldodehoras"),
+                                            {QStringLiteral("codrepfuncionario"), QStringLiteral("saldoacumulado")})),
           ignorar(Preparar(db, QStringLiteral(
               "update reprelapuracaoponto set extraunico = null, faltaunica = null, fa = null, ex = null "
-              "where codrepfuncionario = ? and data between ? and ?"))),
+              "where codrepfuncionario = any(cast(? as integer[])) and data between ? and ?"))),
           // The computed days' rows replace what those days held, in one statement.
-          linhas(Preparar(db, QStringLiteral("with apagadas as (delete from reprelapuracaoponto where codrepfuncionario = ? "
-                                             "and data = any(cast(? as date[]))) ")
-                                  + loteLinhas.SqlInsercao(QStringLiteral("reprelapuracaoponto"), QString()))),
-          // The day's bank rows: changed (R: rewritten, Z: zeroed) and new (I), one batch.
+          linhas(Preparar(db, QStringLiteral("with j as (select * from ")
+                                  + loteLinhas.Fonte(QStringLiteral("u"), QString())
+                                  + QStringLiteral("), apagadas as (")
+                                  + ApagarDias(QStringLiteral("reprelapuracaoponto"),
+                                               QStringLiteral("select j.codrepfuncionario, j.data from j"))
+                                  + QStringLiteral(") insert into reprelapuracaoponto (")
+                                  + ColunasLinha().join(QStringLiteral(", ")) + QStringLiteral(") select ")
+                                  + ColunasLinha().join(QStringLiteral(", "))
+                                  + QStringLiteral(" from j order by j.ordinality"))),
+          // The days' bank rows: changed (R: rewritten, Z: zeroed) and new (I), one batch.
           banco(Preparar(db, QStringLiteral("with j as (select * from ") + loteBanco.Fonte(QStringLiteral("x"), QString())
                                  + QStringLiteral("), "
               "alteradas as (update repbancodehoras b set saldohora = j.saldohora, operacao = j.operacao, "
               "geradoautomaticamente = case when j.acao = 'R' then true else b.geradoautomaticamente end, "
               "motivo = case when j.acao = 'R' then coalesce(j.motivo, b.motivo) else b.motivo end "
-              // the employee's rows only: the batch's size is unknown to the planner, and a
-              // join on the code alone may scan every employee's bank
-              "from j where j.acao <> 'I' and b.codrepbancodehoras = j.codigo and b.codrepfuncionario = ?) "
+              // each row only among its own employee's
+              "from j where j.acao <> 'I' and b.codrepbancodehoras = j.codigo and b.codrepfuncionario = j.funcionario) "
               "insert into repbancodehoras (codrepfuncionario, data, dia, saldohora, operacao, geradoautomaticamente) "
-              "select ?, j.data, j.dia, j.saldohora, j.operacao, true from j where j.acao = 'I' order by j.ordinality"))),
+              "select j.funcionario, j.data, j.dia, j.saldohora, j.operacao, true from j where j.acao = 'I' "
+              "order by j.ordinality"))),
           // A recomputed day replaces its accumulated-overtime movement.
-          extraAcumulado(Preparar(db, QStringLiteral(
-              "with apagadas as (delete from repextraacumulado where codrepfuncionario = ? "
-              "and data = any(cast(? as date[]))) "
-              "insert into repextraacumulado (operacao, valor, codrepfuncionario, data) "
-              "select j.operacao, j.valor, ?, j.data from ") + loteExtra.Fonte(QStringLiteral("j"), QString())
-                                          + QStringLiteral(" order by j.ordinality"))),
-          totais(Preparar(db, QStringLiteral(
-              "update reprelapuracaoponto set bancodehoras = ?, attotal = ?, entotal = ?, bhtotal = ?, "
-              "chtotal = ?, extotal = ?, fatotal = ?, httotal = ?, hntotal = ?, exmaisen = ?, hnmaisht = ?, "
-              "dsrtotal = ?, totalmaisdsr = ?, bhperiodo = coalesce(?, bhperiodo), "
-              "acertofolhapagamento = coalesce(?, acertofolhapagamento), extramenosfalta = ?, "
-              "extratipo1 = coalesce(?, extratipo1), extratipo2 = coalesce(?, extratipo2), "
-              "extratipo3 = coalesce(?, extratipo3), porctipo1 = ?, porctipo2 = ?, porctipo3 = ?, "
-              "extraexibir = coalesce(?, extraexibir) "
-              "where codreprelapuracaoponto = (select codreprelapuracaoponto from reprelapuracaoponto "
-              "where codrepfuncionario = ? and data = ? order by codreprelapuracaoponto limit 1)"))),
-          saldoFinal(Preparar(db, QStringLiteral(
-              "with alterada as (update repsaldodehoras set saldoacumulado = ? where codrepfuncionario = ? "
-              "and datasaldo = ? returning 1) "
-              "insert into repsaldodehoras (codrepfuncionario, saldoacumulado, datasaldo) select ?, ?, ? "
-              "where not exists (select 1 from alterada)")))
+          extraAcumulado(Preparar(db, QStringLiteral("with apagadas as (")
+              + ApagarDias(QStringLiteral("repextraacumulado"),
+                           QStringLiteral("select d.funcionario, d.data from ") + loteDiasExtra.Fonte(QStringLiteral("d"), QString()))
+              + QStringLiteral(") insert into repextraacumulado (operacao, valor, codrepfuncionario, data) "
+                               "select j.operacao, j.valor, j.funcionario, j.data from ")
+              + loteExtra.Fonte(QStringLiteral("j"), QString()) + QStringLiteral(" order by j.ordinality"))),
+          // The totals of a last row the run reused (the employee's first row of that day).
+          totais(Preparar(db, QStringLiteral("update reprelapuracaoponto r set ") + AtribuicoesTotais()
+                                  + QStringLiteral(" from (select u.*, (select a.codreprelapuracaoponto from "
+                                                   "reprelapuracaoponto a where a.codrepfuncionario = u.codrepfuncionario "
+                                                   "and a.data = u.data order by a.codreprelapuracaoponto limit 1) as alvo from ")
+                                  + loteTotais.Fonte(QStringLiteral("u"), QString())
+                                  + QStringLiteral(") t where r.codreprelapuracaoponto = t.alvo"))),
+          saldoFinal(Preparar(db, QStringLiteral("with j as (select * from ")
+                                      + loteSaldos.Fonte(QStringLiteral("x"), QString())
+                                      + QStringLiteral("), alteradas as (update repsaldodehoras s "
+                                                       "set saldoacumulado = j.saldoacumulado from j "
+                                                       "where s.codrepfuncionario = j.codrepfuncionario and s.datasaldo = ? "
+                                                       "returning s.codrepfuncionario) "
+                                                       "insert into repsaldodehoras (codrepfuncionario, saldoacumulado, datasaldo) "
+                                                       "select j.codrepfuncionario, j.saldoacumulado, ? from j "
+                                                       "where j.codrepfuncionario not in (select codrepfuncionario from alteradas) "
+                                                       "order by j.ordinality")))
     {
     }
-    // The batches of the three writes above, refilled for every employee.
-    TLoteColunas loteLinhas, loteBanco, loteExtra;
+    // The batches of the writes above, refilled for every group of employees.
+    TLoteColunas loteLinhas, loteBanco, loteExtra, loteDiasExtra, loteTotais, loteSaldos;
     QSqlQuery ignorar, linhas, banco, extraAcumulado, totais, saldoFinal;
 
-    // The batch's arrays, holding the rows of linhas.
-    static QVariantList Lote(TLoteColunas &lote, const QJsonArray &linhas)
+    void Limpar()
     {
-        lote.Limpar();
-        lote.Linhas(linhas);
-        return lote.Arrays();
+        for (TLoteColunas *l : {&loteLinhas, &loteBanco, &loteExtra, &loteDiasExtra, &loteTotais, &loteSaldos})
+            l->Limpar();
     }
 };
 
 // What the day walk and the period close of one employee leave to be written.
 struct TREP_Relatorio::Periodo
 {
-    QJsonArray linhas;               // the computed days' rows
-    QVector<QDate> diasCalculados;
+    int codigo = 0;
+    const TFuncionarioApuracao *funcionario = nullptr;
+    QVector<TLinhaApuracao> linhas;  // the computed days' rows
+    QVector<QDate> diasCalculados;   // and their days
     QJsonArray banco;                // the bank changes, as the bank statement reads them
     QVector<QDate> diasExtraAcumulado;
     QJsonArray movimentosExtra;
@@ -250,13 +301,29 @@ void TREP_Relatorio::CriarDM()
 
 void TREP_Relatorio::AbrirApuracao(int codrepfuncionario, const QDate &d1, const QDate &d2)
 {
+    AbrirApuracao(QVector<int>{codrepfuncionario}, d1, d2);
+}
+
+void TREP_Relatorio::AbrirApuracao(const QVector<int> &funcionarios, const QDate &d1, const QDate &d2)
+{
     CriarDM();
     DataSet *q = m_dm->QApuracao.get();
     q->close();
-    q->setParam(QStringLiteral("codrepfuncionario"), codrepfuncionario);
+    q->clearFilter();
+    QStringList codigos;
+    for (int c : funcionarios)
+        codigos << QString::number(c);
+    q->setParam(QStringLiteral("codigos"), QLatin1Char('{') + codigos.join(u',') + QLatin1Char('}'));
     q->setParam(QStringLiteral("d1"), d1);
     q->setParam(QStringLiteral("d2"), d2);
     q->open();
+}
+
+void TREP_Relatorio::MostrarApuracao(int codrepfuncionario)
+{
+    m_dm->QApuracao->setFilter([codrepfuncionario](const RecordView &r) {
+        return r.value(QStringLiteral("codrepfuncionario")).toInt() == codrepfuncionario;
+    });
 }
 
 // One date: only the validity periods are read, not the employee's whole period.
@@ -375,18 +442,23 @@ bool MostraProgresso(const QString &tipo, const QString &chamador)
 
 } // namespace
 
-// Reads the employee's period and the balances before it.
-TDadosPeriodo TREP_Relatorio::LerPeriodo(const TFuncionarioApuracao &f, const TPedidoEspelho &pedido)
+// Reads the periods of a group of employees and the balances before each, in one statement.
+QVector<TDadosPeriodo> TREP_Relatorio::LerPeriodos(const QVector<const TFuncionarioApuracao *> &grupo,
+                                                   const TPedidoEspelho &pedido)
 {
-    const TParametros *proprios = d->cadastros.Parametros(f.codrepparametros);
-    TSaldosAnteriores saldos;
-    if (!pedido.saldobh) {
-        saldos = PeriodoSaldoAnterior(UsaDataInicialBH(d->cadastros, f.codrepparametros), pedido.inicialbh,
-                                      pedido.finalbh, pedido.dtpInicial);
-        if (proprios && proprios->usarextraacumulado)
-            saldos.extraAntes = pedido.dtpInicial;
+    QVector<TLeitorPeriodo::TPedidoLeitura> pedidos;
+    for (const TFuncionarioApuracao *f : grupo) {
+        const TParametros *proprios = d->cadastros.Parametros(f->codrepparametros);
+        TSaldosAnteriores saldos;
+        if (!pedido.saldobh) {
+            saldos = PeriodoSaldoAnterior(UsaDataInicialBH(d->cadastros, f->codrepparametros), pedido.inicialbh,
+                                          pedido.finalbh, pedido.dtpInicial);
+            if (proprios && proprios->usarextraacumulado)
+                saldos.extraAntes = pedido.dtpInicial;
+        }
+        pedidos.append({f, saldos});
     }
-    return d->leitor->Ler(f, pedido.dtpInicial, pedido.dtpFinal, saldos);
+    return d->leitor->LerVarios(pedidos, pedido.dtpInicial, pedido.dtpFinal);
 }
 
 // Walks the period's days through the engine and closes the period: everything that is
@@ -401,6 +473,8 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
     const bool progresso = pedido.progresso && MostraProgresso(pedido.tipo, m_dm->NomeFormularioChamador);
 
     Periodo r;
+    r.codigo = f.codrepfuncionario;
+    r.funcionario = &f;
     TAcumuladores &acc = r.acc;
     acc.IniciarFuncionario();
     // Prior balance: the stored final balance of the day before, else the bank rows.
@@ -517,7 +591,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
             continue;
 
         const TLinhaApuracao &l = dia.linha;
-        r.linhas.append(NovaLinha(f, data, l));
+        r.linhas.append(l);
         r.diasCalculados.append(data);
         faltasDSR.insert(data, l.fa.value_or(0));
         const TIntencaoBancoHoras &b = dia.banco;
@@ -595,77 +669,97 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
     return r;
 }
 
-// Writes the employee's period in one transaction: the rows, the bank and
-// accumulated-overtime movements, the totals on the last row and the final balance.
-void TREP_Relatorio::GravarPeriodo(int codigo, const Periodo &p, const TPedidoEspelho &pedido)
+// Writes the periods of a group of employees in one transaction: the rows, the bank and
+// accumulated-overtime movements, the totals on each last row and the final balances, each
+// kind in one statement for the whole group.
+void TREP_Relatorio::GravarPeriodos(const QVector<Periodo> &periodos, const TPedidoEspelho &pedido)
 {
+    if (periodos.isEmpty())
+        return;
     Comandos &c = *d->comandos;
-    const TTotaisPeriodo &t = p.totais;
-    // The totals, as the totals statement sets them: (column, value, a NULL keeps the row's).
-    struct Total { const char *coluna; QString valor; bool manter; };
-    const Total totais[] = {{"bancodehoras", t.bancodehoras, false}, {"attotal", t.attotal, false},
-                            {"entotal", t.entotal, false},           {"bhtotal", t.bhtotal, false},
-                            {"chtotal", t.chtotal, false},           {"extotal", t.extotal, false},
-                            {"fatotal", t.fatotal, false},           {"httotal", t.httotal, false},
-                            {"hntotal", t.hntotal, false},           {"exmaisen", t.exmaisen, false},
-                            {"hnmaisht", t.hnmaisht, false},         {"dsrtotal", t.dsrtotal, false},
-                            {"totalmaisdsr", t.totalmaisdsr, false}, {"bhperiodo", t.bhperiodo, true},
-                            {"acertofolhapagamento", t.acertofolhapagamento, true},
-                            {"extramenosfalta", t.extramenosfalta, false},
-                            {"extratipo1", t.extratipo[0], true},    {"extratipo2", t.extratipo[1], true},
-                            {"extratipo3", t.extratipo[2], true},
-                            {"extraexibir", t.extraexibir.value_or(QString()), true}};
-    const bool porc = p.parFinal->usarporcextra;
+    c.Limpar();
+    QStringList codigos;
+    for (const Periodo &p : periodos) {
+        const int codigo = p.codigo;
+        codigos << QString::number(codigo);
+        const TTotaisPeriodo &t = p.totais;
+        const QString valores[] = {t.bancodehoras, t.attotal, t.entotal, t.bhtotal, t.chtotal, t.extotal, t.fatotal,
+                                   t.httotal, t.hntotal, t.exmaisen, t.hnmaisht, t.dsrtotal, t.totalmaisdsr,
+                                   t.bhperiodo, t.acertofolhapagamento, t.extramenosfalta, t.extratipo[0],
+                                   t.extratipo[1], t.extratipo[2], t.extraexibir.value_or(QString())};
+        static_assert(std::size(valores) == std::size(kColunasTotais));
+        const bool porc = p.parFinal->usarporcextra;
 
-    // A last row computed now carries its totals in the batch; a reused one is updated.
-    QJsonArray linhas = p.linhas;
-    const bool naLinhaNova = p.ultimaLinha.isValid() && !p.diasCalculados.isEmpty()
-                             && p.diasCalculados.last() == p.ultimaLinha;
-    if (naLinhaNova) {
-        QJsonObject ultima = linhas.last().toObject();
-        for (const Total &x : totais) {
-            if (!x.valor.isNull())
-                ultima.insert(QLatin1String(x.coluna), x.valor);
-            else if (!x.manter)
-                ultima.remove(QLatin1String(x.coluna));
+        // A last row computed now carries its totals in the batch; a reused one is updated.
+        const bool naLinhaNova = p.ultimaLinha.isValid() && !p.diasCalculados.isEmpty()
+                                 && p.diasCalculados.last() == p.ultimaLinha;
+        double porcentagens[3];
+        for (int k = 0; k < 3; ++k)
+            porcentagens[k] = porc ? t.porctipo[k] : 0.0;
+        for (qsizetype i = 0; i < p.linhas.size(); ++i) {
+            const bool ultima = naLinhaNova && i + 1 == p.linhas.size();
+            EscreverLinha(c.loteLinhas, *p.funcionario, p.diasCalculados[i], p.linhas[i], ultima ? valores : nullptr,
+                          ultima ? porcentagens : nullptr);
         }
-        for (int i = 0; i < 3; ++i)
-            ultima.insert(QStringLiteral("porctipo%1").arg(i + 1), porc ? t.porctipo[i] : 0.0);
-        linhas.replace(linhas.size() - 1, ultima);
+        for (const QJsonValue &b : p.banco) {
+            QJsonObject o = b.toObject();
+            o.insert(QStringLiteral("funcionario"), codigo);
+            c.loteBanco.Linha(o);
+        }
+        for (const QDate &dia : p.diasExtraAcumulado)
+            c.loteDiasExtra.Inteiro(codigo).Data(dia).FimLinha();
+        for (const QJsonValue &m : p.movimentosExtra) {
+            QJsonObject o = m.toObject();
+            o.insert(QStringLiteral("funcionario"), codigo);
+            c.loteExtra.Linha(o);
+        }
+        if (p.ultimaLinha.isValid() && !naLinhaNova) {
+            QJsonObject o{{"codrepfuncionario", codigo}, {"data", p.ultimaLinha.toString(Qt::ISODate)}};
+            for (size_t k = 0; k < std::size(valores); ++k)
+                if (!valores[k].isNull())
+                    o.insert(QLatin1String(kColunasTotais[k].coluna), valores[k]);
+            for (int k = 0; k < 3; ++k)
+                o.insert(QStringLiteral("porctipo%1").arg(k + 1), porc ? t.porctipo[k] : 0.0);
+            c.loteTotais.Linha(o);
+        }
+        if (t.salvarSaldoFinal) {
+            QJsonObject o{{"codrepfuncionario", codigo}};
+            if (!t.bhtotal.isNull())
+                o.insert(QStringLiteral("saldoacumulado"), t.bhtotal);
+            c.loteSaldos.Linha(o);
+        }
     }
+    const QString listaCodigos = QLatin1Char('{') + codigos.join(u',') + QLatin1Char('}');
 
     // One statement is atomic on its own: BEGIN and COMMIT go only with two or more.
-    const bool comTotais = p.ultimaLinha.isValid() && !naLinhaNova;
-    const int comandos = int(pedido.IgnorarDadosSalvos) + int(!p.diasCalculados.isEmpty()) + int(!p.banco.isEmpty())
-                         + int(!p.diasExtraAcumulado.isEmpty()) + int(comTotais) + int(t.salvarSaldoFinal);
+    const bool comDias = c.loteDiasExtra.Quantidade() > 0;
+    const int comandos = int(pedido.IgnorarDadosSalvos) + int(c.loteLinhas.Quantidade() > 0)
+                         + int(c.loteBanco.Quantidade() > 0) + int(comDias) + int(c.loteTotais.Quantidade() > 0)
+                         + int(c.loteSaldos.Quantidade() > 0);
     std::optional<Transacao> transacao;
     if (comandos > 1)
         transacao.emplace(db());
     if (pedido.IgnorarDadosSalvos)
-        Vincular(c.ignorar, {codigo, pedido.dtpInicial, pedido.dtpFinal});
-    if (!p.diasCalculados.isEmpty())
-        Vincular(c.linhas, QVariantList{codigo, ListaDatas(p.diasCalculados)} + Comandos::Lote(c.loteLinhas, linhas));
-    if (!p.banco.isEmpty())
-        Vincular(c.banco, Comandos::Lote(c.loteBanco, p.banco) + QVariantList{codigo, codigo});
-    if (!p.diasExtraAcumulado.isEmpty())
-        Vincular(c.extraAcumulado, QVariantList{codigo, ListaDatas(p.diasExtraAcumulado), codigo}
-                                       + Comandos::Lote(c.loteExtra, p.movimentosExtra));
-    if (comTotais) {
-        QVariantList valores;
-        for (const Total &x : totais)
-            if (qstrcmp(x.coluna, "extraexibir") != 0)
-                valores << Texto(x.valor);
-        for (int i = 0; i < 3; ++i)
-            valores << (porc ? t.porctipo[i] : 0.0);
-        valores << (t.extraexibir ? QVariant(*t.extraexibir) : QVariant(QMetaType(QMetaType::QString))) << codigo
-                << p.ultimaLinha;
-        Vincular(c.totais, valores);
-    }
-    if (t.salvarSaldoFinal)
-        Vincular(c.saldoFinal, {t.bhtotal, codigo, pedido.dtpFinal, codigo, t.bhtotal, pedido.dtpFinal});
+        Vincular(c.ignorar, {listaCodigos, pedido.dtpInicial, pedido.dtpFinal});
+    if (c.loteLinhas.Quantidade() > 0)
+        Vincular(c.linhas, c.loteLinhas.Arrays() + QVariantList{listaCodigos, pedido.dtpInicial, pedido.dtpFinal});
+    if (c.loteBanco.Quantidade() > 0)
+        Vincular(c.banco, c.loteBanco.Arrays());
+    if (comDias)
+        Vincular(c.extraAcumulado, QVariantList{listaCodigos, pedido.dtpInicial, pedido.dtpFinal}
+                                       + c.loteDiasExtra.Arrays() + c.loteExtra.Arrays());
+    if (c.loteTotais.Quantidade() > 0)
+        Vincular(c.totais, c.loteTotais.Arrays());
+    if (c.loteSaldos.Quantidade() > 0)
+        Vincular(c.saldoFinal, c.loteSaldos.Arrays() + QVariantList{pedido.dtpFinal, pedido.dtpFinal});
     if (transacao)
         transacao->confirmar();
 }
+
+namespace {
+// Employees read and written together: few round trips, and a failed write loses little.
+constexpr int kFuncionariosPorGrupo = 50;
+} // namespace
 
 const QString kMensagemApuracaoEmAndamento = QStringLiteral(
     "Já existe uma apuração de pontos em andamento nesta empresa. Aguarde o término e tente novamente.");
@@ -697,12 +791,64 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
         // whenever the employees written have grown fourfold (sizes are read at planning).
         int gravados = 0, replanejarEm = 16;
 
-        for (int codigo : funcionarios) {
-            auto f = cadastrados.constFind(codigo);
-            if (f == cadastrados.cend())
+        // What a written employee hands on: the printed sheet, the payroll export.
+        const auto entregar = [&](const TFuncionarioApuracao &f, const Periodo &p) {
+            const int codigo = f.codrepfuncionario;
+            const TTotaisPeriodo &t = p.totais;
+            if (pedido.tipo == QLatin1String("Relatorio") && PrepararEspelho) {
+                MostrarApuracao(codigo);
+                const QString httotal = p.parFinal->exibirtotaltrabalhadocomextra ? t.httotal : Zero;
+                PrepararEspelho({m_dm->QApuracao.get(), codigo, pedido.dtpInicial, pedido.dtpFinal, t.bancodehoras,
+                                 false, primeiro, SomaHoras(httotal, t.chtotal, QStringLiteral("-")), &pedido});
+            }
+            primeiro = false;
+
+            if (pedido.tipo == QLatin1String("ExpMod1") && GerarExpMod1) {
+                try {
+                    bool ok = false;
+                    const int matricula = f.matricula.trimmed().toInt(&ok);
+                    if (!ok)
+                        Falhar(QStringLiteral("A matrícula \"%1\" de %2 não é um número.").arg(f.matricula, f.nome));
+                    GerarExpMod1(t.fatotal, Zero, t.hntotal, t.dsrtotal,
+                                 MinutosParaTexto(p.acc.totalExtra - p.acc.extraFeriado),
+                                 MinutosParaTexto(p.acc.extraFeriado), codigo, matricula);
+                } catch (...) {
+                    MostrarAlerta(QStringLiteral("Erro: Verifique a Matrícula dos Funcionários e Tente Novamente! ")
+                                      + TextoExcecaoAtual(),
+                                  TAPressioneESC);
+                }
+            }
+        };
+        // Writes a group's computed periods, then hands each employee on in run order.
+        const auto gravar = [&](const QVector<const TFuncionarioApuracao *> &grupo, const QVector<Periodo> &periodos) {
+            GravarPeriodos(periodos, pedido);
+            if (pedido.tipo == QLatin1String("Relatorio") && PrepararEspelho && !periodos.isEmpty()) {
+                // The group's rows read back in one statement; each sheet sees its employee's.
+                QVector<int> codigos;
+                for (const Periodo &p : periodos)
+                    codigos << p.codigo;
+                AbrirApuracao(codigos, pedido.dtpInicial, pedido.dtpFinal);
+            }
+            gravados += periodos.size();
+            if (gravados >= replanejarEm) {
+                ExecutarComando(banco, QStringLiteral("DISCARD PLANS"));
+                while (replanejarEm <= gravados)
+                    replanejarEm *= 4;
+            }
+            for (qsizetype i = 0; i < periodos.size(); ++i)
+                entregar(*grupo[i], periodos[i]);
+        };
+
+        for (qsizetype i = 0; i < funcionarios.size();) {
+            auto f = cadastrados.constFind(funcionarios[i]);
+            if (f == cadastrados.cend()) {
+                ++i;
                 continue;
-            processados.append(codigo);
+            }
             if (f->horista) {
+                ++i;
+                const int codigo = f->codrepfuncionario;
+                processados.append(codigo);
                 GerarEspelhoHorista(pedido, *f, d->cadastros, *d->leitor);
                 if (PrepararEspelho) {
                     AbrirApuracao(codigo, pedido.dtpInicial, pedido.dtpFinal);
@@ -713,38 +859,32 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                 continue;
             }
 
-            TDadosPeriodo dados = LerPeriodo(*f, pedido);
-            const Periodo p = CalcularDias(*f, dados, pedido);
-            GravarPeriodo(codigo, p, pedido);
-            if (++gravados == replanejarEm) {
-                ExecutarComando(banco, QStringLiteral("DISCARD PLANS"));
-                replanejarEm *= 4;
+            // The next salaried employees of the list, each once: read in one statement,
+            // computed, written in one transaction.
+            QVector<const TFuncionarioApuracao *> grupo;
+            QSet<int> noGrupo;
+            for (; i < funcionarios.size() && grupo.size() < kFuncionariosPorGrupo; ++i) {
+                auto g = cadastrados.constFind(funcionarios[i]);
+                if (g == cadastrados.cend())
+                    continue;
+                if (g->horista || noGrupo.contains(g->codrepfuncionario))
+                    break;
+                grupo.append(&*g);
+                noGrupo.insert(g->codrepfuncionario);
+                processados.append(g->codrepfuncionario);
             }
-            const TTotaisPeriodo &t = p.totais;
-
-            if (pedido.tipo == QLatin1String("Relatorio") && PrepararEspelho) {
-                AbrirApuracao(codigo, pedido.dtpInicial, pedido.dtpFinal);
-                const QString httotal = p.parFinal->exibirtotaltrabalhadocomextra ? t.httotal : Zero;
-                PrepararEspelho({m_dm->QApuracao.get(), codigo, pedido.dtpInicial, pedido.dtpFinal, t.bancodehoras,
-                                 false, primeiro, SomaHoras(httotal, t.chtotal, QStringLiteral("-")), &pedido});
+            QVector<TDadosPeriodo> dados = LerPeriodos(grupo, pedido);
+            QVector<Periodo> periodos;
+            periodos.reserve(grupo.size());
+            try {
+                for (qsizetype k = 0; k < grupo.size(); ++k)
+                    periodos.append(CalcularDias(*grupo[k], dados[k], pedido));
+            } catch (const ErroDia &) {
+                // The employees before the one that stopped the run keep their rows.
+                gravar(grupo, periodos);
+                throw;
             }
-            primeiro = false;
-
-            if (pedido.tipo == QLatin1String("ExpMod1") && GerarExpMod1) {
-                try {
-                    bool ok = false;
-                    const int matricula = f->matricula.trimmed().toInt(&ok);
-                    if (!ok)
-                        Falhar(QStringLiteral("A matrícula \"%1\" de %2 não é um número.").arg(f->matricula, f->nome));
-                    GerarExpMod1(t.fatotal, Zero, t.hntotal, t.dsrtotal,
-                                 MinutosParaTexto(p.acc.totalExtra - p.acc.extraFeriado),
-                                 MinutosParaTexto(p.acc.extraFeriado), codigo, matricula);
-                } catch (...) {
-                    MostrarAlerta(QStringLiteral("Erro: Verifique a Matrícula dos Funcionários e Tente Novamente! ")
-                                      + TextoExcecaoAtual(),
-                                  TAPressioneESC);
-                }
-            }
+            gravar(grupo, periodos);
         }
 
         if (MostrarRelatorios)

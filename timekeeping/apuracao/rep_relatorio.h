@@ -78,6 +78,9 @@ public:
 
     // The employee's rows of [d1, d2] into DM()->QApuracao.
     void AbrirApuracao(int codrepfuncionario, const QDate &d1, const QDate &d2);
+    // The rows of several employees, in one statement; MostrarApuracao shows one employee's.
+    void AbrirApuracao(const QVector<int> &funcionarios, const QDate &d1, const QDate &d2);
+    void MostrarApuracao(int codrepfuncionario);
 
     // Schedule and parameter set in force on a date (the default when no period names one).
     int HorarioVigente(int codrepfuncionario, int padrao, const QDate &data);
@@ -109,10 +112,12 @@ private:
     struct Impl;
     struct Comandos;
     struct Periodo;
-    // The steps of one employee: read the period, compute the days, write the rows and totals.
-    TDadosPeriodo LerPeriodo(const TFuncionarioApuracao &f, const TPedidoEspelho &pedido);
+    // The steps of a group of employees: read their periods, compute each one's days, write
+    // their rows and totals.
+    QVector<TDadosPeriodo> LerPeriodos(const QVector<const TFuncionarioApuracao *> &grupo,
+                                       const TPedidoEspelho &pedido);
     Periodo CalcularDias(const TFuncionarioApuracao &f, TDadosPeriodo &dados, const TPedidoEspelho &pedido);
-    void GravarPeriodo(int codigo, const Periodo &p, const TPedidoEspelho &pedido);
+    void GravarPeriodos(const QVector<Periodo> &periodos, const TPedidoEspelho &pedido);
     // Hourly workers: their rows of the period rebuilt from the day records.
     void GerarEspelhoHorista(const TPedidoEspelho &pedido, const TFuncionarioApuracao &f,
                              const TCadastrosApuracao &cadastros, TLeitorPeriodo &leitor);

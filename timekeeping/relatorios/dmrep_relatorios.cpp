@@ -71,7 +71,7 @@ TDMREP_Relatorios::TDMREP_Relatorios(QObject *parent, const QSqlDatabase &db)
                                      "join repfuncionario f on f.codrepfuncionario = a.codrepfuncionario "
                                      "left join rephorario h on h.codrephorario = f.codrephorario "
                                      "left join repidentificacao i on i.codrepidentificacao = f.codrepidentificacao "
-                                     "where a.codrepfuncionario = :codrepfuncionario and a.data between :d1 and :d2 "
+                                     "where a.codrepfuncionario = any(cast(:codigos as integer[])) and a.data between :d1 and :d2 "
                                      "order by a.codrepfuncionario, a.data, a.dia, a.codreprelapuracaoponto")
                           .arg(ColunasHorario()));
     QApuracao->setUpdateTable(QStringLiteral("reprelapuracaoponto"), {QStringLiteral("codreprelapuracaoponto")});
