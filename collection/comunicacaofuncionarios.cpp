@@ -31,15 +31,6 @@ QString Texto(DataSet *q, const char *campo)
     return q->value(QString::fromLatin1(campo)).toString();
 }
 
-// The codes as one integer array value: no filter text is ever joined into SQL.
-QString ArrayCodigos(const QList<int> &codigos)
-{
-    QStringList l;
-    for (int c : codigos)
-        l << QString::number(c);
-    return u'{' + l.join(u',') + u'}';
-}
-
 // A linked employee of one clock with what its users need.
 struct TVinculado {
     int cod = 0;

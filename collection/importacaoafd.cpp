@@ -599,16 +599,13 @@ TResultadoImportacaoAFD TExecucao::Executar(const QString &arquivo)
     EnviarMarcacoes();
     if (m_layout != u"1510" && !m_funcionarios.isEmpty()) {
         // A 671 punch links its employee to the clock, with the employee's code as user code.
-        QStringList cods;
-        for (int c : std::as_const(m_funcionarios))
-            cods << QString::number(c);
         ExecutarConsultaNomeada(
             m_db,
             QStringLiteral("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) "
                            "SELECT :codrep, c, c FROM unnest(CAST(:cods AS integer[])) c "
                            "WHERE NOT EXISTS (SELECT 1 FROM vinculorepfuncionario v WHERE v.codrep = :codrep "
                            "AND v.codrepfuncionario = c) ORDER BY c"),
-            {{QStringLiteral("codrep"), m_codrep}, {QStringLiteral("cods"), u'{' + cods.join(u',') + u'}'}}, kContexto);
+            {{QStringLiteral("codrep"), m_codrep}, {QStringLiteral("cods"), ArrayCodigos(m_funcionarios.values())}}, kContexto);
     }
     EnviarOutros(1, m_r1);
     EnviarOutros(2, m_r2);

@@ -404,9 +404,6 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
     }
 
     // Every computed day of the employees, with the day's rotation row, in one read.
-    QStringList codigos;
-    for (int c : funcionarios)
-        codigos << QString::number(c);
     QSqlQuery q = ExecutarConsulta(
         db(),
         QStringLiteral("select f.pis, f.dataadmissao, f.codrephorario, r.data, r.ponto1, r.ht, r.hn, r.ex, r.en, r.fa, "
@@ -419,7 +416,7 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
                        "where f.codrephorario > 0 and r.data between ? and ? "
                        "and r.codrepfuncionario = any(cast(? as integer[])) "
                        "order by r.codrepfuncionario, r.data"),
-        {inicial, final, inicial, final, QStringLiteral("{%1}").arg(codigos.join(u','))},
+        {inicial, final, inicial, final, ArrayCodigos(funcionarios)},
         QStringLiteral("Dias do ACJEF"));
     const QString zero = QStringLiteral("0000");
     while (q.next()) {

@@ -885,7 +885,7 @@ bool TREPNuvemAPI::SincronizarREP(int ACodRep, const QString &ADescricao, const 
         QSet<qint64> gravados;
         QSqlQuery g = ExecutarConsulta(db, QStringLiteral("SELECT nsr FROM repafdregistro3 WHERE codrep = ? AND "
                                                           "nsr = ANY(CAST(? AS integer[]))"),
-                                       {ACodRep, QStringLiteral("{%1}").arg(nsrs.join(u','))});
+                                       {ACodRep, ArrayTextos(nsrs)});
         while (g.next())
             gravados.insert(g.value(0).toLongLong());
         for (const QJsonValue &v : itens) {

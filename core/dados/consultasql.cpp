@@ -258,3 +258,27 @@ void ExecutarConsulta(QSqlQuery &q, const QString &contexto)
     if (!q.exec())
         falhar(q, contexto);
 }
+
+QString ArrayCodigos(const QList<int> &codigos)
+{
+    QString r(QLatin1Char('{'));
+    for (qsizetype i = 0; i < codigos.size(); ++i) {
+        if (i)
+            r += QLatin1Char(',');
+        r += QString::number(codigos[i]);
+    }
+    return r + QLatin1Char('}');
+}
+
+QString ArrayTextos(const QStringList &itens)
+{
+    QString r(QLatin1Char('{'));
+    for (qsizetype i = 0; i < itens.size(); ++i) {
+        if (i)
+            r += QLatin1Char(',');
+        QString e = itens[i];
+        e.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+        r += QLatin1Char('"') + e + QLatin1Char('"');
+    }
+    return r + QLatin1Char('}');
+}

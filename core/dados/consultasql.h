@@ -22,6 +22,12 @@ QSqlQuery ExecutarConsulta(const QSqlDatabase &db, const QString &sql, const QVa
 // input. Raises as above.
 QSqlQuery ExecutarComando(const QSqlDatabase &db, const QString &sql, const QString &contexto = {});
 
+// Codes as one PostgreSQL array value ("{3,7}"), bound and cast in the statement
+// ("= ANY(CAST(? AS integer[]))"): a list never becomes SQL text.
+QString ArrayCodigos(const QList<int> &codigos);
+// Texts (digits, ISO dates, names) as one array value, each element quoted.
+QString ArrayTextos(const QStringList &itens);
+
 // The same with the values bound by name (":nome" in sql).
 QSqlQuery ExecutarConsultaNomeada(const QSqlDatabase &db, const QString &sql,
                                   const QList<QPair<QString, QVariant>> &valores, const QString &contexto = {});

@@ -55,6 +55,30 @@ private slots:
         QCOMPARE(linhas(), QStringList{gravada});
     }
 
+    // Code and text lists bound as one array value read back element by element, quotes,
+    // backslashes and commas inside a text included.
+    void arraysVinculados()
+    {
+        const auto primeiraColuna = [](const QSqlDatabase &db, const QString &sql, const QVariantList &valores) {
+            QSqlQuery q = ExecutarConsulta(db, sql, valores);
+            QStringList r;
+            while (q.next())
+                r << q.value(0).toString();
+            return r;
+        };
+        QCOMPARE(primeiraColuna(db(), QStringLiteral("select unnest(cast(? as integer[]))"), {ArrayCodigos({3, -7, 0})}),
+                 (QStringList{"3", "-7", "0"}));
+        QCOMPARE(primeiraColuna(db(), QStringLiteral("select count(*) from unnest(cast(? as integer[]))"),
+                             {ArrayCodigos({})}),
+                 QStringList{"0"});
+        const QStringList textos{"a \"b\"", "c\\d", "e,f", "{g}", "", "NULL"};
+        QCOMPARE(primeiraColuna(db(), QStringLiteral("select coalesce(t, '-') from unnest(cast(? as text[])) t"),
+                             {ArrayTextos(textos)}),
+                 textos);
+        QCOMPARE(primeiraColuna(db(), QStringLiteral("select unnest(cast(? as date[]))"), {ArrayTextos({"2025-03-01"})}),
+                 QStringList{"2025-03-01"});
+    }
+
     void colunaQueNaoExiste()
     {
         QVERIFY_THROWS_EXCEPTION(ErroPrx, TLoteColunas::DaTabela(db(), QStringLiteral("lote"), {"t", "x"}));

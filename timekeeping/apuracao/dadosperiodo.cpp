@@ -180,9 +180,6 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
 
 QHash<int, TFuncionarioApuracao> TLeitorPeriodo::Funcionarios(const QVector<int> &codigos)
 {
-    QStringList lista;
-    for (int c : codigos)
-        lista << QString::number(c);
     QSqlQuery q = ExecutarConsulta(m_db, QStringLiteral(
         "select f.codrepfuncionario, f.nome, f.matricula, f.pis, f.ctps, f.dataadmissao, "
         "coalesce(f.codrephorario, 0), coalesce(f.codrepparametros, 0), coalesce(f.horista, false), "
@@ -190,7 +187,7 @@ QHash<int, TFuncionarioApuracao> TLeitorPeriodo::Funcionarios(const QVector<int>
         "left join repcargo c on c.codrepcargo = f.codrepcargo "
         "left join repdepartamento d on d.codrepdepartamento = f.codrepdepartamento "
         "where f.codrepfuncionario = any(cast(? as integer[]))"),
-        {QLatin1Char('{') + lista.join(u',') + QLatin1Char('}')});
+        {ArrayCodigos(codigos)});
     QHash<int, TFuncionarioApuracao> r;
     while (q.next()) {
         TFuncionarioApuracao f;

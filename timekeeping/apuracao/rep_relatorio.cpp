@@ -310,10 +310,7 @@ void TREP_Relatorio::AbrirApuracao(const QVector<int> &funcionarios, const QDate
     DataSet *q = m_dm->QApuracao.get();
     q->close();
     q->clearFilter();
-    QStringList codigos;
-    for (int c : funcionarios)
-        codigos << QString::number(c);
-    q->setParam(QStringLiteral("codigos"), QLatin1Char('{') + codigos.join(u',') + QLatin1Char('}'));
+    q->setParam(QStringLiteral("codigos"), ArrayCodigos(funcionarios));
     q->setParam(QStringLiteral("d1"), d1);
     q->setParam(QStringLiteral("d2"), d2);
     q->open();
@@ -678,10 +675,10 @@ void TREP_Relatorio::GravarPeriodos(const QVector<Periodo> &periodos, const TPed
         return;
     Comandos &c = *d->comandos;
     c.Limpar();
-    QStringList codigos;
+    QList<int> codigos;
     for (const Periodo &p : periodos) {
         const int codigo = p.codigo;
-        codigos << QString::number(codigo);
+        codigos << codigo;
         const TTotaisPeriodo &t = p.totais;
         const QString valores[] = {t.bancodehoras, t.attotal, t.entotal, t.bhtotal, t.chtotal, t.extotal, t.fatotal,
                                    t.httotal, t.hntotal, t.exmaisen, t.hnmaisht, t.dsrtotal, t.totalmaisdsr,
@@ -729,7 +726,7 @@ void TREP_Relatorio::GravarPeriodos(const QVector<Periodo> &periodos, const TPed
             c.loteSaldos.Linha(o);
         }
     }
-    const QString listaCodigos = QLatin1Char('{') + codigos.join(u',') + QLatin1Char('}');
+    const QString listaCodigos = ArrayCodigos(codigos);
 
     // One statement is atomic on its own: BEGIN and COMMIT go only with two or more.
     const bool comDias = c.loteDiasExtra.Quantidade() > 0;

@@ -50,7 +50,7 @@ TFCadastroREP_Funcionario::TFCadastroREP_Funcionario(TREP_Funcionario &modulo, Q
         c->_OnExit = [this](QWidget *) { aoSairPIS(); };
     if (TOpcoesC *c = opcoes(QStringLiteral("cpf")))
         c->_OnExit = [this](QWidget *) { aoSairDocumento(); };
-    for (const QString campo : {QStringLiteral("telefone1"), QStringLiteral("telefone2"), QStringLiteral("telefone3")})
+    for (const QString &campo : {QStringLiteral("telefone1"), QStringLiteral("telefone2"), QStringLiteral("telefone3")})
         if (TOpcoesC *c = opcoes(campo))
             c->_OnExit = [this, campo](QWidget *) { aoSairTelefone(campo); };
     if (TOpcoesC *c = opcoes(QStringLiteral("datademissao")))

@@ -197,11 +197,8 @@ void TModuloFerias::ExcluirFiltradas(DataSource *ListaChamada)
             GravarHistorico(*lista, kModulo, kTabela, thExclusao, 0, cod);
             lista->next();
         }
-        QStringList texto;
-        for (int c : std::as_const(codigos))
-            texto.append(QString::number(c));
         ExecutarConsulta(db, QStringLiteral("delete from repferias where codrepferias = any(cast(? as integer[]))"),
-                         {QStringLiteral("{%1}").arg(texto.join(QLatin1Char(',')))});
+                         {ArrayCodigos(codigos)});
         tr.confirmar();
         AtualizaSequencia(kTabela, kCodigo, *std::max_element(codigos.cbegin(), codigos.cend()), db);
         lista->refresh();

@@ -227,12 +227,4 @@ LinhasCopiadas LerConsulta(QSqlQuery &q)
     return l;
 }
 
-QString ArrayCodigos(const QList<int> &codigos)
-{
-    QStringList t;
-    for (int c : codigos)
-        t << QString::number(c);
-    return QLatin1Char('{') + t.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
 } // namespace espelho

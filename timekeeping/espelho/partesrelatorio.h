@@ -59,7 +59,5 @@ QString TextoHorarioSemana(const std::function<QString(const QString &coluna)> &
 // The rows of an executed query, in memory.
 LinhasCopiadas LerConsulta(QSqlQuery &q);
 
-// Employee codes as a PostgreSQL integer array text ("{3,7}"), for "= ANY(:ids::int[])".
-QString ArrayCodigos(const QList<int> &codigos);
 
 } // namespace espelho

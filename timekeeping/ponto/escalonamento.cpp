@@ -66,8 +66,8 @@ int GerarEscala(const QSqlDatabase &db, int CodFuncionario, int CodHorario, cons
         datas.append(d.data.toString(Qt::ISODate));
         folgas.append(d.folga ? QStringLiteral("t") : QStringLiteral("f"));
     }
-    const QList<QPair<QString, QVariant>> valores{{"datas", QStringLiteral("{%1}").arg(datas.join(QLatin1Char(',')))},
-                              {"folgas", QStringLiteral("{%1}").arg(folgas.join(QLatin1Char(',')))},
+    const QList<QPair<QString, QVariant>> valores{{"datas", ArrayTextos(datas)},
+                              {"folgas", ArrayTextos(folgas)},
                               {"func", CodFuncionario},
                               {"hor", CodHorario}};
     const QString plano_sql = QStringLiteral(

@@ -31,13 +31,6 @@ bool Branco(const QString &t)
     return t.trimmed().isEmpty() || HoraEmBranco(t);
 }
 
-QString ArrayInteiros(const QList<int> &codigos)
-{
-    QStringList t;
-    for (int c : codigos)
-        t << QString::number(c);
-    return u'{' + t.join(u',') + u'}';
-}
 
 QString Texto(const QSqlQuery &q, int i)
 {
@@ -108,7 +101,7 @@ QVector<TFuncionarioEspelhoResumido> LerFuncionariosEspelhoResumido(const QSqlDa
                 "left join rephorario h on h.codrephorario = coalesce(nullif(v.codrephorario, 0), f.codrephorario) "
                 "left join repparametros p on p.codrepparametros = coalesce(nullif(v.codrepparametros, 0), f.codrepparametros) "
                 "order by e.ordem"),
-        {ArrayInteiros(codigos), final, final}, kContexto);
+        {ArrayCodigos(codigos), final, final}, kContexto);
     QVector<TFuncionarioEspelhoResumido> r;
     while (q.next()) {
         TFuncionarioEspelhoResumido f;
@@ -144,7 +137,7 @@ TEspelhoResumido LerEspelhoResumido(const QSqlDatabase &db, QVector<TFuncionario
         codigos << funcionarios.at(i).codrepfuncionario;
         indice.insert(funcionarios.at(i).codrepfuncionario, i);
     }
-    const QString ids = ArrayInteiros(codigos);
+    const QString ids = ArrayCodigos(codigos);
 
     QStringList pontos;
     for (int i = 1; i <= 10; ++i)

@@ -18,11 +18,6 @@ bool SoDigitos(QStringView t)
     return !t.isEmpty();
 }
 
-// A PostgreSQL text array literal of plain digit strings.
-QString ArrayDigitos(const QStringList &valores)
-{
-    return u'{' + valores.join(u',') + u'}';
-}
 
 } // namespace
 
@@ -52,7 +47,7 @@ void RemoverTabelasTemporarias(const QSqlDatabase &db, const QStringList &Tabela
     QSqlQuery q = ExecutarConsulta(db,
                                    QStringLiteral("SELECT string_agg(n, ', ') FROM unnest(CAST(? AS text[])) n "
                                                   "WHERE to_regclass('pg_temp.' || n) IS NOT NULL"),
-                                   {u'{' + Tabelas.join(u',') + u'}'}, kContexto);
+                                   {ArrayTextos(Tabelas)}, kContexto);
     const QString existentes = q.next() ? q.value(0).toString() : QString();
     if (!existentes.isEmpty())
         ExecutarComando(db, QStringLiteral("DROP TABLE %1").arg(existentes), kContexto);
@@ -111,7 +106,7 @@ int VincularMarcacoesSemFuncionario(const QSqlDatabase &db, int Codrep, const QS
     QString filtro;
     if (!Pis.isEmpty()) {
         filtro = QStringLiteral(" AND r.pis = ANY(CAST(:pis AS text[]))");
-        valores.append({QStringLiteral("pis"), ArrayDigitos(Pis)});
+        valores.append({QStringLiteral("pis"), ArrayTextos(Pis)});
     }
     // One pass over the punches without employee, each probing the map by its key: no self-join
     // the planner could order badly while the statistics are stale inside an import.
@@ -160,7 +155,7 @@ int VincularMarcacoesDoFuncionario(const QSqlDatabase &db, int CodFuncionario)
                                                       "FROM repafdregistro3 m WHERE m.codrep = r.codrep AND "
                                                       "m.codrepfuncionario IS NULL AND m.pis = ANY(CAST(? AS text[]))) "
                                                       "ORDER BY r.codrep"),
-                                       {ArrayDigitos(pis)}, kContexto);
+                                       {ArrayTextos(pis)}, kContexto);
         while (q.next())
             relogios.append({q.value(0).toInt(), q.value(1).toString()});
     }

@@ -213,15 +213,6 @@ QString CreditosMenosDebitos(const QStringList &valores)
     return SomaHoras(creditos, debitos, QStringLiteral("-"));
 }
 
-// The four-character "0130" form as 01:30.
-QString HoraBanco(const QString &valor)
-{
-    const QString t = valor.trimmed();
-    if (t.size() == 4 && !t.contains(QLatin1Char(':')))
-        return t.left(2) + QLatin1Char(':') + t.right(2);
-    return t;
-}
-
 } // namespace
 
 TSaldoExtratoBH SaldoExtratoBH(TDMREP_Relatorios &dm, const TOpcoesExtratoBH &o, int codfuncionario)
