@@ -1,5 +1,6 @@
 // The maker's update server for trying the program by hand. Stops on Ctrl+C.
 #include "simuladoratualizacao.h"
+#include "../paradasimulador.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -8,17 +9,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <csignal>
-#include <pthread.h>
 
 int main(int argc, char **argv)
 {
-    std::signal(SIGINT, SIG_DFL);
-    sigset_t sinais;
-    sigemptyset(&sinais);
-    sigaddset(&sinais, SIGINT);
-    sigaddset(&sinais, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    const TParadaSimulador parada;
 
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
@@ -66,8 +60,7 @@ int main(int argc, char **argv)
             c.write(sim.CertificadoPem());
     }
     QTextStream(stdout) << "Servidor de atualização em " << sim.Endereco() << "\n";
-    int s = 0;
-    sigwait(&sinais, &s);
+    parada.Aguardar();
     sim.Parar();
     return 0;
 }

@@ -1,13 +1,12 @@
 // A Control iD clock for trying the program by hand. Stops on Ctrl+C.
 #include "simuladorcontrolid.h"
+#include "../paradasimulador.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 
-#include <csignal>
-#include <pthread.h>
 
 static QString lerTexto(const QString &caminho)
 {
@@ -19,14 +18,7 @@ static QString lerTexto(const QString &caminho)
 
 int main(int argc, char **argv)
 {
-    // a shell's background job starts with SIGINT ignored; take it back
-    std::signal(SIGINT, SIG_DFL);
-    // blocked before the server's threads start, so only sigwait below receives them
-    sigset_t sinais;
-    sigemptyset(&sinais);
-    sigaddset(&sinais, SIGINT);
-    sigaddset(&sinais, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    const TParadaSimulador parada;
 
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
@@ -60,8 +52,7 @@ int main(int argc, char **argv)
     out << (p.isSet(QStringLiteral("idface")) ? "iDFace simulado em " : "Relógio Control iD simulado em ") << sim.Endereco() << " (usuário "
         << p.value(QStringLiteral("usuario")) << "). Ctrl+C encerra.\n";
     out.flush();
-    int sinal = 0;
-    sigwait(&sinais, &sinal);
+    parada.Aguardar();
     sim.Parar();
     return 0;
 }

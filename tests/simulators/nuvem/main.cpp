@@ -1,5 +1,6 @@
 // The cloud API for trying the program by hand: prints each request it answers. Ctrl+C stops it.
 #include "simuladornuvem.h"
+#include "../paradasimulador.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -8,8 +9,6 @@
 #include <QJsonObject>
 #include <QTextStream>
 
-#include <csignal>
-#include <pthread.h>
 
 namespace {
 
@@ -34,12 +33,7 @@ QList<QStringList> lerLinhas(const QString &caminho)
 
 int main(int argc, char **argv)
 {
-    std::signal(SIGINT, SIG_DFL);
-    sigset_t sinais;
-    sigemptyset(&sinais);
-    sigaddset(&sinais, SIGINT);
-    sigaddset(&sinais, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    const TParadaSimulador parada;
 
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
@@ -131,8 +125,7 @@ int main(int argc, char **argv)
     }
     out << "Nuvem simulada em " << sim.Endereco() << " (token " << token << "). Ctrl+C encerra.\n";
     out.flush();
-    int sinal = 0;
-    sigwait(&sinais, &sinal);
+    parada.Aguardar();
     sim.Parar();
     return 0;
 }
