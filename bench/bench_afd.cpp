@@ -1,9 +1,11 @@
-// Importing an AFD of each layout (the number of punches is the argument, 100,000 by default)
-// into an empty punch table, then the same file again (every punch already stored), each
-// beside a raw COPY of the same rows into the punch table itself (same indexes, defaults and
-// foreign keys; emptied again before the import); and
-// a tenth of the file first, for how the time grows with the lines. Goals: the import within
-// 2x the COPY, the re-import within 1x, ten times the lines within 11x the time.
+// Importing an AFD of each layout (the number of punches is the first argument, 100,000 by
+// default) into an empty punch table, then the same file again (every punch already stored),
+// each beside a raw COPY of the same rows into the punch table itself (same indexes, defaults
+// and foreign keys; emptied again before the import); and a tenth of the file before it, for
+// how the time grows with the lines. Goals: the import within 2x the COPY, the re-import within
+// 1x, ten times the lines within 11x the time.
+// On a shared machine one run of a few seconds varies by a third, so each pair of sizes is
+// measured several times (the second argument, 3 by default) and the medians are compared.
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one. psql must be on the PATH.
@@ -109,7 +111,8 @@ TMedida Medir(const TestDatabase &banco, const QTemporaryDir &pasta, int codrep,
     const QSqlDatabase db = banco.db();
     const QString afd = pasta.filePath(QStringLiteral("afd_%1_%2.txt").arg(layout).arg(marcacoes));
     const QString csv = pasta.filePath(QStringLiteral("linhas_%1_%2.csv").arg(layout).arg(marcacoes));
-    Gerar(layout, afd, csv, codrep, marcacoes);
+    if (!QFile::exists(afd))
+        Gerar(layout, afd, csv, codrep, marcacoes);
     ExecutarComando(db, QStringLiteral("TRUNCATE repafdregistro3"));
     TMedida m;
     m.copia = Copiar(banco, csv);
@@ -138,8 +141,9 @@ int main(int argc, char **argv)
         return 0;
     }
     const int marcacoes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    if (marcacoes < 10) {
-        std::fprintf(stderr, "uso: bench_afd [marcações, 100000 se omitido]\n");
+    const int vezes = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    if (marcacoes < 10 || vezes < 1) {
+        std::fprintf(stderr, "uso: bench_afd [marcações, 100000 se omitido] [vezes, 3 se omitido]\n");
         return 2;
     }
     try {
@@ -158,10 +162,22 @@ int main(int argc, char **argv)
 
         QTemporaryDir pasta;
         for (const auto &[codrep, layout] : {std::pair{1, QStringLiteral("1510")}, std::pair{2, QStringLiteral("671")}}) {
-            const TMedida decimo = Medir(banco, pasta, codrep, layout, marcacoes / 10);
-            const TMedida todo = Medir(banco, pasta, codrep, layout, marcacoes);
-            std::printf("  %d linhas em %.2fx o tempo de %d (meta 11x)\n\n", marcacoes, todo.primeira / decimo.primeira,
-                        marcacoes / 10);
+            QList<double> imp10, imp, rei, cop10, cop;
+            for (int v = 0; v < vezes; ++v) {
+                const TMedida decimo = Medir(banco, pasta, codrep, layout, marcacoes / 10);
+                const TMedida todo = Medir(banco, pasta, codrep, layout, marcacoes);
+                imp10 << decimo.primeira;
+                cop10 << decimo.copia;
+                imp << todo.primeira;
+                rei << todo.segunda;
+                cop << todo.copia;
+            }
+            std::printf("AFD %s, medianas de %d vezes: importação de %d em %.2fx o COPY (meta 2x), reimportação em "
+                        "%.2fx (meta 1x);\n  %d linhas em %.2fx o tempo de %d (meta 11x); o COPY das mesmas linhas em "
+                        "%.2fx\n\n",
+                        qPrintable(layout), vezes, marcacoes, Mediana(imp) / Mediana(cop), Mediana(rei) / Mediana(cop),
+                        marcacoes, Mediana(imp) / Mediana(imp10), marcacoes / 10, Mediana(cop) / Mediana(cop10));
+            std::fflush(stdout);
         }
     } catch (const ErroPrx &e) {
         std::fprintf(stderr, "bench_afd: %s\n", qPrintable(e.mensagem()));

@@ -19,6 +19,19 @@ inline double Segundos(const std::function<void()> &fn)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The middle value (the mean of the two middle ones for an even count).
+#include <QList>
+#include <algorithm>
+
+inline double Mediana(QList<double> v)
+{
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const qsizetype m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
 // A set-up statement run as it stands (DDL, ANALYZE); the benchmark cannot go on without it.
 inline void Exec(const QSqlDatabase &db, const QString &sql)
 {
