@@ -5,7 +5,7 @@
 // how the time grows with the lines. Goals: the import within 2x the COPY, the re-import within
 // 1x, ten times the lines within 11x the time.
 // On a shared machine one run of a few seconds varies by a third, so each pair of sizes is
-// measured several times (the second argument, 3 by default) and the medians are compared.
+// measured several times (the second argument, 5 by default) and the medians are compared.
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one. psql must be on the PATH.
@@ -141,9 +141,9 @@ int main(int argc, char **argv)
         return 0;
     }
     const int marcacoes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int vezes = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    const int vezes = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
     if (marcacoes < 10 || vezes < 1) {
-        std::fprintf(stderr, "uso: bench_afd [marcações, 100000 se omitido] [vezes, 3 se omitido]\n");
+        std::fprintf(stderr, "uso: bench_afd [marcações, 100000 se omitido] [vezes, 5 se omitido]\n");
         return 2;
     }
     try {
