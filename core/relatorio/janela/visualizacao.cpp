@@ -45,7 +45,11 @@ void Imprimir(const Documento &doc, QPrinter &impressora)
         Falhar(QStringLiteral("Não foi possível iniciar a impressão."));
     for (int i = de - 1; i < ate; ++i) {
         if (i > de - 1) {
-            impressora.setPageLayout(LayoutPagina(doc.pagina(i)));
+            // A printer other than PDF takes no new layout once printing: only a page that
+            // differs asks for it (the usual document keeps one layout throughout).
+            const QPageLayout layout = LayoutPagina(doc.pagina(i));
+            if (!impressora.pageLayout().isEquivalentTo(layout))
+                impressora.setPageLayout(layout);
             impressora.newPage();
         }
         DesenharPagina(p, doc.pagina(i));
