@@ -54,6 +54,7 @@ private slots:
     void janela();
     void salvarPdf();
     void imprimirIntervalo();
+    void imprimirOrientacoes();
 };
 
 void TstVisualizacao::janela()
@@ -143,6 +144,35 @@ void TstVisualizacao::imprimirIntervalo()
         QSKIP("pdfinfo (poppler-utils) não instalado: o PDF não pode ser lido");
     QCOMPARE(paginasPdf(dir.filePath(QStringLiteral("todas.pdf"))), d.paginas());
     QCOMPARE(paginasPdf(dir.filePath(QStringLiteral("intervalo.pdf"))), 2);
+}
+
+void TstVisualizacao::imprimirOrientacoes()
+{
+    // A landscape page between portrait ones keeps its own layout on the printer.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo (poppler-utils) não instalado: o PDF não pode ser lido");
+    Documento d;
+    for (const bool paisagem : {false, true, false}) {
+        Pagina &p = d.novaPagina(false);
+        p.papelMm = QSizeF(210, 297);
+        p.paisagem = paisagem;
+        p.tamanho = paisagem ? QSizeF(297, 210) : QSizeF(210, 297);
+    }
+    d.preparacaoConcluida();
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("orientacoes.pdf"));
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(arquivo);
+    Imprimir(d, impressora);
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("3"), arquivo});
+    QVERIFY(p.waitForFinished(30000));
+    QStringList larguras;
+    for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (l.startsWith(QLatin1String("Page")) && l.contains(QLatin1String("size:")))
+            larguras << l.section(QLatin1String("size:"), 1).trimmed().section(QLatin1Char(' '), 0, 0).section(QLatin1Char('.'), 0, 0);
+    QCOMPARE(larguras, (QStringList{QStringLiteral("595"), QStringLiteral("842"), QStringLiteral("595")}));
 }
 
 QTEST_MAIN(TstVisualizacao)
