@@ -17,14 +17,20 @@ using namespace rel;
 
 namespace {
 
+// The lines pdfinfo prints for these arguments.
+QStringList linhasPdfinfo(const QStringList &argumentos)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), argumentos);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+}
+
 int paginasPdf(const QString &arquivo)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         return -1;
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {arquivo});
-    p.waitForFinished(30000);
-    for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+    for (const QString &l : linhasPdfinfo({arquivo}))
         if (l.startsWith(QLatin1String("Pages:")))
             return l.mid(6).trimmed().toInt();
     return 0;
@@ -165,11 +171,9 @@ void TstVisualizacao::imprimirOrientacoes()
     impressora.setOutputFormat(QPrinter::PdfFormat);
     impressora.setOutputFileName(arquivo);
     Imprimir(d, impressora);
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("3"), arquivo});
-    QVERIFY(p.waitForFinished(30000));
     QStringList larguras;
-    for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+    for (const QString &l :
+         linhasPdfinfo({QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("3"), arquivo}))
         if (l.startsWith(QLatin1String("Page")) && l.contains(QLatin1String("size:")))
             larguras << l.section(QLatin1String("size:"), 1).trimmed().section(QLatin1Char(' '), 0, 0).section(QLatin1Char('.'), 0, 0);
     QCOMPARE(larguras, (QStringList{QStringLiteral("595"), QStringLiteral("842"), QStringLiteral("595")}));
