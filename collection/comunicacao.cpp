@@ -355,12 +355,19 @@ void DefinirPerguntaDataInicial(std::function<QString(const QString &)> pergunta
 
 namespace {
 
-// One clock of "Via Relógio": its punches from the NSR after the last one stored.
+// One clock of "Via Relógio": its punches from the NSR after the last one stored. Linha
+// receives what the closing message says of the clock, when something was stored.
 void coletarRelogio(TDMREP_Comunicacao *dm, DataSet *q, const QString &familia, const QString &data, int ultimo,
-                    bool zerar, bool &carregando, int &falhas)
+                    bool zerar, bool &carregando, int &falhas, QString &linha)
 {
     const int codrep = q->value(QStringLiteral("codrep")).toInt();
     const QString portaria = q->value(QStringLiteral("portaria")).toString();
+    const QString descricao = q->value(QStringLiteral("descricao")).toString();
+    const auto contar = [&] {
+        linha = QStringLiteral("%1: %2 marcação(ões) nova(s)").arg(descricao).arg(g_ultima.Registros[3]);
+        if (g_ultima.MarcacoesExistentes > 0)
+            linha += QStringLiteral(", %1 já gravada(s)").arg(g_ultima.MarcacoesExistentes);
+    };
     if (familia == u"CONTROLID") {
         const int nsr = NSRInicialControlID(ultimo);
         Carregando(TCInicio);
@@ -371,7 +378,9 @@ void coletarRelogio(TDMREP_Comunicacao *dm, DataSet *q, const QString &familia, 
         const bool ok = ImportarArquivoAFD(codrep, arquivo, portaria);
         Carregando(TCFim);
         carregando = false;
-        if (!ok)
+        if (ok)
+            contar();
+        else
             ++falhas;
     } else if (familia == u"RWTECH") {
         const int nsr = NSRInicialRWTech(ultimo, q->value(QStringLiteral("basensr")).toInt(), zerar);
@@ -380,7 +389,19 @@ void coletarRelogio(TDMREP_Comunicacao *dm, DataSet *q, const QString &familia, 
         const bool lidas = dm->TavinorREP1.LerMarcacoes(nsr, lista, total);
         // What arrived before a clock error is stored all the same: the next run starts after
         // it. The clock still counts as failed.
-        const bool gravadas = (!lidas && lista.isEmpty()) || GravaArquivoAFD(codrep, lista, portaria, total);
+        const bool gravar = lidas || !lista.isEmpty();
+        const bool gravadas = !gravar || GravaArquivoAFD(codrep, lista, portaria, total);
+        if (gravar && gravadas)
+            contar();
+        if (!lidas) {
+            QString texto = QStringLiteral("REP %1: a leitura das marcações falhou").arg(descricao);
+            const QString falha = dm->TavinorREP1.UltimaFalha();
+            if (!falha.isEmpty())
+                texto += QStringLiteral(": ") + falha;
+            if (gravadas && !lista.isEmpty())
+                texto += QStringLiteral("\r\nAs %1 marcação(ões) lidas antes da falha foram gravadas.").arg(lista.Count());
+            Logar(QStringLiteral("ReceberMarcacoes"), texto);
+        }
         if (!lidas || !gravadas)
             ++falhas;
     }
@@ -402,6 +423,7 @@ void ReceberMarcacoes()
         if (!MostrarAlerta(QStringLiteral("Deseja Receber as Marcações dos REP Selecionados?"), TASimNao))
             return;
         int falhas = 0;
+        QStringList linhas;
         for (q->first(); !q->eof(); q->next()) {
             if (!q->value(QStringLiteral("marcador")).toBool())
                 continue;
@@ -427,7 +449,10 @@ void ReceberMarcacoes()
             // A clock that cannot be reached or fails mid-way is reported and counted; the
             // clocks after it are still collected.
             try {
-                coletarRelogio(dm, q, familia, data, ultimo, zerar, carregando, falhas);
+                QString linha;
+                coletarRelogio(dm, q, familia, data, ultimo, zerar, carregando, falhas, linha);
+                if (!linha.isEmpty())
+                    linhas << linha;
             } catch (...) {
                 if (carregando)
                     Carregando(TCFim);
@@ -437,12 +462,15 @@ void ReceberMarcacoes()
                 ++falhas;
             }
         }
+        // How many punches each clock gave, after the verdict.
+        const QString porRelogio = linhas.isEmpty() ? QString() : QStringLiteral("\r\n") + linhas.join(QStringLiteral("\r\n"));
         if (falhas == 0)
-            MostrarAlerta(QStringLiteral("Sincronização Concluída"), TAPressioneESC);
+            MostrarAlerta(QStringLiteral("Sincronização Concluída") + porRelogio, TAPressioneESC);
         else
             MostrarAlerta(QStringLiteral("Sincronização não concluída: as marcações de %1 REP não foram gravadas. "
                                          "Veja as mensagens anteriores.")
-                              .arg(falhas),
+                                  .arg(falhas)
+                              + porRelogio,
                           TAPressioneESC);
     } catch (...) {
         if (carregando)

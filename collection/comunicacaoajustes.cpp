@@ -9,6 +9,8 @@
 #include "core/base/interacao.h"
 #include "core/dados/dataset.h"
 #include "core/dados/registroemitente.h"
+#include "devices/rwtech/leempregador.h"
+#include "devices/rwtech/textosrwtech.h"
 #include "shell/acoes/acoes.h"
 
 #include <QApplication>
@@ -96,6 +98,17 @@ TDadosEmpregadorREP LerEmpregadorRelogio(TDMREP_Comunicacao *dm, const QString &
 QString Campo(const QSqlRecord &r, const char *nome)
 {
     return r.value(QString::fromLatin1(nome)).toString();
+}
+
+// Both families keep the employer's documents as numbers: without the mask and the leading
+// zeros, none when zero.
+QString DocumentoNoRelogio(const QString &texto)
+{
+    const QString d = RemoverMascara(texto);
+    int i = 0;
+    while (i < d.size() && d.at(i) == u'0')
+        ++i;
+    return d.mid(i);
 }
 
 } // namespace
@@ -244,9 +257,18 @@ void ReceberQTDBobina()
         if (!IniciarRotina(dm, QStringLiteral("Deseja Receber a Quantidade de Papel dos REP Selecionados?")))
             return;
         ParaCadaRelogioMarcado(dm, [&](const QString &familia) {
-            const QString quantidade = familia == u"CONTROLID"
-                                           ? QString::number(dm->RelogioPontoC1.ReceberQTDPapel())
-                                           : TextoQuantidade(dm->TavinorREP1.LerQuantidadePapel());
+            QString quantidade;
+            if (familia == u"CONTROLID") {
+                quantidade = QString::number(dm->RelogioPontoC1.ReceberQTDPapel());
+            } else {
+                const double metros = dm->TavinorREP1.LerQuantidadePapel();
+                // 0 is also what the driver gives when the clock's answer was not read.
+                const QString falha = dm->TavinorREP1.UltimaFalha();
+                if (!falha.isEmpty())
+                    Falhar(QStringLiteral("O REP %1 não informou a quantidade de papel: %2")
+                               .arg(Texto(dm->QListaREP, "descricao"), falha));
+                quantidade = TextoQuantidade(metros);
+            }
             MostrarAlerta(QStringLiteral("REP: %1\rQuantidade de Papel : %2").arg(Texto(dm->QListaREP, "descricao"), quantidade),
                           TAPressioneESC);
         });
@@ -263,11 +285,18 @@ void NormalizarEmpregadorLido(TDadosEmpregadorREP &Relogio)
             doc->clear();
 }
 
-bool EmpregadorConfere(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente)
+bool EmpregadorConfere(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente, const QString &Familia)
 {
-    return Relogio.Nome == Campo(Emitente, "razaosocial") && Relogio.Endereco == Campo(Emitente, "logradouro")
-           && Relogio.CPF == RemoverMascara(Campo(Emitente, "cpfresponsavel"))
-           && Relogio.CNPJCPF == RemoverMascara(Campo(Emitente, "cnpjcpf")) && Relogio.CEI == Campo(Emitente, "cei");
+    const bool rwtech = Familia == u"RWTECH";
+    const auto texto = [&](const char *campo, int largura) {
+        const QString t = Campo(Emitente, campo);
+        return rwtech ? TextoNoRelogio(t, largura) : t;
+    };
+    return Relogio.Nome == texto("razaosocial", TcEnviaEmpregador::TamanhoNome)
+           && Relogio.Endereco == texto("logradouro", TcEnviaEmpregador::TamanhoEndereco)
+           && DocumentoNoRelogio(Relogio.CPF) == DocumentoNoRelogio(Campo(Emitente, "cpfresponsavel"))
+           && DocumentoNoRelogio(Relogio.CNPJCPF) == DocumentoNoRelogio(Campo(Emitente, "cnpjcpf"))
+           && DocumentoNoRelogio(Relogio.CEI) == DocumentoNoRelogio(Campo(Emitente, "cei"));
 }
 
 void PreencherEmpregador(TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente)
@@ -300,7 +329,7 @@ void EnviarEmpregador()
                 continue;
             const QSqlRecord emitente = LerEmitente(dm->Banco());
             TDadosEmpregadorREP d = LerEmpregadorRelogio(dm, familia);
-            if (EmpregadorConfere(d, emitente)) {
+            if (EmpregadorConfere(d, emitente, familia)) {
                 MostrarAlerta(QStringLiteral("Dados do Empregador Idêntico ao Cadastrado no REP!"), TAPressioneESC);
                 continue;
             }
@@ -335,7 +364,7 @@ void ReceberEmpregador()
         ParaCadaRelogioMarcado(dm, [&](const QString &familia) {
             const QSqlRecord emitente = LerEmitente(dm->Banco());
             const QString descricao = Texto(dm->QListaREP, "descricao");
-            if (EmpregadorConfere(LerEmpregadorRelogio(dm, familia), emitente))
+            if (EmpregadorConfere(LerEmpregadorRelogio(dm, familia), emitente, familia))
                 MostrarAlerta(QStringLiteral("Dados do Empregador Idêntico ao Cadastrado no REP ") + descricao, TAPressioneESC);
             else
                 MostrarAlerta(QStringLiteral("Dados do Empregador Não Conferem Com o Cadastrado no REP ") + descricao,

@@ -44,8 +44,10 @@ struct TDadosEmpregadorREP {
 // number, and it would otherwise never match an employer row without that document.
 void NormalizarEmpregadorLido(TDadosEmpregadorREP &Relogio);
 // The clock's record (normalised) against the employer row (razaosocial, logradouro,
-// cpfresponsavel, cnpjcpf, cei): the documents without their mask, the rest exactly as stored.
-bool EmpregadorConfere(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente);
+// cpfresponsavel, cnpjcpf, cei), each as a clock of the family ("CONTROLID", "RWTECH") holds
+// it: the documents as numbers (no mask, no leading zeros); name and address exactly as
+// stored, or for "RWTECH" without accents and cut to the clock's field.
+bool EmpregadorConfere(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente, const QString &Familia);
 // What is written to a clock that differs: a clock without any document takes the
 // employer's CNPJ/CPF, or else the responsible CPF and the CEI, as stored; name and
 // address always follow the employer row.

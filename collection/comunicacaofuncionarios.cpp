@@ -10,6 +10,8 @@
 #include "core/dados/consultasql.h"
 #include "core/dados/dataset.h"
 #include "core/dados/transacao.h"
+#include "devices/rwtech/enviafuncionario.h"
+#include "devices/rwtech/textosrwtech.h"
 #include "shell/acoes/acoes.h"
 #include "shell/framework/formhelpers.h"
 #include "timekeeping/cadastros/rep_funcionario.h"
@@ -19,6 +21,9 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <limits>
+#include <memory>
 
 namespace cFuncoesModuloREP_Comunicacao {
 
@@ -130,16 +135,62 @@ void EnviarFotos(TDMREP_Comunicacao *dm, const QList<int> &codigos)
     }
 }
 
-// Digits only; a 12-digit number loses its leading 0; zeros only are no document.
+// Digits only; a 12-digit number loses its leading 0; zeros only are no document. Fewer than
+// 11 digits are a CPF or PIS that lost its leading zeros as a number on the clock: they come
+// back.
 QString Documento(const QString &texto)
 {
     QString d = RemoverMascara(texto);
     if (d.size() == 12 && d.startsWith(u'0'))
         d.remove(0, 1);
     bool soZeros = !d.isEmpty();
-    for (QChar c : std::as_const(d))
+    bool soDigitos = !d.isEmpty();
+    for (QChar c : std::as_const(d)) {
         soZeros = soZeros && c == u'0';
-    return soZeros ? QString() : d;
+        soDigitos = soDigitos && c >= u'0' && c <= u'9';
+    }
+    if (soZeros)
+        return {};
+    return soDigitos && d.size() < 11 ? d.rightJustified(11, u'0') : d;
+}
+
+// An RWTech password as a register value: the number without its leading zeros, none when
+// it is zero; a text that is no number stays as read.
+QString SenhaRWTech(const QString &senha)
+{
+    bool digitos = !senha.isEmpty();
+    for (QChar c : senha)
+        digitos = digitos && c >= u'0' && c <= u'9';
+    if (!digitos)
+        return senha;
+    int i = 0;
+    while (i < senha.size() && senha.at(i) == u'0')
+        ++i;
+    return senha.mid(i);
+}
+
+// Whether the register's value and the clock's are one value, the register's taken as the
+// clock holds it: then the register keeps its own text. Numbers (registration, card, an
+// RWTech password) by their digits; an RWTech name without accents and cut to its field; a
+// PIS by its digits. An RWTech clock is never told the administrator flag, so its "no" is no
+// news.
+bool MesmoValorNoRelogio(const QString &coluna, const QVariant &registro, const QVariant &relogio, bool controlID)
+{
+    if (registro.isNull())
+        return false;
+    if (coluna == u"administrador")
+        return registro.toBool() == relogio.toBool() || (!controlID && !relogio.toBool());
+    const QString r = registro.toString();
+    const QString c = relogio.toString();
+    if (r == c)
+        return true;
+    if (coluna == u"nome")
+        return (controlID ? r : TextoNoRelogio(r, TcEnviaFuncionario::TamanhoNome)).trimmed() == c;
+    if (coluna == u"pis")
+        return Documento(r) == c;
+    if (coluna == u"matricula" || coluna == u"rfid" || (coluna == u"senha" && !controlID))
+        return !ApenasDigitos(r).isEmpty() && TCJson::Digitos(r) == TCJson::Digitos(c);
+    return false;
 }
 
 const QString kOrdemAtivos = QStringLiteral(
@@ -165,10 +216,25 @@ void AdicionarDigital(TTemplates &t, const QString &d)
     t.New().Digital = d;
 }
 
-// The fields both brands' users take from a link; an rfid that is no number (or does not fit)
-// is sent as 0.
+// An employee as the refusal lines name him.
+QString Descricao(const TVinculado &v)
+{
+    return QStringLiteral("%1 (código %2)").arg(v.nome.trimmed()).arg(v.cod);
+}
+
+bool SoDigitos(const QString &t)
+{
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !t.isEmpty();
+}
+
+// The fields both brands' users take from a link. An rfid that is no number is sent as 0; a
+// number the clock's card field cannot hold refuses the employee (the text says why), never
+// sent as another card.
 template <class U>
-void PreencherUsuario(U &u, const TVinculado &v)
+QString PreencherUsuario(U &u, const TVinculado &v)
 {
     using Rfid = decltype(u.rfid);
     u.name = v.nome;
@@ -176,12 +242,21 @@ void PreencherUsuario(U &u, const TVinculado &v)
     u.code = decltype(u.code)(v.codigonorep);
     u.password = v.senha;
     u.admin = v.admin;
+    const QString rfid = v.rfid.trimmed();
     bool ok = false;
-    const qint64 rfid = v.rfid.toLongLong(&ok);
-    u.rfid = ok && qint64(Rfid(rfid)) == rfid ? Rfid(rfid) : 0;
+    const qint64 numero = rfid.toLongLong(&ok);
+    if (ok && numero >= 0 && numero <= qint64(std::numeric_limits<Rfid>::max()))
+        u.rfid = Rfid(numero);
+    else if (ok || SoDigitos(rfid))
+        return QStringLiteral("o cartão %1 não cabe no relógio (de 0 a %2)")
+            .arg(rfid)
+            .arg(qint64(std::numeric_limits<Rfid>::max()));
+    else
+        u.rfid = 0;
     u.bars = v.barras;
     for (const QString &d : v.digitais)
         AdicionarDigital(u.templates, d);
+    return {};
 }
 
 // Links and reads the picked employees of the current clock; false (after the message) when
@@ -197,33 +272,70 @@ bool Vinculados(const QList<int> &Codigos, const QString &modelo, QList<TVincula
     return false;
 }
 
+void Recusar(QStringList *recusados, const TVinculado &v, const QString &motivo)
+{
+    if (recusados)
+        *recusados << QStringLiteral("%1: %2").arg(Descricao(v), motivo);
+}
+
 } // namespace
 
-void MontarUsuariosControlID(const QList<int> &Codigos, TCUsuarios &Lista)
+void MontarUsuariosControlID(const QList<int> &Codigos, TCUsuarios &Lista, QStringList *Recusados)
 {
     Lista.Clear();
     QList<TVinculado> vinculados;
     if (!Vinculados(Codigos, QString(), vinculados))
         return;
+    // The clock keys its users by the CPF (Portaria 671) or the PIS: a user without one goes
+    // as 0, and the clock refuses the whole request.
+    const bool p671 = Texto(CriarDM()->QListaREP, "portaria") == u"671";
     for (const TVinculado &v : std::as_const(vinculados)) {
-        TCUsuario *u = Lista.New();
-        PreencherUsuario(*u, v);
+        auto u = std::make_unique<TCUsuario>();
+        QString motivo = PreencherUsuario(*u, v);
         u->Matricula = v.matricula.isEmpty() ? QStringLiteral("0") : v.matricula;
         if (!v.cpfNulo)
             u->CPF = RemoverMascara(v.cpf);
+        bool cabe = false;
+        QString::fromLatin1(TCJson::Digitos(u->Matricula.trimmed())).toLongLong(&cabe);
+        if (motivo.isEmpty() && p671 && TCJson::Digitos(u->CPF) == "0")
+            motivo = QStringLiteral("sem CPF cadastrado (o REP da Portaria 671 identifica o funcionário pelo CPF)");
+        else if (motivo.isEmpty() && !p671 && TCJson::Digitos(u->pis) == "0")
+            motivo = QStringLiteral("sem PIS cadastrado (o REP identifica o funcionário pelo PIS)");
+        else if (motivo.isEmpty() && !cabe)
+            motivo = QStringLiteral("a matrícula %1 não cabe no relógio").arg(v.matricula.trimmed());
+        if (!motivo.isEmpty()) {
+            Recusar(Recusados, v, motivo);
+            continue;
+        }
+        Lista.Add(u.release());
     }
 }
 
-void MontarUsuariosRWTech(const QList<int> &Codigos, TUsuarios &Lista)
+void MontarUsuariosRWTech(const QList<int> &Codigos, TUsuarios &Lista, QStringList *Recusados)
 {
     Lista.Clear();
     QList<TVinculado> vinculados;
     if (!Vinculados(Codigos, QStringLiteral("RWTECH"), vinculados))
         return;
+    const bool tcp = CriarDM()->TavinorREP1.Modelo == TcMRWTech;
     for (const TVinculado &v : std::as_const(vinculados)) {
-        TUsuario &u = Lista.New();
-        PreencherUsuario(u, v);
+        TUsuario u;
+        QString motivo = PreencherUsuario(u, v);
         u.Matricula = v.matricula;
+        // What the TCP driver's record cannot hold (PIS, code, password) would refuse the
+        // whole list there; here it leaves out this employee only.
+        if (motivo.isEmpty() && tcp) {
+            try {
+                TcEnviaFuncionario::ValidarUsuario(u);
+            } catch (const EDadoRecusado &e) {
+                motivo = e.Mensagem();
+            }
+        }
+        if (!motivo.isEmpty()) {
+            Recusar(Recusados, v, motivo);
+            continue;
+        }
+        Lista.Add(u);
     }
 }
 
@@ -247,6 +359,34 @@ bool SelecionaFuncionario(QList<int> &Codigos)
     return confirmado;
 }
 
+namespace {
+
+// Beyond this many lines a message would not fit a screen; the rest are counted.
+constexpr int kLinhasListadas = 20;
+
+QString Listar(const QStringList &linhas)
+{
+    QString r;
+    for (int i = 0; i < linhas.size() && i < kLinhasListadas; ++i)
+        r += QStringLiteral("\r\n") + linhas.at(i);
+    if (linhas.size() > kLinhasListadas)
+        r += QStringLiteral("\r\n... e mais %1.").arg(linhas.size() - kLinhasListadas);
+    return r;
+}
+
+// A clock's partial failure: logged and shown, the run goes on.
+void Relatar(const QString &rotina, const QString &texto)
+{
+    GravarLogErro(kModulo, QString(), rotina, texto, true);
+}
+
+int Contar(const QList<bool> &aceitos)
+{
+    return int(aceitos.count(true));
+}
+
+} // namespace
+
 void EnviarFuncionarios()
 {
     try {
@@ -262,14 +402,28 @@ void EnviarFuncionarios()
             return;
         int total = 0;
         bool algumMarcado = false;
+        bool falhou = false;
         DataSet *q = dm->QListaREP;
+        const QString rotina = QStringLiteral("EnviarFuncionarios");
         for (q->first(); !q->eof(); q->next()) {
             if (!q->value(QStringLiteral("marcador")).toBool())
                 continue;
             algumMarcado = true;
             const QString descricao = Texto(q, "descricao");
+            int enviadosAntesDaFalha = 0;
             try {
                 const QString familia = ConfigurarRelogio(Texto(q, "marca"), Texto(q, "portaria"), Texto(q, "porta"));
+                QStringList recusados;
+                const auto avisarRecusados = [&] {
+                    if (recusados.isEmpty())
+                        return;
+                    falhou = true;
+                    Relatar(rotina, QStringLiteral("REP \"%1\": %2 funcionário(s) não enviado(s), que o relógio não pode "
+                                                   "guardar:%3")
+                                        .arg(descricao)
+                                        .arg(recusados.size())
+                                        .arg(Listar(recusados)));
+                };
                 if (familia == u"CONTROLID") {
                     TCUsuarios &lista = dm->RelogioPontoC1.UsuariosEnviar();
                     lista.Clear();
@@ -277,7 +431,8 @@ void EnviarFuncionarios()
                         TCUsuarios &l;
                         ~Limpar() { l.Clear(); }
                     } limpar{lista};
-                    MontarUsuariosControlID(codigos, lista);
+                    MontarUsuariosControlID(codigos, lista, &recusados);
+                    avisarRecusados();
                     if (!lista.isEmpty()) {
                         dm->RelogioPontoC1.SincronizaFuncionario();
                         total += lista.Count();
@@ -285,22 +440,60 @@ void EnviarFuncionarios()
                     }
                 } else if (familia == u"RWTECH") {
                     TUsuarios lista;
-                    MontarUsuariosRWTech(codigos, lista);
-                    if (!lista.isEmpty() && dm->TavinorREP1.EnviarFuncionario(lista)) {
-                        dm->TavinorREP1.EnviarDigital(lista);
-                        total += lista.Count();
+                    MontarUsuariosRWTech(codigos, lista, &recusados);
+                    avisarRecusados();
+                    if (!lista.isEmpty()) {
+                        bool todos = false;
+                        try {
+                            todos = dm->TavinorREP1.EnviarFuncionario(lista);
+                        } catch (...) {
+                            enviadosAntesDaFalha = Contar(dm->TavinorREP1.UsuariosAceitos());
+                            throw;
+                        }
+                        // The templates go to the users the clock took; those it refused (a
+                        // full clock, a code it rejects) are counted out and named.
+                        const QList<bool> aceitos = dm->TavinorREP1.UsuariosAceitos();
+                        TUsuarios enviados;
+                        for (int i = 0; i < lista.Count(); ++i)
+                            if (todos || (i < aceitos.size() && aceitos.at(i)))
+                                enviados.Add(lista.Objects(i));
+                        total += enviados.Count();
+                        if (!todos) {
+                            falhou = true;
+                            Relatar(rotina, QStringLiteral("REP \"%1\": %2 de %3 funcionário(s) enviado(s); os demais não "
+                                                           "foram gravados pelo relógio: %4")
+                                                .arg(descricao)
+                                                .arg(enviados.Count())
+                                                .arg(lista.Count())
+                                                .arg(dm->TavinorREP1.UltimaFalha()));
+                        }
+                        if (!enviados.isEmpty() && !dm->TavinorREP1.EnviarDigital(enviados)
+                            && !dm->TavinorREP1.UltimaFalha().isEmpty()) {
+                            falhou = true;
+                            Relatar(rotina, QStringLiteral("REP \"%1\": as digitais não foram todas enviadas: %2")
+                                                .arg(descricao, dm->TavinorREP1.UltimaFalha()));
+                        }
                     }
                 }
             } catch (...) {
-                const QString erro = TextoExcecaoAtual();
-                GravarLogErro(kModulo, QString(), QStringLiteral("EnviarFuncionarios"),
-                              QStringLiteral("Erro ao comunicar com REP %1: %2").arg(descricao, erro), true);
+                falhou = true;
+                total += enviadosAntesDaFalha;
+                QString erro = TextoExcecaoAtual();
+                if (enviadosAntesDaFalha > 0)
+                    erro += QStringLiteral("\r\n%1 funcionário(s) enviado(s) antes da falha.").arg(enviadosAntesDaFalha);
+                GravarLogErro(kModulo, QString(), rotina, QStringLiteral("Erro ao comunicar com REP %1: %2").arg(descricao, erro),
+                              true);
                 MostrarAlerta(QStringLiteral("Falha ao comunicar com o relógio \"%1\": \r\n%2").arg(descricao, erro),
                               TAPressioneESC);
             }
         }
         if (!algumMarcado)
             MostrarAlerta(QStringLiteral("Nenhum relógio (REP) foi selecionado para sincronização."), TAPressioneESC);
+        else if (falhou)
+            MostrarAlerta(QStringLiteral("Sincronização não concluída: %1 funcionário(s) sincronizado(s). Veja as "
+                                         "mensagens anteriores.")
+                              .arg(total),
+                          TAPressioneESC);
         else if (total > 0)
             MostrarAlerta(QStringLiteral("Sincronização Concluída com Sucesso! %1 funcionário(s) sincronizado(s).").arg(total),
                           TAPressioneESC);
@@ -375,7 +568,9 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
     Transacao t(db);
     int cod = LocalizarFuncionario(db, Codrep, id, u.code);
 
-    // The columns the clock brings, each only when it has a value.
+    // The columns the clock brings, each only when it has a value. An RWTech clock keeps the
+    // password as six digits, zeros in front: the number is the password, all zeros none.
+    const QString senha = u.ControlID ? u.password : SenhaRWTech(u.password);
     QList<QPair<QString, QVariant>> valores;
     if (!u.Matricula.isEmpty() && u.Matricula != u"0")
         valores.append({QStringLiteral("matricula"), u.Matricula});
@@ -384,8 +579,8 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
     if (u.rfid > 0)
         valores.append({QStringLiteral("rfid"), QString::number(u.rfid)});
     valores.append({QStringLiteral("administrador"), u.admin});
-    if (!u.password.isEmpty())
-        valores.append({QStringLiteral("senha"), u.password});
+    if (!senha.isEmpty())
+        valores.append({QStringLiteral("senha"), senha});
     // Only the PIS the user carries: a CPF taken for a PIS never lands in pis.
     if (!id.PIS.isEmpty() && !id.PISDerivado)
         valores.append({QStringLiteral("pis"), id.PIS});
@@ -405,9 +600,7 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
         for (int i = 0; i < valores.size(); ++i) {
             const QVariant antes = atual.value(i);
             const QVariant &novo = valores[i].second;
-            const bool igual = novo.typeId() == QMetaType::Bool ? (!antes.isNull() && antes.toBool() == novo.toBool())
-                                                                  : (!antes.isNull() && antes.toString() == novo.toString());
-            if (igual)
+            if (MesmoValorNoRelogio(valores[i].first, antes, novo, u.ControlID))
                 continue;
             sets << valores[i].first + QStringLiteral(" = ?");
             params << novo;
@@ -438,7 +631,8 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
 
     // Only the CPF the clock reports as such: a PIS taken for a CPF never lands in cpf.
     if (!id.CPF.isEmpty() && !id.CPFDerivado) {
-        const QString cpf = u.CPF.trimmed().isEmpty() ? id.CPF : u.CPF;
+        // The clock's text when it is the CPF whole; a number short of its leading zeros is not.
+        const QString cpf = RemoverMascara(u.CPF) == id.CPF ? u.CPF.trimmed() : id.CPF;
         ExecutarConsulta(db,
                          QStringLiteral("UPDATE repfuncionario SET cpf = ? WHERE codrepfuncionario = ? AND (cpf IS NULL "
                                         "OR cpf = '' OR regexp_replace(cpf, '[^0-9]', '', 'g') <> ?)"),
@@ -469,13 +663,17 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
                                             "VALUES (?, ?, ?)"),
                              {Codrep, cod, u.code}, QStringLiteral("Erro ao vincular o funcionário ao REP"));
     }
+    // An RWTech template is hexadecimal text, which the clock gives back in lower case: the
+    // same template stored in upper case is not stored again.
+    const QString digitalIgual = u.ControlID ? QStringLiteral("digital = ?") : QStringLiteral("lower(digital) = lower(?)");
     for (const QString &d : u.templates) {
         if (d.trimmed().isEmpty())
             continue;
         ExecutarConsulta(db,
                          QStringLiteral("INSERT INTO repbiometriafuncionario (codrepfuncionario, digital) SELECT ?, ? "
                                         "WHERE NOT EXISTS (SELECT 1 FROM repbiometriafuncionario WHERE codrepfuncionario = ? "
-                                        "AND digital = ?)"),
+                                        "AND %1)")
+                             .arg(digitalIgual),
                          {cod, d, cod, d}, QStringLiteral("Erro ao gravar a digital do funcionário"));
     }
     if (!u.foto.isEmpty())
@@ -559,9 +757,12 @@ void ReceberFuncionarios()
         Carregando(TCInicio);
         carregando = true;
         TextoCarregando(QStringLiteral("Recebendo Funcionários..."));
+        const QString rotina = QStringLiteral("ReceberFuncionarios");
+        int falhas = 0;
         for (q->first(); !q->eof(); q->next()) {
             if (!q->value(QStringLiteral("marcador")).toBool())
                 continue;
+            const QString descricao = Texto(q, "descricao");
             const QString familia = ConfigurarRelogio(Texto(q, "marca"), Texto(q, "portaria"), QString());
             if (familia == u"CONTROLID") {
                 dm->RelogioPontoC1.ListarUsuarios();
@@ -570,16 +771,49 @@ void ReceberFuncionarios()
             } else if (familia == u"RWTECH") {
                 TUsuarios usuarios;
                 TListaPIS todos;
-                if (dm->TavinorREP1.LerFuncionarios(usuarios, todos)) {
-                    dm->TavinorREP1.LerDigital(usuarios);
-                    for (const TUsuario &u : usuarios)
-                        ImportarFuncionariosRWTech(&u);
+                if (!dm->TavinorREP1.LerFuncionarios(usuarios, todos)) {
+                    // False with no failure is a clock without users.
+                    const QString falha = dm->TavinorREP1.UltimaFalha();
+                    if (!falha.isEmpty()) {
+                        ++falhas;
+                        Relatar(rotina, QStringLiteral("REP \"%1\": a leitura dos funcionários falhou: %2\r\nNenhum "
+                                                       "funcionário deste REP foi recebido.")
+                                            .arg(descricao, falha));
+                    }
+                    continue;
+                }
+                // The users read and the templates read before a failure are kept; the message
+                // says how many.
+                QString falhaDigitais;
+                try {
+                    if (!dm->TavinorREP1.LerDigital(usuarios))
+                        falhaDigitais = dm->TavinorREP1.UltimaFalha();
+                } catch (...) {
+                    falhaDigitais = TextoExcecaoAtual();
+                }
+                int digitais = 0;
+                for (const TUsuario &u : usuarios) {
+                    ImportarFuncionariosRWTech(&u);
+                    digitais += u.templates.Count();
+                }
+                if (!falhaDigitais.isEmpty()) {
+                    ++falhas;
+                    Relatar(rotina, QStringLiteral("REP \"%1\": a leitura das digitais falhou: %2\r\nForam gravados "
+                                                   "%3 funcionário(s) e %4 digital(is) lida(s) antes da falha.")
+                                        .arg(descricao, falhaDigitais)
+                                        .arg(usuarios.Count())
+                                        .arg(digitais));
                 }
             }
         }
         Carregando(TCFim);
         carregando = false;
-        MostrarAlerta(QStringLiteral("Sincronização Concluída"), TAPressioneESC);
+        if (falhas == 0)
+            MostrarAlerta(QStringLiteral("Sincronização Concluída"), TAPressioneESC);
+        else
+            MostrarAlerta(QStringLiteral("Sincronização não concluída: %1 REP com falha. Veja as mensagens anteriores.")
+                              .arg(falhas),
+                          TAPressioneESC);
     } catch (...) {
         if (carregando)
             Carregando(TCFim);

@@ -20,8 +20,12 @@ bool SelecionaFuncionario(QList<int> &Codigos);
 // For the current clock row: links the picked employees not linked yet (user code = their
 // code, empty password) and fills the list with the picked linked employees, their
 // templates (Control iD: imported ones, empty modelo; RWTech: those enrolled as "RWTECH").
-void MontarUsuariosControlID(const QList<int> &Codigos, TCUsuarios &Lista);
-void MontarUsuariosRWTech(const QList<int> &Codigos, TUsuarios &Lista);
+// An employee the clock cannot hold (a card number beyond its field; on Control iD no CPF on
+// a Portaria 671 clock, no PIS on another, a registration beyond 64 bits; on the RWTech TCP
+// driver a PIS, code or password its record cannot take) is left out and named in Recusados
+// with the reason.
+void MontarUsuariosControlID(const QList<int> &Codigos, TCUsuarios &Lista, QStringList *Recusados = nullptr);
+void MontarUsuariosRWTech(const QList<int> &Codigos, TUsuarios &Lista, QStringList *Recusados = nullptr);
 
 void ReceberFuncionarios();
 // Merge one user of the current clock row into the employee register, in one transaction.

@@ -7,6 +7,11 @@ template <class R, class Tcp, class Dll>
 R TTavinorREP::Executar(TComando Comando, R SemDriver, Tcp tcp, Dll dll)
 {
     R resultado = SemDriver;
+    // What a driver left of an earlier operation never passes for this one's.
+    REPRwTech.UltimaFalha.clear();
+    REPRwTech.UsuariosAceitos.clear();
+    RepRWTechDLL.UltimaFalha.clear();
+    RepRWTechDLL.UsuariosAceitos.clear();
     try {
         if (OnEnviaComando)
             OnEnviaComando(Comando);
@@ -153,4 +158,22 @@ bool TTavinorREP::ExcluirFuncionario(const QString &vPis)
     return Executar(
         TExcluirFuncionario, false, [&] { return REPRwTech.ExcluirFuncionario(IP, vPis); },
         [&] { return RepRWTechDLL.ExcluirFuncionario(IP, vPis); });
+}
+
+QString TTavinorREP::UltimaFalha() const
+{
+    if (Modelo == TcMRWTech)
+        return REPRwTech.UltimaFalha;
+    if (Modelo >= TcMRW_Card && Modelo <= TcMRW_BioProx_C)
+        return RepRWTechDLL.UltimaFalha;
+    return {};
+}
+
+QList<bool> TTavinorREP::UsuariosAceitos() const
+{
+    if (Modelo == TcMRWTech)
+        return REPRwTech.UsuariosAceitos;
+    if (Modelo >= TcMRW_Card && Modelo <= TcMRW_BioProx_C)
+        return RepRWTechDLL.UsuariosAceitos;
+    return {};
 }

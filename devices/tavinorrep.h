@@ -75,6 +75,12 @@ public:
     bool EnviarDigital(const TUsuarios &vFuncionario);
     bool ExcluirFuncionario(const QString &vPis);
 
+    // From the driver the model picks, what its last operation left for the caller's
+    // messages (see TREPRwTech): why it failed, empty when it did not; and per user of the
+    // last EnviarFuncionario whether the clock took it. Empty for a model without a driver.
+    QString UltimaFalha() const;
+    QList<bool> UsuariosAceitos() const;
+
 private:
     template <class R, class Tcp, class Dll>
     R Executar(TComando Comando, R SemDriver, Tcp tcp, Dll dll);

@@ -56,6 +56,11 @@ QString ValorTexto(const QJsonValue &valor)
     case QJsonValue::Bool:
         return valor.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Double: {
+        // A whole number is kept digit for digit: through a double, one of 16 digits or more
+        // would come back altered (a registration of 17 digits, for one).
+        const qint64 inteiro = valor.toInteger(0);
+        if (inteiro != 0 || valor.toInteger(1) == 0)
+            return QString::number(inteiro);
         const double v = valor.toDouble();
         if (std::floor(v) == v && std::fabs(v) < 9007199254740992.0)
             return QString::number(qint64(v));

@@ -54,6 +54,7 @@ constexpr quint8 FlagContinuar = 0x45;
 constexpr quint8 FlagGravarDigital = 0x06;
 constexpr int StatusSucesso = 84;      // "T"
 constexpr int StatusContinua = 69;     // "E"
+constexpr int StatusSemResposta = 200; // nothing received
 constexpr int TamanhoBloco = 16;
 
 // A 23-byte frame with Start 0x0A and End 0x40.

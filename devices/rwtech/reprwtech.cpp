@@ -32,6 +32,27 @@ bool sucessoItem(const TcFlagErroComando &status)
     return status.Erro == rwtech::StatusSucesso || status.Erro == rwtech::StatusContinua;
 }
 
+// The result of a single command, its failure kept for the caller.
+bool concluir(QString &falha, const TcFlagErroComando &status, bool ok)
+{
+    falha = ok ? QString() : status.Mensagem;
+    return ok;
+}
+
+// One item of a loop: its failure kept when it is the first. True when it succeeded.
+bool item(QString &falha, const QString &quem, const TcFlagErroComando &status)
+{
+    const bool ok = sucessoItem(status);
+    if (!ok && falha.isEmpty())
+        falha = QStringLiteral("%1: %2").arg(quem, status.Mensagem);
+    return ok;
+}
+
+bool semResposta(const TcFlagErroComando &status)
+{
+    return status.Erro == rwtech::StatusSemResposta;
+}
+
 }
 
 TREPRwTech::TREPRwTech()
@@ -42,69 +63,83 @@ TREPRwTech::TREPRwTech()
 
 bool TREPRwTech::EnviarDataHora(const QString &vIP)
 {
+    UltimaFalha.clear();
     TcEnviaDataHora cmd(this, vIP, CPF);
     cmd.Execute();
     Log.Adicionar(cmd.ErroComando.Mensagem);
-    return sucesso(cmd.ErroComando);
+    return concluir(UltimaFalha, cmd.ErroComando, sucesso(cmd.ErroComando));
 }
 
 bool TREPRwTech::EnviarHorarioVerao(const QString &vIP, const QDate &vDInicio, const QDate &vDFim)
 {
+    UltimaFalha.clear();
     TcEnviaHorarioVerao cmd(this, vIP, CPF);
     cmd.Execute(vDInicio, vDFim);
     Log.Adicionar(cmd.ErroComando.Mensagem);
-    return sucesso(cmd.ErroComando);
+    return concluir(UltimaFalha, cmd.ErroComando, sucesso(cmd.ErroComando));
 }
 
 bool TREPRwTech::EnviarQTDPapel(const QString &vIP, int QTDPapel)
 {
+    UltimaFalha.clear();
     TcEnviaQTDPapel cmd(this, vIP, CPF);
     cmd.Execute(QTDPapel);
     Log.Adicionar(cmd.ErroComando.Mensagem);
-    return sucesso(cmd.ErroComando);
+    return concluir(UltimaFalha, cmd.ErroComando, sucesso(cmd.ErroComando));
 }
 
 bool TREPRwTech::EnviarQTDPoucoPapel(const QString &vIP, int QTDPoucoPapel)
 {
+    UltimaFalha.clear();
     TcEnviaQTDPoucoPapel cmd(this, vIP, CPF);
     cmd.Execute(QTDPoucoPapel);
     Log.Adicionar(cmd.ErroComando.Mensagem);
-    return sucesso(cmd.ErroComando);
+    return concluir(UltimaFalha, cmd.ErroComando, sucesso(cmd.ErroComando));
 }
 
 bool TREPRwTech::EnviarEmpregador(const QString &vIP, const TEmpregador &vEmpregador)
 {
+    UltimaFalha.clear();
     TcEnviaEmpregador cmd(this, vIP, CPF);
     cmd.Execute(vEmpregador);
     Log.Adicionar(cmd.ErroComando.Mensagem);
-    return sucesso(cmd.ErroComando);
+    return concluir(UltimaFalha, cmd.ErroComando, sucesso(cmd.ErroComando));
 }
 
 bool TREPRwTech::LerEmpregador(const QString &vIP, TEmpregador &vEmpregador)
 {
+    UltimaFalha.clear();
     TcLeEmpregador cmd(this, vIP, CPF);
     cmd.Execute(vEmpregador);
     Log.Adicionar(cmd.ErroComando.Mensagem);
-    return sucesso(cmd.ErroComando);
+    return concluir(UltimaFalha, cmd.ErroComando, sucesso(cmd.ErroComando));
 }
 
 bool TREPRwTech::ExcluirFuncionario(const QString &vIP, const QString &vPis)
 {
+    UltimaFalha.clear();
     TcEnviaFuncionario cmd(this, vIP, CPF);
     cmd.Excluir(vPis, true);
     Log.Adicionar(cmd.ErroComando.Mensagem);
-    return sucesso(cmd.ErroComando);
+    return concluir(UltimaFalha, cmd.ErroComando, sucesso(cmd.ErroComando));
 }
 
 bool TREPRwTech::EnviarFuncionario(const QString &vIP, const TUsuarios &vFuncionario)
 {
+    UltimaFalha.clear();
+    UsuariosAceitos.clear();
     if (vFuncionario.isEmpty())
         return false;
     // All or nothing for what the clock cannot hold: no user is sent when one is refused.
     for (const TUsuario &u : vFuncionario)
         TcEnviaFuncionario::ValidarUsuario(u);
     bool todos = true;
+    bool calado = false;
     for (const TUsuario &u : vFuncionario) {
+        if (calado) {
+            UsuariosAceitos << false;
+            continue;
+        }
         TcEnviaFuncionario cmd(this, vIP, CPF);
         try {
             cmd.Enviar(u);
@@ -113,14 +148,19 @@ bool TREPRwTech::EnviarFuncionario(const QString &vIP, const TUsuarios &vFuncion
             throw;
         }
         cmd.FinalizaConexao();
-        Log.Adicionar(QStringLiteral("%1: %2").arg(TcEnviaFuncionario::DescricaoUsuario(u), cmd.ErroComando.Mensagem));
-        todos = todos && sucessoItem(cmd.ErroComando);
+        const QString quem = TcEnviaFuncionario::DescricaoUsuario(u);
+        Log.Adicionar(QStringLiteral("%1: %2").arg(quem, cmd.ErroComando.Mensagem));
+        const bool aceito = item(UltimaFalha, quem, cmd.ErroComando);
+        UsuariosAceitos << aceito;
+        todos = todos && aceito;
+        calado = semResposta(cmd.ErroComando);
     }
     return todos;
 }
 
 bool TREPRwTech::EnviarDigital(const QString &vIP, const TUsuarios &vFuncionario)
 {
+    UltimaFalha.clear();
     int templates = 0;
     for (const TUsuario &u : vFuncionario) {
         if (u.templates.isEmpty())
@@ -142,11 +182,12 @@ bool TREPRwTech::EnviarDigital(const QString &vIP, const TUsuarios &vFuncionario
         for (int i = 0; i < u.templates.Count(); ++i) {
             TcEnviaDigital cmd(this, vIP);
             cmd.Execute(u.pis, u.templates.Objects(i).Digital);
-            Log.Adicionar(QStringLiteral("%1, digital %2: %3")
-                              .arg(TcEnviaFuncionario::DescricaoUsuario(u))
-                              .arg(i + 1)
-                              .arg(cmd.ErroComando.Mensagem));
-            todos = todos && sucessoItem(cmd.ErroComando);
+            const QString quem =
+                QStringLiteral("%1, digital %2").arg(TcEnviaFuncionario::DescricaoUsuario(u)).arg(i + 1);
+            Log.Adicionar(QStringLiteral("%1: %2").arg(quem, cmd.ErroComando.Mensagem));
+            todos = item(UltimaFalha, quem, cmd.ErroComando) && todos;
+            if (semResposta(cmd.ErroComando))
+                return false;
         }
     }
     return todos;
@@ -154,6 +195,7 @@ bool TREPRwTech::EnviarDigital(const QString &vIP, const TUsuarios &vFuncionario
 
 bool TREPRwTech::LerDigital(const QString &vIP, TUsuarios &vFuncionarios)
 {
+    UltimaFalha.clear();
     if (vFuncionarios.isEmpty())
         return false;
     for (const TUsuario &u : vFuncionarios)
@@ -163,21 +205,25 @@ bool TREPRwTech::LerDigital(const QString &vIP, TUsuarios &vFuncionarios)
     for (TUsuario &u : vFuncionarios) {
         TcLeDigital cmd(this, vIP);
         cmd.Execute(u);
-        Log.Adicionar(QStringLiteral("%1: %2").arg(TcEnviaFuncionario::DescricaoUsuario(u), cmd.ErroComando.Mensagem));
-        todos = todos && sucessoItem(cmd.ErroComando);
+        const QString quem = TcEnviaFuncionario::DescricaoUsuario(u);
+        Log.Adicionar(QStringLiteral("%1: %2").arg(quem, cmd.ErroComando.Mensagem));
+        todos = item(UltimaFalha, quem, cmd.ErroComando) && todos;
+        if (semResposta(cmd.ErroComando))
+            return false;
     }
     return todos;
 }
 
 bool TREPRwTech::LerFuncionario(const QString &vIP, TUsuarios &vFuncionarios, const TListaPIS &ListaPis)
 {
+    UltimaFalha.clear();
     TcLeFuncionario cmd(this, vIP);
     cmd.ListaPIS = ListaPis;
     cmd.Execute();
     for (const TPIS &p : cmd.ListaPisNaoEncontrados)
         Log.Adicionar(QStringLiteral("PIS %1: %2").arg(p.NumeroPIS, TcFlagErroComando::MensagemDoErro(8)));
     Log.Adicionar(cmd.ErroComando.Mensagem);
-    if (!sucesso(cmd.ErroComando) || cmd.ListaFuncionariosLidos.isEmpty())
+    if (!concluir(UltimaFalha, cmd.ErroComando, sucesso(cmd.ErroComando)) || cmd.ListaFuncionariosLidos.isEmpty())
         return false;
     for (const TUsuario &u : cmd.ListaFuncionariosLidos)
         vFuncionarios.Add(u);
@@ -186,19 +232,22 @@ bool TREPRwTech::LerFuncionario(const QString &vIP, TUsuarios &vFuncionarios, co
 
 bool TREPRwTech::LerMarcacoes(const QString &vIP, int NSR, TListaMarcacoes &vMarcacoes, int &tMarcacoes)
 {
+    UltimaFalha.clear();
     TcLeMarcacao cmd(this, vIP);
     cmd.Execute(NSR);
     Log.Adicionar(cmd.ErroComando.Mensagem);
     for (const TMarcacao &m : cmd.ListaMarcacoes)
         vMarcacoes.Add(m);
     tMarcacoes = cmd.TMarcacoes;
-    return sucesso(cmd.ErroComando);
+    return concluir(UltimaFalha, cmd.ErroComando, sucesso(cmd.ErroComando));
 }
 
 void TREPRwTech::LerHorariodeVerao(const QString &vIP, QDate &DataInicial, QDate &DataFinal)
 {
+    UltimaFalha.clear();
     TcLeHorarioVerao cmd(this, vIP, CPF);
     cmd.Execute();
+    concluir(UltimaFalha, cmd.ErroComando, sucesso(cmd.ErroComando));
     const QLocale local;
     Log.Adicionar(QStringLiteral("Início do Horário de Verão: ") + local.toString(cmd.Inicio, QLocale::ShortFormat));
     Log.Adicionar(QStringLiteral("Fim do Horário de Verão: ") + local.toString(cmd.Fim, QLocale::ShortFormat));
@@ -208,24 +257,30 @@ void TREPRwTech::LerHorariodeVerao(const QString &vIP, QDate &DataInicial, QDate
 
 bool TREPRwTech::LerPapelEnroscado(const QString &vIP)
 {
+    UltimaFalha.clear();
     TcLePapelEnroscado cmd(this, vIP);
     cmd.Execute();
+    concluir(UltimaFalha, cmd.ErroComando, sucesso(cmd.ErroComando));
     Log.Adicionar(cmd.PapelEnroscado ? QStringLiteral("Papel ESTÁ enroscado!") : QStringLiteral("Papel NÃO ESTÁ enroscado!"));
     return cmd.PapelEnroscado;
 }
 
 double TREPRwTech::LerQtdPaPel(const QString &vIP)
 {
+    UltimaFalha.clear();
     TcLeQtdPapel cmd(this, vIP);
     cmd.Execute();
+    concluir(UltimaFalha, cmd.ErroComando, sucesso(cmd.ErroComando));
     Log.Adicionar(QStringLiteral("Quantidade de papel :") + QLocale().toString(cmd.QTDMetros));
     return cmd.QTDMetros;
 }
 
 double TREPRwTech::LerQtdPoucoPapel(const QString &vIP)
 {
+    UltimaFalha.clear();
     TcLeQtdPoucoPapel cmd(this, vIP);
     cmd.Execute();
+    concluir(UltimaFalha, cmd.ErroComando, sucesso(cmd.ErroComando));
     Log.Adicionar(QStringLiteral("Quantidade Pouco Papel :") + QLocale().toString(cmd.QTDMetros));
     return cmd.QTDMetros;
 }

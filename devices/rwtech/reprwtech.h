@@ -3,6 +3,7 @@
 #include "devices/rwtech/logmanager.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 // The RWTech TCP driver: one method per clock operation, each running one command (one
@@ -23,6 +24,14 @@ public:
     int TimeoutConexao; // ms
     int TimeoutLeitura; // ms, for each packet read whole
 
+    // What the last operation left for the caller's messages. UltimaFalha: why it failed,
+    // empty when it succeeded (a clock without users is no failure); in the loops, the first
+    // user or template that failed, named. UsuariosAceitos: per user of the last
+    // EnviarFuncionario, in list order, whether the clock took it (users after a raise are
+    // missing).
+    QString UltimaFalha;
+    QList<bool> UsuariosAceitos;
+
     bool EnviarDataHora(const QString &vIP);
     bool EnviarHorarioVerao(const QString &vIP, const QDate &vDInicio, const QDate &vDFim);
     bool EnviarQTDPapel(const QString &vIP, int QTDPapel);           // metres
@@ -33,7 +42,8 @@ public:
     bool ExcluirFuncionario(const QString &vIP, const QString &vPis);
 
     // The loops: true only when every user (or template) succeeded; each one's outcome is
-    // logged. Values the clock cannot hold are refused (EDadoRecusado) before any is sent.
+    // logged. Values the clock cannot hold are refused (EDadoRecusado) before any is sent. A
+    // clock that stops answering ends the loop: every later item would wait for it too.
     bool EnviarFuncionario(const QString &vIP, const TUsuarios &vFuncionario);
     // False when no user has a template.
     bool EnviarDigital(const QString &vIP, const TUsuarios &vFuncionario);
@@ -51,6 +61,6 @@ public:
     // Null dates when the clock's answer was not read.
     void LerHorariodeVerao(const QString &vIP, QDate &DataInicial, QDate &DataFinal);
     bool LerPapelEnroscado(const QString &vIP);
-    double LerQtdPaPel(const QString &vIP);       // metres; 0 when not read
-    double LerQtdPoucoPapel(const QString &vIP);  // metres; 0 when not read
+    double LerQtdPaPel(const QString &vIP);       // metres; 0 when not read (UltimaFalha says why)
+    double LerQtdPoucoPapel(const QString &vIP);  // metres; 0 when not read (UltimaFalha says why)
 };

@@ -39,3 +39,8 @@ QByteArray TextoCampoASCII(const QString &Texto, int Largura)
     TextoParaBytesASCII(simples.left(Largura), Largura, r);
     return r;
 }
+
+QString TextoNoRelogio(const QString &Texto, int Largura)
+{
+    return BytesParaTexto(TextoCampoASCII(Texto, Largura));
+}

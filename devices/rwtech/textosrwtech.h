@@ -12,3 +12,7 @@ QString ZerosEsquerda(const QString &Texto, int Largura);
 // A text for a fixed ASCII field of the clock: accents dropped ("JOÃO" -> "JOAO"), other
 // characters outside ASCII as "?", cut to Largura bytes and filled up with zero bytes.
 QByteArray TextoCampoASCII(const QString &Texto, int Largura);
+// What the clock gives back of a text written with TextoCampoASCII: the same folding and
+// cut, up to the first zero byte. A register value whose copy on the clock reads like this is
+// the same value.
+QString TextoNoRelogio(const QString &Texto, int Largura);

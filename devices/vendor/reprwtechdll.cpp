@@ -118,9 +118,12 @@ QString TREPRwTechDLL::ExecutarLeitura(const QString &vIP, const QString &comand
 
 double TREPRwTechDLL::LerQuantidade(const QString &vIP, const QString &comando)
 {
+    UltimaFalha.clear();
     const QString resposta = ExecutarLeitura(vIP, comando);
-    if (resposta.size() <= 2)
+    if (resposta.size() <= 2) {
+        UltimaFalha = QStringLiteral("sem resposta do relógio.");
         return 0;
+    }
     QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     brasil.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
@@ -291,6 +294,8 @@ bool TREPRwTechDLL::EnviarEmpregador(const QString &, const TEmpregador &)
 
 bool TREPRwTechDLL::EnviarFuncionario(const QString &vIP, const TUsuarios &vFuncionario)
 {
+    UltimaFalha.clear();
+    UsuariosAceitos.clear();
     if (vFuncionario.isEmpty())
         return false;
     verificarEndereco(vIP);
@@ -307,14 +312,22 @@ bool TREPRwTechDLL::EnviarFuncionario(const QString &vIP, const TUsuarios &vFunc
         DefinirTextoDLL(r.Texto10, QString::number(u.rfid));
         DefinirTextoDLL(r.Texto11, u.password);
         DefinirTextoDLL(r.Texto12, u.admin ? QStringLiteral("1") : QStringLiteral("0"));
-        if (!ChamarEnviaTrabalhadorTCP(r, p)) {
+        const auto recusado = [&] {
             todos = false;
+            UsuariosAceitos << false;
+            if (UltimaFalha.isEmpty())
+                UltimaFalha = QStringLiteral("%1 (PIS %2): recusado.").arg(u.name.trimmed(), u.pis);
+        };
+        if (!ChamarEnviaTrabalhadorTCP(r, p)) {
+            recusado();
             continue;
         }
         p.PrimeiraChamada = 0;
         ChamarEnviaTrabalhadorTCP(r, p);
         if (p.Situacao != 0)
-            todos = false;
+            recusado();
+        else
+            UsuariosAceitos << true;
         ChamarFecharComunicacao();
     }
     return todos;

@@ -2,6 +2,7 @@
 #include "devices/model/tavinorrepschema.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 // Driver of the ten RWTech models served by the maker's vendor library (TcMRW_Card to
@@ -17,6 +18,12 @@ class TREPRwTechDLL
 public:
     QString Porta; // decimal text
     TModeloREP Modelo = TcMNenhum;
+
+    // What the last operation left for the caller's messages, as in the TCP driver: why the
+    // paper reads or the user send failed (empty when they did not), and per user of the last
+    // EnviarFuncionario whether the clock took it.
+    QString UltimaFalha;
+    QList<bool> UsuariosAceitos;
 
     // Paper and low-paper length in metres; 0 when the clock gave no value.
     double LerQtdPaPel(const QString &vIP);

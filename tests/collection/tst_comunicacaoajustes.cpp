@@ -282,31 +282,49 @@ private slots:
 
     void comparacaoEmpregador_data()
     {
+        QTest::addColumn<QString>("familia");
         QTest::addColumn<QStringList>("relogio"); // CPF, CNPJCPF, CEI, Nome, Endereco
         QTest::addColumn<QStringList>("emitente"); // razaosocial, logradouro, cnpjcpf, cpfresponsavel, cei
         QTest::addColumn<bool>("confere");
         const QStringList padrao{"PADARIA", "RUA A", "12.345.678/0001-95", "", ""};
-        QTest::newRow("igual sem mascara") << QStringList{"", "12345678000195", "", "PADARIA", "RUA A"} << padrao << true;
-        QTest::newRow("documentos 0 do relogio") << QStringList{"0", "12345678000195", "0", "PADARIA", "RUA A"} << padrao
-                                                 << true;
+        QTest::newRow("igual sem mascara") << "CONTROLID" << QStringList{"", "12345678000195", "", "PADARIA", "RUA A"}
+                                           << padrao << true;
+        QTest::newRow("documentos 0 do relogio")
+            << "CONTROLID" << QStringList{"0", "12345678000195", "0", "PADARIA", "RUA A"} << padrao << true;
         QTest::newRow("cpf responsavel com mascara")
-            << QStringList{"12345678909", "", "", "PADARIA", "RUA A"}
+            << "RWTECH" << QStringList{"12345678909", "", "", "PADARIA", "RUA A"}
             << QStringList{"PADARIA", "RUA A", "", "123.456.789-09", ""} << true;
-        QTest::newRow("cei com mascara nunca confere")
-            << QStringList{"12345678909", "", "123456789012", "PADARIA", "RUA A"}
-            << QStringList{"PADARIA", "RUA A", "", "12345678909", "12.345.67890/12"} << false;
-        QTest::newRow("caixa do nome") << QStringList{"", "12345678000195", "", "Padaria", "RUA A"} << padrao << false;
-        QTest::newRow("branco no fim") << QStringList{"", "12345678000195", "", "PADARIA", "RUA A "} << padrao << false;
-        QTest::newRow("outro cnpj") << QStringList{"", "12345678000100", "", "PADARIA", "RUA A"} << padrao << false;
+        // Both clocks keep the documents as numbers.
+        QTest::newRow("cei com mascara confere pelo numero")
+            << "CONTROLID" << QStringList{"12345678909", "", "123456789012", "PADARIA", "RUA A"}
+            << QStringList{"PADARIA", "RUA A", "", "12345678909", "12.345.67890/12"} << true;
+        QTest::newRow("cnpj com zero a esquerda")
+            << "RWTECH" << QStringList{"", "1234567000195", "", "PADARIA", "RUA A"}
+            << QStringList{"PADARIA", "RUA A", "01.234.567/0001-95", "", ""} << true;
+        // The RWTech clock keeps texts without accents; the Control iD clock keeps them whole.
+        QTest::newRow("rwtech sem acentos") << "RWTECH" << QStringList{"", "12345678000195", "", "PAO E CAFE", "RUA SAO JOAO"}
+                                            << QStringList{"PÃO E CAFÉ", "RUA SÃO JOÃO", "12.345.678/0001-95", "", ""}
+                                            << true;
+        QTest::newRow("controlid com acentos")
+            << "CONTROLID" << QStringList{"", "12345678000195", "", "PAO E CAFE", "RUA SAO JOAO"}
+            << QStringList{"PÃO E CAFÉ", "RUA SÃO JOÃO", "12.345.678/0001-95", "", ""} << false;
+        QTest::newRow("caixa do nome") << "RWTECH" << QStringList{"", "12345678000195", "", "Padaria", "RUA A"} << padrao
+                                       << false;
+        QTest::newRow("branco no fim") << "CONTROLID" << QStringList{"", "12345678000195", "", "PADARIA", "RUA A "}
+                                       << padrao << false;
+        QTest::newRow("outro cnpj") << "RWTECH" << QStringList{"", "12345678000100", "", "PADARIA", "RUA A"} << padrao
+                                    << false;
     }
     void comparacaoEmpregador()
     {
+        QFETCH(QString, familia);
         QFETCH(QStringList, relogio);
         QFETCH(QStringList, emitente);
         QFETCH(bool, confere);
         TDadosEmpregadorREP d{relogio[0], relogio[1], relogio[2], relogio[3], relogio[4]};
         NormalizarEmpregadorLido(d);
-        QCOMPARE(EmpregadorConfere(d, Emitente(emitente[0], emitente[1], emitente[2], emitente[3], emitente[4])), confere);
+        QCOMPARE(EmpregadorConfere(d, Emitente(emitente[0], emitente[1], emitente[2], emitente[3], emitente[4]), familia),
+                 confere);
     }
 
     void preenchimentoEmpregador_data()
@@ -386,6 +404,70 @@ private slots:
         }
         QCOMPARE(prompts.textos().value(1), QStringLiteral("Dados do Empregador Não Conferem Com o Cadastrado no REP B RWTECH"));
         m_banco.exec("UPDATE emitente SET razaosocial = 'PADARIA PAO QUENTE LTDA'");
+    }
+
+    // An RWTech clock whose answer cannot be read (another key, or none at all) is a failure,
+    // never a quantity of 0 followed by the closing message.
+    void papelNaoLido_data()
+    {
+        QTest::addColumn<bool>("outraChave");
+        QTest::newRow("outra chave") << true;
+        QTest::newRow("sem resposta") << false;
+    }
+    void papelNaoLido()
+    {
+        QFETCH(bool, outraChave);
+        if (outraChave) {
+            m_rw->definirChave(QStringLiteral("0F0E0D0C0B0A09080706050403020100"));
+        } else {
+            SimuladorRWTech::Falhas f;
+            f.silencio = true;
+            m_rw->definirFalhas(f);
+        }
+        CriarDM()->TavinorREP1.REPRwTech.TimeoutLeitura = 300;
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        RoteiroJanelas roteiro;
+        roteiro.depois<TFSelecionaREP>(MarcarRelogios({2}));
+        ReceberQTDBobina();
+        QCOMPARE(prompts.alertas.size(), 2);
+        QVERIFY2(prompts.ultimo().startsWith("O REP B RWTECH não informou a quantidade de papel: "),
+                 qPrintable(prompts.ultimo()));
+        QCOMPARE(BlocosNoLog("ReceberQTDBobina"), 1);
+    }
+
+    // The RWTech clock keeps the employer's name and address without accents and the CNPJ as a
+    // number: once written, it matches the register and is neither asked for nor written again.
+    void empregadorComoORelogioGuarda()
+    {
+        m_banco.exec("UPDATE emitente SET razaosocial = 'PADARIA PÃO QUENTE LTDA', logradouro = 'RUA DAS FLÔRES', "
+                     "cnpjcpf = '01.345.678/0001-95'");
+        struct Restaurar {
+            BancoProgramaTeste &b;
+            ~Restaurar()
+            {
+                b.exec("UPDATE emitente SET razaosocial = 'PADARIA PAO QUENTE LTDA', logradouro = 'RUA DAS FLORES', "
+                       "cnpjcpf = '12.345.678/0001-95'");
+            }
+        } restaurar{m_banco};
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        for (int vez = 0; vez < 2; ++vez) {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2}));
+            EnviarEmpregador();
+        }
+        QCOMPARE(BlocosNoLog("EnviarEmpregador"), 0);
+        QCOMPARE(m_rw->empregador().mid(12, 23), QByteArray("PADARIA PAO QUENTE LTDA"));
+        const QStringList t = prompts.textos();
+        QCOMPARE(t.mid(4), QStringList({"Deseja Enviar os Dados do Empregador Para os REP Selecionados?",
+                                        "Dados do Empregador Idêntico ao Cadastrado no REP!",
+                                        "Dados do Empregador Idêntico ao Cadastrado no REP!", "Sucesso!"}));
+        prompts.limpar();
+        RoteiroJanelas roteiro;
+        roteiro.depois<TFSelecionaREP>(MarcarRelogios({2}));
+        ReceberEmpregador();
+        QCOMPARE(prompts.textos().value(1), QStringLiteral("Dados do Empregador Idêntico ao Cadastrado no REP B RWTECH"));
     }
 
     void registrado()

@@ -58,6 +58,37 @@ class TstComunicacaoFuncionarios : public QObject
     quint16 m_portaFechada = 0;
 
     QStringList linhas(const QString &sql) { return LinhasTeste(m_banco.db(), sql); }
+    // What a round trip through a clock must leave as it was.
+    QStringList cadastro(const QString &codigos)
+    {
+        return linhas("SELECT codrepfuncionario, nome, pis, cpf, matricula, barras, rfid, administrador, senha "
+                      "FROM repfuncionario WHERE codrepfuncionario IN (" + codigos + ") ORDER BY 1")
+               + linhas("SELECT codrepfuncionario, md5(digital), modelo FROM repbiometriafuncionario ORDER BY 1, 2");
+    }
+    // The Control iD clock in Portaria 671 mode, reached over plain HTTP.
+    void usar671()
+    {
+        m_cid = std::make_unique<SimuladorControlID>();
+        QVERIFY(m_cid->Iniciar());
+        m_cid->DefinirLogin("admin", "s3nha");
+        m_banco.exec(QStringLiteral("UPDATE rep SET portaria = '671', porta = '%1' WHERE codrep = 1").arg(m_cid->Porta()));
+    }
+    void escolherEEnviar(int relogio, const QStringList &nomes, PromptRecorder &prompts)
+    {
+        prompts.padrao = true;
+        RoteiroJanelas roteiro;
+        roteiro.depois<TFSelecionaREP>(MarcarRelogios({relogio}));
+        roteiro.depois<TFSelecionaFuncionario>(Escolher(nomes));
+        EnviarFuncionarios();
+        QVERIFY(roteiro.passos.isEmpty());
+    }
+    void receber(int relogio, PromptRecorder &prompts)
+    {
+        prompts.padrao = true;
+        RoteiroJanelas roteiro;
+        roteiro.depois<TFSelecionaREP>(MarcarRelogios({relogio}));
+        ReceberFuncionarios();
+    }
     QStringList retrato()
     {
         return linhas("SELECT codrepfuncionario, nome, pis, cpf, matricula, barras, rfid, administrador, senha, demitido, "
@@ -198,7 +229,8 @@ private slots:
         QCOMPARE(t.size(), 4);
         QVERIFY2(t[1].startsWith("Erro ao comunicar com REP A CONTROLID: "), qPrintable(t[1]));
         QVERIFY2(t[2].startsWith("Falha ao comunicar com o relógio \"A CONTROLID\": \r\n"), qPrintable(t[2]));
-        QCOMPARE(t[3], QStringLiteral("Sincronização Concluída com Sucesso! 1 funcionário(s) sincronizado(s)."));
+        QCOMPARE(t[3], QStringLiteral("Sincronização não concluída: 1 funcionário(s) sincronizado(s). Veja as mensagens "
+                                      "anteriores."));
         QCOMPARE(m_rw->usuarios().size(), 1);
         QCOMPARE(linhas("SELECT codrep, codrepfuncionario FROM vinculorepfuncionario ORDER BY 1, 2"),
                  QStringList({"1|10", "1|11", "2|10"}));
@@ -333,6 +365,178 @@ private slots:
         QFile log(ArquivoLogErro());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("ReceberFuncionarios"));
+    }
+
+    // An employee the clock cannot hold is named with the reason and left out; the others are
+    // sent.
+    void recusadosAntesDeEnviar_data()
+    {
+        QTest::addColumn<int>("relogio");
+        QTest::addColumn<bool>("p671");
+        QTest::addColumn<QString>("ajuste");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("cartao alem de 32 bits no rwtech")
+            << 2 << false << "rfid = '3000000000'" << "o cartão 3000000000 não cabe no relógio (de 0 a 2147483647)";
+        QTest::newRow("pis que o rwtech nao guarda")
+            << 2 << false << "pis = '4445556667X'" << "O PIS do funcionário RUIM (PIS 4445556667X) não é válido";
+        QTest::newRow("sem cpf no controlid 671") << 1 << true << "cpf = NULL" << "sem CPF cadastrado";
+        QTest::newRow("sem pis no controlid") << 1 << false << "pis = ''" << "sem PIS cadastrado";
+    }
+    void recusadosAntesDeEnviar()
+    {
+        QFETCH(int, relogio);
+        QFETCH(bool, p671);
+        QFETCH(QString, ajuste);
+        QFETCH(QString, motivo);
+        if (p671)
+            usar671();
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, rfid, demitido) VALUES "
+                     "(13, 'RUIM', '44455566677', '444.555.666-77', '5', false)");
+        m_banco.exec("UPDATE repfuncionario SET " + ajuste + " WHERE codrepfuncionario = 13");
+        PromptRecorder prompts;
+        escolherEEnviar(relogio, {"BRUNO", "RUIM"}, prompts);
+        const QStringList t = prompts.textos();
+        QCOMPARE(t.size(), 3);
+        const QString descricao = relogio == 1 ? "A CONTROLID" : "B RWTECH";
+        QVERIFY2(t[1].startsWith(QStringLiteral("REP \"%1\": 1 funcionário(s) não enviado(s), que o relógio não pode "
+                                                "guardar:\r\nRUIM (código 13): %2").arg(descricao, motivo)),
+                 qPrintable(t[1]));
+        QCOMPARE(t[2], QStringLiteral("Sincronização não concluída: 1 funcionário(s) sincronizado(s). Veja as mensagens "
+                                      "anteriores."));
+        QStringList nomes;
+        if (relogio == 1)
+            for (const QJsonObject &u : m_cid->Usuarios())
+                nomes << u.value("name").toString();
+        else
+            for (const auto &u : m_rw->usuarios())
+                nomes << u.nome;
+        QCOMPARE(nomes, QStringList({"BRUNO"}));
+    }
+
+    // A clock that fills up: how many went, and why the others did not; the templates of those
+    // that went are sent.
+    void relogioCheio()
+    {
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, demitido) VALUES "
+                     "(13, 'DANI', '55566677788', false)");
+        SimuladorRWTech::Falhas f;
+        f.capacidadeUsuarios = 2;
+        m_rw->definirFalhas(f);
+        PromptRecorder prompts;
+        escolherEEnviar(2, {"ANA", "BRUNO", "DANI"}, prompts);
+        QCOMPARE(prompts.textos(),
+                 QStringList({"Deseja Enviar os Dados dos Funcionários para os REP Selecionados?",
+                              "REP \"B RWTECH\": 2 de 3 funcionário(s) enviado(s); os demais não foram gravados pelo "
+                              "relógio: DANI (PIS 55566677788): Espaço insuficiente!",
+                              "Sincronização não concluída: 2 funcionário(s) sincronizado(s). Veja as mensagens "
+                              "anteriores."}));
+        const QList<SimuladorRWTech::Usuario> rw = m_rw->usuarios();
+        QCOMPARE(rw.size(), 2);
+        QCOMPARE(rw[0].nome, QStringLiteral("ANA"));
+        QCOMPARE(rw[0].digitais.size(), 1);
+    }
+
+    // A receive cut short says which clock and which step failed and how much was stored; what
+    // was read stays.
+    void recebimentoInterrompido_data()
+    {
+        QTest::addColumn<bool>("outraChave");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("funcionarios");
+        QTest::addColumn<int>("digitais");
+        QTest::newRow("relogio cala nas digitais")
+            << false
+            << "REP \"B RWTECH\": a leitura das digitais falhou: TERCEIRO (PIS 033333333333): Comunicação não "
+               "estabelecida!\r\nForam gravados 3 funcionário(s) e 2 digital(is) lida(s) antes da falha."
+            << 3 << 2;
+        QTest::newRow("outra chave") << true << "REP \"B RWTECH\": a leitura dos funcionários falhou: " << 0 << 0;
+    }
+    void recebimentoInterrompido()
+    {
+        QFETCH(bool, outraChave);
+        QFETCH(QString, mensagem);
+        QFETCH(int, funcionarios);
+        QFETCH(int, digitais);
+        QList<SimuladorRWTech::Usuario> usuarios;
+        for (const char *nome : {"PRIMEIRO", "SEGUNDO", "TERCEIRO"}) {
+            SimuladorRWTech::Usuario u;
+            u.nome = nome;
+            u.codigo = 50 + usuarios.size();
+            u.pis = QString(12, QChar(char16_t(u'1' + usuarios.size()))).replace(0, 1, u'0');
+            u.senha = "000000";
+            u.digitais = {QByteArray(800, char(0x11 * (usuarios.size() + 1)))};
+            usuarios << u;
+        }
+        m_rw->definirUsuarios(usuarios);
+        if (outraChave) {
+            m_rw->definirChave("0F0E0D0C0B0A09080706050403020100");
+        } else {
+            SimuladorRWTech::Falhas f;
+            f.digitaisAteCalar = 2;
+            m_rw->definirFalhas(f);
+        }
+        CriarDM()->TavinorREP1.REPRwTech.TimeoutLeitura = 300;
+        PromptRecorder prompts;
+        receber(2, prompts);
+        const QStringList t = prompts.textos();
+        QCOMPARE(t.size(), 3);
+        QVERIFY2(t[1].startsWith(mensagem), qPrintable(t[1]));
+        QCOMPARE(t[2], QStringLiteral("Sincronização não concluída: 1 REP com falha. Veja as mensagens anteriores."));
+        QCOMPARE(m_banco.scalar("SELECT count(*) FROM repfuncionario WHERE codrepfuncionario > 12").toInt(), funcionarios);
+        QCOMPARE(m_banco.scalar("SELECT count(*) FROM repbiometriafuncionario WHERE codrepfuncionario > 12").toInt(),
+                 digitais);
+    }
+
+    // Sent to an RWTech clock and received back, the register stays as it was: the clock's
+    // names without accents, its administrator flag it is never told, its password of zeros,
+    // its card as a number and its templates in lower case are the same values.
+    void rwtechIdaEVolta()
+    {
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, rfid, administrador, senha, demitido) VALUES "
+                     "(13, 'JOSÉ DA CONCEIÇÃO', '55566677788', '000123', true, NULL, false), "
+                     "(14, 'MARÍLIA', '66677788899', '', false, '1234', false), "
+                     "(15, 'TERÊSA', '77788899900', '42', true, '', false)");
+        const QString codigos = QStringLiteral("10, 13, 14, 15");
+        const QStringList antes = cadastro(codigos);
+        PromptRecorder prompts;
+        escolherEEnviar(2, {"ANA", "JOSÉ DA CONCEIÇÃO", "MARÍLIA", "TERÊSA"}, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída com Sucesso! 4 funcionário(s) sincronizado(s)."));
+        QCOMPARE(m_rw->usuarios().at(1).nome, QStringLiteral("JOSE DA CONCEICAO"));
+        prompts.limpar();
+        receber(2, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(cadastro(codigos), antes);
+    }
+
+    // Sent to a Control iD clock and received back, registrations and documents the clock keeps
+    // as numbers come back as the register's own text.
+    void controlidIdaEVolta_data()
+    {
+        QTest::addColumn<bool>("p671");
+        QTest::newRow("1510") << false;
+        QTest::newRow("671") << true;
+    }
+    void controlidIdaEVolta()
+    {
+        QFETCH(bool, p671);
+        if (p671)
+            usar671();
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, matricula, rfid, demitido) VALUES "
+                     "(13, 'DAVI', '01234567890', '012.345.678-90', '000123', '000777', false), "
+                     "(14, 'EDU', '23456789012', '111.444.777-35', 'A-17', '', false), "
+                     "(15, 'FABIO', '34567890123', '222.333.444-05', ' 42 ', '', false), "
+                     "(16, 'GIL', '45678901234', '390.533.447-05', '12345678901234567', '', false), "
+                     "(17, 'HUGO', '56789012345', '529.982.247-25', '9223372036854775807', '', false)");
+        const QString codigos = QStringLiteral("13, 14, 15, 16, 17");
+        const QStringList antes = cadastro(codigos);
+        PromptRecorder prompts;
+        escolherEEnviar(1, {"DAVI", "EDU", "FABIO", "GIL", "HUGO"}, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída com Sucesso! 5 funcionário(s) sincronizado(s)."));
+        prompts.limpar();
+        receber(1, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(cadastro(codigos), antes);
+        QCOMPARE(m_banco.scalar("SELECT count(*) FROM repfuncionario").toInt(), 8);
     }
 
     void registrado()

@@ -666,7 +666,7 @@ private slots:
         cFuncoesModuloREP_Comunicacao::ReceberMarcacoes();
         cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial({});
         cFuncoesModuloREP_Comunicacao::LiberarDM();
-        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 2 marcação(ões) nova(s)"));
         qint64 inicial = -1;
         for (const auto &r : sim.Requisicoes())
             if (r.rota == "get_afd") {

@@ -112,6 +112,9 @@ void TstControlIdJson::camposNumericosSoDigitos_data()
     QTest::newRow("matricula com zeros") << "registration" << "007" << "7";
     QTest::newRow("matricula vazia") << "registration" << "" << "0";
     QTest::newRow("matricula injetada") << "registration" << "1,\"admin\":true" << "1";
+    // Read back digit for digit, beyond what a double holds.
+    QTest::newRow("matricula de 17 digitos") << "registration" << "12345678901234567" << "12345678901234567";
+    QTest::newRow("matricula de 19 digitos") << "registration" << "9223372036854775807" << "9223372036854775807";
     QTest::newRow("pis injetado") << "pis" << "0}],\"x\":[{\"a\":1" << "1";
     QTest::newRow("pis zero") << "pis" << "0" << "0";
     QTest::newRow("cpf pontuado") << "cpf" << "012.345.678-90" << "1234567890";

@@ -84,6 +84,7 @@ private slots:
     void digitalRecusada();
     void digitalDePisQueORelogioNaoTem();
     void lerDigitalParcial();
+    void relogioQueCalaEncerraOLaco();
 
 private:
     void esperarRelogio() { QVERIFY(m_sim->aguardarOcioso(5000)); }
@@ -462,6 +463,42 @@ void TstRwtechUsuarios::lerDigitalParcial()
     m_sim->limparHistorico();
     QVERIFY(!m_rep.LerDigital(kIP, vazia));
     QCOMPARE(m_sim->conexoes(), 0);
+}
+
+// A clock that stops answering ends the loop: the users behind it are not tried (each would
+// wait the whole read time-out), and the failure names the user where it stopped.
+void TstRwtechUsuarios::relogioQueCalaEncerraOLaco()
+{
+    QList<SimuladorRWTech::Usuario> noSim;
+    TUsuarios lista;
+    for (int i = 1; i <= 3; ++i) {
+        const QString pis = QString(11, QChar(char16_t(u'0' + i)));
+        auto u = noRelogio(QStringLiteral("U%1").arg(i), QStringLiteral("0") + pis);
+        u.digitais = {digital(i)};
+        noSim << u;
+        lista.Add(usuario(QStringLiteral("U%1").arg(i), pis));
+    }
+    m_sim->definirUsuarios(noSim);
+    SimuladorRWTech::Falhas f;
+    f.digitaisAteCalar = 1;
+    m_sim->definirFalhas(f);
+    m_rep.TimeoutLeitura = 300;
+    QVERIFY(!m_rep.LerDigital(kIP, lista));
+    esperarRelogio();
+    QCOMPARE(m_sim->conexoes(), 2);
+    QCOMPARE(lista.Objects(0).templates.Count(), 1);
+    QCOMPARE(m_rep.UltimaFalha, QStringLiteral("U2 (PIS 22222222222): Comunicação não estabelecida!"));
+
+    // The same for the users sent: the one that was not answered and those behind it are not
+    // taken.
+    f = SimuladorRWTech::Falhas();
+    f.silencio = true;
+    m_sim->definirFalhas(f);
+    m_sim->limparHistorico();
+    QVERIFY(!m_rep.EnviarFuncionario(kIP, lista));
+    esperarRelogio();
+    QCOMPARE(m_sim->conexoes(), 1);
+    QCOMPARE(m_rep.UsuariosAceitos, QList<bool>({false, false, false}));
 }
 
 QTEST_GUILESS_MAIN(TstRwtechUsuarios)

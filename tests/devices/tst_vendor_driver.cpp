@@ -175,17 +175,18 @@ void TstVendorDriver::enviarFuncionario_data()
     QTest::addColumn<QStringList>("roteiro");
     QTest::addColumn<bool>("resultado");
     QTest::addColumn<QStringList>("chamadas");
+    QTest::addColumn<QList<bool>>("aceitos");
     const QString ok1 = QStringLiteral("enviaTrabalhadorTCP|1");
     const QString ok2 = QStringLiteral("enviaTrabalhadorTCP|1|Situacao=0");
     const QStringList completa = {"enviaTrabalhadorTCP/1", "enviaTrabalhadorTCP/0", "fecharComunicacao"};
     QTest::newRow("todos aceitos") << QStringList({ok1, ok2, ok1, ok2, ok1, ok2}) << true
-                                   << completa + completa + completa;
+                                   << completa + completa + completa << QList<bool>({true, true, true});
     QTest::newRow("o segundo recusado")
         << QStringList({ok1, ok2, "enviaTrabalhadorTCP|0", ok1, ok2}) << false
-        << completa + QStringList({"enviaTrabalhadorTCP/1"}) + completa;
+        << completa + QStringList({"enviaTrabalhadorTCP/1"}) + completa << QList<bool>({true, false, true});
     QTest::newRow("o último com condição")
         << QStringList({ok1, ok2, ok1, ok2, ok1, "enviaTrabalhadorTCP|1|Situacao=4"}) << false
-        << completa + completa + completa;
+        << completa + completa + completa << QList<bool>({true, true, false});
 }
 
 void TstVendorDriver::enviarFuncionario()
@@ -193,6 +194,7 @@ void TstVendorDriver::enviarFuncionario()
     QFETCH(QStringList, roteiro);
     QFETCH(bool, resultado);
     QFETCH(QStringList, chamadas);
+    QFETCH(QList<bool>, aceitos);
 
     TUsuarios lista;
     lista.Add(usuario("Ana", "12345678901", 1));
@@ -201,6 +203,8 @@ void TstVendorDriver::enviarFuncionario()
     m_stub->roteiro(roteiro);
     QCOMPARE(m_driver.EnviarFuncionario(kIP, lista), resultado);
     QCOMPARE(m_stub->sequencia(QStringLiteral("PrimeiraChamada")), chamadas);
+    // Which users the clock took, for the caller's count.
+    QCOMPARE(m_driver.UsuariosAceitos, aceitos);
 
     QVERIFY(!m_driver.EnviarFuncionario(kIP, TUsuarios()));
     QVERIFY(m_stub->chamadas().isEmpty());

@@ -43,6 +43,7 @@ constexpr quint8 kNaoSuportado = 4;
 constexpr quint8 kErroNaoEspecificado = 5;
 constexpr quint8 kPisNaoEncontrado = 8;
 constexpr quint8 kCodigoRecusado = 18;
+constexpr quint8 kEspacoInsuficiente = 19;
 constexpr quint8 kFrameComErro = 96;
 constexpr int kFrame = 23;
 constexpr int kRegistro = 19;
@@ -252,6 +253,7 @@ void SimuladorRWTech::definirFalhas(const Falhas &falhas)
 {
     std::lock_guard lock(FMutex);
     FFalhas = falhas;
+    FDigitaisEnviadas = 0;
 }
 
 void SimuladorRWTech::definirUsuarios(const QList<Usuario> &usuarios)
@@ -532,11 +534,13 @@ void SimuladorRWTech::atender(int fd)
     QByteArray dados;
     while (lerFrame(e, pedido, dados)) {
         Falhas falhas;
+        bool calado;
         {
             std::lock_guard lock(FMutex);
             falhas = FFalhas;
+            calado = falhas.digitaisAteCalar >= 0 && FDigitaisEnviadas >= falhas.digitaisAteCalar;
         }
-        if (falhas.silencio)
+        if (falhas.silencio || calado)
             continue;
         const quint8 codigo = static_cast<quint8>(pedido.at(5));
         if (!frameValido(pedido)) {
@@ -869,6 +873,9 @@ void SimuladorRWTech::gravarUsuario(Entrada &e, const QByteArray &pedido)
             status = kPisNaoEncontrado;
     } else if (u.pis == FFalhas.pisRecusado) {
         status = kCodigoRecusado;
+    } else if (i == FUsuarios.size() && FFalhas.capacidadeUsuarios >= 0
+               && FUsuarios.size() >= FFalhas.capacidadeUsuarios) {
+        status = kEspacoInsuficiente;
     } else if (i < FUsuarios.size()) {
         u.admin = FUsuarios.at(i).admin;
         u.digitais = FUsuarios.at(i).digitais;
@@ -902,6 +909,12 @@ void SimuladorRWTech::lerDigitais(Entrada &e, const QByteArray &pedido)
     if (!responder(e.fd, kLeDigital, kSucesso, be(static_cast<quint64>(n), 4)))
         return;
     for (int k = 1; k <= n; ++k) {
+        {
+            std::lock_guard lock(FMutex);
+            if (FFalhas.digitaisAteCalar >= 0 && FDigitaisEnviadas >= FFalhas.digitaisAteCalar)
+                return; // stops answering here
+            ++FDigitaisEnviadas;
+        }
         const QByteArray &t = digitais.at(k - 1);
         QByteArray dados;
         dados.append(static_cast<char>(t.isEmpty() ? 0 : 1));

@@ -35,6 +35,8 @@ public:
         QMap<int, int> statusDoComando; // command code -> status of its first reply (nothing else follows)
         QString pisRecusado;            // a user write of this PIS (12 digits) is answered 18
         quint8 statusPacoteUsuario = 0x45; // status byte of the user data packets
+        int capacidadeUsuarios = -1;    // >= 0: a new user beyond this many is answered 19 (no space)
+        int digitaisAteCalar = -1;      // >= 0: after this many template packets, no answer to anything
     };
 
     struct Usuario {
@@ -136,6 +138,7 @@ private:
     QList<int> FTamanhos;
     int FConexoes = 0;
     int FEncerradas = 0;
+    int FDigitaisEnviadas = 0; // template packets sent since the failures were set
     std::condition_variable FOcioso;
 
     int FEscuta = -1;
