@@ -201,6 +201,19 @@ private slots:
         QCOMPARE(prompts.ultimo(), QString("Essa operação não será realizada, pois o cadastro não foi gravado"));
     }
 
+    // An absence without its first day is refused with the register's message, not the
+    // database's.
+    void semPeriodoInicial()
+    {
+        const int lia = f.funcionario("LIA", "14141414141", m_comercial);
+        TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
+        const QStringList textos =
+            gravarNova(m, lia, m_seg, m_seg, {{"duracao", 1}, {"horaabonar", "08:00"}, {"periodoinicial", QVariant()}});
+        QCOMPARE(textos.value(0), QString("Período Inicial Não Informado"));
+        QCOMPARE(contar(QStringLiteral("select count(*) from repfaltajustificada where codrepfuncionario = %1").arg(lia)), 0);
+        QCOMPARE(movimentos(lia), QString());
+    }
+
     // A failure while the movements are written leaves neither the absence, nor a movement,
     // nor a history entry.
     void falhaNoMeio()
