@@ -259,6 +259,41 @@ private slots:
         QCOMPARE(prompts.textos().contains("Registro Apagado com Sucesso!"), apagarMovimentos);
     }
 
+    // A deleted absence's key is not handed out again, so movements kept after its deletion
+    // never come to name another absence; and deleting an absence deletes only its own
+    // employee's movements, even where an older database already holds such a shared key.
+    void excluirSoDoFuncionario()
+    {
+        const int carla = f.funcionario("CARLA", "12121212121", m_comercial);
+        const int ana = f.funcionario("ANA", "13131313131", m_comercial);
+        const QDate dia(2025, 11, 17);
+        TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
+        gravarNova(m, carla, dia, dia, {{"duracao", 1}, {"horaabonar", "02:00"}});
+        const int daCarla = contar("select max(codrepfaltajustificada) from repfaltajustificada");
+        m.Filtrar(carla, QDate(2000, 1, 1), QDate(2100, 1, 1));
+        {
+            PromptRecorder prompts;
+            prompts.respostas = {true, false};
+            m.Excluir(m.DM()->DSLista);
+        }
+        QCOMPARE(movimentos(carla), QString("17 Seg -02:00 J L"));
+
+        gravarNova(m, ana, dia, dia, {{"duracao", 1}, {"horaabonar", "08:00"}});
+        const int daAna = contar("select max(codrepfaltajustificada) from repfaltajustificada");
+        QVERIFY2(daAna > daCarla, qPrintable(QString("%1 %2").arg(daAna).arg(daCarla)));
+
+        m_banco.exec(QStringLiteral("update repbancodehoras set codrepfaltajustificada = %1 where codrepfuncionario = %2")
+                         .arg(daAna)
+                         .arg(carla));
+        m.Filtrar(ana, QDate(2000, 1, 1), QDate(2100, 1, 1));
+        PromptRecorder prompts;
+        prompts.respostas = {true, true};
+        m.Excluir(m.DM()->DSLista);
+        QCOMPARE(prompts.textos().contains("Registro Apagado com Sucesso!"), true);
+        QCOMPARE(movimentos(ana), QString());
+        QCOMPARE(movimentos(carla), QString("17 Seg -02:00 J L"));
+    }
+
     // Many employees at once: one absence each with its linked debit movement, all or nothing.
     void multiplas()
     {
