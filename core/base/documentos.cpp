@@ -177,6 +177,9 @@ bool PISValido(const QString &Digitos)
     for (int i = 0; i < 11; ++i)
         if (!Digitos.at(i).isDigit() || Digitos.at(i).unicode() > '9')
             return false;
+    // Never issued; its check digit would pass (no other repeated digit's would).
+    if (todosIguais(Digitos))
+        return false;
     for (int i = 0; i < 10; ++i)
         soma += (Digitos.at(i).unicode() - '0') * pesos[i];
     const int resto = 11 - soma % 11;

@@ -33,5 +33,5 @@ QString DigitosCPF(const QString &Base9);
 QString DigitosCNPJ(const QString &Base12);
 
 // PIS/PASEP/NIT: 11 digits whose last is the check digit of the first ten (weights 3, 2, 9
-// .. 2; 11 minus the remainder of 11, 10 and 11 giving 0).
+// .. 2; 11 minus the remainder of 11, 10 and 11 giving 0), not all the same digit.
 bool PISValido(const QString &Digitos);

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
 
 namespace {
@@ -13,10 +14,25 @@ namespace {
 [[noreturn]] void falhar(const QSqlQuery &q, const QString &contexto)
 {
     const QString erro = q.lastError().text();
-    Falhar(contexto.isEmpty() ? erro : QStringLiteral("%1: %2").arg(contexto, erro));
+    throw ErroBanco(contexto.isEmpty() ? erro : QStringLiteral("%1: %2").arg(contexto, erro),
+                    MensagemServidor(q.lastError()));
 }
 
 } // namespace
+
+QString MensagemServidor(const QSqlError &erro)
+{
+    QString t = erro.databaseText().trimmed();
+    t = t.section(QLatin1Char('\n'), 0, 0).trimmed();
+    // The severity, in the server's language ("ERROR:  ", "ERRO:  "), then the code the driver
+    // appends to a one-line message.
+    static const QRegularExpression severidade(QStringLiteral("^[A-Z\u00C0-\u00DD]+:\\s+"));
+    static const QRegularExpression codigo(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$"));
+    t.remove(severidade);
+    t.remove(codigo);
+    t = t.trimmed();
+    return t.isEmpty() ? erro.text().trimmed() : t;
+}
 
 QSqlQuery ExecutarConsulta(const QSqlDatabase &db, const QString &sql, const QVariantList &valores,
                            const QString &contexto)

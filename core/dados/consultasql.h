@@ -9,7 +9,31 @@
 #include <QStringList>
 #include <QVariantList>
 
-// Prepares sql on db, binds valores in order and runs it forward-only. Raises ErroPrx with the
+#include "core/base/erros.h"
+
+class QSqlError;
+
+// A statement the server refused: the text for the error log (the whole of the driver's
+// report) and the server's own message, the reason to show a user next to a name of ours.
+class ErroBanco : public ErroPrx
+{
+public:
+    ErroBanco(const QString &mensagem, const QString &servidor)
+        : ErroPrx(mensagem), m_servidor(servidor)
+    {
+    }
+    QString servidor() const { return m_servidor; }
+
+private:
+    QString m_servidor;
+};
+
+// The primary message of the server's error ("ERROR:  x\nCONTEXT: ...\n(P0001)" gives "x"),
+// without its severity, code, context lines and the driver's own words; the whole text when
+// the server said nothing.
+QString MensagemServidor(const QSqlError &erro);
+
+// Prepares sql on db, binds valores in order and runs it forward-only. Raises ErroBanco with the
 // server's message, after contexto when one is given.
 // A forward-only result on PostgreSQL arrives row by row: hold each returned query in a
 // variable of its own. Assigning a new result to a variable that holds an earlier one frees the

@@ -1,6 +1,7 @@
 #include "core/dados/transacao.h"
 
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -84,11 +85,13 @@ void Transacao::confirmar()
     if (condenada)
         Falhar(QStringLiteral("A transação foi desfeita por um erro anterior."));
     if (!m_db.commit()) {
-        const QString erro = m_db.lastError().text();
+        const QSqlError erro = m_db.lastError();
         m_db.rollback();
         m_confirmada = true;
         concluir(c, false);
-        Falhar(QStringLiteral("Não foi possível confirmar a transação: %1").arg(erro));
+        // A deferred check fails here: its reason is the server's, as for a statement.
+        throw ErroBanco(QStringLiteral("Não foi possível confirmar a transação: %1").arg(erro.text()),
+                        MensagemServidor(erro));
     }
     m_confirmada = true;
     concluir(c, true);

@@ -299,7 +299,8 @@ void TModuloCadastro::Excluir(DataSource *ListaChamada)
             tab->applyUpdates();
             t.confirmar();
         }
-        AtualizaSequencia(m_d.Tabela, m_d.CampoCodigo, codigo.toLongLong(), tab->database());
+        if (m_d.DevolveCodigoExcluido)
+            AtualizaSequencia(m_d.Tabela, m_d.CampoCodigo, codigo.toLongLong(), tab->database());
         if (lista->isEmpty()) {
             lista->refresh();
         } else {

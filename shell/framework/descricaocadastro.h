@@ -89,6 +89,10 @@ struct TDescricaoCadastro
     // "tabela.coluna" of rows that point to a record without a foreign key: while one does,
     // the record is not deleted (the failure message above).
     QStringList ReferenciasExclusao;
+    // Whether deleting a record gives its key back to the sequence (when no later key was taken).
+    // Off where other rows may still name a deleted record by its key: a new record must never
+    // take it over.
+    bool DevolveCodigoExcluido = true;
 
     QString TituloLista() const { return QStringLiteral("Lista ") + Titulo; }
     QString TituloCadastro() const { return QStringLiteral("Cadastro ") + Titulo; }

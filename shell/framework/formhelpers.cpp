@@ -41,7 +41,7 @@ bool VerificaCamposObrigatorios(QWidget *Form)
         const auto controles = ControlesDoFormulario(Form);
         gravarPendentes(controles);
         for (TOpcoesC *c : controles) {
-            if (dynamic_cast<TDBDateEditC *>(c) || !c->_01Obrigatorio())
+            if (!c->_01Obrigatorio())
                 continue;
             if (!c->textoControle().isEmpty())
                 continue;

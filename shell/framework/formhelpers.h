@@ -25,7 +25,8 @@ struct CampoRef {
 };
 
 // False (message, focus) for the first empty required control of the form; false at once
-// when the form's "DSTabela" is neither editing nor inserting. Date edits are not checked.
+// when the form's "DSTabela" is neither editing nor inserting. Date edits are checked like the
+// others: a record without its required date would be saved where no period ever finds it.
 bool VerificaCamposObrigatorios(QWidget *Form);
 
 // False (message, focus) for the first control marked _04VerificaDuplicado whose value

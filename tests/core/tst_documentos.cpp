@@ -15,6 +15,8 @@ private slots:
     void formatar();
     void digitoAlteradoInvalida();
     void validaDocumentoCampo();
+    void pisValido_data();
+    void pisValido();
 };
 
 void TstDocumentos::limpaDocumento()
@@ -112,6 +114,26 @@ void TstDocumentos::validaDocumentoCampo()
     QVERIFY(ValidaDocumentoCampo(campo, false)); // record not being edited: left as typed
     QCOMPARE(campo, QStringLiteral("52998224725"));
     QCOMPARE(prompts.alertas.size(), 1);
+}
+
+void TstDocumentos::pisValido_data()
+{
+    QTest::addColumn<QString>("pis");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("valido") << "12345678900" << true;
+    QTest::newRow("zeros a esquerda") << "00000000019" << true;
+    QTest::newRow("digito errado") << "12345678901" << false;
+    QTest::newRow("so zeros") << "00000000000" << false;
+    QTest::newRow("curto") << "1234567890" << false;
+    QTest::newRow("com letra") << "1234567890A" << false;
+}
+
+// The check digit alone lets the all-zero number through, which is never issued.
+void TstDocumentos::pisValido()
+{
+    QFETCH(QString, pis);
+    QFETCH(bool, valido);
+    QCOMPARE(PISValido(pis), valido);
 }
 
 QTEST_MAIN(TstDocumentos)

@@ -7,6 +7,7 @@
 #include "core/dados/historico.h"
 #include "core/dados/metadados.h"
 
+#include <QLabel>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -155,9 +156,14 @@ private slots:
         j.EdtNome->set_02Titulo(nullptr);
         QVERIFY(!VerificaCamposObrigatorios(&j));
         QCOMPARE(prompts.ultimo(), QStringLiteral("Verifique Os Campos Em Negrito!"));
-        auto *data = new TDBDateEditC(&j); // date edits are not checked
-        data->set_01Obrigatorio(true);
         j.EdtNome->setText(QStringLiteral("x"));
+        auto *data = new TDBDateEditC(&j); // a required date is checked like any other field
+        auto *rotulo = new QLabel(QStringLiteral("Data"), &j);
+        data->set_01Obrigatorio(true);
+        data->set_02Titulo(rotulo);
+        QVERIFY(!VerificaCamposObrigatorios(&j));
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Data Não Informado"));
+        data->setText(QStringLiteral("10/03/2026"));
         QVERIFY(VerificaCamposObrigatorios(&j));
     }
 

@@ -78,6 +78,27 @@ class TstApuracao : public QObject
         return r.GerarEspelho(p);
     }
 
+    // Employees 100 .. 159 with the first employee's week of punches.
+    QVector<int> muitos()
+    {
+        exec("insert into repfuncionario (codrepfuncionario, nome, pis, matricula, codrephorario, codrepparametros, "
+             "dataadmissao) select g, 'F' || g, '3' || lpad(g::text, 10, '0'), g::text, 1, 1, '2020-01-01' "
+             "from generate_series(100, 159) g");
+        exec("insert into repafdregistro3 (codrepfuncionario, pis, datamarcacao, horamarcacao) "
+             "select f.codrepfuncionario, f.pis, r.datamarcacao, r.horamarcacao from repfuncionario f "
+             "cross join repafdregistro3 r where f.codrepfuncionario >= 100 and r.codrepfuncionario = 1");
+        QVector<int> codigos;
+        for (int c = 100; c <= 159; ++c)
+            codigos << c;
+        return codigos;
+    }
+    void semMuitos()
+    {
+        exec("delete from reprelapuracaoponto where codrepfuncionario >= 100");
+        exec("delete from repafdregistro3 where codrepfuncionario >= 100");
+        exec("delete from repfuncionario where codrepfuncionario >= 100");
+    }
+
     // The totals of the final row.
     QStringList totais(int func)
     {
@@ -332,7 +353,8 @@ private slots:
         QCOMPARE(r.EscolherFuncionarios(tipo, e), esperado);
     }
 
-    // A day error ends the run with its message; the employees before keep their rows.
+    // A day error leaves its employee out and names him; the others of his group are kept,
+    // and the run ends as failed.
     void erroNoDia()
     {
         PRX_REQUIRE_DB();
@@ -340,13 +362,15 @@ private slots:
         QStringList onze;
         for (int i = 0; i < 11; ++i)
             onze << QString("%1:00").arg(6 + i, 2, 10, QChar('0'));
-        exec("delete from repafdregistro3 where codrepfuncionario = 2 and datamarcacao = ?", {ini.addDays(3)});
-        ponto(2, "10987654321", ini.addDays(3), onze);
+        exec("delete from repafdregistro3 where codrepfuncionario = 1 and datamarcacao = ?", {ini.addDays(3)});
+        ponto(1, "12345678901", ini.addDays(3), onze);
         QVERIFY(!rodar());
-        QVERIFY2(prompts.ultimo().startsWith("ATENÇÁO - ERRO NO DIA 13/03/2025: CONFIRA OS PONTOS DESSE DIA!\r"),
+        QVERIFY2(prompts.ultimo().contains("\n\nANA - ATENÇÁO - ERRO NO DIA 13/03/2025: CONFIRA OS PONTOS DESSE DIA!\r"),
                  qPrintable(prompts.ultimo()));
-        QCOMPARE(linhas(1), 7);
-        QCOMPARE(linhas(2), 0);
+        QVERIFY2(!prompts.ultimo().contains("BIA"), qPrintable(prompts.ultimo()));
+        QCOMPARE(linhas(1), 0);
+        QCOMPARE(linhas(2), 7);
+        QCOMPARE(totais(2).value(0), QString("39:00"));
     }
 
     // An empty or all-zero PIS matches no punch; the code still does.
@@ -420,15 +444,7 @@ private slots:
     {
         PRX_REQUIRE_DB();
         PromptRecorder prompts;
-        exec("insert into repfuncionario (codrepfuncionario, nome, pis, matricula, codrephorario, codrepparametros, "
-             "dataadmissao) select g, 'F' || g, '3' || lpad(g::text, 10, '0'), g::text, 1, 1, '2020-01-01' "
-             "from generate_series(100, 159) g");
-        exec("insert into repafdregistro3 (codrepfuncionario, pis, datamarcacao, horamarcacao) "
-             "select f.codrepfuncionario, f.pis, r.datamarcacao, r.horamarcacao from repfuncionario f "
-             "cross join repafdregistro3 r where f.codrepfuncionario >= 100 and r.codrepfuncionario = 1");
-        QVector<int> codigos;
-        for (int c = 100; c <= 159; ++c)
-            codigos << c;
+        const QVector<int> codigos = muitos();
         for (bool ignorar : {false, true}) {
             TREP_Relatorio r(db());
             TPedidoEspelho p;
@@ -445,9 +461,47 @@ private slots:
                                                   "00:00", "00:00", "00:00", "00:30"}));
         }
         QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join('|')));
-        exec("delete from reprelapuracaoponto where codrepfuncionario >= 100");
-        exec("delete from repafdregistro3 where codrepfuncionario >= 100");
-        exec("delete from repfuncionario where codrepfuncionario >= 100");
+        semMuitos();
+    }
+
+    // The server refuses one employee's Friday: his group is written again one employee at a
+    // time, so he alone is left out, whole, and the next group is written too. The run ends as
+    // failed, naming him with the server's reason.
+    void gravacaoRecusada()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        const QVector<int> codigos = muitos();
+        exec("create function recusar_apuracao() returns trigger language plpgsql as $$ begin "
+             "if new.codrepfuncionario = 120 and new.data = date '2025-03-14' then "
+             "raise exception 'sexta-feira de % recusada', new.codrepfuncionario; end if; return new; end $$");
+        exec("create trigger recusar_apuracao before insert or update on reprelapuracaoponto "
+             "for each row execute function recusar_apuracao()");
+        exec("insert into reprelapuracaoponto (codrepfuncionario, data, dia, ht) values (120, ?, 'Seg', '99:00')", {ini});
+        TREP_Relatorio r(db());
+        QVector<int> entregues;
+        r.PrepararEspelho = [&](const TContextoEspelho &c) { entregues << c.codrepfuncionario; };
+        TPedidoEspelho p;
+        p.dtpInicial = ini;
+        p.dtpFinal = fim;
+        p.IgnorarDadosSalvos = true;
+        p.tipo = "Relatorio";
+        p.escolha.lista = codigos;
+        p.escolha.marcados = codigos;
+        const bool ok = r.GerarEspelho(p);
+        exec("drop trigger recusar_apuracao on reprelapuracaoponto");
+        exec("drop function recusar_apuracao()");
+        QVERIFY(!ok);
+        QCOMPARE(prompts.alertas.size(), 1);
+        QVERIFY2(prompts.ultimo().endsWith("\n\nF120 - Erro Gravar Apuração: sexta-feira de 120 recusada"),
+                 qPrintable(prompts.ultimo()));
+        QCOMPARE(scalar("select count(*) from reprelapuracaoponto where codrepfuncionario >= 100").toInt(), 59 * 7 + 1);
+        QCOMPARE(linha(120, ini, "ht"), QString("99:00")); // his stored row as it was
+        for (int c : {100, 119, 121, 149, 150, 159})
+            QCOMPARE(totais(c).value(0), QString("39:00"));
+        QCOMPARE(entregues.size(), 59);
+        QVERIFY(!entregues.contains(120));
+        semMuitos();
     }
 
     // The consumer hooks get the open rows.

@@ -140,6 +140,46 @@ private slots:
                  QString("Dom +01:00 Ajuste do mês false null"));
     }
 
+    // A movement without its day, or with minutes above 59, is refused with its message and
+    // nothing is stored.
+    void gravarRecusado_data()
+    {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem data") << "data" << QVariant() << "Data Não Informado";
+        QTest::newRow("minutos acima de 59") << "saldohora" << QVariant("05:75")
+                                             << "Saldo de Horas Inválido: os minutos vão de 00 a 59!";
+    }
+    void gravarRecusado()
+    {
+        QFETCH(QString, coluna);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, mensagem);
+        static const int gil = f.funcionario("GIL", "77777777777", m_horario);
+        TModuloBancoDeHoras m(JanelasBancoDeHoras(), m_banco.db());
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *j) {
+            QVERIFY(j);
+            DataSet *t = m.DM()->Tab;
+            t->setValue("codrepfuncionario", gil);
+            t->setValue("data", QDate(2027, 8, 2));
+            t->setValue("saldohora", "05:30");
+            t->setValue("operacao", "+");
+            t->setValue("motivo", "Ajuste");
+            t->setValue(coluna, valor);
+            QTest::keyClick(j, Qt::Key_F9);
+            if (j->isVisible())
+                QTest::keyClick(j, Qt::Key_F10);
+        });
+        m.Novo(nullptr);
+        QCOMPARE(prompts.textos().value(0), mensagem);
+        QCOMPARE(f.scalar(QStringLiteral("select count(*) from repbancodehoras where codrepfuncionario = %1").arg(gil))
+                     .toInt(),
+                 0);
+    }
+
     // "Próximo" after a change stores the change before moving.
     void proximoGrava()
     {

@@ -201,6 +201,19 @@ private slots:
         QCOMPARE(prompts.ultimo(), QString("Essa operação não será realizada, pois o cadastro não foi gravado"));
     }
 
+    // An absence without its first day is refused with the register's message, not the
+    // database's.
+    void semPeriodoInicial()
+    {
+        const int lia = f.funcionario("LIA", "14141414141", m_comercial);
+        TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
+        const QStringList textos =
+            gravarNova(m, lia, m_seg, m_seg, {{"duracao", 1}, {"horaabonar", "08:00"}, {"periodoinicial", QVariant()}});
+        QCOMPARE(textos.value(0), QString("Período Inicial Não Informado"));
+        QCOMPARE(contar(QStringLiteral("select count(*) from repfaltajustificada where codrepfuncionario = %1").arg(lia)), 0);
+        QCOMPARE(movimentos(lia), QString());
+    }
+
     // A failure while the movements are written leaves neither the absence, nor a movement,
     // nor a history entry.
     void falhaNoMeio()
@@ -244,6 +257,41 @@ private slots:
         QCOMPARE(contar(QStringLiteral("select count(*) from repbancodehoras where codrepfuncionario = %1").arg(func)),
                  apagarMovimentos ? 0 : 2);
         QCOMPARE(prompts.textos().contains("Registro Apagado com Sucesso!"), apagarMovimentos);
+    }
+
+    // A deleted absence's key is not handed out again, so movements kept after its deletion
+    // never come to name another absence; and deleting an absence deletes only its own
+    // employee's movements, even where an older database already holds such a shared key.
+    void excluirSoDoFuncionario()
+    {
+        const int carla = f.funcionario("CARLA", "12121212121", m_comercial);
+        const int ana = f.funcionario("ANA", "13131313131", m_comercial);
+        const QDate dia(2025, 11, 17);
+        TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
+        gravarNova(m, carla, dia, dia, {{"duracao", 1}, {"horaabonar", "02:00"}});
+        const int daCarla = contar("select max(codrepfaltajustificada) from repfaltajustificada");
+        m.Filtrar(carla, QDate(2000, 1, 1), QDate(2100, 1, 1));
+        {
+            PromptRecorder prompts;
+            prompts.respostas = {true, false};
+            m.Excluir(m.DM()->DSLista);
+        }
+        QCOMPARE(movimentos(carla), QString("17 Seg -02:00 J L"));
+
+        gravarNova(m, ana, dia, dia, {{"duracao", 1}, {"horaabonar", "08:00"}});
+        const int daAna = contar("select max(codrepfaltajustificada) from repfaltajustificada");
+        QVERIFY2(daAna > daCarla, qPrintable(QString("%1 %2").arg(daAna).arg(daCarla)));
+
+        m_banco.exec(QStringLiteral("update repbancodehoras set codrepfaltajustificada = %1 where codrepfuncionario = %2")
+                         .arg(daAna)
+                         .arg(carla));
+        m.Filtrar(ana, QDate(2000, 1, 1), QDate(2100, 1, 1));
+        PromptRecorder prompts;
+        prompts.respostas = {true, true};
+        m.Excluir(m.DM()->DSLista);
+        QCOMPARE(prompts.textos().contains("Registro Apagado com Sucesso!"), true);
+        QCOMPARE(movimentos(ana), QString());
+        QCOMPARE(movimentos(carla), QString("17 Seg -02:00 J L"));
     }
 
     // Many employees at once: one absence each with its linked debit movement, all or nothing.

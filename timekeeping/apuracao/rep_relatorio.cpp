@@ -816,24 +816,69 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                 }
             }
         };
-        // Writes a group's computed periods, then hands each employee on in run order.
+        // The employees the run could not write, each with its reason; the others are kept.
+        QStringList falhas;
+        const auto falhou = [&](const TFuncionarioApuracao &f, const QString &motivo, const QString &registro) {
+            falhas << f.nome + QStringLiteral(" - ") + motivo;
+            GravarLogErro(QStringLiteral("REP_Relatorio"), QStringLiteral("reprelapuracaoponto"),
+                          QStringLiteral("GerarEspelho"), f.nome + QStringLiteral(": ") + registro, false);
+        };
+        // A write refused for one employee: the server's reason. Inside a caller's transaction
+        // the server takes nothing more after a refusal, so the run cannot go on.
+        const auto gravacaoRecusada = [&](const TFuncionarioApuracao &f) {
+            if (Transacao::ativa(banco))
+                throw;
+            try {
+                throw;
+            } catch (const ErroBanco &e) {
+                falhou(f, QStringLiteral("Erro Gravar Apuração: ") + e.servidor(), e.mensagem());
+            } catch (const ErroPrx &e) {
+                falhou(f, QStringLiteral("Erro Gravar Apuração: ") + e.mensagem(), e.mensagem());
+            }
+        };
+        // Writes a group's computed periods, then hands each employee on in run order. When the
+        // group's write is refused, each employee is written on his own, so that only the one
+        // the server refuses is left out.
         const auto gravar = [&](const QVector<const TFuncionarioApuracao *> &grupo, const QVector<Periodo> &periodos) {
-            GravarPeriodos(periodos, pedido);
-            if (pedido.tipo == QLatin1String("Relatorio") && PrepararEspelho && !periodos.isEmpty()) {
+            QVector<const TFuncionarioApuracao *> gravadosGrupo;
+            QVector<Periodo> periodosGravados;
+            bool emGrupo = periodos.size() > 1;
+            if (emGrupo) {
+                try {
+                    GravarPeriodos(periodos, pedido);
+                    gravadosGrupo = grupo;
+                    periodosGravados = periodos;
+                } catch (const ErroPrx &) {
+                    if (Transacao::ativa(banco))
+                        throw;
+                    emGrupo = false;
+                }
+            }
+            if (!emGrupo)
+                for (qsizetype k = 0; k < periodos.size(); ++k) {
+                    try {
+                        GravarPeriodos({periodos[k]}, pedido);
+                        gravadosGrupo.append(grupo[k]);
+                        periodosGravados.append(periodos[k]);
+                    } catch (const ErroPrx &) {
+                        gravacaoRecusada(*grupo[k]);
+                    }
+                }
+            if (pedido.tipo == QLatin1String("Relatorio") && PrepararEspelho && !periodosGravados.isEmpty()) {
                 // The group's rows read back in one statement; each sheet sees its employee's.
                 QVector<int> codigos;
-                for (const Periodo &p : periodos)
+                for (const Periodo &p : periodosGravados)
                     codigos << p.codigo;
                 AbrirApuracao(codigos, pedido.dtpInicial, pedido.dtpFinal);
             }
-            gravados += periodos.size();
+            gravados += periodosGravados.size();
             if (gravados >= replanejarEm) {
                 ExecutarComando(banco, QStringLiteral("DISCARD PLANS"));
                 while (replanejarEm <= gravados)
                     replanejarEm *= 4;
             }
-            for (qsizetype i = 0; i < periodos.size(); ++i)
-                entregar(*grupo[i], periodos[i]);
+            for (qsizetype k = 0; k < periodosGravados.size(); ++k)
+                entregar(*gravadosGrupo[k], periodosGravados[k]);
         };
 
         for (qsizetype i = 0; i < funcionarios.size();) {
@@ -846,7 +891,15 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                 ++i;
                 const int codigo = f->codrepfuncionario;
                 processados.append(codigo);
-                GerarEspelhoHorista(pedido, *f, d->cadastros, *d->leitor);
+                try {
+                    GerarEspelhoHorista(pedido, *f, d->cadastros, *d->leitor);
+                } catch (const ErroBanco &) {
+                    gravacaoRecusada(*f);
+                    continue;
+                } catch (const ErroPrx &e) {
+                    falhou(*f, e.mensagem(), e.mensagem()); // a day error
+                    continue;
+                }
                 if (PrepararEspelho) {
                     AbrirApuracao(codigo, pedido.dtpInicial, pedido.dtpFinal);
                     PrepararEspelho({m_dm->QApuracao.get(), codigo, pedido.dtpInicial, pedido.dtpFinal, QString(),
@@ -871,28 +924,36 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                 processados.append(g->codrepfuncionario);
             }
             QVector<TDadosPeriodo> dados = LerPeriodos(grupo, pedido);
+            // An employee whose day cannot be computed is left out; the group goes on.
+            QVector<const TFuncionarioApuracao *> calculados;
             QVector<Periodo> periodos;
             periodos.reserve(grupo.size());
-            try {
-                for (qsizetype k = 0; k < grupo.size(); ++k)
+            for (qsizetype k = 0; k < grupo.size(); ++k) {
+                try {
                     periodos.append(CalcularDias(*grupo[k], dados[k], pedido));
-            } catch (const ErroDia &) {
-                // The employees before the one that stopped the run keep their rows.
-                gravar(grupo, periodos);
-                throw;
+                    calculados.append(grupo[k]);
+                } catch (const ErroDia &e) {
+                    falhou(*grupo[k], e.mensagem(), e.mensagem());
+                }
             }
-            gravar(grupo, periodos);
+            gravar(calculados, periodos);
         }
 
+        // The run fails when anyone was left out: its consumers (a printed sheet, a legal file)
+        // would otherwise go on without him.
+        if (!falhas.isEmpty()) {
+            MostrarAlerta(QStringLiteral("A apuração não foi concluída: os funcionários abaixo não foram gravados "
+                                         "(os demais foram).\n\n")
+                              + falhas.join(QStringLiteral("\n\n")),
+                          TAPressioneESC);
+            return false;
+        }
         if (MostrarRelatorios)
             MostrarRelatorios({&pedido, processados});
         // What the run had to work around is said once, at the end.
         if (!Avisos.isEmpty())
             MostrarAlerta(Avisos.join(QLatin1Char('\n')), TAPressioneESC);
         return true;
-    } catch (const ErroDia &e) {
-        MostrarAlerta(e.mensagem(), TAPressioneESC);
-        return false;
     } catch (...) {
         const QString erro = TextoExcecaoAtual();
         GravarLogErro(QStringLiteral("REP_Relatorio"), QStringLiteral("reprelapuracaoponto"),

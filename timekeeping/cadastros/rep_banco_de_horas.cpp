@@ -5,6 +5,8 @@
 #include "core/dados/consultahistorico.h"
 #include "timekeeping/ponto/diaponto.h"
 
+#include <QDialog>
+
 namespace {
 
 const QString kModulo = QStringLiteral("Banco de Horas");
@@ -68,9 +70,29 @@ TModuloBancoDeHoras::TModuloBancoDeHoras(TJanelasCadastro janelas, const QSqlDat
 {
 }
 
+namespace {
+
+// Minutes of an "hh:mm" movement beyond 59 would be stored as typed and summed as more hours.
+bool MinutosValidos(const QString &saldo)
+{
+    const QString minutos = saldo.trimmed().section(QLatin1Char(':'), -1);
+    bool ok = false;
+    const int m = minutos.toInt(&ok);
+    return !ok || m <= 59;
+}
+
+} // namespace
+
 bool TModuloBancoDeHoras::VerificacoesProprias()
 {
     DataSet *t = DM()->Tab;
+    if (!MinutosValidos(t->value(QStringLiteral("saldohora")).toString())) {
+        MostrarAlerta(QStringLiteral("Saldo de Horas Inválido: os minutos vão de 00 a 59!"), TAPressioneESC);
+        if (FCadastro)
+            if (auto *saldo = FCadastro->findChild<QWidget *>(QStringLiteral("edtsaldohora")))
+                saldo->setFocus();
+        return false;
+    }
     const QDate data = t->value(QStringLiteral("data")).toDate();
     if (t->isEditing() && data > kDataVazia)
         t->setValue(QStringLiteral("dia"), DiaSemana(data, QStringLiteral("S")));

@@ -19,6 +19,6 @@ public:
     TSaldoBancoHoras SaldoPeriodo(int CodFuncionario, const QDate &DataInicial, const QDate &DataFinal);
 
 protected:
-    // The weekday always follows the day.
+    // A "Saldo de Horas" with minutes above 59 is refused; the weekday always follows the day.
     bool VerificacoesProprias() override;
 };

@@ -83,6 +83,8 @@ const TDescricaoCadastro &DescricaoFaltaJustificada()
                     .Grupo = "Opções", .MesmaLinha = true},
                    {.Coluna = "diadescontarbh", .Titulo = "Dia a Descontar", .Tipo = tcData, .Grupo = "Opções"}},
         .BotoesNavegacao = false,
+        // Hour-bank movements kept when their absence is deleted still name its key.
+        .DevolveCodigoExcluido = false,
     };
     return d;
 }

@@ -151,16 +151,24 @@ TMovimentosFalta GravarMovimentosFalta(const QSqlDatabase &db, const TFaltaJusti
     return r;
 }
 
+// A key an older program handed out again may name movements of another employee's absence:
+// only the absence's own employee's movements are its.
 int MovimentosVinculados(const QSqlDatabase &db, int codrepfaltajustificada)
 {
-    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select count(*) from repbancodehoras where codrepfaltajustificada = ?"),
+    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select count(*) from repbancodehoras b join repfaltajustificada f "
+                                                      "on f.codrepfaltajustificada = b.codrepfaltajustificada "
+                                                      "and f.codrepfuncionario = b.codrepfuncionario "
+                                                      "where b.codrepfaltajustificada = ?"),
                                    {codrepfaltajustificada});
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 int ExcluirMovimentosVinculados(const QSqlDatabase &db, int codrepfaltajustificada)
 {
-    return ExecutarConsulta(db, QStringLiteral("delete from repbancodehoras where codrepfaltajustificada = ?"),
+    return ExecutarConsulta(db, QStringLiteral("delete from repbancodehoras b using repfaltajustificada f "
+                                               "where b.codrepfaltajustificada = ? "
+                                               "and f.codrepfaltajustificada = b.codrepfaltajustificada "
+                                               "and f.codrepfuncionario = b.codrepfuncionario"),
                             {codrepfaltajustificada})
         .numRowsAffected();
 }

@@ -54,7 +54,8 @@ TMovimentosFalta GravarMovimentosFalta(const QSqlDatabase &db, const TFaltaJusti
 // Whether the employee already has a movement on the day (the one-day absence's warning).
 bool ExisteMovimentoNoDia(const QSqlDatabase &db, int codrepfuncionario, const QDate &data);
 
-// The movements linked to an absence: how many, and their deletion.
+// The movements linked to an absence (its employee's, with its key): how many, and their
+// deletion, while the absence is still stored.
 int MovimentosVinculados(const QSqlDatabase &db, int codrepfaltajustificada);
 int ExcluirMovimentosVinculados(const QSqlDatabase &db, int codrepfaltajustificada);
 
