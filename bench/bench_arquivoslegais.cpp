@@ -1,7 +1,8 @@
 // The AFDT of a period with 100,000 punches (or the number given as argument) written from
 // the punch table, beside psql's COPY (...) TO STDOUT of the same rows with the same joins:
-// what the file costs over reading the rows at all. Goal: within 3 times the COPY. The
-// ACJEF's writing speed is bench_legal's.
+// what the file costs over reading the rows at all (the AFDT also reads the day records that
+// give each punch its work day). Goal: within 3 times the COPY. The ACJEF's writing speed is
+// bench_legal's.
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one. psql must be on the PATH.
@@ -73,7 +74,12 @@ int main(int argc, char **argv)
                                     "from generate_series(1, ?) g"),
                      {marcacoes});
     ExecutarComando(db, QStringLiteral("insert into repmotivoponto (codrepmotivo, codrepgerenciamentodeponto, tipo) "
-                                       "select 1, codrepafdregistro3, 'I' from repafdregistro3 where tipo = 'I'; analyze"));
+                                       "select 1, codrepafdregistro3, 'I' from repafdregistro3 where tipo = 'I'"));
+    // Each employee's day as the punch management records it, holding the day's four punches.
+    ExecutarComando(db, QStringLiteral("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, codponto1, codponto2, "
+                                       "codponto3, codponto4) select 0, datamarcacao, 'seg', c[1], c[2], c[3], c[4] from "
+                                       "(select datamarcacao, array_agg(codrepafdregistro3 order by horamarcacao) c "
+                                       "from repafdregistro3 group by pis, datamarcacao) d; analyze"));
 
     TREP_AFDT gerador(db);
     double melhorAfdt = 1e9, melhorCopia = 1e9;

@@ -53,13 +53,21 @@ const vx::MapaVx &TRepGerenciamentoDePonto::Mapeamento()
     c.Propriedade("CodRep" #N, &T::CodRep##N, Campo("codrep", "", "ra" #N), AliasCampo("codrep" #N));
 #define PRX_TIPOMOBILE(N)                                                                                          \
     c.Propriedade("TipoMobile" #N, &T::TipoMobile##N, Campo("tipomobile", "", "ra" #N), AliasCampo("tipomobile" #N));
+#define PRX_DATAPONTO(N)                                                                                           \
+    c.Propriedade("DataPonto" #N, &T::DataPonto##N, Campo("datamarcacao", "", "ra" #N), AliasCampo("dataponto" #N));
+#define PRX_HORAPONTO(N)                                                                                           \
+    c.Propriedade("HoraPonto" #N, &T::HoraPonto##N, Campo("horamarcacao", "", "ra" #N), AliasCampo("horaponto" #N));
         PRX_DEZ(PRX_CODREP)
         PRX_DEZ(PRX_TIPOMOBILE)
+        PRX_DEZ(PRX_DATAPONTO)
+        PRX_DEZ(PRX_HORAPONTO)
 #undef PRX_PONTO
 #undef PRX_TIPO
 #undef PRX_CODPONTO
 #undef PRX_CODREP
 #undef PRX_TIPOMOBILE
+#undef PRX_DATAPONTO
+#undef PRX_HORAPONTO
 #undef PRX_DEZ
         return MapaVx(c);
     }();

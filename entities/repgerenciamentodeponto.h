@@ -4,8 +4,10 @@
 #define PRX_DEZ(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10)
 
 // A day record of the punch management (table repgerenciamentodeponto) with, for each of
-// its ten punch slots, the clock (CodRepN) and origin type (TipoMobileN) of the punch behind
-// it; a slot without a punch reads 0 in both.
+// its ten punch slots, the clock (CodRepN), origin type (TipoMobileN), date (DataPontoN) and
+// time (HoraPontoN) of the punch row behind it; a slot without a punch row reads 0 in the
+// first two and empty in the others. A night shift's punch after midnight has the next day's
+// date there, the day record's Data being the work day.
 class TRepGerenciamentoDePonto : public vx::TvxEntidade
 {
     VX_ENTIDADE(TRepGerenciamentoDePonto)
@@ -15,6 +17,8 @@ public:
 #define PRX_CODPONTO(N) qint32 Codponto##N = 0;
 #define PRX_CODREP(N) qint32 CodRep##N = 0;
 #define PRX_TIPOMOBILE(N) qint32 TipoMobile##N = 0;
+#define PRX_DATAPONTO(N) QDate DataPonto##N;
+#define PRX_HORAPONTO(N) QString HoraPonto##N;
     qint32 Codrepgerenciamentodeponto = 0;
     QDateTime Datahorainsercao;
     QDate Data;
@@ -35,11 +39,15 @@ public:
     bool Naoenviarfaltabancohoras = false;
     PRX_DEZ(PRX_CODREP)
     PRX_DEZ(PRX_TIPOMOBILE)
+    PRX_DEZ(PRX_DATAPONTO)
+    PRX_DEZ(PRX_HORAPONTO)
 #undef PRX_PONTO
 #undef PRX_TIPO
 #undef PRX_CODPONTO
 #undef PRX_CODREP
 #undef PRX_TIPOMOBILE
+#undef PRX_DATAPONTO
+#undef PRX_HORAPONTO
 #undef PRX_DEZ
 
     // The weekday of Dia ("dom" … "sab", case as written); any other text gives Sunday.

@@ -38,6 +38,16 @@ const SlotInt kCodRep[] = {&TRepGerenciamentoDePonto::CodRep1, &TRepGerenciament
                            &TRepGerenciamentoDePonto::CodRep5, &TRepGerenciamentoDePonto::CodRep6,
                            &TRepGerenciamentoDePonto::CodRep7, &TRepGerenciamentoDePonto::CodRep8,
                            &TRepGerenciamentoDePonto::CodRep9, &TRepGerenciamentoDePonto::CodRep10};
+const QDate TRepGerenciamentoDePonto::*const kDataPonto[] = {
+    &TRepGerenciamentoDePonto::DataPonto1, &TRepGerenciamentoDePonto::DataPonto2, &TRepGerenciamentoDePonto::DataPonto3,
+    &TRepGerenciamentoDePonto::DataPonto4, &TRepGerenciamentoDePonto::DataPonto5, &TRepGerenciamentoDePonto::DataPonto6,
+    &TRepGerenciamentoDePonto::DataPonto7, &TRepGerenciamentoDePonto::DataPonto8, &TRepGerenciamentoDePonto::DataPonto9,
+    &TRepGerenciamentoDePonto::DataPonto10};
+const Slot kHoraPonto[] = {&TRepGerenciamentoDePonto::HoraPonto1, &TRepGerenciamentoDePonto::HoraPonto2,
+                           &TRepGerenciamentoDePonto::HoraPonto3, &TRepGerenciamentoDePonto::HoraPonto4,
+                           &TRepGerenciamentoDePonto::HoraPonto5, &TRepGerenciamentoDePonto::HoraPonto6,
+                           &TRepGerenciamentoDePonto::HoraPonto7, &TRepGerenciamentoDePonto::HoraPonto8,
+                           &TRepGerenciamentoDePonto::HoraPonto9, &TRepGerenciamentoDePonto::HoraPonto10};
 
 using HoraDia = QString TRepHorario::*;
 struct TDiaSemana
@@ -130,7 +140,14 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
             const QString tipo = (d.*kTipo[n]).trimmed();
             TRegistro05 *r = AEJ.Registro05().New();
             r->idtVinculoAej = vinculo;
-            r->dataHoraMarc = DataComHora(hora + QStringLiteral(":00"), QDateTime(d.Data, QTime(0, 0)));
+            // The punch row's own date and time: the exit after midnight of a night shift is on
+            // the next day, not on the work day of the record. A slot without a punch row has
+            // only the record's day and its own time.
+            const QDate dataPonto = d.*kDataPonto[n];
+            const QString horaPonto = (d.*kHoraPonto[n]).trimmed();
+            r->dataHoraMarc = dataPonto.isValid() && !horaPonto.isEmpty()
+                                  ? DataComHora(horaPonto + QStringLiteral(":00"), QDateTime(dataPonto, QTime(0, 0)))
+                                  : DataComHora(hora + QStringLiteral(":00"), QDateTime(d.Data, QTime(0, 0)));
             // A slot without a punch row, or a punch typed in, names no clock.
             const int rep = d.*kCodRep[n];
             if (rep > 0)

@@ -64,12 +64,15 @@ QVector<TMarcaAFDT> ClassificarAFDT(const QVector<TMarcacao> &marcacoes)
 {
     QVector<TMarcaAFDT> r;
     r.reserve(marcacoes.size());
-    int entradas = 0, saidas = 0;
+    // Entries and exits by work day of the current PIS: a night shift's exit after midnight
+    // closes the pair its entry opened the day before, and a punch no day record holds counts
+    // on its own date.
+    QHash<QDate, QPair<int, int>> contagem;
     for (int i = 0; i < marcacoes.size(); ++i) {
         const TMarcacao &m = marcacoes.at(i);
-        // A new employee or day starts afresh, also when its first punch is disregarded.
-        if (i == 0 || m.pis != marcacoes.at(i - 1).pis || m.data != marcacoes.at(i - 1).data)
-            entradas = saidas = 0;
+        if (i > 0 && m.pis != marcacoes.at(i - 1).pis)
+            contagem.clear();
+        auto &[entradas, saidas] = contagem[m.diatrabalho.isValid() ? m.diatrabalho : m.data];
         TMarcaAFDT a;
         a.fonte = FonteAFDT(m.tipo, m.codrepfuncionario);
         if (m.tipo == QLatin1String("D")) {
@@ -115,14 +118,36 @@ QString Pasta(const QString &nome)
     return p;
 }
 
-// The punches of the period with their clock's serial and, of several reason links, the
-// latest one's reason: one row per punch, by PIS, date and time.
-QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const QDate &d2)
+// The work day of each punch that a day record of the period (or of the day before it, whose
+// night may end on the period's first day) holds: the earliest when two hold it.
+QHash<int, QDate> DiasDeTrabalho(const QSqlDatabase &db, const QDate &d1, const QDate &d2)
 {
+    QSqlQuery q = ExecutarConsulta(db,
+                                   QStringLiteral("select data, codponto1, codponto2, codponto3, codponto4, codponto5, "
+                                                  "codponto6, codponto7, codponto8, codponto9, codponto10 "
+                                                  "from repgerenciamentodeponto where data between ? and ? order by data desc"),
+                                   {d1.addDays(-1), d2}, QStringLiteral("Dias de trabalho das marcações"));
+    QHash<int, QDate> r;
+    while (q.next()) {
+        const QDate data = q.value(0).toDate();
+        for (int n = 1; n <= 10; ++n)
+            if (const int cod = q.value(n).toInt(); cod > 0)
+                r.insert(cod, data);
+    }
+    return r;
+}
+
+// The punches of the period with their clock's serial and, of several reason links, the
+// latest one's reason: one row per punch, by PIS, date and time. With diaTrabalho, also the
+// work day of each punch: that of its day record, or of another punch of the same PIS and
+// minute, which the day record counts once.
+QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const QDate &d2, bool diaTrabalho = false)
+{
+    const QHash<int, QDate> dias = diaTrabalho ? DiasDeTrabalho(db, d1, d2) : QHash<int, QDate>();
     QSqlQuery q = ExecutarConsulta(
         db,
         QStringLiteral("select ra.nsr, ra.datamarcacao, ra.horamarcacao, ra.pis, ra.tipo, ra.codrepfuncionario, "
-                       "r.numerofabricacao, m.motivo from repafdregistro3 ra "
+                       "r.numerofabricacao, m.motivo, ra.codrepafdregistro3 from repafdregistro3 ra "
                        "left join rep r on r.codrep = ra.codrep "
                        "left join (select distinct on (mp.codrepgerenciamentodeponto) mp.codrepgerenciamentodeponto as cod, "
                        "mo.motivo from repmotivoponto mp left join repmotivo mo on mo.codrepmotivo = mp.codrepmotivo "
@@ -142,7 +167,18 @@ QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const Q
         m.codrepfuncionario = q.value(5).toInt();
         m.numerofabricacao = q.value(6).toString();
         m.motivo = q.value(7).toString();
+        m.diatrabalho = dias.value(q.value(8).toInt());
         r.append(m);
+    }
+    // Punches of one PIS and minute are neighbours here: those no day record names share the
+    // work day of the one it names.
+    for (qsizetype i = 0, j = 0; diaTrabalho && i < r.size(); i = j) {
+        QDate dia;
+        for (j = i; j < r.size() && r.at(j).pis == r.at(i).pis && r.at(j).data == r.at(i).data && r.at(j).hora == r.at(i).hora; ++j)
+            if (!dia.isValid())
+                dia = r.at(j).diatrabalho;
+        for (qsizetype k = i; k < j && dia.isValid(); ++k)
+            r[k].diatrabalho = dia;
     }
     return r;
 }
@@ -251,7 +287,7 @@ void TREP_AFDT::GerarAFDT(const QDate &inicial, const QDate &final)
     ChecarPeriodo(inicial, final);
     m_ultimoArquivo.clear();
     const QString pasta = Pasta(QStringLiteral("AFDT"));
-    const QVector<TMarcacao> marcacoes = LerMarcacoes(db(), inicial, final);
+    const QVector<TMarcacao> marcacoes = LerMarcacoes(db(), inicial, final, true);
     // A period without punches gives no file.
     if (marcacoes.isEmpty())
         return;

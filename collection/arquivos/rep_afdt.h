@@ -79,7 +79,9 @@ TEmpregador LerEmpregador(const QSqlDatabase &db);
 // period's first day, by name.
 QVector<int> FuncionariosDoPeriodo(const QSqlDatabase &db, const QDate &inicial);
 
-// A punch as the AFD and the AFDT read it.
+// A punch as the AFD and the AFDT read it. diatrabalho: the work day whose day record holds
+// the punch (a night shift's exit after midnight belongs to the day before); null when no day
+// record holds it.
 struct TMarcacao
 {
     qint64 nsr = 0;
@@ -87,6 +89,7 @@ struct TMarcacao
     QString hora, pis, tipo;
     int codrepfuncionario = 0;
     QString numerofabricacao, motivo;
+    QDate diatrabalho;
 };
 
 // Mark type ("E", "S", "D"), pair number and source ("O", "I", "P") of a treated punch.
@@ -97,8 +100,9 @@ struct TMarcaAFDT
     QChar fonte;
 };
 
-// Each punch of a list ordered by PIS, date and time: a new PIS or date starts a new pair
-// count; a disregarded punch takes no part in the entry/exit alternation.
+// Each punch of a list ordered by PIS, date and time: each PIS and work day (the punch's own
+// date when no day record holds it) has its own pair count; a disregarded punch takes no part
+// in the entry/exit alternation.
 QVector<TMarcaAFDT> ClassificarAFDT(const QVector<TMarcacao> &marcacoes);
 QChar FonteAFDT(const QString &tipo, int codrepfuncionario);
 

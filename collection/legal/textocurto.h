@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringView>
 
-#include <cstring>
+#include <algorithm>
 #include <new>
 
 // A record field's text kept inside the record when it is short, as every field of the ACJEF
@@ -75,10 +75,12 @@ private:
             m_tamanho = -1;
             return;
         }
+        // An empty view may have no data at all: copy_n copies nothing then, where memcpy
+        // would be handed a null pointer.
         char16_t copia[kCapacidade];
-        std::memcpy(copia, v.utf16(), size_t(v.size()) * sizeof(char16_t));
+        std::copy_n(v.utf16(), v.size(), copia);
         LiberarLongo();
-        std::memcpy(m_curto, copia, size_t(v.size()) * sizeof(char16_t));
+        std::copy_n(copia, v.size(), m_curto);
         m_tamanho = qint8(v.size());
     }
 

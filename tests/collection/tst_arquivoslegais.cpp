@@ -29,7 +29,7 @@ QStringList Linhas(const QString &arquivo)
     return r;
 }
 
-// Punches written as "pis/day/kind/employee": "1/4/B/1".
+// Punches written as "pis/day/kind/employee[/work day]": "1/4/B/1", "1/5/B/1/4".
 QVector<TMarcacao> Marcacoes(const QString &texto)
 {
     QVector<TMarcacao> r;
@@ -40,6 +40,8 @@ QVector<TMarcacao> Marcacoes(const QString &texto)
         x.data = D(p.at(1).toInt());
         x.tipo = p.at(2);
         x.codrepfuncionario = p.at(3).toInt();
+        if (p.size() > 4)
+            x.diatrabalho = D(p.at(4).toInt());
         r << x;
     }
     return r;
@@ -69,6 +71,7 @@ private slots:
     void linhaExportacao();
     void afdt();
     void afdtSemMarcacoes();
+    void turnoDaNoite();
     void afdBruto();
     void acjef();
     void aej();
@@ -138,7 +141,10 @@ void TstArquivosLegais::marcasAFDT_data()
     QTest::newRow("entrada sem saída") << "1/4/B/1 1/4/B/1 1/4/B/1" << "E01O S01O E02O";
     QTest::newRow("outro empregado") << "1/4/B/1 2/4/B/2 2/4/B/2" << "E01O E01O S01O";
     QTest::newRow("desconsiderada no meio") << "1/4/B/1 1/4/D/1 1/4/B/1" << "E01O D01I S01O";
-    QTest::newRow("noite: saída no dia seguinte") << "1/4/B/1 1/5/B/1" << "E01O E01O";
+    // The exit after midnight closes the pair of the work day its day record holds it in.
+    QTest::newRow("noite: saída no dia seguinte") << "1/4/B/1/4 1/5/B/1/4 1/5/B/1/5 1/6/B/1/5" << "E01O S01O E01O S01O";
+    // A punch no day record holds counts on its own date.
+    QTest::newRow("sem dia de trabalho") << "1/4/B/1/4 1/5/B/1/4 1/5/B/1" << "E01O S01O E01O";
     // A new employee whose first punch is disregarded starts from nothing.
     QTest::newRow("desconsiderada primeiro") << "1/4/B/1 2/4/D/2 2/4/B/2" << "E01O D00I E01O";
     QTest::newRow("fontes") << "1/4/I/1 1/4/P/1 1/4/I/0 1/4/X/3" << "E01I S01P E02O S02I";
@@ -231,6 +237,45 @@ void TstArquivosLegais::afdtSemMarcacoes()
     QVERIFY(g.UltimoArquivo().isEmpty());
     QVERIFY(m_alertas.isEmpty());
     QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("AFDT/AFDT_01012023_31012023_%1.txt").arg(TextoData(QDate::currentDate())))));
+}
+
+// A night shift, 22:00 to 02:00, on two work days: the AFDT pairs each exit with its entry of
+// the day before, the AEJ writes each mark on its own date.
+void TstArquivosLegais::turnoDaNoite()
+{
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
+         "delete from repbancodehoras");
+    exec("insert into repafdregistro3 (codrepafdregistro3, codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) "
+         "values (201, 7, 1, 1, '012345678901', '2024-03-11', '22:00', 'B'), (202, 7, 1, 2, '012345678901', '2024-03-12', '02:00', 'B'), "
+         "(203, 7, 1, 3, '012345678901', '2024-03-12', '22:00', 'B'), (204, 7, 1, 4, '012345678901', '2024-03-13', '02:00', 'B'), "
+         "(205, 7, 1, 5, '012345678901', '2024-03-14', '08:00', 'B'), (206, 7, 1, 6, '012345678901', '2024-03-12', '02:00', 'B')");
+    // The 14th has no day record yet; the second 02:00 of the 12th (206) is counted once by the
+    // day record, which names only the first.
+    exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, ponto1, ponto2, tipo1, tipo2, codponto1, codponto2) "
+         "values (1, '2024-03-11', 'seg', '22:00', '02:00', 'B', 'B', 201, 202), "
+         "(1, '2024-03-12', 'ter', '22:00', '02:00', 'B', 'B', 203, 204)");
+
+    TREP_AFDT g(m_banco.db());
+    g.GerarAFDT(D(11), D(14));
+    QStringList erros = VerificarLayoutArquivo(LayoutArquivo::AFDT, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    QStringList marcas;
+    for (const QString &l : Linhas(g.UltimoArquivo()).mid(1, 6))
+        marcas << l.mid(10, 12) + l.mid(51, 3);
+    QCOMPARE(marcas, (QStringList{"110320242200E01", "120320240200S01", "120320240200E02", "120320242200E01",
+                                  "130320240200S01", "140320240800E01"}));
+
+    TmREP_AEJ aej;
+    aej.EscolherArquivo = [this](const QDate &, const QDate &) { return m_home.filePath(QStringLiteral("saida/noite.txt")); };
+    aej.Gerar(D(11), D(12), {1});
+    erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, aej.ArquivoGerado());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    QStringList r05;
+    for (const QString &l : Linhas(aej.ArquivoGerado()))
+        if (l.startsWith(QStringLiteral("05")))
+            r05 << l.mid(11, 19) + l.mid(44, 4);
+    QCOMPARE(r05, (QStringList{"2024-03-11T22:00:00E001", "2024-03-12T02:00:00S001", "2024-03-12T22:00:00E001",
+                               "2024-03-13T02:00:00S001"}));
 }
 
 void TstArquivosLegais::afdBruto()

@@ -176,6 +176,8 @@ private Q_SLOTS:
         QTest::newRow("com segundos") << "ana" << "08:30:15" << 0 << "ANA_15-01-2025_08-30-15.PDF" << "ana";
         QTest::newRow("barra invertida") << "a\\b" << " 08:30 " << 0 << "A_B_15-01-2025_08-30-00.PDF" << "a\\\\b";
         QTest::newRow("com a chave") << "Ana" << "08:30" << 12345 << "ANA_15-01-2025_08-30-00_12345.PDF" << "Ana";
+        QTest::newRow("tabulação e quebras") << "ANA\tMARIA\r\nSILVA" << "08:30" << 0
+                                             << "ANA_MARIA_SILVA_15-01-2025_08-30-00.PDF" << "ANA MARIA  SILVA";
     }
     void nomes()
     {
@@ -222,6 +224,89 @@ private Q_SLOTS:
         QVERIFY(pdf.contains("BT /F1 8 Tf 0.3 0.3 0.3 rg 55 385 Td (Assinatura Digital: Assinado digitalmente pelo sistema "
                              "REP-P / Certificado ICP-Brasil) Tj ET\r\n"));
         QVERIFY(pdf.contains("(CNPJ/CPF: 123) Tj ET"));
+    }
+
+    // The longest texts the registers accept: every text stays inside its frame on the A4
+    // page, whole, without covering another; the frames grow and the page keeps its order.
+    void textosLongos()
+    {
+        // Wide letters, so that each text takes all the room its column allows.
+        const auto longo = [](int n, const QString &palavras) { return palavras.repeated(n / palavras.size() + 1).left(n).trimmed(); };
+        const QString nomes = QStringLiteral("WAGNER MOURÃO GUSMÃO QUEIROZ DOMINGOS WOLMER MAGALHÃES MOTTA ");
+        const QString endereco = longo(41, nomes) + QStringLiteral(" WWWWWWWWWW ") + longo(41, nomes);
+        const TDadosEmpregador e{longo(60, QStringLiteral("WWWWWWWWW ")), QStringLiteral("12.345.678/0001-95"), endereco,
+                                 longo(41, nomes) + QStringLiteral("/MG"), QStringLiteral("78000-000")};
+        const TDadosTrabalhador t{longo(80, nomes), QStringLiteral("123.456.789-09"), QString(25, u'W'), QStringLiteral("012345678901"),
+                                  QString()};
+        TDadosMarcacao m = Marcacao();
+        m.NumeroINPI = QString(50, u'W');
+        m.CertificadoInfo = QStringLiteral("Certificado Serial: ") + QStringLiteral("0123456789ABCDEF").repeated(7).left(100);
+        QString caminho, hash;
+        QVERIFY(TREPComprovantePDF::GerarComprovantePDF(e, t, m, kEmissao, caminho, hash));
+        // The receipt stays in the build folder to be looked at.
+        const QString copia = QStringLiteral(PRX_BINARY_DIR "/tests/collection/comprovante-textos-longos.pdf");
+        QFile::remove(copia);
+        QFile::copy(caminho, copia);
+        // The code covers neither the names nor the address.
+        QCOMPARE(hash, TREPComprovantePDF::GerarHashMarcacao(Empregador(), Trabalhador(), m));
+        int codigo = 0;
+        const QString qpdf = Rodar(QStringLiteral("qpdf"), {QStringLiteral("--check"), caminho}, &codigo);
+        QVERIFY2(codigo == 0 && !qpdf.contains(QStringLiteral("WARNING")), qPrintable(qpdf));
+
+        // The frames as the page draws them (fills), in page points from the bottom.
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString pdf = QString::fromLatin1(f.readAll());
+        QList<QRectF> quadros;
+        const QRegularExpression re(QStringLiteral("(\\d+) (\\d+) (\\d+) (\\d+) re f\r\n"));
+        for (auto i = re.globalMatch(pdf); i.hasNext();) {
+            const auto c = i.next();
+            quadros << QRectF(c.captured(1).toDouble(), c.captured(2).toDouble(), c.captured(3).toDouble(), c.captured(4).toDouble());
+        }
+        QCOMPARE(quadros.size(), 5); // the title band and the four blocks
+        for (int i = 1; i < quadros.size(); ++i)
+            QVERIFY2(quadros.at(i).top() + quadros.at(i).height() < quadros.at(i - 1).top(), "os quadros se sobrepõem");
+        const QRegularExpressionMatch borda = QRegularExpression(QStringLiteral("\r\n35 (\\d+) 525 (\\d+) re S\r\n")).match(pdf);
+        QVERIFY(borda.hasMatch());
+        const QRectF pagina(35, borda.captured(1).toDouble(), 525, borda.captured(2).toDouble());
+        QVERIFY(pagina.top() > 0);
+
+        // Each word as a reader places it (pdftotext's top-down y turned to the page's).
+        const QString html = Rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), caminho, QStringLiteral("-")}, &codigo);
+        QCOMPARE(codigo, 0);
+        struct Palavra { QRectF r; QString t; };
+        QList<Palavra> palavras;
+        const QRegularExpression rw(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        for (auto i = rw.globalMatch(html); i.hasNext();) {
+            const auto c = i.next();
+            const double x0 = c.captured(1).toDouble(), y0 = c.captured(2).toDouble(), x1 = c.captured(3).toDouble(),
+                         y1 = c.captured(4).toDouble();
+            palavras.append({QRectF(x0, 842 - y1, x1 - x0, y1 - y0), c.captured(5)});
+        }
+        QVERIFY(palavras.size() > 100);
+        QStringList texto;
+        for (qsizetype i = 0; i < palavras.size(); ++i) {
+            const Palavra &p = palavras.at(i);
+            texto << p.t;
+            QVERIFY2(pagina.contains(p.r), qPrintable(p.t));
+            // The footer stands below the frames; every other word inside one of them.
+            const bool rodape = p.r.bottom() < quadros.last().top();
+            QVERIFY2(rodape || std::any_of(quadros.cbegin(), quadros.cend(), [&](const QRectF &q) { return q.contains(p.r); }),
+                     qPrintable(p.t));
+            for (qsizetype j = 0; j < i; ++j)
+                QVERIFY2(!palavras.at(j).r.intersects(p.r), qPrintable(palavras.at(j).t + QStringLiteral(" / ") + p.t));
+        }
+        // Whole: compared without blanks, as a word longer than a line is cut where it reaches the edge.
+        const auto junto = [](const QString &s) { return TREPComprovantePDF::RemoverAcentos(s).remove(u' '); };
+        const QString lido = texto.join(QString());
+        for (const QString &esperado :
+             {QStringLiteral("Razao Social: ") + junto(e.RazaoSocial),
+              QStringLiteral("Local da Prestacao: ") + junto(endereco) + QStringLiteral(" - ") + junto(e.CidadeUF)
+                  + QStringLiteral(" CEP: 78000-000"),
+              QStringLiteral("Nome: ") + junto(t.Nome), QStringLiteral("Matricula: ") + t.Matricula + QStringLiteral(" PIS: 012345678901"),
+              QStringLiteral("INPI: ") + m.NumeroINPI, QStringLiteral("Assinatura Digital: ") + m.CertificadoInfo,
+              QStringLiteral("Emissao: 15/01/2025 08:31:05")})
+            QVERIFY2(lido.contains(junto(esperado)), qPrintable(esperado));
     }
 
     // Two punches of one minute: each receipt keeps its own file.

@@ -213,6 +213,11 @@ void TstControllers::diasParaAej()
     // "API" is no number; an empty slot and a slot naming no punch read 0, the day stays
     QCOMPARE(dia.CodRep2, 8);
     QCOMPARE(dia.TipoMobile2, 0);
+    // The punch row's own date and time; none behind a slot without one.
+    QCOMPARE(dia.DataPonto2, QDate(2025, 3, 2));
+    QCOMPARE(dia.HoraPonto2, QStringLiteral("12:00"));
+    QVERIFY(dia.DataPonto3.isNull());
+    QCOMPARE(dia.HoraPonto3, QString());
     QCOMPARE(dia.CodRep3, 0);
     QCOMPARE(dia.TipoMobile3, 0);
     QCOMPARE(dia.Codponto4, 999);

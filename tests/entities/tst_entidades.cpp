@@ -117,7 +117,11 @@ void TstEntidades::selectPostgres_data()
     }
     for (int n = 1; n <= 10; ++n)
         dia << QStringLiteral("ra%1.tipomobile as tipomobile%1").arg(n);
-    QTest::newRow("TRepGerenciamentoDePonto") << &TRepGerenciamentoDePonto::Mapeamento() << 72
+    for (int n = 1; n <= 10; ++n)
+        dia << QStringLiteral("ra%1.datamarcacao as dataponto%1").arg(n);
+    for (int n = 1; n <= 10; ++n)
+        dia << QStringLiteral("ra%1.horamarcacao as horaponto%1").arg(n);
+    QTest::newRow("TRepGerenciamentoDePonto") << &TRepGerenciamentoDePonto::Mapeamento() << 92
                                               << "SELECT " + Itens(dia) + " FROM repgerenciamentodeponto rg" + joins;
 
     QTest::newRow("TRepMotivoPonto") << &TRepMotivoPonto::Mapeamento() << 5
