@@ -59,6 +59,13 @@ QString PisDigitos(const QString &pis)
     return d.mid(i);
 }
 
+QString SqlSoInforma(const QString &b)
+{
+    return QStringLiteral("(coalesce(%1.justificado, false) and not coalesce((select x.descontarbancodehoras "
+                          "from repfaltajustificada x where x.codrepfaltajustificada = %1.codrepfaltajustificada), false))")
+        .arg(b);
+}
+
 bool OperacaoBancoValida(const QString &op)
 {
     return !(op.isEmpty() || op == QLatin1String("  :  ") || op == QLatin1String(" : ") || op == QLatin1String(":"));
@@ -157,8 +164,10 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "(select json_agg(json_build_array(b.data, b.codrepbancodehoras, b.saldohora, b.operacao, b.motivo, "
         "coalesce(b.justificado, false), coalesce(b.geradoautomaticamente, false), "
         "coalesce(b.acertofolhapagamento, false), coalesce(b.calcularcomoht, false), "
-        "coalesce(b.naoexibircalculobh, false)) order by b.data, b.codrepbancodehoras) "
-        "from repbancodehoras b where b.codrepfuncionario = p.cod and b.data between p.ini and p.fim), "
+        "coalesce(b.naoexibircalculobh, false), coalesce(fj.descontarbancodehoras, false)) "
+        "order by b.data, b.codrepbancodehoras) "
+        "from repbancodehoras b left join repfaltajustificada fj on fj.codrepfaltajustificada = b.codrepfaltajustificada "
+        "where b.codrepfuncionario = p.cod and b.data between p.ini and p.fim), "
         "(select json_agg(distinct x.data) from repdiafalta x where x.codrepfuncionario = p.cod "
         "and x.data between p.ini and p.fim and x.falta), "
         // stored rows, six days before the period on
@@ -169,9 +178,10 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         // the final balance stored for the day before
         "(select json_build_array(s.saldoacumulado) from repsaldodehoras s where s.codrepfuncionario = p.cod "
         "and s.datasaldo = p.ini - 1 order by s.codrepsaldodehoras limit 1), "
-        "(select json_agg(json_build_array(b.saldohora, b.operacao, b.n)) from (select saldohora, operacao, "
-        "count(*) as n from repbancodehoras where codrepfuncionario = p.cod and p.bhate is not null "
-        "and data <= p.bhate and (p.bhde is null or data >= p.bhde) group by 1, 2) b), "
+        "(select json_agg(json_build_array(b.saldohora, b.operacao, b.n)) from (select b.saldohora, b.operacao, "
+        "count(*) as n from repbancodehoras b where b.codrepfuncionario = p.cod and p.bhate is not null "
+        "and b.data <= p.bhate and (p.bhde is null or b.data >= p.bhde) and not ")
+        + SqlSoInforma(QStringLiteral("b")) + QStringLiteral(" group by 1, 2) b), "
         "(select json_agg(json_build_array(e.valor, e.operacao, e.n)) from (select valor, operacao, "
         "count(*) as n from repextraacumulado where codrepfuncionario = p.cod and p.extraantes is not null "
         "and data < p.extraantes group by 1, 2) e) "
@@ -314,6 +324,7 @@ void TLeitorPeriodo::Preencher(TDadosPeriodo &d, const QSqlQuery &q)
         b.acertofolhapagamento = l.at(7).toBool();
         b.calcularcomoht = l.at(8).toBool();
         b.naoexibircalculobh = l.at(9).toBool();
+        b.faltaDescontaBanco = l.at(10).toBool();
         d.banco[Data(l.at(0))].append(b);
     }
 

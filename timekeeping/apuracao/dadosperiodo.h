@@ -110,3 +110,6 @@ QString PisDigitos(const QString &pis);
 
 // A bank row counts only with an operation ("  :  " and the like are a blank time field).
 bool OperacaoBancoValida(const QString &operacao);
+
+// The SQL condition that the repbancodehoras row of alias b only informs (SoInforma).
+QString SqlSoInforma(const QString &b);

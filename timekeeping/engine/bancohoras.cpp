@@ -125,7 +125,16 @@ TMinutosColuna TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo
 {
     const int indice = IndiceLinhaAutomatica();
     const bool descontarBH = f.justificativa && f.justificativa->descontarbancodehoras;
-    if (gravar) {
+    // On a day whose justification debits the bank, the debit the absence wrote already
+    // carries the day's absence: a movement of the engine beside it would debit the day twice.
+    bool debitoDaFalta = false;
+    if (descontarBH)
+        for (const TLinhaBancoHoras &b : bancoDia)
+            debitoDaFalta = debitoDaFalta || (b.faltaDescontaBanco && !Mais(b));
+    if (gravar && debitoDaFalta) {
+        // A movement an earlier computation wrote beside it goes back to zero.
+        ZerarLinhaAutomatica(indice);
+    } else if (gravar) {
         const QString texto = MinutosParaTexto(saldo);
         if (indice >= 0) {
             TLinhaBancoHoras &b = bancoDia[indice];
@@ -146,36 +155,28 @@ TMinutosColuna TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo
                 b.geradoautomaticamente = true;
             }
         } else {
-            // A justification that debits the bank leaves its own counted debit for the day;
-            // an automatic one beside it would debit the day twice. Other rows (a manual
-            // credit) are no such debit.
-            bool contada = false;
-            for (const TLinhaBancoHoras &b : bancoDia)
-                contada = contada || (!b.justificado && !Mais(b));
-            if (!(descontarBH && contada)) {
-                banco = TIntencaoBancoHoras{};
-                banco.acao = TIntencaoBancoHoras::Inserir;
-                banco.saldohora = texto;
-                banco.operacao = operacao;
-                banco.dia = linha.dia;
-                TLinhaBancoHoras nova;
-                nova.saldohora = texto;
-                nova.operacao = operacao;
-                nova.geradoautomaticamente = true;
-                bancoDia.append(nova);
-            }
+            banco = TIntencaoBancoHoras{};
+            banco.acao = TIntencaoBancoHoras::Inserir;
+            banco.saldohora = texto;
+            banco.operacao = operacao;
+            banco.dia = linha.dia;
+            TLinhaBancoHoras nova;
+            nova.saldohora = texto;
+            nova.operacao = operacao;
+            nova.geradoautomaticamente = true;
+            bancoDia.append(nova);
         }
     } else {
         ZerarLinhaAutomatica(indice);
     }
 
-    // The day's value: every counted row (justified rows and payroll adjustments aside);
-    // the rows entered by hand also go to the run's adjustment total.
+    // The day's value: every counted row (rows that only inform and payroll adjustments
+    // aside); the rows not written by the engine also go to the run's adjustment total.
     int creditos = 0, debitos = 0, manual = 0;
     bool comoHT = false;
     for (const TLinhaBancoHoras &b : bancoDia) {
         comoHT = comoHT || (Mais(b) && b.calcularcomoht);
-        if (b.justificado || b.acertofolhapagamento)
+        if (SoInforma(b) || b.acertofolhapagamento)
             continue;
         const int m = MinutosSaldoHora(b.saldohora);
         if (m == 0)
