@@ -143,6 +143,7 @@ private slots:
              "case codrepfuncionario when 1 then '12345678901' when 2 then '10987654321' else '22222222222' end, nome = "
              "case codrepfuncionario when 1 then 'ANA' when 2 then 'BIA' else 'CAIO' end");
         exec("delete from repfuncionariohorariovigencia"); // the employees' own schedule and set
+        exec("update repparametros set naoexibirdesconsiderados = false");
         semana(1, "012345678901"); // the AFD's 12-digit PIS of the 11-digit register value
         semana(2, "10987654321");
     }
@@ -363,6 +364,32 @@ private slots:
         }
         QVERIFY(rodar("Relatorio", false, {1}, nullptr, 1));
         QCOMPARE(linha(1, fim.addDays(7), "bancodehoras"), saldo);
+    }
+
+    // A disregarded punch never pairs in the run, whether the punch grid shows it or not.
+    void desconsideradoNaoPareia_data()
+    {
+        QTest::addColumn<bool>("naoExibir");
+        QTest::newRow("exibidos na grade") << false;
+        QTest::newRow("não exibidos na grade") << true;
+    }
+
+    void desconsideradoNaoPareia()
+    {
+        PRX_REQUIRE_DB();
+        QFETCH(bool, naoExibir);
+        PromptRecorder prompts;
+        exec("update repparametros set naoexibirdesconsiderados = ?", {naoExibir});
+        ponto(1, "12345678901", ini, {"10:00"});
+        exec("update repafdregistro3 set tipo = 'D' where codrepfuncionario = 1 and datamarcacao = ? "
+             "and horamarcacao = '10:00'",
+             {ini});
+        QVERIFY(rodar("Relatorio", false, {1}));
+        QCOMPARE(linha(1, ini, "ht"), QString("08:00"));
+        QCOMPARE(linha(1, ini, "fa"), QString("00:00"));
+        QCOMPARE(linha(1, ini, "ponto2"), QString("12:00"));
+        QCOMPARE(linha(1, ini, "ponto5"), QString());
+        QCOMPARE(linha(1, fim, "httotal"), QString("39:00"));
     }
 
     void escolhaPorTipo_data()

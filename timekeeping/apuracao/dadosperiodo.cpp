@@ -76,8 +76,7 @@ int TDadosPeriodo::Vigente(const QDate &data, int padrao, bool horario) const
     return VigenteEm(vigencias, data, padrao, horario ? TCampoVigencia::Horario : TCampoVigencia::Parametros);
 }
 
-QStringList TDadosPeriodo::PontosDoDia(const QDate &data, const THorario &horario, bool semDesconsiderados,
-                                       QString *aviso) const
+QStringList TDadosPeriodo::PontosDoDia(const QDate &data, const THorario &horario, QString *aviso) const
 {
     const THorarioTipoDia &dia = horario.Dia(data);
     const QDate amanha = data.addDays(1);
@@ -114,8 +113,8 @@ QStringList TDadosPeriodo::PontosDoDia(const QDate &data, const THorario &horari
                                [](const TPontoLido &p, int v) { return p.instante < v; });
     int ultimo = -1;
     for (; it != pontos.cend() && it->instante <= ate; ++it) {
-        if (semDesconsiderados && it->desconsiderado)
-            continue;
+        if (it->desconsiderado)
+            continue; // a disregarded punch never pairs
         if (it->instante == ultimo)
             continue; // one punch per date and time
         ultimo = it->instante;

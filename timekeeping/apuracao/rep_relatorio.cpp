@@ -558,8 +558,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         }
 
         QString aviso;
-        fatos.pontos = dados.PontosDoDia(data, *horario, cad.naoexibirdesconsiderados.value(par->codrepparametros, false),
-                                         &aviso);
+        fatos.pontos = dados.PontosDoDia(data, *horario, &aviso);
         if (!aviso.isEmpty() && !Avisos.contains(aviso))
             Avisos << aviso;
         fatos.dataAdmissao = f.dataadmissao;
