@@ -356,6 +356,7 @@ private slots:
             GravarMovimentosFalta(db(), f, false);
             QVERIFY(rodar("Relatorio", vez == 1, {1}));
             QCOMPARE(linha(1, f.periodofinal, "bh"), bhDia);
+            QCOMPARE(linha(1, f.periodofinal, "fa"), QString("00:00"));
             QCOMPARE(scalar("select count(*) from repbancodehoras where codrepfuncionario = 1 and geradoautomaticamente "
                             "and saldohora <> '00:00'")
                          .toInt(),

@@ -1,5 +1,6 @@
 #include "timekeeping/engine/apuracao.h"
 #include "timekeeping/engine/somahoras.h"
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -70,6 +71,10 @@ void TApuracaoDia::CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhad
         M -= A - D;
         fa = D;
     }
+    // The absence's own movement already takes its hours from the bank: the sheet keeps only
+    // the absence it leaves (the engine then moves none, see GravarBancoHoras).
+    if (const int debitoFalta = DebitoDaFalta(); debitoFalta > 0)
+        fa = std::max(0, A - debitoFalta);
     const QString operacao = M < 0 ? QStringLiteral("-") : QStringLiteral("+");
 
     for (const TLinhaBancoHoras &b : f.bancoHoras)
@@ -102,6 +107,19 @@ int TApuracaoDia::IndiceLinhaAutomatica() const
     return -1;
 }
 
+// On a day whose justification debits the bank, the minutes the absence's own movements
+// debit (they carry the day's absence); 0 otherwise.
+int TApuracaoDia::DebitoDaFalta() const
+{
+    if (!f.justificativa || !f.justificativa->descontarbancodehoras)
+        return 0;
+    int minutos = 0;
+    for (const TLinhaBancoHoras &b : bancoDia)
+        if (b.faltaDescontaBanco && !Mais(b))
+            minutos += std::abs(MinutosSaldoHora(b.saldohora));
+    return minutos;
+}
+
 // A day that sends nothing to the bank resets the movement an earlier computation wrote.
 void TApuracaoDia::ZerarLinhaAutomatica(int indice)
 {
@@ -125,13 +143,9 @@ TMinutosColuna TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo
 {
     const int indice = IndiceLinhaAutomatica();
     const bool descontarBH = f.justificativa && f.justificativa->descontarbancodehoras;
-    // On a day whose justification debits the bank, the debit the absence wrote already
-    // carries the day's absence: a movement of the engine beside it would debit the day twice.
-    bool debitoDaFalta = false;
-    if (descontarBH)
-        for (const TLinhaBancoHoras &b : bancoDia)
-            debitoDaFalta = debitoDaFalta || (b.faltaDescontaBanco && !Mais(b));
-    if (gravar && debitoDaFalta) {
+    // The debit the absence wrote carries the day's absence: a movement of the engine beside
+    // it would debit the day twice.
+    if (gravar && DebitoDaFalta() > 0) {
         // A movement an earlier computation wrote beside it goes back to zero.
         ZerarLinhaAutomatica(indice);
     } else if (gravar) {
