@@ -6,6 +6,7 @@
 #include "esquemateste.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/engine/somahoras.h"
+#include "timekeeping/ponto/faltajustificada.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -64,13 +65,13 @@ class TstApuracao : public QObject
     }
 
     bool rodar(const QString &tipo = "Relatorio", bool ignorar = false, QVector<int> marcados = {1, 2},
-               TREP_Relatorio *motor = nullptr)
+               TREP_Relatorio *motor = nullptr, int semanasDepois = 0)
     {
         TREP_Relatorio local(db());
         TREP_Relatorio &r = motor ? *motor : local;
         TPedidoEspelho p;
-        p.dtpInicial = ini;
-        p.dtpFinal = fim;
+        p.dtpInicial = ini.addDays(7 * semanasDepois);
+        p.dtpFinal = fim.addDays(7 * semanasDepois);
         p.IgnorarDadosSalvos = ignorar;
         p.tipo = tipo;
         p.escolha.lista = {1, 2, 3};
@@ -163,6 +164,7 @@ private slots:
              "case codrepfuncionario when 1 then '12345678901' when 2 then '10987654321' else '22222222222' end, nome = "
              "case codrepfuncionario when 1 then 'ANA' when 2 then 'BIA' else 'CAIO' end");
         exec("delete from repfuncionariohorariovigencia"); // the employees' own schedule and set
+        exec("update repparametros set naoexibirdesconsiderados = false");
         semana(1, "012345678901"); // the AFD's 12-digit PIS of the 11-digit register value
         semana(2, "10987654321");
     }
@@ -326,6 +328,92 @@ private slots:
         QCOMPARE(scalar("select count(*) from repbancodehoras where codrepfuncionario <> 1").toInt(), 0);
     }
 
+    // An absence saved through its register: with "Descontar do Banco de Horas" its own
+    // movement is the day's debit, counted once, saved once or twice; an excused absence's
+    // movements only inform and hand no balance to the next period.
+    void faltaJustificadaNoBanco_data()
+    {
+        QTest::addColumn<bool>("descontar");
+        QTest::addColumn<QString>("bhDia"); // the absence's last day
+        QTest::addColumn<QString>("saldo"); // the week's final balance, the next week's prior one
+
+        QTest::newRow("descontar do banco, um dia") << true << "-08:00" << "-08:00";
+        QTest::newRow("abonar dia todo, três dias") << false << "00:00" << "00:00";
+    }
+
+    void faltaJustificadaNoBanco()
+    {
+        PRX_REQUIRE_DB();
+        QFETCH(bool, descontar);
+        QFETCH(QString, bhDia);
+        QFETCH(QString, saldo);
+        PromptRecorder prompts;
+        // The bank without a stored final balance: the next period adds the bank rows.
+        exec("insert into repparametros (codrepparametros, descricao, bancohoras_utilizabancodehoras, "
+             "bancohoras_jogarnobancodehorasapos, bancohoras_descontarapartir, bancohoras_tipooperacaoextra) "
+             "values (3, 'BANCO', true, '02:00', '00:15', 'E') on conflict (codrepparametros) do nothing");
+        exec("update repfuncionario set codrepparametros = 3 where codrepfuncionario = 1");
+        exec("insert into repjustificativas (codrepjustificativas, descricao) values (9002, 'FALTA') "
+             "on conflict (codrepjustificativas) do nothing");
+        TFaltaJustificada f;
+        f.codrepfuncionario = 1;
+        f.codrepjustificativas = 9002;
+        f.duracao = descontar ? 1 : 3;
+        f.periodofinal = ini.addDays(3); // Thursday
+        f.periodoinicial = f.periodofinal.addDays(1 - f.duracao);
+        f.horaabonar = "08:00";
+        f.descontarbancodehoras = descontar;
+        f.abonardiatodo = !descontar;
+        f.justificativa = "FALTA";
+        f.codrepfaltajustificada =
+            scalar("insert into repfaltajustificada (codrepfuncionario, codrepjustificativas, duracao, periodoinicial, "
+                   "periodofinal, horaabonar, descontarbancodehoras, abonardiatodo) values (1, 9002, ?, ?, ?, '08:00', ?, ?) "
+                   "returning codrepfaltajustificada",
+                   {f.duracao, f.periodoinicial, f.periodofinal, f.descontarbancodehoras, f.abonardiatodo})
+                .toInt();
+        exec("delete from repafdregistro3 where codrepfuncionario = 1 and datamarcacao between ? and ?",
+             {f.periodoinicial, f.periodofinal});
+        for (int vez = 0; vez < 2; ++vez) {
+            GravarMovimentosFalta(db(), f, false);
+            QVERIFY(rodar("Relatorio", vez == 1, {1}));
+            QCOMPARE(linha(1, f.periodofinal, "bh"), bhDia);
+            QCOMPARE(linha(1, f.periodofinal, "fa"), QString("00:00"));
+            QCOMPARE(scalar("select count(*) from repbancodehoras where codrepfuncionario = 1 and geradoautomaticamente "
+                            "and saldohora <> '00:00'")
+                         .toInt(),
+                     0);
+            QCOMPARE(linha(1, fim, "bhtotal"), saldo);
+        }
+        QVERIFY(rodar("Relatorio", false, {1}, nullptr, 1));
+        QCOMPARE(linha(1, fim.addDays(7), "bancodehoras"), saldo);
+    }
+
+    // A disregarded punch never pairs in the run, whether the punch grid shows it or not.
+    void desconsideradoNaoPareia_data()
+    {
+        QTest::addColumn<bool>("naoExibir");
+        QTest::newRow("exibidos na grade") << false;
+        QTest::newRow("não exibidos na grade") << true;
+    }
+
+    void desconsideradoNaoPareia()
+    {
+        PRX_REQUIRE_DB();
+        QFETCH(bool, naoExibir);
+        PromptRecorder prompts;
+        exec("update repparametros set naoexibirdesconsiderados = ?", {naoExibir});
+        ponto(1, "12345678901", ini, {"10:00"});
+        exec("update repafdregistro3 set tipo = 'D' where codrepfuncionario = 1 and datamarcacao = ? "
+             "and horamarcacao = '10:00'",
+             {ini});
+        QVERIFY(rodar("Relatorio", false, {1}));
+        QCOMPARE(linha(1, ini, "ht"), QString("08:00"));
+        QCOMPARE(linha(1, ini, "fa"), QString("00:00"));
+        QCOMPARE(linha(1, ini, "ponto2"), QString("12:00"));
+        QCOMPARE(linha(1, ini, "ponto5"), QString());
+        QCOMPARE(linha(1, fim, "httotal"), QString("39:00"));
+    }
+
     void escolhaPorTipo_data()
     {
         QTest::addColumn<QString>("tipo");
@@ -404,6 +492,10 @@ private slots:
         exec("insert into repbancodehoras (codrepfuncionario, data, saldohora, operacao, motivo) values "
              "(3, ?, '00:30', '-', 'C')",
              {ini.addDays(1)});
+        // An excused absence's movement only informs: it moves nothing.
+        exec("insert into repbancodehoras (codrepfuncionario, data, saldohora, operacao, justificado) values "
+             "(3, ?, '08:00', '-', true)",
+             {ini});
         for (int vez = 0; vez < 2; ++vez) {
             QVERIFY(rodar("Relatorio", false, {3}));
             QCOMPARE(linhas(3), 2);

@@ -8,6 +8,7 @@ class TstCalcularDiaPonto : public QObject
 {
     Q_OBJECT
     THorario m_horario;
+    THorario m_madrugada; // one pair 00:03-04:03, four hours, every day
 
     struct Caso
     {
@@ -23,10 +24,11 @@ class TstCalcularDiaPonto : public QObject
         Caso c;
         const QStringList o = opcoes.split(' ', Qt::SkipEmptyParts);
         c.dia.data = o.contains("sabado") ? QDate(2026, 3, 14) : QDate(2026, 3, 10);
-        c.dia.horario = &m_horario;
-        c.dia.TrabalhaNoDia = m_horario.Dia(c.dia.data).trabalha;
-        c.dia.CargaHorariaDia = m_horario.Dia(c.dia.data).chcan;
-        c.dia.CargaHorariaFeriado = m_horario.Feriado().chcan;
+        const THorario &h = o.contains("madrugada") ? m_madrugada : m_horario;
+        c.dia.horario = &h;
+        c.dia.TrabalhaNoDia = h.Dia(c.dia.data).trabalha;
+        c.dia.CargaHorariaDia = h.Dia(c.dia.data).chcan;
+        c.dia.CargaHorariaFeriado = h.Feriado().chcan;
         c.config.gerenciarextrasefaltas = !o.contains("semgerenciar");
         c.config.calculohoranoturnagerenciamentopontos = o.contains("noturno");
         c.dia.ferias = o.contains("ferias");
@@ -91,6 +93,14 @@ private slots:
             t.horabasedia = "23:59";
         }
         m_horario.dias[DiaFeriado].chcan = "04:00";
+        for (THorarioTipoDia &t : m_madrugada.dias) {
+            t.trabalha = true;
+            t.ent = {"00:03", "", "", ""};
+            t.sai = {"04:03", "", "", ""};
+            t.chcan = "04:00";
+            t.chn = "00:00";
+            t.horabasedia = "23:59";
+        }
     }
 
     void dia_data()
@@ -121,6 +131,11 @@ private slots:
         QTest::newRow("threshold of 120 is 120 minutes") << "08:00 12:00 13:00 18:30" << "extra10" << "00:00|01:30|08:00||";
         QTest::newRow("entry 07:55 counts from 08:00") << "07:55 12:00 13:00 17:00" << "antes1" << "00:00|00:00|08:00||";
         QTest::newRow("entry 07:54 is not moved") << "07:54 12:00 13:00 17:00" << "antes1" << "00:00|00:06|08:00||";
+        // An entry at 00:03: the five minutes before it begin the day before.
+        QTest::newRow("entry 23:58 counts from 00:03") << "23:58 04:03" << "antes1 madrugada" << "00:00|00:00|04:00||";
+        QTest::newRow("entry 00:00 counts from 00:03") << "00:00 04:03" << "antes1 madrugada" << "00:00|00:00|04:00||";
+        QTest::newRow("entry 23:57 is not moved") << "23:57 04:03" << "antes1 madrugada" << "00:00|00:06|04:00||";
+        QTest::newRow("grid: entry 23:58 counts from 00:03") << "23:58 04:03" << "antes1 madrugada grade" << "00:00|00:00|04:00||";
 
         QTest::newRow("holiday worked, holiday hours") << "08:00 14:00" << "feriado usarcarga" << "00:00|02:00|04:00||Carnaval";
         QTest::newRow("holiday worked, only shown") << "08:00 14:00" << "feriado somenteponto" << "00:00|00:00|00:00||Carnaval";

@@ -105,24 +105,46 @@ void TstMotorBanco::movimentoDoDia_data()
             d.entrada.fatos.justificativa = j;
             d.entrada.fatos.bancoHoras = {Linha(9, "08:00", "-", "", false)};
         }) << kNoHorario << "00:00" << "00:15" << "-08:00" << int(I::Nenhuma) << "*" << "-08:00";
-    QTest::newRow("justificativa que desconta com linha só informativa") << AjusteDia([](DiaTeste &d) {
+    // The absence register writes its debit justified and linked: that movement is the day's
+    // debit, counted once; the engine writes none of its own beside it, and the sheet keeps
+    // only the absence the movement leaves.
+    const auto descontoDaFalta = [](DiaTeste &d, QVector<TLinhaBancoHoras> outras) {
+        TJustificativa j;
+        j.descricao = "Desconto";
+        j.descontarbancodehoras = true;
+        d.entrada.fatos.justificativa = j;
+        TLinhaBancoHoras falta = Linha(9, "08:00", "-", "", false);
+        falta.justificado = true;
+        falta.faltaDescontaBanco = true;
+        outras.prepend(falta);
+        d.entrada.fatos.bancoHoras = outras;
+    };
+    QTest::newRow("justificativa que desconta com a linha da falta") << AjusteDia([descontoDaFalta](DiaTeste &d) {
+            descontoDaFalta(d, {});
+        }) << kNoHorario << "00:00" << "00:00" << "-08:00" << int(I::Nenhuma) << "*" << "-08:00";
+    QTest::newRow("linha da falta regravada (não justificada)") << AjusteDia([descontoDaFalta](DiaTeste &d) {
+            descontoDaFalta(d, {});
+            d.entrada.fatos.bancoHoras[0].justificado = false;
+            d.entrada.fatos.bancoHoras[0].motivo = "Desconto";
+        }) << kNoHorario << "00:00" << "00:00" << "-08:00" << int(I::Nenhuma) << "*" << "-08:00";
+    QTest::newRow("justificativa que desconta com crédito manual no dia") << AjusteDia([descontoDaFalta](DiaTeste &d) {
+            descontoDaFalta(d, {Linha(5, "01:00", "+", "Acerto", false)});
+        }) << kNoHorario << "00:00" << "00:00" << "-07:00" << int(I::Nenhuma) << "*" << "-07:00";
+    // The absence's debit smaller than the day's absence: the sheet keeps the rest.
+    QTest::newRow("linha da falta menor que a falta do dia") << AjusteDia([descontoDaFalta](DiaTeste &d) {
+            descontoDaFalta(d, {});
+            d.entrada.fatos.bancoHoras[0].saldohora = "02:40";
+        }) << kNoHorario << "00:00" << "05:20" << "-02:40" << int(I::Nenhuma) << "*" << "-02:40";
+    // A movement the engine wrote beside the absence's debit before goes back to zero.
+    QTest::newRow("automática ao lado da linha da falta é zerada") << AjusteDia([descontoDaFalta](DiaTeste &d) {
+            descontoDaFalta(d, {Linha(7, "-07:45", "-", "", true)});
+        }) << kNoHorario << "00:00" << "00:00" << "-08:00" << int(I::Zerar) << "00:00" << "-08:00";
+    // Without the absence's debit on the day the engine debits the day itself.
+    QTest::newRow("justificativa que desconta sem linha da falta") << AjusteDia([](DiaTeste &d) {
             TJustificativa j;
-            j.descricao = "Desconto";
             j.descontarbancodehoras = true;
             d.entrada.fatos.justificativa = j;
-            TLinhaBancoHoras info = Linha(9, "08:00", "-", "", false);
-            info.justificado = true;
-            d.entrada.fatos.bancoHoras = {info};
         }) << kNoHorario << "00:00" << "00:15" << "-07:45" << int(I::Inserir) << "-07:45" << "00:00";
-    QTest::newRow("justificativa que desconta com crédito manual no dia") << AjusteDia([](DiaTeste &d) {
-            TJustificativa j;
-            j.descricao = "Desconto";
-            j.descontarbancodehoras = true;
-            d.entrada.fatos.justificativa = j;
-            TLinhaBancoHoras info = Linha(9, "08:00", "-", "", false);
-            info.justificado = true;
-            d.entrada.fatos.bancoHoras = {info, Linha(5, "01:00", "+", "Acerto", false)};
-        }) << kNoHorario << "00:00" << "00:15" << "-06:45" << int(I::Inserir) << "-07:45" << "01:00";
 
     const AjusteDia domingo = [](DiaTeste &d) { d.entrada.fatos.data = QDate(2025, 3, 2); };
     QTest::newRow("folga sem trabalho zera a automática") << AjusteDia([domingo](DiaTeste &d) {

@@ -128,6 +128,16 @@ private Q_SLOTS:
         QCOMPARE(desc.motivo, QStringLiteral("Marcação em duplicidade"));
         QCOMPARE(desc.ch, QStringLiteral("null"));
         QCOMPARE(desc.pe, QString());
+        // The journey worked pairs the punches that count: the disregarded one is left out.
+        QSqlQuery jornada = ExecutarConsulta(db,
+                                             QStringLiteral("select concat_ws(' ', nullif(ponto1, ''), nullif(ponto2, ''), "
+                                                            "nullif(ponto3, ''), nullif(ponto4, ''), nullif(ponto5, ''), "
+                                                            "nullif(ponto6, '')) from %1 where codrepfuncionario = ? "
+                                                            "and data = '2024-03-05' and ch is not null")
+                                                 .arg(TabelaPortaria1510),
+                                             {m_ana});
+        QVERIFY(jornada.next());
+        QCOMPARE(jornada.value(0).toString(), QStringLiteral("08:00 12:00 17:00"));
         // Schedule in force: the rotation's, then the new validity period.
         QCOMPARE(ana.at(6).data, QStringLiteral("09/03"));
         QCOMPARE(ana.at(6).ch, QString::number(m_outro));

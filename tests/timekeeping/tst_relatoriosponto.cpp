@@ -267,8 +267,9 @@ private Q_SLOTS:
     }
 
     // The hour-bank statement: "0130" counts as 01:30, zero rows are not printed, rows
-    // without an operation count for nothing; with the bank started at zero ANTERIOR is
-    // 00:00 and TOTAL = SOMA, otherwise the prior balance is added.
+    // without an operation count for nothing, an excused absence's movements are listed but
+    // count for nothing, in the period as before it; with the bank started at zero ANTERIOR
+    // is 00:00 and TOTAL = SOMA, otherwise the prior balance is added.
     void extratoBancoHoras_data()
     {
         QTest::addColumn<bool>("zerado");
@@ -292,11 +293,15 @@ private Q_SLOTS:
         o.saldoAnterior = [&](int cod) {
             return apuracao.SaldoAnteriorBH(false, D("01/01/2024"), D("29/02/2024"), cod, QDate());
         };
+        m_banco.exec("insert into repbancodehoras (codrepfuncionario, data, dia, saldohora, operacao, motivo, justificado) "
+                     "values (1, '2024-03-08', 'SEX', '08:00', '-', 'ATESTADO', true), "
+                     "(1, '2024-02-21', 'QUA', '08:00', '-', 'ATESTADO', true)");
+        const auto semAtestados = qScopeGuard([this] { m_banco.exec("delete from repbancodehoras where motivo = 'ATESTADO'"); });
         // Nobody chosen: nothing to print.
         QVERIFY(ExtratoBancoHoras(*m_dm, o, {}).vazio());
         const rel::Documento d = ExtratoBancoHoras(*m_dm, o, {3, 1, 2});
         QCOMPARE(Textos(d, "funcionario"), QStringList({"Funcionário : CARLOS", "Funcionário : ANA"}));
-        QCOMPARE(Textos(d, "valor"), QStringList({"01:30", "00:45", "01:00"}));
+        QCOMPARE(Textos(d, "valor"), QStringList({"01:30", "00:45", "08:00", "01:00"}));
         QCOMPARE(Textos(d, "soma"), QStringList({"00:45", "-01:00"}));
         QCOMPARE(Textos(d, "anterior").first(), anterior);
         QCOMPARE(Textos(d, "total").first(), total);

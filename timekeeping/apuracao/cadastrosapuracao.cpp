@@ -42,8 +42,6 @@ void TCadastrosApuracao::Carregar(const QSqlDatabase &db)
         const QSqlRecord r = p.record();
         const TParametros par = LerParametros(r);
         utilizardatainicialbh.insert(par.codrepparametros, r.value(QStringLiteral("utilizardatainicialbh")).toBool());
-        naoexibirdesconsiderados.insert(par.codrepparametros,
-                                        r.value(QStringLiteral("naoexibirdesconsiderados")).toBool());
         parametros.insert(par.codrepparametros, par);
     }
     QSqlQuery f = ExecutarConsulta(db, QStringLiteral("select dia, mes, ano, descricao from repferiado order by codrepferiado"));

@@ -15,7 +15,6 @@ struct TCadastrosApuracao
     QHash<int, THorario> horarios;
     QHash<int, TParametros> parametros;
     QHash<int, bool> utilizardatainicialbh;
-    QHash<int, bool> naoexibirdesconsiderados;
     QVector<TFeriadoCadastro> feriados;
 
     void Carregar(const QSqlDatabase &db);

@@ -59,6 +59,13 @@ QString PisDigitos(const QString &pis)
     return d.mid(i);
 }
 
+QString SqlSoInforma(const QString &b)
+{
+    return QStringLiteral("(coalesce(%1.justificado, false) and not coalesce((select x.descontarbancodehoras "
+                          "from repfaltajustificada x where x.codrepfaltajustificada = %1.codrepfaltajustificada), false))")
+        .arg(b);
+}
+
 bool OperacaoBancoValida(const QString &op)
 {
     return !(op.isEmpty() || op == QLatin1String("  :  ") || op == QLatin1String(" : ") || op == QLatin1String(":"));
@@ -69,8 +76,7 @@ int TDadosPeriodo::Vigente(const QDate &data, int padrao, bool horario) const
     return VigenteEm(vigencias, data, padrao, horario ? TCampoVigencia::Horario : TCampoVigencia::Parametros);
 }
 
-QStringList TDadosPeriodo::PontosDoDia(const QDate &data, const THorario &horario, bool semDesconsiderados,
-                                       QString *aviso) const
+QStringList TDadosPeriodo::PontosDoDia(const QDate &data, const THorario &horario, QString *aviso) const
 {
     const THorarioTipoDia &dia = horario.Dia(data);
     const QDate amanha = data.addDays(1);
@@ -107,8 +113,8 @@ QStringList TDadosPeriodo::PontosDoDia(const QDate &data, const THorario &horari
                                [](const TPontoLido &p, int v) { return p.instante < v; });
     int ultimo = -1;
     for (; it != pontos.cend() && it->instante <= ate; ++it) {
-        if (semDesconsiderados && it->desconsiderado)
-            continue;
+        if (it->desconsiderado)
+            continue; // a disregarded punch never pairs
         if (it->instante == ultimo)
             continue; // one punch per date and time
         ultimo = it->instante;
@@ -157,8 +163,10 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "(select json_agg(json_build_array(b.data, b.codrepbancodehoras, b.saldohora, b.operacao, b.motivo, "
         "coalesce(b.justificado, false), coalesce(b.geradoautomaticamente, false), "
         "coalesce(b.acertofolhapagamento, false), coalesce(b.calcularcomoht, false), "
-        "coalesce(b.naoexibircalculobh, false)) order by b.data, b.codrepbancodehoras) "
-        "from repbancodehoras b where b.codrepfuncionario = p.cod and b.data between p.ini and p.fim), "
+        "coalesce(b.naoexibircalculobh, false), coalesce(fj.descontarbancodehoras, false)) "
+        "order by b.data, b.codrepbancodehoras) "
+        "from repbancodehoras b left join repfaltajustificada fj on fj.codrepfaltajustificada = b.codrepfaltajustificada "
+        "where b.codrepfuncionario = p.cod and b.data between p.ini and p.fim), "
         "(select json_agg(distinct x.data) from repdiafalta x where x.codrepfuncionario = p.cod "
         "and x.data between p.ini and p.fim and x.falta), "
         // stored rows, six days before the period on
@@ -169,9 +177,10 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         // the final balance stored for the day before
         "(select json_build_array(s.saldoacumulado) from repsaldodehoras s where s.codrepfuncionario = p.cod "
         "and s.datasaldo = p.ini - 1 order by s.codrepsaldodehoras limit 1), "
-        "(select json_agg(json_build_array(b.saldohora, b.operacao, b.n)) from (select saldohora, operacao, "
-        "count(*) as n from repbancodehoras where codrepfuncionario = p.cod and p.bhate is not null "
-        "and data <= p.bhate and (p.bhde is null or data >= p.bhde) group by 1, 2) b), "
+        "(select json_agg(json_build_array(b.saldohora, b.operacao, b.n)) from (select b.saldohora, b.operacao, "
+        "count(*) as n from repbancodehoras b where b.codrepfuncionario = p.cod and p.bhate is not null "
+        "and b.data <= p.bhate and (p.bhde is null or b.data >= p.bhde) and not ")
+        + SqlSoInforma(QStringLiteral("b")) + QStringLiteral(" group by 1, 2) b), "
         "(select json_agg(json_build_array(e.valor, e.operacao, e.n)) from (select valor, operacao, "
         "count(*) as n from repextraacumulado where codrepfuncionario = p.cod and p.extraantes is not null "
         "and data < p.extraantes group by 1, 2) e) "
@@ -314,6 +323,7 @@ void TLeitorPeriodo::Preencher(TDadosPeriodo &d, const QSqlQuery &q)
         b.acertofolhapagamento = l.at(7).toBool();
         b.calcularcomoht = l.at(8).toBool();
         b.naoexibircalculobh = l.at(9).toBool();
+        b.faltaDescontaBanco = l.at(10).toBool();
         d.banco[Data(l.at(0))].append(b);
     }
 

@@ -73,10 +73,10 @@ struct TDadosPeriodo
     QVector<TLinhaBancoHoras> bancoAnterior, extraAnterior; // as TSaldosAnteriores asked
 
     int Vigente(const QDate &data, int padrao, bool horario) const;
-    // The punches that belong to the day under the schedule's day boundary; nullopt with a
-    // warning when the schedule lacks the boundary.
-    QStringList PontosDoDia(const QDate &data, const THorario &horario, bool semDesconsiderados,
-                            QString *aviso) const;
+    // The punches that count on the day under the schedule's day boundary, disregarded ones
+    // left out (whatever the grid shows); none, with a warning, when the schedule lacks the
+    // boundary.
+    QStringList PontosDoDia(const QDate &data, const THorario &horario, QString *aviso) const;
 };
 
 // The prepared read of one run, reused for every employee.
@@ -110,3 +110,6 @@ QString PisDigitos(const QString &pis);
 
 // A bank row counts only with an operation ("  :  " and the like are a blank time field).
 bool OperacaoBancoValida(const QString &operacao);
+
+// The SQL condition that the repbancodehoras row of alias b only informs (SoInforma).
+QString SqlSoInforma(const QString &b);

@@ -351,8 +351,8 @@ TSaldosAnteriores PeriodoSaldoAnterior(bool desdeInicial, const QDate &Inicial, 
     return s;
 }
 
-// The bank balance before a period: credits minus debits of its rows, rows without a valid
-// operation left out.
+// The bank balance before a period: credits minus debits of its rows (read without the rows
+// that only inform), rows without a valid operation left out.
 int SaldoBanco(const QVector<TLinhaBancoHoras> &linhas)
 {
     QVector<TLinhaBancoHoras> v;
@@ -393,8 +393,9 @@ QString TREP_Relatorio::SaldoAnteriorBH(bool UtilizaBH, const QDate &Inicial, co
     }
     const TSaldosAnteriores s = PeriodoSaldoAnterior(desdeInicial, Inicial, Final, dtpInicial);
     QSqlQuery q = ExecutarConsulta(db(),
-                                   QStringLiteral("select saldohora, operacao from repbancodehoras where codrepfuncionario = ? "
-                                                  "and data <= ? and (? or data >= ?)"),
+                                   QStringLiteral("select b.saldohora, b.operacao from repbancodehoras b where b.codrepfuncionario = ? "
+                                                  "and b.data <= ? and (? or b.data >= ?) and not ")
+                                       + SqlSoInforma(QStringLiteral("b")),
                                    {codfuncionario, s.bancoAte, !s.bancoDe.isValid(), s.bancoDe.isValid() ? s.bancoDe : s.bancoAte});
     QVector<TLinhaBancoHoras> linhas;
     while (q.next()) {
@@ -557,8 +558,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         }
 
         QString aviso;
-        fatos.pontos = dados.PontosDoDia(data, *horario, cad.naoexibirdesconsiderados.value(par->codrepparametros, false),
-                                         &aviso);
+        fatos.pontos = dados.PontosDoDia(data, *horario, &aviso);
         if (!aviso.isEmpty() && !Avisos.contains(aviso))
             Avisos << aviso;
         fatos.dataAdmissao = f.dataadmissao;
@@ -647,7 +647,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
     QVector<TLinhaBancoHoras> acertos;
     for (const QVector<TLinhaBancoHoras> &dia : dados.banco)
         for (TLinhaBancoHoras b : dia) {
-            if (b.justificado || !b.acertofolhapagamento)
+            if (SoInforma(b) || !b.acertofolhapagamento)
                 continue;
             auto a = alteracoesBanco.constFind(b.codrepbancodehoras);
             if (a != alteracoesBanco.cend()) {

@@ -97,10 +97,11 @@ void TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, const TFu
                 v.insert(QStringLiteral("ponto%1").arg(i + 1), pontos[i]);
             const int noturno = ValorHoraNoturna(relogioNoturno, horario.valorhoranoturna);
 
-            // The day's bank value: its rows as they stand, each by its operation.
+            // The day's bank value: its rows as they stand, each by its operation; a row that
+            // only informs moves nothing.
             QVector<TLinhaBancoHoras> doDia;
             for (const TLinhaBancoHoras &b : dados.banco.value(data))
-                if (OperacaoBancoValida(b.operacao))
+                if (OperacaoBancoValida(b.operacao) && !SoInforma(b))
                     doDia.append(b);
             const int bh = SomaCreditosDebitos(doDia);
 

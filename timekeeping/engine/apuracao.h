@@ -33,6 +33,7 @@ public:
 
 private:
     int IndiceLinhaAutomatica() const;
+    int DebitoDaFalta() const;
     void ZerarLinhaAutomatica(int indice);
     void PassoExtraAcumulado(int &X, int &F, int &Q, int &P, int cargaDia, int cargaNoturna);
     void SomarAoTipo(int tipo, int minutos);

@@ -1,5 +1,6 @@
 #include "timekeeping/engine/apuracao.h"
 #include "timekeeping/engine/somahoras.h"
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -70,6 +71,10 @@ void TApuracaoDia::CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhad
         M -= A - D;
         fa = D;
     }
+    // The absence's own movement already takes its hours from the bank: the sheet keeps only
+    // the absence it leaves (the engine then moves none, see GravarBancoHoras).
+    if (const int debitoFalta = DebitoDaFalta(); debitoFalta > 0)
+        fa = std::max(0, A - debitoFalta);
     const QString operacao = M < 0 ? QStringLiteral("-") : QStringLiteral("+");
 
     for (const TLinhaBancoHoras &b : f.bancoHoras)
@@ -102,6 +107,19 @@ int TApuracaoDia::IndiceLinhaAutomatica() const
     return -1;
 }
 
+// On a day whose justification debits the bank, the minutes the absence's own movements
+// debit (they carry the day's absence); 0 otherwise.
+int TApuracaoDia::DebitoDaFalta() const
+{
+    if (!f.justificativa || !f.justificativa->descontarbancodehoras)
+        return 0;
+    int minutos = 0;
+    for (const TLinhaBancoHoras &b : bancoDia)
+        if (b.faltaDescontaBanco && !Mais(b))
+            minutos += std::abs(MinutosSaldoHora(b.saldohora));
+    return minutos;
+}
+
 // A day that sends nothing to the bank resets the movement an earlier computation wrote.
 void TApuracaoDia::ZerarLinhaAutomatica(int indice)
 {
@@ -125,7 +143,12 @@ TMinutosColuna TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo
 {
     const int indice = IndiceLinhaAutomatica();
     const bool descontarBH = f.justificativa && f.justificativa->descontarbancodehoras;
-    if (gravar) {
+    // The debit the absence wrote carries the day's absence: a movement of the engine beside
+    // it would debit the day twice.
+    if (gravar && DebitoDaFalta() > 0) {
+        // A movement an earlier computation wrote beside it goes back to zero.
+        ZerarLinhaAutomatica(indice);
+    } else if (gravar) {
         const QString texto = MinutosParaTexto(saldo);
         if (indice >= 0) {
             TLinhaBancoHoras &b = bancoDia[indice];
@@ -146,36 +169,28 @@ TMinutosColuna TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo
                 b.geradoautomaticamente = true;
             }
         } else {
-            // A justification that debits the bank leaves its own counted debit for the day;
-            // an automatic one beside it would debit the day twice. Other rows (a manual
-            // credit) are no such debit.
-            bool contada = false;
-            for (const TLinhaBancoHoras &b : bancoDia)
-                contada = contada || (!b.justificado && !Mais(b));
-            if (!(descontarBH && contada)) {
-                banco = TIntencaoBancoHoras{};
-                banco.acao = TIntencaoBancoHoras::Inserir;
-                banco.saldohora = texto;
-                banco.operacao = operacao;
-                banco.dia = linha.dia;
-                TLinhaBancoHoras nova;
-                nova.saldohora = texto;
-                nova.operacao = operacao;
-                nova.geradoautomaticamente = true;
-                bancoDia.append(nova);
-            }
+            banco = TIntencaoBancoHoras{};
+            banco.acao = TIntencaoBancoHoras::Inserir;
+            banco.saldohora = texto;
+            banco.operacao = operacao;
+            banco.dia = linha.dia;
+            TLinhaBancoHoras nova;
+            nova.saldohora = texto;
+            nova.operacao = operacao;
+            nova.geradoautomaticamente = true;
+            bancoDia.append(nova);
         }
     } else {
         ZerarLinhaAutomatica(indice);
     }
 
-    // The day's value: every counted row (justified rows and payroll adjustments aside);
-    // the rows entered by hand also go to the run's adjustment total.
+    // The day's value: every counted row (rows that only inform and payroll adjustments
+    // aside); the rows not written by the engine also go to the run's adjustment total.
     int creditos = 0, debitos = 0, manual = 0;
     bool comoHT = false;
     for (const TLinhaBancoHoras &b : bancoDia) {
         comoHT = comoHT || (Mais(b) && b.calcularcomoht);
-        if (b.justificado || b.acertofolhapagamento)
+        if (SoInforma(b) || b.acertofolhapagamento)
             continue;
         const int m = MinutosSaldoHora(b.saldohora);
         if (m == 0)

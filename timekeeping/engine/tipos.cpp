@@ -21,6 +21,11 @@ QString NomeCurtoDia(const QDate &data)
     return data.isValid() ? nomes[IndiceDiaSemana(data)] : QString();
 }
 
+bool SoInforma(const TLinhaBancoHoras &b)
+{
+    return b.justificado && !b.faltaDescontaBanco;
+}
+
 int MinutosSaldoHora(const QString &saldohora)
 {
     const QString t = saldohora.trimmed();

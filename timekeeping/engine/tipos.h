@@ -131,7 +131,14 @@ struct TLinhaBancoHoras
     bool acertofolhapagamento = false;
     bool calcularcomoht = false;
     bool naoexibircalculobh = false;
+    // The justified absence that wrote it (codrepfaltajustificada) debits the bank
+    // ("Descontar do Banco de Horas").
+    bool faltaDescontaBanco = false;
 };
+
+// A movement that only informs: justified, and not the debit of an absence that debits the
+// bank. It is listed, but it never moves the day's value nor any balance.
+bool SoInforma(const TLinhaBancoHoras &b);
 
 // Signed minutes of a bank text: four digits without a colon ("0130") are hours and
 // minutes; anything else is read by the time-sheet sum rules.

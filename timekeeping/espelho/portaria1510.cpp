@@ -207,12 +207,15 @@ int PreencherPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const
             const QVector<Marcacao> dia = marcacoes.value(d);
             QVector<Linha> ocorrencias;
             bool primeiraOcorrencia = true;
+            int jornada = 0;
             for (int i = 0; i < dia.size(); ++i) {
                 const Marcacao &m = dia.at(i);
                 if (m.tipo == QLatin1String("B"))
                     l.pontoeletronico += QLatin1Char(' ') + m.hora;
-                if (i < 6)
-                    l.pontos[i] = m.hora;
+                // The journey worked pairs the punches that count: a disregarded one shows
+                // only as an occurrence.
+                if (m.tipo != QLatin1String("D") && jornada < 6)
+                    l.pontos[jornada++] = m.hora;
                 if (m.tipo != QLatin1String("B")) {
                     if (primeiraOcorrencia) {
                         l.horario = m.hora;

@@ -180,12 +180,14 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
                     } else {
                         segundo = *t;
                     }
-                    // An entry up to five minutes early counts from the scheduled entry.
+                    // An entry up to five minutes early counts from the scheduled entry; the
+                    // minutes before it are counted round the clock, so that 23:58 is five
+                    // minutes before an entry at 00:03.
                     const auto antecipar = [&](int par_, bool ligado, const QString &ent) {
                         if (paresIniciados != par_ || !primeiro || !ligado)
                             return;
                         const std::optional<int> e = horaHorario(ent);
-                        if (e && *primeiro <= *e && *primeiro >= *e - 5)
+                        if (e && ((*e - *primeiro) % 1440 + 1440) % 1440 <= 5)
                             primeiro = *e;
                     };
                     antecipar(1, par.extra_antesperiodo1, hd.ent[0]);

@@ -143,6 +143,8 @@ TDMREP_Relatorios::TDMREP_Relatorios(QObject *parent, const QSqlDatabase &db)
         "QSaldoBancoHoras",
         "select b.codrepbancodehoras, b.codrepfuncionario, b.data, b.dia, " + saldo
             + " as saldohora, b.operacao, b.motivo, b.justificado, f.nome, "
+              "coalesce((select fj.descontarbancodehoras from repfaltajustificada fj "
+              "where fj.codrepfaltajustificada = b.codrepfaltajustificada), false) as faltadescontabanco, "
               "(select a.soma from repafdt a where a.codrepfuncionario = b.codrepfuncionario and a.data = b.data "
               "order by a.codrepafdt limit 1) as total "
               "from repbancodehoras b inner join repfuncionario f on f.codrepfuncionario = b.codrepfuncionario "

@@ -224,6 +224,10 @@ TSaldoExtratoBH SaldoExtratoBH(TDMREP_Relatorios &dm, const TOpcoesExtratoBH &o,
                         {}, QString());
     QString creditos = QStringLiteral("00:00"), debitos = QStringLiteral("00:00");
     for (int i = 0; i < q->recordCount(); ++i) {
+        // A movement that only informs (an excused absence's) is listed but moves nothing.
+        if (q->valueAt(i, q->fieldIndex(QStringLiteral("justificado"))).toBool()
+            && !q->valueAt(i, q->fieldIndex(QStringLiteral("faltadescontabanco"))).toBool())
+            continue;
         const QString valor = q->valueAt(i, q->fieldIndex(QStringLiteral("saldohora"))).toString();
         if (q->valueAt(i, q->fieldIndex(QStringLiteral("operacao"))).toString() == QLatin1String("+"))
             creditos = SomaHoras(creditos, valor);
