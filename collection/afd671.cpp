@@ -76,6 +76,11 @@ int LarguraMarcacao671()
     return Largura(kMarcacao671);
 }
 
+int LarguraRegistro5_671()
+{
+    return Largura(kRegistro5_671);
+}
+
 int InicioDataHora671()
 {
     return kMarcacao671[2].inicio;
