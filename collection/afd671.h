@@ -62,7 +62,7 @@ int InicioDataHora671();
 // Column where the header's first date ("yyyy-mm-dd") begins.
 constexpr int kInicioDataCabecalho671 = 207;
 
-// Lines of the file (whole; for small files).
+// Lines of the file, each cut to the longest an AFD line can be (kLimiteLinhaAFD).
 QStringList LerArquivoAFD671(const QString &Arquivo);
 // One record per punch line (types 3 and 7) / per type-5 line, in file order. The file is
 // read line by line; only the records are kept. Raises ErroPrx when it cannot be read.

@@ -560,6 +560,41 @@ private slots:
         QCOMPARE(LerAFD671Marcacoes(arquivo("vazio.txt", QByteArray()))->Count(), 0);
     }
 
+    // A line without a line break is read only as far as a record can reach: the reader's
+    // memory does not grow with it.
+    void leitor671LinhaSemFim()
+    {
+        const QString arq = m_home.filePath("semfim.txt");
+        {
+            QFile f(arq);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write((Cab671() + "\r\n" + M671(1, "2024-03-15T08:01:00-0300", "011122233344")).toLatin1());
+            const QByteArray resto(1 << 20, 'X');
+            for (int i = 0; i < 64; ++i)
+                f.write(resto);
+        }
+        // The peak of the process's memory, from here on (Linux).
+        auto pico = [] {
+            QFile s(QStringLiteral("/proc/self/status"));
+            if (!s.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            for (const QByteArray &l : s.readAll().split('\n'))
+                if (l.startsWith("VmHWM:"))
+                    return l.mid(6).trimmed().split(' ').value(0).toLongLong();
+            return qint64(-1);
+        };
+        QFile zerar(QStringLiteral("/proc/self/clear_refs"));
+        if (!zerar.open(QIODevice::WriteOnly) || zerar.write("5") != 1)
+            QSKIP("pico de memória do processo não pode ser zerado aqui");
+        zerar.close();
+        const qint64 antes = pico();
+        auto m = LerAFD671Marcacoes(arq);
+        const qint64 depois = pico();
+        QCOMPARE(m->Count(), 1);
+        QCOMPARE(m->Items(0)->CPF, QStringLiteral("011122233344"));
+        QVERIFY2(depois - antes < 16 * 1024, qPrintable(QStringLiteral("%1 KiB a mais").arg(depois - antes)));
+    }
+
     void extrato()
     {
         QCOMPARE(NomeExtratoAFD(QDate(2024, 3, 1), QDate(2024, 3, 31), QDate(2024, 4, 5)),
