@@ -506,9 +506,8 @@ void TExecucao::EnviarMarcacoes()
             + (conferir ? QStringLiteral("WHERE u.iguais = 0 ") : QString())
             + QStringLiteral("ORDER BY u.ordinality RETURNING nsr, codrepfuncionario"),
         m_r3, conferir ? kMesmaMarcacao : QString(),
-        conferir ? QStringLiteral("SELECT string_agg(nsr || ':' || gravada, ',' ORDER BY ordinality) FROM c WHERE gravada "
-                                  "IS NOT NULL "
-                                  "AND iguais = 0")
+        conferir ? QStringLiteral("SELECT string_agg(nsr || ':' || gravada, ',' ORDER BY ordinality) FROM c "
+                                  "WHERE gravada IS NOT NULL AND iguais = 0")
                  : QString());
     for (const QString &n : g.semFuncionario) {
         const TRegistroPendente &p = m_lote3[n.toInt()];

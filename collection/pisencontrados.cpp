@@ -82,6 +82,7 @@ TFPisEncontrados::TFPisEncontrados(const TResultadoImportacaoAFD &r, QWidget *pa
             Celula(GridConflitos, i, 2, x.Marcacao);
             Celula(GridConflitos, i, 3, x.Gravada);
         }
+        GridConflitos->resizeColumnsToContents();
         pilha->addWidget(GridConflitos, 1);
     }
     auto *fechar = CriarBotaoDialogo(this, QStringLiteral("BtnFechar"), QStringLiteral("Fechar"), QStringLiteral("Esc"));

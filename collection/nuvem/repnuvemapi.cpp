@@ -936,82 +936,80 @@ bool TREPNuvemAPI::SincronizarREP(int ACodRep, const QString &ADescricao, const 
             return false;
         // Receipts go once the page's punches are committed, outside the clock's turn.
         QList<QPair<int, QDateTime>> recibos;
-        {
-            // The clock's punch writers (AFD import, collection, another workstation's import)
-            // take turns: what the page finds stored stays so until its own punches are in.
-            Transacao t(db);
-            TravarTransacao(db, ChaveTrava::GravacaoMarcacoes, ACodRep);
-            // The page's cloud numbers already stored for the clock, with what they hold.
-            QStringList nsrs;
-            for (const QJsonValue &v : itens)
-                if (const auto n = InteiroOpcional(v.toObject(), QStringLiteral("nsr")))
-                    nsrs << QString::number(*n);
-            QMultiHash<qint64, TMarcacaoGravada> gravadas;
-            QSqlQuery g = ExecutarConsulta(db, QStringLiteral("SELECT nsr_nuvem, datamarcacao, horamarcacao, "
-                                                              "COALESCE(codrepfuncionario, 0) FROM repafdregistro3 "
-                                                              "WHERE codrep = ? AND nsr_nuvem = ANY(CAST(? AS integer[]))"),
-                                           {ACodRep, ArrayTextos(nsrs)});
-            while (g.next())
-                gravadas.insert(g.value(0).toLongLong(), {g.value(1).toDate(), g.value(2).toString(), g.value(3).toInt()});
-            for (const QJsonValue &v : itens) {
-                if (!v.isObject()) {
-                    ocorrencia(QStringLiteral("item da Nuvem que não é um objeto JSON, ignorado: %1")
-                                   .arg(QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact))));
-                    continue;
-                }
-                const QJsonObject m = v.toObject();
-                const auto nsr = InteiroOpcional(m, QStringLiteral("nsr"));
-                if (!nsr)
-                    continue;
-                maior = std::max(maior, *nsr);
-                const QList<TMarcacaoGravada> mesmas = gravadas.values(*nsr);
-                QDate data;
-                QString hora;
-                const QString momento = Texto(m, QStringLiteral("ocorrido_em_local"));
-                if (!LerMomento(momento, data, hora)) {
-                    if (mesmas.isEmpty())
-                        ocorrencia(QStringLiteral("marcação NSR %1 com data e hora \"%2\" ilegíveis — não gravada.")
-                                       .arg(*nsr)
-                                       .arg(momento));
-                    continue;
-                }
-                const QString cpf = Texto(m, QStringLiteral("cpf")), pisNuvem = Texto(m, QStringLiteral("pis"));
-                const auto func = localizador.Localizar(cpf, pisNuvem, Texto(m, QStringLiteral("matricula")),
-                                                        Texto(m, QStringLiteral("nome")));
-                const TMarcacaoGravada chegou{data, hora, func.codigo};
-                if (std::any_of(mesmas.cbegin(), mesmas.cend(), [&](const TMarcacaoGravada &x) { return x.Igual(chegou); }))
-                    continue;
-                // The same number on another punch: neither is dropped, and the user learns it.
-                if (!mesmas.isEmpty())
-                    ocorrencia(QStringLiteral("marcação NSR %1 da Nuvem (%2) tem o número de outra já gravada (%3): as "
-                                              "duas ficam gravadas.")
-                                   .arg(QString::number(*nsr), chegou.Descricao(db), mesmas.first().Descricao(db)));
-                QString pis;
-                if (!PisDaMarcacao(func.pis, pisNuvem, cpf, pis))
-                    ocorrencia(QStringLiteral("marcação NSR %1 gravada sem PIS: \"%2\" não cabe nos 12 caracteres do campo.")
-                                   .arg(*nsr)
-                                   .arg(pisNuvem.trimmed().isEmpty() ? cpf.trimmed() : pisNuvem.trimmed()));
-                const int cod = ProximoCodigoMarcacao(db);
-                inserir.bindValue(QStringLiteral(":codrepafdregistro3"), cod);
-                inserir.bindValue(QStringLiteral(":codrep"), ACodRep);
-                inserir.bindValue(QStringLiteral(":codrepfuncionario"),
-                                  func.codigo > 0 ? QVariant(func.codigo) : QVariant(QMetaType(QMetaType::Int)));
-                inserir.bindValue(QStringLiteral(":nsr_nuvem"), int(*nsr));
-                inserir.bindValue(QStringLiteral(":datamarcacao"), data);
-                inserir.bindValue(QStringLiteral(":horamarcacao"), hora);
-                inserir.bindValue(QStringLiteral(":pis"), pis.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(pis));
-                inserir.bindValue(QStringLiteral(":tipo"), QStringLiteral("B"));
-                inserir.bindValue(QStringLiteral(":datahorainsercao"), QDateTime::currentDateTime());
-                inserir.bindValue(QStringLiteral(":tipomobile"), QStringLiteral("API"));
-                inserir.bindValue(QStringLiteral(":imeidispositivo"), Texto(m, QStringLiteral("equipamento_nome")).trimmed().left(20));
-                ExecutarConsulta(inserir);
-                gravadas.insert(*nsr, chegou);
-                ++AQtdImportadas;
-                if (comprovantes && func.codigo > 0)
-                    recibos.append({cod, QDateTime(data, QTime::fromString(hora, QStringLiteral("HH:mm")))});
+        // The clock's punch writers (AFD import, collection, another workstation's import)
+        // take turns: what the page finds stored stays so until its own punches are in.
+        Transacao t(db);
+        TravarTransacao(db, ChaveTrava::GravacaoMarcacoes, ACodRep);
+        // The page's cloud numbers already stored for the clock, with what they hold.
+        QStringList nsrs;
+        for (const QJsonValue &v : itens)
+            if (const auto n = InteiroOpcional(v.toObject(), QStringLiteral("nsr")))
+                nsrs << QString::number(*n);
+        QMultiHash<qint64, TMarcacaoGravada> gravadas;
+        QSqlQuery g = ExecutarConsulta(db, QStringLiteral("SELECT nsr_nuvem, datamarcacao, horamarcacao, "
+                                                          "COALESCE(codrepfuncionario, 0) FROM repafdregistro3 "
+                                                          "WHERE codrep = ? AND nsr_nuvem = ANY(CAST(? AS integer[]))"),
+                                       {ACodRep, ArrayTextos(nsrs)});
+        while (g.next())
+            gravadas.insert(g.value(0).toLongLong(), {g.value(1).toDate(), g.value(2).toString(), g.value(3).toInt()});
+        for (const QJsonValue &v : itens) {
+            if (!v.isObject()) {
+                ocorrencia(QStringLiteral("item da Nuvem que não é um objeto JSON, ignorado: %1")
+                               .arg(QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact))));
+                continue;
             }
-            t.confirmar();
+            const QJsonObject m = v.toObject();
+            const auto nsr = InteiroOpcional(m, QStringLiteral("nsr"));
+            if (!nsr)
+                continue;
+            maior = std::max(maior, *nsr);
+            const QList<TMarcacaoGravada> mesmas = gravadas.values(*nsr);
+            QDate data;
+            QString hora;
+            const QString momento = Texto(m, QStringLiteral("ocorrido_em_local"));
+            if (!LerMomento(momento, data, hora)) {
+                if (mesmas.isEmpty())
+                    ocorrencia(QStringLiteral("marcação NSR %1 com data e hora \"%2\" ilegíveis — não gravada.")
+                                   .arg(*nsr)
+                                   .arg(momento));
+                continue;
+            }
+            const QString cpf = Texto(m, QStringLiteral("cpf")), pisNuvem = Texto(m, QStringLiteral("pis"));
+            const auto func = localizador.Localizar(cpf, pisNuvem, Texto(m, QStringLiteral("matricula")),
+                                                    Texto(m, QStringLiteral("nome")));
+            const TMarcacaoGravada chegou{data, hora, func.codigo};
+            if (std::any_of(mesmas.cbegin(), mesmas.cend(), [&](const TMarcacaoGravada &x) { return x.Igual(chegou); }))
+                continue;
+            // The same number on another punch: neither is dropped, and the user learns it.
+            if (!mesmas.isEmpty())
+                ocorrencia(QStringLiteral("marcação NSR %1 da Nuvem (%2) tem o número de outra já gravada (%3): as "
+                                          "duas ficam gravadas.")
+                               .arg(QString::number(*nsr), chegou.Descricao(db), mesmas.first().Descricao(db)));
+            QString pis;
+            if (!PisDaMarcacao(func.pis, pisNuvem, cpf, pis))
+                ocorrencia(QStringLiteral("marcação NSR %1 gravada sem PIS: \"%2\" não cabe nos 12 caracteres do campo.")
+                               .arg(*nsr)
+                               .arg(pisNuvem.trimmed().isEmpty() ? cpf.trimmed() : pisNuvem.trimmed()));
+            const int cod = ProximoCodigoMarcacao(db);
+            inserir.bindValue(QStringLiteral(":codrepafdregistro3"), cod);
+            inserir.bindValue(QStringLiteral(":codrep"), ACodRep);
+            inserir.bindValue(QStringLiteral(":codrepfuncionario"),
+                              func.codigo > 0 ? QVariant(func.codigo) : QVariant(QMetaType(QMetaType::Int)));
+            inserir.bindValue(QStringLiteral(":nsr_nuvem"), int(*nsr));
+            inserir.bindValue(QStringLiteral(":datamarcacao"), data);
+            inserir.bindValue(QStringLiteral(":horamarcacao"), hora);
+            inserir.bindValue(QStringLiteral(":pis"), pis.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(pis));
+            inserir.bindValue(QStringLiteral(":tipo"), QStringLiteral("B"));
+            inserir.bindValue(QStringLiteral(":datahorainsercao"), QDateTime::currentDateTime());
+            inserir.bindValue(QStringLiteral(":tipomobile"), QStringLiteral("API"));
+            inserir.bindValue(QStringLiteral(":imeidispositivo"), Texto(m, QStringLiteral("equipamento_nome")).trimmed().left(20));
+            ExecutarConsulta(inserir);
+            gravadas.insert(*nsr, chegou);
+            ++AQtdImportadas;
+            if (comprovantes && func.codigo > 0)
+                recibos.append({cod, QDateTime(data, QTime::fromString(hora, QStringLiteral("HH:mm")))});
         }
+        t.confirmar();
         for (const auto &[cod, quando] : std::as_const(recibos)) {
             if (aPartir.isValid() && aPartir > quando)
                 continue;

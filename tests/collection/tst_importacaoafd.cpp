@@ -3,6 +3,7 @@
 #include "collection/comunicacao.h"
 #include "collection/extratoafd.h"
 #include "collection/importacaoafd.h"
+#include "collection/pisencontrados.h"
 #include "collection/leitorlinhas.h"
 #include "common/sqlteste.h"
 #include "core/dados/transacao.h"
@@ -25,6 +26,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -492,6 +494,12 @@ private slots:
         QCOMPARE(r.Conflitos.at(0).Gravada, QStringLiteral("01/03/2024 09:00, ANA"));
         QCOMPARE(r.Conflitos.at(1).Gravada, QStringLiteral("01/03/2024 08:23, DIEGO"));
         QCOMPARE(exibidos.size(), 1);
+        {
+            TFPisEncontrados j(r);
+            QVERIFY(j.GridConflitos);
+            QCOMPARE(j.GridConflitos->rowCount(), 2);
+            QCOMPARE(j.GridConflitos->item(1, 2)->text(), QStringLiteral("01/03/2024 08:23, 012345678901"));
+        }
         const TResultadoImportacaoAFD r2 = importar(1, arq, QStringLiteral("1510"));
         cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados({});
         cFuncoesModuloREP_Comunicacao::LiberarDM();
