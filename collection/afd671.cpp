@@ -76,6 +76,11 @@ int LarguraMarcacao671()
     return Largura(kMarcacao671);
 }
 
+int LarguraRegistro5_671()
+{
+    return Largura(kRegistro5_671);
+}
+
 int InicioDataHora671()
 {
     return kMarcacao671[2].inicio;
@@ -84,7 +89,7 @@ int InicioDataHora671()
 QStringList LerArquivoAFD671(const QString &Arquivo)
 {
     QStringList linhas;
-    TLeitorLinhas leitor(Arquivo);
+    TLeitorLinhas leitor(Arquivo, kLimiteLinhaAFD);
     QString l;
     while (leitor.Proxima(l))
         linhas.append(l);
@@ -93,7 +98,8 @@ QStringList LerArquivoAFD671(const QString &Arquivo)
 
 void PercorrerAFD671(const QString &Arquivo, const TVisitanteAFD671 &v)
 {
-    TLeitorLinhas leitor(Arquivo);
+    // No record reaches past its first columns: a line without a line break is not held whole.
+    TLeitorLinhas leitor(Arquivo, kLimiteLinhaAFD);
     QString l;
     TMarcacao671 m;
     TRegistro5_671 r5;

@@ -54,14 +54,15 @@ using TRegistro5_671List = TLista671<TRegistro5_671>;
 // of columns per record.
 void CortarMarcacao671(const QString &linha, TMarcacao671 &r);
 void CortarRegistro5_671(const QString &linha, TRegistro5_671 &r);
-// Columns of a whole punch record (the type-3 columns, 50).
+// Columns of a whole punch record (the type-3 columns, 50) and of an employee change (114).
 int LarguraMarcacao671();
+int LarguraRegistro5_671();
 // Column where the date and time of every data record begin.
 int InicioDataHora671();
 // Column where the header's first date ("yyyy-mm-dd") begins.
 constexpr int kInicioDataCabecalho671 = 207;
 
-// Lines of the file (whole; for small files).
+// Lines of the file, each cut to the longest an AFD line can be (kLimiteLinhaAFD).
 QStringList LerArquivoAFD671(const QString &Arquivo);
 // One record per punch line (types 3 and 7) / per type-5 line, in file order. The file is
 // read line by line; only the records are kept. Raises ErroPrx when it cannot be read.

@@ -286,7 +286,7 @@ bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Porta
         Logar(QStringLiteral("GravaArquivoAFD"), TextoExcecaoAtual());
         return false;
     }
-    if (!g_ultima.NaoEncontrados.isEmpty() || !g_ultima.Rejeitadas.isEmpty()) {
+    if (g_ultima.TemOcorrencias()) {
         if (g_exibirNaoEncontrados)
             g_exibirNaoEncontrados(g_ultima);
         else
@@ -331,7 +331,7 @@ bool GravaArquivoAFD(int Codrep, const TListaMarcacoes &Lista, const QString &, 
     for (const TLinhaRejeitada &r : std::as_const(g_ultima.Rejeitadas))
         GravarLogErro(kModulo, QStringLiteral("repafdregistro3"), QStringLiteral("GravaArquivoAFD"),
                       QStringLiteral("Marcação NSR %1 do REP %2 não gravada: %3.").arg(r.NSR).arg(Codrep).arg(r.Motivo));
-    if (!g_ultima.NaoEncontrados.isEmpty() || !g_ultima.Rejeitadas.isEmpty()) {
+    if (g_ultima.TemOcorrencias()) {
         if (g_exibirNaoEncontrados)
             g_exibirNaoEncontrados(g_ultima);
         else

@@ -330,7 +330,7 @@ void EnviarAjustesNuvem()
     QSqlQuery p = ExecutarConsulta(
         db,
         QStringLiteral("SELECT mp.codrepmotivoponto, COALESCE(mp.tipo, ''), COALESCE(m.motivo, ''), "
-                       "COALESCE(r3.codrepfuncionario, 0), COALESCE(r3.nsr, 0), r3.datamarcacao, "
+                       "COALESCE(r3.codrepfuncionario, 0), COALESCE(r3.nsr, r3.nsr_nuvem, 0), r3.datamarcacao, "
                        "COALESCE(r3.horamarcacao, ''), COALESCE(r3.tipomobile, ''), COALESCE(r.numerofabricacao, '') "
                        "FROM repmotivoponto mp "
                        "INNER JOIN repafdregistro3 r3 ON r3.codrepafdregistro3 = mp.codrepgerenciamentodeponto "

@@ -86,6 +86,15 @@ QString Aparado(const QString &t)
     return t.trimmed();
 }
 
+// A PIS or CPF read whole from a line shorter than its record: its 11 digits are there.
+bool IdentificadorInteiro(QStringView campo)
+{
+    int digitos = 0;
+    for (QChar c : campo)
+        digitos += c.unicode() >= u'0' && c.unicode() <= u'9';
+    return digitos >= 11;
+}
+
 } // namespace
 
 // The layout a data line is written in, read from its own columns before anything is taken
@@ -118,6 +127,8 @@ namespace {
 struct TRegistroPendente
 {
     QString Identificacao, Hora;
+    QDate Data;
+    qint64 Linha = 0;
 };
 
 // What one batch statement stored: its count, highest NSR, the NSRs stored without employee
@@ -128,6 +139,7 @@ struct TGravados
     int maiorNSR = 0;
     QStringList semFuncionario;
     QStringList funcionarios;
+    QStringList conflitos; // "nsr:code of the punch stored before under that NSR"
 };
 
 class TExecucao
@@ -147,7 +159,9 @@ public:
 
 private:
     void Preparar();
-    void Linha1510(const QString &l, qint64 numero);
+    void Linha(const QString &l, qint64 numero, bool longa, bool ultima);
+    void Linha1510(const QString &l, qint64 numero, bool ultima);
+    bool Curta(const QString &l, int largura, QStringView nsr, const QString *identificacao, qint64 numero, bool ultima);
     void Marcacao671(const TMarcacao671 &m, qint64 numero);
     void Registro5_671(const TRegistro5_671 &r, qint64 numero);
     bool NovoNSR(int tipo, QStringView campo, qint64 numero, int &nsr);
@@ -159,7 +173,9 @@ private:
                            const QString &identificacao);
     void AdicionarRegistro5(int nsr, const QDate &data, const QString &hora, const QString &operacao,
                             const QString &pis, const QString &nome);
-    TGravados Gravar(const QString &insercao, TLoteColunas &lote);
+    TGravados Gravar(const QString &insercao, TLoteColunas &lote, const QString &previa = {},
+                     const QString &conflitos = {});
+    void ListarConflitos(const QStringList &conflitos);
     void EnviarMarcacoes();
     void EnviarOutros(int tipo, TLoteColunas &lote);
     void CriarMapaRegistro5();
@@ -192,12 +208,17 @@ private:
     qint64 m_maiorAnterior3 = -1;
     qint64 m_menorDoLote3 = -1;
     int m_lotes = 0;
+    qint64 m_linhaAtual = 0; // line (or list item) whose records are being read
+    QString m_arquivo;
+    bool m_layoutConferido = false;
     // Records of the current line, reused line after line.
     KpPonto_AFD::TCabecalho m_cab;
     KpPonto_AFD::TRegistro2 m_reg2;
     KpPonto_AFD::TRegistro3 m_reg3;
     KpPonto_AFD::TRegistro4 m_reg4;
     KpPonto_AFD::TRegistro5 m_reg5;
+    TMarcacao671 m_m671;
+    TRegistro5_671 m_r5_671;
 };
 
 bool TExecucao::NovoNSR(int tipo, QStringView campo, qint64 numero, int &nsr)
@@ -236,7 +257,7 @@ void TExecucao::AdicionarMarcacao(int nsr, const QDate &data, const QString &hor
     const QString comparavel = IdentificadorComparavel(identificacao);
     comparavel.isEmpty() ? m_r3.Nulo() : m_r3.Texto(comparavel);
     m_r3.FimLinha();
-    m_lote3.insert(nsr, {identificacao, hora});
+    m_lote3.insert(nsr, {identificacao, hora, data, m_linhaAtual});
     if (m_r3.Quantidade() >= m_imp.TamanhoLote)
         EnviarMarcacoes();
 }
@@ -250,13 +271,31 @@ void TExecucao::AdicionarRegistro5(int nsr, const QDate &data, const QString &ho
     m_r5.FimLinha();
 }
 
-void TExecucao::Linha1510(const QString &l, qint64 numero)
+// A line shorter than its record. The file's last line may be cut by an interrupted download:
+// stored, it would hold part of its fields for good (a later import passes its NSR over), so it
+// waits for the complete file whatever it holds. Any other line is as its writer made it: it is
+// stored when what identifies the record reads whole (the NSR, date and time are checked by
+// each record; the PIS or CPF here), and refused when it does not. True: refused.
+bool TExecucao::Curta(const QString &l, int largura, QStringView nsr, const QString *identificacao, qint64 numero,
+                      bool ultima)
+{
+    if (l.size() >= largura)
+        return false;
+    if (!ultima && (!identificacao || IdentificadorInteiro(*identificacao)))
+        return false;
+    Rejeitar(numero, nsr, QStringLiteral("linha incompleta"));
+    return true;
+}
+
+void TExecucao::Linha1510(const QString &l, qint64 numero, bool ultima)
 {
     using namespace KpPonto_AFD;
     const QChar tipo = l.at(9);
     int nsr = 0;
     if (tipo == u'1') {
         LerLinha(l, m_cab);
+        if (Curta(l, LarguraLinha(m_cab), m_cab.Campo01, nullptr, numero, ultima))
+            return;
         if (!NovoNSR(1, m_cab.Campo01, numero, nsr))
             return;
         bool ok = false;
@@ -275,6 +314,8 @@ void TExecucao::Linha1510(const QString &l, qint64 numero)
         m_r1.FimLinha();
     } else if (tipo == u'2') {
         LerLinha(l, m_reg2);
+        if (Curta(l, LarguraLinha(m_reg2), m_reg2.Campo01, nullptr, numero, ultima))
+            return;
         const QDate d = DataDDMMAAAA(m_reg2.Campo03);
         const QString h = HoraHHMM(m_reg2.Campo04);
         if (!d.isValid() || h.isEmpty()) {
@@ -296,12 +337,8 @@ void TExecucao::Linha1510(const QString &l, qint64 numero)
             .FimLinha();
     } else if (tipo == u'3') {
         LerLinha(l, m_reg3);
-        // A line cut short (an interrupted download) holds part of its PIS: stored, it would
-        // name no one and move ultimonsr past the punch for good.
-        if (l.size() < LarguraLinha(m_reg3)) {
-            Rejeitar(numero, m_reg3.Campo01, QStringLiteral("linha incompleta"));
+        if (Curta(l, LarguraLinha(m_reg3), m_reg3.Campo01, &m_reg3.Campo05, numero, ultima))
             return;
-        }
         const QDate d = DataDDMMAAAA(m_reg3.Campo03);
         const QString h = HoraHHMM(m_reg3.Campo04);
         if (!d.isValid()) {
@@ -318,6 +355,8 @@ void TExecucao::Linha1510(const QString &l, qint64 numero)
         AdicionarMarcacao(nsr, d, h, pis, pis);
     } else if (tipo == u'4') {
         LerLinha(l, m_reg4);
+        if (Curta(l, LarguraLinha(m_reg4), m_reg4.Campo01, nullptr, numero, ultima))
+            return;
         const QDate d1 = DataDDMMAAAA(m_reg4.Campo03), d2 = DataDDMMAAAA(m_reg4.Campo05);
         const QString h1 = HoraHHMM(m_reg4.Campo04), h2 = HoraHHMM(m_reg4.Campo06);
         if (!d1.isValid() || !d2.isValid() || h1.isEmpty() || h2.isEmpty()) {
@@ -329,6 +368,8 @@ void TExecucao::Linha1510(const QString &l, qint64 numero)
         m_r4.Inteiro(nsr).Data(d1).Texto(h1).Data(d2).Texto(h2).FimLinha();
     } else if (tipo == u'5') {
         LerLinha(l, m_reg5);
+        if (Curta(l, LarguraLinha(m_reg5), m_reg5.Campo01, &m_reg5.Campo06, numero, ultima))
+            return;
         const QDate d = DataDDMMAAAA(m_reg5.Campo03);
         const QString h = HoraHHMM(m_reg5.Campo04);
         if (!d.isValid() || h.isEmpty()) {
@@ -398,18 +439,24 @@ void TExecucao::CriarMapaRegistro5()
 // Inserts a batch: `insercao` is "INSERT ... SELECT ... FROM %1 ... RETURNING nsr,
 // codrepfuncionario" over the batch's rows as u. A record already stored for the clock (same
 // NSR) is passed over: the check walks the (codrep, nsr) index row by row, a plan that stays
-// right however the table grows inside the import's transaction.
-TGravados TExecucao::Gravar(const QString &insercao, TLoteColunas &lote)
+// right however the table grows inside the import's transaction. With `previa` ("c AS (...
+// FROM %1 ...)", the batch's rows with what the check found) the insertion reads c as u, and
+// `conflitos` is a text aggregate over c.
+TGravados TExecucao::Gravar(const QString &insercao, TLoteColunas &lote, const QString &previa,
+                            const QString &conflitos)
 {
     TGravados g;
     if (lote.Quantidade() == 0)
         return g;
+    const QString fonte = lote.Fonte(QStringLiteral("u"));
     QSqlQuery q = ExecutarConsultaNomeada(
         m_db,
-        QStringLiteral("WITH novas AS (%1) SELECT count(*), coalesce(max(nsr), 0), "
+        QStringLiteral("WITH %1 novas AS (%2) SELECT count(*), coalesce(max(nsr), 0), "
                        "string_agg(nsr::text, ',') FILTER (WHERE codrepfuncionario IS NULL), "
-                       "string_agg(DISTINCT codrepfuncionario::text, ',') FROM novas")
-            .arg(insercao.arg(lote.Fonte(QStringLiteral("u")))),
+                       "string_agg(DISTINCT codrepfuncionario::text, ','), %3 FROM novas")
+            .arg(previa.isEmpty() ? QString() : QString(previa).arg(fonte) + u',',
+                 insercao.arg(previa.isEmpty() ? fonte : QStringLiteral("c AS u")),
+                 conflitos.isEmpty() ? QStringLiteral("NULL") : u'(' + conflitos + u')'),
         QList<QPair<QString, QVariant>>{{QStringLiteral("codrep"), m_codrep}} + lote.Valores(), kContexto);
     lote.Limpar();
     if (!q.next())
@@ -420,6 +467,8 @@ TGravados TExecucao::Gravar(const QString &insercao, TLoteColunas &lote)
         g.semFuncionario = q.value(2).toString().split(u',');
     if (!q.value(3).isNull())
         g.funcionarios = q.value(3).toString().split(u',');
+    if (!q.value(4).isNull())
+        g.conflitos = q.value(4).toString().split(u',');
     Maior(g.maiorNSR);
     return g;
 }
@@ -430,6 +479,16 @@ const QString kJaGravado = QStringLiteral(
     "LEFT JOIN LATERAL (SELECT 1 AS x FROM repafdregistro%1 r WHERE r.codrep = :codrep AND r.nsr = u.nsr LIMIT 1) g "
     "ON true WHERE g.x IS NULL ");
 
+// The punch check: a stored punch of the same NSR with the same day and time, and not of two
+// known employees that differ, is the punch itself; one that differs leaves both stored and is
+// listed. An aggregate subquery is never turned into a join either: one index probe a row.
+const QString kMesmaMarcacao = QStringLiteral(
+    "c AS MATERIALIZED (SELECT u.*, g.gravada, g.iguais FROM %1 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident "
+    "LEFT JOIN LATERAL (SELECT min(r.codrepafdregistro3) AS gravada, count(*) FILTER (WHERE r.datamarcacao = "
+    "u.datamarcacao AND r.horamarcacao = u.horamarcacao AND (r.codrepfuncionario IS NULL OR i.codrepfuncionario IS "
+    "NULL OR r.codrepfuncionario = i.codrepfuncionario)) AS iguais FROM repafdregistro3 r WHERE r.codrep = :codrep "
+    "AND r.nsr = u.nsr) g ON true)");
+
 void TExecucao::EnviarMarcacoes()
 {
     const int enviadas = m_r3.Quantidade();
@@ -437,19 +496,24 @@ void TExecucao::EnviarMarcacoes()
         return;
     const QString pis = m_layout == u"1510" ? QStringLiteral("u.pis")
                                              : QStringLiteral("coalesce(nullif(i.pis, ''), u.pis)");
+    // New punches appended after the stored ones (the usual collection) skip the check.
+    const bool conferir = m_menorDoLote3 <= m_maiorAnterior3;
     const TGravados g = Gravar(
         QStringLiteral("INSERT INTO repafdregistro3 (codrep, codrepfuncionario, nsr, datamarcacao, horamarcacao, pis) "
                        "SELECT :codrep, i.codrepfuncionario, u.nsr, u.datamarcacao, u.horamarcacao, %1 "
                        "FROM %2 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident ")
                 .arg(pis, QStringLiteral("%1"))
-            // New punches appended after the stored ones (the usual collection) skip the check.
-            + (m_menorDoLote3 > m_maiorAnterior3 ? QStringLiteral("") : kJaGravado.arg(3))
+            + (conferir ? QStringLiteral("WHERE u.iguais = 0 ") : QString())
             + QStringLiteral("ORDER BY u.ordinality RETURNING nsr, codrepfuncionario"),
-        m_r3);
+        m_r3, conferir ? kMesmaMarcacao : QString(),
+        conferir ? QStringLiteral("SELECT string_agg(nsr || ':' || gravada, ',' ORDER BY ordinality) FROM c "
+                                  "WHERE gravada IS NOT NULL AND iguais = 0")
+                 : QString());
     for (const QString &n : g.semFuncionario) {
         const TRegistroPendente &p = m_lote3[n.toInt()];
         m_res.NaoEncontrados.append({m_codrep, p.Identificacao, n, p.Hora});
     }
+    ListarConflitos(g.conflitos);
     if (m_layout != u"1510")
         for (const QString &f : g.funcionarios)
             m_funcionarios.insert(f.toInt());
@@ -461,6 +525,36 @@ void TExecucao::EnviarMarcacoes()
         m_imp.Progresso(QStringLiteral("Gravando Marcações... %1").arg(m_res.Registros[3] + m_res.MarcacoesExistentes));
     if (m_imp.AposLote)
         m_imp.AposLote(m_lotes);
+}
+
+// Punches stored under the NSR of another punch stored before: both are kept, and each is
+// listed with what it holds.
+void TExecucao::ListarConflitos(const QStringList &conflitos)
+{
+    if (conflitos.isEmpty())
+        return;
+    QList<int> codigos;
+    for (const QString &c : conflitos)
+        codigos << c.section(u':', 1).toInt();
+    QHash<int, QString> gravadas;
+    QSqlQuery q = ExecutarConsulta(m_db,
+                                   QStringLiteral("SELECT r.codrepafdregistro3, to_char(r.datamarcacao, 'DD/MM/YYYY') || ' ' "
+                                                  "|| coalesce(r.horamarcacao, '') || ', ' || coalesce(nullif(trim(f.nome), "
+                                                  "''), 'sem funcionário') FROM repafdregistro3 r LEFT JOIN repfuncionario f "
+                                                  "ON f.codrepfuncionario = r.codrepfuncionario "
+                                                  "WHERE r.codrepafdregistro3 = ANY(CAST(? AS integer[]))"),
+                                   {ArrayCodigos(codigos)}, kContexto);
+    while (q.next())
+        gravadas.insert(q.value(0).toInt(), q.value(1).toString());
+    for (const QString &c : conflitos) {
+        const int nsr = c.section(u':', 0, 0).toInt();
+        const TRegistroPendente &p = m_lote3[nsr];
+        m_res.Conflitos.append({p.Linha, QString::number(nsr),
+                                QStringLiteral("%1 %2, %3").arg(p.Data.toString(QStringLiteral("dd/MM/yyyy")), p.Hora,
+                                                                 p.Identificacao.isEmpty() ? QStringLiteral("sem PIS/CPF")
+                                                                                           : p.Identificacao),
+                                gravadas.value(c.section(u':', 1).toInt())});
+    }
 }
 
 void TExecucao::EnviarOutros(int tipo, TLoteColunas &lote)
@@ -517,7 +611,7 @@ TResultadoImportacaoAFD TExecucao::GravarLista(const TListaMarcacoes &lista)
     Preparar();
     qint64 item = 0;
     for (const TMarcacao &m : lista) {
-        ++item;
+        m_linhaAtual = ++item;
         const QString nsrTexto = QString::number(m.NSR);
         const QDate d = QDate::fromString(m.Data.trimmed(), QStringLiteral("dd/MM/yyyy"));
         const QString hora = HoraHHMM(QString(m.Hora.trimmed().left(5)).remove(u':'));
@@ -543,59 +637,72 @@ TResultadoImportacaoAFD TExecucao::GravarLista(const TListaMarcacoes &lista)
     return m_res;
 }
 
+void TExecucao::Linha(const QString &l, qint64 numero, bool longa, bool ultima)
+{
+    m_linhaAtual = numero;
+    if (longa) {
+        Rejeitar(numero, QStringView(l).left(9), QStringLiteral("linha longa demais"));
+        return;
+    }
+    if (l.size() < 10)
+        return;
+    const QChar tipo = l.at(9);
+    if (tipo != u'1' && tipo != u'2' && tipo != u'3' && tipo != u'4' && tipo != u'5' && tipo != u'7')
+        return;
+    if (TemCaractereDeControle(l)) {
+        Rejeitar(numero, QStringView(l).left(9), QStringLiteral("caractere de controle na linha"));
+        return;
+    }
+    if (!m_layoutConferido) {
+        const QString doArquivo = LayoutDaLinhaAFD(l);
+        if (doArquivo.isEmpty())
+            Falhar(QStringLiteral("O arquivo \"%1\" não está em um leiaute de AFD conhecido (linha %2). "
+                                  "Nada foi importado.")
+                       .arg(m_arquivo)
+                       .arg(numero));
+        if (doArquivo != m_layout)
+            Falhar(QStringLiteral("O arquivo \"%1\" está no leiaute da Portaria %2, mas o REP está configurado "
+                                  "para a Portaria %3. Nada foi importado.")
+                       .arg(m_arquivo, doArquivo, m_layout));
+        m_layoutConferido = true;
+    }
+    if (m_layout == u"1510") {
+        Linha1510(l, numero, ultima);
+    } else if (tipo == u'3' || tipo == u'7') {
+        CortarMarcacao671(l, m_m671);
+        if (!Curta(l, LarguraMarcacao671(), m_m671.NSR, &m_m671.CPF, numero, ultima))
+            Marcacao671(m_m671, numero);
+    } else if (tipo == u'5') {
+        CortarRegistro5_671(l, m_r5_671);
+        if (!Curta(l, LarguraRegistro5_671(), m_r5_671.NSR, &m_r5_671.CPF, numero, ultima))
+            Registro5_671(m_r5_671, numero);
+    }
+    // Other records are few: sent by batches as well, after the punches.
+    for (auto [t, lote] : {std::pair{1, &m_r1}, std::pair{2, &m_r2}, std::pair{4, &m_r4}})
+        if (lote->Quantidade() >= m_imp.TamanhoLote)
+            EnviarOutros(t, *lote);
+}
+
 TResultadoImportacaoAFD TExecucao::Executar(const QString &arquivo)
 {
     Preparar();
+    m_arquivo = arquivo;
     TLeitorLinhas leitor(arquivo, kLimiteLinhaAFD);
-    QString l;
-    bool layoutConferido = false;
-    TMarcacao671 m;
-    TRegistro5_671 r5;
-    const int larguraMarcacao671 = LarguraMarcacao671();
+    // A line is handled once the next one is read: only then is it known whether it is the
+    // file's last one, which an interrupted download may have cut.
+    QString l, anterior;
+    qint64 numeroAnterior = 0;
+    bool longaAnterior = false, haAnterior = false;
     while (leitor.Proxima(l)) {
-        if (leitor.LinhaLonga()) {
-            Rejeitar(leitor.NumeroLinha(), QStringView(l).left(9), QStringLiteral("linha longa demais"));
-            continue;
-        }
-        if (l.size() < 10)
-            continue;
-        const QChar tipo = l.at(9);
-        if (tipo != u'1' && tipo != u'2' && tipo != u'3' && tipo != u'4' && tipo != u'5' && tipo != u'7')
-            continue;
-        if (TemCaractereDeControle(l)) {
-            Rejeitar(leitor.NumeroLinha(), QStringView(l).left(9), QStringLiteral("caractere de controle na linha"));
-            continue;
-        }
-        if (!layoutConferido) {
-            const QString doArquivo = LayoutDaLinhaAFD(l);
-            if (doArquivo.isEmpty())
-                Falhar(QStringLiteral("O arquivo \"%1\" não está em um leiaute de AFD conhecido (linha %2). "
-                                      "Nada foi importado.")
-                           .arg(arquivo)
-                           .arg(leitor.NumeroLinha()));
-            if (doArquivo != m_layout)
-                Falhar(QStringLiteral("O arquivo \"%1\" está no leiaute da Portaria %2, mas o REP está configurado "
-                                      "para a Portaria %3. Nada foi importado.")
-                           .arg(arquivo, doArquivo, m_layout));
-            layoutConferido = true;
-        }
-        if (m_layout == u"1510") {
-            Linha1510(l, leitor.NumeroLinha());
-        } else if (tipo == u'3' || tipo == u'7') {
-            CortarMarcacao671(l, m);
-            if (l.size() < larguraMarcacao671)
-                Rejeitar(leitor.NumeroLinha(), m.NSR, QStringLiteral("linha incompleta"));
-            else
-                Marcacao671(m, leitor.NumeroLinha());
-        } else if (tipo == u'5') {
-            CortarRegistro5_671(l, r5);
-            Registro5_671(r5, leitor.NumeroLinha());
-        }
-        // Other records are few: sent by batches as well, after the punches.
-        for (auto [t, lote] : {std::pair{1, &m_r1}, std::pair{2, &m_r2}, std::pair{4, &m_r4}})
-            if (lote->Quantidade() >= m_imp.TamanhoLote)
-                EnviarOutros(t, *lote);
+        if (haAnterior)
+            Linha(anterior, numeroAnterior, longaAnterior, false);
+        anterior.swap(l);
+        numeroAnterior = leitor.NumeroLinha();
+        longaAnterior = leitor.LinhaLonga();
+        haAnterior = true;
     }
+    if (haAnterior)
+        Linha(anterior, numeroAnterior, longaAnterior, true);
     EnviarMarcacoes();
     if (m_layout != u"1510" && !m_funcionarios.isEmpty()) {
         // A 671 punch links its employee to the clock, with the employee's code as user code.

@@ -13,12 +13,15 @@
 //
 // The whole file is one transaction: a failure or a killed program leaves the tables as they
 // were, and a re-run stores exactly the records still missing. Records already stored for the
-// clock (same table, same NSR) are passed over. Punches are stored also when their employee is
-// not found (with no employee) and listed, and linked by a later import once the employee is
-// registered (VincularMarcacoesSemFuncionario). A line whose NSR, date or time cannot be read,
-// a punch line shorter than its record, a line holding a control character and one longer than
-// any record are not stored and are listed with their line number and reason. The clock's
-// ultimonsr only grows, to the highest NSR stored.
+// clock (same table, same NSR) are passed over; a punch whose NSR the clock's punches already
+// hold for another day, time or employee is stored as well and listed as a conflict. Punches
+// are stored also when their employee is not found (with no employee) and listed, and linked
+// by a later import once the employee is registered (VincularMarcacoesSemFuncionario). A line
+// whose NSR, date or time cannot be read, the file's last line when it is shorter than its
+// record (it may be cut: the complete file stores it), any other short line whose PIS or CPF
+// is not whole, a line holding a control character and one longer than any record are not
+// stored and are listed with their line number and reason. The clock's ultimonsr only grows,
+// to the highest NSR stored.
 
 // A punch stored without an employee.
 struct TNaoEncontrado
@@ -37,6 +40,16 @@ struct TLinhaRejeitada
     QString Motivo;
 };
 
+// A punch stored under the NSR of another punch of the clock stored before (another day, time
+// or employee): both are kept.
+struct TConflitoNSR
+{
+    qint64 Linha = 0;
+    QString NSR;
+    QString Marcacao; // the punch of the file: "dd/mm/yyyy hh:mm, <PIS or CPF>"
+    QString Gravada;  // the one stored before: "dd/mm/yyyy hh:mm, <employee's name>"
+};
+
 struct TResultadoImportacaoAFD
 {
     QString Portaria; // "1510" or "671": the layout the file was read in
@@ -46,6 +59,10 @@ struct TResultadoImportacaoAFD
     int MaiorNSR = 0;                      // highest NSR stored by this import, 0 when none
     QList<TNaoEncontrado> NaoEncontrados;
     QList<TLinhaRejeitada> Rejeitadas;
+    QList<TConflitoNSR> Conflitos;
+
+    // Something for the user to see: punches without employee, lines refused, NSR conflicts.
+    bool TemOcorrencias() const { return !NaoEncontrados.isEmpty() || !Rejeitadas.isEmpty() || !Conflitos.isEmpty(); }
 };
 
 // The layout ("1510", "671") a data line of an AFD is written in, from its own columns;

@@ -67,6 +67,24 @@ TFPisEncontrados::TFPisEncontrados(const TResultadoImportacaoAFD &r, QWidget *pa
         }
         pilha->addWidget(GridRejeitadas, 1);
     }
+    if (!r.Conflitos.isEmpty()) {
+        pilha->addWidget(new QLabel(QStringLiteral("Marcações com o NSR de outra já gravada (as duas ficaram gravadas): %1")
+                                        .arg(r.Conflitos.size()),
+                                    this));
+        GridConflitos = Grade(this, QStringLiteral("GridConflitos"),
+                              {QStringLiteral("Linha"), QStringLiteral("NSR"), QStringLiteral("No Arquivo"),
+                               QStringLiteral("Já Gravada")});
+        GridConflitos->setRowCount(r.Conflitos.size());
+        for (int i = 0; i < r.Conflitos.size(); ++i) {
+            const TConflitoNSR &x = r.Conflitos.at(i);
+            Celula(GridConflitos, i, 0, QString::number(x.Linha));
+            Celula(GridConflitos, i, 1, x.NSR);
+            Celula(GridConflitos, i, 2, x.Marcacao);
+            Celula(GridConflitos, i, 3, x.Gravada);
+        }
+        GridConflitos->resizeColumnsToContents();
+        pilha->addWidget(GridConflitos, 1);
+    }
     auto *fechar = CriarBotaoDialogo(this, QStringLiteral("BtnFechar"), QStringLiteral("Fechar"), QStringLiteral("Esc"));
     pilha->addWidget(fechar, 0, Qt::AlignRight);
     Comandos->Ligar(fechar, QStringLiteral("BtnFecharClick"), [this] { accept(); });

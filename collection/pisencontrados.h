@@ -6,7 +6,8 @@ class QTableWidget;
 class QLabel;
 
 // "PIS Não Encontrados / Vinculados": the punches of an import stored without an employee,
-// and the lines that were not stored with their reason.
+// the lines that were not stored with their reason, and the punches stored under an NSR that
+// another punch of the clock already held.
 class TFPisEncontrados : public TJanelaBase
 {
     Q_OBJECT
@@ -15,6 +16,7 @@ public:
 
     QTableWidget *GridNaoEncontrados = nullptr;
     QTableWidget *GridRejeitadas = nullptr;
+    QTableWidget *GridConflitos = nullptr;
 
     // Shows the window modally for one import's lists.
     static void Exibir(const TResultadoImportacaoAFD &r);

@@ -189,7 +189,8 @@ bool TREPEmailComprovante::EnviarComprovanteIndividual(qint32 ACodRepAfdRegistro
     const TDadosEmpregador empregador = CarregarDadosEmpregador(db);
 
     QSqlQuery q = ExecutarConsulta(db,
-                                   QStringLiteral("SELECT r.codrepafdregistro3, r.nsr, r.datamarcacao, r.horamarcacao, r.tipo, "
+                                   QStringLiteral("SELECT r.codrepafdregistro3, COALESCE(r.nsr, r.nsr_nuvem) AS nsr, r.datamarcacao, "
+                                                  "r.horamarcacao, r.tipo, "
                                                   "r.pis, f.nome, f.cpf, f.matricula, f.email FROM repafdregistro3 r "
                                                   "JOIN repfuncionario f ON f.codrepfuncionario = r.codrepfuncionario "
                                                   "WHERE r.codrepafdregistro3 = ?"),

@@ -204,22 +204,26 @@ public:
         TREPEmailComprovante::CarregarConfiguracaoEmail(m_email, local);
         // The employee: the cloud's code when it exists here, else by PIS (digits or the padded
         // text), active before dismissed, then the highest code. The reason, when it exists here.
-        // The punch, when an earlier run stored it and failed before marking the cloud row.
+        // The punch, when an earlier run stored it and failed before marking the cloud row: same
+        // day, time, device and PIS, and the same employee (a shared device takes several
+        // employees' punches in one minute).
         PrepararConsulta(
             m_resolver,
             QStringLiteral(
                 "with v as (select ?::integer as cod, ?::text as digitos, ?::varchar as pis, ?::integer as motivo, "
-                "?::varchar as imei, ?::date as data, ?::varchar as hora) "
-                "select coalesce("
+                "?::varchar as imei, ?::date as data, ?::varchar as hora), "
+                "e as (select coalesce("
                 " (select f.codrepfuncionario from repfuncionario f where v.cod > 0 and f.codrepfuncionario = v.cod),"
                 " (select f.codrepfuncionario from repfuncionario f where v.digitos <> '' and "
                 "   (regexp_replace(coalesce(f.pis, ''), '[^0-9]', '', 'g') = v.digitos or f.pis = v.pis) "
-                "   order by coalesce(f.demitido, false), f.codrepfuncionario desc limit 1)) as funcionario, "
+                "   order by coalesce(f.demitido, false), f.codrepfuncionario desc limit 1)) as funcionario from v) "
+                "select e.funcionario, "
                 " exists(select 1 from repmotivo m where v.motivo > 0 and m.codrepmotivo = v.motivo) as motivo, "
                 " exists(select 1 from repafdregistro3 r where r.datamarcacao = v.data and r.horamarcacao = v.hora "
-                "   and r.tipomobile = 'NUVEM' and r.imei is not distinct from v.imei and r.pis is not distinct from v.pis) "
+                "   and r.tipomobile = 'NUVEM' and r.imei is not distinct from v.imei and r.pis is not distinct from v.pis "
+                "   and r.codrepfuncionario is not distinct from e.funcionario) "
                 "   as importado "
-                "from v"),
+                "from v, e"),
             kModulo);
         PrepararConsulta(m_inserir,
                          QStringLiteral("insert into repafdregistro3 (codrepfuncionario, datamarcacao, horamarcacao, tipo, "
@@ -246,12 +250,10 @@ public:
         QString digitos = pis;
         digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
         const QVariant pisValor = pis.isEmpty() ? nulo(QMetaType::QString) : QVariant(pis);
-        // The same punch twice in one batch (a cloud employee listed twice) is stored once.
-        const QString chave = QStringList{p.Imei.toString(), p.Data.toDate().toString(Qt::ISODate), p.Hora.toString(), pis}
-                                  .join(QLatin1Char('\x1f'));
 
         int codigo = 0;
         int funcionario = 0;
+        QString chave;
         {
             Transacao t(m_local);
             // Two workstations importing at once take turns row by row: the second finds the punch stored.
@@ -262,6 +264,10 @@ public:
             ExecutarConsulta(m_resolver, kModulo);
             m_resolver.next();
             funcionario = m_resolver.value(0).toInt();
+            // The same punch twice in one batch (a cloud employee listed twice) is stored once.
+            chave = QStringList{p.Imei.toString(), p.Data.toDate().toString(Qt::ISODate), p.Hora.toString(), pis,
+                                QString::number(funcionario)}
+                        .join(QLatin1Char('\x1f'));
             const bool temMotivo = m_resolver.value(1).toBool();
             const bool importado = m_resolver.value(2).toBool() || m_chavesImportadas.contains(chave);
             m_resolver.finish();

@@ -72,7 +72,10 @@ QString EscreverLinha(const TKpTXTClass &w, qint64 numero, const TRegistro3 &r)
 }
 
 int LarguraLinha(const TCabecalho &) { return LarguraFixa(kCabecalho); }
+int LarguraLinha(const TRegistro2 &) { return LarguraFixa(kRegistro2); }
 int LarguraLinha(const TRegistro3 &) { return LarguraFixa(kRegistro3); }
+int LarguraLinha(const TRegistro4 &) { return LarguraFixa(kRegistro4); }
+int LarguraLinha(const TRegistro5 &) { return LarguraFixa(kRegistro5); }
 
 QString TextoLinha(const TCabecalho &r) { return CamposJuntos(r, kCabecalho); }
 QString TextoLinha(const TRegistro3 &r) { return CamposJuntos(r, kRegistro3); }

@@ -59,9 +59,13 @@ void LerLinha(const QString &linha, TRegistro5 &r);
 QString EscreverLinha(const TKpTXTClass &w, qint64 numero, const TCabecalho &r);
 QString EscreverLinha(const TKpTXTClass &w, qint64 numero, const TRegistro3 &r);
 
-// Columns of a whole line of the record (the header's 232, a punch's 34).
+// Columns of a whole line of the record (the header's 232, the employer's 299, a punch's 34,
+// a time adjustment's 34, an employee change's 87).
 int LarguraLinha(const TCabecalho &);
+int LarguraLinha(const TRegistro2 &);
 int LarguraLinha(const TRegistro3 &);
+int LarguraLinha(const TRegistro4 &);
+int LarguraLinha(const TRegistro5 &);
 
 // The record's columns as read, joined: the line cut to the record's own width.
 QString TextoLinha(const TCabecalho &r);

@@ -7,6 +7,7 @@
 #include "core/base/padroes.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
+#include "core/dados/travas.h"
 #include "core/rede/httpcliente.h"
 #include "shell/acoes/acoes.h"
 
@@ -22,6 +23,7 @@
 #include <QTime>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -47,10 +49,11 @@ QString Milhar(qint64 n)
 }
 
 // A member read as the client reads it: absent or of another kind reads as 0, false or "".
+// A NUL, which no text column holds, is dropped: one such character must not stop a run for good.
 QString Texto(const QJsonObject &o, const QString &k)
 {
     const QJsonValue v = o.value(k);
-    return v.isString() ? v.toString() : QString();
+    return v.isString() ? v.toString().remove(QChar(u'\0')) : QString();
 }
 std::optional<qint64> InteiroOpcional(const QJsonObject &o, const QString &k)
 {
@@ -87,6 +90,10 @@ QString RazaoDaLinha(const QByteArray &linhaStatus)
     return p.size() > 2 ? QString::fromLatin1(linhaStatus.mid(p[0].size() + p[1].size() + 2)).trimmed() : QString();
 }
 
+// The largest page the cloud serves holds 1,000 items of a few hundred bytes each: 16 MiB
+// leaves every item 16 KiB and stops a peer that keeps streaming long before memory runs out.
+constexpr qint64 kRespostaMaxima = qint64(16) << 20;
+
 // One HTTP client per operation, with the standard headers in order.
 class TClienteNuvem
 {
@@ -99,19 +106,28 @@ public:
         o.JanelaVelocidadeMs = respostaMs;
         o.VerificarCertificado = true;
         o.SeguirRedirecionamentos = false;
+        o.CorpoMaximo = kRespostaMaxima;
         o.ArquivoCA = Padrao(QStringLiteral("nuvem/ca"));
         o.Cabecalhos = {{"X-Rep-Token", AToken.trimmed().toUtf8()},
                         {"Accept", "application/json"},
                         {"User-Agent", "ProntivexREP-Desktop"}};
     }
     // Empty text and the reply; or the refusal to send the token to that address.
-    TRespostaHttp Get(const QString &url) { return m_http.Get(url); }
+    TRespostaHttp Get(const QString &url) { return explicar(m_http.Get(url)); }
     TRespostaHttp Post(const QString &url, const QByteArray &corpo, const TCabecalhosHttp &extras)
     {
-        return m_http.Post(url, corpo, {}, extras);
+        return explicar(m_http.Post(url, corpo, {}, extras));
     }
 
 private:
+    static TRespostaHttp explicar(TRespostaHttp r)
+    {
+        if (r.Falha == TFalhaHttp::RespostaGrandeDemais)
+            r.MensagemFalha = QStringLiteral("a resposta passou de %1 bytes, mais do que uma página da Nuvem comporta, e "
+                                             "foi interrompida.")
+                                  .arg(Milhar(kRespostaMaxima));
+        return r;
+    }
     THttpCliente m_http;
 };
 
@@ -288,6 +304,32 @@ private:
     QHash<QString, Achado> m_cache;
 };
 
+// What a stored punch holds, to tell the same punch sent again from another one that arrives
+// under its number.
+struct TMarcacaoGravada
+{
+    QDate Data;
+    QString Hora;
+    int Funcionario = 0; // 0: none found
+    // Same day and time, and not two known employees that differ.
+    bool Igual(const TMarcacaoGravada &o) const
+    {
+        return Data == o.Data && Hora == o.Hora && (Funcionario <= 0 || o.Funcionario <= 0 || Funcionario == o.Funcionario);
+    }
+    // "15/01/2025 08:00, ANA LIMA" (the employee's code when he has no name here).
+    QString Descricao(const QSqlDatabase &db) const
+    {
+        QString quem = QStringLiteral("sem funcionário");
+        if (Funcionario > 0) {
+            QSqlQuery q = ExecutarConsulta(db, QStringLiteral("SELECT nome FROM repfuncionario WHERE codrepfuncionario = ?"),
+                                           {Funcionario});
+            quem = q.next() && !q.value(0).toString().trimmed().isEmpty() ? q.value(0).toString().trimmed()
+                                                                           : QStringLiteral("funcionário %1").arg(Funcionario);
+        }
+        return QStringLiteral("%1 %2, %3").arg(Data.toString(QStringLiteral("dd/MM/yyyy")), Hora, quem);
+    }
+};
+
 // The date and time of a cloud punch: "yyyy-mm-ddThh:mm..." read by position.
 bool LerMomento(const QString &t, QDate &data, QString &hora)
 {
@@ -321,14 +363,24 @@ bool PisDaMarcacao(const QString &pisFuncionario, const QString &pisNuvem, const
     return !algum;
 }
 
-// Reason texts are compared and stored upper-cased in full (accents included), blank as the
-// default reason, cut to the column's 80 characters.
+// A reason as stored: trimmed, its letters a to z in capitals and every other character as it
+// stands, blank as the default reason, cut to the column's 80 characters.
 QString TextoMotivo(const QString &motivo)
 {
-    QString m = motivo.trimmed().toUpper();
+    QString m = motivo.trimmed();
+    for (QChar &c : m)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
     if (m.isEmpty())
         m = QStringLiteral("AJUSTE IMPORTADO DA NUVEM");
     return m.left(80);
+}
+
+// Reasons are told apart upper-cased in full, accents too: "Já desconsiderada" finds a reason
+// typed "JÁ DESCONSIDERADA".
+QString ChaveMotivo(const QString &motivo)
+{
+    return motivo.trimmed().toUpper();
 }
 
 } // namespace
@@ -518,8 +570,11 @@ bool TREPNuvemAPI::Ping(const QString &AToken, const QString &AUrlApi, TREPNuvem
     if (tem("afd_formato_aceito"))
         APing.AfdFormatoAceito = Texto(*o, QStringLiteral("afd_formato_aceito"));
     if (tem("afd_bytes_maximo")) {
+        // Only a whole number a file size can be converts; anything else reads as 0, for which
+        // the upload takes its own limit.
         const QJsonValue v = o->value(QStringLiteral("afd_bytes_maximo"));
-        APing.AfdBytesMaximo = v.isDouble() ? qint64(v.toDouble()) : 0;
+        const double d = v.isDouble() ? v.toDouble() : 0;
+        APing.AfdBytesMaximo = std::isfinite(d) && d == std::floor(d) && d >= 0 && d <= 9007199254740992.0 ? qint64(d) : 0;
     }
     if (tem("escrita_liberada"))
         APing.EscritaLiberada = Booleano(*o, QStringLiteral("escrita_liberada"));
@@ -740,7 +795,7 @@ int TREPNuvemAPI::ProximoCodigoMarcacao(const QSqlDatabase &db)
 
 bool TREPNuvemAPI::MarcacaoExiste(const QSqlDatabase &db, int ACodRep, int ANSR)
 {
-    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("SELECT 1 FROM repafdregistro3 WHERE codrep = ? AND nsr = ? LIMIT 1"),
+    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("SELECT 1 FROM repafdregistro3 WHERE codrep = ? AND nsr_nuvem = ? LIMIT 1"),
                                    {ACodRep, ANSR});
     return q.next();
 }
@@ -790,7 +845,9 @@ bool TREPNuvemAPI::ImportarMarcacoesNuvem(int ACodRep, const QSqlDatabase &db)
                 total += qtd;
                 ++processados;
             } else if (!erro.isEmpty()) {
-                ocorrencias << QStringLiteral("REP %1: %2").arg(r.descricao, erro);
+                // A refused reply's text names the clock already.
+                const QString prefixo = QStringLiteral("REP %1: ").arg(r.descricao);
+                ocorrencias << (erro.startsWith(prefixo) ? erro : prefixo + erro);
             }
         } else {
             ocorrencias << QStringLiteral("REP %1: o token não tem o endpoint \"marcacoes\" marcado (liberados: %2). Marque a "
@@ -846,9 +903,9 @@ bool TREPNuvemAPI::SincronizarREP(int ACodRep, const QString &ADescricao, const 
     TLocalizadorFuncionario localizador(db);
     QSqlQuery inserir(db);
     PrepararConsulta(inserir,
-                     QStringLiteral("INSERT INTO repafdregistro3 (codrepafdregistro3, codrep, codrepfuncionario, nsr, "
+                     QStringLiteral("INSERT INTO repafdregistro3 (codrepafdregistro3, codrep, codrepfuncionario, nsr_nuvem, "
                                     "datamarcacao, horamarcacao, pis, tipo, datahorainsercao, tipomobile, imeidispositivo) "
-                                    "VALUES (:codrepafdregistro3, :codrep, :codrepfuncionario, :nsr, :datamarcacao, "
+                                    "VALUES (:codrepafdregistro3, :codrep, :codrepfuncionario, :nsr_nuvem, :datamarcacao, "
                                     ":horamarcacao, :pis, :tipo, :datahorainsercao, :tipomobile, :imeidispositivo)"));
     qint64 maior = AUltimoNSRAno;
     TClienteNuvem cliente(AToken, 20000, 45000);
@@ -877,17 +934,24 @@ bool TREPNuvemAPI::SincronizarREP(int ACodRep, const QString &ADescricao, const 
         const QJsonArray itens = o.value(QStringLiteral("marcacoes")).toArray();
         if (itens.isEmpty())
             return false;
-        // The page's NSRs already stored for the clock, in one statement.
+        // Receipts go once the page's punches are committed, outside the clock's turn.
+        QList<QPair<int, QDateTime>> recibos;
+        // The clock's punch writers (AFD import, collection, another workstation's import)
+        // take turns: what the page finds stored stays so until its own punches are in.
+        Transacao t(db);
+        TravarTransacao(db, ChaveTrava::GravacaoMarcacoes, ACodRep);
+        // The page's cloud numbers already stored for the clock, with what they hold.
         QStringList nsrs;
         for (const QJsonValue &v : itens)
             if (const auto n = InteiroOpcional(v.toObject(), QStringLiteral("nsr")))
                 nsrs << QString::number(*n);
-        QSet<qint64> gravados;
-        QSqlQuery g = ExecutarConsulta(db, QStringLiteral("SELECT nsr FROM repafdregistro3 WHERE codrep = ? AND "
-                                                          "nsr = ANY(CAST(? AS integer[]))"),
+        QMultiHash<qint64, TMarcacaoGravada> gravadas;
+        QSqlQuery g = ExecutarConsulta(db, QStringLiteral("SELECT nsr_nuvem, datamarcacao, horamarcacao, "
+                                                          "COALESCE(codrepfuncionario, 0) FROM repafdregistro3 "
+                                                          "WHERE codrep = ? AND nsr_nuvem = ANY(CAST(? AS integer[]))"),
                                        {ACodRep, ArrayTextos(nsrs)});
         while (g.next())
-            gravados.insert(g.value(0).toLongLong());
+            gravadas.insert(g.value(0).toLongLong(), {g.value(1).toDate(), g.value(2).toString(), g.value(3).toInt()});
         for (const QJsonValue &v : itens) {
             if (!v.isObject()) {
                 ocorrencia(QStringLiteral("item da Nuvem que não é um objeto JSON, ignorado: %1")
@@ -899,18 +963,28 @@ bool TREPNuvemAPI::SincronizarREP(int ACodRep, const QString &ADescricao, const 
             if (!nsr)
                 continue;
             maior = std::max(maior, *nsr);
-            if (gravados.contains(*nsr))
-                continue;
+            const QList<TMarcacaoGravada> mesmas = gravadas.values(*nsr);
             QDate data;
             QString hora;
             const QString momento = Texto(m, QStringLiteral("ocorrido_em_local"));
             if (!LerMomento(momento, data, hora)) {
-                ocorrencia(QStringLiteral("marcação NSR %1 com data e hora \"%2\" ilegíveis — não gravada.").arg(*nsr).arg(momento));
+                if (mesmas.isEmpty())
+                    ocorrencia(QStringLiteral("marcação NSR %1 com data e hora \"%2\" ilegíveis — não gravada.")
+                                   .arg(*nsr)
+                                   .arg(momento));
                 continue;
             }
             const QString cpf = Texto(m, QStringLiteral("cpf")), pisNuvem = Texto(m, QStringLiteral("pis"));
             const auto func = localizador.Localizar(cpf, pisNuvem, Texto(m, QStringLiteral("matricula")),
                                                     Texto(m, QStringLiteral("nome")));
+            const TMarcacaoGravada chegou{data, hora, func.codigo};
+            if (std::any_of(mesmas.cbegin(), mesmas.cend(), [&](const TMarcacaoGravada &x) { return x.Igual(chegou); }))
+                continue;
+            // The same number on another punch: neither is dropped, and the user learns it.
+            if (!mesmas.isEmpty())
+                ocorrencia(QStringLiteral("marcação NSR %1 da Nuvem (%2) tem o número de outra já gravada (%3): as "
+                                          "duas ficam gravadas.")
+                               .arg(QString::number(*nsr), chegou.Descricao(db), mesmas.first().Descricao(db)));
             QString pis;
             if (!PisDaMarcacao(func.pis, pisNuvem, cpf, pis))
                 ocorrencia(QStringLiteral("marcação NSR %1 gravada sem PIS: \"%2\" não cabe nos 12 caracteres do campo.")
@@ -921,7 +995,7 @@ bool TREPNuvemAPI::SincronizarREP(int ACodRep, const QString &ADescricao, const 
             inserir.bindValue(QStringLiteral(":codrep"), ACodRep);
             inserir.bindValue(QStringLiteral(":codrepfuncionario"),
                               func.codigo > 0 ? QVariant(func.codigo) : QVariant(QMetaType(QMetaType::Int)));
-            inserir.bindValue(QStringLiteral(":nsr"), int(*nsr));
+            inserir.bindValue(QStringLiteral(":nsr_nuvem"), int(*nsr));
             inserir.bindValue(QStringLiteral(":datamarcacao"), data);
             inserir.bindValue(QStringLiteral(":horamarcacao"), hora);
             inserir.bindValue(QStringLiteral(":pis"), pis.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(pis));
@@ -930,17 +1004,21 @@ bool TREPNuvemAPI::SincronizarREP(int ACodRep, const QString &ADescricao, const 
             inserir.bindValue(QStringLiteral(":tipomobile"), QStringLiteral("API"));
             inserir.bindValue(QStringLiteral(":imeidispositivo"), Texto(m, QStringLiteral("equipamento_nome")).trimmed().left(20));
             ExecutarConsulta(inserir);
-            gravados.insert(*nsr);
+            gravadas.insert(*nsr, chegou);
             ++AQtdImportadas;
-            if (comprovantes && func.codigo > 0
-                && (!aPartir.isValid() || aPartir <= QDateTime(data, QTime::fromString(hora, QStringLiteral("HH:mm"))))) {
-                try {
-                    QString msg;
-                    TREPEmailComprovante::EnviarComprovanteIndividual(cod, msg, db);
-                } catch (...) {
-                    GravarLogErro(kModulo, QStringLiteral("repafdregistro3"), QStringLiteral("EnviarEmailComprovanteNuvemAPI"),
-                                  TextoExcecaoAtual(), false);
-                }
+            if (comprovantes && func.codigo > 0)
+                recibos.append({cod, QDateTime(data, QTime::fromString(hora, QStringLiteral("HH:mm")))});
+        }
+        t.confirmar();
+        for (const auto &[cod, quando] : std::as_const(recibos)) {
+            if (aPartir.isValid() && aPartir > quando)
+                continue;
+            try {
+                QString msg;
+                TREPEmailComprovante::EnviarComprovanteIndividual(cod, msg, db);
+            } catch (...) {
+                GravarLogErro(kModulo, QStringLiteral("repafdregistro3"), QStringLiteral("EnviarEmailComprovanteNuvemAPI"),
+                              TextoExcecaoAtual(), false);
             }
         }
         return true;
@@ -1085,21 +1163,22 @@ bool TREPNuvemAPI::SincronizarAjustesREP(int ACodRep, const QString &ADescricao,
         QSqlQuery m = ExecutarConsulta(db, QStringLiteral("SELECT codrepmotivo, COALESCE(motivo, '') FROM repmotivo "
                                                           "ORDER BY codrepmotivo"));
         while (m.next()) {
-            const QString k = m.value(1).toString().trimmed().toUpper();
+            const QString k = ChaveMotivo(m.value(1).toString());
             if (!motivos.contains(k))
                 motivos.insert(k, m.value(0).toInt());
         }
     }
     auto codigoMotivo = [&](const QString &texto, QHash<QString, int> &novos) {
         const QString m = TextoMotivo(texto);
-        if (motivos.contains(m))
-            return motivos.value(m);
-        if (novos.contains(m))
-            return novos.value(m);
+        const QString k = ChaveMotivo(m);
+        if (motivos.contains(k))
+            return motivos.value(k);
+        if (novos.contains(k))
+            return novos.value(k);
         QSqlQuery s = ExecutarConsulta(db, QStringLiteral("SELECT nextval('repmotivo_codrepmotivo_seq') AS novo_id"));
         const int cod = s.next() ? s.value(0).toInt() : 0;
         ExecutarConsulta(db, QStringLiteral("INSERT INTO repmotivo (codrepmotivo, motivo) VALUES (?, ?)"), {cod, m});
-        novos.insert(m, cod);
+        novos.insert(k, cod);
         return cod;
     };
 
@@ -1152,6 +1231,7 @@ bool TREPNuvemAPI::SincronizarAjustesREP(int ACodRep, const QString &ADescricao,
             // One adjustment, one transaction: the punch, its type and the reason link land
             // together or not at all.
             Transacao t(db);
+            TravarTransacao(db, ChaveTrava::GravacaoMarcacoes, ACodRep);
             QHash<QString, int> motivosNovos;
             int marcacao = 0;
             QString tipoAtual;
@@ -1163,9 +1243,10 @@ bool TREPNuvemAPI::SincronizarAjustesREP(int ACodRep, const QString &ADescricao,
                                  .arg(ADescricao));
                     continue;
                 }
+                // Without a collector the number is the cloud's own, which its punch route gave.
                 QSqlQuery p = serie.trimmed().isEmpty()
                                   ? ExecutarConsulta(db, QStringLiteral("SELECT codrepafdregistro3, tipo FROM repafdregistro3 "
-                                                                        "WHERE codrep = ? AND nsr = ? LIMIT 1"),
+                                                                        "WHERE codrep = ? AND nsr_nuvem = ? LIMIT 1"),
                                                      {ACodRep, nsr})
                                   : ExecutarConsulta(db, QStringLiteral("SELECT r3.codrepafdregistro3, r3.tipo FROM "
                                                                         "repafdregistro3 r3 INNER JOIN rep r ON r.codrep = "

@@ -76,8 +76,11 @@ public:
 
     // Punches from the cloud: every active clock with a token (ACodRep <= 0) or that clock.
     static bool ImportarMarcacoesNuvem(int ACodRep, const QSqlDatabase &db = DefaultConnection());
-    // One clock's punches after AUltimoNSRAno. Punches that cannot be stored (unreadable date
-    // or time, an item that is not an object, a PIS that does not fit) go to AOcorrencias.
+    // One clock's punches after AUltimoNSRAno, each known by the cloud's number (nsr_nuvem),
+    // a page at a time in the clock's turn among its punch writers. Punches that cannot be
+    // stored (unreadable date or time, an item that is not an object), a PIS that does not fit,
+    // and a punch that arrives under the number of another one already stored (both are kept)
+    // go to AOcorrencias.
     static bool SincronizarREP(int ACodRep, const QString &ADescricao, const QString &AToken, const QString &AUrlApi,
                                int AUltimoNSRAno, int &AQtdImportadas, int &AUltimoNSRFinal, QString &AErroMsg,
                                int ALimitePagina, QStringList *AOcorrencias = nullptr,
@@ -101,6 +104,8 @@ public:
 
     // Shared look-ups.
     static int ProximoCodigoMarcacao(const QSqlDatabase &db);
+    // A punch of the clock taken from the cloud under that cloud number (nsr_nuvem: the
+    // cloud numbers its punches by itself, apart from the clock's NSR).
     static bool MarcacaoExiste(const QSqlDatabase &db, int ACodRep, int ANSR);
     // The local employee of the cloud's person data, or 0 (see the .cpp for the order).
     static int LocalizarFuncionario(const QSqlDatabase &db, const QString &ACpf, const QString &APis,

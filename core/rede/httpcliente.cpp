@@ -35,6 +35,8 @@ struct Transferencia {
     bool conectado = false;   // set per transfer, also on a reused connection
     const TProgresso *progresso = nullptr;
     bool cancelado = false;
+    qint64 corpoMaximo = 0;
+    bool grandeDemais = false;
 };
 
 size_t aoEscrever(char *dados, size_t tamanho, size_t n, void *usuario)
@@ -51,6 +53,10 @@ size_t aoEscrever(char *dados, size_t tamanho, size_t n, void *usuario)
             }
             return total;
         }
+    }
+    if (t->corpoMaximo > 0 && t->resposta->Corpo.size() + qint64(total) > t->corpoMaximo) {
+        t->grandeDemais = true;
+        return 0;
     }
     t->resposta->Corpo.append(dados, qsizetype(total));
     return total;
@@ -232,6 +238,7 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
     t.arquivo = arquivo;
     t.limiteLeituraMs = op.TempoLeituraMs;
     t.progresso = &op.Progresso;
+    t.corpoMaximo = op.CorpoMaximo;
     t.parado.start();
     if (op.VelocidadeMinima > 0 && op.JanelaVelocidadeMs > 0) {
         t.janelaMs = op.JanelaVelocidadeMs;
@@ -338,6 +345,9 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
         r.Falha = TFalhaHttp::TempoTotalEsgotado;
         r.MensagemFalha = QStringLiteral("A chamada passou do tempo total de %1 s")
                               .arg(textoSegundos(op.TempoTotalMs));
+    } else if (t.grandeDemais) {
+        r.Falha = TFalhaHttp::RespostaGrandeDemais;
+        r.MensagemFalha = QStringLiteral("A resposta passou de %1 bytes e foi interrompida.").arg(op.CorpoMaximo);
     } else if (t.esgotouLeitura) {
         r.Falha = TFalhaHttp::TempoEsgotado;
         r.MensagemFalha = QStringLiteral("Nenhuma resposta em %1 ms").arg(op.TempoLeituraMs);

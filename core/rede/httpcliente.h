@@ -27,7 +27,8 @@ enum class TFalhaHttp {
     EnderecoInvalido,     // the address itself is unusable
     Cancelado,            // the caller's progress routine stopped the transfer
     LentoDemais,          // bytes kept moving, but slower than the least speed allowed
-    TempoTotalEsgotado    // the call ran past its overall ceiling
+    TempoTotalEsgotado,   // the call ran past its overall ceiling
+    RespostaGrandeDemais  // the reply body went past CorpoMaximo
 };
 
 struct TRespostaHttp {
@@ -72,6 +73,9 @@ struct TOpcoesHttp {
     // Ceiling for the whole call, connecting included (TFalhaHttp::TempoTotalEsgotado); for
     // calls whose size does not grow with the data. 0: none.
     int TempoTotalMs = 0;
+    // Largest reply body kept in memory, in bytes (TFalhaHttp::RespostaGrandeDemais past it);
+    // a peer that keeps streaming stops there. 0: none. Downloads into a file are not bound.
+    qint64 CorpoMaximo = 0;
     // Time clocks carry self-signed certificates: their callers turn verification off.
     bool VerificarCertificado = true;
     // TLS 1.2 is the floor; old peers may be allowed down to TLS 1.0.

@@ -3,6 +3,7 @@
 #include "collection/comunicacao.h"
 #include "collection/extratoafd.h"
 #include "collection/importacaoafd.h"
+#include "collection/pisencontrados.h"
 #include "collection/leitorlinhas.h"
 #include "common/sqlteste.h"
 #include "core/dados/transacao.h"
@@ -25,6 +26,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -352,7 +354,7 @@ private slots:
         const QByteArray m1510 = M1510(2, "01032024", "0802", "012345678901").toLatin1();
         const QByteArray m671 = M671(2, "2024-03-15T08:02:00-0300", "011122233344").toLatin1();
         QTest::newRow("1510 incompleta") << 1 << m1510.left(30) << "linha incompleta";
-        QTest::newRow("671 incompleta") << 2 << m671.left(46) << "linha incompleta";
+        QTest::newRow("671 incompleta") << 2 << m671.left(40) << "linha incompleta";
         QTest::newRow("1510 NUL no PIS") << 1 << QByteArray(m1510).replace(27, 1, QByteArray(1, '\0'))
                                          << "caractere de controle na linha";
         QTest::newRow("671 NUL no CPF") << 2 << QByteArray(m671).replace(40, 1, QByteArray(1, '\0'))
@@ -394,6 +396,117 @@ private slots:
         const TResultadoImportacaoAFD r2 = importar(codrep, arquivo("inteira.txt", cab + "\r\n" + inteira + "\r\n"),
                                                     b1510 ? QStringLiteral("1510") : QStringLiteral("671"));
         QCOMPARE(r2.Registros[3], 1);
+    }
+
+    // A line shorter than its record. The file's last line may be cut by an interrupted
+    // download: whatever its type, it waits for the complete file. Any other is as its writer
+    // made it: stored when its NSR, date, time and PIS or CPF read whole.
+    void linhaCurta_data()
+    {
+        QTest::addColumn<int>("codrep");
+        QTest::addColumn<QString>("linha");   // NSR 2, between NSR 1 and 3 or last
+        QTest::addColumn<bool>("ultima");
+        QTest::addColumn<QString>("gravada"); // the record of NSR 2 afterwards; empty: none
+        QTest::addColumn<QString>("inteira"); // the whole line, imported next; empty: none
+        QTest::addColumn<QString>("depois");  // the record of NSR 2 then
+        const QString pis11 = Nsr(2) + "3" + "01032024" + "0802" + "12345678901";
+        const QString m671 = M671(2, "2024-03-15T08:02:00-0300", "011122233344");
+        const QString maria = QStringLiteral("MARIA FERNANDES GONÇALVES");
+        const QString r5 = Nsr(2) + "5" + "01032024" + "1000" + "A" + "012345678901";
+        const QString r5_671 = R5_671(2, "2024-03-15T10:00:00-0300", "A", "011122233344", maria);
+        QTest::newRow("1510 PIS de 11 dígitos no meio") << 1 << pis11 << false << "10|12345678901" << "" << "";
+        QTest::newRow("1510 marcação cortada no fim") << 1 << pis11 << true << "" << M1510(2, "01032024", "0802", "012345678901")
+                                                      << "10|012345678901";
+        QTest::newRow("671 sem código de verificação no meio") << 2 << m671.left(46) << false << "20|55566677788" << ""
+                                                               << "";
+        QTest::newRow("671 marcação cortada no fim") << 2 << m671.left(46) << true << "" << m671 << "20|55566677788";
+        QTest::newRow("1510 funcionário cortado no fim") << 1 << r5 + "Maria" << true << "" << r5 + Fill(maria, 52) << maria;
+        QTest::newRow("1510 funcionário sem brancos no meio") << 1 << r5 + "Maria" << false << "Maria" << "" << "";
+        QTest::newRow("671 funcionário cortado no fim") << 2 << r5_671.left(55) << true << "" << r5_671 << maria;
+    }
+    void linhaCurta()
+    {
+        QFETCH(int, codrep);
+        QFETCH(QString, linha);
+        QFETCH(bool, ultima);
+        QFETCH(QString, gravada);
+        QFETCH(QString, inteira);
+        QFETCH(QString, depois);
+        const bool b1510 = codrep == 1;
+        const QString portaria = b1510 ? QStringLiteral("1510") : QStringLiteral("671");
+        const QString cab = b1510 ? Cab1510() : Cab671();
+        const QString m1 = b1510 ? M1510(1, "01032024", "0801", "012345678901") : M671(1, "2024-03-15T08:01:00-0300", "011122233344");
+        const QString m3 = b1510 ? M1510(3, "01032024", "0803", "012345678901") : M671(3, "2024-03-15T08:03:00-0300", "011122233344");
+        const bool punch = linha.at(9) == u'3';
+        const QString registro =
+            punch ? QStringLiteral("SELECT coalesce(codrepfuncionario::text, '-') || '|' || pis FROM repafdregistro3 "
+                                   "WHERE codrep = %1 AND nsr = 2").arg(codrep)
+                  : QStringLiteral("SELECT nomeempregado FROM repafdregistro5 WHERE codrep = %1 AND nsr = 2").arg(codrep);
+        // Last, the short line ends the file without a line break, as a cut download does.
+        const QByteArray bytes = ultima ? (QStringList{cab, m1}.join("\r\n") + "\r\n" + linha).toLatin1()
+                                        : (QStringList{cab, m1, linha, m3}.join("\r\n") + "\r\n").toLatin1();
+        const TResultadoImportacaoAFD r = importar(codrep, arquivo("curta.txt", bytes), portaria);
+        QCOMPARE(linhas(registro), gravada.isEmpty() ? QStringList() : QStringList{gravada});
+        if (gravada.isEmpty()) {
+            QCOMPARE(r.Rejeitadas.size(), 1);
+            QCOMPARE(r.Rejeitadas.at(0).Linha, 3);
+            QCOMPARE(r.Rejeitadas.at(0).Motivo, QStringLiteral("linha incompleta"));
+        } else {
+            QVERIFY(r.Rejeitadas.isEmpty());
+        }
+        // The clock is read again from the NSR after the highest stored: a waiting line is not
+        // passed over.
+        QCOMPARE(scalar(QStringLiteral("SELECT ultimonsr FROM rep WHERE codrep = %1").arg(codrep)).toInt(), ultima ? 1 : 3);
+        if (inteira.isEmpty())
+            return;
+        importar(codrep, arquivo("inteira.txt", QStringList{cab, m1, inteira}), portaria);
+        QCOMPARE(linhas(registro), QStringList{depois});
+    }
+
+    // A punch whose NSR the clock's punches already hold for another day, time or employee is
+    // stored beside it and listed; one that holds the same (without employee yet) is the punch
+    // itself. A second import adds nothing.
+    void conflitoNSR()
+    {
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, codrepfuncionario, nsr, datamarcacao, horamarcacao, pis) VALUES "
+                     "(1, 10, 20, '2024-03-01', '09:00', '012345678901'), "
+                     "(1, NULL, 21, '2024-03-01', '08:21', '012345678901'), "
+                     "(1, 13, 23, '2024-03-01', '08:23', '000000000123')");
+        const QString arq = arquivo("conflito.txt", QStringList{
+            Cab1510(), M1510(20, "01032024", "0820", "012345678901"), M1510(21, "01032024", "0821", "012345678901"),
+            M1510(22, "01032024", "0822", "012345678901"), M1510(23, "01032024", "0823", "012345678901")});
+        PromptRecorder prompts;
+        cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
+        QList<TResultadoImportacaoAFD> exibidos;
+        cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados(
+            [&](const TResultadoImportacaoAFD &r) { exibidos << r; });
+        QVERIFY(cFuncoesModuloREP_Comunicacao::ImportarArquivoAFD(1, arq, QStringLiteral("1510")));
+        const TResultadoImportacaoAFD r = cFuncoesModuloREP_Comunicacao::UltimaImportacao();
+        QCOMPARE(r.Registros[3], 3);
+        QCOMPARE(r.MarcacoesExistentes, 1);
+        QCOMPARE(linhas("SELECT nsr, horamarcacao, coalesce(codrepfuncionario, 0) FROM repafdregistro3 "
+                        "ORDER BY nsr, horamarcacao, codrepfuncionario"),
+                 QStringList({"20|08:20|10", "20|09:00|10", "21|08:21|10", "22|08:22|10", "23|08:23|10", "23|08:23|13"}));
+        QCOMPARE(r.Conflitos.size(), 2);
+        QCOMPARE(r.Conflitos.at(0).Linha, 2);
+        QCOMPARE(r.Conflitos.at(0).NSR, QStringLiteral("20"));
+        QCOMPARE(r.Conflitos.at(0).Marcacao, QStringLiteral("01/03/2024 08:20, 012345678901"));
+        QCOMPARE(r.Conflitos.at(0).Gravada, QStringLiteral("01/03/2024 09:00, ANA"));
+        QCOMPARE(r.Conflitos.at(1).Gravada, QStringLiteral("01/03/2024 08:23, DIEGO"));
+        QCOMPARE(exibidos.size(), 1);
+        {
+            TFPisEncontrados j(r);
+            QVERIFY(j.GridConflitos);
+            QCOMPARE(j.GridConflitos->rowCount(), 2);
+            QCOMPARE(j.GridConflitos->item(1, 2)->text(), QStringLiteral("01/03/2024 08:23, 012345678901"));
+        }
+        const TResultadoImportacaoAFD r2 = importar(1, arq, QStringLiteral("1510"));
+        cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados({});
+        cFuncoesModuloREP_Comunicacao::LiberarDM();
+        QCOMPARE(r2.Registros[3], 0);
+        QCOMPARE(r2.MarcacoesExistentes, 4);
+        QVERIFY(r2.Conflitos.isEmpty());
+        QCOMPARE(scalar("SELECT count(*) FROM repafdregistro3").toInt(), 6);
     }
 
     // Line ends at the edges of the reader's blocks, and an over-long line kept short.
@@ -453,6 +566,41 @@ private slots:
         QCOMPARE(r5->Items(0)->Nome, Fill("NOME COM BRANCOS", 52));
         QCOMPARE(r5->Items(0)->CPFResponsavel, QStringLiteral("11111111111"));
         QCOMPARE(LerAFD671Marcacoes(arquivo("vazio.txt", QByteArray()))->Count(), 0);
+    }
+
+    // A line without a line break is read only as far as a record can reach: the reader's
+    // memory does not grow with it.
+    void leitor671LinhaSemFim()
+    {
+        const QString arq = m_home.filePath("semfim.txt");
+        {
+            QFile f(arq);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write((Cab671() + "\r\n" + M671(1, "2024-03-15T08:01:00-0300", "011122233344")).toLatin1());
+            const QByteArray resto(1 << 20, 'X');
+            for (int i = 0; i < 64; ++i)
+                f.write(resto);
+        }
+        // The peak of the process's memory, from here on (Linux).
+        auto pico = [] {
+            QFile s(QStringLiteral("/proc/self/status"));
+            if (!s.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            for (const QByteArray &l : s.readAll().split('\n'))
+                if (l.startsWith("VmHWM:"))
+                    return l.mid(6).trimmed().split(' ').value(0).toLongLong();
+            return qint64(-1);
+        };
+        QFile zerar(QStringLiteral("/proc/self/clear_refs"));
+        if (!zerar.open(QIODevice::WriteOnly) || zerar.write("5") != 1)
+            QSKIP("pico de memória do processo não pode ser zerado aqui");
+        zerar.close();
+        const qint64 antes = pico();
+        auto m = LerAFD671Marcacoes(arq);
+        const qint64 depois = pico();
+        QCOMPARE(m->Count(), 1);
+        QCOMPARE(m->Items(0)->CPF, QStringLiteral("011122233344"));
+        QVERIFY2(depois - antes < 16 * 1024, qPrintable(QStringLiteral("%1 KiB a mais").arg(depois - antes)));
     }
 
     void extrato()

@@ -4,6 +4,7 @@
 // collector check; AFD upload from a Control iD clock and the automatic run.
 #include "bancoprogramateste.h"
 #include "collection/comunicacao.h"
+#include "collection/importacaoafd.h"
 #include "collection/nuvem/repnuvemapi.h"
 #include "collection/selecionarep.h"
 #include "common/prompts.h"
@@ -21,8 +22,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -34,6 +39,18 @@ QJsonObject batida(int nsr, const QString &momento, const QString &cpf, const QS
 {
     return {{"nsr", nsr}, {"ocorrido_em_local", momento}, {"cpf", cpf}, {"pis", ""}, {"matricula", ""},
             {"nome", nome}, {"equipamento_nome", "APP CELULAR PRONTIVEX 2000"}};
+}
+
+// A Portaria 671 AFD of the clock's own punches: (NSR, "hh:mm" of 15/03/2024, CPF).
+QByteArray afd671(const QList<std::tuple<int, QString, QString>> &marcacoes)
+{
+    QByteArray a = "000000000" "1" "1" "12345678000199" "00000000000000" + QByteArray("EMPRESA").leftJustified(150, ' ')
+                   + "00004003650000001" "2024-03-01" "2024-03-31" "2024-04-05T10:15:00-0300" "003" "1" "11222333000144"
+                   + QByteArray("REP-P").leftJustified(30, ' ') + "ABCD\r\n";
+    for (const auto &[nsr, hora, cpf] : marcacoes)
+        a += QString::number(nsr).rightJustified(9, u'0').toLatin1() + "3" + "2024-03-15T" + hora.toLatin1() + ":00-0300"
+             + cpf.toLatin1() + "ABCD\r\n";
+    return a;
 }
 
 } // namespace
@@ -319,7 +336,8 @@ private slots:
         QJsonObject p = SimuladorNuvem::PingPadrao(7, kTodos, true);
         p.insert("limite_pagina_padrao", 2);
         novaNuvem(p);
-        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao) VALUES (1, 3, '2026-12-01', '09:00')");
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr_nuvem, datamarcacao, horamarcacao, tipomobile) VALUES "
+                     "(1, 3, '2026-12-01', '13:00', 'API')");
         m_nuvem->AdicionarMarcacao(batida(1, "2026-12-01T08:00:00-03:00", "52998224725"));
         m_nuvem->AdicionarMarcacao(batida(2, "2026-12-01T12:00", "000.000.001-91", "NINGUEM"));
         m_nuvem->AdicionarMarcacao(batida(3, "2026-12-01T13:00", "52998224725"));
@@ -337,8 +355,9 @@ private slots:
                                 "\r\n\r\nOcorrências:\r\n"
                                 "REP RELOGIO NUVEM: marcação NSR 4 com data e hora \"2024-02-30T08:15\" ilegíveis — não gravada.\r\n"
                                 "REP RELOGIO NUVEM: marcação NSR 5 com data e hora \"2024-05-06\" ilegíveis — não gravada."));
-        QCOMPARE(linhas(QStringLiteral("SELECT nsr, datamarcacao, horamarcacao, COALESCE(codrepfuncionario, 0), pis, tipo, "
-                                       "tipomobile, imeidispositivo FROM repafdregistro3 WHERE tipomobile = 'API' ORDER BY nsr")),
+        QCOMPARE(linhas(QStringLiteral("SELECT nsr_nuvem, datamarcacao, horamarcacao, COALESCE(codrepfuncionario, 0), pis, "
+                                       "tipo, tipomobile, imeidispositivo FROM repafdregistro3 WHERE tipomobile = 'API' AND "
+                                       "nsr IS NULL AND nsr_nuvem <> 3 ORDER BY nsr_nuvem")),
                  QStringList({QStringLiteral("1|2026-12-01|08:00|%1|1234567890-1|B|API|APP CELULAR PRONTIVE").arg(m_ana),
                               QStringLiteral("2|2026-12-01|12:00|0|00000000191|B|API|APP CELULAR PRONTIVE"),
                               QStringLiteral("6|2026-12-02|08:00|%1|-|B|API|APP CELULAR PRONTIVE").arg(m_bia)}));
@@ -354,6 +373,249 @@ private slots:
         QCOMPARE(m_nuvem->Requisicoes().last().Consulta("apos_nsr"), QStringLiteral("6"));
     }
 
+    // A clock collected both from itself (its NSRs) and through the cloud (the cloud's own
+    // numbers, which run over the clock's): in either order every punch is stored once, each
+    // under its own numbering, and neither import takes the other's for one of its own.
+    void numeracoesRelogioENuvem_data()
+    {
+        QTest::addColumn<bool>("nuvemPrimeiro");
+        QTest::newRow("relógio primeiro") << false;
+        QTest::newRow("Nuvem primeiro") << true;
+    }
+    void numeracoesRelogioENuvem()
+    {
+        QFETCH(bool, nuvemPrimeiro);
+        const QString arq = m_home.filePath("relogio.txt");
+        {
+            QFile f(arq);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(afd671({{11, "08:00", "052998224725"}, {12, "08:01", "011144477735"},
+                            {13, "12:00", "052998224725"}, {14, "12:01", "011144477735"}}));
+        }
+        for (int n : {12, 13, 71})
+            m_nuvem->AdicionarMarcacao(batida(n, QStringLiteral("2024-03-15T1%1:30").arg(n % 10), "52998224725"));
+        TResultadoImportacaoAFD afd;
+        int qtd = 0, final = 0;
+        QString erro;
+        QStringList ocorrencias;
+        auto nuvem = [&] {
+            QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
+        };
+        if (nuvemPrimeiro)
+            nuvem();
+        afd = TImportadorAFD(m_banco.db()).Importar(1, arq, QStringLiteral("671"));
+        if (!nuvemPrimeiro)
+            nuvem();
+        QCOMPARE(afd.Registros[3], 4);
+        QCOMPARE(afd.MarcacoesExistentes, 0);
+        QVERIFY(afd.Conflitos.isEmpty());
+        QCOMPARE(qtd, 3);
+        QCOMPARE(final, 71);
+        QVERIFY2(ocorrencias.isEmpty(), qPrintable(ocorrencias.join(" / ")));
+        QCOMPARE(linhas(QStringLiteral("SELECT COALESCE(nsr, 0), COALESCE(nsr_nuvem, 0), horamarcacao, codrepfuncionario "
+                                       "FROM repafdregistro3 ORDER BY nsr, nsr_nuvem")),
+                 QStringList({QStringLiteral("11|0|08:00|%1").arg(m_ana), QStringLiteral("12|0|08:01|%1").arg(m_bia),
+                              QStringLiteral("13|0|12:00|%1").arg(m_ana), QStringLiteral("14|0|12:01|%1").arg(m_bia),
+                              QStringLiteral("0|12|12:30|%1").arg(m_ana), QStringLiteral("0|13|13:30|%1").arg(m_ana),
+                              QStringLiteral("0|71|11:30|%1").arg(m_ana)}));
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 14);
+    }
+
+    // A cloud number stored before for another punch: both kept, the user told.
+    void conflitoNumeroNuvem()
+    {
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr_nuvem, datamarcacao, horamarcacao, tipomobile) VALUES "
+                     "(1, 5, '2026-12-01', '07:00', 'API'), (1, 6, '2026-12-01', '08:06', 'API')");
+        m_nuvem->AdicionarMarcacao(batida(5, "2026-12-01T08:05", "52998224725"));
+        m_nuvem->AdicionarMarcacao(batida(6, "2026-12-01T08:06", "52998224725"));
+        int qtd = 0, final = 0;
+        QString erro;
+        QStringList ocorrencias;
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
+        QCOMPARE(qtd, 1);
+        QCOMPARE(ocorrencias, QStringList({"REP R: marcação NSR 5 da Nuvem (01/12/2026 08:05, ANA LIMA) tem o número de outra "
+                                           "já gravada (01/12/2026 07:00, sem funcionário): as duas ficam gravadas."}));
+        QCOMPARE(linhas("SELECT nsr_nuvem, horamarcacao FROM repafdregistro3 ORDER BY nsr_nuvem, horamarcacao"),
+                 QStringList({"5|07:00", "5|08:05", "6|08:06"}));
+        ocorrencias.clear();
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
+        QCOMPARE(qtd, 0);
+        QVERIFY(ocorrencias.isEmpty());
+    }
+
+    // An AFD import and a cloud import of one clock from two workstations at once: the cloud
+    // import waits for the clock's turn while the AFD import holds it, and nothing is stored
+    // twice.
+    void importacoesAoMesmoTempo()
+    {
+        const QString arq = m_home.filePath("corrida.txt");
+        {
+            QFile f(arq);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QList<std::tuple<int, QString, QString>> m;
+            for (int n = 1; n <= 5; ++n) {
+                m.append({n, QStringLiteral("08:0%1").arg(n), QStringLiteral("052998224725")});
+                m_nuvem->AdicionarMarcacao(batida(n, QStringLiteral("2024-03-15T09:0%1").arg(n), "52998224725"));
+            }
+            f.write(afd671(m));
+        }
+        std::atomic<bool> nuvemTerminou{false};
+        bool esperou = false;
+        int qtdNuvem = -1;
+        QString erroNuvem;
+        std::thread outra;
+        TImportadorAFD imp(m_banco.db());
+        imp.AposLote = [&](int) {
+            // The AFD import has stored its punches and holds the clock's turn: the other
+            // workstation's cloud import starts now.
+            outra = std::thread([&] {
+                {
+                    QSqlDatabase db = m_banco.banco().abrirOutraConexao(QStringLiteral("outra_estacao_nuvem"));
+                    try {
+                        int final = 0;
+                        TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtdNuvem, final, erroNuvem, 0, nullptr, db);
+                    } catch (...) {
+                        erroNuvem = TextoExcecaoAtual();
+                    }
+                }
+                QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao_nuvem"));
+                nuvemTerminou = true;
+            });
+            QElapsedTimer prazo;
+            prazo.start();
+            while (!nuvemTerminou && prazo.elapsed() < 30000) {
+                if (scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted").toInt() > 0) {
+                    esperou = true;
+                    break;
+                }
+                std::this_thread::yield();
+            }
+        };
+        TResultadoImportacaoAFD r;
+        QString erroAFD;
+        try {
+            r = imp.Importar(1, arq, QStringLiteral("671"));
+        } catch (...) {
+            erroAFD = TextoExcecaoAtual();
+        }
+        if (outra.joinable())
+            outra.join();
+        QVERIFY2(erroAFD.isEmpty(), qPrintable(erroAFD));
+        QVERIFY(esperou);
+        QVERIFY2(erroNuvem.isEmpty(), qPrintable(erroNuvem));
+        QCOMPARE(r.Registros[3], 5);
+        QCOMPARE(qtdNuvem, 5);
+        QCOMPARE(scalar("SELECT count(*) || '/' || count(DISTINCT nsr) || '/' || count(DISTINCT nsr_nuvem) FROM "
+                        "repafdregistro3").toString(),
+                 QStringLiteral("10/5/5"));
+    }
+
+    // A NUL in a text of the cloud is dropped: the punch, the adjustment and the collector's
+    // punch it came with are taken, and the run goes on.
+    void caractereNulo()
+    {
+        const QString nulo(QChar(u'\0'));
+        QJsonObject b = batida(1, "2026-12-01T08:00", "52998224725", "ANA" + nulo + " LIMA");
+        b.insert("equipamento_nome", "APP" + nulo + "CELULAR");
+        m_nuvem->AdicionarMarcacao(b);
+        m_nuvem->AdicionarMarcacao(batida(2, "2026-12-01T12:00", "52998224725"));
+        int qtd = 0, final = 0;
+        QString erro;
+        QVERIFY2(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, nullptr, m_banco.db()),
+                 qPrintable(erro));
+        QCOMPARE(qtd, 2);
+        QCOMPARE(final, 2);
+        QCOMPARE(linhas("SELECT nsr_nuvem, imeidispositivo FROM repafdregistro3 ORDER BY nsr_nuvem"),
+                 QStringList({"1|APPCELULAR", "2|APP CELULAR PRONTIVE"}));
+
+        m_nuvem->AdicionarAjuste({{"id", 30}, {"tipo", "inclusao"}, {"motivo", "Esque" + nulo + "ceu"}, {"data", "2026-12-02"},
+                                  {"hora", "08:00"}, {"funcionario_id", 501}});
+        QHash<int, int> mapa{{501, m_ana}};
+        QStringList oc;
+        QVERIFY2(TREPNuvemAPI::SincronizarAjustesREP(1, "R", kToken, url(), 0, mapa, qtd, final, oc, erro, 0, m_banco.db()),
+                 qPrintable(erro));
+        QCOMPARE(qtd, 1);
+        QCOMPARE(scalar("SELECT motivo FROM repmotivo").toString(), QStringLiteral("ESQUECEU"));
+
+        m_nuvem->AdicionarMarcacaoColetor("SERIE-A", {{"nsr_origem", 7}, {"estado", "sem_vinculo"}, {"nome", "A" + nulo + "NA"},
+                                                      {"ocorrido_em_local", "2026-12-01T08:00"}});
+        int naNuvem = 0, soNaNuvem = 0, semVinculo = 0;
+        oc.clear();
+        QVERIFY2(TREPNuvemAPI::ConferirMarcacoesColetor(kToken, url(), "SERIE-A", naNuvem, soNaNuvem, semVinculo, oc, erro, 0,
+                                                        m_banco.db()),
+                 qPrintable(erro));
+        QCOMPARE(soNaNuvem, 1);
+        QVERIFY(oc.last().contains("(2026-12-01T08:00 ANA)"));
+    }
+
+    // A reply past what a page of the cloud holds is cut off with a message, not kept whole.
+    void respostaGrandeDemais()
+    {
+        SimuladorNuvem::Resposta enorme;
+        enorme.corpo = "{\"ok\":true" + QByteArray(17 << 20, ' ') + "}";
+        m_nuvem->Forcar("/api/rep/ping", enorme);
+        TREPNuvemPing r;
+        QString erro;
+        QVERIFY(!TREPNuvemAPI::Ping(kToken, url(), r, erro));
+        QCOMPARE(erro, QStringLiteral("Falha de conexão com o servidor da Nuvem: a resposta passou de 16.777.216 bytes, mais do "
+                                      "que uma página da Nuvem comporta, e foi interrompida."));
+    }
+
+    // The cloud's largest AFD is taken only when it is a size a file can have.
+    void afdBytesMaximo_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<qint64>("lido");
+        QTest::newRow("cinco milhões") << 5e6 << qint64(5000000);
+        QTest::newRow("1e300") << 1e300 << qint64(0);
+        QTest::newRow("negativo") << -1e300 << qint64(0);
+        QTest::newRow("fração") << 2.5 << qint64(0);
+    }
+    void afdBytesMaximo()
+    {
+        QFETCH(double, valor);
+        QFETCH(qint64, lido);
+        QJsonObject p = SimuladorNuvem::PingPadrao(7, kTodos, true);
+        p.insert("afd_bytes_maximo", valor);
+        novaNuvem(p);
+        TREPNuvemPing r;
+        QString erro;
+        QVERIFY2(TREPNuvemAPI::Ping(kToken, url(), r, erro), qPrintable(erro));
+        QCOMPARE(r.AfdBytesMaximo, lido);
+    }
+
+    // A refused reply names the clock once in the summary.
+    void erroDaNuvemNomeiaORelogioUmaVez()
+    {
+        SimuladorNuvem::Resposta falha;
+        falha.status = 500;
+        falha.corpo = "{\"message\":\"ERR500\"}";
+        m_nuvem->Forcar("/api/rep/marcacoes", falha);
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        QVERIFY(!TREPNuvemAPI::ImportarMarcacoesNuvem(0, m_banco.db()));
+        QVERIFY2(prompts.ultimo().endsWith("Ocorrências:\r\nREP RELOGIO NUVEM: Erro retornado pela Nuvem (HTTP 500): ERR500"),
+                 qPrintable(prompts.ultimo()));
+    }
+
+    // A reason is stored with its letters a to z in capitals, accents as they came, and a
+    // reason written with other capitals is the same reason.
+    void motivoEmMaiusculas()
+    {
+        for (int id : {40, 41})
+            m_nuvem->AdicionarAjuste({{"id", id}, {"tipo", "inclusao"},
+                                      {"motivo", id == 40 ? "Já desconsiderada" : " JÁ DESCONSIDERADA "},
+                                      {"data", "2026-12-02"}, {"hora", QStringLiteral("08:%1").arg(id)},
+                                      {"funcionario_id", 501}});
+        QHash<int, int> mapa{{501, m_ana}};
+        int qtd = 0, final = 0;
+        QString erro;
+        QStringList oc;
+        QVERIFY(TREPNuvemAPI::SincronizarAjustesREP(1, "R", kToken, url(), 0, mapa, qtd, final, oc, erro, 0, m_banco.db()));
+        QCOMPARE(qtd, 2);
+        QCOMPARE(linhas("SELECT motivo FROM repmotivo"), QStringList{"Já DESCONSIDERADA"});
+    }
+
     // The employee's registered PIS; a cloud value that does not fit the column is listed.
     void pisDaMarcacao()
     {
@@ -366,7 +628,7 @@ private slots:
         QStringList ocorrencias;
         QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
         QCOMPARE(qtd, 2);
-        QCOMPARE(linhas("SELECT nsr, COALESCE(pis, '-') FROM repafdregistro3 ORDER BY nsr"),
+        QCOMPARE(linhas("SELECT nsr_nuvem, COALESCE(pis, '-') FROM repafdregistro3 ORDER BY nsr_nuvem"),
                  QStringList({"1|1234567890-1", "2|-"}));
         QCOMPARE(ocorrencias, QStringList({"REP R: marcação NSR 2 gravada sem PIS: \"1234567890123456\" não cabe nos 12 "
                                            "caracteres do campo."}));
@@ -485,7 +747,7 @@ private slots:
         m_banco.exec("UPDATE repconfiguracao SET email_enviar_automatico = false");
         QCOMPARE(qtd, 3);
         QCOMPARE(smtp.Mensagens().size(), 1);
-        QCOMPARE(linhas("SELECT nsr, COALESCE(enviado_email, false) FROM repafdregistro3 ORDER BY nsr"),
+        QCOMPARE(linhas("SELECT nsr_nuvem, COALESCE(enviado_email, false) FROM repafdregistro3 ORDER BY nsr_nuvem"),
                  QStringList({"1|false", "2|true", "3|false"}));
     }
 
@@ -493,8 +755,10 @@ private slots:
     // equivalent, 15 an invalid time; then 12 once its employee exists.
     void importarAjustes()
     {
-        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, tipo) VALUES "
-                     "(1, 40, '2026-12-01', '12:00', 'B')");
+        // A punch of the cloud's punch route: a disregard without a collector names it by the
+        // cloud's number.
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr_nuvem, datamarcacao, horamarcacao, tipo, tipomobile) VALUES "
+                     "(1, 40, '2026-12-01', '12:00', 'B', 'API')");
         m_banco.exec("INSERT INTO repmotivo (motivo) VALUES ('Esquecimento de marcação')");
         m_nuvem->AdicionarFuncionario({{"id", 501}, {"cpf", "529.982.247-25"}, {"nome", "ANA LIMA"}});
         m_nuvem->AdicionarFuncionario({{"id", 502}, {"cpf", "390.533.447-05"}, {"nome", "CAIO NOVO"}});
@@ -523,11 +787,11 @@ private slots:
                                 "Ajuste 15 do REP RELOGIO NUVEM: inclusão com data \"2026-12-01\" ou hora \"8:15\" inválida — "
                                 "não aplicada."));
         QCOMPARE(scalar("SELECT ultimoidajuste_nuvem FROM rep WHERE codrep = 1").toInt(), 11);
-        QCOMPARE(linhas("SELECT r3.horamarcacao, r3.tipo, r3.tipomobile, COALESCE(r3.nsr, 0), m.motivo, mp.tipo, "
+        QCOMPARE(linhas("SELECT r3.horamarcacao, r3.tipo, r3.tipomobile, COALESCE(r3.nsr, r3.nsr_nuvem, 0), m.motivo, mp.tipo, "
                         "mp.idajuste_nuvem FROM repmotivoponto mp JOIN repafdregistro3 r3 ON r3.codrepafdregistro3 = "
                         "mp.codrepgerenciamentodeponto JOIN repmotivo m ON m.codrepmotivo = mp.codrepmotivo ORDER BY "
                         "mp.idajuste_nuvem"),
-                 QStringList({"08:00|I|API|0|Esquecimento de marcação|I|11", "12:00|D|-|40|AJUSTE IMPORTADO DA NUVEM|D|13"}));
+                 QStringList({"08:00|I|API|0|Esquecimento de marcação|I|11", "12:00|D|API|40|AJUSTE IMPORTADO DA NUVEM|D|13"}));
         // Compared upper-cased in full: the user's "Esquecimento de marcação" serves both.
         QCOMPARE(scalar("SELECT count(*) FROM repmotivo").toInt(), 2);
 
@@ -580,12 +844,14 @@ private slots:
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);
         auto punch = [&](int func, const QVariant &nsr, const QString &tipomobile, const QString &data) {
             return m_banco
-                .scalar(QStringLiteral("INSERT INTO repafdregistro3 (codrep, codrepfuncionario, nsr, datamarcacao, "
+                .scalar(QStringLiteral("INSERT INTO repafdregistro3 (codrep, codrepfuncionario, %5, datamarcacao, "
                                        "horamarcacao, tipomobile) VALUES (1, %1, %2, '%3', '08:00', %4) RETURNING "
                                        "codrepafdregistro3")
                             .arg(func)
                             .arg(nsr.isNull() ? QStringLiteral("NULL") : nsr.toString(), data,
-                                 tipomobile.isEmpty() ? QStringLiteral("NULL") : "'" + tipomobile + "'"))
+                                 tipomobile.isEmpty() ? QStringLiteral("NULL") : "'" + tipomobile + "'",
+                                 // a punch of the cloud's route is known by the cloud's number
+                                 tipomobile == u"API" ? QStringLiteral("nsr_nuvem") : QStringLiteral("nsr")))
                 .toInt();
         };
         const int motivo = m_banco.scalar("INSERT INTO repmotivo (motivo) VALUES ('Esquecimento') RETURNING codrepmotivo").toInt();

@@ -339,6 +339,28 @@ private Q_SLOTS:
         QVERIFY(!l.contains(QStringLiteral("ReceberMarcacoesNuvem")));
     }
 
+    // A shared device at shift start: two employees without PIS punch in the same minute. Each
+    // punch is stored with its own employee and reason; neither is taken for the other's.
+    void quiosqueCompartilhado()
+    {
+        pontoNuvem(m_bia, QStringLiteral(""), QStringLiteral("08:00"), m_motivo);
+        pontoNuvem(m_caio, QStringLiteral(""), QStringLiteral("08:00"), m_motivo);
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        ReceberMarcacoesNuvem();
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída Com Sucesso!"));
+        QCOMPARE(LinhasTeste(m_banco.db(), QStringLiteral("select r.codrepfuncionario, r.horamarcacao, count(m.codrepmotivoponto) from "
+                                                          "repafdregistro3 r left join repmotivoponto m on "
+                                                          "m.codrepgerenciamentodeponto = r.codrepafdregistro3 group by 1, 2 "
+                                                          "order by 1")),
+                 QStringList({QStringLiteral("%1|08:00|1").arg(m_bia), QStringLiteral("%1|08:00|1").arg(m_caio)}));
+        QCOMPARE(nuvemValor(QStringLiteral("select count(*) from ponto where not sincronizado")).toInt(), 0);
+        // Run again over the same rows (their marks lost): nothing is stored twice.
+        nuvem(QStringLiteral("UPDATE ponto SET sincronizado = FALSE"));
+        ReceberMarcacoesNuvem();
+        QCOMPARE(locais(), 2);
+    }
+
     // A row whose cloud mark fails stops the run after its punch was stored; the rows before it
     // stay imported and marked, the rows after it wait. The next run stores nothing twice.
     void falhaEntreGravacaoEMarca()
