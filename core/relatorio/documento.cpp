@@ -18,16 +18,86 @@ void DisporTexto(ItemPagina &item, const QVector<Trecho> &trechos)
     item.linhasPerdidas = linhas - item.linhas.size();
 }
 
+namespace {
+
+// A horizontal rule drawn on a page (a line, or the top or bottom edge of a framed box), and
+// the place of the item that draws it in the page's drawing order.
+struct Regra {
+    double x1, x2, y;
+    int ordem;
+};
+
+QVector<Regra> RegrasHorizontais(const Pagina &pagina)
+{
+    QVector<Regra> r;
+    for (int k = 0; k < pagina.itens.size(); ++k) {
+        const ItemPagina &i = pagina.itens.at(k);
+        const QRectF ret = i.ret.normalized();
+        if (i.tipo == ItemPagina::Linha && qAbs(i.ret.height()) < 0.01)
+            r.append({ret.left(), ret.right(), ret.top(), k});
+        else if (i.tipo == ItemPagina::Texto) {
+            if (i.bordas & BordaTopo)
+                r.append({ret.left(), ret.right(), ret.top(), k});
+            if (i.bordas & BordaBase)
+                r.append({ret.left(), ret.right(), ret.bottom(), k});
+        }
+    }
+    return r;
+}
+
+// Whether a rule strikes a line of the text: it runs between the top of the capitals and the
+// baseline, across the part of the line where letters are (one that only touches descenders
+// does not count). A rule the box's own background covers (drawn before the box) does not
+// show.
+bool Riscada(const ItemPagina &i, int ordem, const QVector<Regra> &regras)
+{
+    for (const LinhaTexto &l : i.linhas) {
+        if (l.trechos.isEmpty() || l.largura <= 0)
+            continue;
+        const double topo = i.ret.top() + l.topo;
+        const double de = topo + 0.25 * l.base, ate = topo + l.base;
+        double x1 = i.ret.left() + l.trechos.first().x;
+        double x2 = x1 + l.largura;
+        if (i.recortar) {
+            x1 = qMax(x1, i.ret.left());
+            x2 = qMin(x2, i.ret.right());
+        }
+        for (const Regra &r : regras) {
+            if (r.y <= de || r.y >= ate || r.x1 >= x2 - 0.5 || r.x2 <= x1 + 0.5)
+                continue;
+            if (i.fundo.isValid() && i.fundo.alpha() == 255 && ordem > r.ordem)
+                continue;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 QStringList TextosQueNaoCabem(const Documento &documento)
 {
     QStringList r;
-    for (int p = 0; p < documento.paginas(); ++p)
-        for (const ItemPagina &i : documento.pagina(p).itens)
-            if (i.tipo == ItemPagina::Texto && (i.recortar || i.linhasPerdidas > 0))
+    for (int p = 0; p < documento.paginas(); ++p) {
+        const Pagina &pagina = documento.pagina(p);
+        const QVector<Regra> regras = RegrasHorizontais(pagina);
+        for (int k = 0; k < pagina.itens.size(); ++k) {
+            const ItemPagina &i = pagina.itens.at(k);
+            if (i.tipo != ItemPagina::Texto)
+                continue;
+            QString motivo;
+            if (i.recortar)
+                motivo = QStringLiteral(" (largo)");
+            else if (i.linhasPerdidas > 0)
+                motivo = QStringLiteral(" (linhas perdidas)");
+            else if (Riscada(i, k, regras))
+                motivo = QStringLiteral(" (riscado)");
+            if (!motivo.isEmpty())
                 r << QStringLiteral("página %1, %2%3: %4")
                          .arg(p + 1)
-                         .arg(i.nome.isEmpty() ? QStringLiteral("(sem nome)") : i.nome,
-                              i.recortar ? QStringLiteral(" (largo)") : QStringLiteral(" (linhas perdidas)"), i.texto);
+                         .arg(i.nome.isEmpty() ? QStringLiteral("(sem nome)") : i.nome, motivo, i.texto);
+        }
+    }
     return r;
 }
 

@@ -102,8 +102,9 @@ private:
 // Lays out the lines of a text item again (after its text changed).
 void DisporTexto(ItemPagina &item, const QVector<Trecho> &trechos);
 
-// The text items of the document that do not show their whole text: wider than their box or
-// with lines below it ("page 2, obs: <text>"). Empty when every text shows whole.
+// The text items of the document that do not show their whole text: wider than their box,
+// with lines below it, or struck by a horizontal rule (a line or a frame's edge) that runs
+// through their letters ("página 2, obs (riscado): <text>"). Empty when every text shows whole.
 QStringList TextosQueNaoCabem(const Documento &documento);
 
 } // namespace rel

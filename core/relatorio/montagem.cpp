@@ -81,9 +81,10 @@ private:
     BandaCompilada compilar(const Banda &b, int escopo, bool mestre = false);
     QString expressaoDaCondicao(const QString &condicao) const;
     bool preparar(const BandaCompilada &b, BandaPreparada &out);
-    void prepararCaixa(const CaixaCompilada &cc, BandaPreparada &out, QVector<int> &ateBase);
+    void prepararCaixa(const CaixaCompilada &cc, BandaPreparada &out, QVector<QPair<int, AjusteAltura>> &ateBase);
     void colocar(BandaPreparada &bp);
     bool imprimir(const BandaCompilada &b, bool corpo = true);
+    void colocarNaPagina(const BandaCompilada &bc, BandaPreparada &bp, bool corpo);
     double medir(const BandaCompilada &b);
     void novaPagina(bool novaSequencia = false);
     void fecharPagina();
@@ -91,7 +92,8 @@ private:
     bool mesmaChave(int nivel, int a, int b);
     void abrirGrupo(int nivel, int linha);
     void fecharGrupos(int deNivel, int linha);
-    bool imprimirLinha(int linha);
+    bool imprimirLinha(int linha, int fecha);
+    double medirRodapes(int deNivel);
     double medirGrupo(int nivel, int inicio);
     void acumular();
     void zerarAgregados(int escopo);
@@ -124,6 +126,8 @@ private:
     bool m_primeiraPagina = true;
     bool m_corpoNaPagina = false;
     bool m_emDados = false;
+    bool m_linhaPorUltimo = false; // the last band on the page is a master row
+    int m_fecha = 0;             // the first group level that ends after the row being printed
     int m_linhaCtx = -1;         // the row bands see
     int m_linhasImpressas = 0;   // master rows printed
     int m_ultimaImpressa = -1;   // index of the last one
@@ -298,7 +302,7 @@ QString Montagem::expressaoDaCondicao(const QString &condicao) const
 
 // ------------------------------------------------------------------ bands
 
-void Montagem::prepararCaixa(const CaixaCompilada &cc, BandaPreparada &out, QVector<int> &ateBase)
+void Montagem::prepararCaixa(const CaixaCompilada &cc, BandaPreparada &out, QVector<QPair<int, AjusteAltura>> &ateBase)
 {
     const Caixa &c = *cc.caixa;
     if (!c.visivel)
@@ -360,7 +364,8 @@ void Montagem::prepararCaixa(const CaixaCompilada &cc, BandaPreparada &out, QVec
         it.ret = QRectF(c.x, c.y, c.largura, c.altura);
         it.texto = TextoSimples(trechos);
         it.linhas = QuebrarTexto(trechos, it.fonte, c.largura - 2 * MargemTextoX, c.quebraLinha);
-        if (c.reduzirAte > 0 && c.ajuste != AjusteAltura::Crescer)
+        // A growing box first tries its own height at a smaller font, then grows.
+        if (c.reduzirAte > 0)
             while (!Cabe(it.linhas, it.fonte, c.largura, c.altura) && it.fonte.tamanho - 0.5 >= c.reduzirAte) {
                 it.fonte.tamanho -= 0.5;
                 it.linhas = QuebrarTexto(trechos, it.fonte, c.largura - 2 * MargemTextoX, c.quebraLinha);
@@ -376,8 +381,8 @@ void Montagem::prepararCaixa(const CaixaCompilada &cc, BandaPreparada &out, QVec
         break;
     }
     }
-    if (c.ajuste == AjusteAltura::AteBaseDaBanda)
-        ateBase.append(out.itens.size());
+    if (c.ajuste == AjusteAltura::AteBaseDaBanda || c.ajuste == AjusteAltura::NaBaseDaBanda)
+        ateBase.append({int(out.itens.size()), c.ajuste});
     out.itens.append(std::move(it));
 }
 
@@ -406,12 +411,14 @@ bool Montagem::preparar(const BandaCompilada &bc, BandaPreparada &out)
         f.fundo = eb.fundo;
         out.itens.append(std::move(f));
     }
-    QVector<int> ateBase;
+    QVector<QPair<int, AjusteAltura>> ateBase;
     for (const CaixaCompilada &cc : bc.caixas)
         prepararCaixa(cc, out, ateBase);
-    for (int i : std::as_const(ateBase)) {
+    for (const auto &[i, ajuste] : std::as_const(ateBase)) {
         ItemPagina &it = out.itens[i];
-        if (it.tipo == ItemPagina::Linha)
+        if (ajuste == AjusteAltura::NaBaseDaBanda)
+            it.ret.translate(0, out.altura - b.altura);
+        else if (it.tipo == ItemPagina::Linha)
             it.ret.setBottom(it.ret.bottom() >= it.ret.top() ? out.altura : it.ret.bottom());
         else
             it.ret.setBottom(out.altura);
@@ -444,14 +451,21 @@ bool Montagem::imprimir(const BandaCompilada &bc, bool corpo)
     BandaPreparada bp;
     if (!preparar(bc, bp))
         return false;
+    colocarNaPagina(bc, bp, corpo);
+    return true;
+}
+
+void Montagem::colocarNaPagina(const BandaCompilada &bc, BandaPreparada &bp, bool corpo)
+{
     if (corpo && m_corpoNaPagina && m_y + bp.altura > m_limite + 0.01)
         novaPagina();
     colocar(bp);
-    if (corpo)
+    if (corpo) {
         m_corpoNaPagina = true;
+        m_linhaPorUltimo = false;
+    }
     for (const BandaCompilada &f : bc.filhas)
         imprimir(f, corpo);
-    return true;
 }
 
 double Montagem::medir(const BandaCompilada &bc)
@@ -477,6 +491,7 @@ void Montagem::novaPagina(bool novaSequencia)
     m_temPagina = true;
     m_primeiraPagina = false;
     m_corpoNaPagina = false;
+    m_linhaPorUltimo = false;
     m_y = m_topo;
     m_limite = m_tamanho.height() - m_base - (m_r.rodapePagina.visivel ? m_r.rodapePagina.altura : 0);
     zerarAgregados(EscopoPagina);
@@ -587,6 +602,9 @@ void Montagem::abrirGrupo(int nivel, int linha)
                 m_linhaAtual = m_linhasImpressas + 1;
                 h += medir(m_dadosBanda);
                 m_linhaAtual = m_linhasImpressas;
+                // A group of one row: its footers too, or they would start a page whose header
+                // has no row under it.
+                h += medirRodapes(m_fecha);
             }
             if (m_y + h > m_limite + 0.01 && h <= m_limite - m_topo)
                 novaPagina();
@@ -607,15 +625,41 @@ void Montagem::fecharGrupos(int deNivel, int linha)
     }
 }
 
-bool Montagem::imprimirLinha(int linha)
+double Montagem::medirRodapes(int deNivel)
+{
+    const int noGrupo = m_linhaNoGrupoAtual;
+    double h = 0;
+    for (int k = m_condicoes.size() - 1; k >= deNivel; --k) {
+        m_linhaNoGrupoAtual = m_contagemGrupo.at(k) + 1;
+        h += medir(m_rodGrupo.at(k));
+    }
+    m_linhaNoGrupoAtual = noGrupo;
+    return h;
+}
+
+// fecha: the first group level that ends after this row (the number of levels when none).
+bool Montagem::imprimirLinha(int linha, int fecha)
 {
     m_linhaCtx = linha;
     m_linhaAtual = m_linhasImpressas + 1;
     m_linhaNoGrupoAtual = m_contagemGrupo.isEmpty() ? m_linhaAtual : m_contagemGrupo.last() + 1;
-    if (!imprimir(m_dadosBanda)) {
+    BandaPreparada bp;
+    if (!preparar(m_dadosBanda, bp)) {
         m_linhaAtual = m_linhasImpressas;
         return false;
     }
+    // The last row of a group goes with its footers when they would not fit after it: the
+    // header repeated on the next page then has a row under it.
+    if (fecha < m_condicoes.size() && m_corpoNaPagina && m_linhaPorUltimo) {
+        double h = bp.altura;
+        for (const BandaCompilada &f : m_dadosBanda.filhas)
+            h += medir(f);
+        h += medirRodapes(fecha);
+        if (m_y + h > m_limite + 0.01 && h <= m_limite - m_topo)
+            novaPagina();
+    }
+    colocarNaPagina(m_dadosBanda, bp, true);
+    m_linhaPorUltimo = true;
     ++m_linhasImpressas;
     m_ultimaImpressa = linha;
     for (int &n : m_contagemGrupo)
@@ -726,23 +770,22 @@ void Montagem::executar()
         m_emDados = true;
         imprimir(m_cabDados, false);
         const int niveis = m_condicoes.size();
-        int ultima = -1;
+        int mudou = 0; // the first level whose group changes before row i
         for (int i = 0; i < m_total; ++i) {
-            int mudou = i == 0 ? 0 : niveis;
-            if (i > 0) {
-                for (int k = 0; k < niveis; ++k) {
-                    if (!mesmaChave(k, i, ultima)) {
-                        mudou = k;
-                        break;
-                    }
+            // The first level whose group changes after row i: all of them after the last row.
+            m_fecha = i + 1 < m_total ? niveis : 0;
+            for (int k = 0; k < niveis && i + 1 < m_total; ++k) {
+                if (!mesmaChave(k, i + 1, i)) {
+                    m_fecha = k;
+                    break;
                 }
-                if (mudou < niveis)
-                    fecharGrupos(mudou, ultima);
             }
+            if (i > 0 && mudou < niveis)
+                fecharGrupos(mudou, i - 1);
             for (int k = mudou; k < niveis; ++k)
                 abrirGrupo(k, i);
-            imprimirLinha(i);
-            ultima = i;
+            imprimirLinha(i, m_fecha);
+            mudou = m_fecha;
         }
         fecharGrupos(0, m_total - 1);
         m_emDados = false;

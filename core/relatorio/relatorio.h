@@ -39,6 +39,7 @@
 //   r.dados.Texto(400, 0, 90, 17, "[salario * 1.1]").formato = "%2.2m";
 //   r.dados.Texto(0, 0, w, 17, "").ajuste = rel::AjusteAltura::AteBaseDaBanda;  // frame
 //   r.dados.Linha(0, 0, 0, 17).ajuste = rel::AjusteAltura::AteBaseDaBanda;       // column rule
+//   r.dados.Linha(0, 17, w, 17).ajuste = rel::AjusteAltura::NaBaseDaBanda;        // under the row
 //   r.dados.Figura(0, 0, 40, 40).campoFigura = "foto";   // picture bytes of a field
 //
 //   rel::Banda &bh = r.sumario.Filha(40, "bancohoras");  // child bands follow their band; a
@@ -46,7 +47,8 @@
 //
 // A box has its font (Fonte: DejaVu Sans 9 pt by default), alinhamento (centred vertically by
 // default), quebraLinha (on), bordas (BordaTodas, BordaTopo...), espessuraBorda, fundo, and
-// reduzirAte (a text too long for the box gets a smaller font, down to that size).
+// reduzirAte (a text too long for the box gets a smaller font, down to that size; a growing
+// box grows only when that size does not fit its height either).
 //
 //   r.rodapeDados / r.sumario                           // after the rows / at the very end
 //   r.rodapePagina.altura = 16;                         // bottom of every page
@@ -92,6 +94,8 @@
 // before they are printed): keep no state in it; Contexto gives the line numbers and
 // NumeroDoGrupo (e.g. to shade every other employee, or name an employee on its first row).
 // A band that does not fit what is left of a page goes to the next one (a band is never split).
+// A header repeated on a page always has a row under it: a group's header goes with its first
+// row, and the last row of a group with the group's footers when they do not fit after it.
 //
 // Several preparations can go to one document (one employee after the other): Preparar(doc,
 // Numeracao::Continuar) numbers the pages on, Numeracao::Reiniciar starts at 1 with a total
@@ -152,6 +156,7 @@ enum class AjusteAltura {
     Fixa,           // the height given
     Crescer,        // grows to show all its lines; the band grows with it
     AteBaseDaBanda, // stretched to the band's final height (frames, column rules)
+    NaBaseDaBanda,  // moved down as far as the band grew (the rule under a row)
 };
 
 struct Caixa {
@@ -166,7 +171,8 @@ struct Caixa {
     AlinhamentoVertical alinhamentoVertical = AlinhamentoVertical::Centro;
     bool quebraLinha = true;
     // Texts the registers accept may be longer than the box: the font shrinks in half points,
-    // down to this size, until every line fits the box's width and height (0: never).
+    // down to this size, until every line fits the box's width and height (0: never). A box
+    // that grows (Crescer) measures against its own height first and grows at this size.
     double reduzirAte = 0;
     bool tags = true; // <b> <i> <u> in texto
     bool ignorarErros = false; // a text that does not compile prints empty (formulas users type)

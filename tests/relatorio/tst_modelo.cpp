@@ -97,9 +97,13 @@ private slots:
     void grupoEmNovaPagina();
     void grupoMantidoJunto();
     void cabecalhoDeGrupo();
+    void cabecalhoRepetidoComLinha();
     void visibilidade();
     void regrasPorLinha();
     void crescimentoPorQuebraDeLinha();
+    void reduzirAntesDeCrescer_data();
+    void reduzirAntesDeCrescer();
+    void regraAtravesDoTexto();
     void zebraEFundo();
     void tags();
     void figuras();
@@ -543,6 +547,40 @@ void TstModelo::cabecalhoDeGrupo()
     QCOMPARE(dl.item(1, QStringLiteral("nome"))->ret.top(), Mm(10) + 50);
 }
 
+void TstModelo::cabecalhoRepetidoComLinha()
+{
+    // Rows 20, group header and footer 20: a page holds the title, its header and 46 rows.
+    const auto montar = [](int n, int tamanhoGrupo) {
+        Relatorio r = lista(n, tamanhoGrupo);
+        Grupo &g = r.AdicionarGrupo(QStringLiteral("grupo"));
+        g.repetirCabecalho = true;
+        g.cabecalho.altura = 20;
+        g.cabecalho.Texto(0, 0, 200, 20, QStringLiteral("Grupo [grupo]")).nome = QStringLiteral("cabgrupo");
+        g.rodape.altura = 20;
+        g.rodape.Texto(0, 0, 200, 20, QStringLiteral("Fim de [grupo]")).nome = QStringLiteral("rodgrupo");
+        return r.Preparar();
+    };
+    // The footer does not fit after the 46th row: that row goes over with it, so the header
+    // repeated on page 2 has a row under it.
+    const Documento d = montar(46, 46);
+    QCOMPARE(d.paginas(), 2);
+    QCOMPARE(d.itens(0, QStringLiteral("nome")).size(), 45);
+    QCOMPARE(d.itens(1, QStringLiteral("nome")).size(), 1);
+    QCOMPARE(d.item(1, QStringLiteral("cabgrupo"))->texto, QStringLiteral("Grupo A"));
+    QVERIFY(d.item(1, QStringLiteral("nome"))->ret.top() < d.item(1, QStringLiteral("rodgrupo"))->ret.top());
+    // A group of one row whose header and row fit at the foot of page 1 but not its footer:
+    // header, row and footer all go to page 2.
+    const Documento um = montar(44, 43);
+    QCOMPARE(um.paginas(), 2);
+    QCOMPARE(textosDe(um, QStringLiteral("cabgrupo")), QStringList({"Grupo A", "Grupo B"}));
+    QCOMPARE(um.itens(1, QStringLiteral("nome")).size(), 1);
+    QCOMPARE(um.item(1, QStringLiteral("rodgrupo"))->texto, QStringLiteral("Fim de B"));
+    // Every page with the group's header has a row of the group.
+    for (const Documento *doc : {&d, &um})
+        for (int p = 0; p < doc->paginas(); ++p)
+            QVERIFY(doc->itens(p, QStringLiteral("cabgrupo")).isEmpty() || !doc->itens(p, QStringLiteral("nome")).isEmpty());
+}
+
 void TstModelo::visibilidade()
 {
     // Rules set before preparing, by object name: hidden boxes and bands, a line moved.
@@ -667,6 +705,85 @@ void TstModelo::crescimentoPorQuebraDeLinha()
     const ItemPagina *fixo = d.itens(0, QStringLiteral("fixo")).at(1);
     QCOMPARE(fixo->ret.height(), 17.0);
     QCOMPARE(fixo->linhas.size(), 1); // what does not fit a fixed box is cut
+}
+
+// A growing box with reduzirAte: a text a little too long takes a smaller font in the box's
+// own height; a longer one wraps at that size and the row grows; a short one is untouched.
+void TstModelo::reduzirAntesDeCrescer_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("tamanho");
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<bool>("cresce");
+    QTest::newRow("curto") << "ANA LIMA" << 9.0 << 1 << false;
+    QTest::newRow("um pouco longo") << "MARIA APARECIDA CONCEIÇÃO DOS" << 8.0 << 1 << false;
+    QTest::newRow("longo") << "MARIA APARECIDA CONCEIÇÃO DOS SANTOS GUIMARÃES WANDERLEY MOREIRA BRAGANÇA" << 7.0 << 3 << true;
+}
+
+void TstModelo::reduzirAntesDeCrescer()
+{
+    QFETCH(QString, texto);
+    Relatorio r;
+    r.DefinirDados(std::make_shared<FonteLinhas>(QStringList{QStringLiteral("nome")}, QVector<QVariantList>{{texto}}));
+    r.dados.altura = 16;
+    Caixa &c = r.dados.Texto(0, 0, 190, 16, QStringLiteral("[nome]"));
+    c.nome = QStringLiteral("nome");
+    c.reduzirAte = 7;
+    c.ajuste = AjusteAltura::Crescer;
+    const Documento d = r.Preparar();
+    const ItemPagina *i = d.item(0, QStringLiteral("nome"));
+    QVERIFY(i);
+    QVERIFY2(i->fonte.tamanho <= 9.0, qPrintable(QString::number(i->fonte.tamanho)));
+    if (QTest::currentDataTag() == QByteArray("um pouco longo"))
+        QVERIFY(i->fonte.tamanho < 9.0 && i->fonte.tamanho > 7.0);
+    else
+        QTEST(i->fonte.tamanho, "tamanho");
+    QTEST(int(i->linhas.size()), "linhas");
+    QTEST(i->ret.height() > 16, "cresce");
+    QCOMPARE(TextosQueNaoCabem(d), QStringList());
+}
+
+void TstModelo::regraAtravesDoTexto()
+{
+    // A row that grows for a long note, with a rule under the row: fixed at the row's first
+    // height it runs through the note's second line, and the check says so; moved with the
+    // row's base it stays under the text.
+    QVector<QVariantList> l = {{QStringLiteral("Outras marcações: 22:00 23:30 e um texto longo que passa da linha")},
+                               {QStringLiteral("Curta")}};
+    Relatorio r;
+    r.DefinirDados(std::make_shared<FonteLinhas>(QStringList{QStringLiteral("obs")}, l));
+    r.dados.altura = 15;
+    Caixa &obs = r.dados.Texto(0, 0, 160, 15, QStringLiteral("[obs]"));
+    obs.nome = QStringLiteral("obs");
+    obs.fonte.tamanho = 7;
+    obs.ajuste = AjusteAltura::Crescer;
+    Caixa &base = r.dados.Linha(0, 15, 300, 15, 0.3);
+    base.nome = QStringLiteral("base");
+    Documento d = r.Preparar();
+    QVERIFY(d.itens(0, QStringLiteral("obs")).at(0)->linhas.size() >= 2);
+    const QStringList riscados = TextosQueNaoCabem(d);
+    QCOMPARE(riscados.size(), 1);
+    QVERIFY2(riscados.first().contains(QStringLiteral("obs (riscado)")), qPrintable(riscados.first()));
+
+    base.ajuste = AjusteAltura::NaBaseDaBanda;
+    d = r.Preparar();
+    QCOMPARE(TextosQueNaoCabem(d), QStringList());
+    const auto regras = d.itens(0, QStringLiteral("base"));
+    const auto caixas = d.itens(0, QStringLiteral("obs"));
+    QCOMPARE(regras.at(0)->ret.top(), caixas.at(0)->ret.bottom());
+    QCOMPARE(regras.at(0)->ret.height(), 0.0);
+    QCOMPARE(regras.at(1)->ret.top(), caixas.at(1)->ret.top() + 15); // a row that did not grow
+
+    // A frame's edge counts as a rule; under an opaque background drawn over it, it does not show.
+    Relatorio q;
+    q.bandaTitulo.altura = 60;
+    Caixa &quadro = q.bandaTitulo.Texto(0, 0, 300, 20, QString());
+    quadro.bordas = BordaBase;
+    Caixa &texto = q.bandaTitulo.Texto(0, 12, 300, 16, QStringLiteral("Nome: ANA"));
+    texto.nome = QStringLiteral("texto");
+    QVERIFY(TextosQueNaoCabem(q.Preparar()).value(0).contains(QStringLiteral("texto (riscado)")));
+    texto.fundo = Qt::white;
+    QCOMPARE(TextosQueNaoCabem(q.Preparar()), QStringList());
 }
 
 void TstModelo::zebraEFundo()

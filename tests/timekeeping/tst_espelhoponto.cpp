@@ -182,6 +182,48 @@ private Q_SLOTS:
         QCOMPARE(r.Variavel("ANTERIOR").toString(), QStringLiteral("01:00"));
     }
 
+    // An ordinary month: a worked holiday ("PAIXÃO DE CRISTO" in the notes), a day with more
+    // punches than columns and a long justification over a day without punches grow their
+    // rows; the rule under each row stays under its texts on every template.
+    void regrasDasLinhas_data()
+    {
+        QTest::addColumn<QString>("modelo");
+        for (const char *n : {"novo", "oito", "semanal", "horista", "totais"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+    void regrasDasLinhas()
+    {
+        QFETCH(QString, modelo);
+        QSqlDatabase db = m_banco.db();
+        QVERIFY(db.transaction());
+        const QString m = QString::number(m_maria);
+        Exec(db, QStringLiteral("update reprelapuracaoponto set feriasferiado = 'PAIXÃO DE CRISTO' where codrepfuncionario = %1 "
+                                "and data = '2024-03-04'").arg(m));
+        Exec(db, QStringLiteral("update reprelapuracaoponto set ponto5 = '22:00', ponto6 = '23:30' where codrepfuncionario = %1 "
+                                "and data = '2024-03-07'").arg(m));
+        Exec(db, QStringLiteral("update reprelapuracaoponto set feriasferiado = 'ATESTADO MÉDICO DE ACOMPANHAMENTO DE FILHO MENOR "
+                                "EM CONSULTA' where codrepfuncionario = %1 and data = '2024-03-29'").arg(m));
+        OpcoesEspelho o;
+        o.imprimiroitopontosespelho = modelo == QLatin1String("oito");
+        o.utilizarespelhosemanal = modelo == QLatin1String("semanal");
+        o.espelho_exibirapenashorastotais = modelo == QLatin1String("totais");
+        const rel::Documento d = Preparar(o, modelo == QLatin1String("horista"));
+        const QStringList cortados = rel::TextosQueNaoCabem(d);
+        const QString obs = NaLinha(d, "04/03/2024", "frxdbApuracaoobs");
+        const QString nota = NaLinha(d, "29/03/2024", "notadia");
+        rel::Documento pdf = d;
+        db.rollback();
+        QCOMPARE(cortados, QStringList());
+        QVERIFY2(obs.contains(QStringLiteral("PAIXÃO DE CRISTO")), qPrintable(obs));
+        QVERIFY2(nota.startsWith(QStringLiteral("ATESTADO MÉDICO")), qPrintable(nota));
+        // The note keeps a size one reads on paper.
+        for (int p = 0; p < d.paginas(); ++p)
+            for (const rel::ItemPagina *n : d.itens(p, QStringLiteral("notadia")))
+                QVERIFY2(n->fonte.tamanho >= 7, qPrintable(n->texto));
+        QDir().mkpath(QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping"));
+        rel::GravarPdf(pdf, QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/espelho-regras-%1.pdf").arg(modelo));
+    }
+
     void modelo_data()
     {
         QTest::addColumn<bool>("oito");
@@ -493,10 +535,20 @@ private Q_SLOTS:
             d = Preparar(o, relatorio == QLatin1String("horista"));
         const QStringList cortados = rel::TextosQueNaoCabem(d);
         const QString empregado = Primeiro(d, "assinaturaempregado");
+        // What can grow (the schedule in the header, a day's note and observation) keeps 7 points.
+        QStringList pequenos;
+        for (int p = 0; p < d.paginas(); ++p)
+            for (const char *n : {"horario", "notadia", "frxdbApuracaoobs"})
+                for (const rel::ItemPagina *i : d.itens(p, QString::fromLatin1(n)))
+                    if (i->fonte.tamanho < 7)
+                        pequenos << i->texto;
         db.rollback();
+        QDir().mkpath(QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping"));
+        rel::GravarPdf(d, QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/espelho-longo-%1.pdf").arg(relatorio));
         for (const QString &c : cortados.mid(0, 12))
             qWarning("%s", qPrintable(c));
         QCOMPARE(cortados, QStringList());
+        QCOMPARE(pequenos, QStringList());
         if (QStringList({"novo", "oito", "semanal", "horista", "totais"}).contains(relatorio))
             QVERIFY2(empregado.endsWith(QStringLiteral("Assinatura do Empregado")), qPrintable(empregado));
     }

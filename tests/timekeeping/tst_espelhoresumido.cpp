@@ -62,6 +62,13 @@ class TstEspelhoResumido : public QObject
         return d.item(pagina, nome);
     }
 
+    // The lines of the employee's data beside the schedule, on that page.
+    static QStringList dados(const rel::Documento &d, int pagina)
+    {
+        const rel::ItemPagina *i = d.item(pagina, QStringLiteral("dadosfuncionario"));
+        return i ? i->texto.split(u'\n') : QStringList();
+    }
+
 private slots:
     // The punch column of a day: punches without the disregarded ones; a working day without
     // any says why, in its colour.
@@ -196,9 +203,9 @@ private slots:
 
         // ANA: the order asked for, her punches without the disregarded one, absence in red.
         const QStringList ana = d.textos(0);
-        QVERIFY(ana.contains("Funcionário: ANA SEMANAL"));
-        QVERIFY(ana.contains("Matrícula: M-7"));
-        QVERIFY(ana.contains("Período: 02/03/2026 até 08/03/2026"));
+        QVERIFY(dados(d, 0).contains("Funcionário: ANA SEMANAL"));
+        QVERIFY(dados(d, 0).contains("Matrícula: M-7"));
+        QVERIFY(dados(d, 0).contains("Período: 02/03/2026 até 08/03/2026"));
         QVERIFY(ana.contains("Pagina 1 de 2"));
         const QVector<const rel::ItemPagina *> pontos = d.itens(0, "PONTOS");
         QCOMPARE(pontos.size(), 6);
@@ -225,7 +232,7 @@ private slots:
 
         // BIA: hourly on the last day, under the set that hides justifications, no figures.
         const QStringList bia = d.textos(1);
-        QVERIFY(bia.contains("Funcionário: BIA HORISTA"));
+        QVERIFY(dados(d, 1).contains("Funcionário: BIA HORISTA"));
         QVERIFY(bia.contains("Pagina 2 de 2"));
         QCOMPARE(item(d, 1, "LimpaSegunda")->texto, QString("Horista"));
         QCOMPARE(item(d, 1, "LimpaSabado")->texto, QString("Horista"));
@@ -235,6 +242,43 @@ private slots:
             QCOMPARE(j->texto, QString());
         QVERIFY(!bia.contains("BH Acumulado:"));
         QVERIFY(rel::TextosQueNaoCabem(d).isEmpty());
+    }
+
+    // A name as long as the register takes (80), a position and a department of 60, a
+    // justification of 60 and ten punches in a day: all whole, none below 7 points.
+    void textosLongos()
+    {
+        const QString longo = QStringLiteral("MARIA APARECIDA CONCEIÇÃO DOS SANTOS GUIMARÃES WANDERLEY MOREIRA BRAGANÇA DE OLIVEIRA");
+        QVERIFY(f.db.transaction());
+        f.exec(QStringLiteral("update emitente set razaosocial = '%1'").arg(longo.left(60)));
+        f.exec("insert into repcargo (descricao) values ('" + longo.left(60) + "')");
+        f.exec(QStringLiteral("update repfuncionario set nome = '%1', matricula = '1234567890123456789012345', "
+                              "codrepcargo = (select max(codrepcargo) from repcargo) where codrepfuncionario = %2")
+                   .arg(longo.left(80)).arg(m_ana));
+        f.exec(QStringLiteral("update repgerenciamentodeponto set justificativaabono = '%1' where codrepfuncionario = %2")
+                   .arg(longo.left(60)).arg(m_ana));
+        QStringList dez;
+        for (int i = 1; i <= 10; ++i)
+            dez << QStringLiteral("ponto%1 = '%2:00', tipo%1 = 'B'").arg(i).arg(i + 7, 2, 10, QLatin1Char('0'));
+        f.exec(QStringLiteral("update repgerenciamentodeponto set %1 where codrepfuncionario = %2 and data = '2026-03-02'")
+                   .arg(dez.join(", ")).arg(m_ana));
+        const rel::Documento d = PrepararEspelhoResumido(ler({m_ana}));
+        f.db.rollback();
+        QCOMPARE(rel::TextosQueNaoCabem(d), QStringList());
+        QVERIFY(dados(d, 0).contains(QStringLiteral("Funcionário: ") + longo.left(80)));
+        QVERIFY(dados(d, 0).contains(QStringLiteral("Cargo: ") + longo.left(60)));
+        int justificativas = 0;
+        for (int p = 0; p < d.paginas(); ++p)
+            for (const rel::ItemPagina &i : d.pagina(p).itens) {
+                if (i.tipo != rel::ItemPagina::Texto || i.texto.isEmpty())
+                    continue;
+                QVERIFY2(i.fonte.tamanho >= 7, qPrintable(i.texto));
+                if (i.nome == QLatin1String("frxDBImpressaojustificativaabono") && i.texto == longo.left(60))
+                    ++justificativas;
+            }
+        QCOMPARE(justificativas, 6);
+        QCOMPARE(d.itens(0, "PONTOS").first()->texto, QStringLiteral("08:00 09:00 10:00 11:00 12:00 13:00 14:00 15:00 16:00 17:00"));
+        rel::GravarPdf(d, QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/espelho-resumido-longo.pdf"));
     }
 
     // The loop: each employee's progress line and display in the order asked, an unknown code
@@ -314,9 +358,9 @@ private slots:
         QCOMPARE(exibidos.size(), 1);
         const rel::Documento &d = exibidos.first();
         QCOMPARE(d.paginas(), 3);
-        QVERIFY(d.textos(0).contains("Funcionário: ANA SEMANAL"));
-        QVERIFY(d.textos(1).contains("Funcionário: BIA HORISTA"));
-        QVERIFY(d.textos(2).contains("Funcionário: CAIO OBRAS"));
+        QVERIFY(dados(d, 0).contains("Funcionário: ANA SEMANAL"));
+        QVERIFY(dados(d, 1).contains("Funcionário: BIA HORISTA"));
+        QVERIFY(dados(d, 2).contains("Funcionário: CAIO OBRAS"));
         QVERIFY(d.textos(2).contains("Pagina 3 de 3"));
         QVERIFY(!janela.pgBarPontos->isVisible());
         QVERIFY(!janela.lbPGFuncionarios->isVisible());
@@ -341,6 +385,46 @@ private slots:
                                      "08:00 12:00 13:00 17:00"})
             QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
         espelho::DefinirExibicaoRelatorio({});
+    }
+
+    // The settings ask before rebuilding a period: one question for the whole print, its
+    // answer ("Não": the day records stay) for every employee.
+    void umaPerguntaPorImpressao()
+    {
+        f.exec("update repconfiguracao set naoperguntarsedesejarecalcularpontos = false");
+        QVector<rel::Documento> exibidos;
+        espelho::DefinirExibicaoRelatorio([&](const rel::Documento &d) { exibidos.append(d); });
+        TREP_Gerenciamento_Ponto &m = REP_Gerenciamento_Ponto();
+        m.CriarDM();
+        TFListaREP_Gerenciamento_Ponto janela(m);
+        janela.show();
+        PromptRecorder prompts;
+        prompts.padrao = false;
+        EscreverEditData(janela.dtpInicial, m_seg);
+        EscreverEditData(janela.dtpFinal, m_dom);
+        DataSet *lista = REP_Funcionario().DMREP_Funcionario()->QListaLoockupREP_Funcionario;
+        NaJanelaModal<TFEscolherFuncionario>([&](TFEscolherFuncionario *j) {
+            QVERIFY(j);
+            for (int i = 0; i < lista->recordCount(); ++i) {
+                lista->moveTo(i + 1);
+                const int cod = lista->value("codrepfuncionario").toInt();
+                lista->edit();
+                lista->setValue("marcado", cod == m_ana || cod == m_bia);
+                lista->post();
+            }
+            QTest::mouseClick(j->BtnConfirmar, Qt::LeftButton);
+        });
+        prompts.limpar();
+        janela.ImprimirEspelhoResumido1->trigger();
+        QCOMPARE(exibidos.size(), 1);
+        QCOMPARE(exibidos.first().paginas(), 2);
+        QCOMPARE(prompts.textos(), QStringList{"Deseja Recalcular os Pontos?"});
+        // The answer was for that print: showing the employee again asks again.
+        prompts.limpar();
+        janela.btnExibir->click();
+        QCOMPARE(prompts.textos(), QStringList{"Deseja Recalcular os Pontos?"});
+        espelho::DefinirExibicaoRelatorio({});
+        f.exec("update repconfiguracao set naoperguntarsedesejarecalcularpontos = true");
     }
 };
 

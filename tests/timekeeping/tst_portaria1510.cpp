@@ -215,6 +215,22 @@ private Q_SLOTS:
         QVERIFY(PrepararPortaria1510(db, QDate(2024, 3, 1), QDate(2024, 3, 31), {}).vazio());
     }
 
+    // Days enough to fill page 1 leave no room for the contract schedules and the signatures:
+    // the last day goes over with them, so the employee's header on page 2 has a day under it.
+    void cabecalhoComLinha()
+    {
+        const rel::Documento d = PrepararPortaria1510(m_banco.db(), QDate(2024, 3, 1), QDate(2024, 4, 8), {m_sem});
+        QCOMPARE(d.paginas(), 2);
+        int dias = 0;
+        for (int p = 0; p < d.paginas(); ++p) {
+            dias += d.itens(p, "data").size();
+            QVERIFY2(!d.item(p, "empregado") || !d.itens(p, "data").isEmpty(), qPrintable(QString::number(p + 1)));
+        }
+        QCOMPARE(dias, 39);
+        QVERIFY(d.item(1, "horarios"));
+        QVERIFY(d.item(1, "assinaturaempregado"));
+    }
+
     // Both signature captions name who signs and stand level; with the longest texts the
     // registers accept nothing is cut.
     void assinaturasETextosLongos()
@@ -248,8 +264,20 @@ private Q_SLOTS:
         const rel::Documento d = PrepararPortaria1510(db, QDate(2024, 3, 1), QDate(2024, 3, 31), {m_ana});
         const QStringList cortados = rel::TextosQueNaoCabem(d);
         const QString empregado = captions(d).first.texto;
+        // The employee's address (the employer's block above has one too).
+        double tamanhoEndereco = 0;
+        QString textoEndereco;
+        for (const rel::ItemPagina *i : d.itens(0, "endereco"))
+            if (i->texto.startsWith(QStringLiteral("Endereço: "))) {
+                tamanhoEndereco = i->fonte.tamanho;
+                textoEndereco = i->texto;
+            }
         db.rollback();
+        rel::GravarPdf(d, QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/portaria1510-longo.pdf"));
         QCOMPARE(cortados, QStringList());
+        // The address wraps in the employee's frame at a size one reads, whole.
+        QVERIFY2(tamanhoEndereco >= 7, qPrintable(QString::number(tamanhoEndereco)));
+        QVERIFY2(textoEndereco.contains(TextoLongo(100)), qPrintable(textoEndereco));
         QVERIFY2(empregado.endsWith(QStringLiteral("Assinatura do Empregado")), qPrintable(empregado));
     }
 };

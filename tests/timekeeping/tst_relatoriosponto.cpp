@@ -269,26 +269,44 @@ private Q_SLOTS:
     // The hour-bank statement: "0130" counts as 01:30, zero rows are not printed, rows
     // without an operation count for nothing, an excused absence's movements are listed but
     // count for nothing, in the period as before it; with the bank started at zero ANTERIOR
-    // is 00:00 and TOTAL = SOMA, otherwise the prior balance is added.
+    // is 00:00 and TOTAL = SOMA, otherwise the prior balance is added. The line "Anterior" names
+    // the period the prior balance covered: nothing when the bank starts at zero (the window's
+    // "Calcular de" and "até" then often empty), up to "até" unless the employee's parameter
+    // set counts the bank from its initial date.
     void extratoBancoHoras_data()
     {
         QTest::addColumn<bool>("zerado");
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<bool>("desdeInicial");
         QTest::addColumn<QString>("anterior");
         QTest::addColumn<QString>("total");
-        QTest::newRow("zerado") << true << "00:00" << "00:45";
-        QTest::newRow("com anterior") << false << "02:00" << "02:45";
+        QTest::addColumn<QStringList>("periodoAnterior");
+        QTest::newRow("zerado, sem datas") << true << "" << false << "00:00" << "00:45" << QStringList();
+        QTest::newRow("zerado") << true << "01/01/2024" << false << "00:00" << "00:45" << QStringList();
+        QTest::newRow("com anterior") << false << "01/01/2024" << false << "02:00" << "02:45"
+                                      << QStringList({"Anterior : até 29/02/2024", "Anterior : até 29/02/2024"});
+        QTest::newRow("desde a data inicial")
+            << false << "01/01/2024" << true << "02:00" << "02:45"
+            << QStringList({"Anterior : 01/01/2024 a 29/02/2024", "Anterior : até 29/02/2024"});
     }
     void extratoBancoHoras()
     {
         QFETCH(bool, zerado);
+        QFETCH(QString, de);
+        QFETCH(bool, desdeInicial);
         QFETCH(QString, anterior);
         QFETCH(QString, total);
         TOpcoesExtratoBH o;
         o.inicial = D("01/03/2024");
         o.final = D("31/03/2024");
-        o.de = "01/01/2024";
-        o.ate = "29/02/2024";
+        o.de = de;
+        o.ate = de.isEmpty() ? QString() : QStringLiteral("29/02/2024");
         o.zerado = zerado;
+        if (desdeInicial) {
+            m_banco.exec("insert into repparametros (descricao, utilizardatainicialbh) values ('BH DESDE 01/01', true)");
+            m_banco.exec("update repfuncionario set codrepparametros = (select max(codrepparametros) from repparametros) "
+                         "where codrepfuncionario = 1");
+        }
         TREP_Relatorio apuracao(m_banco.db());
         o.saldoAnterior = [&](int cod) {
             return apuracao.SaldoAnteriorBH(false, D("01/01/2024"), D("29/02/2024"), cod, QDate());
@@ -300,12 +318,14 @@ private Q_SLOTS:
         // Nobody chosen: nothing to print.
         QVERIFY(ExtratoBancoHoras(*m_dm, o, {}).vazio());
         const rel::Documento d = ExtratoBancoHoras(*m_dm, o, {3, 1, 2});
+        m_banco.exec("update repfuncionario set codrepparametros = null where codrepfuncionario = 1");
         QCOMPARE(Textos(d, "funcionario"), QStringList({"Funcionário : CARLOS", "Funcionário : ANA"}));
         QCOMPARE(Textos(d, "valor"), QStringList({"01:30", "00:45", "08:00", "01:00"}));
         QCOMPARE(Textos(d, "soma"), QStringList({"00:45", "-01:00"}));
         QCOMPARE(Textos(d, "anterior").first(), anterior);
         QCOMPARE(Textos(d, "total").first(), total);
         QCOMPARE(Textos(d, "periodo").first(), QStringLiteral("Período : 01/03/2024 a 31/03/2024"));
+        QTEST(Textos(d, "anteriorperiodo"), "periodoAnterior");
         QCOMPARE(Textos(d, "paginas").last(), QStringLiteral("Pagina 2 de 2"));
         if (!zerado)
             Gravar(d, QStringLiteral("banco-de-horas"));
@@ -441,7 +461,8 @@ private Q_SLOTS:
         Gravar(d, nome);
     }
 
-    // The longest texts the registers accept: no text is cut or loses a line.
+    // The longest texts the registers accept: no text is cut, loses a line or has a rule
+    // through it, and none is smaller than 7 points (a row or a header line grows instead).
     void textosLongos_data() { Templates(); }
     void textosLongos()
     {
@@ -450,10 +471,16 @@ private Q_SLOTS:
         // On the reports' own connection, undone at the end.
         QSqlDatabase db = m_dm->db();
         QVERIFY(db.transaction());
+        // Every text column the reports print, as long as its register takes.
         for (const QString &sql :
-             {QStringLiteral("update emitente set razaosocial = %1, cnpjcpf = '12.345.678/0001-95', inscricaoestadualrg = %2")
-                  .arg(longo(60), longo(20)),
-              QStringLiteral("update repfuncionario set nome = %1").arg(longo(80)),
+             {QStringLiteral("update emitente set razaosocial = %1, nomefantasia = %2, cnpjcpf = '12.345.678/0001-95', "
+                             "inscricaoestadualrg = %3").arg(longo(60), longo(41), longo(20)),
+              QStringLiteral("update cidade set nomecidade = %1 where codcidade = (select min(codcidade) from cidade)").arg(longo(41)),
+              QStringLiteral("insert into repcargo (descricao) values (%1)").arg(longo(60)),
+              QStringLiteral("update repfuncionario set nome = %1, logradouro = %2, bairro = %3, cep = '78000-00000', "
+                             "telefone1 = '(65)99999-9999', cpf = '123.456.789-01', matricula = '1234567890123456789012345', "
+                             "codcidade = (select min(codcidade) from cidade), "
+                             "codrepcargo = (select max(codrepcargo) from repcargo)").arg(longo(80), longo(100), longo(60)),
               QStringLiteral("update repdepartamento set descricao = %1").arg(longo(60)),
               QStringLiteral("update repjustificativas set descricao = %1").arg(longo(60)),
               QStringLiteral("update rephorario set identificacao = %1").arg(longo(60)),
@@ -464,17 +491,23 @@ private Q_SLOTS:
         rel::Relatorio r;
         QString titulo;
         Montar(nome, r, titulo, false);
-        QStringList cortados, textos;
+        QStringList cortados, textos, pequenos;
         if (!QTest::currentTestFailed()) {
             const rel::Documento d = r.Preparar();
             cortados = rel::TextosQueNaoCabem(d);
-            for (int p = 0; p < d.paginas(); ++p)
+            for (int p = 0; p < d.paginas(); ++p) {
                 textos << d.textos(p);
+                for (const rel::ItemPagina &i : d.pagina(p).itens)
+                    if (i.tipo == rel::ItemPagina::Texto && !i.texto.isEmpty() && i.fonte.tamanho < 7)
+                        pequenos << QStringLiteral("%1 pt: %2").arg(i.fonte.tamanho).arg(i.texto);
+            }
+            Gravar(d, nome + QStringLiteral("-longo"));
         }
         db.rollback();
         for (const QString &c : cortados.mid(0, 8))
             qWarning("%s", qPrintable(c));
         QCOMPARE(cortados, QStringList());
+        QCOMPARE(pequenos, QStringList());
         QVERIFY(textos.join(QLatin1Char(' ')).contains(QStringLiteral("WANDERLEY")));
     }
 };

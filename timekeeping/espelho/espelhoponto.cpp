@@ -237,7 +237,7 @@ void MontarCabecalho(Relatorio &r, ModeloEspelho modelo)
 {
     const double w = r.LarguraUtil();
     Banda &cp = r.cabecalhoPagina;
-    cp.altura = 162;
+    cp.altura = 158;
     // The title is sized for the box with its whole text.
     BlocoEmitente(cp, 0, w,
                   modelo == ModeloEspelho::Semanal ? QStringLiteral("ESPELHO DE PONTO SEMANAL") : QStringLiteral("ESPELHO DE PONTO"),
@@ -246,6 +246,7 @@ void MontarCabecalho(Relatorio &r, ModeloEspelho modelo)
     const double y = 68;
     Caixa &quadro = cp.Texto(0, y, w, 90, QString());
     quadro.bordas = BordaTodas;
+    quadro.ajuste = AjusteAltura::AteBaseDaBanda; // around a schedule that took more lines
     // Names as long as the registers hold go on two lines in a smaller font, never cut.
     const auto campo = [&cp](double x, double yy, double largura, const QString &texto, const QString &nome = QString()) {
         Caixa &c = cp.Texto(x, yy, largura, 20, texto);
@@ -262,11 +263,14 @@ void MontarCabecalho(Relatorio &r, ModeloEspelho modelo)
     campo(c3, y + 22, w - c3 - 4, QStringLiteral("CTPS: [Funcionario.ctps]"), QStringLiteral("ctps"));
     campo(6, y + 42, c2 - 12, QStringLiteral("Departamento: [Funcionario.departamento]"), QStringLiteral("departamento"));
     campo(c2, y + 42, w - c2 - 4, QStringLiteral("Identificação: [Funcionario.identificacao]"), QStringLiteral("identificacao"));
+    // A week whose every day differs: on more lines, the frame growing, never below 7 points.
     Caixa *h = campo(6, y + 62, w - 12, QStringLiteral("Horário: [Funcionario.horario]"), QStringLiteral("horario"));
     h->altura = 27;
-    h->reduzirAte = 5.5;
+    h->reduzirAte = 7;
     h->fonte.tamanho = 8;
     h->alinhamentoVertical = AlinhamentoVertical::Topo;
+    h->ajuste = AjusteAltura::Crescer;
+    cp.Filha(4); // the space above the day table
 }
 
 void MontarTabela(Relatorio &r, const Layout &lay)
@@ -301,7 +305,7 @@ void MontarTabela(Relatorio &r, const Layout &lay)
         v.quebraLinha = c.nomeCabecalho == QStringLiteral("lblobs");
         if (v.quebraLinha) {
             v.ajuste = AjusteAltura::Crescer;
-            v.fonte.tamanho = lay.fonte - 1;
+            v.fonte.tamanho = qMax(7.0, lay.fonte - 1);
         }
     }
     // The note and "FALTA" lie over the punch columns of a day without punches.
@@ -309,7 +313,9 @@ void MontarTabela(Relatorio &r, const Layout &lay)
     Caixa &nota = d.Texto(lay.xPontos, 0, larguraPontos, 15, QStringLiteral("[notadia]"));
     nota.nome = QStringLiteral("notadia");
     nota.alinhamento = Alinhamento::Centro;
-    nota.reduzirAte = 5; // a long holiday or justification on two lines rather than cut
+    // A long holiday or justification: a little smaller, then on more lines, the row growing.
+    nota.reduzirAte = 7;
+    nota.ajuste = AjusteAltura::Crescer;
     nota.fonte.tamanho = lay.fonte;
     nota.fonte.italico = true;
     nota.fonte.cor = QColor(0x30, 0x30, 0x80);
@@ -335,8 +341,10 @@ void MontarTabela(Relatorio &r, const Layout &lay)
     }
     d.Linha(0, 0, 0, 15, 0.6).ajuste = AjusteAltura::AteBaseDaBanda;
     d.Linha(w, 0, w, 15, 0.6).ajuste = AjusteAltura::AteBaseDaBanda;
+    // Under the row however much it grew.
     Caixa &base = d.Linha(0, 15, w, 15, 0.3);
     base.corBorda = QColor(0xB0, 0xB0, 0xB0);
+    base.ajuste = AjusteAltura::NaBaseDaBanda;
     r.rodapeDados.altura = 2;
     r.rodapeDados.Linha(0, 0, w, 0, 0.6);
 }

@@ -279,20 +279,24 @@ void MontarFolha(Relatorio &r)
     g.novaPagina = true;
     g.reiniciarNumeracao = true;
     g.repetirCabecalho = true;
+    // The employee in a frame; an address as long as the register takes goes on to more lines
+    // and the frame grows with it. The column titles follow in a band of their own.
     Banda &gc = g.cabecalho;
-    gc.altura = 90;
+    gc.altura = 54;
     Caixa &quadro = gc.Texto(0, 4, w, 50, QString());
     quadro.bordas = BordaTodas;
+    quadro.ajuste = AjusteAltura::AteBaseDaBanda;
     Caixa &nome = gc.Texto(6, 6, w - 12, 16, QStringLiteral("PIS - Empregado: <b>[nome]</b>"));
     nome.nome = QStringLiteral("empregado");
     nome.quebraLinha = false;
     nome.reduzirAte = 6;
-    Caixa &end = gc.Texto(6, 22, w - 12, 15, QStringLiteral("Endereço: [endereco]"));
+    Caixa &end = gc.Texto(6, 22, w - 12, 30, QStringLiteral("Endereço: [endereco]\nAdmissão: [dataadmissao]"));
     end.fonte.tamanho = 8;
-    end.quebraLinha = false;
-    end.reduzirAte = 5.5;
+    end.reduzirAte = 7;
+    end.ajuste = AjusteAltura::Crescer;
+    end.alinhamentoVertical = AlinhamentoVertical::Topo;
     end.nome = QStringLiteral("endereco");
-    gc.Texto(6, 37, w - 12, 15, QStringLiteral("Admissão: [dataadmissao]")).fonte.tamanho = 8;
+    Banda &titulos = gc.Filha(36);
 
     struct Col {
         const char *titulo;
@@ -313,12 +317,12 @@ void MontarFolha(Relatorio &r)
                            {"Horário", "[horario]", xH, xO - xH, "horario"},
                            {"Ocor.", "[ocorrencia]", xO, xM - xO, "ocorrencia"},
                            {"Motivo", "[motivo]", xM, w - xM, "motivo"}};
-    const double yc = 58;
-    Caixa &fundo = gc.Texto(0, yc, w, 32, QString());
+    const double yc = 4;
+    Caixa &fundo = titulos.Texto(0, yc, w, 32, QString());
     fundo.fundo = QColor(0xE4, 0xE8, 0xEC);
     fundo.bordas = BordaTodas;
-    const auto titulo = [&gc](double x, double y, double largura, double altura, const QString &t) {
-        Caixa &c = gc.Texto(x, y, largura, altura, t);
+    const auto titulo = [&titulos](double x, double y, double largura, double altura, const QString &t) {
+        Caixa &c = titulos.Texto(x, y, largura, altura, t);
         c.fonte.tamanho = 7;
         c.fonte.negrito = true;
         c.alinhamento = Alinhamento::Centro;
@@ -326,8 +330,8 @@ void MontarFolha(Relatorio &r)
     };
     titulo(xJ, yc, 6 * lj, 16, QStringLiteral("Jornada realizada"));
     titulo(xH, yc, w - xH, 16, QStringLiteral("Tratamentos efetuados"));
-    gc.Linha(xJ, yc + 16, xCh, yc + 16, 0.5);
-    gc.Linha(xH, yc + 16, w, yc + 16, 0.5);
+    titulos.Linha(xJ, yc + 16, xCh, yc + 16, 0.5);
+    titulos.Linha(xH, yc + 16, w, yc + 16, 0.5);
     // A month and the signatures on one landscape page.
     const double h = 13;
     Banda &d = r.dados;
@@ -337,7 +341,7 @@ void MontarFolha(Relatorio &r)
         const bool dupla = c.x < xJ || (c.x >= xCh && c.x < xH);
         titulo(c.x, dupla ? yc : yc + 16, c.largura, dupla ? 32 : 16, QString::fromUtf8(c.titulo));
         if (c.x > 0)
-            gc.Linha(c.x, dupla || c.x == xJ || c.x == xH ? yc : yc + 16, c.x, yc + 32, 0.5);
+            titulos.Linha(c.x, dupla || c.x == xJ || c.x == xH ? yc : yc + 16, c.x, yc + 32, 0.5);
         Caixa &v = d.Texto(c.x, 0, c.largura, h, QString::fromLatin1(c.texto));
         v.nome = QString::fromLatin1(c.nome);
         v.fonte.tamanho = 8;
@@ -357,6 +361,7 @@ void MontarFolha(Relatorio &r)
     d.Linha(w, 0, w, h, 0.5).ajuste = AjusteAltura::AteBaseDaBanda;
     Caixa &base = d.Linha(0, h, w, h, 0.3);
     base.corBorda = QColor(0xB0, 0xB0, 0xB0);
+    base.ajuste = AjusteAltura::NaBaseDaBanda; // under the punches or the reason that grew the row
 
     // The contract schedules grow with their number; the legend and signatures follow them.
     Banda &gr = g.rodape;

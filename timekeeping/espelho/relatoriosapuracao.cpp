@@ -68,7 +68,7 @@ void MontarColunas(Relatorio &r, QVector<Coluna> colunas)
     d.Linha(w, 0, w, 16, 0.4).ajuste = AjusteAltura::AteBaseDaBanda;
     Caixa &base = d.Linha(0, 16, w, 16, 0.3);
     base.corBorda = QColor(0xB0, 0xB0, 0xB0);
-    base.ajuste = AjusteAltura::Fixa;
+    base.ajuste = AjusteAltura::NaBaseDaBanda; // under a row a long text made higher
     r.rodapeDados.altura = 2;
     r.rodapeDados.Linha(0, 0, w, 0, 0.6);
 }

@@ -233,6 +233,8 @@ void MontarTitulo(Relatorio &r, const TFuncionarioEspelhoResumido &f)
     Caixa &titulo = t.Texto(0, 0, 400, 26, QStringLiteral("Horário Geral"));
     titulo.fonte.tamanho = 16;
     titulo.fonte.negrito = true;
+    // One line each, in one box beside the schedule: a name as long as the register takes goes
+    // on to a second line and the lines under it follow (the band grows when it must).
     const QStringList linhas = {QStringLiteral("Empresa: [Emitente.razaosocial]"),
                                 QStringLiteral("Funcionário: [Funcionario.nome]"),
                                 QStringLiteral("Cargo: [Funcionario.cargo]"),
@@ -241,8 +243,11 @@ void MontarTitulo(Relatorio &r, const TFuncionarioEspelhoResumido &f)
                                 QStringLiteral("Data de Admissão: [Funcionario.dataadmissao]"),
                                 QStringLiteral("Período: [INICIAL] até [FINAL]"),
                                 QStringLiteral("PIS : [Funcionario.pis]")};
-    for (int i = 0; i < linhas.size(); ++i)
-        Celula(t, 0, 30 + i * 15, 400, 15, linhas.at(i), 8.5);
+    Caixa &dados = t.Texto(0, 30, 400, 120, linhas.join(u'\n'));
+    dados.nome = QStringLiteral("dadosfuncionario");
+    dados.fonte.tamanho = 8.5;
+    dados.alinhamentoVertical = AlinhamentoVertical::Topo;
+    dados.ajuste = AjusteAltura::Crescer;
 
     // "Horário de Trabalho": a caption, the column heads and one row per weekday.
     const double x0 = 410, largura = 330, wDia = 36, wHora = (largura - wDia) / 6, yCab = 18, yLinhas = 34, h = 16;
@@ -313,11 +318,17 @@ void MontarDias(Relatorio &r, const TFuncionarioEspelhoResumido &f)
         const Coluna &c = kColunas[i];
         Caixa &v = Celula(d, c.x, 0, c.largura, 15, campos.at(i), 8,
                           i == 2 || i == 3 ? Alinhamento::Esquerda : Alinhamento::Centro);
+        if (i == 2 || i == 3) {
+            // Ten punches, or a justification or holiday as long as the register takes: a
+            // little smaller, then on more lines, the row growing.
+            v.quebraLinha = true;
+            v.reduzirAte = 7;
+            v.ajuste = AjusteAltura::Crescer;
+        }
         if (i == 3) {
             // The parameter set may leave the justification out of this print.
             v.nome = QStringLiteral("frxDBImpressaojustificativaabono");
-            v.fonte.tamanho = 6.5;
-            v.reduzirAte = 5;
+            v.fonte.tamanho = 7;
             if (f.naoexibirjustificativasespelhoresumido)
                 v.texto.clear();
         }

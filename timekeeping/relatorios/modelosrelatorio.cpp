@@ -42,7 +42,7 @@ void Moldura(Relatorio &r, TDMREP_Relatorios &dm, const QString &titulo, const Q
     r.AdicionarFonte(QStringLiteral("Emitente"), *dm.frxdbEmitente);
     const double w = r.LarguraUtil();
     Banda &c = r.cabecalhoPagina;
-    c.altura = subtitulo.isEmpty() ? 50 : 64;
+    c.altura = 40;
     Caixa &t = c.Texto(0, 0, w, 24, titulo);
     t.nome = QStringLiteral("titulo");
     t.fonte.tamanho = 14;
@@ -55,14 +55,17 @@ void Moldura(Relatorio &r, TDMREP_Relatorios &dm, const QString &titulo, const Q
     e.nome = QStringLiteral("empresa");
     e.alinhamento = Alinhamento::Centro;
     e.fonte.tamanho = 8;
-    e.reduzirAte = 5.5;
+    // A long company name and documents go on to a second line; the rest follows it.
+    e.reduzirAte = 7;
+    e.ajuste = AjusteAltura::Crescer;
+    Banda &resto = c.Filha(subtitulo.isEmpty() ? 10 : 24);
     if (!subtitulo.isEmpty()) {
-        Caixa &s = c.Texto(0, 40, w, 16, subtitulo);
+        Caixa &s = resto.Texto(0, 0, w, 16, subtitulo);
         s.nome = QStringLiteral("subtitulo");
         s.alinhamento = Alinhamento::Centro;
         s.fonte.negrito = true;
     }
-    c.Linha(0, c.altura - 3, w, c.altura - 3);
+    resto.Linha(0, resto.altura - 3, w, resto.altura - 3);
 
     RodapePaginas(r.rodapePagina, w, 0);
 }
@@ -82,12 +85,14 @@ void Titulos(Banda &b, double y, const QList<Coluna> &colunas)
     }
 }
 
-// Names and reasons as long as the registers take shrink and wrap in the row, never cut.
+// Names and reasons as long as the registers take: a little smaller, then on more lines, the
+// row growing; never cut, never below a size one reads on paper.
 Caixa &Celula(Banda &b, double x, double largura, const QString &texto, Alinhamento a = Alinhamento::Esquerda)
 {
     Caixa &c = b.Texto(x, 0, largura, b.altura, texto);
     c.alinhamento = a;
-    c.reduzirAte = 5.5;
+    c.reduzirAte = 7;
+    c.ajuste = AjusteAltura::Crescer;
     return c;
 }
 
@@ -249,6 +254,8 @@ Relatorio frxrprtRelHorario(TDMREP_Relatorios &dm)
                                                                             "Horário : [identificacao]"));
     n.nome = QStringLiteral("funcionario");
     n.fonte.negrito = true;
+    n.reduzirAte = 7; // a long name and schedule on two lines: the header grows
+    n.ajuste = AjusteAltura::Crescer;
     // One row per employee, drawn as a grid of the seven weekdays.
     static const char *const dias[] = {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado"};
     static const char *const rotulos[] = {"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sab"};
@@ -455,7 +462,7 @@ Relatorio frxFaltasPorDepartamento(TDMREP_Relatorios &dm)
     Celula(r.dados, 340, 90, QStringLiteral("[periodofinal]"), Alinhamento::Centro);
     Celula(r.dados, 430, 70, QStringLiteral("[duracao]"), Alinhamento::Centro);
     Celula(r.dados, 500, w - 500, QStringLiteral("[descricaojustificativa]")).nome = QStringLiteral("justificativa");
-    r.dados.Linha(0, 16, w, 16, 0.3);
+    r.dados.Linha(0, 16, w, 16, 0.3).ajuste = AjusteAltura::NaBaseDaBanda;
     g.rodape.altura = 8;
     return r;
 }
@@ -471,7 +478,7 @@ Relatorio frxFaltasPorPeriodoNovo(TDMREP_Relatorios &dm)
     r.dados.altura = 16;
     Celula(r.dados, 0, w - 120, QStringLiteral("[nome]")).nome = QStringLiteral("nome");
     Celula(r.dados, w - 120, 120, QStringLiteral("[data]"), Alinhamento::Centro).nome = QStringLiteral("data");
-    r.dados.Linha(0, 16, w, 16, 0.3);
+    r.dados.Linha(0, 16, w, 16, 0.3).ajuste = AjusteAltura::NaBaseDaBanda;
     return r;
 }
 
@@ -481,16 +488,25 @@ Relatorio frxCadCliente(TDMREP_Relatorios &dm)
     Moldura(r, dm, QStringLiteral("Cadastro de Funcionários"), QStringLiteral("Data Geração: [DATE]"));
     r.DefinirDados(*dm.qDadosCliente);
     const double w = r.LarguraUtil();
-    const double lin = 15;
-    r.dados.altura = lin * 7 + 8;
-    r.dados.aoImprimir = [](const Contexto &c, EstadoBanda &e) {
+    const double lin = 16;
+    // One block per employee, kept on one page: a line of labelled values under another, each
+    // line its own band, so that a value as long as the register takes (a street of 100
+    // characters) goes on to a second line and the lines under it follow.
+    r.AdicionarGrupo(QStringLiteral("codrepfuncionario")).manterJunto = true;
+    const auto fundo = [](const Contexto &c, EstadoBanda &e) {
         e.fundo = c.Linha() % 2 == 1 ? QColor(0xEB, 0xEB, 0xEB) : QColor();
     };
-    // A value as long as the register takes gets a smaller font, never a cut at the page edge.
-    auto campo = [&](double x, double y, double largura, const QString &rotulo, const QString &valor) -> Caixa & {
-        Caixa &c = r.dados.Texto(x, 4 + y * lin, largura, lin, QStringLiteral("<b>%1</b> %2").arg(rotulo, valor));
-        c.quebraLinha = false;
-        c.reduzirAte = 5;
+    QVector<Banda *> linhas{&r.dados};
+    r.dados.altura = lin + 4;
+    for (int i = 1; i < 7; ++i)
+        linhas << &r.dados.Filha(i == 6 ? lin + 4 : lin);
+    for (Banda *b : std::as_const(linhas))
+        b->aoImprimir = fundo;
+    auto campo = [&](double x, int linha, double largura, const QString &rotulo, const QString &valor) -> Caixa & {
+        Caixa &c = linhas.at(linha)->Texto(x, linha == 0 ? 4 : 0, largura, lin, QStringLiteral("<b>%1</b> %2").arg(rotulo, valor));
+        c.reduzirAte = 7;
+        c.ajuste = AjusteAltura::Crescer;
+        c.alinhamentoVertical = AlinhamentoVertical::Topo;
         return c;
     };
     campo(0, 0, w * 0.6, "Nome:", "[nome]").nome = QStringLiteral("nome");
@@ -503,15 +519,16 @@ Relatorio frxCadCliente(TDMREP_Relatorios &dm)
     Caixa &dem = campo(w * 0.6, 2, w * 0.4, "Data Demissão:", "[datademissao]");
     dem.nome = QStringLiteral("demissao");
     dem.aoImprimir = [](const Contexto &c, EstadoCaixa &e) { e.visivel = c.Valor(QStringLiteral("demitido")).toBool(); };
-    campo(0, 3, w * 0.6, "Endereço:", "[logradouro]");
-    campo(w * 0.6, 3, w * 0.4, "Bairro:", "[bairro]");
+    campo(0, 3, w * 0.6, "Endereço:", "[logradouro]").nome = QStringLiteral("endereco");
+    campo(w * 0.6, 3, w * 0.4, "Bairro:", "[bairro]").nome = QStringLiteral("bairro");
     campo(0, 4, w * 0.3, "CEP:", "[cep]");
-    campo(w * 0.3, 4, w * 0.3, "Cidade:", "[nomecidade]");
+    campo(w * 0.3, 4, w * 0.3, "Cidade:", "[nomecidade]").nome = QStringLiteral("cidade");
     campo(w * 0.6, 4, w * 0.4, "Telefone:", "[telefone1]");
-    campo(0, 5, w * 0.5, "Cargo:", "[cargo]");
-    campo(w * 0.5, 5, w * 0.5, "Departamento:", "[departamento]");
+    campo(0, 5, w * 0.5, "Cargo:", "[cargo]").nome = QStringLiteral("cargo");
+    campo(w * 0.5, 5, w * 0.5, "Departamento:", "[departamento]").nome = QStringLiteral("departamento");
     campo(0, 6, w, "Horário:", "[horario]").nome = QStringLiteral("horario");
-    r.dados.Linha(0, r.dados.altura - 1, w, r.dados.altura - 1, 0.5);
+    Caixa &base = linhas.last()->Linha(0, lin + 3, w, lin + 3, 0.5);
+    base.ajuste = AjusteAltura::NaBaseDaBanda;
     return r;
 }
 

@@ -245,11 +245,34 @@ TSaldoExtratoBH SaldoExtratoBH(TDMREP_Relatorios &dm, const TOpcoesExtratoBH &o,
     return s;
 }
 
+namespace {
+
+// The employees whose parameter set counts the bank from its initial date (the prior balance
+// then covers "Calcular de" to "Calcular até"; otherwise every row up to "Calcular até").
+QSet<int> BancoDesdeDataInicial(const QSqlDatabase &db, const QList<int> &codigos)
+{
+    QSqlQuery q = ExecutarConsulta(db,
+                                   QStringLiteral("select f.codrepfuncionario from repfuncionario f "
+                                                  "join repparametros p on p.codrepparametros = f.codrepparametros "
+                                                  "where f.codrepfuncionario = any(cast(? as integer[])) "
+                                                  "and coalesce(p.utilizardatainicialbh, false)"),
+                                   {ArrayCodigos(codigos)});
+    QSet<int> r;
+    while (q.next())
+        r.insert(q.value(0).toInt());
+    return r;
+}
+
+} // namespace
+
 rel::Documento ExtratoBancoHoras(TDMREP_Relatorios &dm, const TOpcoesExtratoBH &o, const QList<int> &codigos)
 {
     dm.AbrirEmitente();
     rel::Documento doc;
     auto data = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+    // The prior balance's period as it was counted; none when the bank starts at zero.
+    const bool comAnterior = !o.zerado && !o.ate.trimmed().isEmpty();
+    const QSet<int> desdeInicial = comAnterior ? BancoDesdeDataInicial(dm.db(), codigos) : QSet<int>();
     for (int cod : codigos) {
         const TSaldoExtratoBH s = SaldoExtratoBH(dm, o, cod);
         if (!s.temLinhas)
@@ -269,6 +292,10 @@ rel::Documento ExtratoBancoHoras(TDMREP_Relatorios &dm, const TOpcoesExtratoBH &
         r.DefinirVariavel(QStringLiteral("FINAL"), data(o.final));
         r.DefinirVariavel(QStringLiteral("INICIALA"), o.de);
         r.DefinirVariavel(QStringLiteral("FINALA"), o.ate);
+        rel::Caixa &anterior = r.Objeto(QStringLiteral("anteriorperiodo"));
+        anterior.visivel = comAnterior;
+        if (!desdeInicial.contains(cod) || o.de.trimmed().isEmpty())
+            anterior.texto = QStringLiteral("Anterior : até [FINALA]");
         r.Preparar(doc, rel::Numeracao::Continuar);
     }
     return doc;

@@ -86,7 +86,10 @@ struct TSaldoExtratoBH {
 TSaldoExtratoBH SaldoExtratoBH(TDMREP_Relatorios &dm, const TOpcoesExtratoBH &opcoes, int codfuncionario);
 
 // The statement of every chosen employee that has rows, one after the other in the choice's
-// order; an empty document when nobody is chosen or nobody has rows.
+// order; an empty document when nobody is chosen or nobody has rows. Its line "Anterior" names
+// the period the prior balance covers (TREP_Relatorio::SaldoAnteriorBH): "de a ate" when the
+// employee's parameter set counts the bank from its initial date, "até ate" otherwise, and is
+// left out when the bank starts at zero.
 rel::Documento ExtratoBancoHoras(TDMREP_Relatorios &dm, const TOpcoesExtratoBH &opcoes, const QList<int> &codigos);
 
 // The hour-bank start of a parameter set (the first one when codrepparametros <= 0, or of

@@ -203,10 +203,14 @@ bool TREP_Gerenciamento_Ponto::OrganizarPontos(const QDate &datainicial, const Q
         case TDecisaoRecalculo::Recalcular:
             RecalcularPontos(codfuncionario, datainicial, datafinal);
             break;
-        case TDecisaoRecalculo::Perguntar:
-            if (MostrarAlerta(QStringLiteral("Deseja Recalcular os Pontos?"), TASimNao))
+        case TDecisaoRecalculo::Perguntar: {
+            const bool sim = m_resposta ? *m_resposta : MostrarAlerta(QStringLiteral("Deseja Recalcular os Pontos?"), TASimNao);
+            if (m_lembrarResposta)
+                m_resposta = sim;
+            if (sim)
                 RecalcularPontos(codfuncionario, datainicial, datafinal);
             break;
+        }
         case TDecisaoRecalculo::Manter:
             break;
         }

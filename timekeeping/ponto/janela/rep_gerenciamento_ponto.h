@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 // The day-record register (repgerenciamentodeponto).
 const TDescricaoCadastro &DescricaoGerenciamentoPonto();
 
@@ -33,6 +35,24 @@ public:
     // Recomputes the grid's current row (day data) from the times it holds and applies it.
     void AtualizarFaltasExtras(const QDate &data, int codfunc, int codhorario);
 
+    // While one lives, OrganizarPontos asks "Deseja Recalcular os Pontos?" once and keeps the
+    // answer for every later employee: a print over several employees asks once.
+    class UmaPergunta
+    {
+    public:
+        explicit UmaPergunta(TREP_Gerenciamento_Ponto &modulo) : m_modulo(modulo) { m_modulo.m_lembrarResposta = true; }
+        ~UmaPergunta()
+        {
+            m_modulo.m_lembrarResposta = false;
+            m_modulo.m_resposta.reset();
+        }
+        UmaPergunta(const UmaPergunta &) = delete;
+        UmaPergunta &operator=(const UmaPergunta &) = delete;
+
+    private:
+        TREP_Gerenciamento_Ponto &m_modulo;
+    };
+
 protected:
     void AoCriarDM(TDMCadastro &dm) override;
 
@@ -40,6 +60,8 @@ private:
     void abrirGrade(const QDate &d1, const QDate &d2, int codfuncionario);
 
     QHash<QString, DataSet *> m_consultas;
+    bool m_lembrarResposta = false;
+    std::optional<bool> m_resposta;
 };
 
 // The windows of day records: "Cadastro de Ponto", the search and the history.

@@ -1,0 +1,144 @@
+// The workbook writer as a program: a malformed line ends in a reason and leaves no file
+// behind (never an abort), and every text reaches the workbook's XML as XML can hold it and as
+// a spreadsheet program reads it back.
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+struct Resultado {
+    int codigo = -1;
+    bool normal = false;
+    QString erro;
+};
+
+Resultado Escrever(const QString &arquivo, const QByteArray &entrada)
+{
+    QProcess p;
+    p.start(QStringLiteral(PRX_ESCRITOR_XLSX), {arquivo});
+    if (!p.waitForStarted())
+        return {};
+    p.write(entrada);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return {p.exitCode(), p.exitStatus() == QProcess::NormalExit, QString::fromUtf8(p.readAllStandardError()).trimmed()};
+}
+
+QByteArray Parte(const QString &arquivo, const QString &nome)
+{
+    QuaZipFile f(arquivo, nome);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+// The texts of the <t> elements, or an error when the XML is not well formed.
+QStringList Textos(const QByteArray &xml, QString &erro)
+{
+    QStringList r;
+    QXmlStreamReader x(xml);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("t"))
+            r << x.readElementText();
+    }
+    if (x.hasError())
+        erro = x.errorString();
+    return r;
+}
+
+} // namespace
+
+class TstEscritorXlsx : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    // A line that does not read stops the workbook: exit status 1 with the reason and the
+    // line, the earlier file as it was, no temporary file left.
+    void linhasMalFormadas_data()
+    {
+        QTest::addColumn<QByteArray>("linha");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("data curta") << QByteArray("d\t0\t0\t1\tdata") << "Data ou hora inválida";
+        QTest::newRow("data sem dia") << QByteArray("d\t0\t0\t2024-03\tdata") << "Data ou hora inválida";
+        QTest::newRow("mês 13") << QByteArray("d\t0\t0\t2024-13-01\tdata") << "Data ou hora inválida";
+        QTest::newRow("hora 25") << QByteArray("d\t0\t0\t25:00\thora") << "Data ou hora inválida";
+        QTest::newRow("sem data") << QByteArray("d\t0\t0") << "Linha incompleta";
+        QTest::newRow("linha não numérica") << QByteArray("s\tum\t0\ttexto") << "Linha ou coluna inválida";
+        QTest::newRow("coluna negativa") << QByteArray("n\t0\t-1\t5") << "Linha ou coluna inválida";
+        QTest::newRow("número") << QByteArray("n\t0\t0\t12abc") << "Número inválido";
+        QTest::newRow("lógico") << QByteArray("b\t0\t0\tsim") << "Valor lógico inválido";
+        QTest::newRow("largura") << QByteArray("width\t0\tlarga") << "Coluna ou largura inválida";
+    }
+    void linhasMalFormadas()
+    {
+        QFETCH(QByteArray, linha);
+        QFETCH(QString, motivo);
+        const QString pasta = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(pasta));
+        const QString arquivo = pasta + QStringLiteral("/planilha.xlsx");
+        {
+            QFile anterior(arquivo);
+            QVERIFY(anterior.open(QIODevice::WriteOnly));
+            anterior.write("anterior");
+        }
+        const Resultado r = Escrever(arquivo, "format\tdata\tdd/mm/yyyy\nformat\thora\thh:mm\ns\t0\t0\tantes\n" + linha + "\n");
+        QVERIFY2(r.normal, "o gravador abortou");
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.erro.contains(motivo), qPrintable(r.erro));
+        QCOMPARE(QDir(pasta).entryList(QDir::Files), QStringList{QStringLiteral("planilha.xlsx")});
+        QFile depois(arquivo);
+        QVERIFY(depois.open(QIODevice::ReadOnly));
+        QCOMPARE(depois.readAll(), QByteArray("anterior"));
+    }
+
+    // Texts as a spreadsheet program reads them back: characters XML cannot hold are dropped
+    // (U+FFFE, U+FFFF) or replaced (bytes that are not UTF-8), a control character and a
+    // literal "_xHHHH_" go in the format's escape; the parts stay well formed.
+    void textos_data()
+    {
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<QString>("gravado"); // as the XML holds it, escapes included
+        QTest::newRow("comum") << QByteArray("Ação Nº 1 <&>") << QStringLiteral("Ação Nº 1 <&>");
+        QTest::newRow("não caracteres") << QByteArray("A\xEF\xBF\xBE" "B\xEF\xBF\xBF" "C") << QStringLiteral("ABC");
+        QTest::newRow("utf-8 inválido") << QByteArray("A\xFF" "B\xC3") << QStringLiteral("A\uFFFDB\uFFFD");
+        QTest::newRow("controle") << QByteArray("A\x01" "B") << QStringLiteral("A_x0001_B");
+        QTest::newRow("escape literal") << QByteArray("_x0041_ e _x00e9_") << QStringLiteral("_x005F_x0041_ e _x005F_x00e9_");
+        QTest::newRow("não é escape") << QByteArray("_x004_ _xZZZZ_ x_") << QStringLiteral("_x004_ _xZZZZ_ x_");
+    }
+    void textos()
+    {
+        QFETCH(QByteArray, texto);
+        QFETCH(QString, gravado);
+        const QString arquivo = m_dir.filePath(QStringLiteral("textos.xlsx"));
+        QFile::remove(arquivo);
+        const Resultado r = Escrever(arquivo, "sheet\tDados\ns\t0\t0\t" + texto + "\nfs\t1\t0\t=A1\t" + texto + "\n");
+        QVERIFY2(r.normal && r.codigo == 0, qPrintable(r.erro));
+        QString erro;
+        const QStringList t = Textos(Parte(arquivo, QStringLiteral("xl/sharedStrings.xml")), erro);
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        QCOMPARE(t, QStringList{gravado});
+        // The formula's cached text too.
+        QXmlStreamReader x(Parte(arquivo, QStringLiteral("xl/worksheets/sheet1.xml")));
+        QString valor;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("v"))
+                valor = x.readElementText();
+        }
+        QVERIFY2(!x.hasError(), qPrintable(x.errorString()));
+        QCOMPARE(valor, gravado);
+    }
+};
+
+QTEST_MAIN(TstEscritorXlsx)
+#include "tst_escritorxlsx.moc"
