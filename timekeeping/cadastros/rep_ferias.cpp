@@ -96,6 +96,8 @@ void TModuloFerias::MostrarGravados(DataSource *ListaChamada, int CodFuncionario
     Filtrar(CodFuncionario, d1, d2);
     if (Codigo > 0)
         DM()->QLista->locate(kCodigo, Codigo);
+    if (AoMostrarGravados)
+        AoMostrarGravados(CodFuncionario, d1, d2);
 }
 
 void TModuloFerias::Gravar(bool FecharCadastro)
