@@ -134,6 +134,18 @@ TEmpresaDemo CriarEmpresaDemo(const QSqlDatabase &db, const QDate &Referencia, c
                        " noturno_finalhora) values (?,?,?,?,?) returning codrepparametros"),
         {QStringLiteral("PADRÃO"), QStringLiteral("08:00"), QStringLiteral("52:30"), QStringLiteral("22:00"),
          QStringLiteral("05:00")});
+    // What the first corrections need: reasons for a punch inserted or disregarded,
+    // justifications for an absence; and the punch window shows the absences and extras a
+    // correction changes.
+    for (const char *motivo : {"ESQUECIMENTO", "SERVIÇO EXTERNO", "FALHA NO RELÓGIO", "MARCAÇÃO EM DUPLICIDADE"})
+        ExecutarConsulta(db, QStringLiteral("insert into repmotivo (motivo) values (?)"), {QString::fromUtf8(motivo)},
+                         kContexto);
+    for (const char *justificativa :
+         {"ATESTADO MÉDICO", "DECLARAÇÃO DE COMPARECIMENTO", "FOLGA COMPENSATÓRIA", "DOAÇÃO DE SANGUE"})
+        ExecutarConsulta(db, QStringLiteral("insert into repjustificativas (descricao) values (?)"),
+                         {QString::fromUtf8(justificativa)}, kContexto);
+    ExecutarConsulta(db, QStringLiteral("update repconfiguracao set gerenciarextrasefaltas = true"), {}, kContexto);
+
     const int rep = codigo(
         db,
         QStringLiteral("insert into rep (descricao, modelo, marca, enderecoip, porta, numerofabricacao, portaria,"

@@ -5,7 +5,9 @@
 
 // The demo company of a first local start: employer, position, department, a Mon-Fri
 // schedule, a parameter set, five employees, a Control iD clock (1510) and the punches of
-// one month put in through the clock's own AFD import. Needs the whole schema applied.
+// one month put in through the clock's own AFD import; a few punch reasons and
+// justifications, and the punch window's absence and extra totals shown. Needs the whole
+// schema applied.
 struct TEmpresaDemo
 {
     QString RazaoSocial;

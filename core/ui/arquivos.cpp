@@ -3,6 +3,7 @@
 #include "core/base/datafolder.h"
 #include "core/base/errorlog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -16,12 +17,14 @@ QString NomeSugeridoTexto(const QString &Prefixo, const QDate &DataInicial, cons
            + DataFinal.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt");
 }
 
-void SalvarComoTexto(const QString &Prefixo, QString &Arquivo, const QDate &DataInicial, const QDate &DataFinal)
+void SalvarComoTexto(const QString &Prefixo, QString &Arquivo, const QDate &DataInicial, const QDate &DataFinal,
+                     const QString &Pasta)
 {
     Arquivo.clear();
+    const QString sugerido = NomeSugeridoTexto(Prefixo, DataInicial, DataFinal);
     const std::optional<QString> nome =
         EscolherArquivo(TDialogoArquivo::Salvar, FiltroParaQt(QStringLiteral("Arquivos Texto|*.txt")),
-                         NomeSugeridoTexto(Prefixo, DataInicial, DataFinal), QString());
+                         Pasta.isEmpty() ? sugerido : QDir(Pasta).filePath(sugerido), Pasta);
     if (nome)
         Arquivo = *nome;
 }

@@ -68,15 +68,13 @@ using GerarEspelho = std::function<bool(const QDate &dtpInicial, const QDate &dt
                                         const TProgresso &progresso)>;
 
 // Registry names. Registered under these names and with the types above.
-// Shell (registers, employer, backup, calculator, per-user layouts).
+// Shell (registers, employer, backup).
 inline const QString CidadeChamaLista = QStringLiteral("cFuncoesModuloCidade.ChamaLista");
 inline const QString AbrirEmitente = QStringLiteral("AbrirEmitente");
 inline const QString CargoChamaLista = QStringLiteral("cFuncoesModuloREP_Cargo.ChamaLista");
 inline const QString DepartamentoChamaLista = QStringLiteral("cFuncoesModuloREP_Departamento.ChamaLista");
 inline const QString FeriadoChamaLista = QStringLiteral("cFuncoesModuloREP_Feriado.ChamaLista");
 inline const QString EfetuarCopiaSeguranca = QStringLiteral("EfetuarCopiaSeguranca");
-inline const QString Calculadora = QStringLiteral("TFCalculadora");
-inline const QString SelecionarData = QStringLiteral("TFSelecionarData");
 
 // Time-keeping registers.
 inline const QString FuncionarioChamaLista = QStringLiteral("TREP_Funcionario.ChamaLista");

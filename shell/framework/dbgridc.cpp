@@ -276,15 +276,17 @@ void TDBGridC::colunasAlteradas()
     for (int v = 0; v < visibleColumnCount(); ++v) {
         const TColumn *c = visibleColumn(v);
         int w = c->Width;
+        // A column is never narrower than its title, bold and with its arrow: a width given in
+        // pixels for one font cut "Horas Noturnas" in another.
+        QString titulo = c->Caption;
+        if (!titulo.endsWith(QChar(0x2193)) && !titulo.endsWith(QChar(0x2191)))
+            titulo += QStringLiteral(" \u2193");
+        const int minimo = fmTitulo.horizontalAdvance(titulo) + 12;
         if (w <= 0 && ds) {
-            const Field *f = ds->findField(c->FieldName);
-            if (f) {
-                w = (f->displayWidth > 0 ? f->displayWidth : std::clamp(f->size, 6, 40)) * largura + 8;
-                QString titulo = c->Caption;
-                if (!titulo.endsWith(QChar(0x2193)) && !titulo.endsWith(QChar(0x2191)))
-                    titulo += QStringLiteral(" \u2193");
-                w = std::max(w, fmTitulo.horizontalAdvance(titulo) + 12);
-            }
+            if (const Field *f = ds->findField(c->FieldName))
+                w = std::max((f->displayWidth > 0 ? f->displayWidth : std::clamp(f->size, 6, 40)) * largura + 8, minimo);
+        } else if (w > 0) {
+            w = std::max(w, minimo);
         }
         if (w > 0)
             setColumnWidth(v, w);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -46,26 +47,43 @@ bool temSeta(const QString &titulo)
     return titulo.endsWith(QChar(0x2193)) || titulo.endsWith(QChar(0x2191));
 }
 
-// The stored columns over the fields the data set has now: a stored column of a field that
-// is gone is left out, a field the layout does not know yet is shown after the others.
+QString semSeta(const QString &titulo)
+{
+    return temSeta(titulo) ? titulo.chopped(1).trimmed() : titulo;
+}
+
+// The stored columns over the fields the data set has now and the columns the window shows
+// itself. A stored column of a field that is gone is left out, and so is one the window does
+// not have whose title is its bare field name: no user chose it (the chooser does not offer
+// such a column), a layout of an older version stored it. A column of the window the layout
+// does not name keeps the window's own visibility, after the others.
 void aplicarColunas(TDBGridC *grade, const QList<TColunaLayout> &colunas)
 {
     const DataSet *ds = grade->dataSet();
     if (!ds || ds->fieldCount() == 0)
         return;
+    const QList<TColumn> proprias = grade->Columns();
+    const auto propria = [&proprias](const QString &campo) {
+        return std::any_of(proprias.cbegin(), proprias.cend(), [&campo](const TColumn &c) {
+            return c.FieldName.compare(campo, Qt::CaseInsensitive) == 0;
+        });
+    };
     QList<TColumn> novas;
     QStringList vistos;
     for (const TColunaLayout &c : colunas) {
         const Field *f = ds->findField(c.campo);
         if (!f || vistos.contains(f->name, Qt::CaseInsensitive))
             continue;
+        if (!propria(f->name) && (c.titulo.isEmpty() || semSeta(c.titulo) == f->name))
+            continue;
         vistos << f->name;
         novas.append({f->name, c.titulo.isEmpty() ? f->label() : c.titulo, c.largura, c.visivel, temSeta(c.titulo)});
     }
-    for (int i = 0; i < ds->fieldCount(); ++i) {
-        const Field &f = ds->field(i);
-        if (f.visible && !vistos.contains(f.name, Qt::CaseInsensitive))
-            novas.append({f.name, f.label(), 0, true, false});
+    for (const TColumn &c : proprias) {
+        if (!ds->findField(c.FieldName) || vistos.contains(c.FieldName, Qt::CaseInsensitive))
+            continue;
+        vistos << c.FieldName;
+        novas.append(c);
     }
     grade->setColumns(novas);
 }

@@ -239,6 +239,14 @@ void TstPreparar::empresaDemo()
         QVERIFY(horas[0][0].toInt() > 0);
         QVERIFY(horas[0][1].toInt() > 0);
         QCOMPARE(horas[0][2].toInt(), 0);
+        // The first correction has reasons and justifications to choose, and the punch window
+        // shows the totals it changes.
+        QVERIFY(linhas(db, "select count(*) from repmotivo where motivo = 'ESQUECIMENTO'").value(0).value(0).toInt() == 1);
+        QVERIFY(linhas(db, "select count(*) from repjustificativas where descricao = 'ATESTADO MÉDICO'").value(0).value(0).toInt()
+                == 1);
+        QVERIFY(linhas(db, "select count(*) from repmotivo").value(0).value(0).toInt() >= 3);
+        QVERIFY(linhas(db, "select count(*) from repjustificativas").value(0).value(0).toInt() >= 3);
+        QCOMPARE(linhas(db, "select bool_and(gerenciarextrasefaltas) from repconfiguracao").value(0).value(0).toBool(), true);
         db.close();
     }
     QSqlDatabase::removeDatabase("demo");

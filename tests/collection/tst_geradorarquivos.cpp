@@ -31,6 +31,7 @@ private slots:
     void f9GeraEFicaAberta();
     void extratoAFDPeloModulo();
     void f10Ef8Fecham();
+    void aejNaPastaAEJ();
 };
 
 void TstGeradorArquivos::initTestCase()
@@ -143,6 +144,28 @@ void TstGeradorArquivos::f10Ef8Fecham()
         QTest::keyClick(&j, tecla);
         QVERIFY(!j.isVisible());
     }
+}
+
+// The AEJ's save dialog opens in the data folder's AEJ folder and proposes the file there, not
+// wherever the last dialog was.
+void TstGeradorArquivos::aejNaPastaAEJ()
+{
+    PromptRecorder p;
+    QString proposto;
+    DefinirRespondedorArquivo([&](TDialogoArquivo, const QString &, const QString &sugestao) -> std::optional<QString> {
+        proposto = sugestao;
+        return sugestao;
+    });
+    TFAFDT j;
+    j.show();
+    j.setItemIndex(2);
+    QTest::keyClicks(j.dtpInicial, QStringLiteral("01032024"));
+    QTest::keyClicks(j.dtpFinal, QStringLiteral("31032024"));
+    QTest::keyClick(&j, Qt::Key_F9);
+    DefinirRespondedorArquivo({});
+    QCOMPARE(QFileInfo(proposto).absoluteFilePath(),
+             QFileInfo(m_home.filePath(QStringLiteral("AEJ/AEJ_01-03-2024_A_31-03-2024.txt"))).absoluteFilePath());
+    QVERIFY2(QFileInfo::exists(proposto), qPrintable(p.textos().join(" / ")));
 }
 
 QTEST_MAIN(TstGeradorArquivos)

@@ -552,6 +552,26 @@ private slots:
         }
     }
 
+    // A width the window gives in pixels never cuts the title, bold and with its sort arrow
+    // ("Horas Noturnas" at 90 pixels); a wider width stays as given.
+    void gridGivenWidthKeepsTheTitle()
+    {
+        m_db->exec(QStringLiteral("CREATE TABLE titulos (horasnoturnas varchar(5), nome varchar(60))"));
+        DataSet ds(nullptr, m_db->db());
+        ds.setSql(QStringLiteral("select horasnoturnas, nome from titulos"));
+        DataSource fonte(nullptr, &ds);
+        ds.open();
+        TDBGridC grid;
+        grid.setDataSource(&fonte);
+        grid.setColumns({{QStringLiteral("horasnoturnas"), QStringLiteral("Horas Noturnas"), 40},
+                         {QStringLiteral("nome"), QStringLiteral("Nome"), 300}});
+        QFont negrito = grid.horizontalHeader()->font();
+        negrito.setBold(true);
+        const QFontMetrics fmTitulo(negrito);
+        QVERIFY(grid.columnWidth(0) >= fmTitulo.horizontalAdvance(QStringLiteral("Horas Noturnas") + TDBGridC::SetaAsc) + 8);
+        QCOMPARE(grid.columnWidth(1), 300);
+    }
+
     // Rows 1, 3, 5 are grey; the grid follows the current row both ways.
     void gridStripesAndCurrentRow()
     {

@@ -3,6 +3,8 @@
 #include "bancoprogramateste.h"
 #include "registrocidadeteste.h"
 #include "core/dados/configuracaoformulario.h"
+#include "core/dados/dataset.h"
+#include "core/dados/datasource.h"
 #include "core/ui/editarlista.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
@@ -73,6 +75,8 @@ private slots:
     void bytesDeOutroPrograma();
     void ordenacaoPorTituloVolta();
     void restaurarPadrao();
+    void camposQueOLayoutNaoNomeia_data();
+    void camposQueOLayoutNaoNomeia();
 };
 
 void TstLayoutUsuario::initTestCase()
@@ -229,6 +233,66 @@ void TstLayoutUsuario::restaurarPadrao()
     w->EditarLayoutdaGrida1->trigger();
     QCOMPARE(retrato(w->DGLista), design);
     QCOMPARE(w->DGLista->columnWidth(1), largura); // measured with the design's font
+}
+
+// A window that shows some of its data set's fields (its own columns): a field the stored
+// layout does not name keeps the window's visibility, whether the data set is open when the
+// layout comes back or opens later, and a bare-named column a layout of an older version
+// stored for a field the window does not show is left out.
+struct JanelaDuasColunas {
+    QWidget janela;
+    DataSet dados;
+    DataSource fonte{nullptr, &dados};
+    TDBGridC *grade = new TDBGridC(&janela);
+    JanelaDuasColunas()
+    {
+        janela.setObjectName("FJanelaDuasColunas");
+        grade->setObjectName("DGLista");
+        dados.setSql("select codcidade, nomecidade, uf, codigomunicipio from cidade order by codcidade");
+        grade->setDataSource(&fonte);
+        grade->setColumns({{"codcidade", "Código", 60}, {"nomecidade", "Cidade", 200}});
+    }
+};
+
+void TstLayoutUsuario::camposQueOLayoutNaoNomeia_data()
+{
+    QTest::addColumn<bool>("gravadoPelaJanela");
+    QTest::addColumn<bool>("abreDepois");
+    QTest::newRow("stored by the window, data set open") << true << false;
+    QTest::newRow("stored by the window, data set opened later") << true << true;
+    QTest::newRow("an older layout naming a hidden field") << false << false;
+}
+
+void TstLayoutUsuario::camposQueOLayoutNaoNomeia()
+{
+    PRX_REQUIRE_DB();
+    QFETCH(bool, gravadoPelaJanela);
+    QFETCH(bool, abreDepois);
+    PromptRecorder prompts;
+    if (gravadoPelaJanela) {
+        JanelaDuasColunas antes;
+        antes.dados.open();
+        antes.grade->setColumnWidth(1, 230);
+        Usuario::SalvaConfiguracaoFormulario(&antes.janela, 0);
+    } else {
+        TLayoutFormulario velho;
+        TLayoutGrade g;
+        g.nomeLista = "DGLista";
+        g.colunas = QList<TColunaLayout>{{"codcidade", "Código", 60, true}, {"nomecidade", "Cidade", 230, true},
+                                         {"uf", "uf", 0, true}, {"codigomunicipio", "codigomunicipio", 0, true}};
+        velho.grades << g;
+        GravarConfiguracaoFormulario(1, "FJanelaDuasColunas", velho);
+    }
+    JanelaDuasColunas depois;
+    if (!abreDepois)
+        depois.dados.open();
+    int ordem = -1;
+    Usuario::CarregaConfiguracaoFormulario(&depois.janela, ordem);
+    if (abreDepois)
+        depois.dados.open();
+    QCOMPARE(retrato(depois.grade).section(" | ", 0, 0), "codcidade:Código nomecidade:Cidade");
+    QCOMPARE(depois.grade->columnWidth(1), 230);
+    QVERIFY(prompts.alertas.isEmpty());
 }
 
 QTEST_MAIN(TstLayoutUsuario)

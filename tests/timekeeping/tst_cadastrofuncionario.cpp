@@ -20,6 +20,8 @@
 #include <QSqlQuery>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
 // The employee register: the pick list the windows choosing employees share, the save with
@@ -304,6 +306,43 @@ private Q_SLOTS:
                                 "from repfuncionario f where f.codrepfuncionario = v.codrepfuncionario)")
                      .toInt(),
                  0);
+    }
+
+    // A schedule named by its hours reads whole in the register, "Parâmetro" beside it.
+    void horarioPorInteiro()
+    {
+        const QString nome = QStringLiteral("COMERCIAL SEG A SEX 08:00 ÀS 17:00");
+        m_banco.exec("insert into rephorario (codrephorario, identificacao) values (3, '" + nome + "') "
+                     "on conflict (codrephorario) do update set identificacao = excluded.identificacao");
+        m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, cpf, codrepcargo, codrepdepartamento, "
+                     "codrephorario, codrepparametros, codcidade) values (15, 'Olga', '529.982.247-25', 1, 1, 3, 1, 9001)");
+        TREP_Funcionario m(JanelasFuncionario());
+        m.CriarDM();
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        bool visto = false;
+        NaJanelaModal<TFCadastroREP_Funcionario>([&](TFCadastroREP_Funcionario *j) {
+            QVERIFY(j);
+            visto = true;
+            auto *horario = qobject_cast<QComboBox *>(j->Campos.value(QStringLiteral("codrephorario")).Controle);
+            auto *parametro = j->Campos.value(QStringLiteral("codrepparametros")).Controle;
+            QVERIFY(horario && parametro);
+            QCOMPARE(horario->currentText(), nome);
+            QStyleOptionComboBox opcao;
+            opcao.initFrom(horario);
+            const QRect texto = horario->style()->subControlRect(QStyle::CC_ComboBox, &opcao,
+                                                                 QStyle::SC_ComboBoxEditField, horario);
+            QVERIFY2(texto.width() >= horario->fontMetrics().horizontalAdvance(nome),
+                     qPrintable(QString::number(texto.width())));
+            QVERIFY(parametro->isVisible());
+            QVERIFY(parametro->mapTo(j, QPoint()).x() > horario->mapTo(j, QPoint(horario->width(), 0)).x());
+            QTest::keyClick(j, Qt::Key_F10);
+        });
+        DataSet *l = m.DM()->QLista;
+        l->isActive() ? l->refresh() : l->open();
+        QVERIFY(l->locate(QStringLiteral("codrepfuncionario"), 15));
+        m.Alterar(m.DM()->DSLista);
+        QVERIFY(visto);
     }
 
     // Going to "Rep Vinculado" with a new employee saves him first, then lists his links; the

@@ -341,6 +341,52 @@ private slots:
         QCOMPARE(contar("select count(*) from repafdregistro3"), pontos);
     }
 
+    // "Cadastrar Ponto" names the employee and the day it corrects, and to disregard the punch.
+    void janelaNomeiaODia_data()
+    {
+        QTest::addColumn<QString>("operacao");
+        QTest::newRow("inserir") << "I";
+        QTest::newRow("desconsiderar") << "D";
+    }
+    void janelaNomeiaODia()
+    {
+        QFETCH(QString, operacao);
+        const bool desconsiderar = operacao == u"D";
+        const QString nome = desconsiderar ? "CELIA DESCONSIDERA" : "CELIA INSERE";
+        const QString pis = desconsiderar ? "90909090902" : "90909090901";
+        const int func = f.funcionario(nome, pis, m_comercial);
+        f.ponto(pis, m_seg.addDays(1), "08:03", "B", func);
+        TREP_Gerenciamento_Ponto &m = REP_Gerenciamento_Ponto();
+        m.CriarDM();
+        TFListaREP_Gerenciamento_Ponto janela(m);
+        janela.show();
+        REP_Funcionario().Lista(janela.DBLookupComboBox1);
+        EscreverEditData(janela.dtpInicial, m_seg);
+        EscreverEditData(janela.dtpFinal, m_seg.addDays(2));
+        janela.DBLookupComboBox1->setKeyValue(func);
+        QVERIFY(m.QListaREP_Gerenciamento_Ponto()->locate("data", m_seg.addDays(1)));
+        int coluna = -1;
+        for (int v = 0; v < janela.DGLista->visibleColumnCount(); ++v)
+            if (janela.DGLista->visibleColumn(v)->FieldName == u"exibirponto1")
+                coluna = v;
+        QVERIFY(coluna >= 0);
+        janela.DGLista->setCurrentIndex(janela.DGLista->model()->index(janela.DGLista->currentIndex().row(), coluna));
+        QString texto;
+        NaJanelaModal<TFCadastrarPonto>([&](TFCadastrarPonto *j) {
+            QVERIFY(j);
+            texto = j->lbFuncionarioDia->text();
+            QVERIFY(j->lbFuncionarioDia->isVisible());
+            QTest::keyClick(j, Qt::Key_F10);
+        });
+        if (desconsiderar)
+            janela.Desconsiderar1Click();
+        else
+            janela.DGListaDblClick();
+        QVERIFY2(texto.contains(nome) && texto.contains("10/03/2026") && texto.contains(QString::fromUtf8("terça-feira")),
+                 qPrintable(texto));
+        QCOMPARE(texto.contains("08:03"), desconsiderar);
+    }
+
     // "Dispositivo": the employee's mobile punches of the period with photo, phones, position
     // and reason; a reason chosen goes to every reason row of the punch and the list reloads on
     // the same row; a photo that is not Base64 shows none.

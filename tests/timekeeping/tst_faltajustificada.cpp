@@ -11,6 +11,7 @@
 #include "timekeeping/ponto/faltajustificada.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -177,7 +178,8 @@ private slots:
         const Valores duas{{"duracao", 1}, {"horaabonar", "08:00"}, {"abonardiatodo", true}, {"marcarcomotrabalhada", true}};
         QVERIFY(gravarNova(m, rui, m_seg, m_seg, duas).contains("Impossível Gravar Marcando Mais De Uma Opção!"));
         QCOMPARE(contar(QStringLiteral("select count(*) from repfaltajustificada where codrepfuncionario = %1").arg(rui)), 0);
-        QVERIFY(gravarNova(m, rui, m_seg, m_seg, {{"horaabonar", "08:00"}}).contains("Insira a Duração em dia"));
+        QVERIFY(gravarNova(m, rui, m_seg, QDate(), {{"duracao", QVariant()}, {"horaabonar", "08:00"}})
+                    .contains("Insira a Duração em dia"));
         QVERIFY(gravarNova(m, rui, m_seg, m_seg, {{"duracao", 1}}).contains("Informe o Campo Hora Abonar"));
         m_banco.exec("update repconfiguracao set naoabonardiatodomarcarcomotrabalhado = false");
         gravarNova(m, rui, m_seg, m_seg, duas);
@@ -315,6 +317,67 @@ private slots:
         QCOMPARE(contar("select count(*) from historicoregistro where modulo = 'Falta Justificada'"), historico + 2);
         QVERIFY_THROWS_EXCEPTION(ErroPrx, m.GravarMultiplas({a, 999999}, modelo));
         QCOMPARE(contar(QStringLiteral("select count(*) from repfaltajustificada where codrepfuncionario = %1").arg(a)), 1);
+    }
+
+    // "Duração (Dias)" follows the two days: one day from the punch window's "Abonar", the days
+    // of a period given, of a last day typed, or of both days when the duration is emptied; the
+    // absence is saved without asking for it.
+    void duracaoDosDias_data()
+    {
+        QTest::addColumn<int>("dias");      // the period the register opens on
+        QTest::addColumn<QString>("final"); // typed into "Período Final"; empty: nothing typed
+        QTest::addColumn<bool>("limpar");   // "Duração (Dias)" emptied
+        QTest::addColumn<QString>("gravado"); // duration and last day stored
+        QTest::newRow("one day (Abonar)") << 1 << "" << false << "1 09";
+        QTest::newRow("a period") << 3 << "" << false << "3 11";
+        QTest::newRow("last day typed") << 1 << "13032026" << false << "5 13";
+        QTest::newRow("duration emptied") << 2 << "" << true << "2 10";
+    }
+    void duracaoDosDias()
+    {
+        QFETCH(int, dias);
+        QFETCH(QString, final);
+        QFETCH(bool, limpar);
+        QFETCH(QString, gravado);
+        static int n = 0;
+        ++n;
+        const int func = f.funcionario(QStringLiteral("DURACAO %1").arg(n), QStringLiteral("4444444440%1").arg(n), m_comercial);
+        TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        QString mostrada;
+        NaJanelaModal<TFCadastroREP_Falta_Justificada>([&](TFCadastroREP_Falta_Justificada *j) {
+            QVERIFY(j);
+            j->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(j));
+            auto *duracao = qobject_cast<QLineEdit *>(j->Campos.value("duracao").Controle);
+            mostrada = duracao->text();
+            const auto digitar = [](QWidget *w, const QString &texto) {
+                w->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+                if (texto.isEmpty())
+                    QTest::keyClick(w, Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(w, texto);
+                QTest::keyClick(w, Qt::Key_Tab);
+            };
+            if (limpar)
+                digitar(duracao, QString());
+            if (!final.isEmpty())
+                digitar(j->Campos.value("periodofinal").Controle, final);
+            DataSet *t = m.DM()->Tab;
+            t->setValue("codrepjustificativas", m_atestado);
+            t->setValue("horaabonar", "08:00");
+            QTest::keyClick(j, Qt::Key_F9);
+            if (j->isVisible())
+                QTest::keyClick(j, Qt::Key_F10);
+        });
+        m.Novo(nullptr, func, m_seg, m_seg.addDays(dias - 1));
+        QCOMPARE(mostrada, QString::number(dias));
+        QVERIFY2(prompts.textos().contains("Operação realizada com sucesso!"), qPrintable(prompts.textos().join(" / ")));
+        QCOMPARE(m_banco.scalar(QStringLiteral("select duracao || ' ' || to_char(periodofinal, 'DD') from repfaltajustificada "
+                                               "where codrepfuncionario = %1").arg(func)).toString(),
+                 gravado);
     }
 
     // The interval dialog's arithmetic: the later minus the earlier.

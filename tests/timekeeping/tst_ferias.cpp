@@ -3,6 +3,8 @@
 #include "common/prompts.h"
 #include "pontofixture.h"
 #include "registrocidadeteste.h"
+#include "shell/framework/controles.h"
+#include "shell/framework/dbgridc.h"
 #include "shell/janelas/cadastropadrao.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
 #include "timekeeping/cadastros/feriascoletiva.h"
@@ -179,6 +181,38 @@ private slots:
         QCOMPARE(f.scalar("select count(*) from repferias where data = '2027-01-27'").toInt(),
                  f.scalar("select count(*) from repfuncionario where not coalesce(demitido, false)").toInt());
         QCOMPARE(dias(zeca), QString("27:27-28 28:27-28"));
+    }
+
+    // After a save the list's filter names the employee and the period the list now shows: from
+    // the register window, and from "Coletiva" (the last ticked employee).
+    void filtroAposGravar_data()
+    {
+        QTest::addColumn<bool>("coletiva");
+        QTest::newRow("register window") << false;
+        QTest::newRow("Coletiva") << true;
+    }
+    void filtroAposGravar()
+    {
+        QFETCH(bool, coletiva);
+        const int outro = f.funcionario(coletiva ? "FILTRO OUTRO" : "FILTRO OUTRO N", coletiva ? "77777777701" : "77777777702",
+                                        m_horario);
+        const int func = f.funcionario(coletiva ? "FILTRO C" : "FILTRO N", coletiva ? "77777777703" : "77777777704", m_horario);
+        TModuloFerias m(JanelasFerias(), m_banco.db());
+        TFListaREP_Ferias lista(m);
+        lista.show();
+        QVERIFY(LerEditData(lista.dtpInicial).isValid());
+        QVERIFY(LerEditData(lista.dtpInicial) != dia(20));
+        if (coletiva) {
+            PromptRecorder prompts;
+            QVERIFY(m.GravarColetivas(lista.DGLista->dataSource(), {outro, func}, dia(20), dia(22)));
+        } else {
+            gravarNova(m, func, dia(20), dia(22));
+        }
+        QCOMPARE(lista.DBLookupComboBox1->keyValue().toInt(), func);
+        QCOMPARE(LerEditData(lista.dtpInicial), dia(20));
+        QCOMPARE(LerEditData(lista.dtpFinal), dia(22));
+        QCOMPARE(m.DM()->QLista->recordCount(), 3);
+        QCOMPARE(m.DM()->QLista->value("codrepfuncionario").toInt(), func);
     }
 
     // Two stations storing overlapping periods together never store a day twice: both are held

@@ -65,13 +65,15 @@ TFCadastroREP_Falta_Justificada::TFCadastroREP_Falta_Justificada(TModuloFaltaJus
     controle(QStringLiteral("duracao"))->_OnExit = [this](QWidget *w) {
         const QString texto = static_cast<QLineEdit *>(w)->text().trimmed();
         if (texto.isEmpty()) {
-            MostrarAlerta(QStringLiteral("Informe a duração em dias!"), TAPressioneESC);
+            if (!acertarDuracao())
+                MostrarAlerta(QStringLiteral("Informe a duração em dias!"), TAPressioneESC);
             return;
         }
         m_duracao = texto.toInt();
         acertarFinal();
     };
     controle(QStringLiteral("periodoinicial"))->_OnExit = [this](QWidget *) { acertarFinal(); };
+    controle(QStringLiteral("periodofinal"))->_OnExit = [this](QWidget *) { acertarDuracao(); };
     controle(QStringLiteral("diadescontarbh"))->_OnExit = [this](QWidget *) { acertarFinal(); };
     controle(QStringLiteral("horaabonar"))->_OnEnter = [this](QWidget *) {
         DataSet *t = DSTabela->dataSet();
@@ -147,6 +149,18 @@ void TFCadastroREP_Falta_Justificada::acertarFinal()
     const QDate inicio = t->value(QStringLiteral("periodoinicial")).toDate();
     if (t->isEditing() && duracao > 0 && inicio.isValid())
         t->setValue(QStringLiteral("periodofinal"), inicio.addDays(duracao - 1));
+}
+
+bool TFCadastroREP_Falta_Justificada::acertarDuracao()
+{
+    DataSet *t = DSTabela->dataSet();
+    const int dias = DiasDoPeriodo(t->value(QStringLiteral("periodoinicial")).toDate(),
+                                   t->value(QStringLiteral("periodofinal")).toDate());
+    if (!t->isEditing() || dias <= 0)
+        return false;
+    t->setValue(QStringLiteral("duracao"), dias);
+    m_duracao = dias;
+    return true;
 }
 
 void TFCadastroREP_Falta_Justificada::mostrarDiaDesconto()

@@ -5,7 +5,7 @@
 class TModuloFaltaJustificada;
 
 // "Cadastro Falta Justificada": the description's fields with the register's rules: the end
-// follows the start and the duration, "Hora a Abonar" proposes the schedule's hours (or the
+// follows the start and the duration, the duration the two days, "Hora a Abonar" proposes the schedule's hours (or the
 // "+" interval), at most the option rules allow, the debit day shown with its box.
 class TFCadastroREP_Falta_Justificada : public TFCadastroPadrao
 {
@@ -25,6 +25,8 @@ private:
     void marcar(const QString &coluna, bool valor);
     void opcaoClicada(const QString &coluna, bool marcada);
     void acertarFinal();
+    // "Duração (Dias)" from the two days; false when they give none.
+    bool acertarDuracao();
     void mostrarDiaDesconto();
 
     TModuloFaltaJustificada &m_modulo;

@@ -9,6 +9,7 @@
 #include "timekeeping/cadastros/cadastrosponto.h"
 #include "timekeeping/cadastros/listarep_funcionario.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -40,6 +41,7 @@ TFCadastroREP_Funcionario::TFCadastroREP_Funcionario(TREP_Funcionario &modulo, Q
         l->setContentsMargins(0, 0, 0, 0);
     }
     Campos = TFabricaCampos::Montar(d.Campos, DSTabela, TabDadosBasicos);
+    horarioPorInteiro();
     auto *raiz = new QVBoxLayout(PainelSuperior);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->addWidget(PageControl);
@@ -61,6 +63,34 @@ TFCadastroREP_Funcionario::TFCadastroREP_Funcionario(TREP_Funcionario &modulo, Q
             PageControlChange();
     });
     resize(sizeHint().expandedTo(QSize(900, 600)));
+}
+
+// A schedule is named by its hours ("COMERCIAL SEG A SEX 08:00 ÀS 17:00"): its field takes the
+// row's free columns, "Parâmetro" moving right of it, so the name reads whole.
+void TFCadastroREP_Funcionario::horarioPorInteiro()
+{
+    const TControleCampo horario = Campos.value(QStringLiteral("codrephorario"));
+    const TControleCampo parametro = Campos.value(QStringLiteral("codrepparametros"));
+    if (!horario.Elemento || !parametro.Elemento || !parametro.Titulo)
+        return;
+    QGridLayout *grade = nullptr;
+    for (QGridLayout *g : TabDadosBasicos->findChildren<QGridLayout *>())
+        if (g->indexOf(horario.Elemento) >= 0 && g->indexOf(parametro.Elemento) >= 0)
+            grade = g;
+    if (!grade || grade->columnCount() < 6)
+        return;
+    int linha = 0, coluna = 0, rs = 0, cs = 0;
+    grade->getItemPosition(grade->indexOf(horario.Elemento), &linha, &coluna, &rs, &cs);
+    for (int c = coluna + 1; c < grade->columnCount(); ++c)
+        if (QLayoutItem *it = grade->itemAtPosition(linha, c);
+            it && it->widget() != parametro.Titulo && it->widget() != parametro.Elemento)
+            return; // the row is not free
+    grade->removeWidget(horario.Elemento);
+    grade->removeWidget(parametro.Titulo);
+    grade->removeWidget(parametro.Elemento);
+    grade->addWidget(horario.Elemento, linha, coluna, 1, 3);
+    grade->addWidget(parametro.Titulo, linha, coluna + 3);
+    grade->addWidget(parametro.Elemento, linha, coluna + 4);
 }
 
 TFCadastroREP_Funcionario::~TFCadastroREP_Funcionario()

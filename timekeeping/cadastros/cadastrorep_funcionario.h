@@ -47,6 +47,7 @@ private:
     void liberarListas();
     void depoisDeNavegar();
     TOpcoesC *opcoes(const QString &coluna) const;
+    void horarioPorInteiro();
 
     TREP_Funcionario &m_modulo;
     bool m_fechando = false;

@@ -84,6 +84,13 @@ TJanelasCadastro JanelasFerias()
 {
     TJanelasCadastro j = JanelasPadrao(DescricaoFerias());
     j.CriarLista = [](TModuloCadastro &m) -> QDialog * { return new TFListaREP_Ferias(modulo<TModuloFerias>(m)); };
+    // The standard window, with the employee's name read whole.
+    j.CriarCadastro = [padrao = j.CriarCadastro](TModuloCadastro &m) -> QDialog * {
+        QDialog *w = padrao(m);
+        if (QWidget *funcionario = w->findChild<QWidget *>(QStringLiteral("edtcodrepfuncionario")))
+            funcionario->setMinimumWidth(320);
+        return w;
+    };
     return j;
 }
 

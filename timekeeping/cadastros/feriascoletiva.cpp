@@ -69,6 +69,7 @@ TFFeriasColetiva::TFFeriasColetiva(TModuloFerias &modulo, QWidget *parent)
     Comandos->Ligar(BtnSair, QStringLiteral("BtnSairClick"), [this] { reject(); });
     Comandos->Tecla(QKeyCombination(Qt::Key_F9), BtnConfirmar);
     Comandos->Tecla(QKeyCombination(Qt::Key_F8), BtnSair);
+    UsarEnterComoTab();
     LigarPesquisaFuncionarios(edtPesquisa, chkSelecionarTodos);
     FiltrarFuncionariosPor(DBLCCargo, &TFiltroListaFuncionario::CodCargo);
 }

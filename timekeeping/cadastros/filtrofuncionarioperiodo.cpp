@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 TFiltroFuncionarioPeriodo CriarFiltroFuncionarioPeriodo(TFListaPadrao *lista, int larguraFuncionario,
                                                         const std::function<void()> &filtrar)
@@ -34,5 +35,8 @@ TFiltroFuncionarioPeriodo CriarFiltroFuncionarioPeriodo(TFListaPadrao *lista, in
     f.Linha->addWidget(f.Filtrar);
     lista->Comandos->Ligar(f.Filtrar, QStringLiteral("btnFiltrarClick"), filtrar);
     lista->Comandos->Tecla(QKeyCombination(Qt::Key_F9), f.Filtrar);
+    // F9 filters here, so "Sair" takes F10, free in these lists, and shows it.
+    lista->BtnSair->setToolTip(QStringLiteral("F10"));
+    lista->Comandos->Tecla(QKeyCombination(Qt::Key_F10), lista->BtnSair);
     return f;
 }

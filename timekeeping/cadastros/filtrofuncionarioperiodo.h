@@ -9,7 +9,8 @@ class TDBLookupComboBoxC;
 class TFListaPadrao;
 
 // The filter row of the lists over one employee's period: "Funcionário", "Inicial", "Final" and
-// "Filtrar" (F9, running filtrar); the caller adds its own controls to Linha and places Painel.
+// "Filtrar" (F9, running filtrar; "Sair" takes F10); the caller adds its own controls to Linha
+// and places Painel.
 struct TFiltroFuncionarioPeriodo
 {
     QWidget *Painel = nullptr;

@@ -35,6 +35,13 @@ TFListaREP_Ferias::TFListaREP_Ferias(TModuloFerias &modulo, QWidget *parent)
         l->insertWidget(0, filtro.Painel);
     Comandos->Ligar(btnColetiva, QStringLiteral("btnColetivaClick"), [this] { btnColetivaClick(); });
     Comandos->Tecla(QKeyCombination(Qt::Key_F11), btnColetiva);
+    // After a save the filter names the employee and the period the list now shows.
+    modulo.AoMostrarGravados = [this](int func, const QDate &d1, const QDate &d2) {
+        DBLookupComboBox1->setKeyValue(func);
+        EscreverEditData(dtpInicial, d1);
+        EscreverEditData(dtpFinal, d2);
+        PreencheStatusBar();
+    };
     // "Excluir": all the listed days, or only the current one.
     AoExcluir = [this](DataSource *lista) {
         if (MostrarAlerta(QStringLiteral("Deseja Excluir Todas as Ferias Filtradas?"), TASimNao))
@@ -43,6 +50,11 @@ TFListaREP_Ferias::TFListaREP_Ferias(TModuloFerias &modulo, QWidget *parent)
             m_modulo.Excluir(lista);
         PreencheStatusBar();
     };
+}
+
+TFListaREP_Ferias::~TFListaREP_Ferias()
+{
+    m_modulo.AoMostrarGravados = {};
 }
 
 void TFListaREP_Ferias::FormShow()

@@ -12,6 +12,7 @@ class TFListaREP_Ferias : public TFListaPadrao
     Q_OBJECT
 public:
     explicit TFListaREP_Ferias(TModuloFerias &modulo, QWidget *parent = nullptr);
+    ~TFListaREP_Ferias() override;
 
     TDBLookupComboBoxC *DBLookupComboBox1 = nullptr;
     QLineEdit *dtpInicial = nullptr;

@@ -85,6 +85,7 @@ TFMultFaltasJustificadas::TFMultFaltasJustificadas(TModuloFaltaJustificada &modu
     Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); });
     Comandos->Tecla(QKeyCombination(Qt::Key_F9), BtnConfirmar);
     Comandos->Tecla(QKeyCombination(Qt::Key_F10), BtnCancelar);
+    UsarEnterComoTab();
     connect(chkSelecionarTodos, &QCheckBox::clicked, this, [this] { REP_Funcionario().SelecionarTodosCheckbox(chkSelecionarTodos); });
     connect(chkDescontarBancoDeHoras, &QCheckBox::toggled, dtpDiaDescontarBH, &QWidget::setVisible);
     connect(edtPesquisa, &QLineEdit::textEdited, this, [this] { REP_Funcionario().LocateFuncionario(edtPesquisa); });

@@ -63,6 +63,7 @@ TFParametroRev::TFParametroRev(TModuloEscalonamento &modulo, QWidget *parent)
     Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] { reject(); });
     Comandos->Tecla(QKeyCombination(Qt::Key_F9), BtnConfirmar);
     Comandos->Tecla(QKeyCombination(Qt::Key_F10), BtnCancelar);
+    UsarEnterComoTab();
     // The periods of the schedule on the first day's weekday.
     DBLCHorario->_OnChange = [this](QWidget *) {
         const QDate d = LerEditData(dtpInicial);

@@ -39,8 +39,9 @@ const TDescricaoCadastro &DescricaoBancoDeHoras()
         .SqlRegistro = colunas()
             + ", b.acertofolhapagamento, b.calcularcomoht, b.naoexibircalculobh from repbancodehoras b "
               "where b.codrepbancodehoras = :codrepbancodehoras",
-        .SqlPesquisa = "select b.codrepbancodehoras, f.nome, to_char(b.data, 'DD/MM/YYYY') as data, b.dia, b.saldohora, "
-                       "b.operacao, b.motivo from repbancodehoras b "
+        // The date as text of ten characters: its column fits it.
+        .SqlPesquisa = "select b.codrepbancodehoras, f.nome, cast(to_char(b.data, 'DD/MM/YYYY') as varchar(10)) as data, "
+                       "b.dia, b.saldohora, b.operacao, b.motivo from repbancodehoras b "
                        "left join repfuncionario f on f.codrepfuncionario = b.codrepfuncionario",
         .SqlLookup = "select b.codrepbancodehoras from repbancodehoras b",
         .CampoLookup = "codrepbancodehoras",

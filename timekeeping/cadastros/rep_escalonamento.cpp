@@ -35,8 +35,9 @@ const TDescricaoCadastro &DescricaoEscalonamento()
         .SqlLista = SqlListaEscalonamento(),
         .SqlRegistro = "select re.codrepescalonamento, re.codrepfuncionario, re.codrephorario, re.data, re.folga, "
                        "re.trabalharferiado from repescalonamento re where re.codrepescalonamento = :codrepescalonamento",
-        .SqlPesquisa = "select re.codrepescalonamento, f.nome, to_char(re.data, 'DD/MM/YYYY') as data, re.codrephorario, "
-                       "case when re.folga then 'Sim' else 'Não' end as folga from repescalonamento re "
+        // The date as text of ten characters: its column fits it.
+        .SqlPesquisa = "select re.codrepescalonamento, f.nome, cast(to_char(re.data, 'DD/MM/YYYY') as varchar(10)) as data, "
+                       "re.codrephorario, case when re.folga then 'Sim' else 'Não' end as folga from repescalonamento re "
                        "left join repfuncionario f on f.codrepfuncionario = re.codrepfuncionario",
         .SqlLookup = "select re.codrepescalonamento from repescalonamento re",
         .CampoLookup = "codrepescalonamento",

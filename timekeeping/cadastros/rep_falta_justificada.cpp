@@ -89,6 +89,13 @@ const TDescricaoCadastro &DescricaoFaltaJustificada()
     return d;
 }
 
+int DiasDoPeriodo(const QDate &Inicial, const QDate &Final)
+{
+    if (!Inicial.isValid() || !Final.isValid() || Final < Inicial)
+        return 0;
+    return int(Inicial.daysTo(Final)) + 1;
+}
+
 TModuloFaltaJustificada::TModuloFaltaJustificada(TJanelasCadastro janelas, const QSqlDatabase &db)
     : TModuloCadastro(DescricaoFaltaJustificada(), std::move(janelas), db)
 {
@@ -111,11 +118,15 @@ void TModuloFaltaJustificada::Novo(DataSource *ListaChamada, int CodFuncionario,
 
 void TModuloFaltaJustificada::PreencherNovo(DataSet &Tab)
 {
+    // One day, unless the caller gives a longer period.
+    Tab.setValue(QStringLiteral("duracao"), 1);
     if (m_novoFuncionario <= 0)
         return;
     Tab.setValue(QStringLiteral("codrepfuncionario"), m_novoFuncionario);
     Tab.setValue(QStringLiteral("periodoinicial"), m_novoInicio);
     Tab.setValue(QStringLiteral("periodofinal"), m_novoFim);
+    if (const int dias = DiasDoPeriodo(m_novoInicio, m_novoFim); dias > 0)
+        Tab.setValue(QStringLiteral("duracao"), dias);
 }
 
 TFaltaJustificada TModuloFaltaJustificada::Atual() const
@@ -153,7 +164,12 @@ void TModuloFaltaJustificada::Gravar(bool FecharCadastro)
             Falhar(QStringLiteral("A janela de cadastro não está aberta."));
         for (TOpcoesC *c : ControlesDoFormulario(FCadastro))
             c->gravarPendente();
-        const DataSet *t = DM()->Tab;
+        DataSet *t = DM()->Tab;
+        // Both days given: the duration is theirs.
+        const int dias = DiasDoPeriodo(t->value(QStringLiteral("periodoinicial")).toDate(),
+                                       t->value(QStringLiteral("periodofinal")).toDate());
+        if (t->value(QStringLiteral("duracao")).toString().trimmed().isEmpty() && dias > 0 && t->isEditing())
+            t->setValue(QStringLiteral("duracao"), dias);
         if (t->value(QStringLiteral("duracao")).toString().trimmed().isEmpty()) {
             MostrarAlerta(QStringLiteral("Insira a Duração em dia"), TAPressioneESC);
             return;

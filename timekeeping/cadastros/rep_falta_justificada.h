@@ -8,6 +8,10 @@
 // The justified-absence register (repfaltajustificada).
 const TDescricaoCadastro &DescricaoFaltaJustificada();
 
+// "Duração (Dias)" of a period: its days, both ends counted; 0 when a day is missing or the
+// last comes before the first.
+int DiasDoPeriodo(const QDate &Inicial, const QDate &Final);
+
 // cFuncoesModuloREP_Falta_Justificada: the pattern's routines; the save writes the absence,
 // its hour-bank movements and its history entry in one transaction, and the deletion asks
 // about the linked movements and deletes them with the absence.

@@ -46,8 +46,11 @@ const TDescricaoCadastro &DescricaoFerias()
                     "order by rf.data, rf.codrepferias",
         .SqlRegistro = "select rf.codrepferias, rf.codrepfuncionario, rf.periodoinicial, rf.periodofinal, rf.data "
                        "from repferias rf where rf.codrepferias = :codrepferias",
-        .SqlPesquisa = "select rf.codrepferias, f.nome, to_char(rf.periodoinicial, 'DD/MM/YYYY') as periodoinicial, "
-                       "to_char(rf.periodofinal, 'DD/MM/YYYY') as periodofinal, to_char(rf.data, 'DD/MM/YYYY') as data "
+        // The dates as text of ten characters: their columns fit them.
+        .SqlPesquisa = "select rf.codrepferias, f.nome, "
+                       "cast(to_char(rf.periodoinicial, 'DD/MM/YYYY') as varchar(10)) as periodoinicial, "
+                       "cast(to_char(rf.periodofinal, 'DD/MM/YYYY') as varchar(10)) as periodofinal, "
+                       "cast(to_char(rf.data, 'DD/MM/YYYY') as varchar(10)) as data "
                        "from repferias rf left join repfuncionario f on f.codrepfuncionario = rf.codrepfuncionario",
         .SqlLookup = "select rf.codrepferias from repferias rf",
         .CampoLookup = "codrepferias",
@@ -93,6 +96,8 @@ void TModuloFerias::MostrarGravados(DataSource *ListaChamada, int CodFuncionario
     Filtrar(CodFuncionario, d1, d2);
     if (Codigo > 0)
         DM()->QLista->locate(kCodigo, Codigo);
+    if (AoMostrarGravados)
+        AoMostrarGravados(CodFuncionario, d1, d2);
 }
 
 void TModuloFerias::Gravar(bool FecharCadastro)

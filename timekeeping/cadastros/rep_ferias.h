@@ -2,6 +2,8 @@
 #include "shell/framework/cadastro.h"
 #include "timekeeping/ponto/ferias.h"
 
+#include <functional>
+
 // The vacation register (repferias): one row per vacation day.
 const TDescricaoCadastro &DescricaoFerias();
 
@@ -32,8 +34,10 @@ public:
     // The list: the employee's vacation days between the two dates.
     void Filtrar(int CodFuncionario, const QDate &d1, const QDate &d2);
 
-    // The collective window's outcome: the list shows these days and this row.
+    // After a save: the list shows these days and this row.
     void MostrarGravados(DataSource *ListaChamada, int CodFuncionario, const QDate &d1, const QDate &d2, int Codigo);
+    // The list window's filter follows what MostrarGravados shows.
+    std::function<void(int CodFuncionario, const QDate &d1, const QDate &d2)> AoMostrarGravados;
 };
 
 // The program's vacation module (main connection), made on first use.

@@ -1,6 +1,7 @@
 #include "collection/arquivos/janela/afdt.h"
 
 #include "collection/arquivos/rep_afdt.h"
+#include "core/base/datafolder.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
 #include "core/ui/arquivos.h"
@@ -135,8 +136,10 @@ void TFAFDT::BtnConfirmarClick()
             break;
         case 2:
             g.EscolherArquivoAEJ = [](const QDate &d1, const QDate &d2) {
+                // Proposed in the data folder's AEJ folder, where the file goes unless the user
+                // picks another place.
                 QString nome;
-                SalvarComoTexto(QStringLiteral("AEJ"), nome, d1, d2);
+                SalvarComoTexto(QStringLiteral("AEJ"), nome, d1, d2, CriarPastaPrivada(QStringLiteral("AEJ")));
                 return nome;
             };
             g.GerarAEJ(inicial, final);

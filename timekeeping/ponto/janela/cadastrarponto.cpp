@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTime>
 #include <QToolButton>
@@ -16,26 +17,32 @@ TFCadastrarPonto::TFCadastrarPonto(TCorrecoesPonto &correcoes, QWidget *parent)
     , m_correcoes(correcoes)
 {
     CentralizarAoMostrar = true;
-    Apresentar(QStringLiteral("FCadastrarPonto"), QStringLiteral("Cadastrar Ponto"), QSize(480, 110));
+    Apresentar(QStringLiteral("FCadastrarPonto"), QStringLiteral("Cadastrar Ponto"), QSize(480, 156));
+    // Whose day is being corrected, above the fields.
+    lbFuncionarioDia = new QLabel(this);
+    lbFuncionarioDia->setObjectName(QStringLiteral("lbFuncionarioDia"));
+    lbFuncionarioDia->setGeometry(8, 6, 464, 40);
+    lbFuncionarioDia->setWordWrap(true);
+    lbFuncionarioDia->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbHora = new QLabel(QStringLiteral("Hora Marcação"), this);
-    lbHora->setGeometry(8, 8, 100, 16);
+    lbHora->setGeometry(8, 54, 100, 16);
     edtHoraMarcacao = new QLineEdit(this);
     edtHoraMarcacao->setObjectName(QStringLiteral("edtHoraMarcacao"));
     edtHoraMarcacao->setInputMask(QStringLiteral("99:99;_"));
-    edtHoraMarcacao->setGeometry(8, 26, 90, 26);
+    edtHoraMarcacao->setGeometry(8, 72, 90, 26);
     lbMotivo = new QLabel(QStringLiteral("Motivo"), this);
-    lbMotivo->setGeometry(112, 8, 100, 16);
+    lbMotivo->setGeometry(112, 54, 100, 16);
     DBLCMotivo = new TDBLookupComboBoxC(this);
     DBLCMotivo->setObjectName(QStringLiteral("DBLCMotivo"));
-    DBLCMotivo->setGeometry(112, 26, 320, 26);
+    DBLCMotivo->setGeometry(112, 72, 320, 26);
     btnPesquisaMotivo = new QToolButton(this);
     btnPesquisaMotivo->setObjectName(QStringLiteral("btnPesquisaMotivo"));
     btnPesquisaMotivo->setText(QStringLiteral("..."));
-    btnPesquisaMotivo->setGeometry(436, 26, 30, 26);
+    btnPesquisaMotivo->setGeometry(436, 72, 30, 26);
     BtnConfirmar = CriarBotaoDialogo(this, QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), QStringLiteral("F9"));
     BtnCancelar = CriarBotaoDialogo(this, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("F10"));
-    BtnConfirmar->setGeometry(254, 68, 100, 32);
-    BtnCancelar->setGeometry(366, 68, 100, 32);
+    BtnConfirmar->setGeometry(254, 114, 100, 32);
+    BtnCancelar->setGeometry(366, 114, 100, 32);
     Comandos->Ligar(BtnConfirmar, QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
     Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] { reject(); });
     Comandos->Ligar(btnPesquisaMotivo, QStringLiteral("btnPesquisaMotivoClick"), [this] { ModuloMotivo().Pesquisa(DBLCMotivo); });
@@ -44,19 +51,34 @@ TFCadastrarPonto::TFCadastrarPonto(TCorrecoesPonto &correcoes, QWidget *parent)
     UsarEnterComoTab();
 }
 
+QString TFCadastrarPonto::TextoFuncionarioDia() const
+{
+    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QString texto = QStringLiteral("<b>%1</b><br>%2, %3")
+                        .arg(NomeFuncionario.toHtmlEscaped(), Dia.data.toString(QStringLiteral("dd/MM/yyyy")),
+                             brasil.dayName(Dia.data.dayOfWeek()));
+    if (operacao == QStringLiteral("D")) {
+        const int slot = SlotDaColuna(Coluna);
+        if (slot > 0 && !Dia.ponto[slot - 1].trimmed().isEmpty())
+            texto += QStringLiteral(" — Ponto %1: <b>%2</b>").arg(slot).arg(Dia.ponto[slot - 1].trimmed().toHtmlEscaped());
+    }
+    return texto;
+}
+
 void TFCadastrarPonto::FormShow()
 {
     ModuloMotivo().Lista(DBLCMotivo);
+    lbFuncionarioDia->setText(TextoFuncionarioDia());
     if (operacao == QStringLiteral("D")) {
         lbHora->hide();
         edtHoraMarcacao->hide();
         setWindowTitle(QStringLiteral("Motivo Desconsiderar"));
-        setFixedWidth(367 + 110);
-        lbMotivo->move(8, 8);
-        DBLCMotivo->move(8, 26);
-        btnPesquisaMotivo->move(332, 26);
-        BtnConfirmar->move(254 - 100, 68);
-        BtnCancelar->move(366 - 100, 68);
+        lbMotivo->move(8, 54);
+        DBLCMotivo->move(8, 72);
+        btnPesquisaMotivo->move(332, 72);
+        BtnConfirmar->move(254 - 100, 114);
+        BtnCancelar->move(366 - 100, 114);
+        lbFuncionarioDia->setFixedWidth(361);
         setFixedWidth(377);
         DBLCMotivo->setFocus();
     } else {

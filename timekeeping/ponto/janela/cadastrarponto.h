@@ -17,13 +17,18 @@ public:
     TFCadastrarPonto(TCorrecoesPonto &correcoes, QWidget *parent = nullptr);
 
     QString operacao = QStringLiteral("I");
-    // Set by the punch window: its employee, the day shown and the selected column.
+    // Set by the punch window: its employee (code and name), the day shown and the selected
+    // column.
     int CodFuncionario = 0;
+    QString NomeFuncionario;
     TDiaGrade Dia;
     QString Coluna;
     // What happened: Feito, Desatualizado; std::nullopt while nothing was written.
     std::optional<TResultadoCorrecao> Resultado;
 
+    // The employee and the day corrected (and, to disregard, the punch).
+    QLabel *lbFuncionarioDia = nullptr;
+    QString TextoFuncionarioDia() const;
     QLabel *lbHora = nullptr;
     QLineEdit *edtHoraMarcacao = nullptr;
     QLabel *lbMotivo = nullptr;

@@ -432,6 +432,7 @@ void TFListaREP_Gerenciamento_Ponto::corrigir(const QString &operacao)
         TFCadastrarPonto janela(m_correcoes, this);
         janela.operacao = operacao;
         janela.CodFuncionario = Funcionario();
+        janela.NomeFuncionario = DBLookupComboBox1->currentText();
         janela.Dia = dia;
         janela.Coluna = coluna ? coluna->FieldName : QString();
         janela.exec();
