@@ -9,7 +9,8 @@
 
 namespace {
 
-QTableWidget *Grade(QWidget *pai, const QString &nome, const QStringList &titulos)
+// A read-only list of the texts given, one row per entry.
+QTableWidget *Grade(QWidget *pai, const QString &nome, const QStringList &titulos, const QList<QStringList> &linhas)
 {
     auto *g = new QTableWidget(pai);
     g->setObjectName(nome);
@@ -20,12 +21,21 @@ QTableWidget *Grade(QWidget *pai, const QString &nome, const QStringList &titulo
     g->verticalHeader()->setVisible(false);
     g->horizontalHeader()->setStretchLastSection(true);
     g->setAlternatingRowColors(true);
+    g->setRowCount(linhas.size());
+    for (int i = 0; i < linhas.size(); ++i)
+        for (int c = 0; c < linhas.at(i).size(); ++c)
+            g->setItem(i, c, new QTableWidgetItem(linhas.at(i).at(c)));
     return g;
 }
 
-void Celula(QTableWidget *g, int linha, int coluna, const QString &texto)
+template <typename T, typename F>
+QList<QStringList> Linhas(const QList<T> &itens, F textos)
 {
-    g->setItem(linha, coluna, new QTableWidgetItem(texto));
+    QList<QStringList> r;
+    r.reserve(itens.size());
+    for (const T &x : itens)
+        r.append(textos(x));
+    return r;
 }
 
 } // namespace
@@ -44,27 +54,18 @@ TFPisEncontrados::TFPisEncontrados(const TResultadoImportacaoAFD &r, QWidget *pa
     pilha->addWidget(new QLabel(QStringLiteral("Marcações gravadas sem funcionário: %1").arg(r.NaoEncontrados.size()), this));
     GridNaoEncontrados = Grade(this, QStringLiteral("GridNaoEncontrados"),
                                {QStringLiteral("Cód. REP"), r.Portaria == u"671" ? QStringLiteral("CPF/PIS") : QStringLiteral("PIS"),
-                                QStringLiteral("NSR"), QStringLiteral("Hora Marcação")});
-    GridNaoEncontrados->setRowCount(r.NaoEncontrados.size());
-    for (int i = 0; i < r.NaoEncontrados.size(); ++i) {
-        const TNaoEncontrado &n = r.NaoEncontrados.at(i);
-        Celula(GridNaoEncontrados, i, 0, QString::number(n.Codrep));
-        Celula(GridNaoEncontrados, i, 1, n.Identificacao);
-        Celula(GridNaoEncontrados, i, 2, n.NSR);
-        Celula(GridNaoEncontrados, i, 3, n.Hora);
-    }
+                                QStringLiteral("NSR"), QStringLiteral("Hora Marcação")},
+                               Linhas(r.NaoEncontrados, [](const TNaoEncontrado &n) {
+                                   return QStringList{QString::number(n.Codrep), n.Identificacao, n.NSR, n.Hora};
+                               }));
     pilha->addWidget(GridNaoEncontrados, 2);
     if (!r.Rejeitadas.isEmpty()) {
         pilha->addWidget(new QLabel(QStringLiteral("Linhas não importadas: %1").arg(r.Rejeitadas.size()), this));
         GridRejeitadas = Grade(this, QStringLiteral("GridRejeitadas"),
-                               {QStringLiteral("Linha"), QStringLiteral("NSR"), QStringLiteral("Motivo")});
-        GridRejeitadas->setRowCount(r.Rejeitadas.size());
-        for (int i = 0; i < r.Rejeitadas.size(); ++i) {
-            const TLinhaRejeitada &x = r.Rejeitadas.at(i);
-            Celula(GridRejeitadas, i, 0, QString::number(x.Linha));
-            Celula(GridRejeitadas, i, 1, x.NSR);
-            Celula(GridRejeitadas, i, 2, x.Motivo);
-        }
+                               {QStringLiteral("Linha"), QStringLiteral("NSR"), QStringLiteral("Motivo")},
+                               Linhas(r.Rejeitadas, [](const TLinhaRejeitada &x) {
+                                   return QStringList{QString::number(x.Linha), x.NSR, x.Motivo};
+                               }));
         pilha->addWidget(GridRejeitadas, 1);
     }
     if (!r.Conflitos.isEmpty()) {
@@ -73,15 +74,10 @@ TFPisEncontrados::TFPisEncontrados(const TResultadoImportacaoAFD &r, QWidget *pa
                                     this));
         GridConflitos = Grade(this, QStringLiteral("GridConflitos"),
                               {QStringLiteral("Linha"), QStringLiteral("NSR"), QStringLiteral("No Arquivo"),
-                               QStringLiteral("Já Gravada")});
-        GridConflitos->setRowCount(r.Conflitos.size());
-        for (int i = 0; i < r.Conflitos.size(); ++i) {
-            const TConflitoNSR &x = r.Conflitos.at(i);
-            Celula(GridConflitos, i, 0, QString::number(x.Linha));
-            Celula(GridConflitos, i, 1, x.NSR);
-            Celula(GridConflitos, i, 2, x.Marcacao);
-            Celula(GridConflitos, i, 3, x.Gravada);
-        }
+                               QStringLiteral("Já Gravada")},
+                              Linhas(r.Conflitos, [](const TConflitoNSR &x) {
+                                  return QStringList{QString::number(x.Linha), x.NSR, x.Marcacao, x.Gravada};
+                              }));
         GridConflitos->resizeColumnsToContents();
         pilha->addWidget(GridConflitos, 1);
     }
