@@ -1,9 +1,11 @@
 // A month of a 10,000-employee company, end to end as the program does it: a 1510 AFD of the
 // month (four punches a day, about 1.2 million lines) is imported through the AFD import, the
-// time sheet is run for everyone through the run the time-sheet window starts ("Relatorio"),
-// and every printed sheet goes to one PDF. Each step prints its time, the statements it sent
-// to the server and the peak memory of the process during it; the last line reads
-// "total: <seconds> s" (import, run and printing).
+// day records of the punch grid are rebuilt for everyone as "Pontos por Dia" and "Pontos por
+// Departamento" do before they print ("registros do dia: <seconds> s"), the time sheet is run
+// for everyone through the run the time-sheet window starts ("Relatorio"), and every printed
+// sheet goes to one PDF. Each step prints its time, the statements it sent to the server and
+// the peak memory of the process during it; the last line reads "total: <seconds> s" (import,
+// day records, run and printing).
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one. The statements are counted in
@@ -19,6 +21,7 @@
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/espelho/exibirrelatorio.h"
 #include "timekeeping/espelho/ligacaoapuracao.h"
+#include "timekeeping/ponto/registrosponto.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -213,6 +216,31 @@ int main(int argc, char **argv)
     Linha("importação", importacao, comandos.Contar(), PicoMemoriaMb(), QStringLiteral("%1 gravadas").arg(r.Registros[3]));
     Exec(db, QStringLiteral("analyze"));
 
+    // The day records of the month, employee by employee, as the reports rebuild them.
+    QVector<int> codigos;
+    {
+        QSqlQuery q =
+            ExecutarConsulta(db, QStringLiteral("select codrepfuncionario from repfuncionario order by nome, codrepfuncionario"));
+        while (q.next())
+            codigos.append(q.value(0).toInt());
+    }
+    comandos.Marcar();
+    Processador();
+    t.restart();
+    {
+        TRegistrosPonto registros(db);
+        for (int cod : std::as_const(codigos))
+            registros.RecalcularPontos(cod, kInicio, kFim);
+    }
+    const double registrosDia = t.nsecsElapsed() / 1e9;
+    QSqlQuery nr = ExecutarConsulta(db, QStringLiteral("select count(*) from repgerenciamentodeponto"));
+    nr.next();
+    const QString cmdRegistros = comandos.Contar();
+    std::printf("registros do dia: %.2f s (processador %.2f s)   comandos: %s   memória máxima: %.0f MB   %d registros\n",
+                registrosDia, Processador(), qPrintable(cmdRegistros), PicoMemoriaMb(), nr.value(0).toInt());
+    std::fflush(stdout);
+    Exec(db, QStringLiteral("analyze"));
+
     // The run for everyone, as the time-sheet window starts it, each sheet printed to one PDF
     // page by page as it is laid out.
     espelho::LigarApuracao();
@@ -268,7 +296,7 @@ int main(int argc, char **argv)
         std::printf("  (comandos n/d: sem o log do cluster em %s)\n", qPrintable(TestDatabase::host()));
     for (const QString &a : std::as_const(motor.Avisos))
         std::printf("  aviso: %s\n", qPrintable(a));
-    std::printf("total: %.2f s\n", importacao + apuracao);
+    std::printf("total: %.2f s\n", importacao + registrosDia + apuracao);
     espelho::DefinirSaidaPaginas({});
     return ok ? 0 : 1;
 }

@@ -100,6 +100,38 @@ private slots:
         QCOMPARE(f.pontos(beto, m_seg), QString("08:00/O"));
     }
 
+    // A day's punches are found through the index on (pis, date): by the stored form of the
+    // employee's PIS, or by his code when he has none; never by reading every punch of the days.
+    void consultaPeloIndice_data()
+    {
+        QTest::addColumn<QString>("pis");
+        QTest::addColumn<QString>("indice");
+        QTest::newRow("registrado com onze dígitos") << "44444444444" << "idx_repafdregistro3_pis_data";
+        QTest::newRow("com máscara") << "4444444444-5" << "idx_repafdregistro3_pis_data";
+        QTest::newRow("sem PIS") << "" << "idx_repafdregistro3_func_data";
+    }
+    void consultaPeloIndice()
+    {
+        QFETCH(QString, pis);
+        QFETCH(QString, indice);
+        const int gil = f.funcionario("GIL", pis, m_comercial);
+        f.ponto(pis, m_seg, "08:00", "O", gil);
+        TRegistrosPonto m(m_banco->db());
+        // Inside one transaction, with sequential reads ruled out, the index the query went
+        // through counts its scans.
+        f.exec("begin");
+        f.exec("set local enable_seqscan = off");
+        DataSet dia(nullptr, m_banco->db());
+        dia.setSql(TRegistrosPonto::SqlPontosCadastrados());
+        m.CarregarPontos(m_seg, "23:59", &dia, gil);
+        dia.open();
+        const int lidas = dia.recordCount();
+        const int varreduras = f.scalar("select pg_stat_get_xact_numscans(to_regclass('" + indice + "'))").toInt();
+        f.exec("rollback");
+        QCOMPARE(lidas, 1);
+        QVERIFY(varreduras > 0);
+    }
+
     // Rotation: a work day of the rotation takes its schedule's boundary (04:00, night entry);
     // a day off keeps the boundary in force.
     void rotacao()

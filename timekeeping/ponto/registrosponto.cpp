@@ -1,5 +1,6 @@
 #include "timekeeping/ponto/registrosponto.h"
 
+#include "core/base/documentos.h"
 #include "core/base/erros.h"
 #include "core/base/funcoesuteis.h"
 #include "core/base/interacao.h"
@@ -14,6 +15,9 @@
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+// Defined before the statements below that are built from it.
+const QString kCondicaoDonoPontos = QStringLiteral("(r.pis = :pis OR r.codrepfuncionario = :codsempis)");
 
 namespace {
 
@@ -57,15 +61,6 @@ TParametrosPonto lerParametros(const QSqlRecord &r)
     return p;
 }
 
-// An employee without a PIS (empty or only zeros) owns the punches recorded under its code.
-bool semPis(const QString &pis)
-{
-    for (QChar c : pis)
-        if (c != u'0' && c != u' ')
-            return false;
-    return true;
-}
-
 // The owner of a punch and the "D" filter, shared by the day query and the period query so
 // that both see the same punches. One punch per minute: a recorded one before a disregarded one,
 // then the oldest.
@@ -74,10 +69,8 @@ const QString kPontosSelecao = QStringLiteral(
     "r.nsr, r.datamarcacao, r.horamarcacao, r.pis, r.tipo, "
     "r.datamarcacao + CAST(r.horamarcacao AS time) AS datahora "
     "FROM repafdregistro3 r "
-    "WHERE r.horamarcacao ~ '^([01][0-9]|2[0-3]):[0-5][0-9]$' "
-    "AND CASE WHEN CAST(:sempis AS boolean) THEN r.codrepfuncionario = :codrepfuncionario "
-    "ELSE (r.pis = :pis OR ltrim(r.pis, '0') = ltrim(:pis, '0')) END "
-    "AND (NOT CAST(:desc AS boolean) OR r.tipo IS DISTINCT FROM 'D') ");
+    "WHERE r.horamarcacao ~ '^([01][0-9]|2[0-3]):[0-5][0-9]$' AND ") + kCondicaoDonoPontos
+    + QStringLiteral(" AND (NOT CAST(:desc AS boolean) OR r.tipo IS DISTINCT FROM 'D') ");
 const QString kPontosOrdem =
     QStringLiteral("ORDER BY r.datamarcacao, r.horamarcacao, (r.tipo = 'D') NULLS FIRST, r.codrepafdregistro3");
 
@@ -119,6 +112,13 @@ QStringList colunasInsercao()
 }
 
 } // namespace
+
+void DefinirDonoPontos(DataSet &q, const QString &pis, int codfuncionario)
+{
+    const bool sem = SemPIS(pis);
+    q.setParam(QStringLiteral("pis"), sem ? QVariant(QMetaType(QMetaType::QString)) : QVariant(PISArmazenado(pis)));
+    q.setParam(QStringLiteral("codsempis"), sem ? QVariant(codfuncionario) : QVariant(QMetaType(QMetaType::Int)));
+}
 
 TRegistrosPonto::TRegistrosPonto(const QSqlDatabase &db)
     : m_db(db)
@@ -272,9 +272,7 @@ void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &horafecha
     Query->setParam(QStringLiteral("hora1"), hora(janela.hora1));
     Query->setParam(QStringLiteral("data2"), janela.data2);
     Query->setParam(QStringLiteral("hora2"), hora(janela.hora2));
-    Query->setParam(QStringLiteral("pis"), f.pis);
-    Query->setParam(QStringLiteral("sempis"), semPis(f.pis));
-    Query->setParam(QStringLiteral("codrepfuncionario"), codfuncionario);
+    DefinirDonoPontos(*Query, f.pis, codfuncionario);
     Query->setParam(QStringLiteral("desc"), p.naoexibirdesconsiderados);
 }
 
@@ -308,9 +306,7 @@ QVector<TPontoMarcado> TRegistrosPonto::PontosDoPeriodo(const TFuncionarioPonto 
     QString sql = kPontosSelecao + QStringLiteral("AND r.datamarcacao BETWEEN :de AND :ate ") + kPontosOrdem;
     DataSet q(nullptr, Banco());
     q.setSql(sql);
-    q.setParam(QStringLiteral("sempis"), semPis(f.pis));
-    q.setParam(QStringLiteral("codrepfuncionario"), f.codrepfuncionario);
-    q.setParam(QStringLiteral("pis"), f.pis);
+    DefinirDonoPontos(q, f.pis, f.codrepfuncionario);
     q.setParam(QStringLiteral("desc"), semDesconsiderados);
     q.setParam(QStringLiteral("de"), de);
     q.setParam(QStringLiteral("ate"), ate);

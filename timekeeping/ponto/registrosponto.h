@@ -29,6 +29,13 @@ struct TFuncionarioPonto
     QDate dataadmissao;
 };
 
+// Which punches are an employee's in the punch queries (alias r): those stored with his PIS in
+// the punch table's form (PISArmazenado), or, for an employee without PIS, those recorded under
+// his code. Each half is a plain index condition. DefinirDonoPontos sets its parameters :pis
+// and :codsempis.
+extern const QString kCondicaoDonoPontos;
+void DefinirDonoPontos(DataSet &q, const QString &pis, int codfuncionario);
+
 // The day records of the punch grid (repgerenciamentodeponto) without a window: the rebuild
 // of an employee's period, the work-day punch loader the time sheet shares, the day's schedule
 // context and the period totals. The punch management module adds the grid and its register.
