@@ -132,6 +132,41 @@ private slots:
         QVERIFY(varreduras > 0);
     }
 
+    // One rebuilder rebuilding again after the schedule, the settings or its connection changed:
+    // what it read before never stands in for what is stored now.
+    void leituraAtual()
+    {
+        const int horario = f.horario("MUTAVEL", "08:00", "17:00", "23:59");
+        const int gil = f.funcionario("GIL MUTAVEL", "12121212121", horario);
+        f.ponto("12121212121", m_seg, "08:00");
+        f.ponto("12121212121", m_seg, "12:00");
+        const auto faltas = [&] {
+            return f.scalar(QStringLiteral("select coalesce(faltas, '-') from repgerenciamentodeponto "
+                                           "where codrepfuncionario = %1 and data = '%2'")
+                                .arg(gil)
+                                .arg(m_seg.toString(Qt::ISODate)))
+                .toString();
+        };
+        TRegistrosPonto m(m_banco->db());
+        QVERIFY(m.RecalcularPontos(gil, m_seg, m_seg)); // the settings row exists from here on
+        f.exec("update repconfiguracao set gerenciarextrasefaltas = true");
+        QVERIFY(m.RecalcularPontos(gil, m_seg, m_seg));
+        QCOMPARE(faltas(), QString("04:00"));
+        f.exec(QStringLiteral("update rephorario set segundachcan = '06:00' where codrephorario = %1").arg(horario));
+        QVERIFY(m.RecalcularPontos(gil, m_seg, m_seg));
+        QCOMPARE(faltas(), QString("02:00"));
+        f.exec("update repconfiguracao set gerenciarextrasefaltas = false");
+        QVERIFY(m.RecalcularPontos(gil, m_seg, m_seg));
+        QCOMPARE(faltas(), QString("00:00"));
+        QSqlDatabase db = m_banco->db();
+        db.close();
+        QVERIFY(db.open());
+        f.exec("update repconfiguracao set gerenciarextrasefaltas = true");
+        QVERIFY(m.RecalcularPontos(gil, m_seg, m_seg));
+        QCOMPARE(faltas(), QString("02:00"));
+        f.exec("update repconfiguracao set gerenciarextrasefaltas = false");
+    }
+
     // Rotation: a work day of the rotation takes its schedule's boundary (04:00, night entry);
     // a day off keeps the boundary in force.
     void rotacao()

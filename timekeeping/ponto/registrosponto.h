@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Period totals of the punch grid.
@@ -43,7 +44,7 @@ class TRegistrosPonto
 {
 public:
     explicit TRegistrosPonto(const QSqlDatabase &db = QSqlDatabase());
-    virtual ~TRegistrosPonto() = default;
+    virtual ~TRegistrosPonto();
 
     // Deletes and rebuilds the employee's day records of the period in one transaction under
     // a lock of the employee. Nothing changes when the first day has no schedule (message) or
@@ -103,7 +104,17 @@ private:
     // lines about a missing boundary or first entry.
     TJanelaDia janelaCarregada(const QDate &data, const QString &horafechamento, bool avisar);
 
+    // The rebuild's read, lock and write.
+    struct TComandosRecalculo;
+
     QSqlDatabase m_db;
+    std::unique_ptr<TComandosRecalculo> m_comandos;
+    QString m_conexaoComandos;
+    // Rows the rebuild read before, by the MD5 of their JSON text: the read sends a row only when
+    // it changed.
+    QHash<QString, THorario> m_cacheHorarios;
+    QHash<QString, TParametrosPonto> m_cacheParametros;
+    QHash<QString, TConfiguracaoPonto> m_cacheConfiguracao;
     QHash<int, std::optional<THorario>> m_horarios; // per rebuild
     std::optional<THorario> m_horarioDia;
 };
