@@ -63,9 +63,9 @@ TParametrosPonto lerParametros(const QSqlRecord &r)
     return p;
 }
 
-// The owner of a punch, shared by the day query, the period query and the rebuild's read so that
-// all see the same punches. One punch per minute: a recorded one before a disregarded one, then
-// the oldest (with kPontosOrdem).
+// The owner of a punch, shared by the day query and the rebuild's read so that both see the
+// same punches. One punch per minute: a recorded one before a disregarded one, then the oldest
+// (with kPontosOrdem).
 QString selecaoPontos(const QString &dono)
 {
     return QStringLiteral("SELECT DISTINCT ON (r.datamarcacao, r.horamarcacao) r.codrepafdregistro3, r.codrep, "
@@ -383,35 +383,6 @@ TJanelaDia TRegistrosPonto::JanelaPontos(int codfuncionario, const QDate &data)
     return janelaCarregada(data, h ? h->Dia(data).horabasedia : QString(), false);
 }
 
-QVector<TPontoMarcado> TRegistrosPonto::PontosDoPeriodo(const TFuncionarioPonto &f, const QDate &de,
-                                                                  const QDate &ate, bool semDesconsiderados)
-{
-    QString sql = kPontosSelecao + QStringLiteral("AND r.datamarcacao BETWEEN :de AND :ate ") + kPontosOrdem;
-    DataSet q(nullptr, Banco());
-    q.setSql(sql);
-    DefinirDonoPontos(q, f.pis, f.codrepfuncionario);
-    q.setParam(QStringLiteral("desc"), semDesconsiderados);
-    q.setParam(QStringLiteral("de"), de);
-    q.setParam(QStringLiteral("ate"), ate);
-    q.open();
-    QVector<TPontoMarcado> r;
-    r.reserve(q.recordCount());
-    const int iCod = q.fieldIndex(QStringLiteral("codrepafdregistro3"));
-    const int iData = q.fieldIndex(QStringLiteral("datamarcacao"));
-    const int iHora = q.fieldIndex(QStringLiteral("horamarcacao"));
-    const int iTipo = q.fieldIndex(QStringLiteral("tipo"));
-    for (int i = 0; i < q.recordCount(); ++i) {
-        TPontoMarcado p;
-        p.codrepafdregistro3 = q.valueAt(i, iCod).toInt();
-        p.datamarcacao = q.valueAt(i, iData).toDate();
-        p.horamarcacao = q.valueAt(i, iHora).toString();
-        p.minuto = MinutosDoDia(p.horamarcacao).value_or(0);
-        p.tipo = q.valueAt(i, iTipo).toString().trimmed();
-        r.append(p);
-    }
-    return r;
-}
-
 void TRegistrosPonto::adicionarMensagem(const QString &linha)
 {
     // Each line once, however many days repeat it.
@@ -448,7 +419,6 @@ bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, cons
 {
     m_horarios.clear();
     const QSqlDatabase db = Banco();
-    // A day's window reaches into the day before and the day after.
     // The caches stay small: a schedule or set changed many times starts them afresh.
     const auto limitar = [](auto &cache) {
         if (cache.size() > 64)
@@ -457,6 +427,7 @@ bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, cons
     limitar(m_cacheHorarios);
     limitar(m_cacheParametros);
     limitar(m_cacheConfiguracao);
+    // A day's window reaches into the day before and the day after.
     const QVariantList valores{codfuncionario, d1, d2, d1.addDays(-1), d2.addDays(2),
                                ArrayTextos(m_cacheHorarios.keys()), ArrayTextos(m_cacheParametros.keys()),
                                ArrayTextos(m_cacheConfiguracao.keys())};

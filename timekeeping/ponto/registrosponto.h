@@ -70,9 +70,6 @@ public:
     // the day's boundary); the caller opens it. Query's SQL is SqlPontosCadastrados().
     void CarregarPontos(const QDate &data, const QString &horafechamento, DataSet *Query, int codfuncionario);
     static QString SqlPontosCadastrados();
-    // The employee's punches (repafdregistro3) from de to ate, one per minute, in time order.
-    QVector<TPontoMarcado> PontosDoPeriodo(const TFuncionarioPonto &f, const QDate &de, const QDate &ate,
-                                           bool semDesconsiderados);
 
     TFuncionarioPonto Funcionario(int codfuncionario);
     // The punches that belong to the employee's work day data (the schedule in force loaded).
