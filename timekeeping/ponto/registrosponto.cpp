@@ -85,8 +85,9 @@ const QString kPontosOrdem =
 // punches' period, then the keys of the schedules, parameter sets and settings rows the caller
 // holds already, bound in this order): one row of JSON values, each what one query per table
 // gave. The employee's punches are found as DefinirDonoPontos says, through the same indexes. A
-// schedule, parameter set or settings row comes as [key, row], the key the MD5 of the row's JSON
-// text, the row null when the caller named that key: it holds that very row.
+// schedule, parameter set or settings row comes as [key, row], the key the row's version (where
+// it lies and the transaction that wrote it: any change gives another), the row null when the
+// caller named that key: it holds that very row.
 const QString kLeituraPeriodo =
     QStringLiteral(
         "with p as (select cast(? as integer) as cod, cast(? as date) as d1, cast(? as date) as d2, "
@@ -114,15 +115,15 @@ const QString kLeituraPeriodo =
         "order by fj.codrepfaltajustificada) from repfaltajustificada fj "
         "left join repjustificativas j on j.codrepjustificativas = fj.codrepjustificativas "
         "where fj.codrepfuncionario = p.cod and fj.periodoinicial <= p.d2 and fj.periodofinal >= p.d1), "
-        "(select json_agg(json_build_array(md5(x.j::text), case when md5(x.j::text) = any(p.horarios) then null "
-        "else x.j end)) from (select row_to_json(h) as j from rephorario h where h.codrephorario in "
-        "(select codrephorario from f union select codrephorario from v union select codrephorario from e)) x), "
-        "(select json_agg(json_build_array(md5(x.j::text), case when md5(x.j::text) = any(p.parametros) then null "
-        "else x.j end)) from (select row_to_json(r) as j from repparametros r where r.codrepparametros in "
-        "(select codrepparametros from f union select codrepparametros from v)) x), "
-        "(select json_build_array(md5(x.j::text), case when md5(x.j::text) = any(p.configuracoes) then null "
-        "else x.j end) from (select row_to_json(c) as j from (select * from repconfiguracao "
-        "order by codrepconfiguracao limit 1) c) x), "
+        "(select json_agg(json_build_array(k.v, case when k.v = any(p.horarios) then null else row_to_json(h) end)) "
+        "from rephorario h cross join lateral (select h.ctid::text || h.xmin::text as v) k where h.codrephorario in "
+        "(select codrephorario from f union select codrephorario from v union select codrephorario from e)), "
+        "(select json_agg(json_build_array(k.v, case when k.v = any(p.parametros) then null else row_to_json(r) end)) "
+        "from repparametros r cross join lateral (select r.ctid::text || r.xmin::text as v) k "
+        "where r.codrepparametros in (select codrepparametros from f union select codrepparametros from v)), "
+        "(select json_build_array(k.v, case when k.v = any(p.configuracoes) then null else row_to_json(c) end) "
+        "from repconfiguracao c cross join lateral (select c.ctid::text || c.xmin::text as v) k "
+        "order by c.codrepconfiguracao limit 1), "
         "(select json_agg(json_build_array(m.codrepafdregistro3, m.datamarcacao, m.horamarcacao, m.tipo) "
         "order by m.datamarcacao, m.horamarcacao) from (")
     + selecaoPontos(QStringLiteral("(r.pis = (select dono from f) OR r.codrepfuncionario = "

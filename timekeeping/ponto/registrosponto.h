@@ -107,8 +107,7 @@ private:
     QSqlDatabase m_db;
     std::unique_ptr<TComandosRecalculo> m_comandos;
     QString m_conexaoComandos;
-    // Rows the rebuild read before, by the MD5 of their JSON text: the read sends a row only when
-    // it changed.
+    // Rows the rebuild read before, by their version: the read sends a row only when it changed.
     QHash<QString, THorario> m_cacheHorarios;
     QHash<QString, TParametrosPonto> m_cacheParametros;
     QHash<QString, TConfiguracaoPonto> m_cacheConfiguracao;
