@@ -7,6 +7,7 @@
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one.
 #include "bench/comum.h"
+#include "core/base/documentos.h"
 #include "core/base/processos.h"
 #include "common/testdb.h"
 #include "core/dados/consultasql.h"
@@ -97,9 +98,9 @@ void RunPorConsulta(const QSqlDatabase &db)
     auto qPar = prep("select * from repparametros where codrepparametros = ?");
     auto qEsc = prep("select * from repescalonamento where codrepfuncionario = ? and data = ?");
     auto qRow = prep("select codreprelapuracaoponto from reprelapuracaoponto where codrepfuncionario = ? and data = ?");
-    // The day's punches through the index on the PIS digits and the date.
+    // The day's punches through the index on the PIS and the date.
     auto qPon = prep("select distinct datamarcacao, horamarcacao from repafdregistro3 where "
-                     "ltrim(regexp_replace(pis, '[^0-9]', '', 'g'), '0') = ? and datamarcacao between ? and ? "
+                     "pis = ? and datamarcacao between ? and ? "
                      "and datamarcacao + cast(horamarcacao as time) between ? and ? order by 1, 2");
     auto qJus = prep("select * from repfaltajustificada where codrepfuncionario = ? and ? between periodoinicial and periodofinal");
     auto qFer = prep("select * from repferias where codrepfuncionario = ? and data = ?");
@@ -130,7 +131,7 @@ void RunPorConsulta(const QSqlDatabase &db)
             const TParametros p = LerParametros(qPar->record());
             run(*qEsc, {cod, d});
             run(*qRow, {cod, d});
-            run(*qPon, {PisDigitos(pis), d, d.addDays(1), QDateTime(d, QTime(0, 4)), QDateTime(d.addDays(1), QTime(0, 4))});
+            run(*qPon, {PISArmazenado(pis), d, d.addDays(1), QDateTime(d, QTime(0, 4)), QDateTime(d.addDays(1), QTime(0, 4))});
             TEntradaDia e;
             e.horario = &h;
             e.parametros = &p;

@@ -3,7 +3,10 @@
 // time sheet is run for everyone through the run the time-sheet window starts ("Relatorio"),
 // and every printed sheet goes to one PDF. Each step prints its time, the statements it sent
 // to the server and the peak memory of the process during it; the last line reads
-// "total: <seconds> s" (import, run and printing).
+// "total: <seconds> s" (import, run and printing). Between the import and the run, the day
+// records of the punch grid are rebuilt for everyone, employee by employee as "Pontos por Dia"
+// and "Pontos por Departamento" do before they print: a step of its own, "registros do dia:
+// <seconds> s", outside the total.
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one. The statements are counted in
@@ -19,6 +22,7 @@
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/espelho/exibirrelatorio.h"
 #include "timekeeping/espelho/ligacaoapuracao.h"
+#include "timekeeping/ponto/registrosponto.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -211,6 +215,31 @@ int main(int argc, char **argv)
     }
     const double importacao = t.nsecsElapsed() / 1e9;
     Linha("importação", importacao, comandos.Contar(), PicoMemoriaMb(), QStringLiteral("%1 gravadas").arg(r.Registros[3]));
+    Exec(db, QStringLiteral("analyze"));
+
+    // The day records of the month, employee by employee, as the reports rebuild them.
+    QVector<int> codigos;
+    {
+        QSqlQuery q =
+            ExecutarConsulta(db, QStringLiteral("select codrepfuncionario from repfuncionario order by nome, codrepfuncionario"));
+        while (q.next())
+            codigos.append(q.value(0).toInt());
+    }
+    comandos.Marcar();
+    Processador();
+    t.restart();
+    {
+        TRegistrosPonto registros(db);
+        for (int cod : std::as_const(codigos))
+            registros.RecalcularPontos(cod, kInicio, kFim);
+    }
+    const double registrosDia = t.nsecsElapsed() / 1e9;
+    QSqlQuery nr = ExecutarConsulta(db, QStringLiteral("select count(*) from repgerenciamentodeponto"));
+    nr.next();
+    const QString cmdRegistros = comandos.Contar();
+    std::printf("registros do dia: %.2f s (processador %.2f s)   comandos: %s   memória máxima: %.0f MB   %d registros\n",
+                registrosDia, Processador(), qPrintable(cmdRegistros), PicoMemoriaMb(), nr.value(0).toInt());
+    std::fflush(stdout);
     Exec(db, QStringLiteral("analyze"));
 
     // The run for everyone, as the time-sheet window starts it, each sheet printed to one PDF

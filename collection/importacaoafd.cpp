@@ -3,6 +3,7 @@
 #include "collection/afd671.h"
 #include "collection/legal/kpponto_afd.h"
 #include "collection/leitorlinhas.h"
+#include "core/base/documentos.h"
 #include "core/base/erros.h"
 #include "core/base/funcoesuteis.h"
 #include "core/dados/consultasql.h"
@@ -352,7 +353,7 @@ void TExecucao::Linha1510(const QString &l, qint64 numero, bool ultima)
         if (!NovoNSR(3, m_reg3.Campo01, numero, nsr))
             return;
         const QString pis = Aparado(m_reg3.Campo05);
-        AdicionarMarcacao(nsr, d, h, pis, pis);
+        AdicionarMarcacao(nsr, d, h, PISArmazenado(pis), pis);
     } else if (tipo == u'4') {
         LerLinha(l, m_reg4);
         if (Curta(l, LarguraLinha(m_reg4), m_reg4.Campo01, nullptr, numero, ultima))
@@ -396,7 +397,7 @@ void TExecucao::Marcacao671(const TMarcacao671 &m, qint64 numero)
     QString digitos = RemoverMascara(m.CPF);
     if (digitos.size() == 12 && digitos.startsWith(u'0'))
         digitos.remove(0, 1);
-    AdicionarMarcacao(nsr, d, h, digitos.left(12), m.CPF);
+    AdicionarMarcacao(nsr, d, h, PISArmazenado(digitos.left(12)), m.CPF);
 }
 
 void TExecucao::Registro5_671(const TRegistro5_671 &r, qint64 numero)
@@ -630,7 +631,7 @@ TResultadoImportacaoAFD TExecucao::GravarLista(const TListaMarcacoes &lista)
         int nsr = 0;
         if (m.NSR < 0 || !NovoNSR(3, nsrTexto, item, nsr))
             continue;
-        AdicionarMarcacao(nsr, d, hora, m.PIS.trimmed().left(12), m.PIS.trimmed());
+        AdicionarMarcacao(nsr, d, hora, PISArmazenado(m.PIS.trimmed().left(12)), m.PIS.trimmed());
     }
     EnviarMarcacoes();
     Concluir();

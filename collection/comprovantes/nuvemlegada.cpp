@@ -2,6 +2,7 @@
 
 #include "collection/comprovantes/emailcomprovante.h"
 #include "core/base/datafolder.h"
+#include "core/base/documentos.h"
 #include "core/base/erros.h"
 #include "core/base/errorlog.h"
 #include "core/base/interacao.h"
@@ -244,11 +245,14 @@ public:
 
     void Importar(const TPontoNuvem &p)
     {
-        QString pis = p.Pis.trimmed();
-        if (!pis.isEmpty() && pis.size() < 12)
-            pis = pis.rightJustified(12, QLatin1Char('0'));
-        QString digitos = pis;
+        // The employee is matched by the cloud's text zero-filled to 12; the punch keeps the PIS
+        // in the punch table's form.
+        QString texto = p.Pis.trimmed();
+        if (!texto.isEmpty() && texto.size() < 12)
+            texto = texto.rightJustified(12, QLatin1Char('0'));
+        QString digitos = texto;
         digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        const QString pis = PISArmazenado(p.Pis);
         const QVariant pisValor = pis.isEmpty() ? nulo(QMetaType::QString) : QVariant(pis);
 
         int codigo = 0;

@@ -1,6 +1,7 @@
 #include "collection/nuvem/repnuvemapi.h"
 
 #include "collection/comprovantes/emailcomprovante.h"
+#include "core/base/documentos.h"
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
@@ -344,9 +345,9 @@ bool LerMomento(const QString &t, QDate &data, QString &hora)
     return data.isValid() && QTime::fromString(hora, QStringLiteral("HH:mm")).isValid();
 }
 
-// The PIS stored with a cloud punch: the employee's registered PIS, else the digits of the
-// cloud's PIS or CPF; the first that fits the column's 12 characters. Empty and false when
-// something was given but nothing fits.
+// The PIS stored with a cloud punch, in the punch table's form: the employee's registered PIS,
+// else the digits of the cloud's PIS or CPF; the first that fits the column's 12 characters.
+// Empty and false when something was given but nothing fits.
 bool PisDaMarcacao(const QString &pisFuncionario, const QString &pisNuvem, const QString &cpfNuvem, QString &pis)
 {
     pis.clear();
@@ -356,7 +357,7 @@ bool PisDaMarcacao(const QString &pisFuncionario, const QString &pisNuvem, const
             continue;
         algum = true;
         if (c.size() <= 12) {
-            pis = c;
+            pis = PISArmazenado(c);
             return true;
         }
     }
@@ -1286,7 +1287,7 @@ bool TREPNuvemAPI::SincronizarAjustesREP(int ACodRep, const QString &ADescricao,
                     QSqlQuery pf = ExecutarConsulta(db, QStringLiteral("SELECT COALESCE(pis, '') AS pis FROM repfuncionario "
                                                                        "WHERE codrepfuncionario = ?"),
                                                     {func});
-                    const QString pis = pf.next() ? pf.value(0).toString().trimmed().left(12) : QString();
+                    const QString pis = pf.next() ? PISArmazenado(pf.value(0).toString()).left(12) : QString();
                     marcacao = ProximoCodigoMarcacao(db);
                     if (marcacao > 0)
                         ExecutarConsulta(db,

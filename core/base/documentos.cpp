@@ -1,6 +1,9 @@
 #include "core/base/documentos.h"
 
+#include "core/base/funcoesuteis.h"
 #include "core/base/interacao.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -185,4 +188,29 @@ bool PISValido(const QString &Digitos)
     const int resto = 11 - soma % 11;
     const int digito = resto >= 10 ? 0 : resto;
     return Digitos.at(10).unicode() - '0' == digito;
+}
+
+QString PISArmazenado(const QString &Texto)
+{
+    const QString t = Texto.trimmed();
+    // Most values (every punch of a 1510 file) are in the form already.
+    if (t.size() == 12 && std::all_of(t.cbegin(), t.cend(), digito))
+        return t;
+    const QString d = RemoverMascara(t);
+    if (d.isEmpty())
+        return QString();
+    if (d.size() > 12)
+        return t;
+    for (QChar c : d)
+        if (!digito(c))
+            return t;
+    return d.rightJustified(12, QLatin1Char('0'));
+}
+
+bool SemPIS(const QString &Texto)
+{
+    for (QChar c : PISArmazenado(Texto))
+        if (c != u'0')
+            return false;
+    return true;
 }

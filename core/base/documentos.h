@@ -35,3 +35,12 @@ QString DigitosCNPJ(const QString &Base12);
 // PIS/PASEP/NIT: 11 digits whose last is the check digit of the first ten (weights 3, 2, 9
 // .. 2; 11 minus the remainder of 11, 10 and 11 giving 0), not all the same digit.
 bool PISValido(const QString &Digitos);
+
+// The one form in which the punch table keeps a PIS, and in which punches are looked up: the
+// digits without mask characters, zero-filled on the left to 12, as a Portaria 1510 AFD writes
+// the field (an 11-digit PIS gains a leading 0). Blank gives empty; a text that is no number of
+// up to 12 digits comes back trimmed and as given. The schema's pis_armazenado(text) is the
+// same rule for values a statement reads from the tables.
+QString PISArmazenado(const QString &Texto);
+// No PIS to own punches by: nothing but zeros in the stored form (blank included).
+bool SemPIS(const QString &Texto);

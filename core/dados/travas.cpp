@@ -21,13 +21,39 @@ void TravarTransacao(const QSqlDatabase &db, ChaveTrava chave)
                      QStringLiteral("Erro ao aguardar a vez nesta base de dados"));
 }
 
-void TravarTransacao(const QSqlDatabase &db, ChaveTrava chave, int codigo)
+namespace {
+
+const QString kTravaDupla = QStringLiteral("select pg_advisory_xact_lock(cast(? as integer), cast(? as integer))");
+const QString kContextoTrava = QStringLiteral("Erro ao aguardar a vez nesta base de dados");
+
+int chaveDupla(ChaveTrava chave)
 {
     const qint64 c = static_cast<qint64>(chave);
     if (c < std::numeric_limits<int>::min() || c > std::numeric_limits<int>::max())
         Falhar(QStringLiteral("Chave de trava fora da faixa: %1").arg(c));
-    ExecutarConsulta(db, QStringLiteral("select pg_advisory_xact_lock(cast(? as integer), cast(? as integer))"),
-                     {static_cast<int>(c), codigo}, QStringLiteral("Erro ao aguardar a vez nesta base de dados"));
+    return static_cast<int>(c);
+}
+
+} // namespace
+
+void TravarTransacao(const QSqlDatabase &db, ChaveTrava chave, int codigo)
+{
+    ExecutarConsulta(db, kTravaDupla, {chaveDupla(chave), codigo}, kContextoTrava);
+}
+
+TravaPreparada::TravaPreparada(const QSqlDatabase &db, ChaveTrava chave)
+    : m_q(db)
+    , m_chave(chaveDupla(chave))
+{
+    PrepararConsulta(m_q, kTravaDupla, kContextoTrava);
+}
+
+void TravaPreparada::Travar(int codigo)
+{
+    m_q.addBindValue(m_chave);
+    m_q.addBindValue(codigo);
+    ExecutarConsulta(m_q, kContextoTrava);
+    m_q.finish();
 }
 
 TravaSessao::TravaSessao(const QSqlDatabase &db, ChaveTrava chave)

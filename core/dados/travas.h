@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtGlobal>
 
 // Keys of the advisory locks through which workstations take turns on one company database.
@@ -16,6 +17,19 @@ enum class ChaveTrava : qint64 {
 void TravarTransacao(const QSqlDatabase &db, ChaveTrava chave);
 // The two-key form (pg_advisory_xact_lock(int, int)): the class and a row's code.
 void TravarTransacao(const QSqlDatabase &db, ChaveTrava chave, int codigo);
+
+// The two-key form prepared once, for a routine that takes it many times on one connection.
+class TravaPreparada
+{
+public:
+    TravaPreparada(const QSqlDatabase &db, ChaveTrava chave);
+    // Waits for the lock of codigo until the transaction in force ends.
+    void Travar(int codigo);
+
+private:
+    QSqlQuery m_q;
+    int m_chave;
+};
 
 // Tries the session lock (pg_try_advisory_lock(bigint)) and holds it while it lives.
 class TravaSessao

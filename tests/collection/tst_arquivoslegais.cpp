@@ -4,6 +4,7 @@
 #include "core/base/interacao.h"
 #include "core/dados/travas.h"
 #include "legal_apoio.h"
+#include "timekeeping/ponto/correcoesponto.h"
 #include "verificadorlayout.h"
 
 #include <QDir>
@@ -81,6 +82,8 @@ private slots:
     void periodoInvalido();
     void verificadorApontaDefeitos_data();
     void verificadorApontaDefeitos();
+    // Last: it registers an employee of its own.
+    void afdtComPontoInserido();
 };
 
 void TstArquivosLegais::initTestCase()
@@ -228,6 +231,35 @@ void TstArquivosLegais::afdt()
     QVERIFY(m_alertas.last().startsWith(QStringLiteral("Arquivo AFDT Gerado no Destino: ")));
     // The staging table of other workstations is left alone.
     QCOMPARE(m_banco.scalar("select count(*) from repafdt").toInt(), 0);
+}
+
+// A punch typed into the punch window joins the clock's punches of its day: one group of the
+// employee, in time order, whatever form his PIS is registered in.
+void TstArquivosLegais::afdtComPontoInserido()
+{
+    exec("delete from repmotivoponto; delete from repafdregistro3");
+    exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrephorario, dataadmissao) "
+         "values (7, 'DIEGO', '70', '12067890141', 5, '2020-01-01')");
+    exec("insert into vinculorepfuncionario (codrep, codrepfuncionario) values (7, 7)");
+    exec("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) values "
+         "(7, 7, 51, '012067890141', '2024-03-11', '08:03', 'B'), (7, 7, 52, '012067890141', '2024-03-11', '12:01', 'B'), "
+         "(7, 7, 53, '012067890141', '2024-03-11', '17:06', 'B')");
+    TRegistrosPonto registros(m_banco.db());
+    QVERIFY(registros.RecalcularPontos(7, D(11), D(11)));
+    TCorrecoesPonto correcoes(registros);
+    const TDiaGrade dia = correcoes.LerDia(
+        m_banco.scalar("select codrepgerenciamentodeponto from repgerenciamentodeponto where codrepfuncionario = 7").toInt());
+    QCOMPARE(correcoes.InserirPonto(7, dia, QStringLiteral("13:00"), 1), TResultadoCorrecao::Feito);
+
+    TREP_AFDT g(m_banco.db());
+    g.GerarAFDT(D(11), D(11));
+    const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::AFDT, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    QStringList marcas;
+    for (const QString &l : Linhas(g.UltimoArquivo()).mid(1, 4))
+        marcas << l.mid(18, 4) + u' ' + l.mid(22, 12) + u' ' + l.mid(51, 4);
+    QCOMPARE(marcas, (QStringList{"0803 012067890141 E01O", "1201 012067890141 S01O", "1300 012067890141 E02I",
+                                  "1706 012067890141 S02O"}));
 }
 
 void TstArquivosLegais::afdtSemMarcacoes()

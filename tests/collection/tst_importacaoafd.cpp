@@ -140,6 +140,7 @@ private slots:
             Nsr(9) + "4" + "01032024" + "0900" + "01032024" + "0910",
             Nsr(10) + "5" + "01032024" + "1000" + "I" + "012345678901" + Fill("ANA", 52),
             M1510(11, "02032024", "0800", "012345678901"),
+            M1510(12, "02032024", "1200", " 12345678901"), // blank-filled: stored zero-filled
             "999999999000000001000000008000000001000000001" + QStringLiteral("9"),
         });
         const TResultadoImportacaoAFD r = importar(1, arq, QStringLiteral("1510"));
@@ -148,7 +149,7 @@ private slots:
                         "tipo FROM repafdregistro3 ORDER BY nsr"),
                  QStringList({"1|10|2|01/03/2024|08:01|012345678901|B", "1|-|3|01/03/2024|08:02|098765432109|B",
                               "1|-|4|01/03/2024|08:03||B", "1|-|5|01/03/2024|08:04|000000000123|B",
-                              "1|10|11|02/03/2024|08:00|012345678901|B"}));
+                              "1|10|11|02/03/2024|08:00|012345678901|B", "1|10|12|02/03/2024|12:00|012345678901|B"}));
         QCOMPARE(r.NaoEncontrados.size(), 3);
         QCOMPARE(r.NaoEncontrados.at(0).NSR, QStringLiteral("3"));
         QCOMPARE(r.NaoEncontrados.at(0).Identificacao, QStringLiteral("098765432109"));
@@ -162,16 +163,16 @@ private slots:
         QCOMPARE(linhas("SELECT nsr, horaantesdoajuste, horaajustada FROM repafdregistro4"), QStringList({"9|09:00|09:10"}));
         QCOMPARE(linhas("SELECT nsr, operacao, pis, nomeempregado, codrepfuncionario FROM repafdregistro5"),
                  QStringList({"10|I|012345678901|ANA|10"}));
-        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 11);
-        QCOMPARE(r.MaiorNSR, 11);
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 12);
+        QCOMPARE(r.MaiorNSR, 12);
 
         // The same file again adds nothing; an older ultimonsr is never lowered.
         m_banco.exec("UPDATE rep SET ultimonsr = 50 WHERE codrep = 1");
         const TResultadoImportacaoAFD r2 = importar(1, arq, QStringLiteral("1510"));
         QCOMPARE(r2.Registros[3] + r2.Registros[1] + r2.Registros[2] + r2.Registros[4] + r2.Registros[5], 0);
-        QCOMPARE(r2.MarcacoesExistentes, 5);
+        QCOMPARE(r2.MarcacoesExistentes, 6);
         QVERIFY(r2.NaoEncontrados.isEmpty());
-        QCOMPARE(scalar("SELECT count(*) FROM repafdregistro3").toInt(), 5);
+        QCOMPARE(scalar("SELECT count(*) FROM repafdregistro3").toInt(), 6);
         QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 50);
     }
 
@@ -190,8 +191,8 @@ private slots:
         QCOMPARE(r.Portaria, QStringLiteral("671"));
         QCOMPARE(linhas("SELECT codrepfuncionario, nsr, to_char(datamarcacao, 'DD/MM/YYYY'), horamarcacao, pis "
                         "FROM repafdregistro3 WHERE codrep = 2 ORDER BY nsr"),
-                 QStringList({"20|1|15/03/2024|08:01|55566677788", "21|2|15/03/2024|08:02|99988877766",
-                              "22|3|15/03/2024|08:03|44433322211", "-|4|15/03/2024|08:04|00000012345"}));
+                 QStringList({"20|1|15/03/2024|08:01|055566677788", "21|2|15/03/2024|08:02|099988877766",
+                              "22|3|15/03/2024|08:03|044433322211", "-|4|15/03/2024|08:04|000000012345"}));
         QCOMPARE(r.NaoEncontrados.size(), 1);
         QCOMPARE(r.NaoEncontrados.at(0).Identificacao, QStringLiteral("000000012345"));
         QCOMPARE(r.Rejeitadas.size(), 1);
@@ -312,9 +313,9 @@ private slots:
         QTest::newRow("1510 sem vínculo ao REP")
             << 1 << p1510 << "INSERT INTO repfuncionario (codrepfuncionario, nome, pis) VALUES (30, 'NOVA', '55544433322')"
             << true << "-|055544433322";
-        // A 671 punch takes the employee's PIS, as the time sheet reads it.
-        QTest::newRow("671 reimportado") << 2 << p671 << eva << true << "31|12312312312";
-        QTest::newRow("671 cadastro salvo") << 2 << p671 << eva << false << "31|12312312312";
+        // A 671 punch takes the employee's PIS, in the punch table's form.
+        QTest::newRow("671 reimportado") << 2 << p671 << eva << true << "31|012312312312";
+        QTest::newRow("671 cadastro salvo") << 2 << p671 << eva << false << "31|012312312312";
     }
     void vinculoPosterior()
     {
@@ -833,14 +834,16 @@ private slots:
         lista.Add({0, "08:00:00", 7, "012345678901", "01/03/2024"});
         lista.Add({0, "08:05:00", 8, "012345678901", "31/02/2024"}); // impossible date: never stored
         lista.Add({0, "08:10:00", 9, "000000000000", "01/03/2024"});
+        lista.Add({0, "08:15:00", 10, "12345678901", "01/03/2024"}); // stored in the punch table's form
         TImportadorAFD imp(m_banco.db());
         TResultadoImportacaoAFD r = imp.GravarLista(1, lista);
-        QCOMPARE(r.Registros[3], 2);
+        QCOMPARE(r.Registros[3], 3);
         QCOMPARE(r.Rejeitadas.size(), 1);
         QCOMPARE(r.Rejeitadas.at(0).NSR, QStringLiteral("8"));
-        QCOMPARE(linhas("SELECT nsr, to_char(datamarcacao, 'DD/MM/YYYY'), horamarcacao, coalesce(codrepfuncionario, 0) "
+        QCOMPARE(linhas("SELECT nsr, to_char(datamarcacao, 'DD/MM/YYYY'), horamarcacao, coalesce(codrepfuncionario, 0), pis "
                         "FROM repafdregistro3 ORDER BY nsr"),
-                 QStringList({"7|01/03/2024|08:00|10", "9|01/03/2024|08:10|0"}));
+                 QStringList({"7|01/03/2024|08:00|10|012345678901", "9|01/03/2024|08:10|0|000000000000",
+                              "10|01/03/2024|08:15|10|012345678901"}));
         m_banco.exec("UPDATE rep SET ultimonsr = 20 WHERE codrep = 1");
         r = imp.GravarLista(1, lista);
         QCOMPARE(r.Registros[3], 0);

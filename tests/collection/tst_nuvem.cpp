@@ -358,8 +358,8 @@ private slots:
         QCOMPARE(linhas(QStringLiteral("SELECT nsr_nuvem, datamarcacao, horamarcacao, COALESCE(codrepfuncionario, 0), pis, "
                                        "tipo, tipomobile, imeidispositivo FROM repafdregistro3 WHERE tipomobile = 'API' AND "
                                        "nsr IS NULL AND nsr_nuvem <> 3 ORDER BY nsr_nuvem")),
-                 QStringList({QStringLiteral("1|2026-12-01|08:00|%1|1234567890-1|B|API|APP CELULAR PRONTIVE").arg(m_ana),
-                              QStringLiteral("2|2026-12-01|12:00|0|00000000191|B|API|APP CELULAR PRONTIVE"),
+                 QStringList({QStringLiteral("1|2026-12-01|08:00|%1|012345678901|B|API|APP CELULAR PRONTIVE").arg(m_ana),
+                              QStringLiteral("2|2026-12-01|12:00|0|000000000191|B|API|APP CELULAR PRONTIVE"),
                               QStringLiteral("6|2026-12-02|08:00|%1|-|B|API|APP CELULAR PRONTIVE").arg(m_bia)}));
         QCOMPARE(scalar("SELECT ultimonsr_nuvem FROM rep WHERE codrep = 1").toInt(), 6);
         QCOMPARE(m_nuvem->Caminhos().count("GET /api/rep/marcacoes"), 3);
@@ -616,7 +616,8 @@ private slots:
         QCOMPARE(linhas("SELECT motivo FROM repmotivo"), QStringList{"Já DESCONSIDERADA"});
     }
 
-    // The employee's registered PIS; a cloud value that does not fit the column is listed.
+    // The employee's registered PIS, in the punch table's form; a cloud value that does not fit
+    // the column is listed.
     void pisDaMarcacao()
     {
         m_nuvem->AdicionarMarcacao(batida(1, "2026-12-01T08:00", "52998224725"));
@@ -629,7 +630,7 @@ private slots:
         QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
         QCOMPARE(qtd, 2);
         QCOMPARE(linhas("SELECT nsr_nuvem, COALESCE(pis, '-') FROM repafdregistro3 ORDER BY nsr_nuvem"),
-                 QStringList({"1|1234567890-1", "2|-"}));
+                 QStringList({"1|012345678901", "2|-"}));
         QCOMPARE(ocorrencias, QStringList({"REP R: marcação NSR 2 gravada sem PIS: \"1234567890123456\" não cabe nos 12 "
                                            "caracteres do campo."}));
     }
@@ -804,7 +805,7 @@ private slots:
         QCOMPARE(linhas("SELECT mp.idajuste_nuvem, r3.horamarcacao, r3.pis, m.motivo FROM repmotivoponto mp JOIN "
                         "repafdregistro3 r3 ON r3.codrepafdregistro3 = mp.codrepgerenciamentodeponto JOIN repmotivo m ON "
                         "m.codrepmotivo = mp.codrepmotivo ORDER BY mp.idajuste_nuvem"),
-                 QStringList({"11|08:00|1234567890-1|Esquecimento de marcação", "12|08:05|11122233344|Esquecimento de marcação",
+                 QStringList({"11|08:00|012345678901|Esquecimento de marcação", "12|08:05|011122233344|Esquecimento de marcação",
                               "13|12:00|-|AJUSTE IMPORTADO DA NUVEM"}));
         QCOMPARE(scalar("SELECT count(*) FROM repmotivo").toInt(), 2);
     }

@@ -269,8 +269,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("motivo");
         QTest::addColumn<QString>("foto");
         QTest::newRow("código da nuvem, motivo e foto") << "08:00" << "ANA LIMA" << "011111111111" << true << "aGVsbG8=";
+        // Stored in the punch table's form, as every punch.
         QTest::newRow("PIS: ativo antes do demitido, depois o maior código")
-            << "07:00" << "CAIO SOUZA" << "1234567890-1" << false << "";
+            << "07:00" << "CAIO SOUZA" << "012345678901" << false << "";
         QTest::newRow("PIS de 10 caracteres sem funcionário, motivo desconhecido")
             << "07:30" << "" << "001234567890" << false << "";
         QTest::newRow("foto que o banco recusa") << "08:03" << "ANA LIMA" << "011111111111" << false << "";

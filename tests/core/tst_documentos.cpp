@@ -1,4 +1,5 @@
-// CPF and CNPJ (numeric and alphanumeric): cleaning, checking, formatting, field check.
+// CPF and CNPJ (numeric and alphanumeric): cleaning, checking, formatting, field check; the
+// form in which punches keep a PIS.
 #include "core/base/documentos.h"
 #include "common/prompts.h"
 
@@ -17,6 +18,8 @@ private slots:
     void validaDocumentoCampo();
     void pisValido_data();
     void pisValido();
+    void pisArmazenado_data();
+    void pisArmazenado();
 };
 
 void TstDocumentos::limpaDocumento()
@@ -134,6 +137,33 @@ void TstDocumentos::pisValido()
     QFETCH(QString, pis);
     QFETCH(bool, valido);
     QCOMPARE(PISValido(pis), valido);
+}
+
+void TstDocumentos::pisArmazenado_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("armazenado");
+    QTest::addColumn<bool>("semPis");
+    QTest::newRow("registrado") << "12067890141" << "012067890141" << false;
+    QTest::newRow("do AFD") << "012067890141" << "012067890141" << false;
+    QTest::newRow("com máscara e brancos") << " 120.67890.14-1 " << "012067890141" << false;
+    QTest::newRow("dez dígitos") << "1206789014" << "001206789014" << false;
+    QTest::newRow("doze sem zero") << "120678901412" << "120678901412" << false;
+    QTest::newRow("treze dígitos") << "1206789014123" << "1206789014123" << false;
+    QTest::newRow("com letra") << "12067A90141" << "12067A90141" << false;
+    QTest::newRow("vazio") << "" << "" << true;
+    QTest::newRow("só máscara") << " .-/ " << "" << true;
+    QTest::newRow("zeros") << "0" << "000000000000" << true;
+}
+
+void TstDocumentos::pisArmazenado()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, armazenado);
+    QCOMPARE(PISArmazenado(texto), armazenado);
+    QTEST(SemPIS(texto), "semPis");
+    // Stored once, the same form.
+    QCOMPARE(PISArmazenado(armazenado), armazenado);
 }
 
 QTEST_MAIN(TstDocumentos)

@@ -2,6 +2,7 @@
 // reference, index and database object the program relies on (tests/fixtures/shell/
 // schema-inventario.txt), plus the seed rows and the behaviour of the functions and triggers.
 #include "common/testdb.h"
+#include "core/base/documentos.h"
 #include "shell/atualizacao.h"
 
 #include <QFile>
@@ -117,8 +118,10 @@ private slots:
     void crtDoEmitente();
     void cidadeAtualizadaEm();
     void diaDoTrabalhadorSoSemAlteracao();
+    void pisDasMarcacoesNumaForma();
 
 private:
+    static int indiceScript(const QString &nome);
     QStringList consultar(const QString &sql);
     bool mesmoValor(const QString &a, const QString &b);
 
@@ -416,15 +419,21 @@ void TstEsquema::cidadeAtualizadaEm()
 
 // The seed put "DIA DO TRABALHADOR" on 5 May. The mending script moves the row only while it is
 // exactly as seeded; rows a user changed, in any column, keep their day.
-void TstEsquema::diaDoTrabalhadorSoSemAlteracao()
+int TstEsquema::indiceScript(const QString &nome)
 {
     QFile lista(QStringLiteral(":/schema/lista.txt"));
-    QVERIFY(lista.open(QIODevice::ReadOnly));
+    if (!lista.open(QIODevice::ReadOnly))
+        return -1;
     QStringList nomes;
     for (const QString &l : QString::fromUtf8(lista.readAll()).split(QLatin1Char('\n')))
         if (!l.trimmed().isEmpty() && !l.trimmed().startsWith(QLatin1Char('#')))
             nomes << l.trimmed();
-    const int indice = int(nomes.indexOf(QStringLiteral("0016_dia_do_trabalhador.sql")));
+    return int(nomes.indexOf(nome));
+}
+
+void TstEsquema::diaDoTrabalhadorSoSemAlteracao()
+{
+    const int indice = indiceScript(QStringLiteral("0016_dia_do_trabalhador.sql"));
     QVERIFY(indice > 0);
 
     TestDatabase tdb;
@@ -487,6 +496,64 @@ void TstEsquema::diaDoTrabalhadorSoSemAlteracao()
     }
     QCOMPARE(vistas, int(casos.size()) + 1);
     QVERIFY2(erradas.isEmpty(), qPrintable(erradas.join(QLatin1Char('\n'))));
+}
+
+// Punches stored before the one PIS form (typed in with the registered 11 digits, a masked or
+// blank-padded text) take it from the upgrade; the schema's function gives for any text what the
+// program writes.
+void TstEsquema::pisDasMarcacoesNumaForma()
+{
+    const int indice = indiceScript(QStringLiteral("0023_pis_das_marcacoes.sql"));
+    QVERIFY(indice > 0);
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    {
+        TDMAtualizacao dm;
+        QVERIFY(dm.AtualizarBanco(tdb.db(), indice - 1));
+    }
+    const QList<std::pair<QVariant, QVariant>> casos{
+        {QStringLiteral("12067890141"), QStringLiteral("012067890141")},
+        {QStringLiteral("012067890141"), QStringLiteral("012067890141")},
+        {QStringLiteral(" 1206789014 "), QStringLiteral("001206789014")},
+        {QStringLiteral("1206789014-1"), QStringLiteral("012067890141")},
+        {QStringLiteral("0"), QStringLiteral("000000000000")},
+        {QStringLiteral(""), QStringLiteral("")},
+        {QStringLiteral("12067A90141"), QStringLiteral("12067A90141")},
+        {QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<QString>())},
+    };
+    QSqlQuery q(tdb.db());
+    q.prepare(QStringLiteral("insert into repafdregistro3 (pis, datamarcacao, horamarcacao) values (:p, '2024-03-04', '08:00') "
+                             "returning codrepafdregistro3"));
+    QList<int> codigos;
+    for (const auto &c : casos) {
+        q.bindValue(QStringLiteral(":p"), c.first);
+        QVERIFY2(q.exec() && q.next(), qPrintable(q.lastError().text()));
+        codigos << q.value(0).toInt();
+    }
+    {
+        TDMAtualizacao dm;
+        QVERIFY(dm.AtualizarBanco(tdb.db()));
+    }
+    q.prepare(QStringLiteral("select pis from repafdregistro3 where codrepafdregistro3 = :c"));
+    for (int i = 0; i < casos.size(); ++i) {
+        q.bindValue(QStringLiteral(":c"), codigos.at(i));
+        QVERIFY(q.exec() && q.next());
+        QCOMPARE(q.value(0).isNull(), casos.at(i).second.isNull());
+        QCOMPARE(q.value(0).toString(), casos.at(i).second.toString());
+    }
+
+    QStringList textos;
+    for (const auto &c : casos)
+        if (!c.first.isNull())
+            textos << c.first.toString();
+    textos << QStringLiteral("\t120.67890.14-1\n") << QStringLiteral("1206789014123") << QStringLiteral(" .-/ ")
+           << QStringLiteral("(12) 0678-9014");
+    q.prepare(QStringLiteral("select pis_armazenado(:t)"));
+    for (const QString &t : std::as_const(textos)) {
+        q.bindValue(QStringLiteral(":t"), t);
+        QVERIFY(q.exec() && q.next());
+        QCOMPARE(q.value(0).toString(), PISArmazenado(t));
+    }
 }
 
 QTEST_MAIN(TstEsquema)

@@ -43,10 +43,11 @@ public:
         return scalar("select max(codrepfuncionario) from repfuncionario").toInt();
     }
 
+    // The PIS stored in the punch table's form, as every writer stores it.
     void ponto(const QString &pis, const QDate &d, const QString &hora, const QString &tipo = "O", int cod = 0)
     {
         exec(QStringLiteral("insert into repafdregistro3 (codrepfuncionario, datamarcacao, horamarcacao, pis, tipo) "
-                            "values (%1, '%2', '%3', '%4', '%5')")
+                            "values (%1, '%2', '%3', pis_armazenado('%4'), '%5')")
                  .arg(cod > 0 ? QString::number(cod) : QStringLiteral("null"), d.toString(Qt::ISODate), hora, pis, tipo));
     }
 

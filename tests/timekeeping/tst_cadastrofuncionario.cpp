@@ -255,8 +255,9 @@ private Q_SLOTS:
     {
         m_banco.exec("insert into rep (codrep, descricao, ativo, portaria) values (1, 'Entrada', true, '1510'), "
                      "(2, 'Antigo', false, '1510'), (3, 'Fundos', true, '671')");
+        // A 671 punch keeps the CPF digits in the PIS form when the employee is unknown.
         m_banco.exec("insert into repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis) values "
-                     "(3, 7, '2026-02-05', '08:00', '52998224725')");
+                     "(3, 7, '2026-02-05', '08:00', '052998224725')");
         TREP_Funcionario m(JanelasFuncionario());
         const QDate admissao(2026, 2, 5);
         salvar(m, 0, [&](DataSet *t) {

@@ -148,6 +148,10 @@ private slots:
         QCOMPARE(contar(QStringLiteral("select count(*) from historicoregistro where modulo = 'Gerenciamento de Ponto' "
                                        "and codregistro = %1").arg(cod)), 1);
         QCOMPARE(f.pontos(eva, m_seg), QString("08:00/B 12:00/B 13:00/I"));
+        // Stored with the PIS in the form of the clock's punches of the day.
+        QCOMPARE(m_banco.scalar(QStringLiteral("select string_agg(distinct pis, ',') from repafdregistro3 "
+                                               "where codrepfuncionario = %1").arg(eva)).toString(),
+                 QString("030303030303"));
 
         // The 12:00 punch disregarded from its cell.
         const TDiaGrade dia = grade(m, eva, m_seg);
@@ -202,12 +206,14 @@ private slots:
     }
 
     // Many employees and days at once: every punch with its own reason row, in one statement;
-    // a PIS of 11 characters gets its leading zero; one bad hour writes nothing.
+    // the PIS in the punch table's form (11 digits or a mask: zero-filled digits); one bad hour
+    // writes nothing.
     void multiplosDias()
     {
         const int rep = novoRelogio("MULT", true);
         const int a = f.funcionario("MULT A", "12345678901", m_comercial);
         const int b = f.funcionario("MULT B", "012345678902", m_comercial);
+        const int c = f.funcionario("MULT C", "1234567890-3", m_comercial);
         const QList<THorasDia> dias{{m_seg, {"08:00", "12:00", "13:00", "17:00"}}, {m_seg.addDays(1), {"08:00", "12:00"}}};
         const int antes = contar("select count(*) from repafdregistro3");
         QVERIFY_THROWS_EXCEPTION(ErroPrx, InserirMultiplosDias(m_banco.db(), {a, b},
@@ -220,6 +226,9 @@ private slots:
                                        "and r.codrep = %4").arg(m_motivo).arg(a).arg(b).arg(rep)), 12);
         QCOMPARE(m_banco.scalar(QStringLiteral("select string_agg(distinct pis, ',') from repafdregistro3 where "
                                                "codrepfuncionario = %1").arg(a)).toString(), QString("012345678901"));
+        QCOMPARE(InserirMultiplosDias(m_banco.db(), {c}, {{m_seg, {"08:00"}}}, rep, m_motivo), 1);
+        QCOMPARE(m_banco.scalar(QStringLiteral("select pis from repafdregistro3 where codrepfuncionario = %1").arg(c)).toString(),
+                 QString("012345678903"));
         // Keys follow the employees by name, then day and hour.
         QCOMPARE(m_banco.scalar(QStringLiteral("select string_agg(left(f.nome, 6) || ' ' || to_char(r.datamarcacao, 'DD') || ' ' "
                                                "|| r.horamarcacao, ',' order by r.codrepafdregistro3) from repafdregistro3 r "
@@ -267,15 +276,16 @@ private slots:
                                        "r.codrepafdregistro3 = m.codrepgerenciamentodeponto where r.codrepfuncionario = %1 "
                                        "and m.tipo = 'D'").arg(d)), 2);
 
-        // The disregarded list: by PIS with or without its leading zeros; an empty PIS by code.
+        // The disregarded list: by the PIS, registered with or without its leading zero; an empty
+        // PIS by code.
         const auto desconsiderados = [&](const QString &pis, int cod) {
-            QSqlQuery q = ExecutarConsultaNomeada(m_banco.db(), SqlPontosDesconsiderados(),
-                                                  {{"pis", pis}, {"sempis", pis.isEmpty()}, {"codrepfuncionario", cod},
-                                                   {"d1", m_seg}, {"d2", m_seg}});
-            int n = 0;
-            while (q.next())
-                ++n;
-            return n;
+            DataSet q(nullptr, m_banco.db());
+            q.setSql(SqlPontosDesconsiderados());
+            DefinirDonoPontos(q, pis, cod);
+            q.setParam("d1", m_seg);
+            q.setParam("d2", m_seg);
+            q.open();
+            return q.recordCount();
         };
         QCOMPARE(desconsiderados("080808080808", 0), 2);
         QCOMPARE(desconsiderados("80808080808", 0), 2);

@@ -109,9 +109,10 @@ private Q_SLOTS:
         Exec(db, QStringLiteral("update repfuncionario set horista = true where codrepfuncionario = %1").arg(m_bia));
         Exec(db, QStringLiteral("insert into repgerenciamentodeponto (codrepfuncionario, data, dia) values (%1, "
                                 "'2024-03-04', 'SEG')").arg(m_bia));
+        // Punches keep the PIS zero-filled to 12 digits.
         Exec(db, QStringLiteral("insert into repafdregistro3 (datamarcacao, horamarcacao, pis) values "
-                                "('2024-03-04', '08:00', '12345678901'), ('2024-03-04', '12:00', '12345678901'), "
-                                "('2024-03-05', '08:00', '33344455566')"));
+                                "('2024-03-04', '08:00', '012345678901'), ('2024-03-04', '12:00', '012345678901'), "
+                                "('2024-03-05', '08:00', '033344455566')"));
         RegistrarApuracao();
         RegistrarRelatoriosPonto();
         DefinirRespondedorArquivo([this](TDialogoArquivo tipo, const QString &filtro, const QString &) {

@@ -53,7 +53,9 @@ class TstPortaria1510 : public QObject
     void marcar(const QString &pis, const QString &data, const QString &hora, const QString &tipo = QStringLiteral("B"),
                 const QString &motivo = QString())
     {
-        Exec(m_banco.db(), QStringLiteral("insert into repafdregistro3 (datamarcacao, horamarcacao, pis, tipo) values (%1, %2, %3, %4)")
+        // The PIS in the punch table's form, as every writer stores it.
+        Exec(m_banco.db(), QStringLiteral("insert into repafdregistro3 (datamarcacao, horamarcacao, pis, tipo) "
+                                          "values (%1, %2, pis_armazenado(%3), %4)")
                                .arg(Q(data), Q(hora), Q(pis), Q(tipo)));
         if (!motivo.isEmpty()) {
             Exec(m_banco.db(), QStringLiteral("insert into repmotivo (motivo) values (%1)").arg(Q(motivo)));
@@ -88,7 +90,7 @@ private Q_SLOTS:
         marcar(QStringLiteral("12345678901"), QStringLiteral("2024-03-05"), QStringLiteral("12:05"), QStringLiteral("D"),
                QStringLiteral("Marcação em duplicidade"));
         marcar(QStringLiteral("12345678901"), QStringLiteral("2024-03-05"), QStringLiteral("17:00"));
-        // Bia's punches carry the PIS without its leading zeros.
+        // Bia's PIS begins with zeros.
         marcar(QStringLiteral("22233344"), QStringLiteral("2024-03-31"), QStringLiteral("09:00"));
         marcar(QStringLiteral("22233344"), QStringLiteral("2024-04-01"), QStringLiteral("08:30"));
         Exec(db, QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data) values (%1, %2, '2024-03-09')")

@@ -100,6 +100,73 @@ private slots:
         QCOMPARE(f.pontos(beto, m_seg), QString("08:00/O"));
     }
 
+    // A day's punches are found through the index on (pis, date): by the stored form of the
+    // employee's PIS, or by his code when he has none; never by reading every punch of the days.
+    void consultaPeloIndice_data()
+    {
+        QTest::addColumn<QString>("pis");
+        QTest::addColumn<QString>("indice");
+        QTest::newRow("registrado com onze dígitos") << "44444444444" << "idx_repafdregistro3_pis_data";
+        QTest::newRow("com máscara") << "4444444444-5" << "idx_repafdregistro3_pis_data";
+        QTest::newRow("sem PIS") << "" << "idx_repafdregistro3_func_data";
+    }
+    void consultaPeloIndice()
+    {
+        QFETCH(QString, pis);
+        QFETCH(QString, indice);
+        const int gil = f.funcionario("GIL", pis, m_comercial);
+        f.ponto(pis, m_seg, "08:00", "O", gil);
+        TRegistrosPonto m(m_banco->db());
+        // Inside one transaction, with sequential reads ruled out, the index the query went
+        // through counts its scans.
+        f.exec("begin");
+        f.exec("set local enable_seqscan = off");
+        DataSet dia(nullptr, m_banco->db());
+        dia.setSql(TRegistrosPonto::SqlPontosCadastrados());
+        m.CarregarPontos(m_seg, "23:59", &dia, gil);
+        dia.open();
+        const int lidas = dia.recordCount();
+        const int varreduras = f.scalar("select pg_stat_get_xact_numscans(to_regclass('" + indice + "'))").toInt();
+        f.exec("rollback");
+        QCOMPARE(lidas, 1);
+        QVERIFY(varreduras > 0);
+    }
+
+    // One rebuilder rebuilding again after the schedule, the settings or its connection changed:
+    // what it read before never stands in for what is stored now.
+    void leituraAtual()
+    {
+        const int horario = f.horario("MUTAVEL", "08:00", "17:00", "23:59");
+        const int gil = f.funcionario("GIL MUTAVEL", "12121212121", horario);
+        f.ponto("12121212121", m_seg, "08:00");
+        f.ponto("12121212121", m_seg, "12:00");
+        const auto faltas = [&] {
+            return f.scalar(QStringLiteral("select coalesce(faltas, '-') from repgerenciamentodeponto "
+                                           "where codrepfuncionario = %1 and data = '%2'")
+                                .arg(gil)
+                                .arg(m_seg.toString(Qt::ISODate)))
+                .toString();
+        };
+        TRegistrosPonto m(m_banco->db());
+        QVERIFY(m.RecalcularPontos(gil, m_seg, m_seg)); // the settings row exists from here on
+        f.exec("update repconfiguracao set gerenciarextrasefaltas = true");
+        QVERIFY(m.RecalcularPontos(gil, m_seg, m_seg));
+        QCOMPARE(faltas(), QString("04:00"));
+        f.exec(QStringLiteral("update rephorario set segundachcan = '06:00' where codrephorario = %1").arg(horario));
+        QVERIFY(m.RecalcularPontos(gil, m_seg, m_seg));
+        QCOMPARE(faltas(), QString("02:00"));
+        f.exec("update repconfiguracao set gerenciarextrasefaltas = false");
+        QVERIFY(m.RecalcularPontos(gil, m_seg, m_seg));
+        QCOMPARE(faltas(), QString("00:00"));
+        QSqlDatabase db = m_banco->db();
+        db.close();
+        QVERIFY(db.open());
+        f.exec("update repconfiguracao set gerenciarextrasefaltas = true");
+        QVERIFY(m.RecalcularPontos(gil, m_seg, m_seg));
+        QCOMPARE(faltas(), QString("02:00"));
+        f.exec("update repconfiguracao set gerenciarextrasefaltas = false");
+    }
+
     // Rotation: a work day of the rotation takes its schedule's boundary (04:00, night entry);
     // a day off keeps the boundary in force.
     void rotacao()

@@ -1,4 +1,5 @@
 #include "timekeeping/apuracao/dadosperiodo.h"
+#include "core/base/documentos.h"
 #include "core/dados/consultasql.h"
 #include "timekeeping/engine/somahoras.h"
 
@@ -46,18 +47,6 @@ QVector<TLinhaBancoHoras> Agrupadas(const QJsonArray &linhas)
 }
 
 } // namespace
-
-QString PisDigitos(const QString &pis)
-{
-    QString d;
-    for (QChar c : pis)
-        if (c >= u'0' && c <= u'9')
-            d += c;
-    qsizetype i = 0;
-    while (i < d.size() && d[i] == u'0')
-        ++i;
-    return d.mid(i);
-}
 
 QString SqlSoInforma(const QString &b)
 {
@@ -139,15 +128,14 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "order by v.datainicio desc, v.codrepfuncionariohorariovigencia desc) "
         "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod and v.datainicio <= p.fim "
         "and coalesce(v.datafim, date '5000-01-01') >= p.ini - 7), "
-        // punches by code, or by the PIS digits without leading zeros (the expression the index
-        // serves); two branches so that each finds its rows through its own index; the day
-        // boundary reaches one day ahead
+        // punches by code, or by the PIS in the punch table's form; two branches so that each
+        // finds its rows through its own index; the day boundary reaches one day ahead
         "(select json_agg(json_build_array(r.datamarcacao, r.horamarcacao, r.tipo) "
         "order by r.datamarcacao, r.horamarcacao) from ("
         "select datamarcacao, horamarcacao, tipo from repafdregistro3 "
         "where datamarcacao between p.ini and p.fim + 1 and codrepfuncionario = p.cod "
         "union select datamarcacao, horamarcacao, tipo from repafdregistro3 "
-        "where ltrim(regexp_replace(pis, '[^0-9]', '', 'g'), '0') = p.pis "
+        "where pis = p.pis "
         "and datamarcacao between p.ini and p.fim + 1) r), "
         "(select json_agg(json_build_array(f.periodoinicial, f.periodofinal, j.descricao, "
         "coalesce(f.abonardiatodo, false), coalesce(f.marcarcomotrabalhada, false), "
@@ -237,10 +225,9 @@ QVector<TDadosPeriodo> TLeitorPeriodo::LerVarios(const QVector<TPedidoLeitura> &
         return r;
     m_pedidos.Limpar();
     for (const TPedidoLeitura &p : pedidos) {
-        const QString pis = PisDigitos(p.funcionario->pis);
         m_pedidos.Inteiro(p.funcionario->codrepfuncionario);
         // An empty or all-zero PIS matches nothing.
-        pis.isEmpty() ? m_pedidos.Nulo() : m_pedidos.Texto(pis);
+        SemPIS(p.funcionario->pis) ? m_pedidos.Nulo() : m_pedidos.Texto(PISArmazenado(p.funcionario->pis));
         m_pedidos.Data(p.saldos.bancoDe).Data(p.saldos.bancoAte).Data(p.saldos.extraAntes).FimLinha();
     }
     QSqlQuery &q = *qPeriodo;

@@ -105,9 +105,6 @@ private:
     TLoteColunas m_pedidos; // the employees of one read, as column arrays
 };
 
-// The PIS as the punches are matched by: digits only, leading zeros dropped.
-QString PisDigitos(const QString &pis);
-
 // A bank row counts only with an operation ("  :  " and the like are a blank time field).
 bool OperacaoBancoValida(const QString &operacao);
 

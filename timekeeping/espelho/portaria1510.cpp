@@ -1,5 +1,6 @@
 #include "timekeeping/espelho/portaria1510.h"
 
+#include "core/base/documentos.h"
 #include "core/base/erros.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
@@ -105,11 +106,11 @@ QMap<QDate, QVector<Marcacao>> LerMarcacoes(QSqlQuery &q, const Funcionario &f, 
 {
     QMap<QDate, QVector<Marcacao>> r;
     // Without PIS digits no punch can be told to be the employee's.
-    if (QString(f.pis).remove(QLatin1Char('0')).isEmpty())
+    if (SemPIS(f.pis))
         return r;
     q.bindValue(QStringLiteral(":d1"), d1);
     q.bindValue(QStringLiteral(":d2"), d2);
-    q.bindValue(QStringLiteral(":pis"), f.pis);
+    q.bindValue(QStringLiteral(":pis"), PISArmazenado(f.pis));
     ExecutarConsulta(q, QStringLiteral("Não foi possível ler as marcações"));
     while (q.next()) {
         const QString tipo = q.value(2).toString().trimmed();
@@ -139,7 +140,7 @@ int PreencherPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const
                         " where mp.codrepgerenciamentodeponto = r.codrepafdregistro3 "
                         " order by mp.codrepmotivoponto desc limit 1) "
                         "from repafdregistro3 r where r.datamarcacao between :d1 and :d2 "
-                        "and (trim(r.pis) = :pis or ltrim(trim(r.pis), '0') = ltrim(:pis, '0')) "
+                        "and r.pis = :pis "
                         "order by r.datamarcacao, r.horamarcacao, r.codrepafdregistro3"));
     Preparar(qEscala, QStringLiteral("select data, codrephorario from repescalonamento where codrepfuncionario = :c "
                                      "and data between :d1 and :d2 and codrephorario > 0 order by codrepescalonamento"));

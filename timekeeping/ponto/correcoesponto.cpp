@@ -1,5 +1,6 @@
 #include "timekeeping/ponto/correcoesponto.h"
 
+#include "core/base/documentos.h"
 #include "core/base/erros.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/historico.h"
@@ -122,7 +123,7 @@ TResultadoCorrecao TCorrecoesPonto::InserirPonto(int codfuncionario, const TDiaG
         QStringLiteral("insert into repafdregistro3 (codrep, codrepfuncionario, datamarcacao, horamarcacao, pis, tipo) "
                        "values (?, ?, ?, ?, ?, 'I') returning codrepafdregistro3"),
         {codrep, codfuncionario, DataDoPontoDigitado(janela, dia.data, t.hour() * 60 + t.minute()),
-         t.toString(QStringLiteral("HH:mm")), f.pis.trimmed()});
+         t.toString(QStringLiteral("HH:mm")), PISArmazenado(f.pis)});
     i.next();
     const int codponto = i.value(0).toInt();
     ExecutarConsulta(m_db, QStringLiteral("insert into repmotivoponto (codrepmotivo, codrepgerenciamentodeponto, tipo) "
@@ -248,7 +249,7 @@ int InserirMultiplosDias(const QSqlDatabase &db, const QList<int> &funcionarios,
         db,
         QStringLiteral("with novos as (insert into repafdregistro3 (codrep, codrepfuncionario, pis, datamarcacao, "
                        "horamarcacao, tipo) select cast(:codrep as integer), e.codrepfuncionario, "
-                       "case when length(e.pis) = 11 then '0' || e.pis else e.pis end, p.data, p.hora, 'I' "
+                       "pis_armazenado(e.pis), p.data, p.hora, 'I' "
                        "from %1 join repfuncionario e on e.codrepfuncionario = f.cod cross join %2 "
                        "order by e.nome, e.codrepfuncionario, p.ordinality returning codrepafdregistro3), "
                        "motivos as (insert into repmotivoponto (codrepmotivo, codrepgerenciamentodeponto, tipo) "
@@ -320,8 +321,7 @@ QString SqlPontosDesconsiderados()
     return QStringLiteral(
         "select r.datamarcacao, r.horamarcacao, r.pis, m.motivo from repafdregistro3 r "
         "inner join repmotivoponto mp on mp.codrepgerenciamentodeponto = r.codrepafdregistro3 "
-        "inner join repmotivo m on m.codrepmotivo = mp.codrepmotivo where r.tipo = 'D' "
-        "and case when cast(:sempis as boolean) then r.codrepfuncionario = :codrepfuncionario "
-        "else (r.pis = :pis or ltrim(r.pis, '0') = ltrim(:pis, '0')) end "
-        "and r.datamarcacao >= :d1 and r.datamarcacao <= :d2 order by r.datamarcacao, r.horamarcacao");
+        "inner join repmotivo m on m.codrepmotivo = mp.codrepmotivo where r.tipo = 'D' and ")
+        + kCondicaoDonoPontos
+        + QStringLiteral(" and r.datamarcacao >= :d1 and r.datamarcacao <= :d2 order by r.datamarcacao, r.horamarcacao");
 }

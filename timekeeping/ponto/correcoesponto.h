@@ -91,7 +91,7 @@ struct THorasDia
 // The hours that are no time of day ("hh:mm"), in the order given.
 QStringList HorasInvalidas(const QList<THorasDia> &dias);
 // One punch of kind "I" for every employee (in name order), day and hour, each with its reason
-// row, in one statement: all or nothing. A PIS of 11 characters gets a leading "0". Raises
+// row, in one statement: all or nothing. The PIS in the punch table's form. Raises
 // for an hour that is no time of day before anything is written. The punches written.
 int InserirMultiplosDias(const QSqlDatabase &db, const QList<int> &funcionarios, const QList<THorasDia> &dias,
                          int codrep, int codmotivo);
@@ -103,5 +103,5 @@ int DesconsiderarDuplicados(const QSqlDatabase &db, const QList<int> &chavesList
 // The duplicate groups of a period (QPontoDuplicado): one row per group.
 QString SqlPontosDuplicados();
 // The employee's disregarded punches of a period with every reason row (QDesconsiderados);
-// :pis, :sempis, :codrepfuncionario, :d1, :d2.
+// the employee's parameters as DefinirDonoPontos sets them, :d1, :d2.
 QString SqlPontosDesconsiderados();

@@ -1,5 +1,6 @@
 #include "timekeeping/ponto/registrosponto.h"
 
+#include "core/base/documentos.h"
 #include "core/base/erros.h"
 #include "core/base/funcoesuteis.h"
 #include "core/base/interacao.h"
@@ -11,9 +12,14 @@
 #include "timekeeping/ponto/calculardiaponto.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
+
+// Defined before the statements below that are built from it.
+const QString kCondicaoDonoPontos = QStringLiteral("(r.pis = :pis OR r.codrepfuncionario = :codsempis)");
 
 namespace {
 
@@ -57,56 +63,119 @@ TParametrosPonto lerParametros(const QSqlRecord &r)
     return p;
 }
 
-// An employee without a PIS (empty or only zeros) owns the punches recorded under its code.
-bool semPis(const QString &pis)
+// The owner of a punch, shared by the day query and the rebuild's read so that both see the
+// same punches. One punch per minute: a recorded one before a disregarded one, then the oldest
+// (with kPontosOrdem).
+QString selecaoPontos(const QString &dono)
 {
-    for (QChar c : pis)
-        if (c != u'0' && c != u' ')
-            return false;
-    return true;
+    return QStringLiteral("SELECT DISTINCT ON (r.datamarcacao, r.horamarcacao) r.codrepafdregistro3, r.codrep, "
+                          "r.codrepfuncionario, r.nsr, r.datamarcacao, r.horamarcacao, r.pis, r.tipo, "
+                          "r.datamarcacao + CAST(r.horamarcacao AS time) AS datahora "
+                          "FROM repafdregistro3 r "
+                          "WHERE r.horamarcacao ~ '^([01][0-9]|2[0-3]):[0-5][0-9]$' AND ")
+           + dono + u' ';
 }
-
-// The owner of a punch and the "D" filter, shared by the day query and the period query so
-// that both see the same punches. One punch per minute: a recorded one before a disregarded one,
-// then the oldest.
-const QString kPontosSelecao = QStringLiteral(
-    "SELECT DISTINCT ON (r.datamarcacao, r.horamarcacao) r.codrepafdregistro3, r.codrep, r.codrepfuncionario, "
-    "r.nsr, r.datamarcacao, r.horamarcacao, r.pis, r.tipo, "
-    "r.datamarcacao + CAST(r.horamarcacao AS time) AS datahora "
-    "FROM repafdregistro3 r "
-    "WHERE r.horamarcacao ~ '^([01][0-9]|2[0-3]):[0-5][0-9]$' "
-    "AND CASE WHEN CAST(:sempis AS boolean) THEN r.codrepfuncionario = :codrepfuncionario "
-    "ELSE (r.pis = :pis OR ltrim(r.pis, '0') = ltrim(:pis, '0')) END "
-    "AND (NOT CAST(:desc AS boolean) OR r.tipo IS DISTINCT FROM 'D') ");
+// With the "D" filter.
+const QString kPontosSelecao = selecaoPontos(kCondicaoDonoPontos)
+                               + QStringLiteral("AND (NOT CAST(:desc AS boolean) OR r.tipo IS DISTINCT FROM 'D') ");
 const QString kPontosOrdem =
     QStringLiteral("ORDER BY r.datamarcacao, r.horamarcacao, (r.tipo = 'D') NULLS FIRST, r.codrepafdregistro3");
 
+// Everything the rebuild of an employee's period reads, in one statement (employee, period, the
+// punches' period, then the keys of the schedules, parameter sets and settings rows the caller
+// holds already, bound in this order): one row of JSON values, each what one query per table
+// gave. The employee's punches are found as DefinirDonoPontos says, through the same indexes. A
+// schedule, parameter set or settings row comes as [key, row], the key the row's version (where
+// it lies and the transaction that wrote it: any change gives another), the row null when the
+// caller named that key: it holds that very row.
+const QString kLeituraPeriodo =
+    QStringLiteral(
+        "with p as (select cast(? as integer) as cod, cast(? as date) as d1, cast(? as date) as d2, "
+        "cast(? as date) as m1, cast(? as date) as m2, cast(? as text[]) as horarios, "
+        "cast(? as text[]) as parametros, cast(? as text[]) as configuracoes), "
+        "f as (select f.codrepfuncionario, f.nome, f.pis, f.codrephorario, f.codrepparametros, f.dataadmissao, "
+        "case when coalesce(pis_armazenado(f.pis), '') ~ '^0*$' then null else pis_armazenado(f.pis) end as dono "
+        "from repfuncionario f, p where f.codrepfuncionario = p.cod), "
+        "v as (select v.* from repfuncionariohorariovigencia v, p where v.codrepfuncionario = p.cod "
+        "and v.datainicio <= p.d2 and coalesce(v.datafim, date '5000-01-01') >= p.d1), "
+        "e as (select e.* from repescalonamento e, p where e.codrepfuncionario = p.cod and e.data between p.d1 and p.d2) "
+        "select (select row_to_json(f) from f), "
+        "(select json_agg(json_build_array(v.datainicio, v.datafim, coalesce(v.codrephorario, 0), "
+        "coalesce(v.codrepparametros, 0)) order by v.datainicio desc, v.codrepfuncionariohorariovigencia) from v), "
+        "(select json_agg(json_build_array(e.data, coalesce(e.codrephorario, 0), coalesce(e.folga, false)) "
+        "order by e.codrepescalonamento desc) from e), "
+        "(select json_agg(distinct x.data) from repferias x where x.codrepfuncionario = p.cod "
+        "and x.data between p.d1 and p.d2), "
+        "(select json_agg(distinct x.data) from repdiafalta x where x.codrepfuncionario = p.cod "
+        "and x.data between p.d1 and p.d2 and x.falta), "
+        "(select json_agg(json_build_array(coalesce(x.dia, 0), coalesce(x.mes, 0), coalesce(x.ano, 0), "
+        "coalesce(x.descricao, '')) order by x.codrepferiado) from repferiado x), "
+        "(select json_agg(json_build_array(fj.periodoinicial, fj.periodofinal, coalesce(j.descricao, ''), "
+        "coalesce(fj.descontarbancodehoras, false), coalesce(fj.abonardiatodo, false), coalesce(fj.horaabonar, '')) "
+        "order by fj.codrepfaltajustificada) from repfaltajustificada fj "
+        "left join repjustificativas j on j.codrepjustificativas = fj.codrepjustificativas "
+        "where fj.codrepfuncionario = p.cod and fj.periodoinicial <= p.d2 and fj.periodofinal >= p.d1), "
+        "(select json_agg(json_build_array(k.v, case when k.v = any(p.horarios) then null else row_to_json(h) end)) "
+        "from rephorario h cross join lateral (select h.ctid::text || h.xmin::text as v) k where h.codrephorario in "
+        "(select codrephorario from f union select codrephorario from v union select codrephorario from e)), "
+        "(select json_agg(json_build_array(k.v, case when k.v = any(p.parametros) then null else row_to_json(r) end)) "
+        "from repparametros r cross join lateral (select r.ctid::text || r.xmin::text as v) k "
+        "where r.codrepparametros in (select codrepparametros from f union select codrepparametros from v)), "
+        "(select json_build_array(k.v, case when k.v = any(p.configuracoes) then null else row_to_json(c) end) "
+        "from repconfiguracao c cross join lateral (select c.ctid::text || c.xmin::text as v) k "
+        "order by c.codrepconfiguracao limit 1), "
+        "(select json_agg(json_build_array(m.codrepafdregistro3, m.datamarcacao, m.horamarcacao, m.tipo) "
+        "order by m.datamarcacao, m.horamarcacao) from (")
+    + selecaoPontos(QStringLiteral("(r.pis = (select dono from f) OR r.codrepfuncionario = "
+                                   "(select case when dono is null then codrepfuncionario end from f))"))
+    + QStringLiteral("AND r.datamarcacao BETWEEN p.m1 AND p.m2 ") + kPontosOrdem + QStringLiteral(") m) from p");
 
-QJsonValue jsonTexto(const QString &t)
+TConfiguracaoPonto lerConfiguracao(const QSqlRecord &r);
+
+// A row of row_to_json as the record the readers of a table row take.
+QSqlRecord registroJson(const QJsonObject &o)
 {
-    return t.isEmpty() ? QJsonValue() : QJsonValue(t);
+    QSqlRecord r;
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        QSqlField campo(it.key());
+        campo.setValue(it->isNull() || it->isUndefined() ? QVariant() : it->toVariant());
+        r.append(campo);
+    }
+    return r;
 }
 
-QJsonObject jsonRegistro(const TRegistroPonto &r)
+QJsonArray arrayJson(const QVariant &v)
 {
-    QJsonObject o{{"data", r.data.toString(Qt::ISODate)},
-                  {"dia", r.dia},
-                  {"codrepfuncionario", r.codrepfuncionario},
-                  {"abonar", r.abonar},
-                  {"justificativaabono", jsonTexto(r.justificativaabono)},
-                  {"faltas", jsonTexto(r.faltas)},
-                  {"extras", jsonTexto(r.extras)},
-                  {"normal", jsonTexto(r.normal)},
-                  {"dsr", jsonTexto(r.dsr)},
-                  {"trabalha", r.trabalha},
-                  {"ferias", false},
-                  {"naoenviarfaltabancohoras", r.naoenviarfaltabancohoras}};
+    return v.isNull() ? QJsonArray() : QJsonDocument::fromJson(v.toString().toUtf8()).array();
+}
+
+QDate dataJson(const QJsonValue &v)
+{
+    return QDate::fromString(v.toString(), Qt::ISODate);
+}
+
+
+// A day record as a row of the batch, in the order of colunasInsercao(); an empty text is NULL.
+void acrescentarRegistro(TLoteColunas &lote, const TRegistroPonto &r)
+{
+    const auto texto = [&lote](const QString &t) { t.isEmpty() ? lote.Nulo() : lote.Texto(t); };
+    const auto logico = [&lote](bool b) { lote.Texto(b ? u"true" : u"false"); };
+    lote.Data(r.data).Texto(r.dia).Inteiro(r.codrepfuncionario);
+    logico(r.abonar);
+    texto(r.justificativaabono);
+    texto(r.faltas);
+    texto(r.extras);
+    texto(r.normal);
+    texto(r.dsr);
+    logico(r.trabalha);
+    logico(false);
+    logico(r.naoenviarfaltabancohoras);
     for (int i = 0; i < 10; ++i) {
-        o.insert(QStringLiteral("ponto%1").arg(i + 1), jsonTexto(r.ponto[i]));
-        o.insert(QStringLiteral("codponto%1").arg(i + 1), r.codponto[i] > 0 ? QJsonValue(r.codponto[i]) : QJsonValue());
-        o.insert(QStringLiteral("tipo%1").arg(i + 1), jsonTexto(r.tipo[i]));
+        texto(r.ponto[i]);
+        r.codponto[i] > 0 ? lote.Inteiro(r.codponto[i]) : lote.Nulo();
+        texto(r.tipo[i]);
     }
-    return o;
+    lote.FimLinha();
 }
 
 QStringList colunasInsercao()
@@ -119,6 +188,13 @@ QStringList colunasInsercao()
 }
 
 } // namespace
+
+void DefinirDonoPontos(DataSet &q, const QString &pis, int codfuncionario)
+{
+    const bool sem = SemPIS(pis);
+    q.setParam(QStringLiteral("pis"), sem ? QVariant(QMetaType(QMetaType::QString)) : QVariant(PISArmazenado(pis)));
+    q.setParam(QStringLiteral("codsempis"), sem ? QVariant(codfuncionario) : QVariant(QMetaType(QMetaType::Int)));
+}
 
 TRegistrosPonto::TRegistrosPonto(const QSqlDatabase &db)
     : m_db(db)
@@ -140,9 +216,15 @@ TConfiguracaoPonto TRegistrosPonto::Configuracao()
                                 "select nextval(pg_get_serial_sequence('repconfiguracao', 'codrepconfiguracao')) "
                                 "where not exists (select 1 from repconfiguracao)"));
     QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select * from repconfiguracao order by codrepconfiguracao limit 1"));
+    return q.next() ? lerConfiguracao(q.record()) : TConfiguracaoPonto{};
+}
+
+namespace {
+
+TConfiguracaoPonto lerConfiguracao(const QSqlRecord &r)
+{
     TConfiguracaoPonto c;
-    if (q.next()) {
-        const QSqlRecord r = q.record();
+    {
         c.gerenciarextrasefaltas = marca(r, QStringLiteral("gerenciarextrasefaltas"));
         c.calculohoranoturnagerenciamentopontos = marca(r, QStringLiteral("calculohoranoturnagerenciamentopontos"));
         c.exibirjustificativapontolista = marca(r, QStringLiteral("exibirjustificativapontolista"));
@@ -157,6 +239,8 @@ TConfiguracaoPonto TRegistrosPonto::Configuracao()
     }
     return c;
 }
+
+} // namespace
 
 TParametrosPonto TRegistrosPonto::Parametros(int codrepparametros)
 {
@@ -272,9 +356,7 @@ void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &horafecha
     Query->setParam(QStringLiteral("hora1"), hora(janela.hora1));
     Query->setParam(QStringLiteral("data2"), janela.data2);
     Query->setParam(QStringLiteral("hora2"), hora(janela.hora2));
-    Query->setParam(QStringLiteral("pis"), f.pis);
-    Query->setParam(QStringLiteral("sempis"), semPis(f.pis));
-    Query->setParam(QStringLiteral("codrepfuncionario"), codfuncionario);
+    DefinirDonoPontos(*Query, f.pis, codfuncionario);
     Query->setParam(QStringLiteral("desc"), p.naoexibirdesconsiderados);
 }
 
@@ -302,37 +384,6 @@ TJanelaDia TRegistrosPonto::JanelaPontos(int codfuncionario, const QDate &data)
     return janelaCarregada(data, h ? h->Dia(data).horabasedia : QString(), false);
 }
 
-QVector<TPontoMarcado> TRegistrosPonto::PontosDoPeriodo(const TFuncionarioPonto &f, const QDate &de,
-                                                                  const QDate &ate, bool semDesconsiderados)
-{
-    QString sql = kPontosSelecao + QStringLiteral("AND r.datamarcacao BETWEEN :de AND :ate ") + kPontosOrdem;
-    DataSet q(nullptr, Banco());
-    q.setSql(sql);
-    q.setParam(QStringLiteral("sempis"), semPis(f.pis));
-    q.setParam(QStringLiteral("codrepfuncionario"), f.codrepfuncionario);
-    q.setParam(QStringLiteral("pis"), f.pis);
-    q.setParam(QStringLiteral("desc"), semDesconsiderados);
-    q.setParam(QStringLiteral("de"), de);
-    q.setParam(QStringLiteral("ate"), ate);
-    q.open();
-    QVector<TPontoMarcado> r;
-    r.reserve(q.recordCount());
-    const int iCod = q.fieldIndex(QStringLiteral("codrepafdregistro3"));
-    const int iData = q.fieldIndex(QStringLiteral("datamarcacao"));
-    const int iHora = q.fieldIndex(QStringLiteral("horamarcacao"));
-    const int iTipo = q.fieldIndex(QStringLiteral("tipo"));
-    for (int i = 0; i < q.recordCount(); ++i) {
-        TPontoMarcado p;
-        p.codrepafdregistro3 = q.valueAt(i, iCod).toInt();
-        p.datamarcacao = q.valueAt(i, iData).toDate();
-        p.horamarcacao = q.valueAt(i, iHora).toString();
-        p.minuto = MinutosDoDia(p.horamarcacao).value_or(0);
-        p.tipo = q.valueAt(i, iTipo).toString().trimmed();
-        r.append(p);
-    }
-    return r;
-}
-
 void TRegistrosPonto::adicionarMensagem(const QString &linha)
 {
     // Each line once, however many days repeat it.
@@ -342,12 +393,108 @@ void TRegistrosPonto::adicionarMensagem(const QString &linha)
 
 // ------------------------------------------------------------------ rebuild
 
+struct TRegistrosPonto::TComandosRecalculo
+{
+    explicit TComandosRecalculo(const QSqlDatabase &db)
+        : leitura(db)
+        , gravacao(db)
+        , trava(db, ChaveTrava::RecalculoPonto)
+    {
+        leitura.setForwardOnly(true);
+        PrepararConsulta(leitura, kLeituraPeriodo);
+        const TLoteColunas lote = TLoteColunas::DaTabela(db, QStringLiteral("repgerenciamentodeponto"),
+                                                         colunasInsercao(), QStringLiteral("Erro no comando"));
+        PrepararConsulta(gravacao,
+                         QStringLiteral("with apagados as (delete from repgerenciamentodeponto where "
+                                        "codrepfuncionario = ? and data between ? and ?) ")
+                             + lote.SqlInsercao(QStringLiteral("repgerenciamentodeponto"), QString()),
+                         QStringLiteral("Erro no comando"));
+    }
+    QSqlQuery leitura, gravacao;
+    TravaPreparada trava;
+};
+
+TRegistrosPonto::~TRegistrosPonto() = default;
+
 bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, const QDate &d2)
 {
     m_horarios.clear();
     const QSqlDatabase db = Banco();
-    const TFuncionarioPonto f = Funcionario(codfuncionario);
-    const QVector<TVigencia> vig = vigencias(codfuncionario, d1, d2);
+    // The caches stay small: a schedule or set changed many times starts them afresh.
+    const auto limitar = [](auto &cache) {
+        if (cache.size() > 64)
+            cache.clear();
+    };
+    limitar(m_cacheHorarios);
+    limitar(m_cacheParametros);
+    limitar(m_cacheConfiguracao);
+    // A day's window reaches into the day before and the day after.
+    const QVariantList valores{codfuncionario, d1, d2, d1.addDays(-1), d2.addDays(2),
+                               ArrayTextos(m_cacheHorarios.keys()), ArrayTextos(m_cacheParametros.keys()),
+                               ArrayTextos(m_cacheConfiguracao.keys())};
+    // The statements are prepared once per connection and kept. Inside a transaction of the
+    // caller (a correction of the grid) this rebuild prepares its own: kept ones that fail there
+    // would end the caller's transaction.
+    std::unique_ptr<TComandosRecalculo> proprios;
+    TComandosRecalculo *c = nullptr;
+    if (Transacao::ativa(db)) {
+        proprios = std::make_unique<TComandosRecalculo>(db);
+        c = proprios.get();
+    } else {
+        if (!m_comandos || m_conexaoComandos != db.connectionName()) {
+            m_comandos = std::make_unique<TComandosRecalculo>(db);
+            m_conexaoComandos = db.connectionName();
+        }
+        c = m_comandos.get();
+    }
+    for (const QVariant &v : valores)
+        c->leitura.addBindValue(v);
+    if (proprios) {
+        ExecutarConsulta(c->leitura);
+    } else if (!c->leitura.exec()) {
+        // The connection was opened anew since: its statements are gone. Prepared again, once.
+        m_comandos = std::make_unique<TComandosRecalculo>(db);
+        c = m_comandos.get();
+        for (const QVariant &v : valores)
+            c->leitura.addBindValue(v);
+        ExecutarConsulta(c->leitura);
+    }
+    QSqlQuery &leitura = c->leitura;
+    leitura.next();
+    TFuncionarioPonto f;
+    if (!leitura.isNull(0)) {
+        const QSqlRecord r = registroJson(QJsonDocument::fromJson(leitura.value(0).toString().toUtf8()).object());
+        f.codrepfuncionario = inteiro(r, QStringLiteral("codrepfuncionario"));
+        f.nome = texto(r, QStringLiteral("nome"));
+        f.pis = texto(r, QStringLiteral("pis")).trimmed();
+        f.codrephorario = inteiro(r, QStringLiteral("codrephorario"));
+        f.codrepparametros = inteiro(r, QStringLiteral("codrepparametros"));
+        f.dataadmissao = r.value(QStringLiteral("dataadmissao")).toDate();
+    }
+    QVector<TVigencia> vig;
+    for (const QJsonValue &v : arrayJson(leitura.value(1))) {
+        const QJsonArray l = v.toArray();
+        vig.append({dataJson(l.at(0)), dataJson(l.at(1)), l.at(2).toInt(), l.at(3).toInt()});
+    }
+    // Every schedule the period names, found or not: none is asked again.
+    m_horarios.insert(f.codrephorario, std::nullopt);
+    for (const TVigencia &v : std::as_const(vig))
+        m_horarios.insert(v.codrephorario, std::nullopt);
+    struct TEscala { int codrephorario = 0; bool folga = false; };
+    QHash<QDate, TEscala> escalas;
+    for (const QJsonValue &v : arrayJson(leitura.value(2))) { // the first row of a day wins
+        const QJsonArray l = v.toArray();
+        escalas.insert(dataJson(l.at(0)), {l.at(1).toInt(), l.at(2).toBool()});
+        m_horarios.insert(l.at(1).toInt(), std::nullopt);
+    }
+    for (const QJsonValue &v : arrayJson(leitura.value(7))) {
+        const QJsonArray l = v.toArray();
+        const QString chave = l.at(0).toString();
+        if (!l.at(1).isNull())
+            m_cacheHorarios.insert(chave, LerHorario(registroJson(l.at(1).toObject())));
+        if (const auto it = m_cacheHorarios.constFind(chave); it != m_cacheHorarios.cend())
+            m_horarios.insert(it->codrephorario, *it);
+    }
 
     // The schedule is checked before anything is deleted.
     if (!horario(VigenteEm(vig, d1, f.codrephorario, TCampoVigencia::Horario))) {
@@ -356,68 +503,66 @@ bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, cons
         return false;
     }
     MensagemHorario.clear();
-    const TConfiguracaoPonto config = Configuracao();
+    // The settings row is created when there is none.
+    TConfiguracaoPonto config;
+    if (leitura.isNull(9)) {
+        config = Configuracao();
+    } else {
+        const QJsonArray l = QJsonDocument::fromJson(leitura.value(9).toString().toUtf8()).array();
+        const QString chave = l.at(0).toString();
+        if (!l.at(1).isNull())
+            m_cacheConfiguracao.insert(chave, lerConfiguracao(registroJson(l.at(1).toObject())));
+        config = m_cacheConfiguracao.value(chave);
+    }
 
-    // Everything the period needs, one query per table.
-    struct TEscala { int codrephorario = 0; bool folga = false; };
-    QHash<QDate, TEscala> escalas;
-    {
-        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select data, coalesce(codrephorario, 0), coalesce(folga, false) "
-                                                  "from repescalonamento where codrepfuncionario = ? and data between ? and ? "
-                                                  "order by codrepescalonamento desc"),
-                               {codfuncionario, d1, d2});
-        while (q.next()) // the first row of a day wins
-            escalas.insert(q.value(0).toDate(), {q.value(1).toInt(), q.value(2).toBool()});
-    }
     QSet<QDate> ferias, diasFalta;
-    {
-        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select distinct data from repferias where codrepfuncionario = ? "
-                                                  "and data between ? and ?"),
-                               {codfuncionario, d1, d2});
-        while (q.next())
-            ferias.insert(q.value(0).toDate());
-        QSqlQuery q2 = ExecutarConsulta(db, QStringLiteral("select distinct data from repdiafalta where codrepfuncionario = ? "
-                                                   "and data between ? and ? and falta"),
-                                {codfuncionario, d1, d2});
-        while (q2.next())
-            diasFalta.insert(q2.value(0).toDate());
-    }
+    for (const QJsonValue &v : arrayJson(leitura.value(3)))
+        ferias.insert(dataJson(v));
+    for (const QJsonValue &v : arrayJson(leitura.value(4)))
+        diasFalta.insert(dataJson(v));
     struct TFeriado { int dia, mes, ano; QString descricao; };
     QVector<TFeriado> feriados;
-    {
-        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select coalesce(dia, 0), coalesce(mes, 0), coalesce(ano, 0), "
-                                                  "coalesce(descricao, '') from repferiado order by codrepferiado"));
-        while (q.next())
-            feriados.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString()});
+    for (const QJsonValue &v : arrayJson(leitura.value(5))) {
+        const QJsonArray l = v.toArray();
+        feriados.append({l.at(0).toInt(), l.at(1).toInt(), l.at(2).toInt(), l.at(3).toString()});
     }
     struct TFalta { QDate de, ate; TFaltaJustificadaPonto j; };
     QVector<TFalta> faltas;
-    {
-        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select fj.periodoinicial, fj.periodofinal, coalesce(j.descricao, ''), "
-                                                  "coalesce(fj.descontarbancodehoras, false), coalesce(fj.abonardiatodo, false), "
-                                                  "coalesce(fj.horaabonar, '') from repfaltajustificada fj "
-                                                  "left join repjustificativas j on j.codrepjustificativas = fj.codrepjustificativas "
-                                                  "where fj.codrepfuncionario = ? and fj.periodoinicial <= ? "
-                                                  "and fj.periodofinal >= ? order by fj.codrepfaltajustificada"),
-                               {codfuncionario, d2, d1});
-        while (q.next())
-            faltas.append({q.value(0).toDate(), q.value(1).toDate(),
-                           {q.value(2).toString(), q.value(3).toBool(), q.value(4).toBool(), q.value(5).toString()}});
+    for (const QJsonValue &v : arrayJson(leitura.value(6))) {
+        const QJsonArray l = v.toArray();
+        faltas.append({dataJson(l.at(0)), dataJson(l.at(1)),
+                       {l.at(2).toString(), l.at(3).toBool(), l.at(4).toBool(), l.at(5).toString()}});
     }
     QHash<int, TParametrosPonto> parametros;
+    for (const QJsonValue &v : arrayJson(leitura.value(8))) {
+        const QJsonArray l = v.toArray();
+        const QString chave = l.at(0).toString();
+        if (!l.at(1).isNull())
+            m_cacheParametros.insert(chave, lerParametros(registroJson(l.at(1).toObject())));
+        if (const auto it = m_cacheParametros.constFind(chave); it != m_cacheParametros.cend())
+            parametros.insert(it->codrepparametros, *it);
+    }
     const auto parametrosDe = [&](int cod) -> const TParametrosPonto & {
         auto it = parametros.find(cod);
         if (it == parametros.end())
-            it = parametros.insert(cod, Parametros(cod));
+            it = parametros.insert(cod, TParametrosPonto{});
         return *it;
     };
-    // A day's window reaches into the day before and the day after.
-    const QVector<TPontoMarcado> todos = PontosDoPeriodo(f, d1.addDays(-1), d2.addDays(2), false);
-    QVector<TPontoMarcado> semD;
-    for (const TPontoMarcado &p : todos)
+    QVector<TPontoMarcado> todos, semD;
+    for (const QJsonValue &v : arrayJson(leitura.value(10))) {
+        const QJsonArray l = v.toArray();
+        TPontoMarcado p;
+        p.codrepafdregistro3 = l.at(0).toInt();
+        p.datamarcacao = dataJson(l.at(1));
+        p.horamarcacao = l.at(2).toString();
+        p.minuto = MinutosDoDia(p.horamarcacao).value_or(0);
+        p.tipo = l.at(3).toString().trimmed();
+        todos.append(p);
+        // A recorded punch wins its minute, so the list without "D" is the full list less its "D" rows.
         if (p.tipo != u"D")
             semD.append(p);
-    // A recorded punch wins its minute, so the list without "D" is the full list less its "D" rows.
+    }
+    leitura.finish();
 
     QVector<TRegistroPonto> registros;
     const int total = static_cast<int>(d1.daysTo(d2)) + 1;
@@ -479,17 +624,21 @@ bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, cons
     }
 
     // Delete and insert in one transaction, one workstation at a time per employee.
-    QJsonArray linhas;
-    for (const TRegistroPonto &r : registros)
-        linhas.append(jsonRegistro(r));
+    TLoteColunas lote = TLoteColunas::DaTabela(db, QStringLiteral("repgerenciamentodeponto"), colunasInsercao(),
+                                               QStringLiteral("Erro no comando"));
+    for (const TRegistroPonto &r : std::as_const(registros))
+        acrescentarRegistro(lote, r);
+    QSqlQuery &gravacao = c->gravacao;
+    gravacao.addBindValue(codfuncionario);
+    gravacao.addBindValue(d1);
+    gravacao.addBindValue(d2);
+    for (const QVariant &v : lote.Arrays())
+        gravacao.addBindValue(v);
     {
         Transacao t(db);
-        TravarTransacao(db, ChaveTrava::RecalculoPonto, codfuncionario);
-        ExecutarConsulta(db, QStringLiteral("delete from repgerenciamentodeponto where codrepfuncionario = ? "
-                                    "and data between ? and ?"),
-                 {codfuncionario, d1, d2});
-        InserirLinhasJson(db, QStringLiteral("repgerenciamentodeponto"), colunasInsercao(), linhas,
-                          QStringLiteral("Erro no comando"));
+        c->trava.Travar(codfuncionario);
+        ExecutarConsulta(gravacao, QStringLiteral("Erro no comando"));
+        gravacao.finish();
         t.confirmar();
     }
     if (!MensagemHorario.isEmpty())

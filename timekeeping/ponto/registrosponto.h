@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Period totals of the punch grid.
@@ -29,6 +30,13 @@ struct TFuncionarioPonto
     QDate dataadmissao;
 };
 
+// Which punches are an employee's in the punch queries (alias r): those stored with his PIS in
+// the punch table's form (PISArmazenado), or, for an employee without PIS, those recorded under
+// his code. Each half is a plain index condition. DefinirDonoPontos sets its parameters :pis
+// and :codsempis.
+extern const QString kCondicaoDonoPontos;
+void DefinirDonoPontos(DataSet &q, const QString &pis, int codfuncionario);
+
 // The day records of the punch grid (repgerenciamentodeponto) without a window: the rebuild
 // of an employee's period, the work-day punch loader the time sheet shares, the day's schedule
 // context and the period totals. The punch management module adds the grid and its register.
@@ -36,7 +44,7 @@ class TRegistrosPonto
 {
 public:
     explicit TRegistrosPonto(const QSqlDatabase &db = QSqlDatabase());
-    virtual ~TRegistrosPonto() = default;
+    virtual ~TRegistrosPonto();
 
     // Deletes and rebuilds the employee's day records of the period in one transaction under
     // a lock of the employee. Nothing changes when the first day has no schedule (message) or
@@ -62,9 +70,6 @@ public:
     // the day's boundary); the caller opens it. Query's SQL is SqlPontosCadastrados().
     void CarregarPontos(const QDate &data, const QString &horafechamento, DataSet *Query, int codfuncionario);
     static QString SqlPontosCadastrados();
-    // The employee's punches (repafdregistro3) from de to ate, one per minute, in time order.
-    QVector<TPontoMarcado> PontosDoPeriodo(const TFuncionarioPonto &f, const QDate &de, const QDate &ate,
-                                           bool semDesconsiderados);
 
     TFuncionarioPonto Funcionario(int codfuncionario);
     // The punches that belong to the employee's work day data (the schedule in force loaded).
@@ -96,7 +101,16 @@ private:
     // lines about a missing boundary or first entry.
     TJanelaDia janelaCarregada(const QDate &data, const QString &horafechamento, bool avisar);
 
+    // The rebuild's read, lock and write.
+    struct TComandosRecalculo;
+
     QSqlDatabase m_db;
+    std::unique_ptr<TComandosRecalculo> m_comandos;
+    QString m_conexaoComandos;
+    // Rows the rebuild read before, by their version: the read sends a row only when it changed.
+    QHash<QString, THorario> m_cacheHorarios;
+    QHash<QString, TParametrosPonto> m_cacheParametros;
+    QHash<QString, TConfiguracaoPonto> m_cacheConfiguracao;
     QHash<int, std::optional<THorario>> m_horarios; // per rebuild
     std::optional<THorario> m_horarioDia;
 };

@@ -1,9 +1,9 @@
 #include "timekeeping/ponto/vinculopontos.h"
 
+#include "core/base/documentos.h"
 #include "core/base/funcoesuteis.h"
 #include "core/dados/consultasql.h"
 
-#include <QSet>
 #include <QVariant>
 
 namespace {
@@ -66,7 +66,7 @@ void CriarMapaIdentificadores(const QSqlDatabase &db, int Codrep, const QString 
                          "FROM (SELECT codrepfuncionario, pis, ativo, vinculado, "
                          "             CASE WHEN p ~ '^0[0-9]{11}$' THEN substr(p, 2) ELSE p END AS p, "
                          "             CASE WHEN c ~ '^0[0-9]{11}$' THEN substr(c, 2) ELSE c END AS c "
-                         "      FROM (SELECT f.codrepfuncionario, f.pis, "
+                         "      FROM (SELECT f.codrepfuncionario, pis_armazenado(f.pis) AS pis, "
                          "                   f.datademissao IS NULL AND NOT coalesce(f.demitido, false) AS ativo, "
                          "                   EXISTS (SELECT 1 FROM vinculorepfuncionario v WHERE v.codrep = %1 "
                          "                           AND v.codrepfuncionario = f.codrepfuncionario) AS vinculado, "
@@ -134,16 +134,11 @@ int VincularMarcacoesDoFuncionario(const QSqlDatabase &db, int CodFuncionario)
                                        {CodFuncionario}, kContexto);
         if (!f.next())
             return 0;
-        // A clock writes an identifier of 11 digits with or without a leading zero.
-        QSet<QString> vistos;
+        // The punches keep the identifier in the PIS form, whether the clock wrote a PIS or a CPF.
         for (int c = 0; c < 2; ++c) {
             const QString d = IdentificadorComparavel(f.value(c).toString());
-            if (d.isEmpty() || vistos.contains(d))
-                continue;
-            vistos.insert(d);
-            pis << d;
-            if (d.size() == 11)
-                pis << u'0' + d;
+            if (!d.isEmpty() && !pis.contains(PISArmazenado(d)))
+                pis << PISArmazenado(d);
         }
     }
     if (pis.isEmpty())

@@ -22,10 +22,10 @@ void RemoverTabelasTemporarias(const QSqlDatabase &db, const QStringList &Tabela
 
 // Temporary tables, until the end of the transaction: prx_afd_func (every employee once, with
 // the PIS and CPF digits as compared: pisd, cpfd; ativo; vinculado to the clock) and
-// prx_afd_ident3 (ident primary key, codrepfuncionario, pis): the employee a punch of the clock
-// with that identifier belongs to. 1510: employees linked to the clock, by PIS; 671: any
-// employee by CPF, else by PIS. An active employee comes before a dismissed one, then the
-// lowest code.
+// prx_afd_ident3 (ident primary key, codrepfuncionario, pis in the punch table's form): the
+// employee a punch of the clock with that identifier belongs to. 1510: employees linked to the
+// clock, by PIS; 671: any employee by CPF, else by PIS. An active employee comes before a
+// dismissed one, then the lowest code.
 void CriarMapaIdentificadores(const QSqlDatabase &db, int Codrep, const QString &Layout);
 
 // Links the clock's stored punches without employee whose identifier now names one, by the map

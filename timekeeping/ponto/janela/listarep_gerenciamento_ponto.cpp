@@ -550,14 +550,8 @@ void TFListaREP_Gerenciamento_Ponto::ExibirDesconsiderados1Click()
 {
     TFPontosDesconsiderados janela(this);
     const int func = Funcionario();
-    const QString pis = func > 0 ? m_modulo.Funcionario(func).pis.trimmed() : QString();
-    bool semPis = true;
-    for (QChar c : pis)
-        semPis = semPis && c == u'0';
     DataSet *q = janela.QDesconsiderados;
-    q->setParam(QStringLiteral("pis"), pis);
-    q->setParam(QStringLiteral("sempis"), semPis);
-    q->setParam(QStringLiteral("codrepfuncionario"), func);
+    DefinirDonoPontos(*q, func > 0 ? m_modulo.Funcionario(func).pis : QString(), func);
     q->setParam(QStringLiteral("d1"), Inicial());
     q->setParam(QStringLiteral("d2"), Final());
     q->open();

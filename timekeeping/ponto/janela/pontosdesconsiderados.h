@@ -11,8 +11,7 @@ class TFPontosDesconsiderados : public TJanelaBase
 public:
     explicit TFPontosDesconsiderados(QWidget *parent = nullptr);
 
-    // Its parameters pis, sempis, codrepfuncionario, d1 and d2 are set and it is opened by
-    // the caller.
+    // Its employee (DefinirDonoPontos), d1 and d2 are set and it is opened by the caller.
     DataSet *QDesconsiderados = nullptr;
     TDBGridC *DGLista = nullptr;
 };
