@@ -415,12 +415,12 @@ private slots:
         const QString maria = QStringLiteral("MARIA FERNANDES GONÇALVES");
         const QString r5 = Nsr(2) + "5" + "01032024" + "1000" + "A" + "012345678901";
         const QString r5_671 = R5_671(2, "2024-03-15T10:00:00-0300", "A", "011122233344", maria);
-        QTest::newRow("1510 PIS de 11 dígitos no meio") << 1 << pis11 << false << "10|12345678901" << "" << "";
+        QTest::newRow("1510 PIS de 11 dígitos no meio") << 1 << pis11 << false << "10|012345678901" << "" << "";
         QTest::newRow("1510 marcação cortada no fim") << 1 << pis11 << true << "" << M1510(2, "01032024", "0802", "012345678901")
                                                       << "10|012345678901";
-        QTest::newRow("671 sem código de verificação no meio") << 2 << m671.left(46) << false << "20|55566677788" << ""
+        QTest::newRow("671 sem código de verificação no meio") << 2 << m671.left(46) << false << "20|055566677788" << ""
                                                                << "";
-        QTest::newRow("671 marcação cortada no fim") << 2 << m671.left(46) << true << "" << m671 << "20|55566677788";
+        QTest::newRow("671 marcação cortada no fim") << 2 << m671.left(46) << true << "" << m671 << "20|055566677788";
         QTest::newRow("1510 funcionário cortado no fim") << 1 << r5 + "Maria" << true << "" << r5 + Fill(maria, 52) << maria;
         QTest::newRow("1510 funcionário sem brancos no meio") << 1 << r5 + "Maria" << false << "Maria" << "" << "";
         QTest::newRow("671 funcionário cortado no fim") << 2 << r5_671.left(55) << true << "" << r5_671 << maria;
