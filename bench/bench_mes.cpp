@@ -4,7 +4,7 @@
 // and every printed sheet goes to one PDF. Each step prints its time, the statements it sent
 // to the server and the peak memory of the process during it; the last line reads
 // "total: <seconds> s" (import, run and printing). Between the import and the run, the day
-// records of the punch grid are rebuilt for everyone, employee by employee as "Pontos por Dia"
+// records of the punch grid are rebuilt for everyone, by groups of employees as "Pontos por Dia"
 // and "Pontos por Departamento" do before they print: a step of its own, "registros do dia:
 // <seconds> s", outside the total.
 //
@@ -217,7 +217,7 @@ int main(int argc, char **argv)
     Linha("importação", importacao, comandos.Contar(), PicoMemoriaMb(), QStringLiteral("%1 gravadas").arg(r.Registros[3]));
     Exec(db, QStringLiteral("analyze"));
 
-    // The day records of the month, employee by employee, as the reports rebuild them.
+    // The day records of the month, as the reports rebuild them.
     QVector<int> codigos;
     {
         QSqlQuery q =
@@ -230,8 +230,7 @@ int main(int argc, char **argv)
     t.restart();
     {
         TRegistrosPonto registros(db);
-        for (int cod : std::as_const(codigos))
-            registros.RecalcularPontos(cod, kInicio, kFim);
+        registros.RecalcularFuncionarios(codigos, kInicio, kFim);
     }
     const double registrosDia = t.nsecsElapsed() / 1e9;
     QSqlQuery nr = ExecutarConsulta(db, QStringLiteral("select count(*) from repgerenciamentodeponto"));

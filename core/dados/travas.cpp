@@ -4,6 +4,7 @@
 #include "core/base/errorlog.h"
 #include "core/dados/consultasql.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -45,13 +46,24 @@ TravaPreparada::TravaPreparada(const QSqlDatabase &db, ChaveTrava chave)
     : m_q(db)
     , m_chave(chaveDupla(chave))
 {
-    PrepararConsulta(m_q, kTravaDupla, kContextoTrava);
+    // The function scan hands the codes over in the array's order, and each row's lock is
+    // taken as its row is made.
+    PrepararConsulta(m_q, QStringLiteral("select pg_advisory_xact_lock(cast(? as integer), c) "
+                                         "from unnest(cast(? as integer[])) as c"),
+                     kContextoTrava);
 }
 
 void TravaPreparada::Travar(int codigo)
 {
+    Travar(QList<int>{codigo});
+}
+
+void TravaPreparada::Travar(QList<int> codigos)
+{
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
     m_q.addBindValue(m_chave);
-    m_q.addBindValue(codigo);
+    m_q.addBindValue(ArrayCodigos(codigos));
     ExecutarConsulta(m_q, kContextoTrava);
     m_q.finish();
 }

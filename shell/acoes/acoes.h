@@ -45,9 +45,11 @@ using ExibirAjudaIDFace = std::function<void(const QString &Modelo, const QStrin
 using ListaLookup = std::function<void(TDBLookupComboBoxC *LCLista)>;
 using PesquisaLookup = std::function<void(TDBLookupComboBoxC *LCLista)>;
 // TREP_Gerenciamento_Ponto.OrganizarPontos(datainicial, datafinal, codfuncionario, quemchamou,
-// RecalcularPonto): the employee's day records of the period are current when it returns.
-using OrganizarPontos = std::function<void(const QDate &datainicial, const QDate &datafinal, int codfuncionario,
-                                           const QString &quemchamou, bool RecalcularPonto)>;
+// RecalcularPonto) for each employee of codigos, in its order, the periods to rebuild rebuilt by
+// groups: the employees' day records of the period are current when it returns.
+using OrganizarPontosFuncionarios =
+    std::function<void(const QDate &datainicial, const QDate &datafinal, const QList<int> &codigos,
+                       const QString &quemchamou, bool RecalcularPonto)>;
 // A child list embedded in a tab of its parent's register window: ChamaLista(the tab page,
 // the parent's code, the parent window's data source) shows it, LiberaLista (a Rotina)
 // frees it.
@@ -112,7 +114,8 @@ inline const QString ChamaDadosFuncionario = QStringLiteral("TREP_Relatorio.cham
 // The time-sheet run, typed GerarEspelho; both names reach the same run.
 inline const QString GerarEspelhoNome = QStringLiteral("TREP_Relatorio.GerarEspelho");
 inline const QString GerarRelatorioNome = QStringLiteral("TREP_Relatorio.GerarRelatorio");
-inline const QString OrganizarPontosNome = QStringLiteral("TREP_Gerenciamento_Ponto.OrganizarPontos");
+inline const QString OrganizarPontosFuncionariosNome =
+    QStringLiteral("TREP_Gerenciamento_Ponto.OrganizarPontosFuncionarios");
 
 // Clock drivers.
 // The employee's fingerprints in the "Biometria" tab of the employee window.

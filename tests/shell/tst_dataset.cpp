@@ -13,6 +13,8 @@
 #include <QtTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <thread>
 
 class TstDataSet : public QObject
 {
@@ -695,6 +697,37 @@ private slots:
         else
             TravarTransacao(db(), chave, codigo);
         conferir();
+    }
+
+    // The locks of a list are taken in ascending order of the codes, whatever the list's order:
+    // held up at 5, a workstation locking 7, 5 and 3 holds 3 and has not touched 7.
+    void travaDeVariosEmOrdem()
+    {
+        QSqlDatabase dono = m_db->abrirOutraConexao(QStringLiteral("dono_da_trava"));
+        std::optional<Transacao> segura(std::in_place, dono);
+        TravarTransacao(dono, ChaveTrava::RecalculoPonto, 5);
+        std::thread outra([this] {
+            {
+                QSqlDatabase db = m_db->abrirOutraConexao(QStringLiteral("trava_em_ordem"));
+                Transacao t(db);
+                TravaPreparada trava(db, ChaveTrava::RecalculoPonto);
+                trava.Travar(QList<int>{7, 5, 3, 7});
+                t.confirmar();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("trava_em_ordem"));
+        });
+        const QString esperando = QStringLiteral(
+            "select pid from pg_locks where locktype = 'advisory' and classid = 20190 and not granted");
+        while (!ExecutarConsulta(db(), esperando).next())
+            std::this_thread::yield();
+        QSqlQuery q = ExecutarConsulta(db(), QStringLiteral(
+            "select string_agg(objid::text || case when granted then '' else '?' end, ',' order by objid) "
+            "from pg_locks where locktype = 'advisory' and classid = 20190 and pid = (") + esperando + u')');
+        const QString vistas = q.next() ? q.value(0).toString() : QString();
+        segura->confirmar();
+        segura.reset();
+        outra.join();
+        QCOMPARE(vistas, QStringLiteral("3,5?"));
     }
 };
 

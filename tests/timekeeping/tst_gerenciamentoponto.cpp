@@ -70,6 +70,33 @@ private slots:
         QCOMPARE(m.QListaREP_Gerenciamento_Ponto()->recordCount(), 0);
     }
 
+    // A list of employees, as the reports hand it over: the question asked for each one with
+    // records, in the list's order, and only those answered yes (or without records) rebuilt.
+    void organizarVarios()
+    {
+        const int leo = f.funcionario("LEO", "81111111111", m_comercial);
+        const int mia = f.funcionario("MIA", "82222222222", m_comercial);
+        const int nei = f.funcionario("NEI", "83333333333", m_comercial);
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        PromptRecorder prompts;
+        m.OrganizarPontosFuncionarios(m_seg, m_dom, {leo, mia}, QString(), true);
+        QVERIFY(prompts.alertas.isEmpty());
+        const auto maior = [&](int cod) {
+            return m_banco.scalar(QStringLiteral("select max(codrepgerenciamentodeponto) from repgerenciamentodeponto "
+                                                 "where codrepfuncionario = %1").arg(cod)).toInt();
+        };
+        const int leoAntes = maior(leo), miaAntes = maior(mia);
+        QVERIFY(leoAntes > 0 && miaAntes > 0);
+
+        prompts.respostas = {true, false, true}; // the first one closes the message
+        m.OrganizarPontosFuncionarios(m_seg, m_dom, {mia, nei, leo, 0}, QString(), true);
+        QCOMPARE(prompts.textos(), QStringList({"Todas as Informações são necessárias!", "Deseja Recalcular os Pontos?",
+                                                "Deseja Recalcular os Pontos?"}));
+        QCOMPARE(maior(mia), miaAntes);
+        QVERIFY(maior(leo) > leoAntes);
+        QCOMPARE(f.registros(nei), 7);
+    }
+
     // The rebuild computes each day; a grid row recomputed after a justification reads the raw
     // slots, not the justification the grid shows; totals go on the period's last day.
     void gradeETotais()

@@ -222,6 +222,64 @@ private slots:
         QVERIFY2(prompts.ultimo().contains("quinta sem Hora de Fechamento Cadastrada!"), qPrintable(prompts.ultimo()));
     }
 
+    // A group is read and written together: an employee without a schedule keeps his records and
+    // is named, the others are rebuilt; a write refused for one employee leaves the whole group
+    // as it was, and the rebuild by groups then leaves out only that employee.
+    void grupo()
+    {
+        const int ivo = f.funcionario("IVO", "71111111111", m_comercial);
+        const int jon = f.funcionario("JON", "72222222222", 0);
+        const int kim = f.funcionario("KIM", "73333333333", m_noturno);
+        f.ponto("71111111111", m_seg, "08:00");
+        f.ponto("73333333333", m_seg, "22:00");
+        f.ponto("73333333333", m_seg.addDays(1), "04:00");
+        f.exec(QStringLiteral("insert into repgerenciamentodeponto (codrepfuncionario, data, dia) values (%1, '%2', 'seg')")
+                   .arg(jon)
+                   .arg(m_seg.toString(Qt::ISODate)));
+        TRegistrosPonto m(m_banco->db());
+        PromptRecorder prompts;
+        QCOMPARE(m.RecalcularGrupo({kim, jon, ivo, kim}, m_seg, m_dom), QVector<int>({kim, ivo}));
+        QCOMPARE(prompts.textos(), QStringList{"Funcionário(a) JON Sem Horário Vinculado!"});
+        QCOMPARE(f.registros(ivo), 7);
+        QCOMPARE(f.registros(kim), 7);
+        QCOMPARE(f.registros(jon), 1);
+        QCOMPARE(f.pontos(ivo, m_seg), QString("08:00/O"));
+        QCOMPARE(f.pontos(kim, m_seg), QString("22:00/O 04:00/O"));
+
+        const auto ids = [&] {
+            return f.scalar(QStringLiteral("select string_agg(codrepgerenciamentodeponto::text, ',' order by 1) "
+                                           "from repgerenciamentodeponto where codrepfuncionario in (%1, %2)")
+                                .arg(ivo)
+                                .arg(kim))
+                .toString();
+        };
+        const QString antes = ids();
+        f.exec(QStringLiteral("create function recusa_kim() returns trigger language plpgsql as $$ begin "
+                              "if new.codrepfuncionario = %1 then raise exception 'recusado'; end if; return new; end $$")
+                   .arg(kim));
+        f.exec("create trigger recusa_kim before insert on repgerenciamentodeponto for each row execute function recusa_kim()");
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, m.RecalcularGrupo({ivo, kim}, m_seg, m_dom));
+        QCOMPARE(ids(), antes);
+
+        QStringList falhas;
+        m.RecalcularFuncionarios({ivo, kim}, m_seg, m_dom, [&](int cod, const QString &erro) {
+            falhas << QStringLiteral("%1 %2").arg(cod).arg(erro.contains(u"recusado") ? "recusado" : erro);
+        });
+        f.exec("drop trigger recusa_kim on repgerenciamentodeponto");
+        QCOMPARE(falhas, QStringList{QStringLiteral("%1 recusado").arg(kim)});
+        QCOMPARE(f.registros(ivo), 7);
+        QCOMPARE(f.registros(kim), 7);
+        const QString depois = ids();
+        QVERIFY(depois != antes);
+        // Kim's own rows are the ones of before.
+        QCOMPARE(f.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where codrepfuncionario = %1 "
+                                         "and codrepgerenciamentodeponto::text = any(string_to_array('%2', ','))")
+                              .arg(kim)
+                              .arg(antes))
+                     .toInt(),
+                 7);
+    }
+
     // Two workstations rebuilding the same new period at once leave one record per day: both
     // are held at the table until each waits, then let go together.
     void concorrencia()

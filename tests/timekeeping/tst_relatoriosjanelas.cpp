@@ -271,7 +271,7 @@ private Q_SLOTS:
     // routine its button is off.
     void pontoPorDia()
     {
-        Acoes::Remover(Acoes::OrganizarPontosNome);
+        Acoes::Remover(Acoes::OrganizarPontosFuncionariosNome);
         NaJanelaModal<TFRelPontoPorDia>([&](TFRelPontoPorDia *j) {
             QVERIFY(j);
             QVERIFY(!j->BtnConfirmar->isEnabled());
@@ -280,13 +280,15 @@ private Q_SLOTS:
         ChamaPontosDia();
 
         QStringList chamadas;
-        Acoes::Registrar<Acoes::OrganizarPontos>(
-            Acoes::OrganizarPontosNome, [&](const QDate &a, const QDate &b, int cod, const QString &quem, bool rec) {
-                chamadas << QStringLiteral("%1 %2 %3 %4 %5")
-                                .arg(a.toString("dd/MM"), b.toString("dd/MM"))
-                                .arg(cod)
-                                .arg(quem)
-                                .arg(rec);
+        Acoes::Registrar<Acoes::OrganizarPontosFuncionarios>(
+            Acoes::OrganizarPontosFuncionariosNome,
+            [&](const QDate &a, const QDate &b, const QList<int> &codigos, const QString &quem, bool rec) {
+                for (int cod : codigos)
+                    chamadas << QStringLiteral("%1 %2 %3 %4 %5")
+                                    .arg(a.toString("dd/MM"), b.toString("dd/MM"))
+                                    .arg(cod)
+                                    .arg(quem)
+                                    .arg(rec);
             });
         PromptRecorder prompts;
         NaJanelaModal<TFRelPontoPorDia>([&](TFRelPontoPorDia *j) {
@@ -309,7 +311,7 @@ private Q_SLOTS:
             j->reject();
         });
         ChamaPontosDia();
-        Acoes::Remover(Acoes::OrganizarPontosNome);
+        Acoes::Remover(Acoes::OrganizarPontosFuncionariosNome);
         QCOMPARE(chamadas, QStringList({"04/03 04/03 1 Relatorio 1", "01/03 05/03 1  1"}));
         QVERIFY(prompts.alertas.isEmpty());
         QCOMPARE(m_vistos.size(), 2);

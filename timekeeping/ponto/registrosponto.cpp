@@ -81,54 +81,63 @@ const QString kPontosSelecao = selecaoPontos(kCondicaoDonoPontos)
 const QString kPontosOrdem =
     QStringLiteral("ORDER BY r.datamarcacao, r.horamarcacao, (r.tipo = 'D') NULLS FIRST, r.codrepafdregistro3");
 
-// Everything the rebuild of an employee's period reads, in one statement (employee, period, the
-// punches' period, then the keys of the schedules, parameter sets and settings rows the caller
-// holds already, bound in this order): one row of JSON values, each what one query per table
-// gave. The employee's punches are found as DefinirDonoPontos says, through the same indexes. A
-// schedule, parameter set or settings row comes as [key, row], the key the row's version (where
-// it lies and the transaction that wrote it: any change gives another), the row null when the
-// caller named that key: it holds that very row.
+// Everything the rebuild of a group of employees' period reads, in one statement (the period,
+// the punches' period, the codes, then the keys of the schedules, parameter sets and settings
+// rows the caller holds already, bound in this order): a row per employee in the order of the
+// codes, each column a JSON value of what one query per table gave. The employee's punches are
+// found as DefinirDonoPontos says, through the same indexes. The holidays, schedules, parameter
+// sets and settings the group needs come once, on the first row. A schedule, parameter set or
+// settings row comes as [key, row], the key the row's version (where it lies and the
+// transaction that wrote it: any change gives another), the row null when the caller named that
+// key: it holds that very row.
 const QString kLeituraPeriodo =
     QStringLiteral(
-        "with p as (select cast(? as integer) as cod, cast(? as date) as d1, cast(? as date) as d2, "
-        "cast(? as date) as m1, cast(? as date) as m2, cast(? as text[]) as horarios, "
-        "cast(? as text[]) as parametros, cast(? as text[]) as configuracoes), "
-        "f as (select f.codrepfuncionario, f.nome, f.pis, f.codrephorario, f.codrepparametros, f.dataadmissao, "
+        "with p as (select x.cod, x.ordem, cast(? as date) as d1, cast(? as date) as d2, cast(? as date) as m1, "
+        "cast(? as date) as m2 from unnest(cast(? as integer[])) with ordinality as x(cod, ordem)), "
+        "k as (select cast(? as text[]) as horarios, cast(? as text[]) as parametros, "
+        "cast(? as text[]) as configuracoes), "
+        "f as (select p.ordem, f.codrepfuncionario, f.nome, f.pis, f.codrephorario, f.codrepparametros, f.dataadmissao, "
         "case when coalesce(pis_armazenado(f.pis), '') ~ '^0*$' then null else pis_armazenado(f.pis) end as dono "
-        "from repfuncionario f, p where f.codrepfuncionario = p.cod), "
-        "v as (select v.* from repfuncionariohorariovigencia v, p where v.codrepfuncionario = p.cod "
-        "and v.datainicio <= p.d2 and coalesce(v.datafim, date '5000-01-01') >= p.d1), "
-        "e as (select e.* from repescalonamento e, p where e.codrepfuncionario = p.cod and e.data between p.d1 and p.d2) "
-        "select (select row_to_json(f) from f), "
+        "from p join repfuncionario f on f.codrepfuncionario = p.cod), "
+        "v as (select v.codrephorario, v.codrepparametros from p join repfuncionariohorariovigencia v "
+        "on v.codrepfuncionario = p.cod and v.datainicio <= p.d2 and coalesce(v.datafim, date '5000-01-01') >= p.d1), "
+        "e as (select e.codrephorario from p join repescalonamento e on e.codrepfuncionario = p.cod "
+        "and e.data between p.d1 and p.d2) "
+        "select case when f.codrepfuncionario is null then null else row_to_json(f) end, "
         "(select json_agg(json_build_array(v.datainicio, v.datafim, coalesce(v.codrephorario, 0), "
-        "coalesce(v.codrepparametros, 0)) order by v.datainicio desc, v.codrepfuncionariohorariovigencia) from v), "
+        "coalesce(v.codrepparametros, 0)) order by v.datainicio desc, v.codrepfuncionariohorariovigencia) "
+        "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod "
+        "and v.datainicio <= p.d2 and coalesce(v.datafim, date '5000-01-01') >= p.d1), "
         "(select json_agg(json_build_array(e.data, coalesce(e.codrephorario, 0), coalesce(e.folga, false)) "
-        "order by e.codrepescalonamento desc) from e), "
+        "order by e.codrepescalonamento desc) from repescalonamento e where e.codrepfuncionario = p.cod "
+        "and e.data between p.d1 and p.d2), "
         "(select json_agg(distinct x.data) from repferias x where x.codrepfuncionario = p.cod "
         "and x.data between p.d1 and p.d2), "
         "(select json_agg(distinct x.data) from repdiafalta x where x.codrepfuncionario = p.cod "
         "and x.data between p.d1 and p.d2 and x.falta), "
-        "(select json_agg(json_build_array(coalesce(x.dia, 0), coalesce(x.mes, 0), coalesce(x.ano, 0), "
-        "coalesce(x.descricao, '')) order by x.codrepferiado) from repferiado x), "
+        "case when p.ordem = 1 then (select json_agg(json_build_array(coalesce(x.dia, 0), coalesce(x.mes, 0), "
+        "coalesce(x.ano, 0), coalesce(x.descricao, '')) order by x.codrepferiado) from repferiado x) end, "
         "(select json_agg(json_build_array(fj.periodoinicial, fj.periodofinal, coalesce(j.descricao, ''), "
         "coalesce(fj.descontarbancodehoras, false), coalesce(fj.abonardiatodo, false), coalesce(fj.horaabonar, '')) "
         "order by fj.codrepfaltajustificada) from repfaltajustificada fj "
         "left join repjustificativas j on j.codrepjustificativas = fj.codrepjustificativas "
         "where fj.codrepfuncionario = p.cod and fj.periodoinicial <= p.d2 and fj.periodofinal >= p.d1), "
-        "(select json_agg(json_build_array(k.v, case when k.v = any(p.horarios) then null else row_to_json(h) end)) "
-        "from rephorario h cross join lateral (select h.ctid::text || h.xmin::text as v) k where h.codrephorario in "
-        "(select codrephorario from f union select codrephorario from v union select codrephorario from e)), "
-        "(select json_agg(json_build_array(k.v, case when k.v = any(p.parametros) then null else row_to_json(r) end)) "
-        "from repparametros r cross join lateral (select r.ctid::text || r.xmin::text as v) k "
-        "where r.codrepparametros in (select codrepparametros from f union select codrepparametros from v)), "
-        "(select json_build_array(k.v, case when k.v = any(p.configuracoes) then null else row_to_json(c) end) "
-        "from repconfiguracao c cross join lateral (select c.ctid::text || c.xmin::text as v) k "
-        "order by c.codrepconfiguracao limit 1), "
+        "case when p.ordem = 1 then (select json_agg(json_build_array(x.v, case when x.v = any(k.horarios) then null "
+        "else row_to_json(h) end)) from k, rephorario h cross join lateral (select h.ctid::text || h.xmin::text as v) x "
+        "where h.codrephorario in (select codrephorario from f union select codrephorario from v "
+        "union select codrephorario from e)) end, "
+        "case when p.ordem = 1 then (select json_agg(json_build_array(x.v, case when x.v = any(k.parametros) then null "
+        "else row_to_json(r) end)) from k, repparametros r cross join lateral (select r.ctid::text || r.xmin::text as v) x "
+        "where r.codrepparametros in (select codrepparametros from f union select codrepparametros from v)) end, "
+        "case when p.ordem = 1 then (select json_build_array(x.v, case when x.v = any(k.configuracoes) then null "
+        "else row_to_json(c) end) from k, repconfiguracao c cross join lateral (select c.ctid::text || c.xmin::text as v) x "
+        "order by c.codrepconfiguracao limit 1) end, "
         "(select json_agg(json_build_array(m.codrepafdregistro3, m.datamarcacao, m.horamarcacao, m.tipo) "
         "order by m.datamarcacao, m.horamarcacao) from (")
-    + selecaoPontos(QStringLiteral("(r.pis = (select dono from f) OR r.codrepfuncionario = "
-                                   "(select case when dono is null then codrepfuncionario end from f))"))
-    + QStringLiteral("AND r.datamarcacao BETWEEN p.m1 AND p.m2 ") + kPontosOrdem + QStringLiteral(") m) from p");
+    + selecaoPontos(QStringLiteral("(r.pis = f.dono OR r.codrepfuncionario = case when f.dono is null "
+                                   "then f.codrepfuncionario end)"))
+    + QStringLiteral("AND r.datamarcacao BETWEEN p.m1 AND p.m2 ") + kPontosOrdem
+    + QStringLiteral(") m) from p left join f on f.ordem = p.ordem order by p.ordem");
 
 TConfiguracaoPonto lerConfiguracao(const QSqlRecord &r);
 
@@ -406,7 +415,7 @@ struct TRegistrosPonto::TComandosRecalculo
                                                          colunasInsercao(), QStringLiteral("Erro no comando"));
         PrepararConsulta(gravacao,
                          QStringLiteral("with apagados as (delete from repgerenciamentodeponto where "
-                                        "codrepfuncionario = ? and data between ? and ?) ")
+                                        "codrepfuncionario = any(cast(? as integer[])) and data between ? and ?) ")
                              + lote.SqlInsercao(QStringLiteral("repgerenciamentodeponto"), QString()),
                          QStringLiteral("Erro no comando"));
     }
@@ -416,8 +425,109 @@ struct TRegistrosPonto::TComandosRecalculo
 
 TRegistrosPonto::~TRegistrosPonto() = default;
 
+namespace {
+
+struct TEscala
+{
+    int codrephorario = 0;
+    bool folga = false;
+};
+
+struct TFeriado
+{
+    int dia, mes, ano;
+    QString descricao;
+};
+
+struct TFalta
+{
+    QDate de, ate;
+    TFaltaJustificadaPonto j;
+};
+
+// One employee's row of the group's read.
+struct TLeituraFuncionario
+{
+    int codigo = 0;
+    TFuncionarioPonto f;
+    QVector<TVigencia> vig;
+    QHash<QDate, TEscala> escalas;
+    QSet<QDate> ferias, diasFalta;
+    QVector<TFalta> faltas;
+    QVector<TPontoMarcado> todos, semD; // semD: without the disregarded ones
+};
+
+QVector<int> semRepetidos(const QVector<int> &lista)
+{
+    QVector<int> r;
+    QSet<int> vistos;
+    for (int c : lista)
+        if (!vistos.contains(c)) {
+            vistos.insert(c);
+            r.append(c);
+        }
+    return r;
+}
+
+TLeituraFuncionario lerFuncionario(const QSqlQuery &leitura, int codigo)
+{
+    TLeituraFuncionario l;
+    l.codigo = codigo;
+    if (!leitura.isNull(0)) {
+        const QSqlRecord r = registroJson(QJsonDocument::fromJson(leitura.value(0).toString().toUtf8()).object());
+        l.f.codrepfuncionario = inteiro(r, QStringLiteral("codrepfuncionario"));
+        l.f.nome = texto(r, QStringLiteral("nome"));
+        l.f.pis = texto(r, QStringLiteral("pis")).trimmed();
+        l.f.codrephorario = inteiro(r, QStringLiteral("codrephorario"));
+        l.f.codrepparametros = inteiro(r, QStringLiteral("codrepparametros"));
+        l.f.dataadmissao = r.value(QStringLiteral("dataadmissao")).toDate();
+    }
+    for (const QJsonValue &v : arrayJson(leitura.value(1))) {
+        const QJsonArray a = v.toArray();
+        l.vig.append({dataJson(a.at(0)), dataJson(a.at(1)), a.at(2).toInt(), a.at(3).toInt()});
+    }
+    for (const QJsonValue &v : arrayJson(leitura.value(2))) { // the first row of a day wins
+        const QJsonArray a = v.toArray();
+        l.escalas.insert(dataJson(a.at(0)), {a.at(1).toInt(), a.at(2).toBool()});
+    }
+    for (const QJsonValue &v : arrayJson(leitura.value(3)))
+        l.ferias.insert(dataJson(v));
+    for (const QJsonValue &v : arrayJson(leitura.value(4)))
+        l.diasFalta.insert(dataJson(v));
+    for (const QJsonValue &v : arrayJson(leitura.value(6))) {
+        const QJsonArray a = v.toArray();
+        l.faltas.append({dataJson(a.at(0)), dataJson(a.at(1)),
+                         {a.at(2).toString(), a.at(3).toBool(), a.at(4).toBool(), a.at(5).toString()}});
+    }
+    for (const QJsonValue &v : arrayJson(leitura.value(10))) {
+        const QJsonArray a = v.toArray();
+        TPontoMarcado p;
+        p.codrepafdregistro3 = a.at(0).toInt();
+        p.datamarcacao = dataJson(a.at(1));
+        p.horamarcacao = a.at(2).toString();
+        p.minuto = MinutosDoDia(p.horamarcacao).value_or(0);
+        p.tipo = a.at(3).toString().trimmed();
+        l.todos.append(p);
+        // A recorded punch wins its minute, so the list without "D" is the full list less its "D" rows.
+        if (p.tipo != u"D")
+            l.semD.append(p);
+    }
+    return l;
+}
+
+} // namespace
+
 bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, const QDate &d2)
 {
+    return !RecalcularGrupo({codfuncionario}, d1, d2).isEmpty();
+}
+
+QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &lista, const QDate &d1, const QDate &d2)
+{
+    // Each employee once: a code named twice would get his days twice.
+    const QVector<int> codigos = semRepetidos(lista);
+    if (codigos.isEmpty())
+        return {};
     m_horarios.clear();
     const QSqlDatabase db = Banco();
     // The caches stay small: a schedule or set changed many times starts them afresh.
@@ -429,7 +539,7 @@ bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, cons
     limitar(m_cacheParametros);
     limitar(m_cacheConfiguracao);
     // A day's window reaches into the day before and the day after.
-    const QVariantList valores{codfuncionario, d1, d2, d1.addDays(-1), d2.addDays(2),
+    const QVariantList valores{d1, d2, d1.addDays(-1), d2.addDays(2), ArrayCodigos(codigos),
                                ArrayTextos(m_cacheHorarios.keys()), ArrayTextos(m_cacheParametros.keys()),
                                ArrayTextos(m_cacheConfiguracao.keys())};
     // The statements are prepared once per connection and kept. Inside a transaction of the
@@ -459,35 +569,37 @@ bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, cons
             c->leitura.addBindValue(v);
         ExecutarConsulta(c->leitura);
     }
+
+    // A row per employee in the order of the codes; what the group shares on the first.
     QSqlQuery &leitura = c->leitura;
-    leitura.next();
-    TFuncionarioPonto f;
-    if (!leitura.isNull(0)) {
-        const QSqlRecord r = registroJson(QJsonDocument::fromJson(leitura.value(0).toString().toUtf8()).object());
-        f.codrepfuncionario = inteiro(r, QStringLiteral("codrepfuncionario"));
-        f.nome = texto(r, QStringLiteral("nome"));
-        f.pis = texto(r, QStringLiteral("pis")).trimmed();
-        f.codrephorario = inteiro(r, QStringLiteral("codrephorario"));
-        f.codrepparametros = inteiro(r, QStringLiteral("codrepparametros"));
-        f.dataadmissao = r.value(QStringLiteral("dataadmissao")).toDate();
+    QVector<TLeituraFuncionario> lidos;
+    lidos.reserve(codigos.size());
+    QVector<TFeriado> feriados;
+    QJsonArray horarios, parametrosLidos;
+    QVariant configuracao;
+    while (lidos.size() < codigos.size() && leitura.next()) {
+        if (lidos.isEmpty()) {
+            for (const QJsonValue &v : arrayJson(leitura.value(5))) {
+                const QJsonArray l = v.toArray();
+                feriados.append({l.at(0).toInt(), l.at(1).toInt(), l.at(2).toInt(), l.at(3).toString()});
+            }
+            horarios = arrayJson(leitura.value(7));
+            parametrosLidos = arrayJson(leitura.value(8));
+            configuracao = leitura.value(9);
+        }
+        lidos.append(lerFuncionario(leitura, codigos[lidos.size()]));
     }
-    QVector<TVigencia> vig;
-    for (const QJsonValue &v : arrayJson(leitura.value(1))) {
-        const QJsonArray l = v.toArray();
-        vig.append({dataJson(l.at(0)), dataJson(l.at(1)), l.at(2).toInt(), l.at(3).toInt()});
-    }
+    leitura.finish();
+
     // Every schedule the period names, found or not: none is asked again.
-    m_horarios.insert(f.codrephorario, std::nullopt);
-    for (const TVigencia &v : std::as_const(vig))
-        m_horarios.insert(v.codrephorario, std::nullopt);
-    struct TEscala { int codrephorario = 0; bool folga = false; };
-    QHash<QDate, TEscala> escalas;
-    for (const QJsonValue &v : arrayJson(leitura.value(2))) { // the first row of a day wins
-        const QJsonArray l = v.toArray();
-        escalas.insert(dataJson(l.at(0)), {l.at(1).toInt(), l.at(2).toBool()});
-        m_horarios.insert(l.at(1).toInt(), std::nullopt);
+    for (const TLeituraFuncionario &l : std::as_const(lidos)) {
+        m_horarios.insert(l.f.codrephorario, std::nullopt);
+        for (const TVigencia &v : l.vig)
+            m_horarios.insert(v.codrephorario, std::nullopt);
+        for (const TEscala &e : l.escalas)
+            m_horarios.insert(e.codrephorario, std::nullopt);
     }
-    for (const QJsonValue &v : arrayJson(leitura.value(7))) {
+    for (const QJsonValue &v : std::as_const(horarios)) {
         const QJsonArray l = v.toArray();
         const QString chave = l.at(0).toString();
         if (!l.at(1).isNull())
@@ -495,46 +607,8 @@ bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, cons
         if (const auto it = m_cacheHorarios.constFind(chave); it != m_cacheHorarios.cend())
             m_horarios.insert(it->codrephorario, *it);
     }
-
-    // The schedule is checked before anything is deleted.
-    if (!horario(VigenteEm(vig, d1, f.codrephorario, TCampoVigencia::Horario))) {
-        MostrarAlerta(QStringLiteral("Funcionário(a) ") + f.nome + QStringLiteral(" Sem Horário Vinculado!"),
-                      TAPressioneESC);
-        return false;
-    }
-    MensagemHorario.clear();
-    // The settings row is created when there is none.
-    TConfiguracaoPonto config;
-    if (leitura.isNull(9)) {
-        config = Configuracao();
-    } else {
-        const QJsonArray l = QJsonDocument::fromJson(leitura.value(9).toString().toUtf8()).array();
-        const QString chave = l.at(0).toString();
-        if (!l.at(1).isNull())
-            m_cacheConfiguracao.insert(chave, lerConfiguracao(registroJson(l.at(1).toObject())));
-        config = m_cacheConfiguracao.value(chave);
-    }
-
-    QSet<QDate> ferias, diasFalta;
-    for (const QJsonValue &v : arrayJson(leitura.value(3)))
-        ferias.insert(dataJson(v));
-    for (const QJsonValue &v : arrayJson(leitura.value(4)))
-        diasFalta.insert(dataJson(v));
-    struct TFeriado { int dia, mes, ano; QString descricao; };
-    QVector<TFeriado> feriados;
-    for (const QJsonValue &v : arrayJson(leitura.value(5))) {
-        const QJsonArray l = v.toArray();
-        feriados.append({l.at(0).toInt(), l.at(1).toInt(), l.at(2).toInt(), l.at(3).toString()});
-    }
-    struct TFalta { QDate de, ate; TFaltaJustificadaPonto j; };
-    QVector<TFalta> faltas;
-    for (const QJsonValue &v : arrayJson(leitura.value(6))) {
-        const QJsonArray l = v.toArray();
-        faltas.append({dataJson(l.at(0)), dataJson(l.at(1)),
-                       {l.at(2).toString(), l.at(3).toBool(), l.at(4).toBool(), l.at(5).toString()}});
-    }
     QHash<int, TParametrosPonto> parametros;
-    for (const QJsonValue &v : arrayJson(leitura.value(8))) {
+    for (const QJsonValue &v : std::as_const(parametrosLidos)) {
         const QJsonArray l = v.toArray();
         const QString chave = l.at(0).toString();
         if (!l.at(1).isNull())
@@ -548,104 +622,167 @@ bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, cons
             it = parametros.insert(cod, TParametrosPonto{});
         return *it;
     };
-    QVector<TPontoMarcado> todos, semD;
-    for (const QJsonValue &v : arrayJson(leitura.value(10))) {
-        const QJsonArray l = v.toArray();
-        TPontoMarcado p;
-        p.codrepafdregistro3 = l.at(0).toInt();
-        p.datamarcacao = dataJson(l.at(1));
-        p.horamarcacao = l.at(2).toString();
-        p.minuto = MinutosDoDia(p.horamarcacao).value_or(0);
-        p.tipo = l.at(3).toString().trimmed();
-        todos.append(p);
-        // A recorded punch wins its minute, so the list without "D" is the full list less its "D" rows.
-        if (p.tipo != u"D")
-            semD.append(p);
-    }
-    leitura.finish();
-
-    QVector<TRegistroPonto> registros;
-    const int total = static_cast<int>(d1.daysTo(d2)) + 1;
-    registros.reserve(total);
-    int passo = 0;
-    for (QDate D = d1; D <= d2; D = D.addDays(1), ++passo) {
-        const int codHorario = VigenteEm(vig, D, f.codrephorario, TCampoVigencia::Horario);
-        const TParametrosPonto &par = parametrosDe(VigenteEm(vig, D, f.codrepparametros, TCampoVigencia::Parametros));
-        const auto escala = escalas.constFind(D);
-        const bool temEscala = escala != escalas.constEnd();
-        // The boundary comes from the rotation's schedule on a work day of the rotation.
-        const THorario *hLimite =
-            horario(temEscala && !escala->folga && escala->codrephorario > 0 ? escala->codrephorario : codHorario);
-        // The day's own schedule: the rotation's whenever it names one.
-        const THorario *h = horario(temEscala && escala->codrephorario > 0 ? escala->codrephorario : codHorario);
-        const std::optional<int> hf = hLimite ? HoraDaJanela(hLimite->Dia(D).horabasedia) : std::nullopt;
-        if (!hf || !h) {
-            adicionarMensagem(DiaSemana(D, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
+    std::optional<TConfiguracaoPonto> config;
+    const auto configuracaoDoGrupo = [&]() -> const TConfiguracaoPonto & {
+        if (config)
+            return *config;
+        // The settings row is created when there is none.
+        if (configuracao.isNull()) {
+            config = Configuracao();
         } else {
-            TDiaPonto dia;
-            dia.data = D;
-            dia.horario = h;
-            dia.CargaHorariaDia = h->Dia(D).chcan;
-            dia.CargaHorariaFeriado = h->Feriado().chcan;
-            dia.TrabalhaNoDia = temEscala ? !escala->folga : h->Dia(D).trabalha;
-            dia.escalaDiaTrabalho = temEscala && !escala->folga;
-            dia.ferias = ferias.contains(D);
-            for (const TFeriado &fe : feriados)
-                if (fe.dia == D.day() && fe.mes == D.month() && (fe.ano <= 0 || fe.ano == D.year())) {
-                    dia.feriado = fe.descricao;
-                    break;
-                }
-            dia.admitido = !f.dataadmissao.isValid() || f.dataadmissao <= D;
-            for (const TFalta &fa : faltas)
-                if (D >= fa.de && D <= fa.ate) {
-                    dia.justificativa = fa.j;
-                    break;
-                }
-            const QDate N = D.addDays(1);
-            const std::optional<int> hn = HoraDaJanela(h->Dia(N).horabasedia);
-            const std::optional<int> e1 = HoraDaJanela(h->Dia(D).ent[0]);
-            if (!hn)
-                adicionarMensagem(DiaSemana(N, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
-            if (!e1 && dia.TrabalhaNoDia)
-                adicionarMensagem(DiaSemana(D, QStringLiteral("T")) + QStringLiteral(" sem Hora de Entrada 1 Cadastrada!"));
-            const TJanelaDia janela = hn && e1 ? JanelaDoDia(D, *hf, *hn, *e1) : JanelaPadrao(D);
-            dia.pontos = PontosDaJanela(par.naoexibirdesconsiderados ? semD : todos, janela);
-
-            TRegistroPonto reg;
-            reg.data = D;
-            reg.dia = DiaSemana(D, QStringLiteral("T")).left(3);
-            reg.codrepfuncionario = codfuncionario;
-            reg.naoenviarfaltabancohoras = diasFalta.contains(D);
-            CalcularDiaPonto(dia, par, config, reg, TModoCalculo::CalcularDia);
-            registros.append(reg);
+            const QJsonArray l = QJsonDocument::fromJson(configuracao.toString().toUtf8()).array();
+            const QString chave = l.at(0).toString();
+            if (!l.at(1).isNull())
+                m_cacheConfiguracao.insert(chave, lerConfiguracao(registroJson(l.at(1).toObject())));
+            config = m_cacheConfiguracao.value(chave);
         }
-        if (Progresso)
-            Progresso(passo + 1, total, QStringLiteral("Pontos do dia ") + D.toString(QStringLiteral("dd/MM/yyyy")));
+        return *config;
+    };
+
+    // Each employee's days into one batch. The messages wait for the write: a group that fails
+    // shows none of them.
+    TLoteColunas lote = TLoteColunas::DaTabela(db, QStringLiteral("repgerenciamentodeponto"), colunasInsercao(),
+                                               QStringLiteral("Erro no comando"));
+    QStringList avisos;
+    QVector<int> reconstruidos;
+    const int total = static_cast<int>(d1.daysTo(d2)) + 1;
+    for (const TLeituraFuncionario &l : std::as_const(lidos)) {
+        const TFuncionarioPonto &f = l.f;
+        // The schedule is checked before anything of the employee is deleted.
+        if (!horario(VigenteEm(l.vig, d1, f.codrephorario, TCampoVigencia::Horario))) {
+            avisos << QStringLiteral("Funcionário(a) ") + f.nome + QStringLiteral(" Sem Horário Vinculado!");
+            continue;
+        }
+        MensagemHorario.clear();
+        const TConfiguracaoPonto &cfg = configuracaoDoGrupo();
+        int passo = 0;
+        for (QDate D = d1; D <= d2; D = D.addDays(1), ++passo) {
+            const int codHorario = VigenteEm(l.vig, D, f.codrephorario, TCampoVigencia::Horario);
+            const TParametrosPonto &par = parametrosDe(VigenteEm(l.vig, D, f.codrepparametros, TCampoVigencia::Parametros));
+            const auto escala = l.escalas.constFind(D);
+            const bool temEscala = escala != l.escalas.constEnd();
+            // The boundary comes from the rotation's schedule on a work day of the rotation.
+            const THorario *hLimite =
+                horario(temEscala && !escala->folga && escala->codrephorario > 0 ? escala->codrephorario : codHorario);
+            // The day's own schedule: the rotation's whenever it names one.
+            const THorario *h = horario(temEscala && escala->codrephorario > 0 ? escala->codrephorario : codHorario);
+            const std::optional<int> hf = hLimite ? HoraDaJanela(hLimite->Dia(D).horabasedia) : std::nullopt;
+            if (!hf || !h) {
+                adicionarMensagem(DiaSemana(D, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
+            } else {
+                TDiaPonto dia;
+                dia.data = D;
+                dia.horario = h;
+                dia.CargaHorariaDia = h->Dia(D).chcan;
+                dia.CargaHorariaFeriado = h->Feriado().chcan;
+                dia.TrabalhaNoDia = temEscala ? !escala->folga : h->Dia(D).trabalha;
+                dia.escalaDiaTrabalho = temEscala && !escala->folga;
+                dia.ferias = l.ferias.contains(D);
+                for (const TFeriado &fe : std::as_const(feriados))
+                    if (fe.dia == D.day() && fe.mes == D.month() && (fe.ano <= 0 || fe.ano == D.year())) {
+                        dia.feriado = fe.descricao;
+                        break;
+                    }
+                dia.admitido = !f.dataadmissao.isValid() || f.dataadmissao <= D;
+                for (const TFalta &fa : l.faltas)
+                    if (D >= fa.de && D <= fa.ate) {
+                        dia.justificativa = fa.j;
+                        break;
+                    }
+                const QDate N = D.addDays(1);
+                const std::optional<int> hn = HoraDaJanela(h->Dia(N).horabasedia);
+                const std::optional<int> e1 = HoraDaJanela(h->Dia(D).ent[0]);
+                if (!hn)
+                    adicionarMensagem(DiaSemana(N, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
+                if (!e1 && dia.TrabalhaNoDia)
+                    adicionarMensagem(DiaSemana(D, QStringLiteral("T")) + QStringLiteral(" sem Hora de Entrada 1 Cadastrada!"));
+                const TJanelaDia janela = hn && e1 ? JanelaDoDia(D, *hf, *hn, *e1) : JanelaPadrao(D);
+                dia.pontos = PontosDaJanela(par.naoexibirdesconsiderados ? l.semD : l.todos, janela);
+
+                TRegistroPonto reg;
+                reg.data = D;
+                reg.dia = DiaSemana(D, QStringLiteral("T")).left(3);
+                reg.codrepfuncionario = l.codigo;
+                reg.naoenviarfaltabancohoras = l.diasFalta.contains(D);
+                CalcularDiaPonto(dia, par, cfg, reg, TModoCalculo::CalcularDia);
+                acrescentarRegistro(lote, reg);
+            }
+            if (Progresso)
+                Progresso(passo + 1, total, QStringLiteral("Pontos do dia ") + D.toString(QStringLiteral("dd/MM/yyyy")));
+        }
+        if (!MensagemHorario.isEmpty())
+            avisos << MensagemHorario;
+        reconstruidos.append(l.codigo);
     }
 
     // Delete and insert in one transaction, one workstation at a time per employee.
-    TLoteColunas lote = TLoteColunas::DaTabela(db, QStringLiteral("repgerenciamentodeponto"), colunasInsercao(),
-                                               QStringLiteral("Erro no comando"));
-    for (const TRegistroPonto &r : std::as_const(registros))
-        acrescentarRegistro(lote, r);
-    QSqlQuery &gravacao = c->gravacao;
-    gravacao.addBindValue(codfuncionario);
-    gravacao.addBindValue(d1);
-    gravacao.addBindValue(d2);
-    for (const QVariant &v : lote.Arrays())
-        gravacao.addBindValue(v);
-    {
+    if (!reconstruidos.isEmpty()) {
+        QSqlQuery &gravacao = c->gravacao;
+        gravacao.addBindValue(ArrayCodigos(reconstruidos));
+        gravacao.addBindValue(d1);
+        gravacao.addBindValue(d2);
+        for (const QVariant &v : lote.Arrays())
+            gravacao.addBindValue(v);
         Transacao t(db);
-        c->trava.Travar(codfuncionario);
+        c->trava.Travar(reconstruidos);
         ExecutarConsulta(gravacao, QStringLiteral("Erro no comando"));
         gravacao.finish();
         t.confirmar();
     }
-    if (!MensagemHorario.isEmpty())
-        MostrarAlerta(MensagemHorario, TAPressioneESC);
-    if (Progresso)
+    for (const QString &a : std::as_const(avisos))
+        MostrarAlerta(a, TAPressioneESC);
+    if (!reconstruidos.isEmpty() && Progresso)
         Progresso(-1, total, QString()); // done: the window hides its bar
-    return true;
+    return reconstruidos;
+}
+
+void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QDate &d1, const QDate &d2,
+                                             const TFalhaRecalculo &falha)
+{
+    const QVector<int> codigos = semRepetidos(lista);
+    const auto falhou = [&](int cod) {
+        // Inside a caller's transaction the server takes nothing more after a failure.
+        if (!falha || Transacao::ativa(Banco()))
+            throw;
+        falha(cod, TextoExcecaoAtual());
+    };
+    for (qsizetype i = 0; i < codigos.size(); i += kFuncionariosPorGrupo) {
+        const QVector<int> grupo = codigos.mid(i, kFuncionariosPorGrupo);
+        try {
+            RecalcularGrupo(grupo, d1, d2);
+            continue;
+        } catch (...) {
+            if (grupo.size() == 1) {
+                falhou(grupo.first());
+                continue;
+            }
+            if (Transacao::ativa(Banco()))
+                throw;
+        }
+        // The group failed whole: each employee again on his own, so that only the one that
+        // fails is left out.
+        for (int cod : grupo) {
+            try {
+                RecalcularGrupo({cod}, d1, d2);
+            } catch (...) {
+                falhou(cod);
+            }
+        }
+    }
+}
+
+QSet<int> TRegistrosPonto::FuncionariosComRegistros(const QVector<int> &codigos, const QDate &d1, const QDate &d2)
+{
+    QSqlQuery q = ExecutarConsulta(Banco(),
+                                   QStringLiteral("select distinct g.codrepfuncionario from repgerenciamentodeponto g "
+                                                  "join repfuncionario f on f.codrepfuncionario = g.codrepfuncionario "
+                                                  "where g.codrepfuncionario = any(cast(? as integer[])) "
+                                                  "and g.data >= ? and g.data <= ?"),
+                                   {ArrayCodigos(codigos), d1, d2});
+    QSet<int> r;
+    while (q.next())
+        r.insert(q.value(0).toInt());
+    return r;
 }
 
 std::optional<TTotaisPonto> TRegistrosPonto::SomarFaltasExtras(const QDate &data1, const QDate &data2, int cod)

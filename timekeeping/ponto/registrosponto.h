@@ -4,6 +4,7 @@
 #include "timekeeping/ponto/diaponto.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <functional>
 #include <memory>
@@ -46,10 +47,28 @@ public:
     explicit TRegistrosPonto(const QSqlDatabase &db = QSqlDatabase());
     virtual ~TRegistrosPonto();
 
-    // Deletes and rebuilds the employee's day records of the period in one transaction under
-    // a lock of the employee. Nothing changes when the first day has no schedule (message) or
-    // anything fails (raised). False when no schedule was found.
+    // Deletes and rebuilds the day records of the period of a group of employees: one read for
+    // the group, each employee's days computed, then in one transaction the employees' locks and
+    // one delete and insert. An employee whose first day has no schedule keeps his records
+    // (message "Funcionário(a) <nome> Sem Horário Vinculado!"); the others are rebuilt. When
+    // anything fails nothing of the group changes and the error is raised. The messages come
+    // after the write, in the group's order. Returns the employees rebuilt.
+    QVector<int> RecalcularGrupo(const QVector<int> &codigos, const QDate &d1, const QDate &d2);
+    // The group of one employee: false when no schedule was found.
     bool RecalcularPontos(int codfuncionario, const QDate &d1, const QDate &d2);
+
+    // The employees read and written together by RecalcularFuncionarios.
+    static constexpr int kFuncionariosPorGrupo = 50;
+    // What RecalcularFuncionarios does with an employee whose own rebuild failed: his code and
+    // the error's text.
+    using TFalhaRecalculo = std::function<void(int codfuncionario, const QString &erro)>;
+    // Rebuilds the period of many employees, kFuncionariosPorGrupo at a time (RecalcularGrupo).
+    // A group that fails is rebuilt employee by employee, so that only the employee that fails
+    // is left out, handed to falha (none, or inside a caller's transaction: raised).
+    void RecalcularFuncionarios(const QVector<int> &codigos, const QDate &d1, const QDate &d2,
+                                const TFalhaRecalculo &falha = {});
+    // The employees of codigos that have a day record in the period, as the grid lists them.
+    QSet<int> FuncionariosComRegistros(const QVector<int> &codigos, const QDate &d1, const QDate &d2);
 
     // The schedule or parameter set in force on a date (default: the employee's own).
     int HorarioVigente(int codfuncionario, int horarioPadrao, const QDate &data);

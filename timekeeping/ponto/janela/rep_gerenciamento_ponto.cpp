@@ -1,5 +1,6 @@
 #include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
 
+#include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
 #include "core/dados/consultahistorico.h"
@@ -198,26 +199,61 @@ bool TREP_Gerenciamento_Ponto::OrganizarPontos(const QDate &datainicial, const Q
         }
         const TConfiguracaoPonto config = Configuracao();
         abrirGrade(datainicial, datafinal, codfuncionario);
-        switch (DecidirRecalculo(!QListaREP_Gerenciamento_Ponto()->isEmpty(), quemchamou,
-                                 config.naoperguntarsedesejarecalcularpontos, RecalcularPonto)) {
-        case TDecisaoRecalculo::Recalcular:
+        if (recalcular(!QListaREP_Gerenciamento_Ponto()->isEmpty(), quemchamou, config, RecalcularPonto))
             RecalcularPontos(codfuncionario, datainicial, datafinal);
-            break;
-        case TDecisaoRecalculo::Perguntar: {
-            const bool sim = m_resposta ? *m_resposta : MostrarAlerta(QStringLiteral("Deseja Recalcular os Pontos?"), TASimNao);
-            if (m_lembrarResposta)
-                m_resposta = sim;
-            if (sim)
-                RecalcularPontos(codfuncionario, datainicial, datafinal);
-            break;
-        }
-        case TDecisaoRecalculo::Manter:
-            break;
-        }
         abrirGrade(datainicial, datafinal, codfuncionario);
         ok = true;
     });
     return ok;
+}
+
+bool TREP_Gerenciamento_Ponto::recalcular(bool temRegistros, const QString &quemchamou, const TConfiguracaoPonto &config,
+                                          bool RecalcularPonto)
+{
+    switch (DecidirRecalculo(temRegistros, quemchamou, config.naoperguntarsedesejarecalcularpontos, RecalcularPonto)) {
+    case TDecisaoRecalculo::Recalcular:
+        return true;
+    case TDecisaoRecalculo::Perguntar: {
+        const bool sim = m_resposta ? *m_resposta : MostrarAlerta(QStringLiteral("Deseja Recalcular os Pontos?"), TASimNao);
+        if (m_lembrarResposta)
+            m_resposta = sim;
+        return sim;
+    }
+    case TDecisaoRecalculo::Manter:
+        break;
+    }
+    return false;
+}
+
+void TREP_Gerenciamento_Ponto::OrganizarPontosFuncionarios(const QDate &datainicial, const QDate &datafinal,
+                                                           const QList<int> &codigos, const QString &quemchamou,
+                                                           bool RecalcularPonto)
+{
+    CriarDM();
+    guarded(kModulo, kTabela, QStringLiteral("OrganizarPontos"), [&] {
+        static const QDate minima(1899, 12, 30);
+        const bool datas = datainicial.isValid() && datafinal.isValid() && datainicial > minima && datafinal > minima;
+        QVector<int> validos;
+        for (int cod : codigos) {
+            if (cod > 0 && datas)
+                validos.append(cod);
+            else
+                MostrarAlerta(QStringLiteral("Todas as Informações são necessárias!"), TAPressioneESC);
+        }
+        if (validos.isEmpty())
+            return;
+        // Each employee decided and asked in the list's order, then the chosen ones rebuilt
+        // together.
+        const TConfiguracaoPonto config = Configuracao();
+        const QSet<int> comRegistros = FuncionariosComRegistros(validos, datainicial, datafinal);
+        QVector<int> escolhidos;
+        for (int cod : std::as_const(validos))
+            if (recalcular(comRegistros.contains(cod), quemchamou, config, RecalcularPonto))
+                escolhidos.append(cod);
+        RecalcularFuncionarios(escolhidos, datainicial, datafinal, [](int, const QString &erro) {
+            GravarLogErro(kModulo, kTabela, QStringLiteral("OrganizarPontos"), erro, true);
+        });
+    });
 }
 
 void TREP_Gerenciamento_Ponto::AtualizaRegistro(const QDate &dtpInicial, const QDate &dtpFinal, int codfuncionario)

@@ -26,6 +26,11 @@ public:
     // the grid on it. False when the arguments are missing or the rebuild failed (logged).
     bool OrganizarPontos(const QDate &datainicial, const QDate &datafinal, int codfuncionario,
                          const QString &quemchamou, bool RecalcularPonto);
+    // The same decision and question for each employee of codigos, in its order, then the
+    // periods to rebuild rebuilt by groups (RecalcularFuncionarios); the grid is left as it is.
+    // An employee whose rebuild fails is logged and shown; the others are rebuilt.
+    void OrganizarPontosFuncionarios(const QDate &datainicial, const QDate &datafinal, const QList<int> &codigos,
+                                     const QString &quemchamou, bool RecalcularPonto);
 
     // Rebuilds the days around the grid's current row, the period totals, and reopens the grid.
     void AtualizaRegistro(const QDate &dtpInicial, const QDate &dtpFinal, int codfuncionario);
@@ -58,6 +63,9 @@ protected:
 
 private:
     void abrirGrade(const QDate &d1, const QDate &d2, int codfuncionario);
+    // Whether a period is rebuilt (DecidirRecalculo; the question asked when it says so).
+    bool recalcular(bool temRegistros, const QString &quemchamou, const TConfiguracaoPonto &config,
+                    bool RecalcularPonto);
 
     QHash<QString, DataSet *> m_consultas;
     bool m_lembrarResposta = false;

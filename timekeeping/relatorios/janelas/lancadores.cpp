@@ -140,10 +140,11 @@ void RegistrarRelatoriosPonto()
     for (const auto &l : lancadores)
         Acoes::Registrar<Acoes::Rotina>(l.first, l.second);
     // "Pontos por Dia" and "Rel. Departamento" rebuild the day records before they read them.
-    Acoes::Registrar<Acoes::OrganizarPontos>(Acoes::OrganizarPontosNome,
-                                             [](const QDate &d1, const QDate &d2, int cod, const QString &quem, bool recalcular) {
-                                                 TREP_Gerenciamento_Ponto &g = REP_Gerenciamento_Ponto();
-                                                 g.CriarDM();
-                                                 g.OrganizarPontos(d1, d2, cod, quem, recalcular);
-                                             });
+    Acoes::Registrar<Acoes::OrganizarPontosFuncionarios>(
+        Acoes::OrganizarPontosFuncionariosNome,
+        [](const QDate &d1, const QDate &d2, const QList<int> &codigos, const QString &quem, bool recalcular) {
+            TREP_Gerenciamento_Ponto &g = REP_Gerenciamento_Ponto();
+            g.CriarDM();
+            g.OrganizarPontosFuncionarios(d1, d2, codigos, quem, recalcular);
+        });
 }

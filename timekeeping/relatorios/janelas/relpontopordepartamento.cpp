@@ -75,7 +75,7 @@ void TFRelDepartamento::FormShow()
         l->open();
     if (!l->isEmpty())
         l->edit();
-    if (!Acoes::Obter<Acoes::OrganizarPontos>(Acoes::OrganizarPontosNome)) {
+    if (!Acoes::Obter<Acoes::OrganizarPontosFuncionarios>(Acoes::OrganizarPontosFuncionariosNome)) {
         BtnConfirmar->setEnabled(false);
         lblstatus->setText(QStringLiteral("A organização dos pontos não está disponível nesta versão."));
     }
@@ -83,7 +83,7 @@ void TFRelDepartamento::FormShow()
 
 void TFRelDepartamento::Confirmar()
 {
-    const auto organizar = Acoes::Obter<Acoes::OrganizarPontos>(Acoes::OrganizarPontosNome);
+    const auto organizar = Acoes::Obter<Acoes::OrganizarPontosFuncionarios>(Acoes::OrganizarPontosFuncionariosNome);
     QDate d1, d2;
     if (!organizar || !LerPeriodo(d1, d2))
         return;
@@ -96,8 +96,7 @@ void TFRelDepartamento::Confirmar()
     for (int i = 0; i < l->recordCount(); ++i)
         if (l->valueAt(i, marcador).toBool())
             departamentos << l->valueAt(i, cod).toInt();
-    for (int f : FuncionariosDosDepartamentos(DM().db(), departamentos))
-        organizar(d1, d2, f, QString(), true);
+    organizar(d1, d2, FuncionariosDosDepartamentos(DM().db(), departamentos), QString(), true);
     if (!AbrirPontoPorDepartamento(DM(), d1, d2, departamentos)) {
         MostrarAlerta(QStringLiteral("Nenhum Registro Encontrado!"), TAPressioneESC);
         return;

@@ -54,7 +54,7 @@ void TFRelPontoPorDia::FormShow()
 {
     // The dates start empty here.
     PrepararFuncionarios(false);
-    if (!Acoes::Obter<Acoes::OrganizarPontos>(Acoes::OrganizarPontosNome)) {
+    if (!Acoes::Obter<Acoes::OrganizarPontosFuncionarios>(Acoes::OrganizarPontosFuncionariosNome)) {
         BtnConfirmar->setEnabled(false);
         lblstatus->setText(QStringLiteral("A organização dos pontos não está disponível nesta versão."));
     }
@@ -70,13 +70,12 @@ void TFRelPontoPorDia::Confirmar()
 
 void TFRelPontoPorDia::ConfirmarDiario()
 {
-    const auto organizar = Acoes::Obter<Acoes::OrganizarPontos>(Acoes::OrganizarPontosNome);
+    const auto organizar = Acoes::Obter<Acoes::OrganizarPontosFuncionarios>(Acoes::OrganizarPontosFuncionariosNome);
     QDate dia;
     if (!organizar || !LerData(dtpInicial, dia))
         return;
     const QList<int> codigos = FuncionariosMarcados();
-    for (int cod : codigos)
-        organizar(dia, dia, cod, QStringLiteral("Relatorio"), true);
+    organizar(dia, dia, codigos, QStringLiteral("Relatorio"), true);
     if (!AbrirPontoPorDia(DM(), dia, codigos)) {
         MostrarAlerta(QStringLiteral("Nenhum Registro Encontrado!"), TAPressioneESC);
         return;
@@ -88,13 +87,12 @@ void TFRelPontoPorDia::ConfirmarDiario()
 
 void TFRelPontoPorDia::ConfirmarSemanal()
 {
-    const auto organizar = Acoes::Obter<Acoes::OrganizarPontos>(Acoes::OrganizarPontosNome);
+    const auto organizar = Acoes::Obter<Acoes::OrganizarPontosFuncionarios>(Acoes::OrganizarPontosFuncionariosNome);
     QDate d1, d2;
     if (!organizar || !LerIntervalo(DateEdit1, DateEdit2, d1, d2))
         return;
     const QList<int> codigos = FuncionariosMarcados();
-    for (int cod : codigos)
-        organizar(d1, d2, cod, QString(), true);
+    organizar(d1, d2, codigos, QString(), true);
     if (!AbrirPontoPorPeriodo(DM(), d1, d2, codigos)) {
         MostrarAlerta(QStringLiteral("Nenhum Registro Encontrado!"), TAPressioneESC);
         return;
