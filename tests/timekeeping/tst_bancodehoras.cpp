@@ -109,6 +109,21 @@ private slots:
 
     // A movement without a reason is refused; a complete one gets its weekday, is not justified
     // and not marked as the computation's own.
+    // "Novo" in the register window: the fields filled in order, F9 to save, F10 to close what
+    // stays open.
+    static void novoPelaJanela(TModuloBancoDeHoras &m, const QList<std::pair<QString, QVariant>> &valores)
+    {
+        NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *j) {
+            QVERIFY(j);
+            for (const auto &[coluna, valor] : valores)
+                m.DM()->Tab->setValue(coluna, valor);
+            QTest::keyClick(j, Qt::Key_F9);
+            if (j->isVisible())
+                QTest::keyClick(j, Qt::Key_F10);
+        });
+        m.Novo(nullptr);
+    }
+
     void gravar()
     {
         const int caio = f.funcionario("CAIO", "33333333333", m_horario);
@@ -116,20 +131,11 @@ private slots:
         for (const QString &motivo : {QString(), QStringLiteral("Ajuste do mês")}) {
             PromptRecorder prompts;
             prompts.padrao = true;
-            NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *j) {
-                QVERIFY(j);
-                DataSet *t = m.DM()->Tab;
-                t->setValue("codrepfuncionario", caio);
-                t->setValue("data", QDate(2027, 3, 7));
-                t->setValue("saldohora", "01:00");
-                t->setValue("operacao", "+");
-                if (!motivo.isEmpty())
-                    t->setValue("motivo", motivo);
-                QTest::keyClick(j, Qt::Key_F9);
-                if (j->isVisible())
-                    QTest::keyClick(j, Qt::Key_F10);
-            });
-            m.Novo(nullptr);
+            QList<std::pair<QString, QVariant>> valores{{"codrepfuncionario", caio}, {"data", QDate(2027, 3, 7)}, {"saldohora", "01:00"},
+                                 {"operacao", "+"}};
+            if (!motivo.isEmpty())
+                valores.append({"motivo", motivo});
+            novoPelaJanela(m, valores);
             if (motivo.isEmpty())
                 QVERIFY2(prompts.textos().join(" ").contains("Motivo"), qPrintable(prompts.textos().join(" / ")));
         }
@@ -160,20 +166,10 @@ private slots:
         TModuloBancoDeHoras m(JanelasBancoDeHoras(), m_banco.db());
         PromptRecorder prompts;
         prompts.padrao = true;
-        NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *j) {
-            QVERIFY(j);
-            DataSet *t = m.DM()->Tab;
-            t->setValue("codrepfuncionario", gil);
-            t->setValue("data", QDate(2027, 8, 2));
-            t->setValue("saldohora", "05:30");
-            t->setValue("operacao", "+");
-            t->setValue("motivo", "Ajuste");
-            t->setValue(coluna, valor);
-            QTest::keyClick(j, Qt::Key_F9);
-            if (j->isVisible())
-                QTest::keyClick(j, Qt::Key_F10);
-        });
-        m.Novo(nullptr);
+        QList<std::pair<QString, QVariant>> valores{{"codrepfuncionario", gil}, {"data", QDate(2027, 8, 2)}, {"saldohora", "05:30"},
+                             {"operacao", "+"}, {"motivo", "Ajuste"}};
+        valores.append({coluna, valor}); // set last, it wins
+        novoPelaJanela(m, valores);
         QCOMPARE(prompts.textos().value(0), mensagem);
         QCOMPARE(f.scalar(QStringLiteral("select count(*) from repbancodehoras where codrepfuncionario = %1").arg(gil))
                      .toInt(),
@@ -256,17 +252,8 @@ private slots:
         TModuloBancoDeHoras m(JanelasBancoDeHoras(), m_banco.db());
         PromptRecorder prompts;
         prompts.padrao = true;
-        NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *j) {
-            QVERIFY(j);
-            DataSet *t = m.DM()->Tab;
-            t->setValue("codrepfuncionario", fabi);
-            t->setValue("data", seg);
-            t->setValue("saldohora", "00:45");
-            t->setValue("operacao", "-");
-            t->setValue("motivo", "Compensação combinada");
-            QTest::keyClick(j, Qt::Key_F9);
-        });
-        m.Novo(nullptr);
+        novoPelaJanela(m, {{"codrepfuncionario", fabi}, {"data", seg}, {"saldohora", "00:45"}, {"operacao", "-"},
+                           {"motivo", "Compensação combinada"}});
         const QString manual = QStringLiteral("select string_agg(saldohora || operacao || ' ' || motivo || ' ' || "
                                               "coalesce(geradoautomaticamente::text, 'null'), ', ') from repbancodehoras "
                                               "where codrepfuncionario = %1 and not coalesce(geradoautomaticamente, false)")

@@ -63,6 +63,17 @@ class TstCorrecoesPonto : public QObject
         return dia;
     }
 
+    // The punch window showing the employee's Monday to Wednesday: the dates first, then the
+    // employee, whose choice displays the grid.
+    void exibirTresDias(TFListaREP_Gerenciamento_Ponto &janela, int funcionario)
+    {
+        janela.show();
+        REP_Funcionario().Lista(janela.DBLookupComboBox1);
+        EscreverEditData(janela.dtpInicial, m_seg);
+        EscreverEditData(janela.dtpFinal, m_seg.addDays(2));
+        janela.DBLookupComboBox1->setKeyValue(funcionario);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -369,11 +380,7 @@ private slots:
         TREP_Gerenciamento_Ponto &m = REP_Gerenciamento_Ponto();
         m.CriarDM();
         TFListaREP_Gerenciamento_Ponto janela(m);
-        janela.show();
-        REP_Funcionario().Lista(janela.DBLookupComboBox1);
-        EscreverEditData(janela.dtpInicial, m_seg);
-        EscreverEditData(janela.dtpFinal, m_seg.addDays(2));
-        janela.DBLookupComboBox1->setKeyValue(func);
+        exibirTresDias(janela, func);
         QVERIFY(m.QListaREP_Gerenciamento_Ponto()->locate("data", m_seg.addDays(1)));
         int coluna = -1;
         for (int v = 0; v < janela.DGLista->visibleColumnCount(); ++v)
@@ -427,11 +434,7 @@ private slots:
         TREP_Gerenciamento_Ponto &m = REP_Gerenciamento_Ponto();
         m.CriarDM();
         TFListaREP_Gerenciamento_Ponto janela(m);
-        janela.show();
-        REP_Funcionario().Lista(janela.DBLookupComboBox1);
-        EscreverEditData(janela.dtpInicial, m_seg);
-        EscreverEditData(janela.dtpFinal, m_seg.addDays(2));
-        janela.DBLookupComboBox1->setKeyValue(bia);
+        exibirTresDias(janela, bia);
         QVERIFY(janela.PngBitBtn3->isEnabled());
         PromptRecorder prompts;
         bool visto = false;
@@ -504,10 +507,7 @@ private slots:
 
         const int ana = f.funcionario("AAA PRIMEIRA", "70707070707", m_comercial);
         f.ponto("70707070707", m_seg, "08:00", "B", ana);
-        REP_Funcionario().Lista(janela.DBLookupComboBox1);
-        EscreverEditData(janela.dtpInicial, m_seg);
-        EscreverEditData(janela.dtpFinal, m_seg.addDays(2));
-        janela.DBLookupComboBox1->setKeyValue(ana); // the automatic display
+        exibirTresDias(janela, ana); // the automatic display
         DataSet *g = m.QListaREP_Gerenciamento_Ponto();
         QCOMPARE(g->recordCount(), 3);
         QCOMPARE(g->value("ponto1").toString(), QString("08:00"));
