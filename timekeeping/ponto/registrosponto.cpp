@@ -42,6 +42,34 @@ int inteiro(const QSqlRecord &r, const QString &c)
     return i < 0 || r.isNull(i) ? 0 : r.value(i).toInt();
 }
 
+TConfiguracaoPonto lerConfiguracao(const QSqlRecord &r)
+{
+    TConfiguracaoPonto c;
+    c.gerenciarextrasefaltas = marca(r, QStringLiteral("gerenciarextrasefaltas"));
+    c.calculohoranoturnagerenciamentopontos = marca(r, QStringLiteral("calculohoranoturnagerenciamentopontos"));
+    c.exibirjustificativapontolista = marca(r, QStringLiteral("exibirjustificativapontolista"));
+    c.naoperguntarsedesejarecalcularpontos = marca(r, QStringLiteral("naoperguntarsedesejarecalcularpontos"));
+    c.mesatualcomopadrao = marca(r, QStringLiteral("mesatualcomopadrao"));
+    c.exibirfiltroidentificacao = marca(r, QStringLiteral("exibirfiltroidentificacao"));
+    c.naoexibirbotaomarcarcomofalta = marca(r, QStringLiteral("naoexibirbotaomarcarcomofalta"));
+    c.naopermitirgerenciardiaferias = marca(r, QStringLiteral("naopermitirgerenciardiaferias"));
+    c.naoabonardiatodomarcarcomotrabalhado = r.value(QStringLiteral("naoabonardiatodomarcarcomotrabalhado")).isNull()
+        || marca(r, QStringLiteral("naoabonardiatodomarcarcomotrabalhado"));
+    c.enviaracertofolhapgtoauto = marca(r, QStringLiteral("enviaracertofolhapgtoauto"));
+    return c;
+}
+
+TFuncionarioPonto lerFuncionarioPonto(const QSqlRecord &r)
+{
+    TFuncionarioPonto f;
+    f.codrepfuncionario = inteiro(r, QStringLiteral("codrepfuncionario"));
+    f.nome = texto(r, QStringLiteral("nome"));
+    f.pis = texto(r, QStringLiteral("pis")).trimmed();
+    f.codrephorario = inteiro(r, QStringLiteral("codrephorario"));
+    f.codrepparametros = inteiro(r, QStringLiteral("codrepparametros"));
+    f.dataadmissao = r.value(QStringLiteral("dataadmissao")).toDate();
+    return f;
+}
 
 TParametrosPonto lerParametros(const QSqlRecord &r)
 {
@@ -139,8 +167,6 @@ const QString kLeituraPeriodo =
     + QStringLiteral("AND r.datamarcacao BETWEEN p.m1 AND p.m2 ") + kPontosOrdem
     + QStringLiteral(") m) from p left join f on f.ordem = p.ordem order by p.ordem");
 
-TConfiguracaoPonto lerConfiguracao(const QSqlRecord &r);
-
 // A row of row_to_json as the record the readers of a table row take.
 QSqlRecord registroJson(const QJsonObject &o)
 {
@@ -228,29 +254,6 @@ TConfiguracaoPonto TRegistrosPonto::Configuracao()
     return q.next() ? lerConfiguracao(q.record()) : TConfiguracaoPonto{};
 }
 
-namespace {
-
-TConfiguracaoPonto lerConfiguracao(const QSqlRecord &r)
-{
-    TConfiguracaoPonto c;
-    {
-        c.gerenciarextrasefaltas = marca(r, QStringLiteral("gerenciarextrasefaltas"));
-        c.calculohoranoturnagerenciamentopontos = marca(r, QStringLiteral("calculohoranoturnagerenciamentopontos"));
-        c.exibirjustificativapontolista = marca(r, QStringLiteral("exibirjustificativapontolista"));
-        c.naoperguntarsedesejarecalcularpontos = marca(r, QStringLiteral("naoperguntarsedesejarecalcularpontos"));
-        c.mesatualcomopadrao = marca(r, QStringLiteral("mesatualcomopadrao"));
-        c.exibirfiltroidentificacao = marca(r, QStringLiteral("exibirfiltroidentificacao"));
-        c.naoexibirbotaomarcarcomofalta = marca(r, QStringLiteral("naoexibirbotaomarcarcomofalta"));
-        c.naopermitirgerenciardiaferias = marca(r, QStringLiteral("naopermitirgerenciardiaferias"));
-        c.naoabonardiatodomarcarcomotrabalhado = r.value(QStringLiteral("naoabonardiatodomarcarcomotrabalhado")).isNull()
-            || marca(r, QStringLiteral("naoabonardiatodomarcarcomotrabalhado"));
-        c.enviaracertofolhapgtoauto = marca(r, QStringLiteral("enviaracertofolhapgtoauto"));
-    }
-    return c;
-}
-
-} // namespace
-
 TParametrosPonto TRegistrosPonto::Parametros(int codrepparametros)
 {
     QSqlQuery q = ExecutarConsulta(Banco(), QStringLiteral("select * from repparametros where codrepparametros = ?"),
@@ -264,17 +267,7 @@ TFuncionarioPonto TRegistrosPonto::Funcionario(int codfuncionario)
                            QStringLiteral("select codrepfuncionario, nome, pis, codrephorario, codrepparametros, "
                                           "dataadmissao from repfuncionario where codrepfuncionario = ?"),
                            {codfuncionario});
-    TFuncionarioPonto f;
-    if (q.next()) {
-        const QSqlRecord r = q.record();
-        f.codrepfuncionario = inteiro(r, QStringLiteral("codrepfuncionario"));
-        f.nome = texto(r, QStringLiteral("nome"));
-        f.pis = texto(r, QStringLiteral("pis")).trimmed();
-        f.codrephorario = inteiro(r, QStringLiteral("codrephorario"));
-        f.codrepparametros = inteiro(r, QStringLiteral("codrepparametros"));
-        f.dataadmissao = r.value(QStringLiteral("dataadmissao")).toDate();
-    }
-    return f;
+    return q.next() ? lerFuncionarioPonto(q.record()) : TFuncionarioPonto{};
 }
 
 const THorario *TRegistrosPonto::horario(int codrephorario)
@@ -473,15 +466,8 @@ TLeituraFuncionario lerFuncionario(const QSqlQuery &leitura, int codigo)
 {
     TLeituraFuncionario l;
     l.codigo = codigo;
-    if (!leitura.isNull(0)) {
-        const QSqlRecord r = registroJson(QJsonDocument::fromJson(leitura.value(0).toString().toUtf8()).object());
-        l.f.codrepfuncionario = inteiro(r, QStringLiteral("codrepfuncionario"));
-        l.f.nome = texto(r, QStringLiteral("nome"));
-        l.f.pis = texto(r, QStringLiteral("pis")).trimmed();
-        l.f.codrephorario = inteiro(r, QStringLiteral("codrephorario"));
-        l.f.codrepparametros = inteiro(r, QStringLiteral("codrepparametros"));
-        l.f.dataadmissao = r.value(QStringLiteral("dataadmissao")).toDate();
-    }
+    if (!leitura.isNull(0))
+        l.f = lerFuncionarioPonto(registroJson(QJsonDocument::fromJson(leitura.value(0).toString().toUtf8()).object()));
     for (const QJsonValue &v : arrayJson(leitura.value(1))) {
         const QJsonArray a = v.toArray();
         l.vig.append({dataJson(a.at(0)), dataJson(a.at(1)), a.at(2).toInt(), a.at(3).toInt()});

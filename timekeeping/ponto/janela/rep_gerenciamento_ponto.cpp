@@ -56,6 +56,13 @@ QList<FieldMeta> colunasGrade()
     return c;
 }
 
+// An employee and two dates past the empty date of the data layer.
+bool argumentosCompletos(const QDate &d1, const QDate &d2, int codfuncionario)
+{
+    static const QDate minima(1899, 12, 30);
+    return codfuncionario > 0 && d1.isValid() && d2.isValid() && d1 > minima && d2 > minima;
+}
+
 } // namespace
 
 const TDescricaoCadastro &DescricaoGerenciamentoPonto()
@@ -189,9 +196,7 @@ bool TREP_Gerenciamento_Ponto::OrganizarPontos(const QDate &datainicial, const Q
     CriarDM();
     bool ok = false;
     guarded(kModulo, kTabela, QStringLiteral("OrganizarPontos"), [&] {
-        static const QDate minima(1899, 12, 30);
-        if (codfuncionario <= 0 || !datainicial.isValid() || !datafinal.isValid() || datainicial <= minima
-            || datafinal <= minima) {
+        if (!argumentosCompletos(datainicial, datafinal, codfuncionario)) {
             MostrarAlerta(QStringLiteral("Todas as Informações são necessárias!"), TAPressioneESC);
             if (QListaREP_Gerenciamento_Ponto()->isActive())
                 QListaREP_Gerenciamento_Ponto()->refresh();
@@ -231,11 +236,9 @@ void TREP_Gerenciamento_Ponto::OrganizarPontosFuncionarios(const QDate &datainic
 {
     CriarDM();
     guarded(kModulo, kTabela, QStringLiteral("OrganizarPontos"), [&] {
-        static const QDate minima(1899, 12, 30);
-        const bool datas = datainicial.isValid() && datafinal.isValid() && datainicial > minima && datafinal > minima;
         QVector<int> validos;
         for (int cod : codigos) {
-            if (cod > 0 && datas)
+            if (argumentosCompletos(datainicial, datafinal, cod))
                 validos.append(cod);
             else
                 MostrarAlerta(QStringLiteral("Todas as Informações são necessárias!"), TAPressioneESC);
