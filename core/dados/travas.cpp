@@ -53,11 +53,6 @@ TravaPreparada::TravaPreparada(const QSqlDatabase &db, ChaveTrava chave)
                      kContextoTrava);
 }
 
-void TravaPreparada::Travar(int codigo)
-{
-    Travar(QList<int>{codigo});
-}
-
 void TravaPreparada::Travar(QList<int> codigos)
 {
     std::sort(codigos.begin(), codigos.end());

@@ -23,9 +23,7 @@ class TravaPreparada
 {
 public:
     TravaPreparada(const QSqlDatabase &db, ChaveTrava chave);
-    // Waits for the lock of codigo until the transaction in force ends.
-    void Travar(int codigo);
-    // The locks of every code, in one statement, taken in ascending order of the codes: two
+    // Waits for the locks of every code until the transaction in force ends, in one statement, taken in ascending order of the codes: two
     // workstations locking overlapping lists never wait on each other in a circle.
     void Travar(QList<int> codigos);
 

@@ -92,7 +92,7 @@ private:
     bool mesmaChave(int nivel, int a, int b);
     void abrirGrupo(int nivel, int linha);
     void fecharGrupos(int deNivel, int linha);
-    bool imprimirLinha(int linha, int fecha);
+    bool imprimirLinha(int linha);
     double medirRodapes(int deNivel);
     double medirGrupo(int nivel, int inicio);
     void acumular();
@@ -637,8 +637,7 @@ double Montagem::medirRodapes(int deNivel)
     return h;
 }
 
-// fecha: the first group level that ends after this row (the number of levels when none).
-bool Montagem::imprimirLinha(int linha, int fecha)
+bool Montagem::imprimirLinha(int linha)
 {
     m_linhaCtx = linha;
     m_linhaAtual = m_linhasImpressas + 1;
@@ -650,11 +649,11 @@ bool Montagem::imprimirLinha(int linha, int fecha)
     }
     // The last row of a group goes with its footers when they would not fit after it: the
     // header repeated on the next page then has a row under it.
-    if (fecha < m_condicoes.size() && m_corpoNaPagina && m_linhaPorUltimo) {
+    if (m_fecha < m_condicoes.size() && m_corpoNaPagina && m_linhaPorUltimo) {
         double h = bp.altura;
         for (const BandaCompilada &f : m_dadosBanda.filhas)
             h += medir(f);
-        h += medirRodapes(fecha);
+        h += medirRodapes(m_fecha);
         if (m_y + h > m_limite + 0.01 && h <= m_limite - m_topo)
             novaPagina();
     }
@@ -784,7 +783,7 @@ void Montagem::executar()
                 fecharGrupos(mudou, i - 1);
             for (int k = mudou; k < niveis; ++k)
                 abrirGrupo(k, i);
-            imprimirLinha(i, m_fecha);
+            imprimirLinha(i);
             mudou = m_fecha;
         }
         fecharGrupos(0, m_total - 1);

@@ -279,8 +279,8 @@ void TDBGridC::colunasAlteradas()
         // A column is never narrower than its title, bold and with its arrow: a width given in
         // pixels for one font cut "Horas Noturnas" in another.
         QString titulo = c->Caption;
-        if (!titulo.endsWith(QChar(0x2193)) && !titulo.endsWith(QChar(0x2191)))
-            titulo += QStringLiteral(" \u2193");
+        if (!titulo.endsWith(SetaAsc) && !titulo.endsWith(SetaDesc))
+            titulo += SetaAsc;
         const int minimo = fmTitulo.horizontalAdvance(titulo) + 12;
         if (w <= 0 && ds) {
             if (const Field *f = ds->findField(c->FieldName))
