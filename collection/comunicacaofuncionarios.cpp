@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -143,25 +144,16 @@ QString Documento(const QString &texto)
     QString d = RemoverMascara(texto);
     if (d.size() == 12 && d.startsWith(u'0'))
         d.remove(0, 1);
-    bool soZeros = !d.isEmpty();
-    bool soDigitos = !d.isEmpty();
-    for (QChar c : std::as_const(d)) {
-        soZeros = soZeros && c == u'0';
-        soDigitos = soDigitos && c >= u'0' && c <= u'9';
-    }
-    if (soZeros)
+    if (!d.isEmpty() && std::all_of(d.cbegin(), d.cend(), [](QChar c) { return c == u'0'; }))
         return {};
-    return soDigitos && d.size() < 11 ? d.rightJustified(11, u'0') : d;
+    return SoDigitos(d) && d.size() < 11 ? d.rightJustified(11, u'0') : d;
 }
 
 // An RWTech password as a register value: the number without its leading zeros, none when
 // it is zero; a text that is no number stays as read.
 QString SenhaRWTech(const QString &senha)
 {
-    bool digitos = !senha.isEmpty();
-    for (QChar c : senha)
-        digitos = digitos && c >= u'0' && c <= u'9';
-    if (!digitos)
+    if (!SoDigitos(senha))
         return senha;
     int i = 0;
     while (i < senha.size() && senha.at(i) == u'0')
@@ -220,14 +212,6 @@ void AdicionarDigital(TTemplates &t, const QString &d)
 QString Descricao(const TVinculado &v)
 {
     return QStringLiteral("%1 (código %2)").arg(v.nome.trimmed()).arg(v.cod);
-}
-
-bool SoDigitos(const QString &t)
-{
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return !t.isEmpty();
 }
 
 // The fields both brands' users take from a link. An rfid that is no number is sent as 0; a

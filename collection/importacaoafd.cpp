@@ -18,16 +18,6 @@ namespace {
 
 const QString kContexto = QStringLiteral("Erro ao gravar o AFD no banco de dados");
 
-bool SoDigitos(QStringView t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c.unicode() < u'0' || c.unicode() > u'9')
-            return false;
-    return true;
-}
-
 bool LerNSR(QStringView campo, int &nsr)
 {
     const QStringView t = campo.trimmed();

@@ -199,11 +199,8 @@ QString PISArmazenado(const QString &Texto)
     const QString d = RemoverMascara(t);
     if (d.isEmpty())
         return QString();
-    if (d.size() > 12)
+    if (d.size() > 12 || !std::all_of(d.cbegin(), d.cend(), digito))
         return t;
-    for (QChar c : d)
-        if (!digito(c))
-            return t;
     return d.rightJustified(12, QLatin1Char('0'));
 }
 

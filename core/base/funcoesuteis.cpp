@@ -268,6 +268,14 @@ bool ValidaData(const QString &Texto)
     return d.isValid() && d.toString(QStringLiteral("dd/MM/yyyy")) == texto;
 }
 
+bool SoDigitos(QStringView Texto)
+{
+    for (QChar c : Texto)
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return false;
+    return !Texto.isEmpty();
+}
+
 QString RemoverMascara(const QString &Texto)
 {
     QString r;

@@ -60,6 +60,9 @@ bool ValidaData(const QString &Texto);
 // Removes every ".", " ", ",", "-", "/", "(" and ")".
 QString RemoverMascara(const QString &Texto);
 
+// Whether Texto is one or more of the digits 0 to 9 and nothing else.
+bool SoDigitos(QStringView Texto);
+
 // Telephone text rewritten by its digit count: 8 "(  )9999-8888", 9 "(  )99999-8888",
 // 10 "(32)9999-8888", 11 "(32)99999-8888"; any other count gives Texto unchanged.
 QString MascaraTelefone(const QString &Texto);

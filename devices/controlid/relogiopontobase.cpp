@@ -61,10 +61,7 @@ QString ValorTexto(const QJsonValue &valor)
         const qint64 inteiro = valor.toInteger(0);
         if (inteiro != 0 || valor.toInteger(1) == 0)
             return QString::number(inteiro);
-        const double v = valor.toDouble();
-        if (std::floor(v) == v && std::fabs(v) < 9007199254740992.0)
-            return QString::number(qint64(v));
-        return QString::number(v, 'g', QLocale::FloatingPointShortest);
+        return QString::number(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
     }
     case QJsonValue::Object:
         return QString::fromUtf8(QJsonDocument(valor.toObject()).toJson(QJsonDocument::Compact));

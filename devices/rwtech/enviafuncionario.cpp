@@ -1,20 +1,9 @@
 #include "devices/rwtech/enviafuncionario.h"
 
+#include "core/base/funcoesuteis.h"
 #include "devices/model/rotinasbytes.h"
 #include "devices/rwtech/cifrapacote.h"
 #include "devices/rwtech/textosrwtech.h"
-
-namespace {
-
-bool soDigitos(const QString &texto)
-{
-    for (QChar c : texto)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-}
 
 TcEnviaFuncionario::TcEnviaFuncionario(TREPRwTech *AOwner, const QString &vIP, const QString &vCPF)
     : TCComandoCPF(AOwner, vIP, vCPF)
@@ -48,7 +37,7 @@ void TcEnviaFuncionario::ValidarUsuario(const TUsuario &vFuncionario)
                                 .arg(quem)
                                 .arg(MaiorCodigo));
     const QString &senha = vFuncionario.password;
-    if (!senha.isEmpty() && (senha.size() > 6 || !soDigitos(senha)))
+    if (!senha.isEmpty() && (senha.size() > 6 || !SoDigitos(senha)))
         throw EDadoRecusado(
             QStringLiteral("A senha do funcionário %1 deve ter de 1 a 6 dígitos numéricos.").arg(quem));
 }

@@ -10,14 +10,6 @@ namespace {
 
 const QString kContexto = QStringLiteral("Erro ao vincular marcações a funcionários");
 
-bool SoDigitos(QStringView t)
-{
-    for (QChar c : t)
-        if (c.unicode() < u'0' || c.unicode() > u'9')
-            return false;
-    return !t.isEmpty();
-}
-
 
 } // namespace
 
