@@ -519,27 +519,23 @@ void TstArquivosLegais::noiteAntesDaFolga()
 
     TRegistrosPonto registros(m_banco.db());
     registros.RecalcularFuncionarios({17}, D(1), D(14));
-    const auto pontos = [this](int dia) {
-        return m_banco.scalar(QStringLiteral("select concat_ws(' ', ponto1, ponto2, ponto3, ponto4, ponto5) from "
-                                             "repgerenciamentodeponto where codrepfuncionario = 17 and data = '%1'")
-                                  .arg(D(dia).toString(Qt::ISODate)))
+    // GIL's row of a day in a table: its columns joined.
+    const auto doDia = [this](const char *colunas, const char *tabela, int dia) {
+        return m_banco.scalar(QStringLiteral("select concat_ws(%1) from %2 where codrepfuncionario = 17 and data = '%3'")
+                                  .arg(QLatin1String(colunas), QLatin1String(tabela), D(dia).toString(Qt::ISODate)))
             .toString();
     };
-    QCOMPARE(pontos(8), QStringLiteral("22:00 02:00 03:00 06:00"));
-    QCOMPARE(pontos(9), QString());
+    const char *pontos = "' ', ponto1, ponto2, ponto3, ponto4, ponto5";
+    QCOMPARE(doDia(pontos, "repgerenciamentodeponto", 8), QStringLiteral("22:00 02:00 03:00 06:00"));
+    QCOMPARE(doDia(pontos, "repgerenciamentodeponto", 9), QString());
 
     TREP_AFDT g(m_banco.db());
     g.GerarACJEF(D(4), D(10));
     QVERIFY2(!g.UltimoArquivo().isEmpty(), qPrintable(m_alertas.join(u'\n')));
     // The time sheet: Friday worked as scheduled, Saturday nothing.
-    const auto linha = [this](int dia) {
-        return m_banco.scalar(QStringLiteral("select concat_ws('/', ht, hn, ex, fa) from reprelapuracaoponto "
-                                             "where codrepfuncionario = 17 and data = '%1'")
-                                  .arg(D(dia).toString(Qt::ISODate)))
-            .toString();
-    };
-    QCOMPARE(linha(8), QStringLiteral("01:00/06:51/00:00/00:00"));
-    QCOMPARE(linha(9), QStringLiteral("00:00/00:00/00:00/00:00"));
+    const char *valores = "'/', ht, hn, ex, fa";
+    QCOMPARE(doDia(valores, "reprelapuracaoponto", 8), QStringLiteral("01:00/06:51/00:00/00:00"));
+    QCOMPARE(doDia(valores, "reprelapuracaoponto", 9), QStringLiteral("00:00/00:00/00:00/00:00"));
     QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, g.UltimoArquivo());
     QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
     // His absent Monday to Thursday and the worked Friday; no Saturday.
