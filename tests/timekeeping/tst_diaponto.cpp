@@ -8,6 +8,12 @@ class TstDiaPonto : public QObject
 {
     Q_OBJECT
 
+    // A window's end as "d hh:mm", d the days from D.
+    static QString Texto(const QDate &D, const QDate &d, int h)
+    {
+        return QStringLiteral("%1 %2:%3").arg(D.daysTo(d)).arg(h / 60, 2, 10, QLatin1Char('0')).arg(h % 60, 2, 10, QLatin1Char('0'));
+    }
+
 private slots:
     void janela_data()
     {
@@ -33,11 +39,8 @@ private slots:
         QFETCH(QString, fim);
         const QDate D(2026, 3, 10);
         const TJanelaDia j = JanelaDoDia(D, *HoraDaJanela(hf), *HoraDaJanela(hn), *HoraDaJanela(e1));
-        const auto texto = [&](const QDate &d, int h) {
-            return QStringLiteral("%1 %2:%3").arg(D.daysTo(d)).arg(h / 60, 2, 10, QLatin1Char('0')).arg(h % 60, 2, 10, QLatin1Char('0'));
-        };
-        QCOMPARE(texto(j.data1, j.hora1), inicio);
-        QCOMPARE(texto(j.data2, j.hora2), fim);
+        QCOMPARE(Texto(D, j.data1, j.hora1), inicio);
+        QCOMPARE(Texto(D, j.data2, j.hora2), fim);
     }
 
     // Boundary 23:59: 00:03 of N belongs to D only, 00:04 to both; boundary 04:00 with entry
@@ -111,11 +114,8 @@ private slots:
         };
         const QDate D = seg.addDays(dia);
         const TJanelaDia j = LimitarJanela(D, *JanelaPropria(D, horarios(D)), horarios);
-        const auto texto = [&](const QDate &d, int h) {
-            return QStringLiteral("%1 %2:%3").arg(D.daysTo(d)).arg(h / 60, 2, 10, QLatin1Char('0')).arg(h % 60, 2, 10, QLatin1Char('0'));
-        };
-        QCOMPARE(texto(j.data1, j.hora1), inicio);
-        QCOMPARE(texto(j.data2, j.hora2), fim);
+        QCOMPARE(Texto(D, j.data1, j.hora1), inicio);
+        QCOMPARE(Texto(D, j.data2, j.hora2), fim);
     }
 
     void horaDaJanela()
