@@ -5,6 +5,7 @@
 #include "core/dados/travas.h"
 #include "legal_apoio.h"
 #include "timekeeping/ponto/correcoesponto.h"
+#include "timekeeping/ponto/registrosponto.h"
 #include "verificadorlayout.h"
 
 #include <QDir>
@@ -82,6 +83,7 @@ private slots:
     void periodoInvalido();
     void verificadorApontaDefeitos_data();
     void verificadorApontaDefeitos();
+    void noiteAntesDaFolga();
     // Last: it registers an employee of its own.
     void afdtComPontoInserido();
 };
@@ -491,6 +493,73 @@ void TstArquivosLegais::exportacao()
 }
 
 // The whole path of the three kinds that run the time sheet first, on punches.
+// A night shift (22:00-02:00 and 03:00-06:00, boundary 12:00, Monday to Friday) worked on
+// Friday 8th: its exit punches on Saturday, a day off, are Friday's alone, through the day
+// records, the time sheet, the ACJEF and the AEJ.
+void TstArquivosLegais::noiteAntesDaFolga()
+{
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
+         "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
+    QStringList cols{"codrephorario", "identificacao", "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
+    QStringList vals{"10", "'NOITE'", "'22:00'", "'05:00'", "'52:30'"};
+    for (const char *d : {"segunda", "terca", "quarta", "quinta", "sexta"}) {
+        const QString dia = QString::fromLatin1(d);
+        cols << dia << dia + "ent1" << dia + "sai1" << dia + "ent2" << dia + "sai2" << dia + "chcan" << dia + "chn"
+             << dia + "horabasedia";
+        vals << "true" << "'22:00'" << "'02:00'" << "'03:00'" << "'06:00'" << "'07:51'" << "'06:51'" << "'12:00'";
+    }
+    cols << "sabado" << "sabadohorabasedia" << "domingo" << "domingohorabasedia";
+    vals << "false" << "'23:59'" << "false" << "'23:59'";
+    exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(u','), vals.join(u',')));
+    exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrepcargo, codrepdepartamento, "
+         "codrephorario, dataadmissao) values (17, 'GIL', '78', '12345678907', 1, 1, 10, '2020-01-01')");
+    exec("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) values "
+         "(7, 17, 31, '012345678907', '2024-03-08', '22:00', 'B'), (7, 17, 32, '012345678907', '2024-03-09', '02:00', 'B'), "
+         "(7, 17, 33, '012345678907', '2024-03-09', '03:00', 'B'), (7, 17, 34, '012345678907', '2024-03-09', '06:00', 'B')");
+
+    TRegistrosPonto registros(m_banco.db());
+    registros.RecalcularFuncionarios({17}, D(1), D(14));
+    // GIL's row of a day in a table: its columns joined.
+    const auto doDia = [this](const char *colunas, const char *tabela, int dia) {
+        return m_banco.scalar(QStringLiteral("select concat_ws(%1) from %2 where codrepfuncionario = 17 and data = '%3'")
+                                  .arg(QLatin1String(colunas), QLatin1String(tabela), D(dia).toString(Qt::ISODate)))
+            .toString();
+    };
+    const char *pontos = "' ', ponto1, ponto2, ponto3, ponto4, ponto5";
+    QCOMPARE(doDia(pontos, "repgerenciamentodeponto", 8), QStringLiteral("22:00 02:00 03:00 06:00"));
+    QCOMPARE(doDia(pontos, "repgerenciamentodeponto", 9), QString());
+
+    TREP_AFDT g(m_banco.db());
+    g.GerarACJEF(D(4), D(10));
+    QVERIFY2(!g.UltimoArquivo().isEmpty(), qPrintable(m_alertas.join(u'\n')));
+    // The time sheet: Friday worked as scheduled, Saturday nothing.
+    const char *valores = "'/', ht, hn, ex, fa";
+    QCOMPARE(doDia(valores, "reprelapuracaoponto", 8), QStringLiteral("01:00/06:51/00:00/00:00"));
+    QCOMPARE(doDia(valores, "reprelapuracaoponto", 9), QStringLiteral("00:00/00:00/00:00/00:00"));
+    QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    // His absent Monday to Thursday and the worked Friday; no Saturday.
+    QStringList dias;
+    for (const QString &l : Linhas(g.UltimoArquivo()).filter(QRegularExpression("^\\d{9}3012345678907")))
+        dias << l.mid(22, 8);
+    QCOMPARE(dias, (QStringList{"04032024", "05032024", "06032024", "07032024", "08032024"}));
+
+    g.EscolherArquivoAEJ = {};
+    g.GerarAEJ(D(4), D(10));
+    erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    QStringList marcas;
+    for (const QString &l : Linhas(g.UltimoArquivo()))
+        if (l.startsWith(QStringLiteral("05")) && l.mid(2, 9).trimmed() == u"17")
+            marcas << l.mid(11, 19) + l.mid(44, 4);
+    QCOMPARE(marcas, (QStringList{"2024-03-08T22:00:00E001", "2024-03-09T02:00:00S001", "2024-03-09T03:00:00E002",
+                                  "2024-03-09T06:00:00S002"}));
+
+    exec("delete from repafdregistro3 where codrepfuncionario = 17; delete from repgerenciamentodeponto; "
+         "delete from reprelapuracaoponto; delete from repfuncionario where codrepfuncionario = 17; "
+         "delete from rephorario where codrephorario = 10");
+}
+
 void TstArquivosLegais::geracaoComApuracao()
 {
     exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "

@@ -124,6 +124,8 @@ private slots:
         QTest::newRow("justified whole day") << "" << "abonodia" << "00:00|00:00|||Atestado";
         QTest::newRow("justified to the hour bank") << "" << "abonobh" << "08:00|00:00|||Banco";
         QTest::newRow("short day justified") << "08:00 12:00 13:00 15:00" << "abono2h" << "00:00|00:00|06:00||Consulta";
+        // What the day lacks, never the whole load: the bank pays it.
+        QTest::newRow("short day to the hour bank") << "07:59 12:03 13:02 17:57/D" << "abonobh" << "03:56|00:00|04:04||Banco";
 
         QTest::newRow("5 min overtime within 10") << "08:00 12:05 13:00 17:00" << "extra10" << "00:00|00:00|08:05||";
         QTest::newRow("15 min overtime beyond 10") << "08:00 12:15 13:00 17:00" << "extra10" << "00:00|00:15|08:00||";
@@ -214,11 +216,12 @@ private slots:
 
     void abonar()
     {
-        QVERIFY(!Abonar("08:00", std::nullopt, "08:00").encontrada);
-        QCOMPARE(Abonar("01:00", TFaltaJustificadaPonto{"x", false, false, "02:00"}, "08:00").fa, QString("00:00"));
-        QCOMPARE(Abonar("03:00", TFaltaJustificadaPonto{"x", false, false, " 02:00 "}, "08:00").fa, QString("01:00"));
-        QCOMPARE(Abonar("03:00", TFaltaJustificadaPonto{"x", false, false, "2:00"}, "08:00").fa, QString("03:00"));
-        QCOMPARE(Abonar("03:00", TFaltaJustificadaPonto{"x", true, true, ""}, "08:00").fa, QString("08:00"));
+        QVERIFY(!Abonar("08:00", std::nullopt).encontrada);
+        QCOMPARE(Abonar("01:00", TFaltaJustificadaPonto{"x", false, false, "02:00"}).fa, QString("00:00"));
+        QCOMPARE(Abonar("03:00", TFaltaJustificadaPonto{"x", false, false, " 02:00 "}).fa, QString("01:00"));
+        QCOMPARE(Abonar("03:00", TFaltaJustificadaPonto{"x", false, false, "2:00"}).fa, QString("03:00"));
+        // Debiting the bank keeps what the day lacks, whatever else is ticked.
+        QCOMPARE(Abonar("03:00", TFaltaJustificadaPonto{"x", true, true, "08:00"}).fa, QString("03:00"));
     }
 
     void totais()

@@ -8,6 +8,12 @@ class TstDiaPonto : public QObject
 {
     Q_OBJECT
 
+    // A window's end as "d hh:mm", d the days from D.
+    static QString Texto(const QDate &D, const QDate &d, int h)
+    {
+        return QStringLiteral("%1 %2:%3").arg(D.daysTo(d)).arg(h / 60, 2, 10, QLatin1Char('0')).arg(h % 60, 2, 10, QLatin1Char('0'));
+    }
+
 private slots:
     void janela_data()
     {
@@ -33,11 +39,8 @@ private slots:
         QFETCH(QString, fim);
         const QDate D(2026, 3, 10);
         const TJanelaDia j = JanelaDoDia(D, *HoraDaJanela(hf), *HoraDaJanela(hn), *HoraDaJanela(e1));
-        const auto texto = [&](const QDate &d, int h) {
-            return QStringLiteral("%1 %2:%3").arg(D.daysTo(d)).arg(h / 60, 2, 10, QLatin1Char('0')).arg(h % 60, 2, 10, QLatin1Char('0'));
-        };
-        QCOMPARE(texto(j.data1, j.hora1), inicio);
-        QCOMPARE(texto(j.data2, j.hora2), fim);
+        QCOMPARE(Texto(D, j.data1, j.hora1), inicio);
+        QCOMPARE(Texto(D, j.data2, j.hora2), fim);
     }
 
     // Boundary 23:59: 00:03 of N belongs to D only, 00:04 to both; boundary 04:00 with entry
@@ -62,6 +65,57 @@ private slots:
         const int h4 = 4 * 60, h22 = 22 * 60;
         QCOMPARE(PontosDaJanela(noite, JanelaDoDia(D, h4, h4, h22)).size(), 1);
         QCOMPARE(PontosDaJanela(noite, JanelaDoDia(N, h4, h4, h22)).size(), 1);
+    }
+
+    // A punch belongs to one day: a window that would begin before the windows of the days
+    // before it end begins where they end. Night: 22:00 entry, boundary 12:00, Monday to
+    // Friday; dawn: 00:30 entry, boundary 23:00 (the day begins the evening before); mixed:
+    // Monday night, Tuesday dawn with boundary 01:00, Wednesday dawn with boundary 10:00, so
+    // that Monday's night reaches past Tuesday's window into Wednesday's. Days off: 23:59.
+    void janelaLimitada_data()
+    {
+        QTest::addColumn<QString>("escala");
+        QTest::addColumn<int>("dia"); // 0: Monday 09/03/2026
+        QTest::addColumn<QString>("inicio"); // "d hh:mm", d relative to the day
+        QTest::addColumn<QString>("fim");
+        QTest::newRow("day off after a night") << "noite" << 5 << "0 12:00" << "1 00:04";
+        QTest::newRow("working day after a night") << "noite" << 4 << "0 12:05" << "1 12:00";
+        QTest::newRow("night after a day off") << "noite" << 0 << "0 12:05" << "1 12:00";
+        QTest::newRow("day off after a day off") << "noite" << 6 << "0 00:04" << "1 00:04";
+        QTest::newRow("dawn after a day off") << "madrugada" << 0 << "0 00:04" << "0 23:00";
+        QTest::newRow("dawn after a dawn") << "madrugada" << 1 << "-1 23:05" << "0 23:00";
+        QTest::newRow("two days back") << "misto" << 2 << "-1 12:00" << "0 10:00";
+    }
+    void janelaLimitada()
+    {
+        QFETCH(QString, escala);
+        QFETCH(int, dia);
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        const auto horario = [](const QString &ent1, const QString &base) {
+            THorario h;
+            for (int d = 0; d < 8; ++d)
+                h.dias[d].horabasedia = QStringLiteral("23:59");
+            for (int d = 1; d <= 5; ++d) {
+                h.dias[d].trabalha = true;
+                h.dias[d].ent[0] = ent1;
+                h.dias[d].horabasedia = base;
+            }
+            return h;
+        };
+        const THorario noite = horario("22:00", "12:00"), madrugada = horario("00:30", "23:00"),
+                       madrugada1 = horario("00:30", "01:00"), madrugada10 = horario("00:30", "10:00");
+        const QDate seg(2026, 3, 9);
+        const auto horarios = [&](const QDate &d) {
+            const THorario *h = escala == u"noite" ? &noite : &madrugada;
+            if (escala == u"misto")
+                h = d == seg.addDays(1) ? &madrugada1 : d == seg.addDays(2) ? &madrugada10 : &noite;
+            return THorariosJanela{h, h};
+        };
+        const QDate D = seg.addDays(dia);
+        const TJanelaDia j = LimitarJanela(D, *JanelaPropria(D, horarios(D)), horarios);
+        QCOMPARE(Texto(D, j.data1, j.hora1), inicio);
+        QCOMPARE(Texto(D, j.data2, j.hora2), fim);
     }
 
     void horaDaJanela()

@@ -27,6 +27,7 @@ void ComBanco(DiaTeste &d)
 const QStringList kExtra0230{"08:00", "12:00", "13:00", "19:30"};
 const QStringList kFalta0100{"09:00", "12:00", "13:00", "17:00"};
 const QStringList kNoHorario{"08:00", "12:00", "13:00", "17:00"};
+const QStringList kAusente; // the whole day absent
 
 } // namespace
 
@@ -104,10 +105,10 @@ void TstMotorBanco::movimentoDoDia_data()
             j.descontarbancodehoras = true;
             d.entrada.fatos.justificativa = j;
             d.entrada.fatos.bancoHoras = {Linha(9, "08:00", "-", "", false)};
-        }) << kNoHorario << "00:00" << "00:15" << "-08:00" << int(I::Nenhuma) << "*" << "-08:00";
+        }) << kAusente << "00:00" << "00:15" << "-08:00" << int(I::Nenhuma) << "*" << "-08:00";
     // The absence register writes its debit justified and linked: that movement is the day's
     // debit, counted once; the engine writes none of its own beside it, and the sheet keeps
-    // only the absence the movement leaves.
+    // only the absence the movement leaves. The day absent unless said otherwise.
     const auto descontoDaFalta = [](DiaTeste &d, QVector<TLinhaBancoHoras> outras) {
         TJustificativa j;
         j.descricao = "Desconto";
@@ -121,30 +122,39 @@ void TstMotorBanco::movimentoDoDia_data()
     };
     QTest::newRow("justificativa que desconta com a linha da falta") << AjusteDia([descontoDaFalta](DiaTeste &d) {
             descontoDaFalta(d, {});
-        }) << kNoHorario << "00:00" << "00:00" << "-08:00" << int(I::Nenhuma) << "*" << "-08:00";
+        }) << kAusente << "00:00" << "00:00" << "-08:00" << int(I::Nenhuma) << "*" << "-08:00";
     QTest::newRow("linha da falta regravada (não justificada)") << AjusteDia([descontoDaFalta](DiaTeste &d) {
             descontoDaFalta(d, {});
             d.entrada.fatos.bancoHoras[0].justificado = false;
             d.entrada.fatos.bancoHoras[0].motivo = "Desconto";
-        }) << kNoHorario << "00:00" << "00:00" << "-08:00" << int(I::Nenhuma) << "*" << "-08:00";
+        }) << kAusente << "00:00" << "00:00" << "-08:00" << int(I::Nenhuma) << "*" << "-08:00";
     QTest::newRow("justificativa que desconta com crédito manual no dia") << AjusteDia([descontoDaFalta](DiaTeste &d) {
             descontoDaFalta(d, {Linha(5, "01:00", "+", "Acerto", false)});
-        }) << kNoHorario << "00:00" << "00:00" << "-07:00" << int(I::Nenhuma) << "*" << "-07:00";
+        }) << kAusente << "00:00" << "00:00" << "-07:00" << int(I::Nenhuma) << "*" << "-07:00";
     // The absence's debit smaller than the day's absence: the sheet keeps the rest.
     QTest::newRow("linha da falta menor que a falta do dia") << AjusteDia([descontoDaFalta](DiaTeste &d) {
             descontoDaFalta(d, {});
             d.entrada.fatos.bancoHoras[0].saldohora = "02:40";
-        }) << kNoHorario << "00:00" << "05:20" << "-02:40" << int(I::Nenhuma) << "*" << "-02:40";
+        }) << kAusente << "00:00" << "05:20" << "-02:40" << int(I::Nenhuma) << "*" << "-02:40";
+    // Part of the day worked: the day lacks only what was not, and the debit covers it.
+    QTest::newRow("linha da falta cobre o que faltou") << AjusteDia([descontoDaFalta](DiaTeste &d) {
+            descontoDaFalta(d, {});
+            d.entrada.fatos.bancoHoras[0].saldohora = "03:56";
+        }) << QStringList{"07:59", "12:03", "13:02"} << "00:00" << "00:00" << "-03:56" << int(I::Nenhuma) << "*" << "-03:56";
+    QTest::newRow("linha da falta menor que o que faltou") << AjusteDia([descontoDaFalta](DiaTeste &d) {
+            descontoDaFalta(d, {});
+            d.entrada.fatos.bancoHoras[0].saldohora = "03:00";
+        }) << QStringList{"08:00", "12:00"} << "00:00" << "01:00" << "-03:00" << int(I::Nenhuma) << "*" << "-03:00";
     // A movement the engine wrote beside the absence's debit before goes back to zero.
     QTest::newRow("automática ao lado da linha da falta é zerada") << AjusteDia([descontoDaFalta](DiaTeste &d) {
             descontoDaFalta(d, {Linha(7, "-07:45", "-", "", true)});
-        }) << kNoHorario << "00:00" << "00:00" << "-08:00" << int(I::Zerar) << "00:00" << "-08:00";
+        }) << kAusente << "00:00" << "00:00" << "-08:00" << int(I::Zerar) << "00:00" << "-08:00";
     // Without the absence's debit on the day the engine debits the day itself.
     QTest::newRow("justificativa que desconta sem linha da falta") << AjusteDia([](DiaTeste &d) {
             TJustificativa j;
             j.descontarbancodehoras = true;
             d.entrada.fatos.justificativa = j;
-        }) << kNoHorario << "00:00" << "00:15" << "-07:45" << int(I::Inserir) << "-07:45" << "00:00";
+        }) << kAusente << "00:00" << "00:15" << "-07:45" << int(I::Inserir) << "-07:45" << "00:00";
 
     const AjusteDia domingo = [](DiaTeste &d) { d.entrada.fatos.data = QDate(2025, 3, 2); };
     QTest::newRow("folga sem trabalho zera a automática") << AjusteDia([domingo](DiaTeste &d) {

@@ -191,6 +191,71 @@ private slots:
                  false);
     }
 
+    // A punch belongs to one day record: the night that ends on a day off, a holiday or a
+    // working day stays the night's; the dawn shift (00:30, boundary 23:00, its day begun the
+    // evening before) begins after the day off before it. A day rebuilt alone, and the punch
+    // loader of the day, see what the period's rebuild saw.
+    void umDiaPorPonto_data()
+    {
+        QTest::addColumn<QString>("horario");
+        QTest::addColumn<QString>("pontos"); // "d hh:mm", d from Monday
+        QTest::addColumn<int>("feriado");   // d of a holiday, -1 for none
+        QTest::addColumn<QString>("esperado"); // Sunday before to Sunday after, "|" between days
+        QTest::newRow("night before a day off") << "noite" << "4 22:00,5 02:00,5 03:00,5 06:00" << -1
+                                                << "|||||22:00 02:00 03:00 06:00||";
+        QTest::newRow("night before a holiday") << "noite" << "3 22:00,4 02:00,4 03:00,4 06:00" << 4
+                                                << "||||22:00 02:00 03:00 06:00|||";
+        QTest::newRow("night before a working day") << "noite" << "2 22:00,3 02:00,3 03:00,3 06:00" << -1
+                                                    << "|||22:00 02:00 03:00 06:00||||";
+        QTest::newRow("dawn after a day off") << "madrugada" << "-1 23:50,0 00:02,0 00:30,0 08:30,0 23:55,1 08:30" << -1
+                                              << "23:50 00:02|00:30 08:30|23:55 08:30|||||";
+    }
+    void umDiaPorPonto()
+    {
+        QFETCH(QString, horario);
+        QFETCH(QString, pontos);
+        QFETCH(int, feriado);
+        QFETCH(QString, esperado);
+        static int n = 0;
+        const QString pis = QStringLiteral("6%1").arg(++n, 10, 10, QLatin1Char('0'));
+        const QString base = horario == u"noite" ? QStringLiteral("12:00") : QStringLiteral("23:00");
+        const int h = horario == u"noite" ? f.horario("NOITE", "22:00", "06:00", base)
+                                           : f.horario("MADRUGADA", "00:30", "08:30", base);
+        // Days off keep the usual boundary, as the schedule register writes them.
+        f.exec(QStringLiteral("update rephorario set sabadohorabasedia = '23:59', domingohorabasedia = '23:59' "
+                              "where codrephorario = %1").arg(h));
+        const int cod = f.funcionario("NOTURNO " + pis, pis, h);
+        for (const QString &p : pontos.split(u','))
+            f.ponto(pis, m_seg.addDays(p.section(u' ', 0, 0).toInt()), p.section(u' ', 1));
+        if (feriado >= 0)
+            f.exec(QStringLiteral("insert into repferiado (dia, mes, ano, descricao) values (%1, %2, %3, 'FERIADO')")
+                       .arg(m_seg.addDays(feriado).day()).arg(m_seg.month()).arg(m_seg.year()));
+        const QDate de = m_seg.addDays(-1), ate = m_dom;
+        const auto dias = [&] {
+            QStringList r;
+            for (QDate d = de; d <= ate; d = d.addDays(1))
+                r << f.pontos(cod, d).remove(QStringLiteral("/O"));
+            return r.join(u'|');
+        };
+        TRegistrosPonto m(m_banco->db());
+        QVERIFY(m.RecalcularPontos(cod, de, ate));
+        QCOMPARE(dias(), esperado);
+        for (QDate d = de; d <= ate; d = d.addDays(1)) {
+            const QString doPeriodo = f.pontos(cod, d);
+            QVERIFY(m.RecalcularPontos(cod, d, d));
+            QCOMPARE(f.pontos(cod, d), doPeriodo);
+            DataSet consulta(nullptr, m_banco->db());
+            consulta.setSql(TRegistrosPonto::SqlPontosCadastrados());
+            m.CarregarPontos(d, d.dayOfWeek() >= 6 ? QStringLiteral("23:59") : base, &consulta, cod);
+            consulta.open();
+            QStringList horas;
+            for (consulta.first(); !consulta.eof(); consulta.next())
+                horas << consulta.value("horamarcacao").toString() + "/O";
+            QCOMPARE(horas.join(u' '), doPeriodo);
+        }
+        f.exec("delete from repferiado");
+    }
+
     // No schedule on the first day, or a boundary that is no time: the old records stay.
     void falhaMantemRegistros()
     {

@@ -65,42 +65,27 @@ int TDadosPeriodo::Vigente(const QDate &data, int padrao, bool horario) const
     return VigenteEm(vigencias, data, padrao, horario ? TCampoVigencia::Horario : TCampoVigencia::Parametros);
 }
 
-QStringList TDadosPeriodo::PontosDoDia(const QDate &data, const THorario &horario, QString *aviso) const
+QStringList TDadosPeriodo::PontosDoDia(const QDate &data, const std::function<THorariosJanela(const QDate &)> &horarios,
+                                       QString *aviso) const
 {
-    const THorarioTipoDia &dia = horario.Dia(data);
+    const THorariosJanela h = horarios(data);
     const QDate amanha = data.addDays(1);
-    const THorarioTipoDia &proximo = horario.Dia(amanha);
-    auto limpo = [](QString t) { return t.remove(u' '); };
-    const QString fechamento = limpo(dia.horabasedia);
-    const QString fechamentoProximo = limpo(proximo.horabasedia);
-    const QString entrada1 = limpo(dia.ent[0]);
-    const std::optional<int> H = fechamento.size() == 5 ? MinutosDoDia(fechamento) : std::nullopt;
-    const std::optional<int> Hp = fechamentoProximo.size() == 5 ? MinutosDoDia(fechamentoProximo) : std::nullopt;
+    const std::optional<int> H = h.fechamento ? HoraDaJanela(h.fechamento->Dia(data).horabasedia) : std::nullopt;
+    const std::optional<int> Hp = h.dia ? HoraDaJanela(h.dia->Dia(amanha).horabasedia) : std::nullopt;
     if (!Hp || !H) {
         if (aviso)
             *aviso = QStringLiteral("%1 sem Hora de Fechamento Cadastrada!").arg(NomeTipoDia(IndiceDiaSemana(Hp ? data : amanha)));
         return {};
     }
-    // A day off keeps no entry time: its punches belong to the usual calendar-day window,
-    // or a worked day off could never be seen.
-    const std::optional<int> E1 = entrada1.size() == 5 ? MinutosDoDia(entrada1) : std::nullopt;
-
-    const int base = static_cast<int>(inicio.daysTo(data)) * 1440;
-    const int C = *H + 5;
-    int de = 0, ate = 0;
-    if (!E1 || *H > *E1) {
-        if (C < 1440)
-            return {}; // the boundary leaves no window
-        de = base + (*Hp + 5) % 1440;
-        ate = base + C;
-    } else {
-        de = base + C;
-        ate = base + 1440 + *H;
-    }
+    const TJanelaDia janela = LimitarJanela(data, *JanelaPropria(data, h), horarios);
+    // Instants count from the period's first day.
+    const qint64 base = MinutoAbsoluto(inicio, 0);
+    const int de = static_cast<int>(janela.inicio() - base);
+    const int ate = static_cast<int>(janela.fim() - base);
     QStringList r;
     auto it = std::lower_bound(pontos.cbegin(), pontos.cend(), de,
                                [](const TPontoLido &p, int v) { return p.instante < v; });
-    int ultimo = -1;
+    std::optional<int> ultimo; // the day before the period has negative instants
     for (; it != pontos.cend() && it->instante <= ate; ++it) {
         if (it->desconsiderado)
             continue; // a disregarded punch never pairs
@@ -129,14 +114,15 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod and v.datainicio <= p.fim "
         "and coalesce(v.datafim, date '5000-01-01') >= p.ini - 7), "
         // punches by code, or by the PIS in the punch table's form; two branches so that each
-        // finds its rows through its own index; the day boundary reaches one day ahead
+        // finds its rows through its own index; a day's window reaches into the day before
+        // and the day after
         "(select json_agg(json_build_array(r.datamarcacao, r.horamarcacao, r.tipo) "
         "order by r.datamarcacao, r.horamarcacao) from ("
         "select datamarcacao, horamarcacao, tipo from repafdregistro3 "
-        "where datamarcacao between p.ini and p.fim + 1 and codrepfuncionario = p.cod "
+        "where datamarcacao between p.ini - 1 and p.fim + 1 and codrepfuncionario = p.cod "
         "union select datamarcacao, horamarcacao, tipo from repafdregistro3 "
         "where pis = p.pis "
-        "and datamarcacao between p.ini and p.fim + 1) r), "
+        "and datamarcacao between p.ini - 1 and p.fim + 1) r), "
         "(select json_agg(json_build_array(f.periodoinicial, f.periodofinal, j.descricao, "
         "coalesce(f.abonardiatodo, false), coalesce(f.marcarcomotrabalhada, false), "
         "coalesce(f.naoabonarnoturna, false), coalesce(f.descontarbancodehoras, false), f.horaabonar, "
@@ -147,7 +133,7 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "and x.data between p.ini - 7 and p.fim), "
         "(select json_agg(json_build_array(x.data, coalesce(x.codrephorario, 0), coalesce(x.folga, false), "
         "coalesce(x.trabalharferiado, false)) order by x.data, x.codrepescalonamento) "
-        "from repescalonamento x where x.codrepfuncionario = p.cod and x.data between p.ini and p.fim), "
+        "from repescalonamento x where x.codrepfuncionario = p.cod and x.data between p.ini - 2 and p.fim), "
         "(select json_agg(json_build_array(b.data, b.codrepbancodehoras, b.saldohora, b.operacao, b.motivo, "
         "coalesce(b.justificado, false), coalesce(b.geradoautomaticamente, false), "
         "coalesce(b.acertofolhapagamento, false), coalesce(b.calcularcomoht, false), "
@@ -293,7 +279,9 @@ void TLeitorPeriodo::Preencher(TDadosPeriodo &d, const QSqlQuery &q)
     for (const QJsonValue &v : Linhas(q, 5)) {
         const QJsonArray l = v.toArray();
         const QDate x = Data(l.at(0));
-        d.possuiEscalonamento = true;
+        // The two days before the period only bound its first windows.
+        if (x >= inicio)
+            d.possuiEscalonamento = true;
         if (!d.escalas.contains(x))
             d.escalas.insert(x, {l.at(1).toInt(), l.at(2).toBool(), l.at(3).toBool()});
     }

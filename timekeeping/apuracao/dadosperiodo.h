@@ -73,10 +73,12 @@ struct TDadosPeriodo
     QVector<TLinhaBancoHoras> bancoAnterior, extraAnterior; // as TSaldosAnteriores asked
 
     int Vigente(const QDate &data, int padrao, bool horario) const;
-    // The punches that count on the day under the schedule's day boundary, disregarded ones
-    // left out (whatever the grid shows); none, with a warning, when the schedule lacks the
+    // The punches that count on the day: those of the day's window as the day records take it
+    // (LimitarJanela; horarios gives the schedules of any date), disregarded ones left out
+    // (whatever the grid shows); none, with a warning, when the day or the next one lacks its
     // boundary.
-    QStringList PontosDoDia(const QDate &data, const THorario &horario, QString *aviso) const;
+    QStringList PontosDoDia(const QDate &data, const std::function<THorariosJanela(const QDate &)> &horarios,
+                            QString *aviso) const;
 };
 
 // The prepared read of one run, reused for every employee.

@@ -493,6 +493,16 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         faltasDSR.insert(it.key(), SomaHorasMinutos(it->fa));
     int extraexibirFinal = 0;
     r.parFinal = &parProprio;
+    // The schedules of a date's window, as the day records take them: the boundary from the
+    // rotation's schedule on a work day of the rotation, the rest from the rotation's whenever
+    // it names one.
+    const auto horariosJanela = [&](const QDate &data) {
+        const THorario *vigente = cad.Horario(dados.Vigente(data, f.codrephorario, true));
+        const auto escala = dados.escalas.constFind(data);
+        const THorario *daEscala =
+            escala != dados.escalas.cend() && escala->codrephorario > 0 ? cad.Horario(escala->codrephorario) : nullptr;
+        return THorariosJanela{daEscala && !escala->folga ? daEscala : vigente, daEscala ? daEscala : vigente};
+    };
 
     for (QDate data = pedido.dtpInicial; data <= pedido.dtpFinal; data = data.addDays(1)) {
         const TParametros *par = cad.Parametros(dados.Vigente(data, f.codrepparametros, false));
@@ -558,7 +568,11 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         }
 
         QString aviso;
-        fatos.pontos = dados.PontosDoDia(data, *horario, &aviso);
+        try {
+            fatos.pontos = dados.PontosDoDia(data, horariosJanela, &aviso);
+        } catch (const ErroConversao &) { // a boundary or entry that is no time
+            throw ErroDia(MensagemErroDia(data, TextoExcecaoAtual()));
+        }
         if (!aviso.isEmpty() && !Avisos.contains(aviso))
             Avisos << aviso;
         fatos.dataAdmissao = f.dataadmissao;

@@ -71,10 +71,11 @@ void TApuracaoDia::CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhad
         M -= A - D;
         fa = D;
     }
-    // The absence's own movement already takes its hours from the bank: the sheet keeps only
-    // the absence it leaves (the engine then moves none, see GravarBancoHoras).
-    if (const int debitoFalta = DebitoDaFalta(); debitoFalta > 0)
-        fa = std::max(0, A - debitoFalta);
+    // The absence's own movement already takes its hours from the bank: the day's absence is
+    // what it leaves (CalcularDia), which stays on the sheet (the engine moves none, see
+    // GravarBancoHoras).
+    if (DebitoDaFalta() > 0)
+        fa = A;
     const QString operacao = M < 0 ? QStringLiteral("-") : QStringLiteral("+");
 
     for (const TLinhaBancoHoras &b : f.bancoHoras)

@@ -141,8 +141,13 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         const TJustificativa &j = *f.justificativa;
         linha.feriasferiado = j.descricao;
         if (j.descontarbancodehoras) {
-            V = cargaDia;
-            A = cargaNoturna;
+            // The day lacks what was not worked, never more; the absence's own debit covers
+            // what it covers (normal time first), with or without a bank in the parameter set.
+            int debito = DebitoDaFalta();
+            const int normal = std::min(V, debito);
+            V -= normal;
+            debito -= normal;
+            A -= std::min(A, debito);
             R = Z = 0;
         } else if (j.abonardiatodo) {
             V = R = 0;

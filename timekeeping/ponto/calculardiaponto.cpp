@@ -63,8 +63,7 @@ bool HoraMaior(const QString &hora1, const QString &hora2)
     return ler(a) > ler(b);
 }
 
-TAbono Abonar(const QString &FALTAS, const std::optional<TFaltaJustificadaPonto> &justificativa,
-              const QString &CargaHorariaDia)
+TAbono Abonar(const QString &FALTAS, const std::optional<TFaltaJustificadaPonto> &justificativa)
 {
     TAbono r;
     if (!justificativa)
@@ -72,13 +71,13 @@ TAbono Abonar(const QString &FALTAS, const std::optional<TFaltaJustificadaPonto>
     r.encontrada = true;
     const TFaltaJustificadaPonto &j = *justificativa;
     QString falta = FALTAS;
-    if (j.descontarbancodehoras) {
-        falta = CargaHorariaDia;
-    } else if (j.abonardiatodo) {
-        falta = QStringLiteral("00:00");
-    } else {
+    // With "Descontar do Banco de Horas" the absence stays what the day lacks, never the whole
+    // load whatever was worked: the bank pays it.
+    if (!j.descontarbancodehoras) {
         const QString h = j.horaabonar.trimmed();
-        if (h.size() == 5) {
+        if (j.abonardiatodo) {
+            falta = QStringLiteral("00:00");
+        } else if (h.size() == 5) {
             const int f = SomaHorasMinutos(falta), a = SomaHorasMinutos(h);
             falta = a > f ? QStringLiteral("00:00") : MinutosParaTexto(std::abs(f - a));
         }
@@ -107,7 +106,7 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
     int normalParte = 0, noturnaParte = 0;
 
     const auto abonar = [&] {
-        const TAbono a = Abonar(textoValor(faltas), dia.justificativa, dia.CargaHorariaDia);
+        const TAbono a = Abonar(textoValor(faltas), dia.justificativa);
         if (a.encontrada) {
             abonou = true;
             if (!a.fa.trimmed().isEmpty())

@@ -24,15 +24,15 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
 bool HoraMaior(const QString &hora1, const QString &hora2);
 
 // A justified absence applied to the day's absence FALTAS: the absence left (fa) and the
-// overtime (ex); encontrada false when the day has none.
+// overtime (ex); encontrada false when the day has none. An absence that debits the hour bank
+// keeps FALTAS, what the day lacks.
 struct TAbono
 {
     bool encontrada = false;
     QString fa;
     QString ex;
 };
-TAbono Abonar(const QString &FALTAS, const std::optional<TFaltaJustificadaPonto> &justificativa,
-              const QString &CargaHorariaDia);
+TAbono Abonar(const QString &FALTAS, const std::optional<TFaltaJustificadaPonto> &justificativa);
 
 // The four values of a day record, or the period totals (total: overtime minus absence).
 struct TTotaisDia

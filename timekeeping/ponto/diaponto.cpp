@@ -56,6 +56,35 @@ TJanelaDia JanelaPadrao(const QDate &D)
     return JanelaDoDia(D, h, h, 0);
 }
 
+std::optional<TJanelaDia> JanelaPropria(const QDate &D, const THorariosJanela &h)
+{
+    const std::optional<int> hf = h.fechamento ? HoraDaJanela(h.fechamento->Dia(D).horabasedia) : std::nullopt;
+    if (!hf || !h.dia)
+        return std::nullopt;
+    const std::optional<int> hn = HoraDaJanela(h.dia->Dia(D.addDays(1)).horabasedia);
+    const std::optional<int> e1 = HoraDaJanela(h.dia->Dia(D).ent[0]);
+    return hn && e1 ? JanelaDoDia(D, *hf, *hn, *e1) : JanelaPadrao(D);
+}
+
+TJanelaDia LimitarJanela(const QDate &D, const TJanelaDia &propria,
+                         const std::function<THorariosJanela(const QDate &)> &horarios)
+{
+    qint64 inicio = propria.inicio();
+    for (int d = 1; d <= 2; ++d) {
+        const QDate antes = D.addDays(-d);
+        std::optional<TJanelaDia> j;
+        try {
+            j = JanelaPropria(antes, horarios(antes));
+        } catch (const ErroConversao &) {
+            // That day stops its own computation; it bounds nothing here.
+        }
+        if (j)
+            inicio = std::max(inicio, j->fim());
+    }
+    // It may begin after it ends: the day then holds no punch.
+    return inicio == propria.inicio() ? propria : deMinutos(inicio, propria.fim());
+}
+
 QString SemBrancos(const QString &texto)
 {
     QString r = texto;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <optional>
 
 // The day records of the punch grid: which punches belong to a work day, which schedule and
@@ -48,6 +49,28 @@ TJanelaDia JanelaDoDia(const QDate &D, int Hf, int Hn, int E1);
 // The window of a day whose schedule has no first entry, or whose next boundary is unknown:
 // the usual boundary 23:59 (D 00:04 to D + 1 00:04).
 TJanelaDia JanelaPadrao(const QDate &D);
+
+// The schedules a day's window is read from: the one whose boundary closes the day and the
+// day's own, which gives the next day's boundary and the first entry (they differ on a day of
+// the rotation). Either may be null.
+struct THorariosJanela
+{
+    const THorario *fechamento = nullptr;
+    const THorario *dia = nullptr;
+};
+
+// The window of D by its own schedules: JanelaDoDia, or JanelaPadrao when the day has no first
+// entry or the next day no boundary; std::nullopt when the day has no boundary of its own.
+// Throws ErroConversao for a time that is no time.
+std::optional<TJanelaDia> JanelaPropria(const QDate &D, const THorariosJanela &h);
+
+// A punch belongs to one day: day D's own window begins no earlier than the windows of the days
+// before it end (only the two days before can reach into it: a window never ends later than
+// the day after its own). A night that ends on a day off stays the night's. horarios gives the
+// schedules of any date; a day before D whose schedule has no window, or an unreadable one,
+// bounds nothing.
+TJanelaDia LimitarJanela(const QDate &D, const TJanelaDia &propria,
+                         const std::function<THorariosJanela(const QDate &)> &horarios);
 
 // A boundary or entry text with its blanks removed: minutes since midnight when it is a
 // five-character time, std::nullopt when it is not five characters. Throws ErroConversao for

@@ -117,7 +117,8 @@ const QString kPontosOrdem =
 // sets and settings the group needs come once, on the first row. A schedule, parameter set or
 // settings row comes as [key, row], the key the row's version (where it lies and the
 // transaction that wrote it: any change gives another), the row null when the caller named that
-// key: it holds that very row.
+// key: it holds that very row. Validity periods and rotation rows reach two days before the
+// period: the windows of those days bound the first days' (LimitarJanela).
 const QString kLeituraPeriodo =
     QStringLiteral(
         "with p as (select x.cod, x.ordem, cast(? as date) as d1, cast(? as date) as d2, cast(? as date) as m1, "
@@ -128,17 +129,17 @@ const QString kLeituraPeriodo =
         "case when coalesce(pis_armazenado(f.pis), '') ~ '^0*$' then null else pis_armazenado(f.pis) end as dono "
         "from p join repfuncionario f on f.codrepfuncionario = p.cod), "
         "v as (select v.codrephorario, v.codrepparametros from p join repfuncionariohorariovigencia v "
-        "on v.codrepfuncionario = p.cod and v.datainicio <= p.d2 and coalesce(v.datafim, date '5000-01-01') >= p.d1), "
+        "on v.codrepfuncionario = p.cod and v.datainicio <= p.d2 and coalesce(v.datafim, date '5000-01-01') >= p.d1 - 2), "
         "e as (select e.codrephorario from p join repescalonamento e on e.codrepfuncionario = p.cod "
-        "and e.data between p.d1 and p.d2) "
+        "and e.data between p.d1 - 2 and p.d2) "
         "select case when f.codrepfuncionario is null then null else row_to_json(f) end, "
         "(select json_agg(json_build_array(v.datainicio, v.datafim, coalesce(v.codrephorario, 0), "
         "coalesce(v.codrepparametros, 0)) order by v.datainicio desc, v.codrepfuncionariohorariovigencia) "
         "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod "
-        "and v.datainicio <= p.d2 and coalesce(v.datafim, date '5000-01-01') >= p.d1), "
+        "and v.datainicio <= p.d2 and coalesce(v.datafim, date '5000-01-01') >= p.d1 - 2), "
         "(select json_agg(json_build_array(e.data, coalesce(e.codrephorario, 0), coalesce(e.folga, false)) "
         "order by e.codrepescalonamento desc) from repescalonamento e where e.codrepfuncionario = p.cod "
-        "and e.data between p.d1 and p.d2), "
+        "and e.data between p.d1 - 2 and p.d2), "
         "(select json_agg(distinct x.data) from repferias x where x.codrepfuncionario = p.cod "
         "and x.data between p.d1 and p.d2), "
         "(select json_agg(distinct x.data) from repdiafalta x where x.codrepfuncionario = p.cod "
@@ -311,25 +312,44 @@ int TRegistrosPonto::ParametroVigente(int codfuncionario, int parametroPadrao, c
     return VigenteEm(vigencias(codfuncionario, data, data), data, parametroPadrao, TCampoVigencia::Parametros);
 }
 
-void TRegistrosPonto::CarregarHorarioDia(int codfuncionario, int horarioPadrao, const QDate &data)
+std::optional<TRegistrosPonto::TEscalaDoDia> TRegistrosPonto::escalaDoDia(int codfuncionario, const QDate &data)
 {
-    m_horarios.clear();
-    int cod = HorarioVigente(codfuncionario, horarioPadrao, data);
     QSqlQuery q = ExecutarConsulta(Banco(),
                            QStringLiteral("select coalesce(codrephorario, 0), coalesce(folga, false) from "
                                           "repescalonamento where codrepfuncionario = ? and data = ? "
                                           "order by codrepescalonamento limit 1"),
                            {codfuncionario, data});
-    const bool temEscala = q.next();
-    if (temEscala && q.value(0).toInt() > 0)
-        cod = q.value(0).toInt();
+    if (!q.next())
+        return std::nullopt;
+    return TEscalaDoDia{q.value(0).toInt(), q.value(1).toBool()};
+}
+
+void TRegistrosPonto::CarregarHorarioDia(int codfuncionario, int horarioPadrao, const QDate &data)
+{
+    m_horarios.clear();
+    int cod = HorarioVigente(codfuncionario, horarioPadrao, data);
+    const std::optional<TEscalaDoDia> escala = escalaDoDia(codfuncionario, data);
+    if (escala && escala->codrephorario > 0)
+        cod = escala->codrephorario;
     const THorario *h = horario(cod);
     m_horarioDia = h ? std::optional<THorario>(*h) : std::nullopt;
     const THorarioTipoDia &dia = h ? h->Dia(data) : THorarioTipoDia{};
     CargaHorariaDia = dia.chcan;
     CargaHorariaFeriado = h ? h->Feriado().chcan : QString();
-    TrabalhaNoDia = temEscala ? !q.value(1).toBool() : dia.trabalha;
-    m_escalaDiaTrabalho = temEscala && !q.value(1).toBool();
+    TrabalhaNoDia = escala ? !escala->folga : dia.trabalha;
+    m_escalaDiaTrabalho = escala && !escala->folga;
+}
+
+THorariosJanela TRegistrosPonto::horariosJanela(int codfuncionario, int horarioPadrao, const QDate &data)
+{
+    const int vigente = HorarioVigente(codfuncionario, horarioPadrao, data);
+    const std::optional<TEscalaDoDia> escala = escalaDoDia(codfuncionario, data);
+    const int daEscala = escala ? escala->codrephorario : 0;
+    // Both read before either is taken: reading one may move the other in the cache.
+    horario(vigente);
+    if (daEscala > 0)
+        horario(daEscala);
+    return {horario(daEscala > 0 && !escala->folga ? daEscala : vigente), horario(daEscala > 0 ? daEscala : vigente)};
 }
 
 // ------------------------------------------------------------------ punches
@@ -351,7 +371,9 @@ void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &horafecha
     const TParametrosPonto p = Parametros(ParametroVigente(codfuncionario, f.codrepparametros, data));
     Query->close();
 
-    const TJanelaDia janela = janelaCarregada(data, horafechamento, true);
+    const TJanelaDia janela = LimitarJanela(data, janelaCarregada(data, horafechamento, true), [&](const QDate &d) {
+        return horariosJanela(codfuncionario, f.codrephorario, d);
+    });
 
     const auto hora = [](int m) { return MinutosParaTexto(m); };
     Query->setParam(QStringLiteral("data1"), janela.data1);
@@ -641,17 +663,24 @@ QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &lista, const Q
         }
         MensagemHorario.clear();
         const TConfiguracaoPonto &cfg = configuracaoDoGrupo();
+        const auto horariosJanela = [&](const QDate &D) {
+            const int codHorario = VigenteEm(l.vig, D, f.codrephorario, TCampoVigencia::Horario);
+            const auto escala = l.escalas.constFind(D);
+            const bool temEscala = escala != l.escalas.constEnd();
+            // The boundary comes from the rotation's schedule on a work day of the rotation; the
+            // rest from the rotation's whenever it names one.
+            return THorariosJanela{
+                horario(temEscala && !escala->folga && escala->codrephorario > 0 ? escala->codrephorario : codHorario),
+                horario(temEscala && escala->codrephorario > 0 ? escala->codrephorario : codHorario)};
+        };
         int passo = 0;
         for (QDate D = d1; D <= d2; D = D.addDays(1), ++passo) {
-            const int codHorario = VigenteEm(l.vig, D, f.codrephorario, TCampoVigencia::Horario);
             const TParametrosPonto &par = parametrosDe(VigenteEm(l.vig, D, f.codrepparametros, TCampoVigencia::Parametros));
             const auto escala = l.escalas.constFind(D);
             const bool temEscala = escala != l.escalas.constEnd();
-            // The boundary comes from the rotation's schedule on a work day of the rotation.
-            const THorario *hLimite =
-                horario(temEscala && !escala->folga && escala->codrephorario > 0 ? escala->codrephorario : codHorario);
-            // The day's own schedule: the rotation's whenever it names one.
-            const THorario *h = horario(temEscala && escala->codrephorario > 0 ? escala->codrephorario : codHorario);
+            const THorariosJanela horarios = horariosJanela(D);
+            const THorario *hLimite = horarios.fechamento;
+            const THorario *h = horarios.dia;
             const std::optional<int> hf = hLimite ? HoraDaJanela(hLimite->Dia(D).horabasedia) : std::nullopt;
             if (!hf || !h) {
                 adicionarMensagem(DiaSemana(D, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
@@ -682,7 +711,7 @@ QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &lista, const Q
                     adicionarMensagem(DiaSemana(N, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
                 if (!e1 && dia.TrabalhaNoDia)
                     adicionarMensagem(DiaSemana(D, QStringLiteral("T")) + QStringLiteral(" sem Hora de Entrada 1 Cadastrada!"));
-                const TJanelaDia janela = hn && e1 ? JanelaDoDia(D, *hf, *hn, *e1) : JanelaPadrao(D);
+                const TJanelaDia janela = LimitarJanela(D, *JanelaPropria(D, horarios), horariosJanela);
                 dia.pontos = PontosDaJanela(par.naoexibirdesconsiderados ? l.semD : l.todos, janela);
 
                 TRegistroPonto reg;

@@ -91,7 +91,8 @@ public:
     static QString SqlPontosCadastrados();
 
     TFuncionarioPonto Funcionario(int codfuncionario);
-    // The punches that belong to the employee's work day data (the schedule in force loaded).
+    // The window the day's own schedule gives (the schedule in force loaded), before the days
+    // before it bound it: a time typed on the day is placed by it.
     TJanelaDia JanelaPontos(int codfuncionario, const QDate &data);
 
     // Sums the period, stores the totals on the record of its last day and returns them
@@ -116,6 +117,15 @@ private:
     const THorario *horario(int codrephorario);
     QVector<TVigencia> vigencias(int codfuncionario, const QDate &de, const QDate &ate);
     void adicionarMensagem(const QString &linha);
+    // The employee's rotation row of a date (the first by code).
+    struct TEscalaDoDia
+    {
+        int codrephorario = 0; // 0: names none
+        bool folga = false;
+    };
+    std::optional<TEscalaDoDia> escalaDoDia(int codfuncionario, const QDate &data);
+    // The schedules of a date's window by the schedule in force and the rotation row.
+    THorariosJanela horariosJanela(int codfuncionario, int horarioPadrao, const QDate &data);
     // The window of data by the schedule CarregarHorarioDia made current; avisar collects the
     // lines about a missing boundary or first entry.
     TJanelaDia janelaCarregada(const QDate &data, const QString &horafechamento, bool avisar);
