@@ -14,19 +14,26 @@
 // Texts keep what XML can hold: U+FFFE and U+FFFF are dropped, bytes that are not UTF-8 become
 // U+FFFD, other control characters and a literal "_xHHHH_" are written in the format's escape
 // (_xHHHH_, and _x005F_ for the underscore), so that a spreadsheet program reads them as typed.
-// A malformed line (a field missing, a row, column, number or date that does not read) stops
-// the workbook with its reason.
+// A malformed line stops the workbook with its reason: a field missing; a row, column or number
+// that does not read (not a number, infinite or "nan"); a date that is not on the calendar or
+// before 1900, where the workbook's dates begin; a control character in a sheet name or a
+// formula; a sheet name the workbook refuses (empty, over 31 characters, one of [ ] : * ? / \,
+// an apostrophe at either end, the name of another sheet); a text over 32,767 characters.
 // The workbook is written beside the file named and put in its place only when complete: a
 // failure leaves an earlier file as it was. Exit status 0 on success; otherwise the reason, in
-// Portuguese, on standard error (the program shows it to the user).
+// Portuguese, on standard error (the program shows it to the user). The library's own
+// messages, in English, never reach it.
 //
 // A program of its own: libxlsxwriter and QuaZip (which the program reads .xlsx with) both
 // export the minizip functions, so the two cannot share one process.
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -37,6 +44,9 @@
 #include <xlsxwriter.h>
 
 namespace {
+
+// Where this program's reason goes: standard error as it was given (see main).
+FILE *g_saida = stderr;
 
 std::string SemEscapes(const std::string &t)
 {
@@ -81,7 +91,15 @@ bool Digitos(const std::string &t, size_t i, size_t n, int &valor)
     return true;
 }
 
-// "yyyy-mm-dd", "hh:mm" or "yyyy-mm-dd hh:mm"; false for anything else.
+int DiasDoMes(int ano, int mes)
+{
+    static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
+    return mes == 2 && bissexto ? 29 : dias[mes - 1];
+}
+
+// "yyyy-mm-dd", "hh:mm" or "yyyy-mm-dd hh:mm" of a day on the calendar from 1900 on (the
+// library would move any other to a day of its own); false for anything else.
 bool Momento(const std::string &t, lxw_datetime &d)
 {
     d = lxw_datetime{};
@@ -94,7 +112,7 @@ bool Momento(const std::string &t, lxw_datetime &d)
     if (t.size() != 10 && t.size() != 16)
         return false;
     if (t[4] != '-' || t[7] != '-' || !Digitos(t, 0, 4, d.year) || !Digitos(t, 5, 2, d.month) || !Digitos(t, 8, 2, d.day)
-        || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31)
+        || d.year < 1900 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > DiasDoMes(d.year, d.month))
         return false;
     return t.size() == 10 || (t[10] == ' ' && hora(11));
 }
@@ -114,7 +132,93 @@ bool Numero(const std::string &t, double &valor)
         return false;
     char *fim = nullptr;
     valor = std::strtod(t.c_str(), &fim);
-    return fim && *fim == '\0';
+    return fim && *fim == '\0' && std::isfinite(valor);
+}
+
+bool TemControle(const std::string &t)
+{
+    for (const char c : t)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return true;
+    return false;
+}
+
+// A text for a reason: control characters shown as \t, \n, \r or \xHH; at most limite bytes,
+// cut between characters.
+std::string Visivel(const std::string &t, size_t limite = std::string::npos)
+{
+    std::string r;
+    size_t fim = std::min(limite, t.size());
+    while (fim < t.size() && (static_cast<unsigned char>(t[fim]) & 0xC0) == 0x80)
+        --fim;
+    for (const char c : t.substr(0, fim)) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '\t')
+            r += "\\t";
+        else if (c == '\n')
+            r += "\\n";
+        else if (c == '\r')
+            r += "\\r";
+        else if (u < 0x20) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02X", u);
+            r += b;
+        } else
+            r += c;
+    }
+    return fim < t.size() ? r + "..." : r;
+}
+
+// Why the workbook refuses a sheet name, or empty.
+std::string MotivoNomePlanilha(lxw_workbook *wb, const std::string &nome)
+{
+    if (nome.empty())
+        return "Nome de planilha vazio";
+    if (TemControle(nome))
+        return "Caractere de controle no nome de planilha \"" + Visivel(nome) + "\"";
+    switch (workbook_validate_sheet_name(wb, nome.c_str())) {
+    case LXW_NO_ERROR:
+        return {};
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+        return "Nome de planilha com mais de 31 caracteres: " + nome;
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+        return "Nome de planilha com um dos caracteres [ ] : * ? / \\: " + nome;
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+        return "Nome de planilha que começa ou termina com apóstrofo: " + nome;
+    case LXW_ERROR_SHEETNAME_ALREADY_USED:
+        return "Nome de planilha repetido: " + nome;
+    default:
+        return "Nome de planilha inválido: " + nome;
+    }
+}
+
+// The library's refusals, in Portuguese.
+std::string MotivoBiblioteca(lxw_error e)
+{
+    switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return "memória insuficiente";
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return "não foi possível criar o arquivo";
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return "não foi possível usar um arquivo temporário";
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return "falha ao compactar a pasta de trabalho";
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+        return "texto longo demais";
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return "texto com mais de 32.767 caracteres";
+    default:
+        return "a biblioteca de planilhas recusou a operação (código " + std::to_string(static_cast<int>(e)) + ")";
+    }
 }
 
 // The text as XML can hold it (see the top of this file).
@@ -169,7 +273,8 @@ std::string TextoXml(const std::string &t, bool escapar)
 
 int Falha(const std::string &mensagem)
 {
-    std::fprintf(stderr, "%s\n", mensagem.c_str());
+    std::fprintf(g_saida, "%s\n", mensagem.c_str());
+    std::fflush(g_saida);
     return 1;
 }
 
@@ -189,6 +294,11 @@ std::string Preencher(lxw_workbook *wb)
         const std::string &k = c[0];
         if (k == "sheet") {
             const std::string nome = c.size() > 1 ? TextoXml(c[1], false) : std::string();
+            if (c.size() > 1) {
+                const std::string motivo = MotivoNomePlanilha(wb, nome);
+                if (!motivo.empty())
+                    return motivo;
+            }
             ws = workbook_add_worksheet(wb, c.size() > 1 ? nome.c_str() : nullptr);
             if (!ws)
                 return "Nome de planilha inválido: " + nome;
@@ -239,18 +349,19 @@ std::string Preencher(lxw_workbook *wb)
             if (!Momento(c[3], d))
                 return "Data ou hora inválida: " + linha;
             e = worksheet_write_datetime(ws, r, col, &d, formato(c, 4));
-        } else if (k == "fn" && c.size() > 4) {
-            if (!Numero(c[4], numero))
+        } else if ((k == "fn" || k == "fs") && c.size() > 4) {
+            if (TemControle(c[3]))
+                return "Caractere de controle na fórmula \"" + Visivel(c[3]) + "\"";
+            if (k == "fn" && !Numero(c[4], numero))
                 return "Número inválido: " + linha;
-            e = worksheet_write_formula_num(ws, r, col, TextoXml(c[3], false).c_str(), nullptr, numero);
-        } else if (k == "fs" && c.size() > 4) {
-            e = worksheet_write_formula_str(ws, r, col, TextoXml(c[3], false).c_str(), nullptr,
-                                            TextoXml(c[4], true).c_str());
+            const std::string formula = TextoXml(c[3], false);
+            e = k == "fn" ? worksheet_write_formula_num(ws, r, col, formula.c_str(), nullptr, numero)
+                          : worksheet_write_formula_str(ws, r, col, formula.c_str(), nullptr, TextoXml(c[4], true).c_str());
         } else {
             return "Linha desconhecida: " + linha;
         }
         if (e != LXW_NO_ERROR)
-            return std::string(lxw_strerror(e)) + ": " + linha;
+            return "Não foi possível escrever a célula (" + MotivoBiblioteca(e) + "): " + Visivel(linha, 80);
     }
     return {};
 }
@@ -264,6 +375,15 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string destino = argv[1];
+    // The library writes its own refusals, in English, on standard error: the user reads this
+    // program's reason alone.
+    const int saida = dup(STDERR_FILENO), nulo = open("/dev/null", O_WRONLY);
+    if (saida >= 0 && nulo >= 0) {
+        if (FILE *f = fdopen(saida, "w"); f && dup2(nulo, STDERR_FILENO) >= 0)
+            g_saida = f;
+    }
+    if (nulo >= 0)
+        close(nulo);
     std::string temporario = destino + ".XXXXXX";
     const int fd = mkstemp(temporario.data());
     if (fd < 0)
@@ -284,8 +404,7 @@ int main(int argc, char **argv)
     const lxw_error fechado = workbook_close(wb);
     if (!erro.empty() || fechado != LXW_NO_ERROR) {
         unlink(temporario.c_str());
-        return Falha("Não foi possível gravar o arquivo " + destino + ": "
-                     + (erro.empty() ? std::string(lxw_strerror(fechado)) : erro));
+        return Falha("Não foi possível gravar o arquivo " + destino + ": " + (erro.empty() ? MotivoBiblioteca(fechado) : erro));
     }
     // The file gets the mode a new file of the user gets, not the temporary file's 0600.
     const mode_t mascara = umask(0);

@@ -79,14 +79,17 @@ QString SoDigitos(const QString &t)
 
 TmREP_AEJ::TmREP_AEJ() : AEJ(KpPonto.AEJ()) {}
 
+QString TmREP_AEJ::NomeArquivo(const QDate &dtInicial, const QDate &dtFinal)
+{
+    return QStringLiteral("AEJ_%1_%2.txt").arg(ArquivosLegais::TextoData(dtInicial), ArquivosLegais::TextoData(dtFinal));
+}
+
 void TmREP_AEJ::Gerar(const QDate &dtInicial, const QDate &dtFinal, const QVector<int> &ListaFuncionarios)
 {
     m_arquivo.clear();
     QString nome = EscolherArquivo ? EscolherArquivo(dtInicial, dtFinal) : QString();
     if (nome.trimmed().isEmpty())
-        nome = JuntarCaminho(CaminhoDados(QStringLiteral("AEJ")),
-                             QStringLiteral("AEJ_%1_%2.txt")
-                                 .arg(ArquivosLegais::TextoData(dtInicial), ArquivosLegais::TextoData(dtFinal)));
+        nome = JuntarCaminho(CaminhoDados(QStringLiteral("AEJ")), NomeArquivo(dtInicial, dtFinal));
     const QFileInfo info(nome);
     if (!QDir().mkpath(info.absolutePath()))
         Falhar(QStringLiteral("Não foi possível criar a pasta %1.").arg(info.absolutePath()));
@@ -105,7 +108,7 @@ void TmREP_AEJ::Gerar(const QDate &dtInicial, const QDate &dtFinal, const QVecto
     KpPonto.setPath(info.absolutePath() + u'/');
     KpPonto.SaveFileTXT_AEJ(info.fileName());
     m_arquivo = info.absoluteFilePath();
-    MostrarAlerta(QStringLiteral("Arquivo AEJ Salvo em \r\n\r\n") + m_arquivo + QStringLiteral("\r\n\r\n."), TAPressioneESC);
+    MostrarAlerta(QStringLiteral("Arquivo AEJ Salvo em \r\n\r\n") + m_arquivo, TAPressioneESC);
 }
 
 void TmREP_AEJ::GerarCabecalho(const QDate &dtInicial, const QDate &dtFinal)

@@ -22,8 +22,10 @@ public:
     // dismissed before the period). Raises on failure; no file is written then.
     void Gerar(const QDate &dtInicial, const QDate &dtFinal, const QVector<int> &ListaFuncionarios);
 
-    // Asks where to save (empty: the data folder's AEJ folder, AEJ_ddmmyyyy_ddmmyyyy.txt).
+    // Asks where to save (empty: NomeArquivo in the data folder's AEJ folder).
     std::function<QString(const QDate &dtInicial, const QDate &dtFinal)> EscolherArquivo;
+    // The file's name: AEJ_ddmmyyyy_ddmmyyyy.txt.
+    static QString NomeArquivo(const QDate &dtInicial, const QDate &dtFinal);
     QString ArquivoGerado() const { return m_arquivo; }
 
     TKpPonto KpPonto;

@@ -11,20 +11,12 @@ namespace {
 RespondedorArquivo g_respondedorArquivo;
 }
 
-QString NomeSugeridoTexto(const QString &Prefixo, const QDate &DataInicial, const QDate &DataFinal)
-{
-    return Prefixo + u'_' + DataInicial.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("_A_")
-           + DataFinal.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt");
-}
-
-void SalvarComoTexto(const QString &Prefixo, QString &Arquivo, const QDate &DataInicial, const QDate &DataFinal,
-                     const QString &Pasta)
+void SalvarComoTexto(const QString &Sugerido, QString &Arquivo, const QString &Pasta)
 {
     Arquivo.clear();
-    const QString sugerido = NomeSugeridoTexto(Prefixo, DataInicial, DataFinal);
     const std::optional<QString> nome =
         EscolherArquivo(TDialogoArquivo::Salvar, FiltroParaQt(QStringLiteral("Arquivos Texto|*.txt")),
-                         Pasta.isEmpty() ? sugerido : QDir(Pasta).filePath(sugerido), Pasta);
+                         Pasta.isEmpty() ? Sugerido : QDir(Pasta).filePath(Sugerido), Pasta);
     if (nome)
         Arquivo = *nome;
 }

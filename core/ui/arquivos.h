@@ -1,16 +1,12 @@
 #pragma once
-#include <QDate>
 #include <QString>
 #include <functional>
 #include <optional>
 
-// File name proposed by SalvarComoTexto: Prefixo_dd-MM-yyyy_A_dd-MM-yyyy.txt
-QString NomeSugeridoTexto(const QString &Prefixo, const QDate &DataInicial, const QDate &DataFinal);
-
-// Asks where to save a text file; Arquivo is the chosen name, or empty when cancelled. With
-// Pasta the dialog opens there and proposes the name in it.
-void SalvarComoTexto(const QString &Prefixo, QString &Arquivo, const QDate &DataInicial,
-                     const QDate &DataFinal, const QString &Pasta = QString());
+// Asks where to save a text file, proposing Sugerido (the file's own name, as its writer makes
+// it); Arquivo is the chosen name, or empty when cancelled. With Pasta the dialog opens there
+// and proposes the name in it.
+void SalvarComoTexto(const QString &Sugerido, QString &Arquivo, const QString &Pasta = QString());
 
 // Asks for a file to open (Filtro in the "Descrição|*.ext|..." form, may be empty);
 // Arquivo is left as it was when cancelled. Errors are logged and shown.

@@ -62,8 +62,9 @@ class TstEscritorXlsx : public QObject
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
-    // A line that does not read stops the workbook: exit status 1 with the reason and the
-    // line, the earlier file as it was, no temporary file left.
+    // A line that does not read, or that the workbook cannot hold, stops the workbook: exit
+    // status 1 with the reason in Portuguese on one line (none of the library's own English
+    // messages), the earlier file as it was, no temporary file left.
     void linhasMalFormadas_data()
     {
         QTest::addColumn<QByteArray>("linha");
@@ -78,6 +79,30 @@ private Q_SLOTS:
         QTest::newRow("número") << QByteArray("n\t0\t0\t12abc") << "Número inválido";
         QTest::newRow("lógico") << QByteArray("b\t0\t0\tsim") << "Valor lógico inválido";
         QTest::newRow("largura") << QByteArray("width\t0\tlarga") << "Coluna ou largura inválida";
+        QTest::newRow("largura nan") << QByteArray("width\t0\tnan") << "Coluna ou largura inválida";
+        QTest::newRow("nan") << QByteArray("n\t0\t0\tnan") << "Número inválido";
+        QTest::newRow("inf") << QByteArray("n\t0\t0\tinf") << "Número inválido";
+        QTest::newRow("-infinity") << QByteArray("n\t0\t0\t-infinity") << "Número inválido";
+        QTest::newRow("além do double") << QByteArray("n\t0\t0\t1e999") << "Número inválido";
+        QTest::newRow("fórmula nan") << QByteArray("fn\t0\t0\t=1/0\tNAN") << "Número inválido";
+        QTest::newRow("31 de fevereiro") << QByteArray("d\t0\t0\t2024-02-31\tdata") << "Data ou hora inválida";
+        QTest::newRow("29/02 fora de ano bissexto") << QByteArray("d\t0\t0\t2023-02-29\tdata") << "Data ou hora inválida";
+        QTest::newRow("29/02/1900") << QByteArray("d\t0\t0\t1900-02-29\tdata") << "Data ou hora inválida";
+        QTest::newRow("31 de abril") << QByteArray("d\t0\t0\t2024-04-31 08:00\tdata") << "Data ou hora inválida";
+        QTest::newRow("ano 0000") << QByteArray("d\t0\t0\t0000-01-01\tdata") << "Data ou hora inválida";
+        QTest::newRow("antes de 1900") << QByteArray("d\t0\t0\t1899-12-31\tdata") << "Data ou hora inválida";
+        QTest::newRow("controle na aba") << QByteArray("sheet\tDa\x01" "dos") << "Caractere de controle no nome de planilha \"Da\\x01dos\"";
+        QTest::newRow("tab na aba") << QByteArray("sheet\tDa\\tdos") << "Caractere de controle no nome de planilha \"Da\\tdos\"";
+        QTest::newRow("controle na fórmula") << QByteArray("fs\t1\t0\t=\"a\x1F\"\ta") << "Caractere de controle na fórmula";
+        QTest::newRow("quebra na fórmula") << QByteArray("fn\t1\t0\t=1+\\n2\t3") << "Caractere de controle na fórmula";
+        // What the library itself refuses.
+        QTest::newRow("aba vazia") << QByteArray("sheet\t\tx") << "Nome de planilha vazio";
+        QTest::newRow("aba longa") << QByteArray("sheet\t") + QByteArray(32, 'A') << "Nome de planilha com mais de 31 caracteres";
+        QTest::newRow("aba com colchete") << QByteArray("sheet\tDados[1]") << "Nome de planilha com um dos caracteres";
+        QTest::newRow("aba com apóstrofo") << QByteArray("sheet\t'Dados'") << "Nome de planilha que começa ou termina com apóstrofo";
+        QTest::newRow("aba repetida") << QByteArray("sheet\tDados\nsheet\tDADOS") << "Nome de planilha repetido: DADOS";
+        QTest::newRow("texto longo") << QByteArray("s\t1\t0\t") + QByteArray(32768, 'a')
+                                     << "Não foi possível escrever a célula (texto com mais de 32.767 caracteres)";
     }
     void linhasMalFormadas()
     {
@@ -95,10 +120,30 @@ private Q_SLOTS:
         QVERIFY2(r.normal, "o gravador abortou");
         QCOMPARE(r.codigo, 1);
         QVERIFY2(r.erro.contains(motivo), qPrintable(r.erro));
+        QVERIFY2(!r.erro.contains(u'\n') && !r.erro.contains(QLatin1String("WARNING")) && !r.erro.contains(QLatin1String("ERROR")),
+                 qPrintable(r.erro));
         QCOMPARE(QDir(pasta).entryList(QDir::Files), QStringList{QStringLiteral("planilha.xlsx")});
         QFile depois(arquivo);
         QVERIFY(depois.open(QIODevice::ReadOnly));
         QCOMPARE(depois.readAll(), QByteArray("anterior"));
+    }
+
+    // A day on the calendar goes in as the workbook's day number (29/02 of a leap year, the first
+    // and the last day it holds), a time alone as the fraction of a day.
+    void datas()
+    {
+        const QString arquivo = m_dir.filePath(QStringLiteral("datas.xlsx"));
+        const Resultado r = Escrever(arquivo, "format\tdata\tdd/mm/yyyy\nd\t0\t0\t2024-02-29\tdata\nd\t1\t0\t1900-01-01\tdata\n"
+                                              "d\t2\t0\t9999-12-31\tdata\nd\t3\t0\t2000-02-29 12:00\tdata\nd\t4\t0\t18:00\tdata\n");
+        QVERIFY2(r.normal && r.codigo == 0, qPrintable(r.erro));
+        QXmlStreamReader x(Parte(arquivo, QStringLiteral("xl/worksheets/sheet1.xml")));
+        QStringList valores;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("v"))
+                valores << x.readElementText();
+        }
+        QCOMPARE(valores, QStringList({"45351", "1", "2958465", "36585.5", "0.75"}));
     }
 
     // Texts as a spreadsheet program reads them back: characters XML cannot hold are dropped

@@ -147,7 +147,8 @@ void TstGeradorArquivos::f10Ef8Fecham()
 }
 
 // The AEJ's save dialog opens in the data folder's AEJ folder and proposes the file there, not
-// wherever the last dialog was.
+// wherever the last dialog was, with its dates as every legal file's name writes them; the
+// closing message names the file and ends there.
 void TstGeradorArquivos::aejNaPastaAEJ()
 {
     PromptRecorder p;
@@ -164,8 +165,9 @@ void TstGeradorArquivos::aejNaPastaAEJ()
     QTest::keyClick(&j, Qt::Key_F9);
     DefinirRespondedorArquivo({});
     QCOMPARE(QFileInfo(proposto).absoluteFilePath(),
-             QFileInfo(m_home.filePath(QStringLiteral("AEJ/AEJ_01-03-2024_A_31-03-2024.txt"))).absoluteFilePath());
+             QFileInfo(m_home.filePath(QStringLiteral("AEJ/AEJ_01032024_31032024.txt"))).absoluteFilePath());
     QVERIFY2(QFileInfo::exists(proposto), qPrintable(p.textos().join(" / ")));
+    QCOMPARE(p.ultimo(), QStringLiteral("Arquivo AEJ Salvo em \r\n\r\n") + QFileInfo(proposto).absoluteFilePath());
 }
 
 QTEST_MAIN(TstGeradorArquivos)

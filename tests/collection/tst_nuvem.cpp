@@ -443,6 +443,27 @@ private slots:
         QVERIFY(ocorrencias.isEmpty());
     }
 
+    // One page carrying a cloud number twice: the same punch again is stored once; another
+    // punch under a number the page has just stored is a conflict, both kept and the user told.
+    void numeroRepetidoNaPagina()
+    {
+        m_nuvem->AdicionarMarcacao(batida(8, "2026-12-01T08:00", "52998224725"));
+        m_nuvem->AdicionarMarcacao(batida(8, "2026-12-01T08:00", "52998224725"));
+        m_nuvem->AdicionarMarcacao(batida(9, "2026-12-01T12:00", "52998224725"));
+        m_nuvem->AdicionarMarcacao(batida(9, "2026-12-01T13:00", "52998224725"));
+        int qtd = 0, final = 0;
+        QString erro;
+        QStringList ocorrencias;
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
+        QCOMPARE(qtd, 3);
+        QCOMPARE(linhas("SELECT nsr_nuvem, horamarcacao FROM repafdregistro3 ORDER BY nsr_nuvem, horamarcacao"),
+                 QStringList({"8|08:00", "9|12:00", "9|13:00"}));
+        QCOMPARE(ocorrencias.size(), 1);
+        QVERIFY2(ocorrencias.first().startsWith("REP R: marcação NSR 9 da Nuvem (01/12/2026 1") &&
+                     ocorrencias.first().contains(") tem o número de outra já gravada (01/12/2026 1"),
+                 qPrintable(ocorrencias.first()));
+    }
+
     // An AFD import and a cloud import of one clock from two workstations at once: the cloud
     // import waits for the clock's turn while the AFD import holds it, and nothing is stored
     // twice.

@@ -24,14 +24,15 @@ void TstArquivos::dialogosDeArquivo()
     });
 
     QString arquivo = QStringLiteral("anterior");
-    SalvarComoTexto(QStringLiteral("Espelho"), arquivo, QDate(2025, 12, 1), QDate(2025, 12, 31));
+    SalvarComoTexto(QStringLiteral("AEJ_01122025_31122025.txt"), arquivo, QStringLiteral("/tmp/AEJ"));
     QCOMPARE(arquivo, QStringLiteral("/tmp/escolhido.txt"));
     QCOMPARE(tipos.last(), TDialogoArquivo::Salvar);
-    QCOMPARE(sugestoes.last(), QStringLiteral("Espelho_01-12-2025_A_31-12-2025.txt"));
+    QCOMPARE(sugestoes.last(), QStringLiteral("/tmp/AEJ/AEJ_01122025_31122025.txt"));
     QCOMPARE(filtros.last(), QStringLiteral("Arquivos Texto (*.txt)"));
 
     resposta.reset();
-    SalvarComoTexto(QStringLiteral("Espelho"), arquivo, QDate(2025, 12, 1), QDate(2025, 12, 31));
+    SalvarComoTexto(QStringLiteral("AEJ_01122025_31122025.txt"), arquivo);
+    QCOMPARE(sugestoes.last(), QStringLiteral("AEJ_01122025_31122025.txt"));
     QVERIFY(arquivo.isEmpty()); // cancelled: no name
 
     arquivo = QStringLiteral("anterior");

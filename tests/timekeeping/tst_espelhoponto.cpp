@@ -224,6 +224,43 @@ private Q_SLOTS:
         rel::GravarPdf(pdf, QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/espelho-regras-%1.pdf").arg(modelo));
     }
 
+    // Rows that grow past a page (a long note on more and more days): wherever the page breaks,
+    // the signatures stand on a page that shows days, the last day among them, never alone
+    // under the header.
+    void assinaturasComDias_data() { regrasDasLinhas_data(); }
+    void assinaturasComDias()
+    {
+        QFETCH(QString, modelo);
+        QSqlDatabase db = m_banco.db();
+        QVERIFY(db.transaction());
+        OpcoesEspelho o;
+        o.imprimiroitopontosespelho = modelo == QLatin1String("oito");
+        o.utilizarespelhosemanal = modelo == QLatin1String("semanal");
+        o.espelho_exibirapenashorastotais = modelo == QLatin1String("totais");
+        QStringList sozinhas;
+        int quebras = 0;
+        for (int dia = 1; dia <= 31; ++dia) {
+            Exec(db, QStringLiteral("update reprelapuracaoponto set feriasferiado = 'ATESTADO MÉDICO DE ACOMPANHAMENTO DE "
+                                    "FILHO MENOR EM CONSULTA PEDIÁTRICA DE ROTINA' where codrepfuncionario = %1 and data = '%2'")
+                         .arg(m_maria)
+                         .arg(QDate(2024, 3, dia).toString(Qt::ISODate)));
+            const rel::Documento d = Preparar(o, modelo == QLatin1String("horista"));
+            int p = d.paginas() - 1;
+            while (p > 0 && !d.item(p, QStringLiteral("assinaturaempregado")))
+                --p;
+            const QVector<const rel::ItemPagina *> dias = d.itens(p, QStringLiteral("frxdbApuracaodata"));
+            if (dias.isEmpty() || dias.last()->texto != QLatin1String("31/03/2024"))
+                sozinhas << QStringLiteral("%1 dia(s) com nota: página %2 de %3").arg(dia).arg(p + 1).arg(d.paginas());
+            // The first sheet whose signatures went past the first page stays in the build
+            // folder to be looked at.
+            if (p > 0 && ++quebras == 1)
+                rel::GravarPdf(d, QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/espelho-assinaturas-%1.pdf").arg(modelo));
+        }
+        db.rollback();
+        QVERIFY(quebras > 0); // the signatures did go past the first page
+        QCOMPARE(sozinhas, QStringList());
+    }
+
     void modelo_data()
     {
         QTest::addColumn<bool>("oito");

@@ -326,7 +326,7 @@ private Q_SLOTS:
         QCOMPARE(Textos(d, "total").first(), total);
         QCOMPARE(Textos(d, "periodo").first(), QStringLiteral("Período : 01/03/2024 a 31/03/2024"));
         QTEST(Textos(d, "anteriorperiodo"), "periodoAnterior");
-        QCOMPARE(Textos(d, "paginas").last(), QStringLiteral("Pagina 2 de 2"));
+        QCOMPARE(Textos(d, "paginas").last(), QStringLiteral("Página 2 de 2"));
         if (!zerado)
             Gravar(d, QStringLiteral("banco-de-horas"));
     }
@@ -351,7 +351,7 @@ private Q_SLOTS:
                  QStringList({"FUNCIONÁRIO NÃO POSSUI PONTOS", "08:05 12:00", "08:00 12:00"}));
         QCOMPARE(d.item(0, "empresa")->texto,
                  QStringLiteral("Razão Social: COMÉRCIO EXEMPLO LTDA     CNPJ/CPF: 12.345.678/0001-95     IE/RG: ISENTO"));
-        QCOMPARE(d.item(0, "paginas")->texto, QStringLiteral("Pagina 1 de 1"));
+        QCOMPARE(d.item(0, "paginas")->texto, QStringLiteral("Página 1 de 1"));
         Gravar(d, QStringLiteral("pontos-por-departamento"));
     }
 
@@ -385,6 +385,9 @@ private Q_SLOTS:
             r = modelos::frxPontoPorPeriodo(dm), titulo = "Pontos Por Dia";
             r.DefinirVariavel("Data1", "28/02/2024");
             r.DefinirVariavel("Data2", "04/03/2024");
+        } else if (nome == "departamento") {
+            AbrirPontoPorDepartamento(dm, D("28/02/2024"), D("04/03/2024"), {});
+            r = modelos::frxrprPontoPorDepartamento(dm), titulo = "Pontos Por Departamento";
         } else if (nome == "manuais") {
             AbrirPontosManuais(dm, d1, d2, {});
             r = modelos::frxrprPontoManual(dm), titulo = "Pontos Manuais";
@@ -437,13 +440,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("nome");
         for (const char *n : {"escala", "justificadas", "ferias", "feriasreduzido", "horario", "dia", "periodo",
-                              "manuais", "faltasdepartamento", "faltasdia", "cadastro", "aniversariantes", "mes",
-                              "bancohoras"})
+                              "departamento", "manuais", "faltasdepartamento", "faltasdia", "cadastro",
+                              "aniversariantes", "mes", "bancohoras"})
             QTest::newRow(n) << QString::fromLatin1(n);
     }
 
     // Every template prepares over its query (no unknown field), says what it is, and shows its
-    // texts whole. The preview's caption and the PDF's name read the title as printed.
+    // texts whole, numbering its pages "Página n de m". The preview's caption and the PDF's name read
+    // the title as printed.
     void modelos_data() { Templates(); }
     void modelos()
     {
@@ -457,6 +461,7 @@ private Q_SLOTS:
         QVERIFY(d.paginas() >= 1);
         QCOMPARE(d.item(0, "titulo")->texto.trimmed(), titulo);
         QCOMPARE(d.titulo.trimmed(), titulo);
+        QCOMPARE(d.item(d.paginas() - 1, "paginas")->texto, QStringLiteral("Página %1 de %1").arg(d.paginas()));
         QCOMPARE(rel::TextosQueNaoCabem(d), QStringList());
         Gravar(d, nome);
     }

@@ -345,8 +345,6 @@ void MontarTabela(Relatorio &r, const Layout &lay)
     Caixa &base = d.Linha(0, 15, w, 15, 0.3);
     base.corBorda = QColor(0xB0, 0xB0, 0xB0);
     base.ajuste = AjusteAltura::NaBaseDaBanda;
-    r.rodapeDados.altura = 2;
-    r.rodapeDados.Linha(0, 0, w, 0, 0.6);
 }
 
 void MontarSemanas(Relatorio &r, const Layout &lay)
@@ -386,11 +384,17 @@ void MontarSemanas(Relatorio &r, const Layout &lay)
             }
 }
 
+// The end of the sheet (the table's closing rule, the totals, the bank strip and the
+// signatures) is the footer of a group that holds every day: when it does not fit after the last
+// day, that day goes with it to the next page, and the employee never signs a page without days.
+// It is the outermost group, so that a week's footer comes before it.
 void MontarTotais(Relatorio &r, ModeloEspelho modelo)
 {
     const double w = r.LarguraUtil();
-    Banda &s = r.sumario;
-    s.altura = 86;
+    Banda &fim = r.AdicionarGrupo(QStringLiteral("codrepfuncionario")).rodape;
+    fim.altura = 2;
+    fim.Linha(0, 0, w, 0, 0.6);
+    Banda &s = fim.Filha(86, QStringLiteral("totais"));
     Caixa &titulo = s.Texto(0, 8, w, 16, QStringLiteral("TOTAIS DO PERÍODO"));
     titulo.fonte.negrito = true;
     titulo.fonte.tamanho = 8.5;
@@ -610,9 +614,9 @@ Relatorio MontarEspelho(ModeloEspelho modelo, const DataSet &QApuracao, const Fo
 
     MontarCabecalho(r, modelo);
     MontarTabela(r, lay);
+    MontarTotais(r, modelo);
     if (modelo == ModeloEspelho::Semanal)
         MontarSemanas(r, lay);
-    MontarTotais(r, modelo);
     RodapePadrao(r);
     AplicarRegras(r, modelo, folha, opcoes);
     return r;

@@ -395,7 +395,7 @@ void MontarRodape(Relatorio &r, const TEspelhoResumido &e, const TFuncionarioEsp
 
     Banda &rp = r.rodapePagina;
     rp.altura = 16;
-    Celula(rp, 0, 0, w, 16, QStringLiteral("Pagina [PAGE#] de [TOTALPAGES#]"), 8, Alinhamento::Direita);
+    Celula(rp, 0, 0, w, 16, QStringLiteral("Página [PAGE#] de [TOTALPAGES#]"), 8, Alinhamento::Direita);
 }
 
 std::shared_ptr<FonteLinhas> Linha(const QStringList &nomes, const QVariantList &valores)

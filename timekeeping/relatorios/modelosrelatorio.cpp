@@ -19,14 +19,14 @@ struct Coluna {
     Alinhamento alinhamento = Alinhamento::Esquerda;
 };
 
-// The page footer: issue date and "Pagina n de m" under a rule, from y.
+// The page footer: issue date and "Página n de m" under a rule, from y.
 void RodapePaginas(Banda &p, double w, double y)
 {
     p.altura = y + 18;
     p.Linha(0, y + 1, w, y + 1, 0.5);
     Caixa &d = p.Texto(0, y + 3, w / 2, 14, QStringLiteral("Emitido em [DATE] [TIME]"));
     d.fonte.tamanho = 7;
-    Caixa &n = p.Texto(w / 2, y + 3, w / 2, 14, QStringLiteral("Pagina [PAGE#] de [TOTALPAGES#]"));
+    Caixa &n = p.Texto(w / 2, y + 3, w / 2, 14, QStringLiteral("Página [PAGE#] de [TOTALPAGES#]"));
     n.nome = QStringLiteral("paginas");
     n.alinhamento = Alinhamento::Direita;
     n.fonte.tamanho = 7;
@@ -96,11 +96,13 @@ Caixa &Celula(Banda &b, double x, double largura, const QString &texto, Alinhame
     return c;
 }
 
-// A heading line of one line that may carry long names.
+// A heading line that may carry long names: a little smaller, then on more lines at 7 pt or
+// more, its band growing. What comes under it goes in a band of its own, which follows it down.
 Caixa &Cabecalho(Banda &b, double x, double y, double largura, double altura, const QString &texto)
 {
     Caixa &c = b.Texto(x, y, largura, altura, texto);
-    c.reduzirAte = 5.5;
+    c.reduzirAte = 7;
+    c.ajuste = AjusteAltura::Crescer;
     return c;
 }
 
@@ -110,13 +112,13 @@ Grupo &GrupoFuncionario(Relatorio &r, const QString &campoNome, const QList<Colu
 {
     Grupo &g = r.AdicionarGrupo(QStringLiteral("codrepfuncionario"));
     g.repetirCabecalho = true;
-    g.cabecalho.altura = extra.isEmpty() ? 40 : 56;
+    g.cabecalho.altura = extra.isEmpty() ? 22 : 20;
     Caixa &n = Cabecalho(g.cabecalho, 0, 4, r.LarguraUtil(), 16, QStringLiteral("Funcionário : [%1]").arg(campoNome));
     n.nome = QStringLiteral("funcionario");
     n.fonte.negrito = true;
     if (!extra.isEmpty())
-        Cabecalho(g.cabecalho, 0, 20, r.LarguraUtil(), 14, extra).nome = QStringLiteral("extra");
-    Titulos(g.cabecalho, g.cabecalho.altura - 18, colunas);
+        Cabecalho(g.cabecalho.Filha(18), 0, 0, r.LarguraUtil(), 14, extra).nome = QStringLiteral("extra");
+    Titulos(g.cabecalho.Filha(18), 0, colunas);
     return g;
 }
 
@@ -254,8 +256,6 @@ Relatorio frxrprtRelHorario(TDMREP_Relatorios &dm)
                                                                             "Horário : [identificacao]"));
     n.nome = QStringLiteral("funcionario");
     n.fonte.negrito = true;
-    n.reduzirAte = 7; // a long name and schedule on two lines: the header grows
-    n.ajuste = AjusteAltura::Crescer;
     // One row per employee, drawn as a grid of the seven weekdays.
     static const char *const dias[] = {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado"};
     static const char *const rotulos[] = {"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sab"};
@@ -371,17 +371,18 @@ Relatorio frxrprRelBancoHoras(TDMREP_Relatorios &dm)
     const double w = r.LarguraUtil();
     Grupo &g = r.AdicionarGrupo(QStringLiteral("codrepfuncionario"));
     g.repetirCabecalho = true;
-    g.cabecalho.altura = 76;
-    Caixa &t = Cabecalho(g.cabecalho, 0, 2, w, 18, QStringLiteral("Banco de Horas"));
+    g.cabecalho.altura = 20;
+    Caixa &t = g.cabecalho.Texto(0, 2, w, 18, QStringLiteral("Banco de Horas"));
     t.fonte.negrito = true;
     t.fonte.tamanho = 11;
-    Caixa &n = Cabecalho(g.cabecalho, 0, 20, w, 14, QStringLiteral("Funcionário : [nome]"));
+    Caixa &n = Cabecalho(g.cabecalho.Filha(16), 0, 0, w, 14, QStringLiteral("Funcionário : [nome]"));
     n.nome = QStringLiteral("funcionario");
     n.fonte.negrito = true;
-    Cabecalho(g.cabecalho, 0, 36, w / 2, 14, QStringLiteral("Período : [INICIAL] a [FINAL]")).nome = QStringLiteral("periodo");
-    Cabecalho(g.cabecalho, w / 2, 36, w / 2, 14, QStringLiteral("Anterior : [INICIALA] a [FINALA]")).nome =
+    Banda &periodos = g.cabecalho.Filha(20);
+    Cabecalho(periodos, 0, 0, w / 2, 14, QStringLiteral("Período : [INICIAL] a [FINAL]")).nome = QStringLiteral("periodo");
+    Cabecalho(periodos, w / 2, 0, w / 2, 14, QStringLiteral("Anterior : [INICIALA] a [FINALA]")).nome =
         QStringLiteral("anteriorperiodo");
-    Titulos(g.cabecalho, 56,
+    Titulos(g.cabecalho.Filha(20), 0,
             {{0, 160, "Data"}, {160, 90, "Valor", Alinhamento::Centro}, {250, 90, "Operação", Alinhamento::Centro},
              {340, w - 340, "Motivo"}});
     r.dados.altura = 16;
@@ -425,11 +426,11 @@ Relatorio frxrprPontoPorDepartamento(TDMREP_Relatorios &dm)
     dt.fundo = kTitulo;
     Grupo &f = r.AdicionarGrupo(QStringLiteral("codrepfuncionario"));
     f.repetirCabecalho = true;
-    f.cabecalho.altura = 38;
+    f.cabecalho.altura = 20;
     Caixa &ft = Cabecalho(f.cabecalho, 10, 2, w - 10, 16, QStringLiteral("Funcionário : [funcionario]     Horário : [horario]"));
     ft.nome = QStringLiteral("funcionario");
     ft.fonte.negrito = true;
-    Titulos(f.cabecalho, 20, {{10, 110, "Data"}, {120, w - 120, "Pontos"}});
+    Titulos(f.cabecalho.Filha(18), 0, {{10, 110, "Data"}, {120, w - 120, "Pontos"}});
     r.dados.altura = 16;
     r.dados.corZebra = kZebra;
     Celula(r.dados, 10, 110, QStringLiteral("[data] [dia]")).nome = QStringLiteral("data");
@@ -446,11 +447,11 @@ Relatorio frxFaltasPorDepartamento(TDMREP_Relatorios &dm)
     const double w = r.LarguraUtil();
     Grupo &g = r.AdicionarGrupo(QStringLiteral("codrepdepartamento"));
     g.repetirCabecalho = true;
-    g.cabecalho.altura = 40;
+    g.cabecalho.altura = 22;
     Caixa &d = Cabecalho(g.cabecalho, 0, 4, w, 16, QStringLiteral("Departamento: [descricao]"));
     d.nome = QStringLiteral("departamento");
     d.fonte.negrito = true;
-    Titulos(g.cabecalho, 22,
+    Titulos(g.cabecalho.Filha(18), 0,
             {{0, 250, "Nome Funcionario:"},
              {250, 90, "P. Inicial", Alinhamento::Centro},
              {340, 90, "P. Final", Alinhamento::Centro},

@@ -1,5 +1,6 @@
 #include "collection/arquivos/janela/afdt.h"
 
+#include "collection/arquivos/rep_aej.h"
 #include "collection/arquivos/rep_afdt.h"
 #include "core/base/datafolder.h"
 #include "core/base/erros.h"
@@ -139,7 +140,7 @@ void TFAFDT::BtnConfirmarClick()
                 // Proposed in the data folder's AEJ folder, where the file goes unless the user
                 // picks another place.
                 QString nome;
-                SalvarComoTexto(QStringLiteral("AEJ"), nome, d1, d2, CriarPastaPrivada(QStringLiteral("AEJ")));
+                SalvarComoTexto(TmREP_AEJ::NomeArquivo(d1, d2), nome, CriarPastaPrivada(QStringLiteral("AEJ")));
                 return nome;
             };
             g.GerarAEJ(inicial, final);
