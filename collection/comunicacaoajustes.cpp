@@ -36,16 +36,32 @@ QString Texto(DataSet *q, const char *campo)
 }
 
 // The clocks the user ticked, each set up through ConfigurarRelogio and handed to fn with its
-// family ("CONTROLID", "RWTECH"); an unknown brand is passed over. An exception ends the walk.
-void ParaCadaRelogioMarcado(TDMREP_Comunicacao *dm, const std::function<void(const QString &familia)> &fn)
+// family ("CONTROLID", "RWTECH"); an unknown brand is passed over; fn returns false to stop
+// the walk. A failure ends the walk there: it is raised again naming the clock and how far
+// the run went.
+void ParaCadaRelogioMarcado(TDMREP_Comunicacao *dm, const std::function<bool(const QString &familia)> &fn)
 {
     DataSet *q = dm->QListaREP;
+    const auto marcado = [q] { return q->value(QStringLiteral("marcador")).toBool(); };
+    int marcados = 0;
+    for (q->first(); !q->eof(); q->next())
+        marcados += marcado() ? 1 : 0;
+    int atendidos = 0;
     for (q->first(); !q->eof(); q->next()) {
-        if (!q->value(QStringLiteral("marcador")).toBool())
+        if (!marcado())
             continue;
-        const QString familia = ConfigurarRelogio(Texto(q, "marca"), Texto(q, "portaria"), Texto(q, "porta"));
-        if (!familia.isEmpty())
-            fn(familia);
+        try {
+            const QString familia = ConfigurarRelogio(Texto(q, "marca"), Texto(q, "portaria"), Texto(q, "porta"));
+            if (!familia.isEmpty() && !fn(familia))
+                return;
+        } catch (...) {
+            Falhar(QStringLiteral("REP \"%1\": %2\r\nA operação foi interrompida neste REP: %3 de %4 REP selecionado(s) "
+                                  "atendido(s) antes dele; os seguintes não foram atendidos.")
+                       .arg(Texto(q, "descricao"), TextoExcecaoAtual())
+                       .arg(atendidos)
+                       .arg(marcados));
+        }
+        ++atendidos;
     }
 }
 
@@ -54,7 +70,7 @@ void ParaCadaRelogioMarcado(TDMREP_Comunicacao *dm, const std::function<void(con
 void ExigirRWTech(TDMREP_Comunicacao *dm, bool ok, const QString &oque)
 {
     if (!ok && dm->TavinorREP1.Modelo == TcMRWTech)
-        Falhar(QStringLiteral("O REP %1 não aceitou %2.").arg(Texto(dm->QListaREP, "descricao"), oque));
+        Falhar(QStringLiteral("O relógio não aceitou %1.").arg(oque));
 }
 
 QString TextoQuantidade(double metros)
@@ -88,7 +104,12 @@ TDadosEmpregadorREP LerEmpregadorRelogio(TDMREP_Comunicacao *dm, const QString &
         dm->RelogioPontoC1.LerEmpregador();
         d = Dados(*dm->RelogioPontoC1.Empregador());
     } else {
-        dm->TavinorREP1.LerEmpregador();
+        // A record not read leaves the one read before in place: never compare that one.
+        if (!dm->TavinorREP1.LerEmpregador()) {
+            const QString falha = dm->TavinorREP1.UltimaFalha();
+            Falhar(QStringLiteral("O relógio não informou os dados do empregador%1.")
+                       .arg(falha.isEmpty() ? QString() : QStringLiteral(": ") + falha));
+        }
         d = Dados(dm->TavinorREP1.Empregador);
     }
     NormalizarEmpregadorLido(d);
@@ -168,6 +189,7 @@ void AjustarHorario()
                 dm->RelogioPontoC1.AjustaDataHora(QDateTime::currentDateTime());
             else
                 ExigirRWTech(dm, dm->TavinorREP1.EnviarDataHora(), QStringLiteral("a data e a hora"));
+            return true;
         });
     } catch (...) {
         Logar(QStringLiteral("AjustarHorario"));
@@ -192,6 +214,7 @@ void EnviarHorarioVerao()
                 ExigirRWTech(dm, dm->TavinorREP1.EnviarHorarioVerao(inicio.date(), fim.date()),
                              QStringLiteral("o período do horário de verão"));
             }
+            return true;
         });
         MostrarAlerta(QStringLiteral("Sincronização Concluída"), TAPressioneESC);
     } catch (...) {
@@ -213,6 +236,7 @@ void EnviarQTDPapel()
                 dm->RelogioPontoC1.EnviarQTDPapel(quantidade);
             else
                 ExigirRWTech(dm, dm->TavinorREP1.EnviarQTDPapel(quantidade), QStringLiteral("a quantidade de papel"));
+            return true;
         });
         MostrarAlerta(QStringLiteral("Sincronização Concluída"), TAPressioneESC);
     } catch (...) {
@@ -236,13 +260,13 @@ void ReceberHorarioVerao()
                 dm->TavinorREP1.LerHorariodeVerao(inicio, fim);
                 // No dates: the clock's answer was not read.
                 if (!inicio.isValid() || !fim.isValid())
-                    Falhar(QStringLiteral("O REP %1 não informou o período do horário de verão.")
-                               .arg(Texto(dm->QListaREP, "descricao")));
+                    Falhar(QStringLiteral("O relógio não informou o período do horário de verão."));
             }
             MostrarAlerta(QStringLiteral("REP: %1\rData Inicial: %2\rData Final: %3")
                               .arg(Texto(dm->QListaREP, "descricao"), inicio.toString(kFormatoData),
                                    fim.toString(kFormatoData)),
                           TAPressioneESC);
+            return true;
         });
         MostrarAlerta(QStringLiteral("Sincronização Concluída"), TAPressioneESC);
     } catch (...) {
@@ -265,12 +289,12 @@ void ReceberQTDBobina()
                 // 0 is also what the driver gives when the clock's answer was not read.
                 const QString falha = dm->TavinorREP1.UltimaFalha();
                 if (!falha.isEmpty())
-                    Falhar(QStringLiteral("O REP %1 não informou a quantidade de papel: %2")
-                               .arg(Texto(dm->QListaREP, "descricao"), falha));
+                    Falhar(QStringLiteral("O relógio não informou a quantidade de papel: %1").arg(falha));
                 quantidade = TextoQuantidade(metros);
             }
             MostrarAlerta(QStringLiteral("REP: %1\rQuantidade de Papel : %2").arg(Texto(dm->QListaREP, "descricao"), quantidade),
                           TAPressioneESC);
+            return true;
         });
         MostrarAlerta(QStringLiteral("Sincronização Concluída"), TAPressioneESC);
     } catch (...) {
@@ -320,24 +344,18 @@ void EnviarEmpregador()
         if (!IniciarRotina(dm, QStringLiteral("Deseja Enviar os Dados do Empregador Para os REP Selecionados?")))
             return;
         bool parar = false;
-        DataSet *q = dm->QListaREP;
-        for (q->first(); !q->eof() && !parar; q->next()) {
-            if (!q->value(QStringLiteral("marcador")).toBool())
-                continue;
-            const QString familia = ConfigurarRelogio(Texto(q, "marca"), Texto(q, "portaria"), Texto(q, "porta"));
-            if (familia.isEmpty())
-                continue;
+        ParaCadaRelogioMarcado(dm, [&](const QString &familia) {
             const QSqlRecord emitente = LerEmitente(dm->Banco());
             TDadosEmpregadorREP d = LerEmpregadorRelogio(dm, familia);
             if (EmpregadorConfere(d, emitente, familia)) {
                 MostrarAlerta(QStringLiteral("Dados do Empregador Idêntico ao Cadastrado no REP!"), TAPressioneESC);
-                continue;
+                return true;
             }
             if (!MostrarAlerta(QStringLiteral("Dados do Empregador Diferentes do Cadastrado no REP!%1, Deseja Atualiza-los ?")
-                                   .arg(Texto(q, "descricao")),
+                                   .arg(Texto(dm->QListaREP, "descricao")),
                                TASimNao)) {
                 parar = true;
-                break;
+                return false;
             }
             PreencherEmpregador(d, emitente);
             if (familia == u"CONTROLID") {
@@ -347,7 +365,8 @@ void EnviarEmpregador()
                 Copiar(d, dm->TavinorREP1.Empregador);
                 ExigirRWTech(dm, dm->TavinorREP1.EnviarEmpregador(), QStringLiteral("os dados do empregador"));
             }
-        }
+            return true;
+        });
         if (!parar)
             MostrarAlerta(QStringLiteral("Sucesso!"), TAPressioneESC);
     } catch (...) {
@@ -369,6 +388,7 @@ void ReceberEmpregador()
             else
                 MostrarAlerta(QStringLiteral("Dados do Empregador Não Conferem Com o Cadastrado no REP ") + descricao,
                               TAPressioneESC);
+            return true;
         });
         MostrarAlerta(QStringLiteral("Sucesso!"), TAPressioneESC);
     } catch (...) {

@@ -6,7 +6,8 @@
 // The communication module's clock settings: date and time, daylight-saving period, paper
 // quantity and the employer record. Each routine asks, walks the ticked clocks of the clock
 // list, sets each one up through ConfigurarRelogio and stops at the first clock that fails
-// (logged and shown under its own name); all outcomes reach the user as messages.
+// (logged under the routine's name, shown naming the clock and how many of the ticked clocks
+// were served before it); all outcomes reach the user as messages.
 class TDMREP_Comunicacao;
 
 namespace cFuncoesModuloREP_Comunicacao {

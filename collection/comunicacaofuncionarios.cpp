@@ -9,6 +9,7 @@
 #include "core/base/interacao.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/dataset.h"
+#include "core/dados/metadados.h"
 #include "core/dados/transacao.h"
 #include "devices/rwtech/enviafuncionario.h"
 #include "devices/rwtech/textosrwtech.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -369,6 +371,16 @@ int Contar(const QList<bool> &aceitos)
     return int(aceitos.count(true));
 }
 
+// The users of a send the clock did not take (those after a failure were never tried).
+QStringList NaoGravados(const TUsuarios &lista, const QList<bool> &aceitos)
+{
+    QStringList r;
+    for (int i = 0; i < lista.Count(); ++i)
+        if (i >= aceitos.size() || !aceitos.at(i))
+            r << TcEnviaFuncionario::DescricaoUsuario(lista.Objects(i));
+    return r;
+}
+
 } // namespace
 
 void EnviarFuncionarios()
@@ -395,6 +407,7 @@ void EnviarFuncionarios()
             algumMarcado = true;
             const QString descricao = Texto(q, "descricao");
             int enviadosAntesDaFalha = 0;
+            QStringList naoGravados;
             try {
                 const QString familia = ConfigurarRelogio(Texto(q, "marca"), Texto(q, "portaria"), Texto(q, "porta"));
                 QStringList recusados;
@@ -432,6 +445,7 @@ void EnviarFuncionarios()
                             todos = dm->TavinorREP1.EnviarFuncionario(lista);
                         } catch (...) {
                             enviadosAntesDaFalha = Contar(dm->TavinorREP1.UsuariosAceitos());
+                            naoGravados = NaoGravados(lista, dm->TavinorREP1.UsuariosAceitos());
                             throw;
                         }
                         // The templates go to the users the clock took; those it refused (a
@@ -444,12 +458,12 @@ void EnviarFuncionarios()
                         total += enviados.Count();
                         if (!todos) {
                             falhou = true;
-                            Relatar(rotina, QStringLiteral("REP \"%1\": %2 de %3 funcionário(s) enviado(s); os demais não "
-                                                           "foram gravados pelo relógio: %4")
+                            Relatar(rotina, QStringLiteral("REP \"%1\": %2 de %3 funcionário(s) enviado(s); não foram "
+                                                           "gravados pelo relógio:%4")
                                                 .arg(descricao)
                                                 .arg(enviados.Count())
                                                 .arg(lista.Count())
-                                                .arg(dm->TavinorREP1.UltimaFalha()));
+                                                .arg(Listar(dm->TavinorREP1.UltimaFalha().split(QStringLiteral("\r\n")))));
                         }
                         if (!enviados.isEmpty() && !dm->TavinorREP1.EnviarDigital(enviados)
                             && !dm->TavinorREP1.UltimaFalha().isEmpty()) {
@@ -465,6 +479,8 @@ void EnviarFuncionarios()
                 QString erro = TextoExcecaoAtual();
                 if (enviadosAntesDaFalha > 0)
                     erro += QStringLiteral("\r\n%1 funcionário(s) enviado(s) antes da falha.").arg(enviadosAntesDaFalha);
+                if (!naoGravados.isEmpty())
+                    erro += QStringLiteral("\r\nNão gravado(s) pelo relógio:%1").arg(Listar(naoGravados));
                 GravarLogErro(kModulo, QString(), rotina, QStringLiteral("Erro ao comunicar com REP %1: %2").arg(descricao, erro),
                               true);
                 MostrarAlerta(QStringLiteral("Falha ao comunicar com o relógio \"%1\": \r\n%2").arg(descricao, erro),
@@ -546,6 +562,90 @@ int LocalizarFuncionario(const QSqlDatabase &db, int Codrep, const TIdentificado
     return 0;
 }
 
+namespace {
+
+// How a reason names a column of repfuncionario; the password's value is never shown.
+struct TRotuloColuna {
+    const char *coluna;
+    const char *rotulo;
+    bool mostrarValor;
+};
+constexpr TRotuloColuna kRotulos[] = {
+    {"matricula", "a matrícula", true}, {"barras", "o código de barras", true}, {"rfid", "o cartão", true},
+    {"senha", "a senha", false},        {"pis", "o PIS", true},                 {"nome", "o nome", false},
+    {"cpf", "o CPF", true},
+};
+
+// Characters a text column holds, as the catalogue gives its type ("character varying(80)");
+// 0 when it has no bound.
+int Largura(const InfoTabela *tabela, const QString &coluna)
+{
+    const ColunaTabela *c = tabela ? tabela->coluna(coluna) : nullptr;
+    if (!c || c->kind != FieldKind::String)
+        return 0;
+    static const QRegularExpression largura(QStringLiteral("\\((\\d+)\\)"));
+    return largura.match(c->tipo).captured(1).toInt();
+}
+
+// Largest value an integer column holds, by its type.
+qint64 MaiorInteiro(const InfoTabela *tabela, const QString &coluna)
+{
+    const ColunaTabela *c = tabela ? tabela->coluna(coluna) : nullptr;
+    const QString tipo = c ? c->tipo : QString();
+    if (tipo == u"smallint")
+        return std::numeric_limits<qint16>::max();
+    if (tipo == u"integer")
+        return std::numeric_limits<qint32>::max();
+    return std::numeric_limits<qint64>::max();
+}
+
+// Why the register cannot take the user as the clock holds him, one reason per value: what
+// the clock's reply held that could not be read, a text longer than its column or carrying a
+// NUL character (which the database refuses), a code beyond the link's column. Empty when
+// nothing stands in the way.
+QStringList ForaDoCadastro(const QSqlDatabase &db, const TUsuarioRecebido &u,
+                           const QList<QPair<QString, QVariant>> &valores, qint64 codigo)
+{
+    QStringList r = u.ValoresIlegiveis;
+    const auto funcionario = MetadadosTabela(db, QStringLiteral("repfuncionario"));
+    for (const auto &[coluna, valor] : valores) {
+        if (valor.typeId() != QMetaType::QString)
+            continue;
+        const QString texto = valor.toString();
+        QString rotulo = coluna;
+        bool mostrar = false;
+        for (const TRotuloColuna &c : kRotulos)
+            if (coluna == QLatin1String(c.coluna)) {
+                rotulo = QString::fromUtf8(c.rotulo);
+                mostrar = c.mostrarValor;
+            }
+        const qsizetype tamanho = texto.toUcs4().size();
+        const int largura = Largura(funcionario.get(), coluna);
+        if (texto.contains(QChar(0)))
+            r << QStringLiteral("%1 traz um caractere nulo, que o cadastro não guarda").arg(rotulo);
+        else if (largura > 0 && tamanho > largura)
+            r << QStringLiteral("%1%2 tem %3 caracteres; o cadastro guarda até %4 (coluna %5)")
+                     .arg(rotulo, mostrar ? QLatin1Char(' ') + texto : QString())
+                     .arg(tamanho)
+                     .arg(largura)
+                     .arg(coluna);
+    }
+    for (const QString &d : u.templates)
+        if (d.contains(QChar(0))) {
+            r << QStringLiteral("uma digital traz um caractere nulo, que o cadastro não guarda");
+            break;
+        }
+    const qint64 maior = MaiorInteiro(MetadadosTabela(db, QStringLiteral("vinculorepfuncionario")).get(),
+                                      QStringLiteral("codigonorep"));
+    if (codigo > maior)
+        r << QStringLiteral("o código no relógio %1 passa de %2, o maior que o vínculo guarda (coluna codigonorep)")
+                 .arg(codigo)
+                 .arg(maior);
+    return r;
+}
+
+} // namespace
+
 int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &u)
 {
     const TIdentificadores id = Identificadores(u);
@@ -570,6 +670,17 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
         valores.append({QStringLiteral("pis"), id.PIS});
     if (!id.Nome.isEmpty())
         valores.append({QStringLiteral("nome"), id.Nome});
+    // Only the CPF the clock reports as such: a PIS taken for a CPF never lands in cpf. The
+    // clock's text when it is the CPF whole; a number short of its leading zeros is not.
+    const bool gravarCpf = !id.CPF.isEmpty() && !id.CPFDerivado;
+    const QString cpf = RemoverMascara(u.CPF) == id.CPF ? u.CPF.trimmed() : id.CPF;
+    QList<QPair<QString, QVariant>> verificados = valores;
+    if (gravarCpf)
+        verificados.append({QStringLiteral("cpf"), cpf});
+    // A value the register cannot hold leaves the user out whole: nothing of him is written.
+    const QStringList foraDoCadastro = ForaDoCadastro(db, u, verificados, u.code);
+    if (!foraDoCadastro.isEmpty())
+        Falhar(foraDoCadastro.join(QStringLiteral("; ")));
 
     if (cod > 0) {
         QStringList colunas;
@@ -613,10 +724,7 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
     if (cod <= 0)
         Falhar(QStringLiteral("O funcionário \"%1\" não foi gravado.").arg(id.Nome));
 
-    // Only the CPF the clock reports as such: a PIS taken for a CPF never lands in cpf.
-    if (!id.CPF.isEmpty() && !id.CPFDerivado) {
-        // The clock's text when it is the CPF whole; a number short of its leading zeros is not.
-        const QString cpf = RemoverMascara(u.CPF) == id.CPF ? u.CPF.trimmed() : id.CPF;
+    if (gravarCpf) {
         ExecutarConsulta(db,
                          QStringLiteral("UPDATE repfuncionario SET cpf = ? WHERE codrepfuncionario = ? AND (cpf IS NULL "
                                         "OR cpf = '' OR regexp_replace(cpf, '[^0-9]', '', 'g') <> ?)"),
@@ -683,7 +791,7 @@ QString TextoDigital(const TTemplate &t)
 
 // The fields both brands' users share.
 template <class U>
-TUsuarioRecebido Recebido(const U &Usuario)
+TUsuarioRecebido Comuns(const U &Usuario)
 {
     TUsuarioRecebido u;
     u.name = Usuario.name;
@@ -699,6 +807,20 @@ TUsuarioRecebido Recebido(const U &Usuario)
     return u;
 }
 
+TUsuarioRecebido Recebido(const TCUsuario &Usuario)
+{
+    TUsuarioRecebido u = Comuns(Usuario);
+    u.ControlID = true;
+    u.CPF = Usuario.CPF;
+    u.ValoresIlegiveis = Usuario.ValoresIlegiveis;
+    return u;
+}
+
+TUsuarioRecebido Recebido(const TUsuario &Usuario)
+{
+    return Comuns(Usuario);
+}
+
 } // namespace
 
 void ImportarFuncionariosControlID(const TCUsuario *Usuario)
@@ -707,10 +829,8 @@ void ImportarFuncionariosControlID(const TCUsuario *Usuario)
         return;
     TDMREP_Comunicacao *dm = CriarDM();
     TUsuarioRecebido u = Recebido(*Usuario);
-    u.ControlID = true;
-    u.CPF = Usuario->CPF;
     // The photo is fetched before the merge's transaction; any failure leaves it out.
-    if (u.code > 0) {
+    if (u.code > 0 && u.ValoresIlegiveis.isEmpty()) {
         try {
             QBuffer buffer;
             buffer.open(QIODevice::ReadWrite);
@@ -730,6 +850,101 @@ void ImportarFuncionariosRWTech(const TUsuario *Usuario)
     ImportarUsuario(dm->Banco(), dm->QListaREP->value(QStringLiteral("codrep")).toInt(), Recebido(*Usuario));
 }
 
+namespace {
+
+// A clock user as the receive names him: his name (control characters shown as "?") and his
+// code in the clock, else his document.
+QString DescricaoRecebido(const TUsuarioRecebido &u)
+{
+    QString nome = u.name.trimmed();
+    for (QChar &c : nome)
+        if (c.category() == QChar::Other_Control)
+            c = u'?';
+    QString quem;
+    if (u.code > 0)
+        quem = QStringLiteral("código %1 no relógio").arg(u.code);
+    else if (!RemoverMascara(u.pis).isEmpty() && TCJson::Digitos(u.pis) != "0")
+        quem = QStringLiteral("PIS %1").arg(u.pis);
+    else if (!RemoverMascara(u.CPF).isEmpty())
+        quem = QStringLiteral("CPF %1").arg(u.CPF);
+    else
+        quem = QStringLiteral("sem código");
+    return nome.isEmpty() ? quem : QStringLiteral("%1 (%2)").arg(nome, quem);
+}
+
+// One clock of the receive, the current row: its users merged one by one. False, after the
+// message that names the clock and says what was stored, when anything of it was left out.
+bool ReceberRelogio(TDMREP_Comunicacao *dm, const QString &rotina)
+{
+    DataSet *q = dm->QListaREP;
+    const QString descricao = Texto(q, "descricao");
+    const auto leituraFalhou = [&](const QString &motivo) {
+        Relatar(rotina, QStringLiteral("REP \"%1\": a leitura dos funcionários falhou: %2\r\nNenhum funcionário deste REP "
+                                       "foi recebido.")
+                            .arg(descricao, motivo));
+        return false;
+    };
+    // Each user in his own transaction: one that cannot be merged is named, the others stored.
+    QStringList recusados;
+    int gravados = 0;
+    int digitais = 0;
+    const auto importar = [&](const auto &usuario, const auto &importarUm) {
+        try {
+            importarUm(&usuario);
+            ++gravados;
+            digitais += usuario.templates.Count();
+        } catch (...) {
+            recusados << QStringLiteral("%1: %2").arg(DescricaoRecebido(Recebido(usuario)), TextoExcecaoAtual());
+        }
+    };
+
+    QString falhaDigitais;
+    try {
+        const QString familia = ConfigurarRelogio(Texto(q, "marca"), Texto(q, "portaria"), QString());
+        if (familia == u"CONTROLID") {
+            dm->RelogioPontoC1.ListarUsuarios();
+            for (const TCUsuario *u : dm->RelogioPontoC1.Usuarios())
+                importar(*u, ImportarFuncionariosControlID);
+        } else if (familia == u"RWTECH") {
+            TUsuarios usuarios;
+            TListaPIS todos;
+            if (!dm->TavinorREP1.LerFuncionarios(usuarios, todos)) {
+                // False with no failure is a clock without users.
+                const QString falha = dm->TavinorREP1.UltimaFalha();
+                return falha.isEmpty() || leituraFalhou(falha);
+            }
+            // The users read and the templates read before a failure are kept; the message
+            // says how many.
+            try {
+                if (!dm->TavinorREP1.LerDigital(usuarios))
+                    falhaDigitais = dm->TavinorREP1.UltimaFalha();
+            } catch (...) {
+                falhaDigitais = TextoExcecaoAtual();
+            }
+            for (const TUsuario &u : usuarios)
+                importar(u, ImportarFuncionariosRWTech);
+        }
+    } catch (...) {
+        return leituraFalhou(TextoExcecaoAtual());
+    }
+    if (!falhaDigitais.isEmpty())
+        Relatar(rotina, QStringLiteral("REP \"%1\": a leitura das digitais falhou: %2\r\nForam gravados %3 funcionário(s) e "
+                                       "%4 digital(is) lida(s) antes da falha.")
+                            .arg(descricao, falhaDigitais)
+                            .arg(gravados)
+                            .arg(digitais));
+    if (!recusados.isEmpty())
+        Relatar(rotina, QStringLiteral("REP \"%1\": %2 funcionário(s) não recebido(s), nada deles foi gravado:%3\r\n"
+                                       "%4 funcionário(s) deste REP gravado(s).")
+                            .arg(descricao)
+                            .arg(recusados.size())
+                            .arg(Listar(recusados))
+                            .arg(gravados));
+    return falhaDigitais.isEmpty() && recusados.isEmpty();
+}
+
+} // namespace
+
 void ReceberFuncionarios()
 {
     bool carregando = false;
@@ -741,55 +956,10 @@ void ReceberFuncionarios()
         Carregando(TCInicio);
         carregando = true;
         TextoCarregando(QStringLiteral("Recebendo Funcionários..."));
-        const QString rotina = QStringLiteral("ReceberFuncionarios");
         int falhas = 0;
-        for (q->first(); !q->eof(); q->next()) {
-            if (!q->value(QStringLiteral("marcador")).toBool())
-                continue;
-            const QString descricao = Texto(q, "descricao");
-            const QString familia = ConfigurarRelogio(Texto(q, "marca"), Texto(q, "portaria"), QString());
-            if (familia == u"CONTROLID") {
-                dm->RelogioPontoC1.ListarUsuarios();
-                for (const TCUsuario *u : dm->RelogioPontoC1.Usuarios())
-                    ImportarFuncionariosControlID(u);
-            } else if (familia == u"RWTECH") {
-                TUsuarios usuarios;
-                TListaPIS todos;
-                if (!dm->TavinorREP1.LerFuncionarios(usuarios, todos)) {
-                    // False with no failure is a clock without users.
-                    const QString falha = dm->TavinorREP1.UltimaFalha();
-                    if (!falha.isEmpty()) {
-                        ++falhas;
-                        Relatar(rotina, QStringLiteral("REP \"%1\": a leitura dos funcionários falhou: %2\r\nNenhum "
-                                                       "funcionário deste REP foi recebido.")
-                                            .arg(descricao, falha));
-                    }
-                    continue;
-                }
-                // The users read and the templates read before a failure are kept; the message
-                // says how many.
-                QString falhaDigitais;
-                try {
-                    if (!dm->TavinorREP1.LerDigital(usuarios))
-                        falhaDigitais = dm->TavinorREP1.UltimaFalha();
-                } catch (...) {
-                    falhaDigitais = TextoExcecaoAtual();
-                }
-                int digitais = 0;
-                for (const TUsuario &u : usuarios) {
-                    ImportarFuncionariosRWTech(&u);
-                    digitais += u.templates.Count();
-                }
-                if (!falhaDigitais.isEmpty()) {
-                    ++falhas;
-                    Relatar(rotina, QStringLiteral("REP \"%1\": a leitura das digitais falhou: %2\r\nForam gravados "
-                                                   "%3 funcionário(s) e %4 digital(is) lida(s) antes da falha.")
-                                        .arg(descricao, falhaDigitais)
-                                        .arg(usuarios.Count())
-                                        .arg(digitais));
-                }
-            }
-        }
+        for (q->first(); !q->eof(); q->next())
+            if (q->value(QStringLiteral("marcador")).toBool() && !ReceberRelogio(dm, QStringLiteral("ReceberFuncionarios")))
+                ++falhas;
         Carregando(TCFim);
         carregando = false;
         if (falhas == 0)

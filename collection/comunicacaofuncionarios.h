@@ -27,6 +27,9 @@ bool SelecionaFuncionario(QList<int> &Codigos);
 void MontarUsuariosControlID(const QList<int> &Codigos, TCUsuarios &Lista, QStringList *Recusados = nullptr);
 void MontarUsuariosRWTech(const QList<int> &Codigos, TUsuarios &Lista, QStringList *Recusados = nullptr);
 
+// Each ticked clock's users merged into the register. A user that cannot be merged is named
+// with the reason and left out, the others are stored; a clock that cannot be read is named
+// with the step that failed; either way the run ends "Sincronização não concluída".
 void ReceberFuncionarios();
 // Merge one user of the current clock row into the employee register, in one transaction.
 void ImportarFuncionariosControlID(const TCUsuario *Usuario);
@@ -46,6 +49,9 @@ struct TUsuarioRecebido {
     QString Matricula;
     QStringList templates;
     QByteArray foto; // Control iD only, empty when none
+    // What the clock's reply held that the reader could not keep (Control iD): the user
+    // cannot be merged as read.
+    QStringList ValoresIlegiveis;
 };
 
 // The documents the match uses: PIS and CPF as digits (a 12-digit one loses its leading 0,
@@ -63,7 +69,10 @@ TIdentificadores Identificadores(const TUsuarioRecebido &u);
 // by name compared case-insensitively in full; active first, then the lowest code. 0: none.
 int LocalizarFuncionario(const QSqlDatabase &db, int Codrep, const TIdentificadores &id, qint64 CodigoNoRelogio);
 
-// The merge of one user for the clock Codrep; returns the employee's code.
+// The merge of one user for the clock Codrep; returns the employee's code. A user with a
+// value the register cannot hold (a text longer than its column or with a NUL character, a
+// code beyond the link's column, a value the reader could not keep) is refused whole before
+// anything is written: ErroPrx naming each field.
 int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &u);
 
 void RegistrarFuncionarios();

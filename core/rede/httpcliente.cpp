@@ -1,5 +1,7 @@
 #include "core/rede/httpcliente.h"
 
+#include "core/base/errorlog.h"
+
 #include <QElapsedTimer>
 #include <QSaveFile>
 #include <QUrl>
@@ -149,6 +151,80 @@ bool erroTls(CURLcode c)
     default:
         return false;
     }
+}
+
+// libcurl's failure as the user reads it, in Portuguese. Its own text (English) is kept in the
+// error log, with the address without query or credentials, for whoever looks into it.
+QString FalhaEmPortugues(CURLcode c, const char *detalhe, const QByteArray &metodo, const QUrl &url)
+{
+    QString texto;
+    switch (c) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        texto = QStringLiteral("endereço inválido");
+        break;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+        texto = QStringLiteral("o endereço não foi encontrado na rede");
+        break;
+    case CURLE_COULDNT_CONNECT:
+        texto = QStringLiteral("não foi possível conectar ao endereço");
+        break;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_BAD_CONTENT_ENCODING:
+        texto = QStringLiteral("a resposta recebida não segue o protocolo HTTP");
+        break;
+    case CURLE_PARTIAL_FILE:
+        texto = QStringLiteral("a resposta terminou antes do tamanho anunciado");
+        break;
+    case CURLE_WRITE_ERROR:
+        texto = QStringLiteral("falha ao guardar os dados recebidos");
+        break;
+    case CURLE_READ_ERROR:
+        texto = QStringLiteral("falha ao ler os dados a enviar");
+        break;
+    case CURLE_OUT_OF_MEMORY:
+        texto = QStringLiteral("memória insuficiente");
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        texto = QStringLiteral("tempo esgotado");
+        break;
+    case CURLE_ABORTED_BY_CALLBACK:
+        texto = QStringLiteral("transferência interrompida");
+        break;
+    case CURLE_TOO_MANY_REDIRECTS:
+        texto = QStringLiteral("redirecionamentos demais");
+        break;
+    case CURLE_GOT_NOTHING:
+        texto = QStringLiteral("a conexão foi encerrada sem nenhuma resposta");
+        break;
+    case CURLE_SEND_ERROR:
+        texto = QStringLiteral("falha ao enviar os dados: a conexão foi interrompida");
+        break;
+    case CURLE_RECV_ERROR:
+        texto = QStringLiteral("falha ao receber os dados: a conexão foi interrompida");
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        texto = QStringLiteral("o certificado do servidor não é confiável");
+        break;
+    case CURLE_FILESIZE_EXCEEDED:
+        texto = QStringLiteral("a resposta é maior do que o permitido");
+        break;
+    default:
+        texto = erroTls(c) ? QStringLiteral("falha na conexão segura (TLS)")
+                           : QStringLiteral("falha de comunicação de rede");
+    }
+    // our own stops (time-outs, least speed, cancel) say more in their own texts
+    if (c != CURLE_ABORTED_BY_CALLBACK) {
+        const QString ingles = detalhe && detalhe[0] ? QString::fromUtf8(detalhe).trimmed()
+                                                     : QString::fromUtf8(curl_easy_strerror(c));
+        const QString endereco = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+        GravarLogErro(QStringLiteral("HttpCliente"), QString(), QString::fromLatin1(metodo) + QLatin1Char(' ') + endereco,
+                      QStringLiteral("%1 (libcurl %2: %3)").arg(texto).arg(int(c)).arg(ingles));
+    }
+    return texto;
 }
 
 }
@@ -328,8 +404,7 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
     if (c == CURLE_OK)
         return r;
 
-    r.MensagemFalha = erro[0] ? QString::fromUtf8(erro).trimmed()
-                              : QString::fromUtf8(curl_easy_strerror(c));
+    r.MensagemFalha = FalhaEmPortugues(c, erro, metodo, qurl);
     if (t.cancelado) {
         r.Falha = TFalhaHttp::Cancelado;
         r.MensagemFalha = QStringLiteral("Transferência cancelada.");

@@ -4,8 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace TCJson {
 
@@ -72,64 +73,152 @@ QString ValorTexto(const QJsonValue &valor)
     }
 }
 
+namespace {
+
+// A number as JSON writes it: an optional sign, digits, then an optional fraction and exponent.
+// semFracao: digits alone.
+bool numeroJson(QByteArrayView t, bool &semFracao)
+{
+    static const QRegularExpression numero(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?$"));
+    const QRegularExpressionMatch m = numero.match(QString::fromLatin1(t));
+    semFracao = m.hasMatch() && m.capturedLength(1) == 0 && m.capturedLength(2) == 0;
+    return m.hasMatch();
+}
+
+// Whether the reader keeps a number token of a reply digit for digit. It holds a whole number
+// of up to 64 bits as written, and a double otherwise, which would turn one written with a
+// fraction or an exponent beyond 2^53 into a nearby whole number.
+bool lidoExato(const QByteArray &numero)
+{
+    bool semFracao = false;
+    if (!numeroJson(numero, semFracao))
+        return true;
+    bool ok = false;
+    if (semFracao) {
+        numero.toLongLong(&ok);
+        return ok;
+    }
+    const double d = numero.toDouble(&ok);
+    return ok && std::fabs(d) < double(kMaiorInteiro);
+}
+
+// The reply with the numbers the reader would not keep exactly between quotes, as they were
+// written. Texts are copied as they are, escapes included.
+QByteArray numerosGrandesComoTexto(const QByteArray &json)
+{
+    QByteArray r;
+    r.reserve(json.size());
+    bool emTexto = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json.at(i);
+        if (emTexto) {
+            r += c;
+            if (c == '\\' && i + 1 < json.size())
+                r += json.at(++i);
+            else if (c == '"')
+                emTexto = false;
+            continue;
+        }
+        emTexto = c == '"';
+        if (c != '-' && !(c >= '0' && c <= '9')) {
+            r += c;
+            continue;
+        }
+        qsizetype fim = i + 1;
+        while (fim < json.size() && QByteArrayView("0123456789.eE+-").contains(json.at(fim)))
+            ++fim;
+        const QByteArray numero = json.mid(i, fim - i);
+        r += lidoExato(numero) ? numero : '"' + numero + '"';
+        i = fim - 1;
+    }
+    return r;
+}
+
+ERangeError foraDoIntervalo(const QString &campo, const QString &texto)
+{
+    return ERangeError(QStringLiteral("O campo \"%1\" da resposta do relógio de ponto traz um valor fora do intervalo "
+                                      "aceito: %2.").arg(campo, texto));
+}
+
+ERangeError naoInteiro(const QString &campo, const QString &texto)
+{
+    return ERangeError(QStringLiteral("O campo \"%1\" da resposta do relógio de ponto não traz um número inteiro: %2.")
+                           .arg(campo, texto));
+}
+
+// A number read as a double (written with a fraction or an exponent): exact below 2^53.
+qint64 inteiroDeDouble(double d, const QString &campo, const QString &texto)
+{
+    if (std::floor(d) != d)
+        throw naoInteiro(campo, texto);
+    if (!(std::fabs(d) < double(kMaiorInteiro)))
+        throw foraDoIntervalo(campo, texto);
+    return qint64(d);
+}
+
+}
+
+QJsonObject Objeto(const QString &texto, bool *ok)
+{
+    QJsonParseError erro{};
+    const QJsonDocument doc = QJsonDocument::fromJson(numerosGrandesComoTexto(texto.toUtf8()), &erro);
+    if (ok)
+        *ok = erro.error == QJsonParseError::NoError && doc.isObject();
+    return doc.object();
+}
+
 bool Inteiro(const QJsonValue &valor, const QString &campo, qint64 &saida, qint64 minimo, qint64 maximo)
 {
-    auto foraDoIntervalo = [&](const QString &texto) {
-        return ERangeError(QStringLiteral("O campo \"%1\" da resposta do relógio de ponto traz um valor fora do "
-                                          "intervalo aceito: %2.").arg(campo, texto));
-    };
+    qint64 v = 0;
+    QString texto;
     if (valor.isDouble()) {
-        const double d = valor.toDouble();
-        if (std::floor(d) != d)
-            throw ERangeError(QStringLiteral("O campo \"%1\" da resposta do relógio de ponto não traz um número "
-                                             "inteiro: %2.").arg(campo, QString::number(d, 'g', 17)));
-        // compared as doubles first: converting a double beyond 64 bits is undefined
-        if (!(d >= double(minimo) && d <= double(maximo)) || std::fabs(d) > double(kMaiorInteiro))
-            throw foraDoIntervalo(QString::number(d, 'g', 17));
-        const qint64 v = qint64(d);
-        if (v < minimo || v > maximo)
-            throw foraDoIntervalo(QString::number(v));
-        saida = v;
-        return true;
-    }
-    if (!valor.isString())
-        return false;
-    const QString texto = valor.toString().trimmed();
-    int i = texto.startsWith(QLatin1Char('-')) || texto.startsWith(QLatin1Char('+')) ? 1 : 0;
-    if (i >= texto.size())
-        return false;
-    for (int j = i; j < texto.size(); ++j)
-        if (!texto.at(j).isDigit() || texto.at(j).unicode() > 0x7f)
+        if (valor.toVariant().metaType().id() == QMetaType::LongLong) {
+            v = valor.toInteger();
+            texto = QString::number(v);
+        } else {
+            texto = QString::number(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
+            v = inteiroDeDouble(valor.toDouble(), campo, texto);
+        }
+    } else if (valor.isString()) {
+        // also a number the reader was given as text because it would not keep it exactly
+        texto = valor.toString().trimmed();
+        const QByteArray latim = texto.toLatin1();
+        bool semFracao = false;
+        if (!numeroJson(latim, semFracao))
             return false;
-    bool ok = false;
-    const qint64 v = texto.toLongLong(&ok);
-    if (!ok || v < minimo || v > maximo)
-        throw foraDoIntervalo(texto);
+        bool ok = true;
+        v = semFracao ? latim.toLongLong(&ok) : inteiroDeDouble(latim.toDouble(), campo, texto);
+        if (!ok)
+            throw foraDoIntervalo(campo, texto);
+    } else {
+        return false;
+    }
+    if (v < minimo || v > maximo)
+        throw foraDoIntervalo(campo, texto);
     saida = v;
     return true;
 }
 
 QString Documento(const QJsonValue &valor, const QString &campo)
 {
-    if (valor.isDouble()) {
-        qint64 v = 0;
-        Inteiro(valor, campo, v, 0, kMaiorInteiro);
-        return QString::number(v);
+    if (valor.isString()) {
+        // a text keeps its own form (a mask, leading zeros, digits beyond 64 bits), unless it
+        // is a number written with a fraction or an exponent that no whole number reads exactly
+        const QByteArray t = valor.toString().trimmed().toLatin1();
+        bool semFracao = false;
+        if (!numeroJson(t, semFracao) || semFracao || lidoExato(t))
+            return valor.toString();
+    } else if (!valor.isDouble()) {
+        return ValorTexto(valor);
     }
-    return ValorTexto(valor);
+    qint64 v = 0;
+    Inteiro(valor, campo, v, 0);
+    return QString::number(v);
 }
 
 }
 
 namespace {
-
-QJsonObject objetoJson(const QString &texto, bool &ok)
-{
-    QJsonParseError erro{};
-    const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &erro);
-    ok = erro.error == QJsonParseError::NoError && doc.isObject();
-    return doc.object();
-}
 
 QJsonValue membro(const QJsonObject &o, const QString &nome)
 {
@@ -231,7 +320,7 @@ bool TCUsuarios::Cadastrado(const TCUsuario &vUsuario, bool &vigual) const
 void TCUsuarios::FromJSON(const QString &StrJSON)
 {
     bool ok = false;
-    const QJsonObject raiz = objetoJson(StrJSON, ok);
+    const QJsonObject raiz = TCJson::Objeto(StrJSON, &ok);
     if (!ok)
         return;
     const QJsonArray lista = raiz.value(QStringLiteral("users")).toArray();
@@ -240,24 +329,36 @@ void TCUsuarios::FromJSON(const QString &StrJSON)
             continue;
         const QJsonObject o = item.toObject();
         TCUsuario *u = New();
+        // a value no field can hold is noted on its user, who is then not taken as read
+        const auto ler = [u](const auto &passo) {
+            try {
+                passo();
+            } catch (const ERangeError &e) {
+                u->ValoresIlegiveis << e.Mensagem();
+            }
+        };
         u->name = TCJson::ValorTexto(o.value(QStringLiteral("name")));
-        u->pis = TCJson::Documento(o.value(QStringLiteral("pis")), QStringLiteral("pis"));
+        ler([&] { u->pis = TCJson::Documento(o.value(QStringLiteral("pis")), QStringLiteral("pis")); });
         u->password = TCJson::ValorTexto(o.value(QStringLiteral("password")));
         u->bars = TCJson::ValorTexto(o.value(QStringLiteral("bars")));
         u->Matricula = TCJson::ValorTexto(o.value(QStringLiteral("registration")));
-        qint64 n = 0;
-        if (TCJson::Inteiro(o.value(QStringLiteral("code")), QStringLiteral("code"), n)
-            || TCJson::Inteiro(o.value(QStringLiteral("id")), QStringLiteral("id"), n))
-            u->code = n;
-        else
-            u->code = 0;
+        ler([&] {
+            qint64 n = 0;
+            if (TCJson::Inteiro(o.value(QStringLiteral("code")), QStringLiteral("code"), n)
+                || TCJson::Inteiro(o.value(QStringLiteral("id")), QStringLiteral("id"), n))
+                u->code = n;
+        });
         const QJsonValue admin = o.value(QStringLiteral("admin"));
         u->admin = admin.isBool() ? admin.toBool()
                    : admin.isDouble() ? admin.toDouble() != 0
                    : admin.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-        u->rfid = TCJson::Inteiro(o.value(QStringLiteral("rfid")), QStringLiteral("rfid"), n) ? n : 0;
+        ler([&] {
+            qint64 n = 0;
+            if (TCJson::Inteiro(o.value(QStringLiteral("rfid")), QStringLiteral("rfid"), n))
+                u->rfid = n;
+        });
         if (o.contains(QStringLiteral("cpf")))
-            u->CPF = TCJson::Documento(o.value(QStringLiteral("cpf")), QStringLiteral("cpf"));
+            ler([&] { u->CPF = TCJson::Documento(o.value(QStringLiteral("cpf")), QStringLiteral("cpf")); });
         if (o.contains(QStringLiteral("templates"))) {
             const QJsonValue t = o.value(QStringLiteral("templates"));
             QStringList pedacos;
@@ -313,7 +414,7 @@ QString TCUsuarios::ToJson(bool p671) const
 void TCEmpregador::FromJSON(const QString &StrJSON)
 {
     bool ok = false;
-    const QJsonObject raiz = objetoJson(StrJSON, ok);
+    const QJsonObject raiz = TCJson::Objeto(StrJSON, &ok);
     if (!ok)
         throw ERelogioPontoC(QStringLiteral("Resposta inválida do relógio de ponto (não é um objeto JSON)."));
     const QJsonObject c = membroObjeto(raiz, QStringLiteral("company"));
@@ -341,7 +442,7 @@ QString TCEmpregador::ToJson() const
 void TCHorarioVerao::FromJSON(const QString &StrJSON)
 {
     bool ok = false;
-    const QJsonObject raiz = objetoJson(StrJSON, ok);
+    const QJsonObject raiz = TCJson::Objeto(StrJSON, &ok);
     if (!ok)
         throw ERelogioPontoC(QStringLiteral("Resposta inválida do relógio de ponto (não é um objeto JSON)."));
     DataInicial = QDateTime(dataDe(membroObjeto(raiz, QStringLiteral("start_date_time"))), QTime(0, 0));

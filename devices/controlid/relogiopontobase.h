@@ -3,7 +3,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
+#include <limits>
 #include <vector>
 
 // Records exchanged with Control iD clocks, each with its JSON reader and writer.
@@ -28,15 +31,20 @@ QByteArray Digitos(const QString &valor);
 // an object or array as compact JSON, empty when missing or null.
 QString ValorTexto(const class QJsonValue &valor);
 
-// Largest whole number a JSON number holds exactly.
+// A reply as a JSON object (ok: whether it was one). A whole number beyond 64 bits comes as
+// the text of its digits: read as a number it would lose the last ones.
+QJsonObject Objeto(const QString &texto, bool *ok = nullptr);
+
+// Largest whole number a JSON number written with a fraction or an exponent holds exactly.
 constexpr qint64 kMaiorInteiro = (qint64(1) << 53) - 1;
-// A whole number of a reply: a JSON number or a text of digits. False when the value is
-// missing, null or holds no number at all. A number that is not whole, or lies outside
-// [minimo, maximo], raises ERangeError naming the member: never a value wrapped or cut.
+// A whole number of a reply, digit for digit: a JSON number or a text of digits. False when
+// the value is missing, null or holds no number at all. A number that is not whole, or lies
+// outside [minimo, maximo], raises ERangeError naming the member and the value as the clock
+// wrote it: never a value wrapped or cut.
 bool Inteiro(const QJsonValue &valor, const QString &campo, qint64 &saida,
-             qint64 minimo = -kMaiorInteiro, qint64 maximo = kMaiorInteiro);
-// A CPF or PIS of a reply: a text as it is, a number as its decimal digits (range-checked
-// like Inteiro); empty when missing.
+             qint64 minimo = std::numeric_limits<qint64>::min(), qint64 maximo = std::numeric_limits<qint64>::max());
+// A CPF or PIS of a reply: a text as it is, a whole number as its decimal digits (any other
+// number raises ERangeError like Inteiro); empty when missing.
 QString Documento(const QJsonValue &valor, const QString &campo);
 }
 
@@ -108,6 +116,10 @@ public:
     QString Matricula;
     QString CPF;
     QByteArray FotoStream;   // photo bytes, filled by the caller
+    // Read from a clock: the members of its reply that none of the fields above can hold,
+    // each named with the value as the clock wrote it (the field keeps its default). Such a
+    // user cannot be taken as read; the other users of the reply are not affected.
+    QStringList ValoresIlegiveis;
 };
 
 class TCUsuarios : public TCListaObjetos<TCUsuario> {
@@ -120,7 +132,8 @@ public:
     bool Cadastrado(const TCUsuario &vUsuario, bool &vigual) const;
     // The user Cadastrado finds; null when none.
     TCUsuario *Localizar(const TCUsuario &vUsuario) const;
-    // Appends the users of a reply's "users" array; other text adds nothing.
+    // Appends the users of a reply's "users" array; other text adds nothing. A value a user's
+    // field cannot hold goes to that user's ValoresIlegiveis, never stops the reading.
     void FromJSON(const QString &StrJSON);
     // {"users":[...]} with "cpf" (p671) or "pis"; empty text for an empty list.
     QString ToJson(bool p671) const;

@@ -21,15 +21,6 @@
 
 namespace ControlIdInterno {
 
-QJsonObject objetoJson(const QString &texto, bool *ok)
-{
-    QJsonParseError erro{};
-    const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &erro);
-    if (ok)
-        *ok = erro.error == QJsonParseError::NoError && doc.isObject();
-    return doc.object();
-}
-
 QString erroDaResposta(const QByteArray &corpo)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(corpo);
@@ -57,7 +48,7 @@ QString motivoCurto(const std::exception &e)
 qint64 mudancas(const QString &resposta)
 {
     bool ok = false;
-    const QJsonObject o = objetoJson(resposta, &ok);
+    const QJsonObject o = TCJson::Objeto(resposta, &ok);
     qint64 n = -1;
     if (!ok || !TCJson::Inteiro(o.value(QStringLiteral("changes")), QStringLiteral("changes"), n))
         return -1;
@@ -204,7 +195,7 @@ QString TRelogioPontoC::MontaURLBase() const
 QString TRelogioPontoC::ValorJSON(const QString &json, const QString &caminho)
 {
     bool ok = false;
-    QJsonObject atual = objetoJson(json, &ok);
+    QJsonObject atual = TCJson::Objeto(json, &ok);
     if (!ok)
         throw ERelogioPontoC(QStringLiteral("Resposta inválida do relógio de ponto (não é um objeto JSON)."));
     const QStringList nomes = caminho.split(QStringLiteral("->"));
@@ -264,7 +255,7 @@ QString TRelogioPontoC::RequisitarEscrita(const QString &caminho, const QByteArr
 {
     Requisitar(caminho, corpo);
     bool ok = false;
-    const QJsonObject o = objetoJson(lResponse, &ok);
+    const QJsonObject o = TCJson::Objeto(lResponse, &ok);
     if (ok) {
         const QString erro = TCJson::ValorTexto(o.value(QStringLiteral("error")));
         if (!erro.isEmpty())
@@ -293,7 +284,11 @@ QString TRelogioPontoC::MensagemErroComunicacao(const std::exception &e) const
         return QString::fromUtf8(e.what());
     const TRespostaHttp &r = h->Resposta();
     const QString endereco = enderecoMensagem();
-    switch (r.Falha) {
+    TFalhaHttp falha = r.Falha;
+    // Not a byte came back: the clock fell silent, it was not sending slowly.
+    if (falha == TFalhaHttp::LentoDemais && r.Corpo.isEmpty() && r.Cabecalhos.isEmpty())
+        falha = TFalhaHttp::TempoEsgotado;
+    switch (falha) {
     case TFalhaHttp::Nenhuma:
         if (r.Status == 400)
             return QStringLiteral("Falha de autenticação com o relógio de ponto (HTTP 400 - Usuário ou Senha incorretos).\r\n"
@@ -421,7 +416,7 @@ QString TRelogioPontoC::BaixaAFD(const QString &DataInicial, int UltimoNSR)
             throw ERelogioPontoC(QStringLiteral("O relógio de ponto não retornou o AFD."));
         if (limpo.startsWith(QLatin1Char('{'))) {
             bool ok = false;
-            const QJsonObject o = objetoJson(limpo, &ok);
+            const QJsonObject o = TCJson::Objeto(limpo, &ok);
             if (ok) {
                 const QString erro = TCJson::ValorTexto(o.value(QStringLiteral("error")));
                 throw ERelogioPontoC(erro.isEmpty() ? QStringLiteral("O relógio de ponto não retornou o AFD.") : erro);
@@ -483,7 +478,7 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
     QMap<qint64, QString> cpfs;
     try {
         Requisitar(Rota(QStringLiteral("load_objects")), "{\"object\":\"c_users\"}");
-        const QJsonArray linhas = objetoJson(lResponse).value(QStringLiteral("c_users")).toArray();
+        const QJsonArray linhas = TCJson::Objeto(lResponse).value(QStringLiteral("c_users")).toArray();
         for (const QJsonValue &v : linhas) {
             const QJsonObject o = v.toObject();
             qint64 usuario = 0;
@@ -515,7 +510,7 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
     }
     Requisitar(Rota(QStringLiteral("load_objects")), filtro);
     bool ok = false;
-    const QJsonObject raiz = objetoJson(lResponse, &ok);
+    const QJsonObject raiz = TCJson::Objeto(lResponse, &ok);
     if (!ok || !raiz.value(QStringLiteral("access_logs")).isArray())
         return {};
 

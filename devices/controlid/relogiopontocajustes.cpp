@@ -82,7 +82,7 @@ QDateTime TRelogioPontoC::DataHora(bool *HoraDoComputador)
         try {
             RequisitarEscrita(Rota(QStringLiteral("get_system_date_time")), {});
             bool ok = false;
-            const QJsonObject o = objetoJson(lResponse, &ok);
+            const QJsonObject o = TCJson::Objeto(lResponse, &ok);
             if (!ok)
                 throw ERecusaRelogio(QStringLiteral("sem data e hora"),
                                      QStringLiteral("O relógio de ponto não informou a data e a hora."));
@@ -114,7 +114,7 @@ QDateTime TRelogioPontoC::DataHora(bool *HoraDoComputador)
             relancarMaisUtil(*this, falhaRep, e);
         }
         qint64 segundos = 0;
-        TCJson::Inteiro(objetoJson(lResponse).value(QStringLiteral("time")), QStringLiteral("time"), segundos,
+        TCJson::Inteiro(TCJson::Objeto(lResponse).value(QStringLiteral("time")), QStringLiteral("time"), segundos,
                         -TCJson::kMaiorInteiro, kMaiorMomento);
         const QDateTime lido = segundos > 0 ? momentoDoRelogio(segundos) : QDateTime();
         if (lido.isValid() && lido.date().year() > 2000 && lido.date().year() <= kUltimoAnoPlausivel) {
@@ -180,7 +180,7 @@ int TRelogioPontoC::ReceberQTDPapel()
         Prologo();
         Requisitar(Rota(QStringLiteral("get_coil_paper")), {});
         bool ok = false;
-        const QJsonValue v = objetoJson(lResponse, &ok).value(QStringLiteral("coil_paper"));
+        const QJsonValue v = TCJson::Objeto(lResponse, &ok).value(QStringLiteral("coil_paper"));
         qint64 n = 0;
         if (!ok || !TCJson::Inteiro(v, QStringLiteral("coil_paper"), n, std::numeric_limits<int>::min(),
                                     std::numeric_limits<int>::max()))
@@ -246,7 +246,7 @@ QStringList TRelogioPontoC::ListarFotosUsuarios()
         } catch (const EErroHttp &) {
             return;   // a clock without photos
         }
-        for (const QJsonValue &v : objetoJson(lResponse).value(QStringLiteral("user_ids")).toArray()) {
+        for (const QJsonValue &v : TCJson::Objeto(lResponse).value(QStringLiteral("user_ids")).toArray()) {
             qint64 codigo = 0;
             if (TCJson::Inteiro(v, QStringLiteral("user_ids"), codigo))
                 codigos << QString::number(codigo);

@@ -22,7 +22,6 @@ public:
     QString Erro;   // short, for a list
 };
 
-QJsonObject objetoJson(const QString &texto, bool *ok = nullptr);
 // The "error" member of a reply body; empty when there is none.
 QString erroDaResposta(const QByteArray &corpo);
 // The clock answered and said no (an HTTP status outside 2xx, or an "error" member): what a

@@ -88,7 +88,7 @@ qint64 TRelogioPontoC::totalUsuariosInformado()
     }
     bool ok = false;
     qint64 n = -1;
-    const QJsonObject o = objetoJson(lResponse, &ok);
+    const QJsonObject o = TCJson::Objeto(lResponse, &ok);
     if (!ok || !TCJson::Inteiro(o.value(QStringLiteral("count")), QStringLiteral("count"), n, 0, TCJson::kMaiorInteiro))
         return -1;
     return n;
@@ -108,17 +108,21 @@ void TRelogioPontoC::lerUsuariosPaginados()
         try {
             RequisitarEscrita(Rota(QStringLiteral("load_users")), corpo);
             bool ok = false;
-            const QJsonObject o = objetoJson(lResponse, &ok);
+            const QJsonObject o = TCJson::Objeto(lResponse, &ok);
             if (!ok || !o.value(QStringLiteral("users")).isArray())
                 throw ERecusaRelogio(QStringLiteral("sem a lista de usuários"),
                                      QStringLiteral("O relógio de ponto não enviou a lista de usuários."));
             pagina = o.value(QStringLiteral("users")).toArray();
         } catch (const std::exception &e) {
             // only a clock without the route goes to the generic objects; a page lost halfway
-            // would leave users out, so it is an error
-            if (inicio == 0 || !recusado(e))
+            // would leave users out, so it is an error that says how far the list went
+            if (inicio == 0)
                 throw;
-            throw ERelogioPontoC(MotivoFalha(e));
+            QString ate = QString::number(vistos.size());
+            if (total >= 0)
+                ate += QStringLiteral(" de %1").arg(total);
+            throw ERelogioPontoC(QStringLiteral("%1\r\nA lista de usuários do relógio foi interrompida depois de %2 "
+                                                "usuário(s) lido(s).").arg(MotivoFalha(e), ate));
         }
         QJsonArray novos;
         for (const QJsonValue &v : pagina) {
@@ -158,18 +162,32 @@ void TRelogioPontoC::completarCpfs()
     } catch (const EErroHttp &) {
         return;
     }
-    for (const QJsonValue &v : objetoJson(lResponse).value(QStringLiteral("c_users")).toArray()) {
+    for (const QJsonValue &v : TCJson::Objeto(lResponse).value(QStringLiteral("c_users")).toArray()) {
         if (!v.isObject())
             continue;
         const QJsonObject o = v.toObject();
         qint64 usuario = 0;
-        TCJson::Inteiro(o.value(QStringLiteral("user_id")), QStringLiteral("user_id"), usuario);
-        const QString cpf = TCJson::Documento(o.value(QStringLiteral("cpf")), QStringLiteral("cpf"));
-        if (usuario <= 0 || cpf.isEmpty())
+        try {
+            TCJson::Inteiro(o.value(QStringLiteral("user_id")), QStringLiteral("user_id"), usuario);
+        } catch (const ERangeError &) {
+            continue; // no user of the list has such a code
+        }
+        QString cpf, ilegivel;
+        try {
+            cpf = TCJson::Documento(o.value(QStringLiteral("cpf")), QStringLiteral("cpf"));
+        } catch (const ERangeError &e) {
+            ilegivel = e.Mensagem();
+        }
+        if (usuario <= 0 || (cpf.isEmpty() && ilegivel.isEmpty()))
             continue;
-        for (TCUsuario *u : FUsuarios)
-            if (u->code == usuario && (u->CPF.isEmpty() || u->CPF == QLatin1String("0")))
+        for (TCUsuario *u : FUsuarios) {
+            if (u->code != usuario || !(u->CPF.isEmpty() || u->CPF == QLatin1String("0")))
+                continue;
+            if (ilegivel.isEmpty())
                 u->CPF = cpf;
+            else
+                u->ValoresIlegiveis << ilegivel;
+        }
     }
 }
 
@@ -179,7 +197,7 @@ int TRelogioPontoC::ContarUsuarios()
         Prologo();
         Requisitar(Rota(QStringLiteral("count_users")), {});
         bool ok = false;
-        const QJsonValue v = objetoJson(lResponse, &ok).value(QStringLiteral("count"));
+        const QJsonValue v = TCJson::Objeto(lResponse, &ok).value(QStringLiteral("count"));
         qint64 n = 0;
         if (!ok || !TCJson::Inteiro(v, QStringLiteral("count"), n, 0, std::numeric_limits<int>::max()))
             throw EConvertError(QStringLiteral("'%1' não é um número inteiro válido.").arg(TCJson::ValorTexto(v)));
@@ -340,7 +358,7 @@ void TRelogioPontoC::gravarUsuarioObjetos(const TCUsuario &u, qint64 id, QString
         RequisitarEscrita(criarUsuarios, "{\"object\":\"users\",\"values\":[{"
                                              + (id > 0 ? "\"id\":" + numero(id) + "," : QByteArray()) + pessoa + "}]}");
         if (id <= 0) {
-            const QJsonArray ids = objetoJson(lResponse).value(QStringLiteral("ids")).toArray();
+            const QJsonArray ids = TCJson::Objeto(lResponse).value(QStringLiteral("ids")).toArray();
             if (!ids.isEmpty() && !TCJson::Inteiro(ids.first(), QStringLiteral("ids"), id))
                 id = 0;
             if (id <= 0) {

@@ -133,11 +133,13 @@ bool TREPRwTech::EnviarFuncionario(const QString &vIP, const TUsuarios &vFuncion
     // All or nothing for what the clock cannot hold: no user is sent when one is refused.
     for (const TUsuario &u : vFuncionario)
         TcEnviaFuncionario::ValidarUsuario(u);
-    bool todos = true;
     bool calado = false;
+    QStringList recusados;
     for (const TUsuario &u : vFuncionario) {
+        const QString quem = TcEnviaFuncionario::DescricaoUsuario(u);
         if (calado) {
             UsuariosAceitos << false;
+            recusados << QStringLiteral("%1: não enviado, o relógio deixou de responder.").arg(quem);
             continue;
         }
         TcEnviaFuncionario cmd(this, vIP, CPF);
@@ -145,17 +147,19 @@ bool TREPRwTech::EnviarFuncionario(const QString &vIP, const TUsuarios &vFuncion
             cmd.Enviar(u);
         } catch (...) {
             cmd.FinalizaConexao();
+            UltimaFalha = recusados.join(QStringLiteral("\r\n"));
             throw;
         }
         cmd.FinalizaConexao();
-        const QString quem = TcEnviaFuncionario::DescricaoUsuario(u);
         Log.Adicionar(QStringLiteral("%1: %2").arg(quem, cmd.ErroComando.Mensagem));
-        const bool aceito = item(UltimaFalha, quem, cmd.ErroComando);
+        const bool aceito = sucessoItem(cmd.ErroComando);
+        if (!aceito)
+            recusados << QStringLiteral("%1: %2").arg(quem, cmd.ErroComando.Mensagem);
         UsuariosAceitos << aceito;
-        todos = todos && aceito;
         calado = semResposta(cmd.ErroComando);
     }
-    return todos;
+    UltimaFalha = recusados.join(QStringLiteral("\r\n"));
+    return recusados.isEmpty();
 }
 
 bool TREPRwTech::EnviarDigital(const QString &vIP, const TUsuarios &vFuncionario)

@@ -25,8 +25,9 @@ public:
     int TimeoutLeitura; // ms, for each packet read whole
 
     // What the last operation left for the caller's messages. UltimaFalha: why it failed,
-    // empty when it succeeded (a clock without users is no failure); in the loops, the first
-    // user or template that failed, named. UsuariosAceitos: per user of the last
+    // empty when it succeeded (a clock without users is no failure); in the template loops,
+    // the first user or template that failed, named; in EnviarFuncionario, every user the
+    // clock did not take, one line each. UsuariosAceitos: per user of the last
     // EnviarFuncionario, in list order, whether the clock took it (users after a raise are
     // missing).
     QString UltimaFalha;

@@ -299,7 +299,7 @@ bool TREPRwTechDLL::EnviarFuncionario(const QString &vIP, const TUsuarios &vFunc
     if (vFuncionario.isEmpty())
         return false;
     verificarEndereco(vIP);
-    bool todos = true;
+    QStringList recusados;
     for (const TUsuario &u : vFuncionario) {
         // Each user is an exchange of its own, starting from clean parameters.
         TParametrosDLL p = parametros(Troca::EnvioUsuario, vIP, Porta, Modelo);
@@ -313,10 +313,8 @@ bool TREPRwTechDLL::EnviarFuncionario(const QString &vIP, const TUsuarios &vFunc
         DefinirTextoDLL(r.Texto11, u.password);
         DefinirTextoDLL(r.Texto12, u.admin ? QStringLiteral("1") : QStringLiteral("0"));
         const auto recusado = [&] {
-            todos = false;
             UsuariosAceitos << false;
-            if (UltimaFalha.isEmpty())
-                UltimaFalha = QStringLiteral("%1 (PIS %2): recusado.").arg(u.name.trimmed(), u.pis);
+            recusados << QStringLiteral("%1 (PIS %2): recusado.").arg(u.name.trimmed(), u.pis);
         };
         if (!ChamarEnviaTrabalhadorTCP(r, p)) {
             recusado();
@@ -330,7 +328,8 @@ bool TREPRwTechDLL::EnviarFuncionario(const QString &vIP, const TUsuarios &vFunc
             UsuariosAceitos << true;
         ChamarFecharComunicacao();
     }
-    return todos;
+    UltimaFalha = recusados.join(QStringLiteral("\r\n"));
+    return recusados.isEmpty();
 }
 
 bool TREPRwTechDLL::EnviarDigital(const QString &, const TUsuarios &)

@@ -20,8 +20,8 @@ public:
     TModeloREP Modelo = TcMNenhum;
 
     // What the last operation left for the caller's messages, as in the TCP driver: why the
-    // paper reads or the user send failed (empty when they did not), and per user of the last
-    // EnviarFuncionario whether the clock took it.
+    // paper reads failed, every user the last EnviarFuncionario did not get in (one line
+    // each; empty when none), and per user of that send whether the clock took it.
     QString UltimaFalha;
     QList<bool> UsuariosAceitos;
 

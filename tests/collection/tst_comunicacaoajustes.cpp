@@ -84,6 +84,18 @@ class TstComunicacaoAjustes : public QObject
     {
         m_banco.exec(QStringLiteral("UPDATE rep SET porta = '%1' WHERE codrep = %2").arg(m_portaFechada).arg(codrep));
     }
+    // The RWTech clock's answers cannot be read: another key than its register's, or none.
+    void rwtechIlegivel(bool outraChave)
+    {
+        if (outraChave) {
+            m_rw->definirChave(QStringLiteral("0F0E0D0C0B0A09080706050403020100"));
+        } else {
+            SimuladorRWTech::Falhas f;
+            f.silencio = true;
+            m_rw->definirFalhas(f);
+        }
+        CriarDM()->TavinorREP1.REPRwTech.TimeoutLeitura = 300;
+    }
     int pedidos(const QString &rota) const
     {
         return int(m_cid->Rotas().count(rota));
@@ -417,21 +429,14 @@ private slots:
     void papelNaoLido()
     {
         QFETCH(bool, outraChave);
-        if (outraChave) {
-            m_rw->definirChave(QStringLiteral("0F0E0D0C0B0A09080706050403020100"));
-        } else {
-            SimuladorRWTech::Falhas f;
-            f.silencio = true;
-            m_rw->definirFalhas(f);
-        }
-        CriarDM()->TavinorREP1.REPRwTech.TimeoutLeitura = 300;
+        rwtechIlegivel(outraChave);
         PromptRecorder prompts;
         prompts.padrao = true;
         RoteiroJanelas roteiro;
         roteiro.depois<TFSelecionaREP>(MarcarRelogios({2}));
         ReceberQTDBobina();
         QCOMPARE(prompts.alertas.size(), 2);
-        QVERIFY2(prompts.ultimo().startsWith("O REP B RWTECH não informou a quantidade de papel: "),
+        QVERIFY2(prompts.ultimo().startsWith("REP \"B RWTECH\": O relógio não informou a quantidade de papel: "),
                  qPrintable(prompts.ultimo()));
         QCOMPARE(BlocosNoLog("ReceberQTDBobina"), 1);
     }
@@ -468,6 +473,80 @@ private slots:
         roteiro.depois<TFSelecionaREP>(MarcarRelogios({2}));
         ReceberEmpregador();
         QCOMPARE(prompts.textos().value(1), QStringLiteral("Dados do Empregador Idêntico ao Cadastrado no REP B RWTECH"));
+    }
+
+    // An RWTech employer record that cannot be read (another key, no answer, also before any
+    // record was ever read) is a failure with the clock's reason: never the record read before
+    // compared again, never "Sucesso!".
+    void empregadorNaoLido_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("outra chave depois de enviar") << "chave";
+        QTest::newRow("sem resposta depois de enviar") << "silencio";
+        QTest::newRow("outra chave, nada lido antes") << "chave novo";
+    }
+    void empregadorNaoLido()
+    {
+        QFETCH(QString, caso);
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        if (!caso.endsWith("novo")) {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({2}));
+            EnviarEmpregador();
+            QCOMPARE(prompts.ultimo(), QStringLiteral("Sucesso!"));
+        }
+        rwtechIlegivel(caso.startsWith("chave"));
+        prompts.limpar();
+        RoteiroJanelas roteiro;
+        roteiro.depois<TFSelecionaREP>(MarcarRelogios({2}));
+        ReceberEmpregador();
+        const QStringList t = prompts.textos();
+        QCOMPARE(t.size(), 2);
+        QVERIFY2(t[1].startsWith("REP \"B RWTECH\": O relógio não informou os dados do empregador: "), qPrintable(t[1]));
+        QVERIFY2(t[1].endsWith("\r\nA operação foi interrompida neste REP: 0 de 1 REP selecionado(s) atendido(s) antes "
+                               "dele; os seguintes não foram atendidos."),
+                 qPrintable(t[1]));
+        QCOMPARE(BlocosNoLog("ReceberEmpregador"), 1);
+    }
+
+    // A Control iD clock that refuses the login: every routine names it and says how far it went.
+    void loginRecusadoNomeiaORelogio_data()
+    {
+        QTest::addColumn<QString>("rotina");
+        for (const char *r : {"AjustarHorario", "EnviarHorarioVerao", "EnviarQTDPapel", "ReceberHorarioVerao",
+                              "ReceberQTDBobina", "EnviarEmpregador", "ReceberEmpregador"})
+            QTest::newRow(r) << QString::fromLatin1(r);
+    }
+    void loginRecusadoNomeiaORelogio()
+    {
+        QFETCH(QString, rotina);
+        m_banco.exec("UPDATE rep SET senha = 'errada' WHERE codrep = 1");
+        const QMap<QString, void (*)()> rotinas = {
+            {"AjustarHorario", AjustarHorario},       {"EnviarHorarioVerao", EnviarHorarioVerao},
+            {"EnviarQTDPapel", EnviarQTDPapel},       {"ReceberHorarioVerao", ReceberHorarioVerao},
+            {"ReceberQTDBobina", ReceberQTDBobina},   {"EnviarEmpregador", EnviarEmpregador},
+            {"ReceberEmpregador", ReceberEmpregador}};
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        RoteiroJanelas roteiro;
+        roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2}));
+        if (rotina == "EnviarHorarioVerao")
+            roteiro.depois<TFPeriodoHorarioVerao>([](TFPeriodoHorarioVerao *j) { j->BtnConfirmar->click(); });
+        if (rotina == "EnviarQTDPapel")
+            roteiro.depois<TFSelecionaQtdPapel>([](TFSelecionaQtdPapel *j) {
+                j->edtQTDPapel->setText("5");
+                j->BtnConfirmar->click();
+            });
+        rotinas.value(rotina)();
+        QVERIFY(roteiro.passos.isEmpty());
+        QCOMPARE(prompts.alertas.size(), 2);
+        QVERIFY2(prompts.ultimo().startsWith("REP \"A CONTROLID\": Falha de autenticação com o REP (HTTP 400"),
+                 qPrintable(prompts.ultimo()));
+        QVERIFY2(prompts.ultimo().endsWith("\r\nA operação foi interrompida neste REP: 0 de 2 REP selecionado(s) "
+                                           "atendido(s) antes dele; os seguintes não foram atendidos."),
+                 qPrintable(prompts.ultimo()));
+        QCOMPARE(BlocosNoLog(rotina), 1);
     }
 
     void registrado()

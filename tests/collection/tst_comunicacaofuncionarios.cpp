@@ -82,11 +82,12 @@ class TstComunicacaoFuncionarios : public QObject
         EnviarFuncionarios();
         QVERIFY(roteiro.passos.isEmpty());
     }
+    // relogio 0: both clocks.
     void receber(int relogio, PromptRecorder &prompts)
     {
         prompts.padrao = true;
         RoteiroJanelas roteiro;
-        roteiro.depois<TFSelecionaREP>(MarcarRelogios({relogio}));
+        roteiro.depois<TFSelecionaREP>(MarcarRelogios(relogio ? QList<int>{relogio} : QList<int>{1, 2}));
         ReceberFuncionarios();
     }
     QStringList retrato()
@@ -342,29 +343,129 @@ private slots:
         QCOMPARE(retrato(), antes);
     }
 
-    // A user whose merge fails half-way (its code does not fit the link, after the employee
-    // row was written) leaves nothing of itself, ends the run with the logged error, and what
-    // was merged before stays.
-    void falhaNoMeioDoUsuario()
+    // A clock user holding a value the register cannot (a column too narrow, a NUL, a code or a
+    // card beyond what is read or linked) is named with the field and left out whole; the users
+    // around him are stored and the run ends "não concluída".
+    void valorQueOCadastroNaoGuarda_data()
     {
-        m_cid->AdicionarUsuario({{"code", 31}, {"name", "PRIMEIRO"}, {"pis", 11122233344LL}});
-        m_cid->AdicionarUsuario({{"code", 5000000000LL}, {"name", "GRANDE"}, {"pis", 22233344455LL}});
-        m_cid->AdicionarUsuario({{"code", 33}, {"name", "DEPOIS"}, {"pis", 33344455566LL}});
+        QTest::addColumn<QString>("membros"); // of the middle user, besides name and PIS
+        QTest::addColumn<QString>("quem");
+        QTest::addColumn<QString>("motivo");
+        const QString meio = QStringLiteral("MEIO (código 32 no relógio): ");
+        QTest::newRow("cartao de 11 digitos") << "\"code\":32,\"rfid\":12345678901" << meio
+            << "o cartão 12345678901 tem 11 caracteres; o cadastro guarda até 10 (coluna rfid)";
+        QTest::newRow("cartao alem de 53 bits") << "\"code\":32,\"rfid\":9007199254740993" << meio
+            << "o cartão 9007199254740993 tem 16 caracteres; o cadastro guarda até 10 (coluna rfid)";
+        QTest::newRow("cartao de 64 bits") << "\"code\":32,\"rfid\":18446744073709551615" << meio
+            << "O campo \"rfid\" da resposta do relógio de ponto traz um valor fora do intervalo aceito: "
+               "18446744073709551615.";
+        QTest::newRow("codigo alem de 32 bits") << "\"code\":5000000000" << "MEIO (código 5000000000 no relógio): "
+            << "o código no relógio 5000000000 passa de 2147483647, o maior que o vínculo guarda (coluna codigonorep)";
+        QTest::newRow("codigo alem de 53 bits") << "\"code\":9007199254740993"
+            << "MEIO (código 9007199254740993 no relógio): " << "o código no relógio 9007199254740993 passa de 2147483647";
+        QTest::newRow("nome de 81") << "\"code\":32,\"name\":\"" + QString(81, u'M') + "\""
+            << QString(81, u'M') + " (código 32 no relógio): "
+            << "o nome tem 81 caracteres; o cadastro guarda até 80 (coluna nome)";
+        QTest::newRow("senha de 7") << "\"code\":32,\"password\":\"7654321\"" << meio
+            << "a senha tem 7 caracteres; o cadastro guarda até 6 (coluna senha)";
+        QTest::newRow("barras de 21") << "\"code\":32,\"bars\":\"" + QString(21, u'7') + "\"" << meio
+            << "o código de barras " + QString(21, u'7') + " tem 21 caracteres; o cadastro guarda até 20 (coluna barras)";
+        QTest::newRow("nul no nome") << "\"code\":32,\"name\":\"ME\\u0000IO\"" << "ME?IO (código 32 no relógio): "
+            << "o nome traz um caractere nulo, que o cadastro não guarda";
+    }
+    void valorQueOCadastroNaoGuarda()
+    {
+        QFETCH(QString, membros);
+        QFETCH(QString, quem);
+        QFETCH(QString, motivo);
+        // the clock's reply as it wrote it: numbers beyond 53 and 64 bits among them
+        m_cid->ForcarResposta("load_users", 200,
+                              ("{\"users\":[{\"code\":31,\"name\":\"PRIMEIRO\",\"pis\":11122233344},"
+                               "{\"name\":\"MEIO\",\"pis\":22233344455," + membros + "},"
+                               "{\"code\":33,\"name\":\"DEPOIS\",\"pis\":33344455566}]}").toUtf8());
         PromptRecorder prompts;
-        prompts.padrao = true;
-        RoteiroJanelas roteiro;
-        roteiro.depois<TFSelecionaREP>(MarcarRelogios({1}));
-        ReceberFuncionarios();
-        // The clock lists its users in code order: the two small codes were merged before.
-        QCOMPARE(linhas("SELECT nome FROM repfuncionario WHERE codrepfuncionario > 12 ORDER BY 1"),
-                 QStringList({"DEPOIS", "PRIMEIRO"}));
+        receber(1, prompts);
+        const QStringList t = prompts.textos();
+        QCOMPARE(t.size(), 3);
+        QVERIFY2(t[1].startsWith("REP \"A CONTROLID\": 1 funcionário(s) não recebido(s), nada deles foi gravado:\r\n"
+                                 + quem + motivo),
+                 qPrintable(t[1]));
+        QVERIFY2(t[1].endsWith("\r\n2 funcionário(s) deste REP gravado(s)."), qPrintable(t[1]));
+        QVERIFY(!t[1].contains("7654321"));
+        QCOMPARE(t[2], QStringLiteral("Sincronização não concluída: 1 REP com falha. Veja as mensagens anteriores."));
+        QCOMPARE(linhas("SELECT f.nome, v.codigonorep FROM repfuncionario f JOIN vinculorepfuncionario v "
+                        "ON v.codrepfuncionario = f.codrepfuncionario WHERE f.codrepfuncionario > 12 ORDER BY 1"),
+                 QStringList({"DEPOIS|33", "PRIMEIRO|31"}));
+        QCOMPARE(m_banco.scalar("SELECT count(*) FROM repfuncionario WHERE pis = '22233344455'").toInt(), 0);
         QCOMPARE(m_banco.scalar("SELECT count(*) FROM repfuncionariohorariovigencia v WHERE NOT EXISTS "
                                 "(SELECT 1 FROM repfuncionario f WHERE f.codrepfuncionario = v.codrepfuncionario)").toInt(), 0);
-        QVERIFY2(prompts.ultimo().contains("Erro ao vincular o funcionário ao REP"), qPrintable(prompts.ultimo()));
-        QVERIFY(!prompts.textos().contains("Sincronização Concluída"));
         QFile log(ArquivoLogErro());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("ReceberFuncionarios"));
+    }
+
+    // A clock user the reader cannot take (a card beyond 64 bits, a code beyond 53) blocks no
+    // send: the clock's list is read, the new employee goes in.
+    void enviarComNumerosGrandesNoRelogio()
+    {
+        m_cid->ForcarResposta("load_users", 200,
+                              "{\"users\":[{\"code\":40,\"name\":\"CARTAO\",\"pis\":11122233344,"
+                              "\"rfid\":18446744073709551615},{\"code\":9007199254740993,\"name\":\"CODIGO\","
+                              "\"pis\":22233344455,\"rfid\":9007199254740993}]}");
+        PromptRecorder prompts;
+        escolherEEnviar(1, {"BRUNO"}, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída com Sucesso! 1 funcionário(s) sincronizado(s)."));
+        QCOMPARE(m_cid->Usuarios().size(), 1);
+        QCOMPARE(m_cid->Usuarios()[0].value("name").toString(), QStringLiteral("BRUNO"));
+    }
+
+    // A clock that falls silent on the second page of its users: the clock, how far the list
+    // went, nothing of it stored, "não concluída"; silence is not told as slowness.
+    void listaCortadaNaSegundaPagina()
+    {
+        for (int i = 1; i <= 150; ++i)
+            m_cid->AdicionarUsuario({{"code", 100 + i}, {"name", QStringLiteral("PESSOA %1").arg(i)},
+                                     {"pis", 10000000000LL + i}});
+        m_cid->Silenciar("load_users", 2);
+        TRelogioPontoC &relogio = CriarDM()->RelogioPontoC1;
+        relogio.setTempoLeitura(300);
+        relogio.setJanelaVelocidade(300);
+        PromptRecorder prompts;
+        receber(1, prompts);
+        const QStringList t = prompts.textos();
+        QCOMPARE(t.size(), 3);
+        QVERIFY2(t[1].startsWith("REP \"A CONTROLID\": a leitura dos funcionários falhou: Tempo limite de conexão "
+                                 "esgotado ao comunicar com o relógio de ponto"),
+                 qPrintable(t[1]));
+        QVERIFY2(t[1].endsWith("\r\nA lista de usuários do relógio foi interrompida depois de 100 de 150 usuário(s) "
+                               "lido(s).\r\nNenhum funcionário deste REP foi recebido."),
+                 qPrintable(t[1]));
+        QVERIFY(!t[1].contains("devagar"));
+        QCOMPARE(t[2], QStringLiteral("Sincronização não concluída: 1 REP com falha. Veja as mensagens anteriores."));
+        QCOMPARE(m_banco.scalar("SELECT count(*) FROM repfuncionario WHERE codrepfuncionario > 12").toInt(), 0);
+    }
+
+    // A Control iD clock that refuses the login is named; the other clock is still received.
+    void loginRecusadoNomeiaORelogio()
+    {
+        m_banco.exec("UPDATE rep SET senha = 'errada' WHERE codrep = 1");
+        SimuladorRWTech::Usuario carla;
+        carla.nome = "CARLA";
+        carla.pis = "012312312312";
+        carla.codigo = 12;
+        carla.senha = "000000";
+        m_rw->definirUsuarios({carla});
+        PromptRecorder prompts;
+        receber(0, prompts);
+        const QStringList t = prompts.textos();
+        QCOMPARE(t.size(), 3);
+        QVERIFY2(t[1].startsWith("REP \"A CONTROLID\": a leitura dos funcionários falhou: Falha de autenticação com o REP "
+                                 "(HTTP 400"),
+                 qPrintable(t[1]));
+        QVERIFY(t[1].endsWith("\r\nNenhum funcionário deste REP foi recebido."));
+        QCOMPARE(t[2], QStringLiteral("Sincronização não concluída: 1 REP com falha. Veja as mensagens anteriores."));
+        QCOMPARE(linhas("SELECT codrep, codrepfuncionario FROM vinculorepfuncionario WHERE codrep = 2"),
+                 QStringList({"2|12"}));
     }
 
     // An employee the clock cannot hold is named with the reason and left out; the others are
@@ -413,21 +514,21 @@ private slots:
         QCOMPARE(nomes, QStringList({"BRUNO"}));
     }
 
-    // A clock that fills up: how many went, and why the others did not; the templates of those
-    // that went are sent.
+    // A clock that fills up: how many went, and every one that did not, with why; the templates
+    // of those that went are sent.
     void relogioCheio()
     {
         m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, demitido) VALUES "
-                     "(13, 'DANI', '55566677788', false)");
+                     "(13, 'DANI', '55566677788', false), (14, 'EVA', '66677788899', false)");
         SimuladorRWTech::Falhas f;
         f.capacidadeUsuarios = 2;
         m_rw->definirFalhas(f);
         PromptRecorder prompts;
-        escolherEEnviar(2, {"ANA", "BRUNO", "DANI"}, prompts);
+        escolherEEnviar(2, {"ANA", "BRUNO", "DANI", "EVA"}, prompts);
         QCOMPARE(prompts.textos(),
                  QStringList({"Deseja Enviar os Dados dos Funcionários para os REP Selecionados?",
-                              "REP \"B RWTECH\": 2 de 3 funcionário(s) enviado(s); os demais não foram gravados pelo "
-                              "relógio: DANI (PIS 55566677788): Espaço insuficiente!",
+                              "REP \"B RWTECH\": 2 de 4 funcionário(s) enviado(s); não foram gravados pelo relógio:\r\n"
+                              "DANI (PIS 55566677788): Espaço insuficiente!\r\nEVA (PIS 66677788899): Espaço insuficiente!",
                               "Sincronização não concluída: 2 funcionário(s) sincronizado(s). Veja as mensagens "
                               "anteriores."}));
         const QList<SimuladorRWTech::Usuario> rw = m_rw->usuarios();
@@ -440,20 +541,25 @@ private slots:
     // was read stays.
     void recebimentoInterrompido_data()
     {
-        QTest::addColumn<bool>("outraChave");
+        QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<int>("funcionarios");
         QTest::addColumn<int>("digitais");
         QTest::newRow("relogio cala nas digitais")
-            << false
+            << "digitais"
             << "REP \"B RWTECH\": a leitura das digitais falhou: TERCEIRO (PIS 033333333333): Comunicação não "
                "estabelecida!\r\nForam gravados 3 funcionário(s) e 2 digital(is) lida(s) antes da falha."
             << 3 << 2;
-        QTest::newRow("outra chave") << true << "REP \"B RWTECH\": a leitura dos funcionários falhou: " << 0 << 0;
+        QTest::newRow("outra chave") << "chave" << "REP \"B RWTECH\": a leitura dos funcionários falhou: " << 0 << 0;
+        QTest::newRow("lista cortada no meio de um pacote")
+            << "cortada"
+            << "REP \"B RWTECH\": a leitura dos funcionários falhou: Ocorreu exceção durante a operação!\r\nNenhum "
+               "funcionário deste REP foi recebido."
+            << 0 << 0;
     }
     void recebimentoInterrompido()
     {
-        QFETCH(bool, outraChave);
+        QFETCH(QString, caso);
         QFETCH(QString, mensagem);
         QFETCH(int, funcionarios);
         QFETCH(int, digitais);
@@ -468,13 +574,14 @@ private slots:
             usuarios << u;
         }
         m_rw->definirUsuarios(usuarios);
-        if (outraChave) {
+        SimuladorRWTech::Falhas f;
+        if (caso == "chave")
             m_rw->definirChave("0F0E0D0C0B0A09080706050403020100");
-        } else {
-            SimuladorRWTech::Falhas f;
+        else if (caso == "digitais")
             f.digitaisAteCalar = 2;
-            m_rw->definirFalhas(f);
-        }
+        else
+            f.cortarPacoteUsuario = 2;
+        m_rw->definirFalhas(f);
         CriarDM()->TavinorREP1.REPRwTech.TimeoutLeitura = 300;
         PromptRecorder prompts;
         receber(2, prompts);

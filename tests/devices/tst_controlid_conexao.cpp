@@ -3,11 +3,21 @@
 #include "relogiocontrolidteste.h"
 #include "simuladorcontrolid.h"
 
+#include "core/base/errorlog.h"
+
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +44,7 @@ private slots:
     void falhasDeTransporte();
     void relogioLento_data();
     void relogioLento();
+    void respostaVaziaEmPortugues();
     void mensagemErroComunicacao_data();
     void mensagemErroComunicacao();
     void prologo();
@@ -278,6 +289,47 @@ void TstControlIdConexao::relogioLento()
     QVERIFY2(m.startsWith(inicio.arg(sim.Porta())), qPrintable(m));
     QVERIFY(m.endsWith("\r\nVerifique a rede entre o computador e o equipamento e tente novamente."));
     QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+}
+
+// A clock that takes the request and closes without a word: the user reads why in Portuguese;
+// libcurl's own text goes to the error log only, without the session.
+void TstControlIdConexao::respostaVaziaEmPortugues()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    qputenv("PRONTIVEX_HOME", home.path().toLocal8Bit());
+    const int escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QVERIFY(::bind(escuta, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && ::listen(escuta, 4) == 0);
+    socklen_t n = sizeof a;
+    ::getsockname(escuta, reinterpret_cast<sockaddr *>(&a), &n);
+    std::thread mudo([escuta] {
+        for (int c; (c = ::accept(escuta, nullptr, nullptr)) >= 0;) {
+            char pedido[4096];
+            [[maybe_unused]] const ssize_t lido = ::read(c, pedido, sizeof pedido);
+            ::close(c);
+        }
+    });
+    TRelogioPontoC r;
+    r.setIP("127.0.0.1");
+    r.setPorta(QString::number(ntohs(a.sin_port)));
+    r.setProtocolo("http");
+    r.setSessao("segredo");
+    const QString m = mensagemDe([&] { r.ContarUsuarios(); });
+    ::shutdown(escuta, SHUT_RDWR);
+    ::close(escuta);
+    mudo.join();
+    QCOMPARE(m, QStringLiteral("Falha de comunicação de rede com o relógio de ponto (a conexão foi encerrada sem nenhuma "
+                               "resposta). Endereço: 127.0.0.1:%1").arg(ntohs(a.sin_port)));
+    QFile log(ArquivoLogErro());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(log.readAll());
+    QVERIFY2(texto.contains("Empty reply from server"), qPrintable(texto));
+    QVERIFY2(texto.contains("/session_is_valid.fcgi"), qPrintable(texto));
+    QVERIFY(!texto.contains("segredo"));
+    qunsetenv("PRONTIVEX_HOME");
 }
 
 void TstControlIdConexao::mensagemErroComunicacao_data()

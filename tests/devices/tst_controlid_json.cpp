@@ -298,9 +298,14 @@ void TstControlIdJson::inteiroComFaixa_data()
     QTest::newRow("1e300") << "1e300" << false << qint64(0) << true;
     QTest::newRow("-1e300") << "-1e300" << false << qint64(0) << true;
     QTest::newRow("9e18") << "9e18" << false << qint64(0) << true;
-    QTest::newRow("alem de 53 bits") << "9007199254740993" << false << qint64(0) << true;
+    QTest::newRow("alem de 53 bits, exato") << "9007199254740993" << true << qint64(9007199254740993) << false;
+    QTest::newRow("maior de 64 bits") << "9223372036854775806" << true << qint64(9223372036854775806) << false;
     QTest::newRow("fracao") << "1.5" << false << qint64(0) << true;
+    QTest::newRow("9.007199254740993e15") << "9.007199254740993e15" << false << qint64(0) << true;
+    QTest::newRow("alem de 64 bits") << "18446744073709551615" << false << qint64(0) << true;
     QTest::newRow("texto alem de 64 bits") << "\"99999999999999999999\"" << false << qint64(0) << true;
+    QTest::newRow("texto com fracao") << "\"1.5\"" << false << qint64(0) << true;
+    QTest::newRow("texto com expoente") << "\"4.2e1\"" << true << qint64(42) << false;
 }
 
 void TstControlIdJson::inteiroComFaixa()
@@ -309,7 +314,7 @@ void TstControlIdJson::inteiroComFaixa()
     QFETCH(bool, achou);
     QFETCH(qint64, valor);
     QFETCH(bool, erro);
-    const QJsonValue v = parse("{\"v\":" + json + "}").value("v");
+    const QJsonValue v = TCJson::Objeto("{\"v\":" + json + "}").value("v");
     qint64 lido = 0;
     try {
         QCOMPARE(TCJson::Inteiro(v, QStringLiteral("user_id"), lido), achou);
@@ -318,6 +323,9 @@ void TstControlIdJson::inteiroComFaixa()
     } catch (const ERangeError &e) {
         QVERIFY2(erro, e.what());
         QVERIFY(e.Mensagem().contains(QStringLiteral("\"user_id\"")));
+        // a whole number is named digit for digit, whatever its size
+        if (json.startsWith("18"))
+            QVERIFY2(e.Mensagem().contains(json), e.what());
     }
     // the caller's own bounds
     if (achou) {
@@ -326,30 +334,45 @@ void TstControlIdJson::inteiroComFaixa()
     }
 }
 
-// A number the reader cannot hold whole stops the reading and names the member; it never
-// turns into another user's code, card or document.
+// A number no field can hold whole is noted on its user, named with the member and the value
+// as the clock wrote it; it never turns into another user's code, card or document, and the
+// other users are read as they are.
 void TstControlIdJson::numeroForaDaFaixaNaLista_data()
 {
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("campo");
-    QTest::newRow("code") << "{\"code\":1e300}" << "code";
-    QTest::newRow("id") << "{\"id\":9e18}" << "id";
-    QTest::newRow("rfid") << "{\"code\":1,\"rfid\":1.5}" << "rfid";
-    QTest::newRow("cpf") << "{\"code\":1,\"cpf\":1e300}" << "cpf";
-    QTest::newRow("pis") << "{\"code\":1,\"pis\":-12}" << "pis";
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("code") << "{\"code\":1e300}" << "code" << "1e300";
+    QTest::newRow("code de 64 bits") << "{\"code\":18446744073709551615}" << "code" << "18446744073709551615";
+    QTest::newRow("id") << "{\"id\":9.5e18}" << "id" << "9.5e18";
+    QTest::newRow("rfid") << "{\"code\":2,\"rfid\":1.5}" << "rfid" << "1.5";
+    QTest::newRow("rfid de 64 bits") << "{\"code\":2,\"rfid\":18446744073709551615}" << "rfid" << "18446744073709551615";
+    QTest::newRow("cpf") << "{\"code\":2,\"cpf\":1e300}" << "cpf" << "1e300";
+    QTest::newRow("pis") << "{\"code\":2,\"pis\":-12}" << "pis" << "-12";
 }
 
 void TstControlIdJson::numeroForaDaFaixaNaLista()
 {
     QFETCH(QString, usuario);
     QFETCH(QString, campo);
+    QFETCH(QString, valor);
     TCUsuarios lista;
-    try {
-        lista.FromJSON("{\"users\":[" + usuario + "]}");
-        QFAIL("sem erro");
-    } catch (const ERangeError &e) {
-        QVERIFY2(e.Mensagem().contains("\"" + campo + "\""), e.what());
-    }
+    lista.FromJSON("{\"users\":[{\"code\":1,\"name\":\"Ana\",\"rfid\":9007199254740993}," + usuario
+                   + ",{\"code\":3,\"name\":\"Caio\",\"pis\":12345678901234567890}]}");
+    QCOMPARE(lista.Count(), 3);
+    const TCUsuario *ana = lista.GetObject(0);
+    QVERIFY(ana->ValoresIlegiveis.isEmpty());
+    QCOMPARE(ana->rfid, qint64(9007199254740993));
+    const TCUsuario *ruim = lista.GetObject(1);
+    QCOMPARE(ruim->ValoresIlegiveis.size(), 1);
+    QVERIFY2(ruim->ValoresIlegiveis[0].contains("\"" + campo + "\""), qPrintable(ruim->ValoresIlegiveis[0]));
+    QVERIFY2(ruim->ValoresIlegiveis[0].contains(": " + valor + "."), qPrintable(ruim->ValoresIlegiveis[0]));
+    QVERIFY(ruim->rfid == 0 && (ruim->code == 0 || ruim->code == 2));
+    // a document beyond 64 bits is text: its digits, all of them
+    const TCUsuario *caio = lista.GetObject(2);
+    QVERIFY(caio->ValoresIlegiveis.isEmpty());
+    QCOMPARE(caio->pis, QStringLiteral("12345678901234567890"));
+    QCOMPARE(caio->code, 3);
 }
 
 void TstControlIdJson::empregador_data()

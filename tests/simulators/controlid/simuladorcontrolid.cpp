@@ -27,6 +27,7 @@ struct Forcado {
     int status = 200;
     QByteArray corpo;
     QByteArray tipo = "application/json";
+    int aPartirDe = 1; // the route's request (1-based) from which it applies
 };
 
 QByteArray json(const QJsonObject &o)
@@ -273,7 +274,9 @@ void SimuladorControlID::Impl::atender(const httplib::Request &req, httplib::Res
     auto f = forcados.constFind(r.rota);
     if (f == forcados.constEnd())
         f = forcados.constFind(QString());
-    if (f != forcados.constEnd()) {
+    const auto vez = std::count_if(requisicoes.cbegin(), requisicoes.cend(),
+                                   [&r](const Requisicao &q) { return q.rota == r.rota; });
+    if (f != forcados.constEnd() && vez >= f->aPartirDe) {
         if (f->silencio) {
             acordar.wait(lock, [this] { return parando; });
             res.status = 503;
@@ -991,10 +994,10 @@ void SimuladorControlID::ForcarResposta(const QString &rota, int status, const Q
     d->forcados.insert(rota, Forcado{false, status, corpo, tipoConteudo});
 }
 
-void SimuladorControlID::Silenciar(const QString &rota)
+void SimuladorControlID::Silenciar(const QString &rota, int aPartirDe)
 {
     std::lock_guard lock(d->mutex);
-    d->forcados.insert(rota, Forcado{true, 0, {}});
+    d->forcados.insert(rota, Forcado{true, 0, {}, "application/json", aPartirDe});
 }
 
 void SimuladorControlID::Gotejar(const QString &rota, int intervaloMs)

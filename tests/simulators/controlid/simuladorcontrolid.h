@@ -99,8 +99,9 @@ public:
     // plays an error reply such as {"error":"..."}). An empty rota forces every route.
     void ForcarResposta(const QString &rota, int status, const QByteArray &corpo,
                         const QByteArray &tipoConteudo = "application/json");
-    // Route that never answers until the simulator stops.
-    void Silenciar(const QString &rota);
+    // Route that never answers until the simulator stops, from its aPartirDe-th request on
+    // (1-based; the earlier ones are answered as usual).
+    void Silenciar(const QString &rota, int aPartirDe = 1);
     // Route whose normal reply goes out one byte at a time, one every intervaloMs (a clock on
     // a failing link, or a peer holding the caller); 0 stops it.
     void Gotejar(const QString &rota, int intervaloMs);

@@ -805,16 +805,25 @@ void SimuladorRWTech::lerUsuarios(Entrada &e, const QByteArray &pedido)
 {
     QList<Usuario> usuarios;
     quint8 statusPacote;
+    int cortar;
     {
         std::lock_guard lock(FMutex);
         usuarios = FUsuarios;
         statusPacote = FFalhas.statusPacoteUsuario;
+        cortar = FFalhas.cortarPacoteUsuario;
     }
     if (lerBe(pedido, 6, 8) == 0) {
         const int n = usuarios.size();
         if (!responder(e.fd, kLeUsuario, kSucesso, be(static_cast<quint64>(n), 4)))
             return;
         for (int i = 1; i <= n; ++i) {
+            if (i == cortar) {
+                const QByteArray cifrado = cifrar(pacoteDados(kLeUsuario, n, i, registroUsuario(usuarios.at(i - 1)),
+                                                              statusPacote), true);
+                enviarCifrado(e.fd, cifrado.left(cifrado.size() / 2), false);
+                ::shutdown(e.fd, SHUT_RDWR);
+                return;
+            }
             if (!enviar(e.fd, pacoteDados(kLeUsuario, n, i, registroUsuario(usuarios.at(i - 1)), statusPacote)))
                 return;
             if (!aguardarConfirmacao(e, kLeUsuario, be(static_cast<quint64>(n), 2) + be(static_cast<quint64>(i), 2)))

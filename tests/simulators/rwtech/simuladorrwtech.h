@@ -36,6 +36,7 @@ public:
         QString pisRecusado;            // a user write of this PIS (12 digits) is answered 18
         quint8 statusPacoteUsuario = 0x45; // status byte of the user data packets
         int capacidadeUsuarios = -1;    // >= 0: a new user beyond this many is answered 19 (no space)
+        int cortarPacoteUsuario = 0;    // > 0: listing every user, data packet k goes out half, then the connection closes
         int digitaisAteCalar = -1;      // >= 0: after this many template packets, no answer to anything
     };
 
