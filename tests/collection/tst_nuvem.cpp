@@ -14,6 +14,7 @@
 #include "core/dados/dataset.h"
 #include "registrocidadeteste.h"
 #include "shell/acoes/acoes.h"
+#include "shell/atualizacao.h"
 #include "simuladorcontrolid.h"
 #include "simuladornuvem.h"
 #include "simuladorsmtp.h"
@@ -443,6 +444,60 @@ private slots:
         QVERIFY(ocorrencias.isEmpty());
     }
 
+    // A database from before the cloud's numbers had their own column: the old import passed
+    // over cloud punches 20 to 24 because the clock's own punches 20 to 24 held those numbers, and
+    // its cursor went on to 28. The upgrade sets the cursor back so the next import stores those
+    // five and nothing twice; a clock that lost nothing keeps its cursor.
+    void cursorVoltaAsDescartadas()
+    {
+        int antes = -1;
+        const QList<TScriptBanco> lista = TotasAtualizacoes();
+        for (int i = 0; i < lista.size(); ++i)
+            if (lista.at(i).Nome.startsWith("0025_"))
+                antes = i - 1;
+        QVERIFY(antes > 0);
+        TestDatabase tdb;
+        QVERIFY(tdb.ok());
+        {
+            TDMAtualizacao dm;
+            QVERIFY(dm.AtualizarBanco(tdb.db(), antes));
+        }
+        tdb.exec("INSERT INTO rep (codrep, descricao, ativo, ultimonsr_nuvem) VALUES (1, 'R', true, 28), (2, 'S', true, 10)");
+        auto momento = [](int n) { return QStringLiteral("2026-12-01T%1:%2").arg(8 + n / 60, 2, 10, QChar('0')).arg(n % 60, 2, 10, QChar('0')); };
+        for (int n = 1; n <= 28; ++n) {
+            m_nuvem->AdicionarMarcacao(batida(n, momento(n), "", "NINGUEM"));
+            if (n < 20 || n > 24)
+                tdb.exec(QStringLiteral("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, tipomobile) "
+                                        "VALUES (1, %1, '2026-12-01', '%2', 'API')").arg(n).arg(momento(n).mid(11, 5)));
+            else
+                tdb.exec(QStringLiteral("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao) "
+                                        "VALUES (1, %1, '2026-11-30', '17:00')").arg(n));
+        }
+        tdb.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, tipomobile) "
+                 "SELECT 2, n, '2026-12-01', '10:00', 'API' FROM generate_series(1, 10) n");
+        tdb.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao) VALUES (2, 50, '2026-12-01', '11:00')");
+        {
+            TDMAtualizacao dm;
+            QVERIFY(dm.AtualizarBanco(tdb.db()));
+        }
+        QCOMPARE(tdb.scalar("SELECT string_agg(codrep || ':' || ultimonsr_nuvem, ',' ORDER BY codrep) FROM rep").toString(),
+                 QString("1:19,2:10"));
+
+        int qtd = 0, final = 0;
+        QString erro;
+        QStringList ocorrencias;
+        QVERIFY2(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 19, qtd, final, erro, 0, &ocorrencias, tdb.db()),
+                 qPrintable(erro));
+        QCOMPARE(qtd, 5);
+        QVERIFY2(ocorrencias.isEmpty(), qPrintable(ocorrencias.join(" / ")));
+        QCOMPARE(final, 28);
+        QCOMPARE(tdb.scalar("SELECT count(*) || '/' || count(DISTINCT nsr_nuvem) FROM repafdregistro3 "
+                            "WHERE codrep = 1 AND nsr_nuvem IS NOT NULL").toString(),
+                 QString("28/28"));
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, tdb.db()));
+        QCOMPARE(qtd, 0);
+    }
+
     // An AFD import and a cloud import of one clock from two workstations at once: the cloud
     // import waits for the clock's turn while the AFD import holds it, and nothing is stored
     // twice.
@@ -546,6 +601,7 @@ private slots:
                  qPrintable(erro));
         QCOMPARE(soNaNuvem, 1);
         QVERIFY(oc.last().contains("(2026-12-01T08:00 ANA)"));
+
     }
 
     // A reply past what a page of the cloud holds is cut off with a message, not kept whole.
