@@ -95,6 +95,17 @@ QString RazaoDaLinha(const QByteArray &linhaStatus)
 // leaves every item 16 KiB and stops a peer that keeps streaming long before memory runs out.
 constexpr qint64 kRespostaMaxima = qint64(16) << 20;
 
+// A request still running after this many seconds is given up: a page is a few hundred
+// kilobytes and an AFD upload at most a few megabytes, while a reply that trickles just above
+// the least speed would hold the window for hours. padroes.ini [nuvem] tempo_maximo_pedido,
+// below ten minutes.
+int TempoMaximoPedido()
+{
+    bool ok = false;
+    const int s = Padrao(QStringLiteral("nuvem/tempo_maximo_pedido")).trimmed().toInt(&ok);
+    return ok && s >= 1 && s < 600 ? s : 300;
+}
+
 // One HTTP client per operation, with the standard headers in order.
 class TClienteNuvem
 {
@@ -105,6 +116,7 @@ public:
         o.TempoConexaoMs = conexaoMs;
         o.TempoLeituraMs = respostaMs;
         o.JanelaVelocidadeMs = respostaMs;
+        o.TempoTotalMs = TempoMaximoPedido() * 1000;
         o.VerificarCertificado = true;
         o.SeguirRedirecionamentos = false;
         o.CorpoMaximo = kRespostaMaxima;
@@ -113,24 +125,37 @@ public:
                         {"Accept", "application/json"},
                         {"User-Agent", "ProntivexREP-Desktop"}};
     }
-    // Empty text and the reply; or the refusal to send the token to that address.
+    // The reply; one cut off or given up carries the cloud client's own text.
     TRespostaHttp Get(const QString &url) { return explicar(m_http.Get(url)); }
     TRespostaHttp Post(const QString &url, const QByteArray &corpo, const TCabecalhosHttp &extras)
     {
         return explicar(m_http.Post(url, corpo, {}, extras));
     }
+    // The last request was given up at the time ceiling.
+    bool TempoEsgotado() const { return m_tempoEsgotado; }
 
 private:
-    static TRespostaHttp explicar(TRespostaHttp r)
+    TRespostaHttp explicar(TRespostaHttp r)
     {
+        m_tempoEsgotado = r.Falha == TFalhaHttp::TempoTotalEsgotado;
         if (r.Falha == TFalhaHttp::RespostaGrandeDemais)
             r.MensagemFalha = QStringLiteral("a resposta passou de %1 bytes, mais do que uma página da Nuvem comporta, e "
                                              "foi interrompida.")
                                   .arg(Milhar(kRespostaMaxima));
+        else if (m_tempoEsgotado)
+            r.MensagemFalha = QStringLiteral("a Nuvem não terminou a resposta em %1 segundo(s) e o pedido foi abandonado.")
+                                  .arg(m_http.Opcoes().TempoTotalMs / 1000);
         return r;
     }
     THttpCliente m_http;
+    bool m_tempoEsgotado = false;
 };
+
+// A walk given up at the time ceiling, told with the clock's name and where the next run starts.
+QString TextoTempoEsgotado(const QString &erro, const QString &relogio, const QString &continua)
+{
+    return QStringLiteral("REP %1: %2 A próxima importação continua depois %3.").arg(relogio, erro, continua);
+}
 
 QString TextoStatusResposta(const TRespostaHttp &r)
 {
@@ -1029,6 +1054,8 @@ bool TREPNuvemAPI::SincronizarREP(int ACodRep, const QString &ADescricao, const 
         ExecutarConsulta(db, QStringLiteral("UPDATE rep SET ultimonsr_nuvem = ? WHERE codrep = ?"), {int(maior), ACodRep});
         AUltimoNSRFinal = int(maior);
     }
+    if (cliente.TempoEsgotado())
+        AErroMsg = TextoTempoEsgotado(AErroMsg, ADescricao, QStringLiteral("da NSR %1").arg(AUltimoNSRFinal));
     return AErroMsg.isEmpty();
 }
 
@@ -1324,6 +1351,8 @@ bool TREPNuvemAPI::SincronizarAjustesREP(int ACodRep, const QString &ADescricao,
     AUltimoIdFinal = int(final);
     if (final > AUltimoIdAjuste)
         ExecutarConsulta(db, QStringLiteral("UPDATE rep SET ultimoidajuste_nuvem = ? WHERE codrep = ?"), {int(final), ACodRep});
+    if (cliente.TempoEsgotado())
+        AErroMsg = TextoTempoEsgotado(AErroMsg, ADescricao, QStringLiteral("do ajuste %1").arg(final));
     return AErroMsg.isEmpty();
 }
 

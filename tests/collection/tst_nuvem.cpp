@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <atomic>
@@ -442,6 +443,55 @@ private slots:
         QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
         QCOMPARE(qtd, 0);
         QVERIFY(ocorrencias.isEmpty());
+    }
+
+    // A page that keeps trickling in is given up at the request's time ceiling (set to one
+    // second here): the clock is named, the first page stays stored, and the next run asks from
+    // where this one stopped.
+    void paginaQueNaoTermina()
+    {
+        {
+            QFile f(m_home.filePath("padroes.ini"));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[nuvem]\ntempo_maximo_pedido=1\n");
+        }
+        RecarregarPadroes();
+        const auto restaurar = qScopeGuard([&] {
+            QFile::remove(m_home.filePath("padroes.ini"));
+            RecarregarPadroes();
+        });
+        QJsonObject p = SimuladorNuvem::PingPadrao(7, kTodos, true);
+        p.insert("limite_pagina_padrao", 2);
+        novaNuvem(p);
+        for (int n = 1; n <= 4; ++n)
+            m_nuvem->AdicionarMarcacao(batida(n, QStringLiteral("2026-12-01T0%1:00").arg(n + 5), "52998224725"));
+        SimuladorNuvem::Resposta normal, gotejando;
+        normal.normal = gotejando.normal = true;
+        gotejando.gotejarMs = 100;
+        m_nuvem->Enfileirar("/api/rep/marcacoes", normal);
+        m_nuvem->Enfileirar("/api/rep/marcacoes", gotejando);
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!TREPNuvemAPI::ImportarMarcacoesNuvem(0, m_banco.db()));
+        QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(prompts.ultimo(),
+                 QStringLiteral("Sincronização Nuvem API Concluída!\r\nRelógios Processados: 0 de 1\r\nMarcações Importadas: 0"
+                                "\r\n\r\nOcorrências:\r\nREP RELOGIO NUVEM: Erro de comunicação HTTP: a Nuvem não terminou a "
+                                "resposta em 1 segundo(s) e o pedido foi abandonado. A próxima importação continua depois da "
+                                "NSR 2."));
+        QCOMPARE(linhas("SELECT nsr_nuvem, horamarcacao FROM repafdregistro3 ORDER BY nsr_nuvem"),
+                 QStringList({"1|06:00", "2|07:00"}));
+        QCOMPARE(scalar("SELECT ultimonsr_nuvem FROM rep WHERE codrep = 1").toInt(), 2);
+
+        m_nuvem->LimparRequisicoes();
+        QVERIFY(TREPNuvemAPI::ImportarMarcacoesNuvem(0, m_banco.db()));
+        QVERIFY(prompts.ultimo().contains("Marcações Importadas: 2"));
+        const auto reqs = m_nuvem->Requisicoes();
+        QCOMPARE(reqs.value(1).caminho, QStringLiteral("/api/rep/marcacoes"));
+        QCOMPARE(reqs.value(1).Consulta("apos_nsr"), QStringLiteral("2"));
+        QCOMPARE(scalar("SELECT count(*) FROM repafdregistro3").toInt(), 4);
     }
 
     // A database from before the cloud's numbers had their own column: the old import passed
