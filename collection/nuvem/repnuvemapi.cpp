@@ -49,12 +49,18 @@ QString Milhar(qint64 n)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
 }
 
+// A text of the cloud without NUL, which no text column holds: one such character must not stop
+// a run for good.
+QString SemNulo(const QJsonValue &v)
+{
+    return v.toString().remove(QChar(u'\0'));
+}
+
 // A member read as the client reads it: absent or of another kind reads as 0, false or "".
-// A NUL, which no text column holds, is dropped: one such character must not stop a run for good.
 QString Texto(const QJsonObject &o, const QString &k)
 {
     const QJsonValue v = o.value(k);
-    return v.isString() ? v.toString().remove(QChar(u'\0')) : QString();
+    return v.isString() ? SemNulo(v) : QString();
 }
 std::optional<qint64> InteiroOpcional(const QJsonObject &o, const QString &k)
 {
@@ -583,7 +589,7 @@ bool TREPNuvemAPI::Ping(const QString &AToken, const QString &AUrlApi, TREPNuvem
     QStringList endpoints;
     for (const QJsonValue &v : o->value(QStringLiteral("endpoints")).toArray())
         if (v.isString())
-            endpoints << v.toString();
+            endpoints << SemNulo(v);
     APing.Endpoints = endpoints.join(u',');
     if (tem("limite_pagina_padrao"))
         APing.LimitePaginaPadrao = qint32(Inteiro(*o, QStringLiteral("limite_pagina_padrao")));
@@ -630,7 +636,7 @@ bool TREPNuvemAPI::TestarToken(const QString &AToken, const QString &AUrlApi, QS
                  QString::number(p.LimitePaginaMaximo), QString::number(p.LimiteMinuto),
                  p.EscritaLiberada && p.TemEndpoint(QStringLiteral("afd")) ? QStringLiteral("liberado")
                                                                            : QStringLiteral("NÃO liberado"),
-                 p.AfdFormatoAceito, Milhar(p.AfdBytesMaximo))
+                 p.AfdFormatoAceito, Milhar(TREPNuvemPing::LoteAfd(p.AfdBytesMaximo)))
             .arg(p.ServidorEm);
     return true;
 }
@@ -676,7 +682,7 @@ bool TREPNuvemAPI::EnviarAFD(const QString &AToken, const QString &AUrlApi, cons
         AMensagem = QStringLiteral("Arquivo AFD não encontrado: ") + AArquivoAFD;
         return false;
     }
-    const qint64 limite = ABytesMaximo > 0 ? ABytesMaximo : 2097152;
+    const qint64 limite = TREPNuvemPing::LoteAfd(ABytesMaximo);
     QFile f(AArquivoAFD);
     if (!f.open(QIODevice::ReadOnly))
         Falhar(QStringLiteral("Não foi possível abrir o arquivo AFD %1: %2").arg(AArquivoAFD, f.errorString()));

@@ -652,6 +652,13 @@ private slots:
         QCOMPARE(soNaNuvem, 1);
         QVERIFY(oc.last().contains("(2026-12-01T08:00 ANA)"));
 
+        novaNuvem(SimuladorNuvem::PingPadrao(7, {"marcacoes", "afd", "ex" + nulo + "tra"}, true));
+        TREPNuvemPing ping;
+        QVERIFY2(TREPNuvemAPI::Ping(kToken, url(), ping, erro), qPrintable(erro));
+        QCOMPARE(ping.Endpoints, QStringLiteral("marcacoes,afd,extra"));
+        QVERIFY(ping.TemEndpoint("extra"));
+        QVERIFY(TREPNuvemAPI::TestarToken(kToken, url(), erro));
+        QVERIFY(erro.contains("Endpoints liberados: marcacoes,afd,extra\r\n"));
     }
 
     // A reply past what a page of the cloud holds is cut off with a message, not kept whole.
@@ -667,20 +674,24 @@ private slots:
                                       "que uma página da Nuvem comporta, e foi interrompida."));
     }
 
-    // The cloud's largest AFD is taken only when it is a size a file can have.
+    // The cloud's largest AFD is taken only when it is a size a file can have; otherwise the
+    // upload keeps its own limit, and the token report shows the one the upload uses.
     void afdBytesMaximo_data()
     {
         QTest::addColumn<double>("valor");
         QTest::addColumn<qint64>("lido");
-        QTest::newRow("cinco milhões") << 5e6 << qint64(5000000);
-        QTest::newRow("1e300") << 1e300 << qint64(0);
-        QTest::newRow("negativo") << -1e300 << qint64(0);
-        QTest::newRow("fração") << 2.5 << qint64(0);
+        QTest::addColumn<QString>("lote");
+        QTest::newRow("cinco milhões") << 5e6 << qint64(5000000) << "5.000.000";
+        QTest::newRow("1e300") << 1e300 << qint64(0) << "2.097.152";
+        QTest::newRow("negativo") << -1e300 << qint64(0) << "2.097.152";
+        QTest::newRow("fração") << 2.5 << qint64(0) << "2.097.152";
+        QTest::newRow("zero") << 0.0 << qint64(0) << "2.097.152";
     }
     void afdBytesMaximo()
     {
         QFETCH(double, valor);
         QFETCH(qint64, lido);
+        QFETCH(QString, lote);
         QJsonObject p = SimuladorNuvem::PingPadrao(7, kTodos, true);
         p.insert("afd_bytes_maximo", valor);
         novaNuvem(p);
@@ -688,6 +699,8 @@ private slots:
         QString erro;
         QVERIFY2(TREPNuvemAPI::Ping(kToken, url(), r, erro), qPrintable(erro));
         QCOMPARE(r.AfdBytesMaximo, lido);
+        QVERIFY(TREPNuvemAPI::TestarToken(kToken, url(), erro));
+        QVERIFY2(erro.contains(" | Lote máximo: " + lote + " bytes\r\n"), qPrintable(erro));
     }
 
     // A refused reply names the clock once in the summary.
