@@ -375,76 +375,6 @@ private slots:
         QCOMPARE(m_nuvem->Requisicoes().last().Consulta("apos_nsr"), QStringLiteral("6"));
     }
 
-    // A clock collected both from itself (its NSRs) and through the cloud (the cloud's own
-    // numbers, which run over the clock's): in either order every punch is stored once, each
-    // under its own numbering, and neither import takes the other's for one of its own.
-    void numeracoesRelogioENuvem_data()
-    {
-        QTest::addColumn<bool>("nuvemPrimeiro");
-        QTest::newRow("relógio primeiro") << false;
-        QTest::newRow("Nuvem primeiro") << true;
-    }
-    void numeracoesRelogioENuvem()
-    {
-        QFETCH(bool, nuvemPrimeiro);
-        const QString arq = m_home.filePath("relogio.txt");
-        {
-            QFile f(arq);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(afd671({{11, "08:00", "052998224725"}, {12, "08:01", "011144477735"},
-                            {13, "12:00", "052998224725"}, {14, "12:01", "011144477735"}}));
-        }
-        for (int n : {12, 13, 71})
-            m_nuvem->AdicionarMarcacao(batida(n, QStringLiteral("2024-03-15T1%1:30").arg(n % 10), "52998224725"));
-        TResultadoImportacaoAFD afd;
-        int qtd = 0, final = 0;
-        QString erro;
-        QStringList ocorrencias;
-        auto nuvem = [&] {
-            QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
-        };
-        if (nuvemPrimeiro)
-            nuvem();
-        afd = TImportadorAFD(m_banco.db()).Importar(1, arq, QStringLiteral("671"));
-        if (!nuvemPrimeiro)
-            nuvem();
-        QCOMPARE(afd.Registros[3], 4);
-        QCOMPARE(afd.MarcacoesExistentes, 0);
-        QVERIFY(afd.Conflitos.isEmpty());
-        QCOMPARE(qtd, 3);
-        QCOMPARE(final, 71);
-        QVERIFY2(ocorrencias.isEmpty(), qPrintable(ocorrencias.join(" / ")));
-        QCOMPARE(linhas(QStringLiteral("SELECT COALESCE(nsr, 0), COALESCE(nsr_nuvem, 0), horamarcacao, codrepfuncionario "
-                                       "FROM repafdregistro3 ORDER BY nsr, nsr_nuvem")),
-                 QStringList({QStringLiteral("11|0|08:00|%1").arg(m_ana), QStringLiteral("12|0|08:01|%1").arg(m_bia),
-                              QStringLiteral("13|0|12:00|%1").arg(m_ana), QStringLiteral("14|0|12:01|%1").arg(m_bia),
-                              QStringLiteral("0|12|12:30|%1").arg(m_ana), QStringLiteral("0|13|13:30|%1").arg(m_ana),
-                              QStringLiteral("0|71|11:30|%1").arg(m_ana)}));
-        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 14);
-    }
-
-    // A cloud number stored before for another punch: both kept, the user told.
-    void conflitoNumeroNuvem()
-    {
-        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr_nuvem, datamarcacao, horamarcacao, tipomobile) VALUES "
-                     "(1, 5, '2026-12-01', '07:00', 'API'), (1, 6, '2026-12-01', '08:06', 'API')");
-        m_nuvem->AdicionarMarcacao(batida(5, "2026-12-01T08:05", "52998224725"));
-        m_nuvem->AdicionarMarcacao(batida(6, "2026-12-01T08:06", "52998224725"));
-        int qtd = 0, final = 0;
-        QString erro;
-        QStringList ocorrencias;
-        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
-        QCOMPARE(qtd, 1);
-        QCOMPARE(ocorrencias, QStringList({"REP R: marcação NSR 5 da Nuvem (01/12/2026 08:05, ANA LIMA) tem o número de outra "
-                                           "já gravada (01/12/2026 07:00, sem funcionário): as duas ficam gravadas."}));
-        QCOMPARE(linhas("SELECT nsr_nuvem, horamarcacao FROM repafdregistro3 ORDER BY nsr_nuvem, horamarcacao"),
-                 QStringList({"5|07:00", "5|08:05", "6|08:06"}));
-        ocorrencias.clear();
-        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
-        QCOMPARE(qtd, 0);
-        QVERIFY(ocorrencias.isEmpty());
-    }
-
     // A page that keeps trickling in is given up at the request's time ceiling (set to one
     // second here): the clock is named, the first page stays stored, and the next run asks from
     // where this one stopped.
@@ -546,6 +476,76 @@ private slots:
                  QString("28/28"));
         QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, tdb.db()));
         QCOMPARE(qtd, 0);
+    }
+
+    // A clock collected both from itself (its NSRs) and through the cloud (the cloud's own
+    // numbers, which run over the clock's): in either order every punch is stored once, each
+    // under its own numbering, and neither import takes the other's for one of its own.
+    void numeracoesRelogioENuvem_data()
+    {
+        QTest::addColumn<bool>("nuvemPrimeiro");
+        QTest::newRow("relógio primeiro") << false;
+        QTest::newRow("Nuvem primeiro") << true;
+    }
+    void numeracoesRelogioENuvem()
+    {
+        QFETCH(bool, nuvemPrimeiro);
+        const QString arq = m_home.filePath("relogio.txt");
+        {
+            QFile f(arq);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(afd671({{11, "08:00", "052998224725"}, {12, "08:01", "011144477735"},
+                            {13, "12:00", "052998224725"}, {14, "12:01", "011144477735"}}));
+        }
+        for (int n : {12, 13, 71})
+            m_nuvem->AdicionarMarcacao(batida(n, QStringLiteral("2024-03-15T1%1:30").arg(n % 10), "52998224725"));
+        TResultadoImportacaoAFD afd;
+        int qtd = 0, final = 0;
+        QString erro;
+        QStringList ocorrencias;
+        auto nuvem = [&] {
+            QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
+        };
+        if (nuvemPrimeiro)
+            nuvem();
+        afd = TImportadorAFD(m_banco.db()).Importar(1, arq, QStringLiteral("671"));
+        if (!nuvemPrimeiro)
+            nuvem();
+        QCOMPARE(afd.Registros[3], 4);
+        QCOMPARE(afd.MarcacoesExistentes, 0);
+        QVERIFY(afd.Conflitos.isEmpty());
+        QCOMPARE(qtd, 3);
+        QCOMPARE(final, 71);
+        QVERIFY2(ocorrencias.isEmpty(), qPrintable(ocorrencias.join(" / ")));
+        QCOMPARE(linhas(QStringLiteral("SELECT COALESCE(nsr, 0), COALESCE(nsr_nuvem, 0), horamarcacao, codrepfuncionario "
+                                       "FROM repafdregistro3 ORDER BY nsr, nsr_nuvem")),
+                 QStringList({QStringLiteral("11|0|08:00|%1").arg(m_ana), QStringLiteral("12|0|08:01|%1").arg(m_bia),
+                              QStringLiteral("13|0|12:00|%1").arg(m_ana), QStringLiteral("14|0|12:01|%1").arg(m_bia),
+                              QStringLiteral("0|12|12:30|%1").arg(m_ana), QStringLiteral("0|13|13:30|%1").arg(m_ana),
+                              QStringLiteral("0|71|11:30|%1").arg(m_ana)}));
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 14);
+    }
+
+    // A cloud number stored before for another punch: both kept, the user told.
+    void conflitoNumeroNuvem()
+    {
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr_nuvem, datamarcacao, horamarcacao, tipomobile) VALUES "
+                     "(1, 5, '2026-12-01', '07:00', 'API'), (1, 6, '2026-12-01', '08:06', 'API')");
+        m_nuvem->AdicionarMarcacao(batida(5, "2026-12-01T08:05", "52998224725"));
+        m_nuvem->AdicionarMarcacao(batida(6, "2026-12-01T08:06", "52998224725"));
+        int qtd = 0, final = 0;
+        QString erro;
+        QStringList ocorrencias;
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
+        QCOMPARE(qtd, 1);
+        QCOMPARE(ocorrencias, QStringList({"REP R: marcação NSR 5 da Nuvem (01/12/2026 08:05, ANA LIMA) tem o número de outra "
+                                           "já gravada (01/12/2026 07:00, sem funcionário): as duas ficam gravadas."}));
+        QCOMPARE(linhas("SELECT nsr_nuvem, horamarcacao FROM repafdregistro3 ORDER BY nsr_nuvem, horamarcacao"),
+                 QStringList({"5|07:00", "5|08:05", "6|08:06"}));
+        ocorrencias.clear();
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
+        QCOMPARE(qtd, 0);
+        QVERIFY(ocorrencias.isEmpty());
     }
 
     // An AFD import and a cloud import of one clock from two workstations at once: the cloud
