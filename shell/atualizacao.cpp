@@ -4,6 +4,7 @@
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "core/dados/consultasql.h"
+#include "core/dados/transacao.h"
 #include "shell/scriptsql.h"
 
 #include <QAtomicInt>
@@ -11,9 +12,78 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-QStringList TotasAtualizacoes()
+namespace {
+
+// Scripts from this number on came with the record of names: a database that keeps only the
+// count never ran one of them.
+constexpr int kPrimeiroScriptPorNome = 27;
+
+// The number a script's name begins with; -1 when it begins with none.
+int NumeroScript(const QString &nome)
 {
-    QStringList scripts;
+    qsizetype n = 0;
+    while (n < nome.size() && nome.at(n) >= u'0' && nome.at(n) <= u'9')
+        ++n;
+    return n > 0 ? nome.left(n).toInt() : -1;
+}
+
+// Scripts that changed place in the list while only the count was kept: 0020 landed at index
+// 19 before 0019 was put in front of it, 0025 at 23 before 0023 was. A database upgraded in
+// between has one of each pair and not the other at that count, and the next upgrade by count
+// ran the one it had again and never the other. From the lowest count at which a database may
+// have one, what the script left behind tells.
+struct TScriptMovido
+{
+    const char *nome;
+    int versao;
+    const char *vestigio;
+};
+const TScriptMovido kScriptsMovidos[] = {
+    {"0019_descricao_apuracao.sql", 19,
+     "select exists(select 1 from information_schema.columns where table_schema = current_schema()"
+     " and table_name = 'reprelapuracaoponto' and column_name = 'feriasferiado' and character_maximum_length >= 100)"},
+    {"0020_indice_afd_nsr.sql", 19, "select to_regclass('idx_repafdregistro3_codrep_nsr') is not null"},
+    {"0023_pis_das_marcacoes.sql", 23, "select to_regprocedure('pis_armazenado(text)') is not null"},
+    {"0025_nsr_nuvem.sql", 23,
+     "select exists(select 1 from information_schema.columns where table_schema = current_schema()"
+     " and table_name = 'repafdregistro3' and column_name = 'nsr_nuvem')"},
+};
+
+bool ExisteTabela(const QSqlDatabase &db, const QString &tabela)
+{
+    QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select to_regclass(?) is not null"), {tabela});
+    return q.next() && q.value(0).toBool();
+}
+
+// The scripts a database that keeps only the count (configuracao.versaobanco, from before the
+// names were kept) has: the first versao + 1 of those the count was kept for, in list order,
+// except the scripts that moved, which are known by what they left behind (vestigio answers a
+// catalogue query).
+QSet<QString> ScriptsDaVersao(const QStringList &nomes, int versao, const std::function<bool(const QString &)> &vestigio)
+{
+    QStringList contados;
+    for (const QString &nome : nomes)
+        if (NumeroScript(nome) < kPrimeiroScriptPorNome)
+            contados << nome;
+    QSet<QString> aplicados;
+    for (int i = 0; i <= versao && i < contados.size(); ++i)
+        aplicados.insert(contados.at(i));
+    for (const TScriptMovido &m : kScriptsMovidos) {
+        const QString nome = QString::fromLatin1(m.nome);
+        if (!contados.contains(nome))
+            continue;
+        aplicados.remove(nome);
+        if (versao >= m.versao && vestigio(QString::fromLatin1(m.vestigio)))
+            aplicados.insert(nome);
+    }
+    return aplicados;
+}
+
+}
+
+QList<TScriptBanco> TotasAtualizacoes()
+{
+    QList<TScriptBanco> scripts;
     QFile lista(QStringLiteral(":/schema/lista.txt"));
     if (!lista.open(QIODevice::ReadOnly))
         return scripts;
@@ -23,8 +93,8 @@ QStringList TotasAtualizacoes()
         if (nome.isEmpty() || nome.startsWith(QLatin1Char('#')))
             continue;
         QFile f(QStringLiteral(":/schema/") + nome);
-        // A listed script that is missing would shift every later index: keep its place.
-        scripts << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+        // A listed script that is missing is never recorded as applied (the upgrade stops there).
+        scripts.append({nome, f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString()});
     }
     return scripts;
 }
@@ -66,14 +136,20 @@ bool TDMAtualizacao::AbrirBancoLocal(const QSqlDatabase &origem)
 
     m_versao = -1;
     m_codConfiguracao = 0;
+    m_aplicados.clear();
+    m_temRegistro = false;
     // The scripts' "IF EXISTS" notices are no news to anybody.
     ExecutarComando(db, QStringLiteral("set client_min_messages = warning"));
-    // An empty database has no configuracao yet: the list starts from nothing.
-    {
-        QSqlQuery existe = ExecutarConsulta(db, QStringLiteral("select to_regclass('configuracao') is not null"));
-        if (!existe.next() || !existe.value(0).toBool())
-            return true;
+    m_temRegistro = ExisteTabela(db, QStringLiteral("scriptaplicado"));
+    if (m_temRegistro) {
+        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select nome from scriptaplicado"));
+        while (q.next())
+            m_aplicados.insert(q.value(0).toString());
     }
+    // An empty database has no configuracao yet: the list starts from nothing.
+    if (!ExisteTabela(db, QStringLiteral("configuracao")))
+        return true;
+    int versao = -1;
     QSqlQuery q = ExecutarConsulta(
         db, QStringLiteral("select codconfiguracao, versaobanco from configuracao order by codconfiguracao limit 1"));
     if (q.next()) {
@@ -81,19 +157,65 @@ bool TDMAtualizacao::AbrirBancoLocal(const QSqlDatabase &origem)
         const QString texto = q.value(1).toString().trimmed();
         if (!texto.isEmpty()) {
             bool ok = false;
-            m_versao = texto.toInt(&ok);
+            versao = texto.toInt(&ok);
             // Below -1 is no place in the list (and would index before its start).
-            if (!ok || m_versao < -1)
+            if (!ok || versao < -1)
                 Falhar(QStringLiteral("Versão do banco de dados inválida: \"%1\".").arg(texto));
         }
     }
+    if (!m_temRegistro) {
+        QStringList nomes;
+        for (const TScriptBanco &s : std::as_const(ListaAtualizacoes))
+            nomes << s.Nome;
+        m_aplicados = ScriptsDaVersao(nomes, versao, [&](const QString &sql) {
+            QSqlQuery v = ExecutarConsulta(db, sql);
+            return v.next() && v.value(0).toBool();
+        });
+    }
+    m_versao = versaoAplicada();
     return true;
 }
 
-void TDMAtualizacao::gravarVersao(int indice)
+int TDMAtualizacao::versaoAplicada() const
+{
+    int i = 0;
+    while (i < ListaAtualizacoes.size() && m_aplicados.contains(ListaAtualizacoes.at(i).Nome))
+        ++i;
+    return i - 1;
+}
+
+// A database that kept only the count gets the names it was found to have before anything runs,
+// so the finding is made once, on the schema the count describes.
+void TDMAtualizacao::registrarInferidos()
+{
+    if (m_temRegistro)
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
+    QStringList nomes;
+    for (const TScriptBanco &s : std::as_const(ListaAtualizacoes))
+        if (m_aplicados.contains(s.Nome))
+            nomes << s.Nome;
+    Transacao t(db);
+    ExecutarComando(db, QStringLiteral("create table if not exists scriptaplicado (nome varchar(100) primary key,"
+                                       " aplicadoem timestamp default now())"));
+    ExecutarConsulta(db,
+                     QStringLiteral("insert into scriptaplicado (nome) select unnest(cast(? as text[]))"
+                                    " on conflict (nome) do nothing"),
+                     {ArrayTextos(nomes)});
+    t.confirmar();
+    m_temRegistro = true;
+}
+
+// The script's name and the version, together.
+void TDMAtualizacao::gravarAplicado(int indice)
 {
     QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
-    const QString versao = QString::number(indice);
+    m_aplicados.insert(ListaAtualizacoes.at(indice).Nome);
+    m_versao = versaoAplicada();
+    const QString versao = QString::number(m_versao);
+    Transacao t(db);
+    ExecutarConsulta(db, QStringLiteral("insert into scriptaplicado (nome) values (?) on conflict (nome) do nothing"),
+                     {ListaAtualizacoes.at(indice).Nome});
     if (m_codConfiguracao <= 0) {
         // The row did not exist when the upgrade began (the first script creates it).
         QSqlQuery q = ExecutarConsulta(
@@ -105,11 +227,13 @@ void TDMAtualizacao::gravarVersao(int indice)
                 db, QStringLiteral("insert into configuracao (versaobanco) values (?) returning codconfiguracao"), {versao});
             if (novo.next())
                 m_codConfiguracao = novo.value(0).toInt();
+            t.confirmar();
             return;
         }
     }
     ExecutarConsulta(db, QStringLiteral("update configuracao set versaobanco = ? where codconfiguracao = ?"),
                      {versao, m_codConfiguracao});
+    t.confirmar();
 }
 
 bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
@@ -119,17 +243,24 @@ bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
             return false;
         const int n = int(ListaAtualizacoes.size());
         const int ultimo = ate < 0 ? n - 1 : qMin(ate, n - 1);
-        if (m_versao >= ultimo)
+        QList<int> pendentes;
+        for (int i = 0; i <= ultimo; ++i)
+            if (!m_aplicados.contains(ListaAtualizacoes.at(i).Nome))
+                pendentes << i;
+        if (pendentes.isEmpty())
             return true;
         if (Inicio)
             Inicio(n);
+        registrarInferidos();
         QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
-        for (int i = m_versao + 1; i <= ultimo; ++i) {
+        for (const int i : std::as_const(pendentes)) {
             if (Etapa)
                 Etapa(i, n - 1);
-            ExecutarScriptSql(db, ListaAtualizacoes.at(i));
-            gravarVersao(i);
-            m_versao = i;
+            const TScriptBanco &script = ListaAtualizacoes.at(i);
+            if (script.Sql.trimmed().isEmpty())
+                Falhar(QStringLiteral("O script de atualização %1 não está no programa.").arg(script.Nome));
+            ExecutarScriptSql(db, script.Sql);
+            gravarAplicado(i);
         }
         if (Fim)
             Fim();

@@ -1,17 +1,28 @@
 #pragma once
 #include <QObject>
+#include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-// The ordered list of schema scripts compiled into the program (index 0 first).
-QStringList TotasAtualizacoes();
+// One schema script: its file name in resources/schema/lista.txt and its text.
+struct TScriptBanco
+{
+    QString Nome;
+    QString Sql;
+};
 
-// The schema upgrade: runs, in order, every script after the one whose index the database
-// keeps in configuracao.versaobanco (-1 when empty), one statement at a time with failing
-// statements skipped, and writes the index after each script. Runs on a second connection
-// ("ConnectLocal") with the settings of the main one.
+// The ordered list of schema scripts compiled into the program (index 0 first).
+QList<TScriptBanco> TotasAtualizacoes();
+
+// The schema upgrade: runs, in list order, every script whose name the database has not
+// recorded (table scriptaplicado), one statement at a time with failing statements skipped,
+// and records the name after each script. configuracao.versaobanco keeps the index of the last
+// script of the longest run of applied scripts from the start of the list (-1: none), which is
+// what older versions sharing the database read. Runs on a second connection ("ConnectLocal")
+// with the settings of the main one.
 class TDMAtualizacao : public QObject
 {
     Q_OBJECT
@@ -20,7 +31,7 @@ public:
     ~TDMAtualizacao() override;
 
     // The scripts to apply; TotasAtualizacoes() unless replaced.
-    QStringList ListaAtualizacoes;
+    QList<TScriptBanco> ListaAtualizacoes;
 
     // Progress: Inicio before the first pending script (with the number of scripts),
     // Etapa before each one (index, last index), Fim after the last.
@@ -28,24 +39,30 @@ public:
     std::function<void(int indice, int ultimo)> Etapa;
     std::function<void()> Fim;
 
-    // Connects ConnectLocal with the settings of origem and reads the stored version. False when
-    // it cannot connect; raises when the version cannot be read or is no place in the list.
+    // Connects ConnectLocal with the settings of origem and reads the stored version and the
+    // scripts applied. False when it cannot connect; raises when the version cannot be read or
+    // is no place in the list.
     bool AbrirBancoLocal(const QSqlDatabase &origem);
     int VersaoBanco() const { return m_versao; }
+    const QSet<QString> &ScriptsAplicados() const { return m_aplicados; }
 
     // Applies the pending scripts up to index ate (all when negative). Never raises; an error
-    // outside the statements ends the routine (logged) and the versions already written stay.
+    // outside the statements ends the routine (logged) and the scripts already recorded stay.
     // True when the routine ran to its end.
     bool AtualizarBanco(const QSqlDatabase &origem, int ate = -1);
 
     QString NomeConexaoLocal() const { return m_conexao; }
 
 private:
-    void gravarVersao(int indice);
+    void registrarInferidos();
+    void gravarAplicado(int indice);
+    int versaoAplicada() const;
 
     QString m_conexao;
     int m_versao = -1;
     int m_codConfiguracao = 0;
+    QSet<QString> m_aplicados;
+    bool m_temRegistro = false; // the database keeps the names
 };
 
 // The start-up routine: brings the schema of the main connection up to date with the

@@ -193,20 +193,22 @@ QTime HoraDoDia(const QVariant &hora)
 class TImportacaoNuvem
 {
 public:
-    TImportacaoNuvem(const QSqlDatabase &local, const QSqlDatabase &nuvem)
+    TImportacaoNuvem(const QSqlDatabase &local, const QSqlDatabase &nuvem, const QString &cnpjcpf)
         : m_local(local)
+        , m_cnpjcpf(cnpjcpf)
         , m_resolver(local)
         , m_inserir(local)
         , m_foto(local)
         , m_motivo(local)
         , m_lerFoto(nuvem)
         , m_marcar(nuvem)
+        , m_outros(nuvem)
     {
         TREPEmailComprovante::CarregarConfiguracaoEmail(m_email, local);
         // The employee: the cloud's code when it exists here, else by PIS (digits or the padded
         // text), active before dismissed, then the highest code. The reason, when it exists here.
-        // The punch, when an earlier run stored it and failed before marking the cloud row: same
-        // day, time, device and PIS, and the same employee (a shared device takes several
+        // The punches an earlier run may have stored and failed before marking the cloud row:
+        // same day, time, device and PIS, and the same employee (a shared device takes several
         // employees' punches in one minute).
         PrepararConsulta(
             m_resolver,
@@ -220,10 +222,10 @@ public:
                 "   order by coalesce(f.demitido, false), f.codrepfuncionario desc limit 1)) as funcionario from v) "
                 "select e.funcionario, "
                 " exists(select 1 from repmotivo m where v.motivo > 0 and m.codrepmotivo = v.motivo) as motivo, "
-                " exists(select 1 from repafdregistro3 r where r.datamarcacao = v.data and r.horamarcacao = v.hora "
+                " (select count(*) from repafdregistro3 r where r.datamarcacao = v.data and r.horamarcacao = v.hora "
                 "   and r.tipomobile = 'NUVEM' and r.imei is not distinct from v.imei and r.pis is not distinct from v.pis "
                 "   and r.codrepfuncionario is not distinct from e.funcionario) "
-                "   as importado "
+                "   as gravados "
                 "from v, e"),
             kModulo);
         PrepararConsulta(m_inserir,
@@ -239,22 +241,19 @@ public:
                                         "values (?, ?, 'I')"),
                          kModulo);
         PrepararConsulta(m_lerFoto, QStringLiteral("SELECT img64 FROM ponto WHERE id = ?"), kContextoNuvem);
+        // The other cloud employees whose punch of that minute on that device is marked synced.
+        PrepararConsulta(m_outros,
+                         QStringLiteral("SELECT DISTINCT p.codrepfuncionario, f.pis FROM ponto p INNER JOIN funcionario f ON "
+                                        "f.codrepfuncionario = p.codrepfuncionario WHERE p.cnpjcpf = ? AND f.cnpjcpf = ? "
+                                        "AND p.sincronizado = TRUE AND p.IMEI <=> ? AND p.data = ? AND p.hora = ? "
+                                        "AND p.codrepfuncionario <> ?"),
+                         kContextoNuvem);
         // QSincronizaNuvem
         PrepararConsulta(m_marcar, QStringLiteral("UPDATE ponto SET sincronizado = TRUE WHERE id = ?"), kContextoNuvem);
     }
 
     void Importar(const TPontoNuvem &p)
     {
-        // The employee is matched by the cloud's text zero-filled to 12; the punch keeps the PIS
-        // in the punch table's form.
-        QString texto = p.Pis.trimmed();
-        if (!texto.isEmpty() && texto.size() < 12)
-            texto = texto.rightJustified(12, QLatin1Char('0'));
-        QString digitos = texto;
-        digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-        const QString pis = PISArmazenado(p.Pis);
-        const QVariant pisValor = pis.isEmpty() ? nulo(QMetaType::QString) : QVariant(pis);
-
         int codigo = 0;
         int funcionario = 0;
         QString chave;
@@ -262,19 +261,20 @@ public:
             Transacao t(m_local);
             // Two workstations importing at once take turns row by row: the second finds the punch stored.
             TravarTransacao(m_local, ChaveTrava::NuvemLegada);
-            for (const QVariant &v : {QVariant(p.CodFuncionario), QVariant(digitos), pisValor, QVariant(p.CodMotivo), p.Imei,
-                                      p.Data, p.Hora})
-                m_resolver.addBindValue(v);
-            ExecutarConsulta(m_resolver, kModulo);
-            m_resolver.next();
-            funcionario = m_resolver.value(0).toInt();
+            const TResolvido r = Resolver(p, p.CodFuncionario, p.Pis, p.CodMotivo);
+            funcionario = r.Funcionario;
+            const QVariant pisValor = r.Pis.isEmpty() ? nulo(QMetaType::QString) : QVariant(r.Pis);
+            // Without an employee here and without PIS, the cloud's employee code is all that tells
+            // two people's punches of one minute on a shared device apart.
+            const bool anonimo = funcionario <= 0 && r.Pis.isEmpty();
             // The same punch twice in one batch (a cloud employee listed twice) is stored once.
-            chave = QStringList{p.Imei.toString(), p.Data.toDate().toString(Qt::ISODate), p.Hora.toString(), pis,
-                                QString::number(funcionario)}
+            chave = QStringList{p.Imei.toString(), p.Data.toDate().toString(Qt::ISODate), p.Hora.toString(), r.Pis,
+                                QString::number(funcionario), anonimo ? QString::number(p.CodFuncionario) : QString()}
                         .join(QLatin1Char('\x1f'));
-            const bool temMotivo = m_resolver.value(1).toBool();
-            const bool importado = m_resolver.value(2).toBool() || m_chavesImportadas.contains(chave);
-            m_resolver.finish();
+            // A stored punch that looks like this one is this one unless another cloud employee,
+            // as anonymous here, already owns it.
+            const bool importado = m_chavesImportadas.contains(chave)
+                                   || (r.Gravados > 0 && r.Gravados > (anonimo ? OutrosAnonimos(p) : 0));
             if (!importado) {
                 for (const QVariant &v : {funcionario > 0 ? QVariant(funcionario) : nulo(QMetaType::Int), p.Data, p.Hora,
                                           p.Lat, p.Lon, p.Imei, p.Imei, pisValor})
@@ -285,7 +285,7 @@ public:
                 m_inserir.finish();
                 if (p.TemFoto)
                     GravarFoto(p.Id, codigo);
-                if (temMotivo) {
+                if (r.TemMotivo) {
                     // codrepgerenciamentodeponto holds the punch's code for these inclusions.
                     m_motivo.addBindValue(QVariant(p.CodMotivo));
                     m_motivo.addBindValue(codigo);
@@ -302,6 +302,59 @@ public:
     }
 
 private:
+    struct TResolvido
+    {
+        int Funcionario = 0; // 0: none here
+        QString Pis;         // in the punch table's form
+        bool TemMotivo = false;
+        int Gravados = 0;    // stored punches of that minute, device, PIS and employee
+    };
+
+    // The employee, the PIS and the reason of a cloud employee's punch at p's minute and device.
+    TResolvido Resolver(const TPontoNuvem &p, qint64 codFuncionario, const QString &pisNuvem, qint64 codMotivo)
+    {
+        // The employee is matched by the cloud's text zero-filled to 12; the punch keeps the PIS
+        // in the punch table's form.
+        QString texto = pisNuvem.trimmed();
+        if (!texto.isEmpty() && texto.size() < 12)
+            texto = texto.rightJustified(12, QLatin1Char('0'));
+        QString digitos = texto;
+        digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        TResolvido r;
+        r.Pis = PISArmazenado(pisNuvem);
+        for (const QVariant &v : {QVariant(codFuncionario), QVariant(digitos),
+                                  r.Pis.isEmpty() ? nulo(QMetaType::QString) : QVariant(r.Pis), QVariant(codMotivo), p.Imei,
+                                  p.Data, p.Hora})
+            m_resolver.addBindValue(v);
+        ExecutarConsulta(m_resolver, kModulo);
+        m_resolver.next();
+        r.Funcionario = m_resolver.value(0).toInt();
+        r.TemMotivo = m_resolver.value(1).toBool();
+        r.Gravados = m_resolver.value(2).toInt();
+        m_resolver.finish();
+        return r;
+    }
+
+    // Other cloud employees, unknown here and without PIS as well, whose punch of p's minute on
+    // p's device is marked synced: each owns one of the stored punches that look like p's.
+    int OutrosAnonimos(const TPontoNuvem &p)
+    {
+        for (const QVariant &v : {QVariant(m_cnpjcpf), QVariant(m_cnpjcpf), p.Imei, p.Data, p.Hora, QVariant(p.CodFuncionario)})
+            m_outros.addBindValue(v);
+        ExecutarConsulta(m_outros, kContextoNuvem);
+        QList<QPair<qint64, QString>> outros;
+        while (m_outros.next())
+            outros.append({m_outros.value(0).toLongLong(), m_outros.value(1).toString()});
+        m_outros.finish();
+        QSet<qint64> anonimos;
+        for (const auto &[cod, pis] : std::as_const(outros)) {
+            const TResolvido r = Resolver(p, cod, pis, 0);
+            if (r.Funcionario <= 0 && r.Pis.isEmpty())
+                anonimos.insert(cod);
+        }
+        return int(anonimos.size());
+    }
+
     void GravarFoto(qint64 id, int codigo)
     {
         ExecutarComando(m_local, QStringLiteral("SAVEPOINT foto_nuvem"), kModulo);
@@ -344,7 +397,8 @@ private:
     }
 
     QSqlDatabase m_local;
-    QSqlQuery m_resolver, m_inserir, m_foto, m_motivo, m_lerFoto, m_marcar;
+    QString m_cnpjcpf;
+    QSqlQuery m_resolver, m_inserir, m_foto, m_motivo, m_lerFoto, m_marcar, m_outros;
     TREPConfiguracaoEmail m_email;
     QSet<QString> m_chavesImportadas;
 };
@@ -489,7 +543,7 @@ void ReceberMarcacoesNuvem(const QSqlDatabase &local)
         Carregando(TCInicio);
         carregando = true;
         TextoCarregando(QStringLiteral("Recebendo Pontos..."));
-        TImportacaoNuvem importacao(local, con.db());
+        TImportacaoNuvem importacao(local, con.db(), cnpjcpf);
         QSet<qint64> vistos;
         for (const TPontoNuvem &p : pontos) {
             if (vistos.contains(p.Id))

@@ -49,12 +49,18 @@ QString Milhar(qint64 n)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
 }
 
+// A text of the cloud without NUL, which no text column holds: one such character must not stop
+// a run for good.
+QString SemNulo(const QJsonValue &v)
+{
+    return v.toString().remove(QChar(u'\0'));
+}
+
 // A member read as the client reads it: absent or of another kind reads as 0, false or "".
-// A NUL, which no text column holds, is dropped: one such character must not stop a run for good.
 QString Texto(const QJsonObject &o, const QString &k)
 {
     const QJsonValue v = o.value(k);
-    return v.isString() ? v.toString().remove(QChar(u'\0')) : QString();
+    return v.isString() ? SemNulo(v) : QString();
 }
 std::optional<qint64> InteiroOpcional(const QJsonObject &o, const QString &k)
 {
@@ -95,6 +101,17 @@ QString RazaoDaLinha(const QByteArray &linhaStatus)
 // leaves every item 16 KiB and stops a peer that keeps streaming long before memory runs out.
 constexpr qint64 kRespostaMaxima = qint64(16) << 20;
 
+// A request still running after this many seconds is given up: a page is a few hundred
+// kilobytes and an AFD upload at most a few megabytes, while a reply that trickles just above
+// the least speed would hold the window for hours. padroes.ini [nuvem] tempo_maximo_pedido,
+// below ten minutes.
+int TempoMaximoPedido()
+{
+    bool ok = false;
+    const int s = Padrao(QStringLiteral("nuvem/tempo_maximo_pedido")).trimmed().toInt(&ok);
+    return ok && s >= 1 && s < 600 ? s : 300;
+}
+
 // One HTTP client per operation, with the standard headers in order.
 class TClienteNuvem
 {
@@ -105,6 +122,7 @@ public:
         o.TempoConexaoMs = conexaoMs;
         o.TempoLeituraMs = respostaMs;
         o.JanelaVelocidadeMs = respostaMs;
+        o.TempoTotalMs = TempoMaximoPedido() * 1000;
         o.VerificarCertificado = true;
         o.SeguirRedirecionamentos = false;
         o.CorpoMaximo = kRespostaMaxima;
@@ -113,24 +131,37 @@ public:
                         {"Accept", "application/json"},
                         {"User-Agent", "ProntivexREP-Desktop"}};
     }
-    // Empty text and the reply; or the refusal to send the token to that address.
+    // The reply; one cut off or given up carries the cloud client's own text.
     TRespostaHttp Get(const QString &url) { return explicar(m_http.Get(url)); }
     TRespostaHttp Post(const QString &url, const QByteArray &corpo, const TCabecalhosHttp &extras)
     {
         return explicar(m_http.Post(url, corpo, {}, extras));
     }
+    // The last request was given up at the time ceiling.
+    bool TempoEsgotado() const { return m_tempoEsgotado; }
 
 private:
-    static TRespostaHttp explicar(TRespostaHttp r)
+    TRespostaHttp explicar(TRespostaHttp r)
     {
+        m_tempoEsgotado = r.Falha == TFalhaHttp::TempoTotalEsgotado;
         if (r.Falha == TFalhaHttp::RespostaGrandeDemais)
             r.MensagemFalha = QStringLiteral("a resposta passou de %1 bytes, mais do que uma página da Nuvem comporta, e "
                                              "foi interrompida.")
                                   .arg(Milhar(kRespostaMaxima));
+        else if (m_tempoEsgotado)
+            r.MensagemFalha = QStringLiteral("a Nuvem não terminou a resposta em %1 segundo(s) e o pedido foi abandonado.")
+                                  .arg(m_http.Opcoes().TempoTotalMs / 1000);
         return r;
     }
     THttpCliente m_http;
+    bool m_tempoEsgotado = false;
 };
+
+// A walk given up at the time ceiling, told with the clock's name and where the next run starts.
+QString TextoTempoEsgotado(const QString &erro, const QString &relogio, const QString &continua)
+{
+    return QStringLiteral("REP %1: %2 A próxima importação continua depois %3.").arg(relogio, erro, continua);
+}
 
 QString TextoStatusResposta(const TRespostaHttp &r)
 {
@@ -558,7 +589,7 @@ bool TREPNuvemAPI::Ping(const QString &AToken, const QString &AUrlApi, TREPNuvem
     QStringList endpoints;
     for (const QJsonValue &v : o->value(QStringLiteral("endpoints")).toArray())
         if (v.isString())
-            endpoints << v.toString();
+            endpoints << SemNulo(v);
     APing.Endpoints = endpoints.join(u',');
     if (tem("limite_pagina_padrao"))
         APing.LimitePaginaPadrao = qint32(Inteiro(*o, QStringLiteral("limite_pagina_padrao")));
@@ -605,7 +636,7 @@ bool TREPNuvemAPI::TestarToken(const QString &AToken, const QString &AUrlApi, QS
                  QString::number(p.LimitePaginaMaximo), QString::number(p.LimiteMinuto),
                  p.EscritaLiberada && p.TemEndpoint(QStringLiteral("afd")) ? QStringLiteral("liberado")
                                                                            : QStringLiteral("NÃO liberado"),
-                 p.AfdFormatoAceito, Milhar(p.AfdBytesMaximo))
+                 p.AfdFormatoAceito, Milhar(TREPNuvemPing::LoteAfd(p.AfdBytesMaximo)))
             .arg(p.ServidorEm);
     return true;
 }
@@ -651,7 +682,7 @@ bool TREPNuvemAPI::EnviarAFD(const QString &AToken, const QString &AUrlApi, cons
         AMensagem = QStringLiteral("Arquivo AFD não encontrado: ") + AArquivoAFD;
         return false;
     }
-    const qint64 limite = ABytesMaximo > 0 ? ABytesMaximo : 2097152;
+    const qint64 limite = TREPNuvemPing::LoteAfd(ABytesMaximo);
     QFile f(AArquivoAFD);
     if (!f.open(QIODevice::ReadOnly))
         Falhar(QStringLiteral("Não foi possível abrir o arquivo AFD %1: %2").arg(AArquivoAFD, f.errorString()));
@@ -1029,6 +1060,8 @@ bool TREPNuvemAPI::SincronizarREP(int ACodRep, const QString &ADescricao, const 
         ExecutarConsulta(db, QStringLiteral("UPDATE rep SET ultimonsr_nuvem = ? WHERE codrep = ?"), {int(maior), ACodRep});
         AUltimoNSRFinal = int(maior);
     }
+    if (cliente.TempoEsgotado())
+        AErroMsg = TextoTempoEsgotado(AErroMsg, ADescricao, QStringLiteral("da NSR %1").arg(AUltimoNSRFinal));
     return AErroMsg.isEmpty();
 }
 
@@ -1324,6 +1357,8 @@ bool TREPNuvemAPI::SincronizarAjustesREP(int ACodRep, const QString &ADescricao,
     AUltimoIdFinal = int(final);
     if (final > AUltimoIdAjuste)
         ExecutarConsulta(db, QStringLiteral("UPDATE rep SET ultimoidajuste_nuvem = ? WHERE codrep = ?"), {int(final), ACodRep});
+    if (cliente.TempoEsgotado())
+        AErroMsg = TextoTempoEsgotado(AErroMsg, ADescricao, QStringLiteral("do ajuste %1").arg(final));
     return AErroMsg.isEmpty();
 }
 

@@ -21,12 +21,15 @@ struct TREPNuvemPing
     qint32 LimiteMinuto = 300;
     qint32 JanelaDiasMaxima = 400;
     QString AfdFormatoAceito = QStringLiteral("671");
-    qint64 AfdBytesMaximo = 2097152;
+    static constexpr qint64 AfdBytesPadrao = 2097152; // 2 MiB
+    qint64 AfdBytesMaximo = AfdBytesPadrao;
     bool EscritaLiberada = false;
     QString ServidorEm;
 
     // One of the comma-separated routes, blanks trimmed, letter case ignored.
     bool TemEndpoint(const QString &ANome) const;
+    // The largest AFD an upload sends: the cloud's when it gave one above 0, else the default.
+    static qint64 LoteAfd(qint64 ABytesMaximo) { return ABytesMaximo > 0 ? ABytesMaximo : AfdBytesPadrao; }
 };
 
 // The client of the cloud's REST interface for time clocks (routes under /api/rep). No state:

@@ -14,6 +14,7 @@
 #include "core/dados/dataset.h"
 #include "registrocidadeteste.h"
 #include "shell/acoes/acoes.h"
+#include "shell/atualizacao.h"
 #include "simuladorcontrolid.h"
 #include "simuladornuvem.h"
 #include "simuladorsmtp.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <atomic>
@@ -373,6 +375,109 @@ private slots:
         QCOMPARE(m_nuvem->Requisicoes().last().Consulta("apos_nsr"), QStringLiteral("6"));
     }
 
+    // A page that keeps trickling in is given up at the request's time ceiling (set to one
+    // second here): the clock is named, the first page stays stored, and the next run asks from
+    // where this one stopped.
+    void paginaQueNaoTermina()
+    {
+        {
+            QFile f(m_home.filePath("padroes.ini"));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[nuvem]\ntempo_maximo_pedido=1\n");
+        }
+        RecarregarPadroes();
+        const auto restaurar = qScopeGuard([&] {
+            QFile::remove(m_home.filePath("padroes.ini"));
+            RecarregarPadroes();
+        });
+        QJsonObject p = SimuladorNuvem::PingPadrao(7, kTodos, true);
+        p.insert("limite_pagina_padrao", 2);
+        novaNuvem(p);
+        for (int n = 1; n <= 4; ++n)
+            m_nuvem->AdicionarMarcacao(batida(n, QStringLiteral("2026-12-01T0%1:00").arg(n + 5), "52998224725"));
+        SimuladorNuvem::Resposta normal, gotejando;
+        normal.normal = gotejando.normal = true;
+        gotejando.gotejarMs = 100;
+        m_nuvem->Enfileirar("/api/rep/marcacoes", normal);
+        m_nuvem->Enfileirar("/api/rep/marcacoes", gotejando);
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!TREPNuvemAPI::ImportarMarcacoesNuvem(0, m_banco.db()));
+        QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(prompts.ultimo(),
+                 QStringLiteral("Sincronização Nuvem API Concluída!\r\nRelógios Processados: 0 de 1\r\nMarcações Importadas: 0"
+                                "\r\n\r\nOcorrências:\r\nREP RELOGIO NUVEM: Erro de comunicação HTTP: a Nuvem não terminou a "
+                                "resposta em 1 segundo(s) e o pedido foi abandonado. A próxima importação continua depois da "
+                                "NSR 2."));
+        QCOMPARE(linhas("SELECT nsr_nuvem, horamarcacao FROM repafdregistro3 ORDER BY nsr_nuvem"),
+                 QStringList({"1|06:00", "2|07:00"}));
+        QCOMPARE(scalar("SELECT ultimonsr_nuvem FROM rep WHERE codrep = 1").toInt(), 2);
+
+        m_nuvem->LimparRequisicoes();
+        QVERIFY(TREPNuvemAPI::ImportarMarcacoesNuvem(0, m_banco.db()));
+        QVERIFY(prompts.ultimo().contains("Marcações Importadas: 2"));
+        const auto reqs = m_nuvem->Requisicoes();
+        QCOMPARE(reqs.value(1).caminho, QStringLiteral("/api/rep/marcacoes"));
+        QCOMPARE(reqs.value(1).Consulta("apos_nsr"), QStringLiteral("2"));
+        QCOMPARE(scalar("SELECT count(*) FROM repafdregistro3").toInt(), 4);
+    }
+
+    // A database from before the cloud's numbers had their own column: the old import passed
+    // over cloud punches 20 to 24 because the clock's own punches 20 to 24 held those numbers, and
+    // its cursor went on to 28. The upgrade sets the cursor back so the next import stores those
+    // five and nothing twice; a clock that lost nothing keeps its cursor.
+    void cursorVoltaAsDescartadas()
+    {
+        int antes = -1;
+        const QList<TScriptBanco> lista = TotasAtualizacoes();
+        for (int i = 0; i < lista.size(); ++i)
+            if (lista.at(i).Nome.startsWith("0025_"))
+                antes = i - 1;
+        QVERIFY(antes > 0);
+        TestDatabase tdb;
+        QVERIFY(tdb.ok());
+        {
+            TDMAtualizacao dm;
+            QVERIFY(dm.AtualizarBanco(tdb.db(), antes));
+        }
+        tdb.exec("INSERT INTO rep (codrep, descricao, ativo, ultimonsr_nuvem) VALUES (1, 'R', true, 28), (2, 'S', true, 10)");
+        auto momento = [](int n) { return QStringLiteral("2026-12-01T%1:%2").arg(8 + n / 60, 2, 10, QChar('0')).arg(n % 60, 2, 10, QChar('0')); };
+        for (int n = 1; n <= 28; ++n) {
+            m_nuvem->AdicionarMarcacao(batida(n, momento(n), "", "NINGUEM"));
+            if (n < 20 || n > 24)
+                tdb.exec(QStringLiteral("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, tipomobile) "
+                                        "VALUES (1, %1, '2026-12-01', '%2', 'API')").arg(n).arg(momento(n).mid(11, 5)));
+            else
+                tdb.exec(QStringLiteral("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao) "
+                                        "VALUES (1, %1, '2026-11-30', '17:00')").arg(n));
+        }
+        tdb.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, tipomobile) "
+                 "SELECT 2, n, '2026-12-01', '10:00', 'API' FROM generate_series(1, 10) n");
+        tdb.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao) VALUES (2, 50, '2026-12-01', '11:00')");
+        {
+            TDMAtualizacao dm;
+            QVERIFY(dm.AtualizarBanco(tdb.db()));
+        }
+        QCOMPARE(tdb.scalar("SELECT string_agg(codrep || ':' || ultimonsr_nuvem, ',' ORDER BY codrep) FROM rep").toString(),
+                 QString("1:19,2:10"));
+
+        int qtd = 0, final = 0;
+        QString erro;
+        QStringList ocorrencias;
+        QVERIFY2(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 19, qtd, final, erro, 0, &ocorrencias, tdb.db()),
+                 qPrintable(erro));
+        QCOMPARE(qtd, 5);
+        QVERIFY2(ocorrencias.isEmpty(), qPrintable(ocorrencias.join(" / ")));
+        QCOMPARE(final, 28);
+        QCOMPARE(tdb.scalar("SELECT count(*) || '/' || count(DISTINCT nsr_nuvem) FROM repafdregistro3 "
+                            "WHERE codrep = 1 AND nsr_nuvem IS NOT NULL").toString(),
+                 QString("28/28"));
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, tdb.db()));
+        QCOMPARE(qtd, 0);
+    }
+
     // A clock collected both from itself (its NSRs) and through the cloud (the cloud's own
     // numbers, which run over the clock's): in either order every punch is stored once, each
     // under its own numbering, and neither import takes the other's for one of its own.
@@ -567,6 +672,14 @@ private slots:
                  qPrintable(erro));
         QCOMPARE(soNaNuvem, 1);
         QVERIFY(oc.last().contains("(2026-12-01T08:00 ANA)"));
+
+        novaNuvem(SimuladorNuvem::PingPadrao(7, {"marcacoes", "afd", "ex" + nulo + "tra"}, true));
+        TREPNuvemPing ping;
+        QVERIFY2(TREPNuvemAPI::Ping(kToken, url(), ping, erro), qPrintable(erro));
+        QCOMPARE(ping.Endpoints, QStringLiteral("marcacoes,afd,extra"));
+        QVERIFY(ping.TemEndpoint("extra"));
+        QVERIFY(TREPNuvemAPI::TestarToken(kToken, url(), erro));
+        QVERIFY(erro.contains("Endpoints liberados: marcacoes,afd,extra\r\n"));
     }
 
     // A reply past what a page of the cloud holds is cut off with a message, not kept whole.
@@ -582,20 +695,24 @@ private slots:
                                       "que uma página da Nuvem comporta, e foi interrompida."));
     }
 
-    // The cloud's largest AFD is taken only when it is a size a file can have.
+    // The cloud's largest AFD is taken only when it is a size a file can have; otherwise the
+    // upload keeps its own limit, and the token report shows the one the upload uses.
     void afdBytesMaximo_data()
     {
         QTest::addColumn<double>("valor");
         QTest::addColumn<qint64>("lido");
-        QTest::newRow("cinco milhões") << 5e6 << qint64(5000000);
-        QTest::newRow("1e300") << 1e300 << qint64(0);
-        QTest::newRow("negativo") << -1e300 << qint64(0);
-        QTest::newRow("fração") << 2.5 << qint64(0);
+        QTest::addColumn<QString>("lote");
+        QTest::newRow("cinco milhões") << 5e6 << qint64(5000000) << "5.000.000";
+        QTest::newRow("1e300") << 1e300 << qint64(0) << "2.097.152";
+        QTest::newRow("negativo") << -1e300 << qint64(0) << "2.097.152";
+        QTest::newRow("fração") << 2.5 << qint64(0) << "2.097.152";
+        QTest::newRow("zero") << 0.0 << qint64(0) << "2.097.152";
     }
     void afdBytesMaximo()
     {
         QFETCH(double, valor);
         QFETCH(qint64, lido);
+        QFETCH(QString, lote);
         QJsonObject p = SimuladorNuvem::PingPadrao(7, kTodos, true);
         p.insert("afd_bytes_maximo", valor);
         novaNuvem(p);
@@ -603,6 +720,8 @@ private slots:
         QString erro;
         QVERIFY2(TREPNuvemAPI::Ping(kToken, url(), r, erro), qPrintable(erro));
         QCOMPARE(r.AfdBytesMaximo, lido);
+        QVERIFY(TREPNuvemAPI::TestarToken(kToken, url(), erro));
+        QVERIFY2(erro.contains(" | Lote máximo: " + lote + " bytes\r\n"), qPrintable(erro));
     }
 
     // A refused reply names the clock once in the summary.

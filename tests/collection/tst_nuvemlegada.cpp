@@ -340,26 +340,49 @@ private Q_SLOTS:
         QVERIFY(!l.contains(QStringLiteral("ReceberMarcacoesNuvem")));
     }
 
-    // A shared device at shift start: two employees without PIS punch in the same minute. Each
-    // punch is stored with its own employee and reason; neither is taken for the other's.
+    // A shared device at shift start: two employees without PIS punch in the same minute, known
+    // here or only to the cloud. Each punch is stored with its reason; neither is taken for the
+    // other's, not in one run, not when their marks are lost, not when a third comes later.
+    void quiosqueCompartilhado_data()
+    {
+        QTest::addColumn<bool>("conhecidos");
+        QTest::newRow("funcionários daqui") << true;
+        QTest::newRow("funcionários só da nuvem") << false;
+    }
     void quiosqueCompartilhado()
     {
-        pontoNuvem(m_bia, QStringLiteral(""), QStringLiteral("08:00"), m_motivo);
-        pontoNuvem(m_caio, QStringLiteral(""), QStringLiteral("08:00"), m_motivo);
+        QFETCH(bool, conhecidos);
+        const QList<int> codigos = conhecidos ? QList<int>{m_bia, m_caio, m_davi} : QList<int>{801, 802, 803};
+        pontoNuvem(codigos[0], QStringLiteral(""), QStringLiteral("08:00"), m_motivo);
+        pontoNuvem(codigos[1], QStringLiteral(""), QStringLiteral("08:00"), m_motivo);
         PromptRecorder prompts;
         prompts.padrao = true;
         ReceberMarcacoesNuvem();
         QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída Com Sucesso!"));
-        QCOMPARE(LinhasTeste(m_banco.db(), QStringLiteral("select r.codrepfuncionario, r.horamarcacao, count(m.codrepmotivoponto) from "
-                                                          "repafdregistro3 r left join repmotivoponto m on "
-                                                          "m.codrepgerenciamentodeponto = r.codrepafdregistro3 group by 1, 2 "
-                                                          "order by 1")),
-                 QStringList({QStringLiteral("%1|08:00|1").arg(m_bia), QStringLiteral("%1|08:00|1").arg(m_caio)}));
+        auto gravadas = [&] {
+            return LinhasTeste(m_banco.db(), QStringLiteral("select coalesce(r.codrepfuncionario, 0), r.horamarcacao, "
+                                                            "(select count(*) from repmotivoponto m where "
+                                                            "m.codrepgerenciamentodeponto = r.codrepafdregistro3) "
+                                                            "from repafdregistro3 r order by 1"));
+        };
+        auto esperadas = [&](int n) {
+            QStringList l;
+            for (int i = 0; i < n; ++i)
+                l << QStringLiteral("%1|08:00|1").arg(conhecidos ? codigos[i] : 0);
+            l.sort();
+            return l;
+        };
+        QCOMPARE(gravadas(), esperadas(2));
         QCOMPARE(nuvemValor(QStringLiteral("select count(*) from ponto where not sincronizado")).toInt(), 0);
         // Run again over the same rows (their marks lost): nothing is stored twice.
         nuvem(QStringLiteral("UPDATE ponto SET sincronizado = FALSE"));
         ReceberMarcacoesNuvem();
-        QCOMPARE(locais(), 2);
+        QCOMPARE(gravadas(), esperadas(2));
+        // A third one of that minute reaches the cloud later.
+        pontoNuvem(codigos[2], QStringLiteral(""), QStringLiteral("08:00"), m_motivo);
+        ReceberMarcacoesNuvem();
+        QCOMPARE(gravadas(), esperadas(3));
+        QCOMPARE(nuvemValor(QStringLiteral("select count(*) from ponto where not sincronizado")).toInt(), 0);
     }
 
     // A row whose cloud mark fails stops the run after its punch was stored; the rows before it

@@ -3,6 +3,7 @@
 #include "core/dados/consultasql.h"
 #include "shell/atualizacao.h"
 #include "shell/conexao.h"
+#include "shell/scriptsql.h"
 #include "shell/statusatualizacao.h"
 #include "common/testdb.h"
 
@@ -11,12 +12,26 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 
+
+namespace {
+
+// Scripts of a test's own, named in list order ("0000_teste.sql", ...).
+QList<TScriptBanco> scripts(const QStringList &textos)
+{
+    QList<TScriptBanco> r;
+    for (const QString &t : textos)
+        r.append({QString("%1_teste.sql").arg(r.size(), 4, 10, QChar('0')), t});
+    return r;
+}
+
+}
 
 class TstAtualizacaoBanco : public QObject
 {
@@ -36,6 +51,10 @@ private slots:
     void versaoNaoNumericaParaSemExecutar_data();
     void versaoNaoNumericaParaSemExecutar();
     void verificarAtualizacaoComJanela();
+    void bancoSoComContagem_data();
+    void bancoSoComContagem();
+    void ordemDeChegadaIndiferente_data();
+    void ordemDeChegadaIndiferente();
 
 private:
     QTemporaryDir m_home;
@@ -48,10 +67,11 @@ void TstAtualizacaoBanco::initTestCase()
 
 void TstAtualizacaoBanco::listaEmbutida()
 {
-    const QStringList lista = TotasAtualizacoes();
+    const QList<TScriptBanco> lista = TotasAtualizacoes();
     QVERIFY(lista.size() >= 16);
-    for (const QString &s : lista)
-        QVERIFY(!s.trimmed().isEmpty());
+    for (const TScriptBanco &s : lista)
+        QVERIFY2(!s.Sql.trimmed().isEmpty(), qPrintable(s.Nome));
+    QCOMPARE(lista.first().Nome, QString("0000_configuracao.sql"));
 }
 
 void TstAtualizacaoBanco::todoScriptListadoUmaVez()
@@ -105,7 +125,7 @@ void TstAtualizacaoBanco::objetosDoEsquema_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("tabelas") << "select count(*) from information_schema.tables where table_schema = 'public' and table_type = 'BASE TABLE'" << "49";
+    QTest::newRow("tabelas") << "select count(*) from information_schema.tables where table_schema = 'public' and table_type = 'BASE TABLE'" << "50";
     QTest::newRow("feriados") << "select count(*) from repferiado where ano is null" << "10";
     QTest::newRow("mei") << "select nomeregime from regimetributario where codregime = 4" << "MEI";
     QTest::newRow("remove_acento") << "select remove_acento('Çãé ÜÑÝ ação')" << "Cae UNY acao";
@@ -190,9 +210,10 @@ void TstAtualizacaoBanco::doMeioDaLista()
     tdb.exec("insert into configuracao (versaobanco) values ('3')");
     tdb.exec("create table aplicados (i int)");
     TDMAtualizacao dm;
-    dm.ListaAtualizacoes.clear();
+    QStringList textos7;
     for (int i = 0; i < 7; ++i)
-        dm.ListaAtualizacoes << QString("insert into aplicados values (%1);").arg(i);
+        textos7 << QString("insert into aplicados values (%1);").arg(i);
+    dm.ListaAtualizacoes = scripts(textos7);
     QStringList textos;
     dm.Etapa = [&](int i, int ultimo) { textos << QString("Atualizando Banco de Dados Etapa : %1 De : %2").arg(i).arg(ultimo); };
     QVERIFY(dm.AtualizarBanco(tdb.db()));
@@ -208,14 +229,14 @@ void TstAtualizacaoBanco::falhaNoScriptNaoBloqueia()
     TestDatabase tdb;
     QVERIFY(tdb.ok());
     TDMAtualizacao dm;
-    dm.ListaAtualizacoes = QStringList{
+    dm.ListaAtualizacoes = scripts({
         "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
         "insert into configuracao (versaobanco) values ('');",
         "create table t (a int);",
         // The first statement fails (the column exists already); the others still run.
         "alter table t add column a int; alter table t add column b int; insert into t values (1, 2);",
         "insert into t values (3, 4);",
-    };
+    });
     QVERIFY(dm.AtualizarBanco(tdb.db()));
     QCOMPARE(tdb.scalar("select sum(a + b) from t").toInt(), 10);
     QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("3"));
@@ -228,11 +249,12 @@ void TstAtualizacaoBanco::versaoGravadaAposCadaScript()
     QVERIFY(tdb.ok());
     TDMAtualizacao dm;
     // Each script records the version it finds: the one written after the script before it.
-    dm.ListaAtualizacoes = QStringList{
+    QStringList textos{
         "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
         "insert into configuracao (versaobanco) values (''); create table vistas (i int, versao text);"};
     for (int i = 1; i <= 3; ++i)
-        dm.ListaAtualizacoes << QString("insert into vistas select %1, versaobanco from configuracao;").arg(i);
+        textos << QString("insert into vistas select %1, versaobanco from configuracao;").arg(i);
+    dm.ListaAtualizacoes = scripts(textos);
     QVERIFY(dm.AtualizarBanco(tdb.db()));
     QCOMPARE(tdb.scalar("select string_agg(i || ':' || versao, ',' order by i) from vistas").toString(),
              QString("1:0,2:1,3:2"));
@@ -255,7 +277,7 @@ void TstAtualizacaoBanco::versaoNaoNumericaParaSemExecutar()
     tdb.exec("create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20))");
     ExecutarConsulta(tdb.db(), "insert into configuracao (versaobanco) values (?)", {versao});
     TDMAtualizacao dm;
-    dm.ListaAtualizacoes = QStringList{"create table nao_deve_existir (a int);"};
+    dm.ListaAtualizacoes = scripts({"create table nao_deve_existir (a int);"});
     QVERIFY(!dm.AtualizarBanco(tdb.db()));
     QVERIFY(tdb.scalar("select to_regclass('nao_deve_existir') is null").toBool());
 }
@@ -286,6 +308,165 @@ void TstAtualizacaoBanco::verificarAtualizacaoComJanela()
     VerificarAtualizacao(false, true);
     QVERIFY(prompts.alertas.isEmpty());
     QSqlDatabase::removeDatabase(TDMConexao::NomeConexao);
+}
+
+namespace {
+
+// Tables, columns, keys, indexes, functions, triggers and views of the public schema, one line
+// each, sorted.
+QStringList DescreverEsquema(const QSqlDatabase &db)
+{
+    static const char *const consultas[] = {
+        "select table_name || '.' || column_name || ' ' || data_type || ' ' || coalesce(character_maximum_length, 0)"
+        " || ' ' || is_nullable || ' ' || coalesce(column_default, '') from information_schema.columns"
+        " where table_schema = 'public'",
+        "select conrelid::regclass || ' ' || conname || ' ' || pg_get_constraintdef(oid) from pg_constraint"
+        " where connamespace = 'public'::regnamespace",
+        "select indexdef from pg_indexes where schemaname = 'public'",
+        "select p.proname || '(' || pg_get_function_identity_arguments(p.oid) || ') ' || md5(p.prosrc)"
+        " from pg_proc p where p.pronamespace = 'public'::regnamespace",
+        "select tgrelid::regclass || ' ' || tgname from pg_trigger where not tgisinternal",
+        "select table_name || ' ' || md5(view_definition) from information_schema.views where table_schema = 'public'",
+    };
+    QStringList linhas;
+    for (const char *sql : consultas) {
+        QSqlQuery q = ExecutarComando(db, QString::fromLatin1(sql));
+        while (q.next())
+            linhas << q.value(0).toString();
+    }
+    linhas.sort();
+    return linhas;
+}
+
+// The script of the list whose name begins with that number.
+TScriptBanco ScriptNumero(const QString &numero)
+{
+    for (const TScriptBanco &s : TotasAtualizacoes())
+        if (s.Nome.startsWith(numero + '_'))
+            return s;
+    return {};
+}
+
+}
+
+// Databases upgraded while only the count was kept, when a script was put in the list before
+// one that had landed already: what they have is told by what the scripts left, and the upgrade
+// brings each to the schema of a new database, running every missing script once and no other.
+void TstAtualizacaoBanco::bancoSoComContagem_data()
+{
+    QTest::addColumn<QStringList>("aplicados"); // numbers, in the order they ran
+    QTest::addColumn<int>("versao");
+    QStringList ate18, ate22;
+    for (int i = 0; i <= 22; ++i)
+        (i <= 18 ? ate18 : ate22) << QString("%1").arg(i, 4, 10, QChar('0'));
+    ate22 = ate18 + ate22;
+    QTest::newRow("0025 na posição 23") << (ate22 + QStringList{"0025"}) << 23;
+    QTest::newRow("0025 repetido na posição 24") << (ate22 + QStringList{"0025", "0025"}) << 24;
+    QTest::newRow("0020 na posição 19") << (ate18 + QStringList{"0020"}) << 19;
+    QTest::newRow("0020 repetido e 0019 nunca") << (ate18 + QStringList{"0020", "0020", "0021", "0022"}) << 22;
+    QStringList contados;
+    for (const TScriptBanco &s : TotasAtualizacoes())
+        if (s.Nome.left(4).toInt() < 27)
+            contados << s.Nome.left(4);
+    QTest::newRow("tudo o que a contagem conheceu") << contados << int(contados.size()) - 1;
+}
+
+void TstAtualizacaoBanco::bancoSoComContagem()
+{
+    QFETCH(QStringList, aplicados);
+    QFETCH(int, versao);
+    PRX_REQUIRE_DB();
+    static std::unique_ptr<TestDatabase> novo;
+    static QStringList esquemaNovo;
+    if (!novo) {
+        novo = std::make_unique<TestDatabase>();
+        QVERIFY(novo->ok());
+        TDMAtualizacao dm;
+        QVERIFY(dm.AtualizarBanco(novo->db()));
+        esquemaNovo = DescreverEsquema(novo->db());
+    }
+
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    QSet<QString> tem;
+    for (const QString &numero : aplicados) {
+        const TScriptBanco s = ScriptNumero(numero);
+        QVERIFY2(!s.Nome.isEmpty(), qPrintable(numero));
+        ExecutarScriptSql(tdb.db(), s.Sql);
+        tem.insert(s.Nome);
+    }
+    ExecutarConsulta(tdb.db(), "update configuracao set versaobanco = ?", {QString::number(versao)});
+
+    TDMAtualizacao dm;
+    QStringList rodados, esperados;
+    for (const TScriptBanco &s : std::as_const(dm.ListaAtualizacoes))
+        if (!tem.contains(s.Nome))
+            esperados << s.Nome;
+    dm.Etapa = [&](int i, int) { rodados << dm.ListaAtualizacoes.at(i).Nome; };
+    QVERIFY(dm.AtualizarBanco(tdb.db()));
+    QCOMPARE(rodados, esperados);
+    QCOMPARE(dm.VersaoBanco(), int(dm.ListaAtualizacoes.size()) - 1);
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toInt(), int(dm.ListaAtualizacoes.size()) - 1);
+    QCOMPARE(tdb.scalar("select count(*) from scriptaplicado").toInt(), int(dm.ListaAtualizacoes.size()));
+
+    const QStringList esquema = DescreverEsquema(tdb.db());
+    QStringList diferencas;
+    for (const QString &l : esquema)
+        if (!esquemaNovo.contains(l))
+            diferencas << "a mais: " + l;
+    for (const QString &l : std::as_const(esquemaNovo))
+        if (!esquema.contains(l))
+            diferencas << "faltando: " + l;
+    QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas.join('\n')));
+    // What the missing script was for: the AFD import's PIS form.
+    QCOMPARE(tdb.scalar("select pis_armazenado('12067890141')").toString(), QString("012067890141"));
+
+    // Once recorded by name, nothing runs again.
+    TDMAtualizacao outra;
+    bool iniciou = false;
+    outra.Inicio = [&](int) { iniciou = true; };
+    QVERIFY(outra.AtualizarBanco(tdb.db()));
+    QVERIFY(!iniciou);
+}
+
+// Two scripts written at the same time land in either order; a database that had the one that
+// landed first gets the other, wherever it stands in the list, and nothing twice.
+void TstAtualizacaoBanco::ordemDeChegadaIndiferente_data()
+{
+    QTest::addColumn<QStringList>("depois");
+    QTest::newRow("a outra antes") << QStringList{"0000_base.sql", "0001_a.sql", "0026_c.sql", "0027_d.sql"};
+    QTest::newRow("a outra no fim") << QStringList{"0000_base.sql", "0001_a.sql", "0027_d.sql", "0026_c.sql"};
+}
+
+void TstAtualizacaoBanco::ordemDeChegadaIndiferente()
+{
+    QFETCH(QStringList, depois);
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    auto lista = [](const QStringList &nomes) {
+        QList<TScriptBanco> r;
+        for (const QString &n : nomes)
+            r.append({n, n == "0000_base.sql"
+                             ? QString("create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+                                       "insert into configuracao (versaobanco) values (''); create table rodados (nome text);")
+                             : QString("insert into rodados values ('%1');").arg(n)});
+        return r;
+    };
+    {
+        TDMAtualizacao dm;
+        dm.ListaAtualizacoes = lista({"0000_base.sql", "0001_a.sql", "0027_d.sql"});
+        QVERIFY(dm.AtualizarBanco(tdb.db()));
+    }
+    TDMAtualizacao dm;
+    dm.ListaAtualizacoes = lista(depois);
+    QList<int> etapas;
+    dm.Etapa = [&](int i, int) { etapas << i; };
+    QVERIFY(dm.AtualizarBanco(tdb.db()));
+    QCOMPARE(etapas, QList<int>{int(depois.indexOf("0026_c.sql"))});
+    QCOMPARE(tdb.scalar("select string_agg(nome, ',' order by nome) from rodados").toString(),
+             QString("0001_a.sql,0026_c.sql,0027_d.sql"));
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("3"));
 }
 
 QTEST_MAIN(TstAtualizacaoBanco)

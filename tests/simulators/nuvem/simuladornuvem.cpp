@@ -208,9 +208,11 @@ SimuladorNuvem::Resposta SimuladorNuvem::Impl::responder(const Requisicao &r)
         auto f = filas.find(chave);
         if (f != filas.end() && !f->isEmpty()) {
             const Resposta x = f->takeFirst();
-            if (x.normal)
-                return rota(r);
-            return x;
+            if (!x.normal)
+                return x;
+            Resposta propria = rota(r);
+            propria.gotejarMs = x.gotejarMs;
+            return propria;
         }
     }
     for (const QString &chave : {r.metodo + u' ' + r.caminho, r.caminho})
@@ -400,8 +402,17 @@ void SimuladorNuvem::Impl::atender(int fd)
         saida += "Content-Type: " + x.tipo + "\r\n";
     for (const auto &c : std::as_const(x.cabecalhos))
         saida += c.first + ": " + c.second + "\r\n";
-    saida += "Content-Length: " + QByteArray::number(x.corpo.size()) + "\r\nConnection: close\r\n\r\n" + x.corpo;
-    escreverTudo(fd, saida);
+    saida += "Content-Length: " + QByteArray::number(x.corpo.size()) + "\r\nConnection: close\r\n\r\n";
+    if (x.gotejarMs <= 0) {
+        escreverTudo(fd, saida + x.corpo);
+    } else {
+        escreverTudo(fd, saida);
+        for (const char c : std::as_const(x.corpo)) {
+            pollfd espera{parar[0], POLLIN, 0};
+            if (poll(&espera, 1, x.gotejarMs) != 0 || ::send(fd, &c, 1, MSG_NOSIGNAL) != 1)
+                return;
+        }
+    }
     if (aviso)
         aviso(r, x.status);
 }

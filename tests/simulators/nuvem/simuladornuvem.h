@@ -35,6 +35,9 @@ public:
         QByteArray tipo = "application/json";
         QList<QPair<QByteArray, QByteArray>> cabecalhos; // e.g. Retry-After, Location
         QByteArray razao;     // reason phrase; empty: the usual one
+        // The body sent a byte at a time, this many milliseconds apart (0: at once), until it
+        // ends, the client hangs up or the simulator stops. Also for a "normal" entry.
+        int gotejarMs = 0;
     };
 
     SimuladorNuvem();
