@@ -5,6 +5,7 @@
 #include "core/base/erros.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
+#include "core/dados/travas.h"
 #include "shell/scriptsql.h"
 
 #include <QAtomicInt>
@@ -133,13 +134,19 @@ bool TDMAtualizacao::AbrirBancoLocal(const QSqlDatabase &origem)
     db.setConnectOptions(QStringLiteral("application_name=ProntivexRetaguarda"));
     if (!db.open())
         return false;
+    // The scripts' "IF EXISTS" notices are no news to anybody.
+    ExecutarComando(db, QStringLiteral("set client_min_messages = warning"));
+    lerEstado(db);
+    return true;
+}
 
+// What the database has: the names it recorded, or what its count says it has.
+void TDMAtualizacao::lerEstado(const QSqlDatabase &db)
+{
     m_versao = -1;
     m_codConfiguracao = 0;
     m_aplicados.clear();
     m_temRegistro = false;
-    // The scripts' "IF EXISTS" notices are no news to anybody.
-    ExecutarComando(db, QStringLiteral("set client_min_messages = warning"));
     m_temRegistro = ExisteTabela(db, QStringLiteral("scriptaplicado"));
     if (m_temRegistro) {
         QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select nome from scriptaplicado"));
@@ -148,7 +155,7 @@ bool TDMAtualizacao::AbrirBancoLocal(const QSqlDatabase &origem)
     }
     // An empty database has no configuracao yet: the list starts from nothing.
     if (!ExisteTabela(db, QStringLiteral("configuracao")))
-        return true;
+        return;
     int versao = -1;
     QSqlQuery q = ExecutarConsulta(
         db, QStringLiteral("select codconfiguracao, versaobanco from configuracao order by codconfiguracao limit 1"));
@@ -173,7 +180,6 @@ bool TDMAtualizacao::AbrirBancoLocal(const QSqlDatabase &origem)
         });
     }
     m_versao = versaoAplicada();
-    return true;
 }
 
 int TDMAtualizacao::versaoAplicada() const
@@ -243,17 +249,27 @@ bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
             return false;
         const int n = int(ListaAtualizacoes.size());
         const int ultimo = ate < 0 ? n - 1 : qMin(ate, n - 1);
-        QList<int> pendentes;
-        for (int i = 0; i <= ultimo; ++i)
-            if (!m_aplicados.contains(ListaAtualizacoes.at(i).Nome))
-                pendentes << i;
-        if (pendentes.isEmpty())
+        const auto pendentes = [&] {
+            QList<int> r;
+            for (int i = 0; i <= ultimo; ++i)
+                if (!m_aplicados.contains(ListaAtualizacoes.at(i).Nome))
+                    r << i;
+            return r;
+        };
+        if (pendentes().isEmpty())
+            return true;
+        // Workstations started together upgrade one at a time, and what the one before did is
+        // read again under the lock, so that no script runs twice.
+        QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
+        TravaSessao trava(db, ChaveTrava::AtualizacaoBanco, TravaSessao::Esperar);
+        lerEstado(db);
+        const QList<int> aAplicar = pendentes();
+        if (aAplicar.isEmpty())
             return true;
         if (Inicio)
             Inicio(n);
         registrarInferidos();
-        QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
-        for (const int i : std::as_const(pendentes)) {
+        for (const int i : aAplicar) {
             if (Etapa)
                 Etapa(i, n - 1);
             const TScriptBanco &script = ListaAtualizacoes.at(i);

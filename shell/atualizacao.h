@@ -54,6 +54,7 @@ public:
     QString NomeConexaoLocal() const { return m_conexao; }
 
 private:
+    void lerEstado(const QSqlDatabase &db);
     void registrarInferidos();
     void gravarAplicado(int indice);
     int versaoAplicada() const;

@@ -9,6 +9,8 @@
 
 namespace {
 
+const QString kContextoTrava = QStringLiteral("Erro ao aguardar a vez nesta base de dados");
+
 QVariant valor(ChaveTrava chave)
 {
     return QVariant::fromValue(static_cast<qint64>(chave));
@@ -18,14 +20,12 @@ QVariant valor(ChaveTrava chave)
 
 void TravarTransacao(const QSqlDatabase &db, ChaveTrava chave)
 {
-    ExecutarConsulta(db, QStringLiteral("select pg_advisory_xact_lock(cast(? as bigint))"), {valor(chave)},
-                     QStringLiteral("Erro ao aguardar a vez nesta base de dados"));
+    ExecutarConsulta(db, QStringLiteral("select pg_advisory_xact_lock(cast(? as bigint))"), {valor(chave)}, kContextoTrava);
 }
 
 namespace {
 
 const QString kTravaDupla = QStringLiteral("select pg_advisory_xact_lock(cast(? as integer), cast(? as integer))");
-const QString kContextoTrava = QStringLiteral("Erro ao aguardar a vez nesta base de dados");
 
 int chaveDupla(ChaveTrava chave)
 {
@@ -63,12 +63,17 @@ void TravaPreparada::Travar(QList<int> codigos)
     m_q.finish();
 }
 
-TravaSessao::TravaSessao(const QSqlDatabase &db, ChaveTrava chave)
+TravaSessao::TravaSessao(const QSqlDatabase &db, ChaveTrava chave, Modo modo)
     : m_db(db)
     , m_chave(chave)
 {
+    if (modo == Esperar) {
+        ExecutarConsulta(m_db, QStringLiteral("select pg_advisory_lock(cast(? as bigint))"), {valor(chave)}, kContextoTrava);
+        m_obtida = true;
+        return;
+    }
     QSqlQuery q = ExecutarConsulta(m_db, QStringLiteral("select pg_try_advisory_lock(cast(? as bigint))"),
-                                   {valor(chave)}, QStringLiteral("Erro ao aguardar a vez nesta base de dados"));
+                                   {valor(chave)}, kContextoTrava);
     m_obtida = q.next() && q.value(0).toBool();
 }
 

@@ -11,6 +11,7 @@ enum class ChaveTrava : qint64 {
     RecalculoPonto = 20190,       // the day-record rebuild of one employee (second key: the employee's code)
     Apuracao = 0x50525845'41505552LL, // the time-sheet run, one per database
     NuvemLegada = 671135,         // the import of the legacy cloud's punches, one row at a time
+    AtualizacaoBanco = 671100,    // the schema upgrade, one workstation at a time
 };
 
 // Waits for the lock until the transaction in force ends (pg_advisory_xact_lock(bigint)).
@@ -32,11 +33,13 @@ private:
     int m_chave;
 };
 
-// Tries the session lock (pg_try_advisory_lock(bigint)) and holds it while it lives.
+// Tries the session lock (pg_try_advisory_lock(bigint)), or waits for it (pg_advisory_lock), and
+// holds it while it lives.
 class TravaSessao
 {
 public:
-    TravaSessao(const QSqlDatabase &db, ChaveTrava chave);
+    enum Modo { Tentar, Esperar };
+    TravaSessao(const QSqlDatabase &db, ChaveTrava chave, Modo modo = Tentar);
     ~TravaSessao();
     TravaSessao(const TravaSessao &) = delete;
     TravaSessao &operator=(const TravaSessao &) = delete;

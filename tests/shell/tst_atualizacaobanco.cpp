@@ -1,6 +1,8 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
+#include "common/sqlteste.h"
 #include "core/dados/consultasql.h"
+#include "core/dados/travas.h"
 #include "shell/atualizacao.h"
 #include "shell/conexao.h"
 #include "shell/scriptsql.h"
@@ -18,6 +20,10 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <atomic>
+#include <optional>
+#include <thread>
 
 
 namespace {
@@ -55,6 +61,7 @@ private slots:
     void bancoSoComContagem();
     void ordemDeChegadaIndiferente_data();
     void ordemDeChegadaIndiferente();
+    void duasEstacoesAoMesmoTempo();
 
 private:
     QTemporaryDir m_home;
@@ -467,6 +474,56 @@ void TstAtualizacaoBanco::ordemDeChegadaIndiferente()
     QCOMPARE(tdb.scalar("select string_agg(nome, ',' order by nome) from rodados").toString(),
              QString("0001_a.sql,0026_c.sql,0027_d.sql"));
     QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("3"));
+}
+
+// Two workstations started together on a database one script behind: the second waits while
+// the first upgrades, then reads what the first applied and runs nothing again.
+void TstAtualizacaoBanco::duasEstacoesAoMesmoTempo()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    const QList<TScriptBanco> lista = scripts({
+        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+        "insert into configuracao (versaobanco) values (''); create table rodados (i int);",
+        "insert into rodados values (1);",
+    });
+    {
+        TDMAtualizacao dm;
+        dm.ListaAtualizacoes = lista.mid(0, 1);
+        QVERIFY(dm.AtualizarBanco(tdb.db()));
+    }
+    {
+        // The first workstation is upgrading (it holds the lock) when the second starts.
+        QSqlDatabase primeira = tdb.abrirOutraConexao(QStringLiteral("primeira_estacao"));
+        std::optional<TravaSessao> trava(std::in_place, primeira, ChaveTrava::AtualizacaoBanco, TravaSessao::Esperar);
+        QList<int> etapas;
+        bool ok = false;
+        std::atomic<bool> terminou = false;
+        std::thread segunda([&, origem = tdb.db()] {
+            {
+                TDMAtualizacao dm;
+                dm.ListaAtualizacoes = lista;
+                dm.Etapa = [&](int i, int) { etapas << i; };
+                ok = dm.AtualizarBanco(origem);
+            }
+            terminou = true;
+        });
+        // Until it waits (or, should it not wait, ends).
+        while (!terminou
+               && EscalarTeste(primeira, "select count(*) from pg_locks where locktype = 'advisory' and not granted").toInt() < 1)
+            std::this_thread::yield();
+        // Meanwhile the first one runs the script and records it.
+        ExecutarTeste(primeira, lista.at(1).Sql);
+        ExecutarTeste(primeira, "insert into scriptaplicado (nome) values (?)", {lista.at(1).Nome});
+        trava.reset();
+        segunda.join();
+        QVERIFY(ok);
+        QCOMPARE(etapas, QList<int>());
+        QCOMPARE(tdb.scalar("select count(*) from rodados").toInt(), 1);
+        primeira.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("primeira_estacao"));
 }
 
 QTEST_MAIN(TstAtualizacaoBanco)
