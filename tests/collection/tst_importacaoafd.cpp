@@ -424,6 +424,21 @@ private slots:
         QTest::newRow("1510 funcionário cortado no fim") << 1 << r5 + "Maria" << true << "" << r5 + Fill(maria, 52) << maria;
         QTest::newRow("1510 funcionário sem brancos no meio") << 1 << r5 + "Maria" << false << "Maria" << "" << "";
         QTest::newRow("671 funcionário cortado no fim") << 2 << r5_671.left(55) << true << "" << r5_671 << maria;
+        // Cut by its last character, a field whose first digit is the fill's zero holds only 10
+        // digits of the PIS or CPF: the line is refused, and the complete file stores it whole.
+        const QString m1510 = M1510(2, "01032024", "0802", "012345678901");
+        const QString m671tipo7 = M671(2, "2024-03-15T08:02:00-0300", "011122233344", '7');
+        const QString r5inteira = r5 + Fill(maria, 52);
+        QTest::newRow("1510 marcação sem o último dígito no meio") << 1 << m1510.left(33) << false << "" << m1510
+                                                                  << "10|012345678901";
+        QTest::newRow("671 tipo 7 sem o último dígito no meio") << 2 << m671tipo7.left(45) << false << "" << m671tipo7
+                                                               << "20|055566677788";
+        QTest::newRow("671 tipo 3 sem o último dígito no meio") << 2 << m671.left(45) << false << "" << m671
+                                                               << "20|055566677788";
+        QTest::newRow("1510 funcionário sem o último dígito no meio") << 1 << r5.left(34) << false << "" << r5inteira
+                                                                     << maria;
+        QTest::newRow("671 funcionário sem o último dígito no meio") << 2 << r5_671.left(46) << false << "" << r5_671
+                                                                    << maria;
     }
     void linhaCurta()
     {
@@ -438,7 +453,7 @@ private slots:
         const QString cab = b1510 ? Cab1510() : Cab671();
         const QString m1 = b1510 ? M1510(1, "01032024", "0801", "012345678901") : M671(1, "2024-03-15T08:01:00-0300", "011122233344");
         const QString m3 = b1510 ? M1510(3, "01032024", "0803", "012345678901") : M671(3, "2024-03-15T08:03:00-0300", "011122233344");
-        const bool punch = linha.at(9) == u'3';
+        const bool punch = linha.at(9) == u'3' || linha.at(9) == u'7';
         const QString registro =
             punch ? QStringLiteral("SELECT coalesce(codrepfuncionario::text, '-') || '|' || pis FROM repafdregistro3 "
                                    "WHERE codrep = %1 AND nsr = 2").arg(codrep)
