@@ -482,15 +482,19 @@ const QString kJaGravado = QStringLiteral(
     "LEFT JOIN LATERAL (SELECT 1 AS x FROM repafdregistro%1 r WHERE r.codrep = :codrep AND r.nsr = u.nsr LIMIT 1) g "
     "ON true WHERE g.x IS NULL ");
 
-// The punch check: a stored punch of the same NSR with the same day and time, and not of two
-// known employees that differ, is the punch itself; one that differs leaves both stored and is
-// listed. An aggregate subquery is never turned into a join either: one index probe a row.
+// The punch check: a stored punch of the same NSR with the same day and time is the punch
+// itself unless it belongs to another person: two known employees that differ and that do not
+// share the punch's PIS or CPF (an employee dismissed and registered again under a new code
+// keeps his punches). One that differs leaves both stored and is listed. An aggregate subquery
+// is never turned into a join either: one index probe a row. %2: the PIS the punch is stored
+// with; %3: the employee's identifiers that name him in this layout.
 const QString kMesmaMarcacao = QStringLiteral(
     "c AS MATERIALIZED (SELECT u.*, g.gravada, g.iguais FROM %1 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident "
     "LEFT JOIN LATERAL (SELECT min(r.codrepafdregistro3) AS gravada, count(*) FILTER (WHERE r.datamarcacao = "
     "u.datamarcacao AND r.horamarcacao = u.horamarcacao AND (r.codrepfuncionario IS NULL OR i.codrepfuncionario IS "
-    "NULL OR r.codrepfuncionario = i.codrepfuncionario)) AS iguais FROM repafdregistro3 r WHERE r.codrep = :codrep "
-    "AND r.nsr = u.nsr) g ON true)");
+    "NULL OR r.codrepfuncionario = i.codrepfuncionario OR r.pis = %2 OR EXISTS (SELECT 1 FROM prx_afd_func f "
+    "WHERE f.codrepfuncionario = r.codrepfuncionario AND u.ident IN (%3)))) AS iguais FROM repafdregistro3 r "
+    "WHERE r.codrep = :codrep AND r.nsr = u.nsr) g ON true)");
 
 void TExecucao::EnviarMarcacoes()
 {
@@ -508,7 +512,10 @@ void TExecucao::EnviarMarcacoes()
                 .arg(pis, QStringLiteral("%1"))
             + (conferir ? QStringLiteral("WHERE u.iguais = 0 ") : QString())
             + QStringLiteral("ORDER BY u.ordinality RETURNING nsr, codrepfuncionario"),
-        m_r3, conferir ? kMesmaMarcacao : QString(),
+        m_r3,
+        conferir ? kMesmaMarcacao.arg(QStringLiteral("%1"), pis,
+                                      m_layout == u"1510" ? QStringLiteral("f.pisd") : QStringLiteral("f.cpfd, f.pisd"))
+                 : QString(),
         conferir ? QStringLiteral("SELECT string_agg(nsr || ':' || gravada, ',' ORDER BY ordinality) FROM c "
                                   "WHERE gravada IS NOT NULL AND iguais = 0")
                  : QString());

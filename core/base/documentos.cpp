@@ -204,6 +204,16 @@ QString PISArmazenado(const QString &Texto)
     return d.rightJustified(12, QLatin1Char('0'));
 }
 
+QString IdentificadorComparavel(const QString &Texto)
+{
+    QString d = RemoverMascara(Texto.trimmed());
+    if (d.size() == 12 && d.startsWith(u'0'))
+        d.remove(0, 1);
+    if (d.size() < 10 || !SoDigitos(d))
+        return {};
+    return d;
+}
+
 bool SemPIS(const QString &Texto)
 {
     for (QChar c : PISArmazenado(Texto))

@@ -42,5 +42,9 @@ bool PISValido(const QString &Digitos);
 // up to 12 digits comes back trimmed and as given. The schema's pis_armazenado(text) is the
 // same rule for values a statement reads from the tables.
 QString PISArmazenado(const QString &Texto);
+// The digits of a PIS or CPF as they are compared: the text without its mask characters, a
+// 12-digit value with a leading zero cut to 11; empty (matches nothing) when it then holds
+// anything but digits or has fewer than 10.
+QString IdentificadorComparavel(const QString &Texto);
 // No PIS to own punches by: nothing but zeros in the stored form (blank included).
 bool SemPIS(const QString &Texto);
