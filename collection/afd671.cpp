@@ -59,6 +59,16 @@ constexpr int Largura(const Campo671<R> (&campos)[N])
     return fim;
 }
 
+// Last column of one field of the table.
+template <class R, std::size_t N>
+int Fim(const Campo671<R> (&campos)[N], QString R::*campo)
+{
+    for (const Campo671<R> &c : campos)
+        if (c.campo == campo)
+            return c.inicio - 1 + c.largura;
+    return 0;
+}
+
 } // namespace
 
 void CortarMarcacao671(const QString &linha, TMarcacao671 &r)
@@ -79,6 +89,16 @@ int LarguraMarcacao671()
 int LarguraRegistro5_671()
 {
     return Largura(kRegistro5_671);
+}
+
+int FimCPFMarcacao671()
+{
+    return Fim(kMarcacao671, &TMarcacao671::CPF);
+}
+
+int FimCPFRegistro5_671()
+{
+    return Fim(kRegistro5_671, &TRegistro5_671::CPF);
 }
 
 int InicioDataHora671()

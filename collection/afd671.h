@@ -57,6 +57,9 @@ void CortarRegistro5_671(const QString &linha, TRegistro5_671 &r);
 // Columns of a whole punch record (the type-3 columns, 50) and of an employee change (114).
 int LarguraMarcacao671();
 int LarguraRegistro5_671();
+// Last column of the CPF field of a punch record (46) and of an employee change (47).
+int FimCPFMarcacao671();
+int FimCPFRegistro5_671();
 // Column where the date and time of every data record begin.
 int InicioDataHora671();
 // Column where the header's first date ("yyyy-mm-dd") begins.

@@ -77,13 +77,20 @@ QString Aparado(const QString &t)
     return t.trimmed();
 }
 
-// A PIS or CPF read whole from a line shorter than its record: its 11 digits are there.
-bool IdentificadorInteiro(QStringView campo)
+// Columns of a PIS or CPF field in both layouts: the 11 digits zero-filled on the left.
+constexpr int kColunasIdentificador = 12;
+
+// A PIS or CPF read whole from a line shorter than its record: its 11 digits are there. When the
+// line ends inside the field (cortado), a first digit "0" may be the field's fill with the last
+// digit cut off: such 11 digits are not taken for whole.
+bool IdentificadorInteiro(QStringView campo, bool cortado)
 {
     int digitos = 0;
+    QChar primeiro;
     for (QChar c : campo)
-        digitos += c.unicode() >= u'0' && c.unicode() <= u'9';
-    return digitos >= 11;
+        if (c.unicode() >= u'0' && c.unicode() <= u'9' && digitos++ == 0)
+            primeiro = c;
+    return digitos >= 11 && !(cortado && primeiro == u'0');
 }
 
 } // namespace
@@ -152,7 +159,8 @@ private:
     void Preparar();
     void Linha(const QString &l, qint64 numero, bool longa, bool ultima);
     void Linha1510(const QString &l, qint64 numero, bool ultima);
-    bool Curta(const QString &l, int largura, QStringView nsr, const QString *identificacao, qint64 numero, bool ultima);
+    bool Curta(const QString &l, int largura, QStringView nsr, const QString *identificacao, bool cortado, qint64 numero,
+               bool ultima);
     void Marcacao671(const TMarcacao671 &m, qint64 numero);
     void Registro5_671(const TRegistro5_671 &r, qint64 numero);
     bool NovoNSR(int tipo, QStringView campo, qint64 numero, int &nsr);
@@ -266,13 +274,14 @@ void TExecucao::AdicionarRegistro5(int nsr, const QDate &data, const QString &ho
 // stored, it would hold part of its fields for good (a later import passes its NSR over), so it
 // waits for the complete file whatever it holds. Any other line is as its writer made it: it is
 // stored when what identifies the record reads whole (the NSR, date and time are checked by
-// each record; the PIS or CPF here), and refused when it does not. True: refused.
-bool TExecucao::Curta(const QString &l, int largura, QStringView nsr, const QString *identificacao, qint64 numero,
-                      bool ultima)
+// each record; the PIS or CPF here, cortado when the line ends inside its field), and refused
+// when it does not. True: refused.
+bool TExecucao::Curta(const QString &l, int largura, QStringView nsr, const QString *identificacao, bool cortado,
+                      qint64 numero, bool ultima)
 {
     if (l.size() >= largura)
         return false;
-    if (!ultima && (!identificacao || IdentificadorInteiro(*identificacao)))
+    if (!ultima && (!identificacao || IdentificadorInteiro(*identificacao, cortado)))
         return false;
     Rejeitar(numero, nsr, QStringLiteral("linha incompleta"));
     return true;
@@ -285,7 +294,7 @@ void TExecucao::Linha1510(const QString &l, qint64 numero, bool ultima)
     int nsr = 0;
     if (tipo == u'1') {
         LerLinha(l, m_cab);
-        if (Curta(l, LarguraLinha(m_cab), m_cab.Campo01, nullptr, numero, ultima))
+        if (Curta(l, LarguraLinha(m_cab), m_cab.Campo01, nullptr, false, numero, ultima))
             return;
         if (!NovoNSR(1, m_cab.Campo01, numero, nsr))
             return;
@@ -305,7 +314,7 @@ void TExecucao::Linha1510(const QString &l, qint64 numero, bool ultima)
         m_r1.FimLinha();
     } else if (tipo == u'2') {
         LerLinha(l, m_reg2);
-        if (Curta(l, LarguraLinha(m_reg2), m_reg2.Campo01, nullptr, numero, ultima))
+        if (Curta(l, LarguraLinha(m_reg2), m_reg2.Campo01, nullptr, false, numero, ultima))
             return;
         const QDate d = DataDDMMAAAA(m_reg2.Campo03);
         const QString h = HoraHHMM(m_reg2.Campo04);
@@ -328,7 +337,9 @@ void TExecucao::Linha1510(const QString &l, qint64 numero, bool ultima)
             .FimLinha();
     } else if (tipo == u'3') {
         LerLinha(l, m_reg3);
-        if (Curta(l, LarguraLinha(m_reg3), m_reg3.Campo01, &m_reg3.Campo05, numero, ultima))
+        // The 1510 fields are read as they stand: a cut field is shorter than its columns.
+        if (Curta(l, LarguraLinha(m_reg3), m_reg3.Campo01, &m_reg3.Campo05,
+                  m_reg3.Campo05.size() < kColunasIdentificador, numero, ultima))
             return;
         const QDate d = DataDDMMAAAA(m_reg3.Campo03);
         const QString h = HoraHHMM(m_reg3.Campo04);
@@ -346,7 +357,7 @@ void TExecucao::Linha1510(const QString &l, qint64 numero, bool ultima)
         AdicionarMarcacao(nsr, d, h, PISArmazenado(pis), pis);
     } else if (tipo == u'4') {
         LerLinha(l, m_reg4);
-        if (Curta(l, LarguraLinha(m_reg4), m_reg4.Campo01, nullptr, numero, ultima))
+        if (Curta(l, LarguraLinha(m_reg4), m_reg4.Campo01, nullptr, false, numero, ultima))
             return;
         const QDate d1 = DataDDMMAAAA(m_reg4.Campo03), d2 = DataDDMMAAAA(m_reg4.Campo05);
         const QString h1 = HoraHHMM(m_reg4.Campo04), h2 = HoraHHMM(m_reg4.Campo06);
@@ -359,7 +370,8 @@ void TExecucao::Linha1510(const QString &l, qint64 numero, bool ultima)
         m_r4.Inteiro(nsr).Data(d1).Texto(h1).Data(d2).Texto(h2).FimLinha();
     } else if (tipo == u'5') {
         LerLinha(l, m_reg5);
-        if (Curta(l, LarguraLinha(m_reg5), m_reg5.Campo01, &m_reg5.Campo06, numero, ultima))
+        if (Curta(l, LarguraLinha(m_reg5), m_reg5.Campo01, &m_reg5.Campo06,
+                  m_reg5.Campo06.size() < kColunasIdentificador, numero, ultima))
             return;
         const QDate d = DataDDMMAAAA(m_reg5.Campo03);
         const QString h = HoraHHMM(m_reg5.Campo04);
@@ -470,15 +482,19 @@ const QString kJaGravado = QStringLiteral(
     "LEFT JOIN LATERAL (SELECT 1 AS x FROM repafdregistro%1 r WHERE r.codrep = :codrep AND r.nsr = u.nsr LIMIT 1) g "
     "ON true WHERE g.x IS NULL ");
 
-// The punch check: a stored punch of the same NSR with the same day and time, and not of two
-// known employees that differ, is the punch itself; one that differs leaves both stored and is
-// listed. An aggregate subquery is never turned into a join either: one index probe a row.
+// The punch check: a stored punch of the same NSR with the same day and time is the punch
+// itself unless it belongs to another person: two known employees that differ and that do not
+// share the punch's PIS or CPF (an employee dismissed and registered again under a new code
+// keeps his punches). One that differs leaves both stored and is listed. An aggregate subquery
+// is never turned into a join either: one index probe a row. %2: the PIS the punch is stored
+// with; %3: the employee's identifiers that name him in this layout.
 const QString kMesmaMarcacao = QStringLiteral(
     "c AS MATERIALIZED (SELECT u.*, g.gravada, g.iguais FROM %1 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident "
     "LEFT JOIN LATERAL (SELECT min(r.codrepafdregistro3) AS gravada, count(*) FILTER (WHERE r.datamarcacao = "
     "u.datamarcacao AND r.horamarcacao = u.horamarcacao AND (r.codrepfuncionario IS NULL OR i.codrepfuncionario IS "
-    "NULL OR r.codrepfuncionario = i.codrepfuncionario)) AS iguais FROM repafdregistro3 r WHERE r.codrep = :codrep "
-    "AND r.nsr = u.nsr) g ON true)");
+    "NULL OR r.codrepfuncionario = i.codrepfuncionario OR r.pis = %2 OR EXISTS (SELECT 1 FROM prx_afd_func f "
+    "WHERE f.codrepfuncionario = r.codrepfuncionario AND u.ident IN (%3)))) AS iguais FROM repafdregistro3 r "
+    "WHERE r.codrep = :codrep AND r.nsr = u.nsr) g ON true)");
 
 void TExecucao::EnviarMarcacoes()
 {
@@ -496,7 +512,10 @@ void TExecucao::EnviarMarcacoes()
                 .arg(pis, QStringLiteral("%1"))
             + (conferir ? QStringLiteral("WHERE u.iguais = 0 ") : QString())
             + QStringLiteral("ORDER BY u.ordinality RETURNING nsr, codrepfuncionario"),
-        m_r3, conferir ? kMesmaMarcacao : QString(),
+        m_r3,
+        conferir ? kMesmaMarcacao.arg(QStringLiteral("%1"), pis,
+                                      m_layout == u"1510" ? QStringLiteral("f.pisd") : QStringLiteral("f.cpfd, f.pisd"))
+                 : QString(),
         conferir ? QStringLiteral("SELECT string_agg(nsr || ':' || gravada, ',' ORDER BY ordinality) FROM c "
                                   "WHERE gravada IS NOT NULL AND iguais = 0")
                  : QString());
@@ -661,11 +680,12 @@ void TExecucao::Linha(const QString &l, qint64 numero, bool longa, bool ultima)
         Linha1510(l, numero, ultima);
     } else if (tipo == u'3' || tipo == u'7') {
         CortarMarcacao671(l, m_m671);
-        if (!Curta(l, LarguraMarcacao671(), m_m671.NSR, &m_m671.CPF, numero, ultima))
+        if (!Curta(l, LarguraMarcacao671(), m_m671.NSR, &m_m671.CPF, l.size() < FimCPFMarcacao671(), numero, ultima))
             Marcacao671(m_m671, numero);
     } else if (tipo == u'5') {
         CortarRegistro5_671(l, m_r5_671);
-        if (!Curta(l, LarguraRegistro5_671(), m_r5_671.NSR, &m_r5_671.CPF, numero, ultima))
+        if (!Curta(l, LarguraRegistro5_671(), m_r5_671.NSR, &m_r5_671.CPF, l.size() < FimCPFRegistro5_671(), numero,
+                   ultima))
             Registro5_671(m_r5_671, numero);
     }
     // Other records are few: sent by batches as well, after the punches.

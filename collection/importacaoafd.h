@@ -14,7 +14,8 @@
 // The whole file is one transaction: a failure or a killed program leaves the tables as they
 // were, and a re-run stores exactly the records still missing. Records already stored for the
 // clock (same table, same NSR) are passed over; a punch whose NSR the clock's punches already
-// hold for another day, time or employee is stored as well and listed as a conflict. Punches
+// hold for another day, time or person (another employee with neither its PIS nor its CPF) is
+// stored as well and listed as a conflict. Punches
 // are stored also when their employee is not found (with no employee) and listed, and linked
 // by a later import once the employee is registered (VincularMarcacoesSemFuncionario). A line
 // whose NSR, date or time cannot be read, the file's last line when it is shorter than its

@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <optional>
 
 namespace ArquivosLegais {
@@ -118,15 +119,16 @@ QString Pasta(const QString &nome)
     return p;
 }
 
-// The work day of each punch that a day record of the period (or of the day before it, whose
-// night may end on the period's first day) holds: the earliest when two hold it.
+// The work day of each punch that a day record of the period holds, or of the day before it
+// (whose night may end on the period's first day) or the day after it (whose early entry may
+// fall on the period's last day): the earliest when two hold it.
 QHash<int, QDate> DiasDeTrabalho(const QSqlDatabase &db, const QDate &d1, const QDate &d2)
 {
     QSqlQuery q = ExecutarConsulta(db,
                                    QStringLiteral("select data, codponto1, codponto2, codponto3, codponto4, codponto5, "
                                                   "codponto6, codponto7, codponto8, codponto9, codponto10 "
                                                   "from repgerenciamentodeponto where data between ? and ? order by data desc"),
-                                   {d1.addDays(-1), d2}, QStringLiteral("Dias de trabalho das marcações"));
+                                   {d1.addDays(-1), d2.addDays(1)}, QStringLiteral("Dias de trabalho das marcações"));
     QHash<int, QDate> r;
     while (q.next()) {
         const QDate data = q.value(0).toDate();
@@ -140,10 +142,16 @@ QHash<int, QDate> DiasDeTrabalho(const QSqlDatabase &db, const QDate &d1, const 
 // The punches of the period with their clock's serial and, of several reason links, the
 // latest one's reason: one row per punch, by PIS, date and time. With diaTrabalho, also the
 // work day of each punch: that of its day record, or of another punch of the same PIS and
-// minute, which the day record counts once.
+// minute, which the day record counts once; and, marked anterior, the punches dated before the
+// period that the day records of its first day or the day before hold (a journey the period
+// goes on with).
 QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const QDate &d2, bool diaTrabalho = false)
 {
     const QHash<int, QDate> dias = diaTrabalho ? DiasDeTrabalho(db, d1, d2) : QHash<int, QDate>();
+    QList<int> doInicio;
+    for (auto it = dias.cbegin(); it != dias.cend(); ++it)
+        if (it.value() <= d1)
+            doInicio << it.key();
     QSqlQuery q = ExecutarConsulta(
         db,
         QStringLiteral("select ra.nsr, ra.datamarcacao, ra.horamarcacao, ra.pis, ra.tipo, ra.codrepfuncionario, "
@@ -154,8 +162,9 @@ QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const Q
                        "order by mp.codrepgerenciamentodeponto, mp.codrepmotivoponto desc) m "
                        "on m.cod = ra.codrepafdregistro3 "
                        "where ra.datamarcacao between ? and ? "
+                       "or (ra.codrepafdregistro3 = any(cast(? as integer[])) and ra.datamarcacao < ?) "
                        "order by ra.pis, ra.datamarcacao, ra.horamarcacao, ra.codrepafdregistro3"),
-        {d1, d2}, QStringLiteral("Marcações do período"));
+        {d1, d2, ArrayCodigos(doInicio), d1}, QStringLiteral("Marcações do período"));
     QVector<TMarcacao> r;
     while (q.next()) {
         TMarcacao m;
@@ -168,6 +177,7 @@ QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const Q
         m.numerofabricacao = q.value(6).toString();
         m.motivo = q.value(7).toString();
         m.diatrabalho = dias.value(q.value(8).toInt());
+        m.anterior = m.data < d1;
         r.append(m);
     }
     // Punches of one PIS and minute are neighbours here: those no day record names share the
@@ -289,7 +299,7 @@ void TREP_AFDT::GerarAFDT(const QDate &inicial, const QDate &final)
     const QString pasta = Pasta(QStringLiteral("AFDT"));
     const QVector<TMarcacao> marcacoes = LerMarcacoes(db(), inicial, final, true);
     // A period without punches gives no file.
-    if (marcacoes.isEmpty())
+    if (std::all_of(marcacoes.cbegin(), marcacoes.cend(), [](const TMarcacao &m) { return m.anterior; }))
         return;
     const TEmpregador e = LerEmpregador(db());
     const QVector<TMarcaAFDT> marcas = ClassificarAFDT(marcacoes);
@@ -300,6 +310,8 @@ void TREP_AFDT::GerarAFDT(const QDate &inicial, const QDate &final)
     afdt.Registro2().reserve(marcacoes.size());
     for (int i = 0; i < marcacoes.size(); ++i) {
         const TMarcacao &m = marcacoes.at(i);
+        if (m.anterior)
+            continue;
         const TMarcaAFDT &a = marcas.at(i);
         KpPonto_AFDT::TRegistro2 *r = afdt.Registro2().New();
         r->Campo03 = TextoData(m.data);

@@ -81,7 +81,8 @@ QVector<int> FuncionariosDoPeriodo(const QSqlDatabase &db, const QDate &inicial)
 
 // A punch as the AFD and the AFDT read it. diatrabalho: the work day whose day record holds
 // the punch (a night shift's exit after midnight belongs to the day before); null when no day
-// record holds it.
+// record holds it. anterior: dated before the period, read only for the journey the period
+// goes on with (its marks count, its line is not written).
 struct TMarcacao
 {
     qint64 nsr = 0;
@@ -90,6 +91,7 @@ struct TMarcacao
     int codrepfuncionario = 0;
     QString numerofabricacao, motivo;
     QDate diatrabalho;
+    bool anterior = false;
 };
 
 // Mark type ("E", "S", "D"), pair number and source ("O", "I", "P") of a treated punch.
@@ -102,7 +104,8 @@ struct TMarcaAFDT
 
 // Each punch of a list ordered by PIS, date and time: each PIS and work day (the punch's own
 // date when no day record holds it) has its own pair count; a disregarded punch takes no part
-// in the entry/exit alternation.
+// in the entry/exit alternation. Earlier punches of a journey that goes on into the period
+// (anterior) stand before it in the list and count like the others.
 QVector<TMarcaAFDT> ClassificarAFDT(const QVector<TMarcacao> &marcacoes);
 QChar FonteAFDT(const QString &tipo, int codrepfuncionario);
 

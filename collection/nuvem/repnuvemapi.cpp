@@ -343,10 +343,26 @@ struct TMarcacaoGravada
     QDate Data;
     QString Hora;
     int Funcionario = 0; // 0: none found
-    // Same day and time, and not two known employees that differ.
+    // The PIS and CPF that name the punch's person, as compared (IdentificadorComparavel).
+    QStringList Identificadores;
+    // Same day and time, and not two known employees that differ and share no PIS or CPF: an
+    // employee dismissed and registered again under a new code keeps his punches.
     bool Igual(const TMarcacaoGravada &o) const
     {
-        return Data == o.Data && Hora == o.Hora && (Funcionario <= 0 || o.Funcionario <= 0 || Funcionario == o.Funcionario);
+        if (Data != o.Data || Hora != o.Hora)
+            return false;
+        if (Funcionario <= 0 || o.Funcionario <= 0 || Funcionario == o.Funcionario)
+            return true;
+        return std::any_of(Identificadores.cbegin(), Identificadores.cend(),
+                           [&](const QString &i) { return o.Identificadores.contains(i); });
+    }
+    static QStringList Comparaveis(std::initializer_list<QString> textos)
+    {
+        QStringList r;
+        for (const QString &t : textos)
+            if (const QString c = IdentificadorComparavel(t); !c.isEmpty() && !r.contains(c))
+                r << c;
+        return r;
     }
     // "15/01/2025 08:00, ANA LIMA" (the employee's code when he has no name here).
     QString Descricao(const QSqlDatabase &db) const
@@ -977,13 +993,19 @@ bool TREPNuvemAPI::SincronizarREP(int ACodRep, const QString &ADescricao, const 
         for (const QJsonValue &v : itens)
             if (const auto n = InteiroOpcional(v.toObject(), QStringLiteral("nsr")))
                 nsrs << QString::number(*n);
+        // Each with the PIS it was stored under and its employee's PIS and CPF.
         QMultiHash<qint64, TMarcacaoGravada> gravadas;
-        QSqlQuery g = ExecutarConsulta(db, QStringLiteral("SELECT nsr_nuvem, datamarcacao, horamarcacao, "
-                                                          "COALESCE(codrepfuncionario, 0) FROM repafdregistro3 "
-                                                          "WHERE codrep = ? AND nsr_nuvem = ANY(CAST(? AS integer[]))"),
+        QSqlQuery g = ExecutarConsulta(db, QStringLiteral("SELECT r.nsr_nuvem, r.datamarcacao, r.horamarcacao, "
+                                                          "COALESCE(r.codrepfuncionario, 0), r.pis, f.pis, f.cpf "
+                                                          "FROM repafdregistro3 r LEFT JOIN repfuncionario f "
+                                                          "ON f.codrepfuncionario = r.codrepfuncionario "
+                                                          "WHERE r.codrep = ? AND r.nsr_nuvem = ANY(CAST(? AS integer[]))"),
                                        {ACodRep, ArrayTextos(nsrs)});
         while (g.next())
-            gravadas.insert(g.value(0).toLongLong(), {g.value(1).toDate(), g.value(2).toString(), g.value(3).toInt()});
+            gravadas.insert(g.value(0).toLongLong(),
+                            {g.value(1).toDate(), g.value(2).toString(), g.value(3).toInt(),
+                             TMarcacaoGravada::Comparaveis(
+                                 {g.value(4).toString(), g.value(5).toString(), g.value(6).toString()})});
         for (const QJsonValue &v : itens) {
             if (!v.isObject()) {
                 ocorrencia(QStringLiteral("item da Nuvem que não é um objeto JSON, ignorado: %1")
@@ -1009,7 +1031,8 @@ bool TREPNuvemAPI::SincronizarREP(int ACodRep, const QString &ADescricao, const 
             const QString cpf = Texto(m, QStringLiteral("cpf")), pisNuvem = Texto(m, QStringLiteral("pis"));
             const auto func = localizador.Localizar(cpf, pisNuvem, Texto(m, QStringLiteral("matricula")),
                                                     Texto(m, QStringLiteral("nome")));
-            const TMarcacaoGravada chegou{data, hora, func.codigo};
+            const TMarcacaoGravada chegou{data, hora, func.codigo,
+                                          TMarcacaoGravada::Comparaveis({func.pis, pisNuvem, cpf})};
             if (std::any_of(mesmas.cbegin(), mesmas.cend(), [&](const TMarcacaoGravada &x) { return x.Igual(chegou); }))
                 continue;
             // The same number on another punch: neither is dropped, and the user learns it.

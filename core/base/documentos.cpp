@@ -190,9 +190,27 @@ bool PISValido(const QString &Digitos)
     return Digitos.at(10).unicode() - '0' == digito;
 }
 
+namespace {
+
+// The blanks around a PIS: QString::trimmed's (tab to carriage return, the space and every
+// Unicode space) and U+FEFF, the zero-width no-break space, which a text read from the database
+// never begins with (the driver takes it for a byte-order mark). The schema's pis_armazenado()
+// lists the same.
+bool brancoDoPIS(QChar c)
+{
+    return c.isSpace() || c.unicode() == 0xFEFF;
+}
+
+} // namespace
+
 QString PISArmazenado(const QString &Texto)
 {
-    const QString t = Texto.trimmed();
+    qsizetype a = 0, b = Texto.size();
+    while (a < b && brancoDoPIS(Texto.at(a)))
+        ++a;
+    while (b > a && brancoDoPIS(Texto.at(b - 1)))
+        --b;
+    const QString t = Texto.mid(a, b - a);
     // Most values (every punch of a 1510 file) are in the form already.
     if (t.size() == 12 && std::all_of(t.cbegin(), t.cend(), digito))
         return t;
@@ -202,6 +220,16 @@ QString PISArmazenado(const QString &Texto)
     if (d.size() > 12 || !std::all_of(d.cbegin(), d.cend(), digito))
         return t;
     return d.rightJustified(12, QLatin1Char('0'));
+}
+
+QString IdentificadorComparavel(const QString &Texto)
+{
+    QString d = RemoverMascara(Texto.trimmed());
+    if (d.size() == 12 && d.startsWith(u'0'))
+        d.remove(0, 1);
+    if (d.size() < 10 || !SoDigitos(d))
+        return {};
+    return d;
 }
 
 bool SemPIS(const QString &Texto)

@@ -39,8 +39,14 @@ bool PISValido(const QString &Digitos);
 // The one form in which the punch table keeps a PIS, and in which punches are looked up: the
 // digits without mask characters, zero-filled on the left to 12, as a Portaria 1510 AFD writes
 // the field (an 11-digit PIS gains a leading 0). Blank gives empty; a text that is no number of
-// up to 12 digits comes back trimmed and as given. The schema's pis_armazenado(text) is the
-// same rule for values a statement reads from the tables.
+// up to 12 digits comes back trimmed and as given. Trimmed of tab to carriage return, the space,
+// every Unicode space and the zero-width no-break space (U+FEFF). The schema's
+// pis_armazenado(text) is the same rule, those blanks listed, for values a statement reads from
+// the tables.
 QString PISArmazenado(const QString &Texto);
+// The digits of a PIS or CPF as they are compared: the text without its mask characters, a
+// 12-digit value with a leading zero cut to 11; empty (matches nothing) when it then holds
+// anything but digits or has fewer than 10.
+QString IdentificadorComparavel(const QString &Texto);
 // No PIS to own punches by: nothing but zeros in the stored form (blank included).
 bool SemPIS(const QString &Texto);

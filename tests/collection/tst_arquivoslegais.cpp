@@ -74,6 +74,8 @@ private slots:
     void afdt();
     void afdtSemMarcacoes();
     void turnoDaNoite();
+    void jornadaNaBordaDoPeriodo_data();
+    void jornadaNaBordaDoPeriodo();
     void afdBruto();
     void acjef();
     void aej();
@@ -310,6 +312,76 @@ void TstArquivosLegais::turnoDaNoite()
             r05 << l.mid(11, 19) + l.mid(44, 4);
     QCOMPARE(r05, (QStringList{"2024-03-11T22:00:00E001", "2024-03-12T02:00:00S001", "2024-03-12T22:00:00E001",
                                "2024-03-13T02:00:00S001"}));
+}
+
+// Journeys across the period's edges, as the day records hold them. ANA works nights, 22:00 to
+// 06:00 with a break 02:00-03:00 (06/10 and 10/10); BETO works 00:30 to 08:30 with a break
+// 04:00-05:00 and enters at 23:50 the evening before, which the next day's record holds. A
+// journey begun before the period goes on counting its pairs; an early entry on the period's
+// last day is the first of the next day's journey. Lines are "PIS digit, day, time, mark".
+void TstArquivosLegais::jornadaNaBordaDoPeriodo_data()
+{
+    QTest::addColumn<int>("inicio");
+    QTest::addColumn<int>("fim");
+    QTest::addColumn<QStringList>("esperado");
+    const QStringList beto07{"2 07 0400 S01", "2 07 0500 E02", "2 07 0830 S02", "2 07 2350 E01"};
+    const QStringList beto08{"2 08 0400 S01", "2 08 0500 E02", "2 08 0830 S02", "2 08 2350 E01"};
+    const QStringList beto09{"2 09 0400 S01", "2 09 0500 E02", "2 09 0830 S02", "2 09 2350 E01"};
+    const QStringList ana07{"1 07 0200 S01", "1 07 0300 E02", "1 07 0600 S02"};
+    QTest::newRow("07/10 a 10/10") << 7 << 10
+                                   << ana07 + QStringList{"1 10 2200 E01"} + beto07 + beto08 + beto09
+                                          + QStringList{"2 10 0400 S01", "2 10 0500 E02", "2 10 0830 S02"};
+    QTest::newRow("07/10 a 09/10") << 7 << 9 << ana07 + beto07 + beto08 + beto09;
+    QTest::newRow("11/10 a 12/10") << 11 << 12 << QStringList{"1 11 0200 S01", "1 11 0300 E02", "1 11 0600 S02"};
+}
+
+void TstArquivosLegais::jornadaNaBordaDoPeriodo()
+{
+    QFETCH(int, inicio);
+    QFETCH(int, fim);
+    QFETCH(QStringList, esperado);
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto");
+    QStringList marcacoes, dias;
+    int cod = 400;
+    // A day record of the employee holding the punches given as "day hh:mm".
+    auto jornada = [&](int funcionario, int dia, const QStringList &pontos) {
+        QStringList codigos;
+        for (const QString &p : pontos) {
+            marcacoes << QStringLiteral("(%1, 7, %2, %1, '01234567890%2', '2025-10-%3', '%4', 'B')")
+                             .arg(++cod)
+                             .arg(funcionario)
+                             .arg(p.section(u' ', 0, 0), p.section(u' ', 1));
+            codigos << QString::number(cod);
+        }
+        QStringList colunas;
+        for (int i = 1; i <= codigos.size(); ++i)
+            colunas << QStringLiteral("codponto%1").arg(i);
+        dias << QStringLiteral("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, %1) values "
+                               "(%2, '2025-10-%3', 'x', %4)")
+                    .arg(colunas.join(u','))
+                    .arg(funcionario)
+                    .arg(dia, 2, 10, QChar(u'0'))
+                    .arg(codigos.join(u','));
+    };
+    jornada(1, 6, {"06 22:00", "07 02:00", "07 03:00", "07 06:00"});
+    jornada(1, 10, {"10 22:00", "11 02:00", "11 03:00", "11 06:00"});
+    for (int d = 7; d <= 10; ++d)
+        jornada(2, d, {QStringLiteral("%1 23:50").arg(d - 1, 2, 10, QChar(u'0')), QStringLiteral("%1 04:00").arg(d, 2, 10, QChar(u'0')),
+                       QStringLiteral("%1 05:00").arg(d, 2, 10, QChar(u'0')), QStringLiteral("%1 08:30").arg(d, 2, 10, QChar(u'0'))});
+    exec("insert into repafdregistro3 (codrepafdregistro3, codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, "
+         "tipo) values " + marcacoes.join(u','));
+    for (const QString &d : std::as_const(dias))
+        exec(d);
+
+    TREP_AFDT g(m_banco.db());
+    g.GerarAFDT(QDate(2025, 10, inicio), QDate(2025, 10, fim));
+    const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::AFDT, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    const QStringList l = Linhas(g.UltimoArquivo());
+    QStringList marcas;
+    for (const QString &linha : l.mid(1, l.size() - 2))
+        marcas << linha.mid(33, 1) + u' ' + linha.mid(10, 2) + u' ' + linha.mid(18, 4) + u' ' + linha.mid(51, 3);
+    QCOMPARE(marcas, esperado);
 }
 
 void TstArquivosLegais::afdBruto()

@@ -424,6 +424,21 @@ private slots:
         QTest::newRow("1510 funcionário cortado no fim") << 1 << r5 + "Maria" << true << "" << r5 + Fill(maria, 52) << maria;
         QTest::newRow("1510 funcionário sem brancos no meio") << 1 << r5 + "Maria" << false << "Maria" << "" << "";
         QTest::newRow("671 funcionário cortado no fim") << 2 << r5_671.left(55) << true << "" << r5_671 << maria;
+        // Cut by its last character, a field whose first digit is the fill's zero holds only 10
+        // digits of the PIS or CPF: the line is refused, and the complete file stores it whole.
+        const QString m1510 = M1510(2, "01032024", "0802", "012345678901");
+        const QString m671tipo7 = M671(2, "2024-03-15T08:02:00-0300", "011122233344", '7');
+        const QString r5inteira = r5 + Fill(maria, 52);
+        QTest::newRow("1510 marcação sem o último dígito no meio") << 1 << m1510.left(33) << false << "" << m1510
+                                                                  << "10|012345678901";
+        QTest::newRow("671 tipo 7 sem o último dígito no meio") << 2 << m671tipo7.left(45) << false << "" << m671tipo7
+                                                               << "20|055566677788";
+        QTest::newRow("671 tipo 3 sem o último dígito no meio") << 2 << m671.left(45) << false << "" << m671
+                                                               << "20|055566677788";
+        QTest::newRow("1510 funcionário sem o último dígito no meio") << 1 << r5.left(34) << false << "" << r5inteira
+                                                                     << maria;
+        QTest::newRow("671 funcionário sem o último dígito no meio") << 2 << r5_671.left(46) << false << "" << r5_671
+                                                                    << maria;
     }
     void linhaCurta()
     {
@@ -438,7 +453,7 @@ private slots:
         const QString cab = b1510 ? Cab1510() : Cab671();
         const QString m1 = b1510 ? M1510(1, "01032024", "0801", "012345678901") : M671(1, "2024-03-15T08:01:00-0300", "011122233344");
         const QString m3 = b1510 ? M1510(3, "01032024", "0803", "012345678901") : M671(3, "2024-03-15T08:03:00-0300", "011122233344");
-        const bool punch = linha.at(9) == u'3';
+        const bool punch = linha.at(9) == u'3' || linha.at(9) == u'7';
         const QString registro =
             punch ? QStringLiteral("SELECT coalesce(codrepfuncionario::text, '-') || '|' || pis FROM repafdregistro3 "
                                    "WHERE codrep = %1 AND nsr = 2").arg(codrep)
@@ -508,6 +523,62 @@ private slots:
         QCOMPARE(r2.MarcacoesExistentes, 4);
         QVERIFY(r2.Conflitos.isEmpty());
         QCOMPARE(scalar("SELECT count(*) FROM repafdregistro3").toInt(), 6);
+    }
+
+    // An employee dismissed and registered again under a new code with the same PIS or CPF: the
+    // clock's cumulative AFD read again holds his punches stored under the old code, which are
+    // the same punches (no copy, no conflict); his new punches go to the new code.
+    void readmitido_data()
+    {
+        QTest::addColumn<int>("codrep");
+        QTest::addColumn<QString>("identificador"); // the file's PIS (1510) or CPF (671) field
+        QTest::addColumn<int>("antigo");
+        QTest::addColumn<QString>("readmissao");
+        const QString demitir = QStringLiteral("UPDATE repfuncionario SET demitido = true, datademissao = '2024-03-10' "
+                                               "WHERE codrepfuncionario = %1; ");
+        QTest::newRow("1510") << 1 << "012345678901" << 10
+                              << demitir.arg(10)
+                                     + "INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) VALUES "
+                                       "(70, 'ANA', '12345678901', ''); INSERT INTO vinculorepfuncionario (codrep, "
+                                       "codrepfuncionario, codigonorep) VALUES (1, 70, 70)";
+        QTest::newRow("671") << 2 << "011122233344" << 20
+                             << demitir.arg(20)
+                                    + "INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) VALUES "
+                                      "(70, 'EVA', '55566677788', '111.222.333-44')";
+        // The punches keep his old PIS; his CPF names him still.
+        QTest::newRow("671 com outro PIS") << 2 << "011122233344" << 20
+                                           << demitir.arg(20)
+                                                  + "INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) VALUES "
+                                                    "(70, 'EVA', '10987654326', '11122233344')";
+    }
+    void readmitido()
+    {
+        QFETCH(int, codrep);
+        QFETCH(QString, identificador);
+        QFETCH(int, antigo);
+        QFETCH(QString, readmissao);
+        const bool b1510 = codrep == 1;
+        const QString portaria = b1510 ? QStringLiteral("1510") : QStringLiteral("671");
+        auto marcacao = [&](int nsr, int dia) {
+            const QString dd = QString::number(dia).rightJustified(2, u'0');
+            return b1510 ? M1510(nsr, dd + "032024", "0800", identificador)
+                         : M671(nsr, "2024-03-" + dd + "T08:00:00-0300", identificador);
+        };
+        QStringList l{b1510 ? Cab1510() : Cab671()};
+        for (int nsr = 1; nsr <= 5; ++nsr)
+            l << marcacao(nsr, nsr);
+        const TResultadoImportacaoAFD r = importar(codrep, arquivo("antes.txt", l), portaria);
+        QCOMPARE(r.Registros[3], 5);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM repafdregistro3 WHERE codrepfuncionario = %1").arg(antigo)).toInt(),
+                 5);
+        m_banco.exec(readmissao);
+        l << marcacao(6, 20);
+        const TResultadoImportacaoAFD r2 = importar(codrep, arquivo("depois.txt", l), portaria);
+        QVERIFY(r2.Conflitos.isEmpty());
+        QCOMPARE(r2.MarcacoesExistentes, 5);
+        QCOMPARE(r2.Registros[3], 1);
+        QCOMPARE(linhas("SELECT codrepfuncionario, count(*) FROM repafdregistro3 GROUP BY 1 ORDER BY 1"),
+                 QStringList({QStringLiteral("%1|5").arg(antigo), "70|1"}));
     }
 
     // Line ends at the edges of the reader's blocks, and an over-long line kept short.

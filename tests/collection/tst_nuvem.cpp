@@ -569,6 +569,39 @@ private slots:
                  qPrintable(ocorrencias.first()));
     }
 
+    // An employee dismissed and registered again under a new code with the same CPF: reading the
+    // clock's cloud punches again from the start finds his punches stored under the old code
+    // (no copy, no conflict); a new punch goes to the new code.
+    void readmitido_data()
+    {
+        QTest::addColumn<QString>("pis");
+        QTest::newRow("mesmo PIS") << "12345678901";
+        QTest::newRow("outro PIS") << "10987654326";
+    }
+    void readmitido()
+    {
+        QFETCH(QString, pis);
+        for (int n = 1; n <= 3; ++n)
+            m_nuvem->AdicionarMarcacao(batida(n, QStringLiteral("2026-12-0%1T08:00").arg(n), "52998224725"));
+        int qtd = 0, final = 0;
+        QString erro;
+        QStringList ocorrencias;
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
+        QCOMPARE(qtd, 3);
+        m_banco.exec(QStringLiteral("UPDATE repfuncionario SET demitido = true, datademissao = '2026-12-05' "
+                                    "WHERE codrepfuncionario = %1").arg(m_ana));
+        const int nova = m_banco.scalar(QStringLiteral("INSERT INTO repfuncionario (nome, cpf, pis) VALUES ('ANA LIMA', "
+                                                       "'529.982.247-25', '%1') RETURNING codrepfuncionario").arg(pis))
+                             .toInt();
+        m_nuvem->AdicionarMarcacao(batida(4, "2026-12-10T08:00", "52998224725"));
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
+        QVERIFY2(ocorrencias.isEmpty(), qPrintable(ocorrencias.join(" / ")));
+        QCOMPARE(qtd, 1);
+        QCOMPARE(linhas("SELECT nsr_nuvem, codrepfuncionario FROM repafdregistro3 ORDER BY nsr_nuvem"),
+                 QStringList({QStringLiteral("1|%1").arg(m_ana), QStringLiteral("2|%1").arg(m_ana),
+                              QStringLiteral("3|%1").arg(m_ana), QStringLiteral("4|%1").arg(nova)}));
+    }
+
     // An AFD import and a cloud import of one clock from two workstations at once: the cloud
     // import waits for the clock's turn while the AFD import holds it, and nothing is stored
     // twice.

@@ -147,6 +147,7 @@ void TstDocumentos::pisArmazenado_data()
     QTest::newRow("registrado") << "12067890141" << "012067890141" << false;
     QTest::newRow("do AFD") << "012067890141" << "012067890141" << false;
     QTest::newRow("com máscara e brancos") << " 120.67890.14-1 " << "012067890141" << false;
+    QTest::newRow("brancos Unicode") << "\u3000\ufeff12067890141\u00a0" << "012067890141" << false;
     QTest::newRow("dez dígitos") << "1206789014" << "001206789014" << false;
     QTest::newRow("doze sem zero") << "120678901412" << "120678901412" << false;
     QTest::newRow("treze dígitos") << "1206789014123" << "1206789014123" << false;

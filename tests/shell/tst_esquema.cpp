@@ -3,6 +3,7 @@
 // schema-inventario.txt), plus the seed rows and the behaviour of the functions and triggers.
 #include "common/testdb.h"
 #include "core/base/documentos.h"
+#include "core/dados/consultasql.h"
 #include "shell/atualizacao.h"
 
 #include <QFile>
@@ -119,9 +120,12 @@ private slots:
     void cidadeAtualizadaEm();
     void diaDoTrabalhadorSoSemAlteracao();
     void pisDasMarcacoesNumaForma();
+    void pisArmazenadoComoOPrograma();
+    void pisComBrancosUnicode();
 
 private:
     static int indiceScript(const QString &nome);
+    static QVariantList pisAposAtualizacao(const QString &script, const QVariantList &antes);
     QStringList consultar(const QString &sql);
     bool mesmoValor(const QString &a, const QString &b);
 
@@ -498,19 +502,46 @@ void TstEsquema::diaDoTrabalhadorSoSemAlteracao()
     QVERIFY2(erradas.isEmpty(), qPrintable(erradas.join(QLatin1Char('\n'))));
 }
 
+// The PIS texts of punches stored while the database stood just before the named script, as the
+// whole upgrade leaves them; empty when a step failed (the reason is warned).
+QVariantList TstEsquema::pisAposAtualizacao(const QString &script, const QVariantList &antes)
+{
+    const int indice = indiceScript(script);
+    TestDatabase tdb;
+    if (indice <= 0 || !tdb.ok() || !TDMAtualizacao().AtualizarBanco(tdb.db(), indice - 1)) {
+        qWarning("%s: banco antes do script não preparado", qPrintable(script));
+        return {};
+    }
+    QSqlQuery q(tdb.db());
+    q.prepare(QStringLiteral("insert into repafdregistro3 (pis, datamarcacao, horamarcacao) values (:p, '2024-03-04', '08:00') "
+                             "returning codrepafdregistro3"));
+    QList<int> codigos;
+    for (const QVariant &p : antes) {
+        q.bindValue(QStringLiteral(":p"), p);
+        if (!q.exec() || !q.next()) {
+            qWarning("%s", qPrintable(q.lastError().text()));
+            return {};
+        }
+        codigos << q.value(0).toInt();
+    }
+    if (!TDMAtualizacao().AtualizarBanco(tdb.db()))
+        return {};
+    QVariantList depois;
+    q.prepare(QStringLiteral("select pis from repafdregistro3 where codrepafdregistro3 = :c"));
+    for (int c : std::as_const(codigos)) {
+        q.bindValue(QStringLiteral(":c"), c);
+        if (!q.exec() || !q.next())
+            return {};
+        depois << q.value(0);
+    }
+    return depois;
+}
+
 // Punches stored before the one PIS form (typed in with the registered 11 digits, a masked or
 // blank-padded text) take it from the upgrade; the schema's function gives for any text what the
 // program writes.
 void TstEsquema::pisDasMarcacoesNumaForma()
 {
-    const int indice = indiceScript(QStringLiteral("0023_pis_das_marcacoes.sql"));
-    QVERIFY(indice > 0);
-    TestDatabase tdb;
-    QVERIFY(tdb.ok());
-    {
-        TDMAtualizacao dm;
-        QVERIFY(dm.AtualizarBanco(tdb.db(), indice - 1));
-    }
     const QList<std::pair<QVariant, QVariant>> casos{
         {QStringLiteral("12067890141"), QStringLiteral("012067890141")},
         {QStringLiteral("012067890141"), QStringLiteral("012067890141")},
@@ -521,27 +552,17 @@ void TstEsquema::pisDasMarcacoesNumaForma()
         {QStringLiteral("12067A90141"), QStringLiteral("12067A90141")},
         {QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<QString>())},
     };
-    QSqlQuery q(tdb.db());
-    q.prepare(QStringLiteral("insert into repafdregistro3 (pis, datamarcacao, horamarcacao) values (:p, '2024-03-04', '08:00') "
-                             "returning codrepafdregistro3"));
-    QList<int> codigos;
-    for (const auto &c : casos) {
-        q.bindValue(QStringLiteral(":p"), c.first);
-        QVERIFY2(q.exec() && q.next(), qPrintable(q.lastError().text()));
-        codigos << q.value(0).toInt();
-    }
-    {
-        TDMAtualizacao dm;
-        QVERIFY(dm.AtualizarBanco(tdb.db()));
-    }
-    q.prepare(QStringLiteral("select pis from repafdregistro3 where codrepafdregistro3 = :c"));
+    QVariantList antes;
+    for (const auto &c : casos)
+        antes << c.first;
+    const QVariantList depois = pisAposAtualizacao(QStringLiteral("0023_pis_das_marcacoes.sql"), antes);
+    QCOMPARE(depois.size(), casos.size());
     for (int i = 0; i < casos.size(); ++i) {
-        q.bindValue(QStringLiteral(":c"), codigos.at(i));
-        QVERIFY(q.exec() && q.next());
-        QCOMPARE(q.value(0).isNull(), casos.at(i).second.isNull());
-        QCOMPARE(q.value(0).toString(), casos.at(i).second.toString());
+        QCOMPARE(depois.at(i).isNull(), casos.at(i).second.isNull());
+        QCOMPARE(depois.at(i).toString(), casos.at(i).second.toString());
     }
 
+    QSqlQuery q(m_tdb->db());
     QStringList textos;
     for (const auto &c : casos)
         if (!c.first.isNull())
@@ -554,6 +575,63 @@ void TstEsquema::pisDasMarcacoesNumaForma()
         QVERIFY(q.exec() && q.next());
         QCOMPARE(q.value(0).toString(), PISArmazenado(t));
     }
+}
+
+// The schema's pis_armazenado() and the program's PISArmazenado are one rule, over every
+// character of the basic plane around a PIS, inside it and alone (the Unicode blanks among them;
+// and "v", which the server's E'\v' is), and the texts where they once parted. Compared by the
+// server: a text read back loses a leading U+FEFF.
+void TstEsquema::pisArmazenadoComoOPrograma()
+{
+    QStringList textos{QStringLiteral("v12345678901v"), QStringLiteral("\v12345678901\v"),
+                       QStringLiteral("12345678902\u00a0"), QStringLiteral("\u3000 120.67890.14-1\u2029"),
+                       QStringLiteral("\u00a0\u3000"), QStringLiteral("1206789014\u00a01"), QStringLiteral("\u200b12345678902"),
+                       QStringLiteral("\ufeff12345678902\ufeff"), QStringLiteral(" \t\n\r\f\u0085")};
+    for (char32_t c = 1; c <= 0xffff; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QString x{QChar(char16_t(c))};
+        textos << x + QStringLiteral("12345678902") + x << QStringLiteral("1206789014") + x + u'1' << x;
+    }
+    QStringList programa;
+    for (const QString &t : std::as_const(textos))
+        programa << PISArmazenado(t);
+    QSqlQuery q(m_tdb->db());
+    q.prepare(QStringLiteral("select n, pis_armazenado(t) from unnest(cast(:t as text[]), cast(:p as text[])) "
+                             "with ordinality x(t, p, n) where pis_armazenado(t) is distinct from p order by n"));
+    q.bindValue(QStringLiteral(":t"), ArrayTextos(textos));
+    q.bindValue(QStringLiteral(":p"), ArrayTextos(programa));
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    QStringList diferentes;
+    while (q.next()) {
+        const int i = q.value(0).toInt() - 1;
+        diferentes << QStringLiteral("U+%1...: \"%2\" / \"%3\"")
+                          .arg(textos.at(i).front().unicode(), 4, 16, QLatin1Char('0'))
+                          .arg(q.value(1).toString(), programa.at(i));
+    }
+    QVERIFY2(diferentes.isEmpty(), qPrintable(QStringLiteral("%1 de %2: ").arg(diferentes.size()).arg(textos.size())
+                                              + diferentes.mid(0, 20).join(QStringLiteral("; "))));
+}
+
+// Punches stored before the rule took in the Unicode blanks take the one form from the upgrade;
+// a text that is no PIS stays as it was, its letters v included.
+void TstEsquema::pisComBrancosUnicode()
+{
+    const QList<std::pair<QString, QString>> casos{
+        {QStringLiteral("12345678902\u00a0"), QStringLiteral("012345678902")},
+        {QStringLiteral("\u300012345678903"), QStringLiteral("012345678903")},
+        {QStringLiteral("1234567890\v"), QStringLiteral("001234567890")},
+        {QStringLiteral("012345678901"), QStringLiteral("012345678901")},
+        {QStringLiteral("v1234567890"), QStringLiteral("v1234567890")},
+        {QStringLiteral("1234\u00a05678901"), QStringLiteral("1234\u00a05678901")},
+    };
+    QVariantList antes;
+    for (const auto &c : casos)
+        antes << c.first;
+    const QVariantList depois = pisAposAtualizacao(QStringLiteral("0026_pis_armazenado_brancos.sql"), antes);
+    QCOMPARE(depois.size(), casos.size());
+    for (int i = 0; i < casos.size(); ++i)
+        QCOMPARE(depois.at(i).toString(), casos.at(i).second);
 }
 
 QTEST_MAIN(TstEsquema)

@@ -100,6 +100,22 @@ private slots:
         QCOMPARE(f.pontos(beto, m_seg), QString("08:00/O"));
     }
 
+    // A PIS registered with a Unicode blank (a no-break space after it): the day record holds
+    // the clock's punch, as the time sheet's loader finds it.
+    void pisComBrancoUnicode()
+    {
+        const int hugo = f.funcionario("HUGO", QStringLiteral("12345678902\u00a0"), m_comercial);
+        f.ponto("012345678902", m_seg, "08:00");
+        TRegistrosPonto m(m_banco->db());
+        QVERIFY(m.RecalcularPontos(hugo, m_seg, m_seg));
+        QCOMPARE(f.pontos(hugo, m_seg), QString("08:00/O"));
+        DataSet dia(nullptr, m_banco->db());
+        dia.setSql(TRegistrosPonto::SqlPontosCadastrados());
+        m.CarregarPontos(m_seg, "23:59", &dia, hugo);
+        dia.open();
+        QCOMPARE(dia.recordCount(), 1);
+    }
+
     // A day's punches are found through the index on (pis, date): by the stored form of the
     // employee's PIS, or by his code when he has none; never by reading every punch of the days.
     void consultaPeloIndice_data()

@@ -23,16 +23,6 @@ QString LayoutDaPortaria(const QString &Portaria)
     return {};
 }
 
-QString IdentificadorComparavel(const QString &Texto)
-{
-    QString d = RemoverMascara(Texto.trimmed());
-    if (d.size() == 12 && d.startsWith(u'0'))
-        d.remove(0, 1);
-    if (d.size() < 10 || !SoDigitos(d))
-        return {};
-    return d;
-}
-
 void RemoverTabelasTemporarias(const QSqlDatabase &db, const QStringList &Tabelas)
 {
     // DROP ... IF EXISTS would print a notice for every table that is not there.
@@ -66,6 +56,8 @@ void CriarMapaIdentificadores(const QSqlDatabase &db, int Codrep, const QString 
                          "                   regexp_replace(coalesce(f.cpf, ''), '[^0-9]', '', 'g') AS c "
                          "            FROM repfuncionario f) a) b")
                          .arg(Codrep), kContexto);
+    // The AFD import looks the employee of a stored punch up here.
+    ExecutarComando(db, QStringLiteral("ALTER TABLE prx_afd_func ADD PRIMARY KEY (codrepfuncionario)"), kContexto);
     const QString fonte =
         Layout == u"1510"
             ? QStringLiteral("SELECT pisd AS ident, codrepfuncionario, pis, ativo, 0 AS pri FROM prx_afd_func "

@@ -12,16 +12,12 @@
 // containing 671), or empty for anything else.
 QString LayoutDaPortaria(const QString &Portaria);
 
-// The digits of a PIS or CPF as they are compared: the text without its mask characters, a
-// 12-digit value with a leading zero cut to 11; empty (matches nothing) when it then holds
-// anything but digits or has fewer than 10.
-QString IdentificadorComparavel(const QString &Texto);
-
 // Drops those of the named temporary tables that exist, without a notice for the others.
 void RemoverTabelasTemporarias(const QSqlDatabase &db, const QStringList &Tabelas);
 
-// Temporary tables, until the end of the transaction: prx_afd_func (every employee once, with
-// the PIS and CPF digits as compared: pisd, cpfd; ativo; vinculado to the clock) and
+// Temporary tables, until the end of the transaction: prx_afd_func (every employee once, keyed
+// by codrepfuncionario, with the PIS and CPF digits as compared: pisd, cpfd; ativo; vinculado to
+// the clock) and
 // prx_afd_ident3 (ident primary key, codrepfuncionario, pis in the punch table's form): the
 // employee a punch of the clock with that identifier belongs to. 1510: employees linked to the
 // clock, by PIS; 671: any employee by CPF, else by PIS. An active employee comes before a
