@@ -281,6 +281,38 @@ private slots:
         rel::GravarPdf(d, QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/espelho-resumido-longo.pdf"));
     }
 
+    // Rows that grow past a page (a long justification on more and more days of a month):
+    // wherever the page breaks, the signatures stand on a page that shows days, the last day
+    // among them, never alone under the title.
+    void assinaturasComDias()
+    {
+        const QDate ini(2026, 3, 1), fim(2026, 3, 31);
+        const QString nota = QStringLiteral("ATESTADO MÉDICO DE ACOMPANHAMENTO DE FILHO MENOR EM CONSULTA");
+        QVERIFY(f.db.transaction());
+        const int cod = f.funcionario("CAIO MENSAL", "33333333333", m_comercial);
+        f.exec(QStringLiteral("update repfuncionario set codrepparametros = 1 where codrepfuncionario = %1").arg(cod));
+        for (QDate d = ini; d <= fim; d = d.addDays(1))
+            dia(cod, d, {"08:00/B", "12:00/B", "13:00/B", "17:00/B"}, true, "00:00");
+        QStringList sozinhas;
+        int quebras = 0;
+        for (QDate d = ini; d <= fim; d = d.addDays(1)) {
+            ExecutarTeste(f.db, "update repgerenciamentodeponto set justificativaabono = ? where codrepfuncionario = ? and data = ?",
+                          {nota, cod, d});
+            const rel::Documento doc =
+                PrepararEspelhoResumido(LerEspelhoResumido(f.db, LerFuncionariosEspelhoResumido(f.db, {cod}, fim), ini, fim));
+            int p = doc.paginas() - 1;
+            while (p > 0 && !doc.textos(p).contains(QStringLiteral("Assinatura do Funcionário")))
+                --p;
+            if (!doc.textos(p).contains(QStringLiteral("31/03/2026")))
+                sozinhas << QStringLiteral("%1 dia(s) com nota: página %2 de %3").arg(d.day()).arg(p + 1).arg(doc.paginas());
+            if (p > 0 && ++quebras == 1)
+                rel::GravarPdf(doc, QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/espelho-resumido-assinaturas.pdf"));
+        }
+        f.db.rollback();
+        QVERIFY(quebras > 0); // the signatures did go past the first page
+        QCOMPARE(sozinhas, QStringList());
+    }
+
     // The loop: each employee's progress line and display in the order asked, an unknown code
     // left out, one document.
     void laco()

@@ -344,10 +344,13 @@ void MontarDias(Relatorio &r, const TFuncionarioEspelhoResumido &f)
     }
 }
 
+// The totals and signatures close a group that holds every day: when they do not fit after the
+// last day, that day goes with them to the next page, so the employee never signs a page
+// without days.
 void MontarRodape(Relatorio &r, const TEspelhoResumido &e, const TFuncionarioEspelhoResumido &f)
 {
     const double w = r.LarguraUtil();
-    Banda &s = r.sumario;
+    Banda &s = r.AdicionarGrupo(QStringLiteral("1")).rodape;
     s.altura = 96;
     s.Linha(0, 1, w, 1, 0.8);
     const QStringList totais = {QStringLiteral("[totaldsr]"), QStringLiteral("[totalnormal]"), QStringLiteral("[totalfalta]"),
