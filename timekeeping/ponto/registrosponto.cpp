@@ -508,7 +508,24 @@ bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, cons
     return !RecalcularGrupo({codfuncionario}, d1, d2).isEmpty();
 }
 
-QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &lista, const QDate &d1, const QDate &d2)
+struct TRegistrosPonto::TResultadoGrupo
+{
+    QVector<int> reconstruidos;
+    QStringList avisos;
+};
+
+QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &codigos, const QDate &d1, const QDate &d2)
+{
+    const TResultadoGrupo r = reconstruirGrupo(codigos, d1, d2, Progresso);
+    for (const QString &a : r.avisos)
+        MostrarAlerta(a, TAPressioneESC);
+    if (!r.reconstruidos.isEmpty() && Progresso)
+        Progresso(-1, d1.daysTo(d2) + 1, QString()); // done: the window hides its bar
+    return r.reconstruidos;
+}
+
+TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirGrupo(const QVector<int> &lista, const QDate &d1,
+                                                                   const QDate &d2, const TProgresso &progresso)
 {
     // Each employee once: a code named twice would get his days twice.
     const QVector<int> codigos = semRepetidos(lista);
@@ -543,18 +560,25 @@ QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &lista, const Q
         }
         c = m_comandos.get();
     }
-    for (const QVariant &v : valores)
-        c->leitura.addBindValue(v);
-    if (proprios) {
-        ExecutarConsulta(c->leitura);
-    } else if (!c->leitura.exec()) {
+    // The employees' locks come before the read, and the write ends the transaction: a punch
+    // or a correction another workstation writes for them meanwhile either is in what this
+    // reads or waits for this write, and rebuilds after it.
+    std::optional<Transacao> t(std::in_place, db);
+    try {
+        c->trava.Travar(codigos);
+    } catch (const ErroPrx &) {
+        if (proprios)
+            throw;
         // The connection was opened anew since: its statements are gone. Prepared again, once.
+        t.reset();
         m_comandos = std::make_unique<TComandosRecalculo>(db);
         c = m_comandos.get();
-        for (const QVariant &v : valores)
-            c->leitura.addBindValue(v);
-        ExecutarConsulta(c->leitura);
+        t.emplace(db);
+        c->trava.Travar(codigos);
     }
+    for (const QVariant &v : valores)
+        c->leitura.addBindValue(v);
+    ExecutarConsulta(c->leitura);
 
     // A row per employee in the order of the codes; what the group shares on the first.
     QSqlQuery &leitura = c->leitura;
@@ -693,15 +717,15 @@ QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &lista, const Q
                 CalcularDiaPonto(dia, par, cfg, reg, TModoCalculo::CalcularDia);
                 acrescentarRegistro(lote, reg);
             }
-            if (Progresso)
-                Progresso(passo + 1, total, QStringLiteral("Pontos do dia ") + D.toString(QStringLiteral("dd/MM/yyyy")));
+            if (progresso)
+                progresso(passo + 1, total, QStringLiteral("Pontos do dia ") + D.toString(QStringLiteral("dd/MM/yyyy")));
         }
         if (!MensagemHorario.isEmpty())
             avisos << MensagemHorario;
         reconstruidos.append(l.codigo);
     }
 
-    // Delete and insert in one transaction, one workstation at a time per employee.
+    // Delete and insert, under the locks taken before the read.
     if (!reconstruidos.isEmpty()) {
         QSqlQuery &gravacao = c->gravacao;
         gravacao.addBindValue(ArrayCodigos(reconstruidos));
@@ -709,17 +733,11 @@ QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &lista, const Q
         gravacao.addBindValue(d2);
         for (const QVariant &v : lote.Arrays())
             gravacao.addBindValue(v);
-        Transacao t(db);
-        c->trava.Travar(reconstruidos);
         ExecutarConsulta(gravacao, QStringLiteral("Erro no comando"));
         gravacao.finish();
-        t.confirmar();
     }
-    for (const QString &a : std::as_const(avisos))
-        MostrarAlerta(a, TAPressioneESC);
-    if (!reconstruidos.isEmpty() && Progresso)
-        Progresso(-1, total, QString()); // done: the window hides its bar
-    return reconstruidos;
+    t->confirmar();
+    return {reconstruidos, avisos};
 }
 
 void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QDate &d1, const QDate &d2,

@@ -47,9 +47,9 @@ public:
     explicit TRegistrosPonto(const QSqlDatabase &db = QSqlDatabase());
     virtual ~TRegistrosPonto();
 
-    // Deletes and rebuilds the day records of the period of a group of employees: one read for
-    // the group, each employee's days computed, then in one transaction the employees' locks and
-    // one delete and insert. An employee whose first day has no schedule keeps his records
+    // Deletes and rebuilds the day records of the period of a group of employees, in one
+    // transaction: the employees' locks first (every writer of an employee's day records takes
+    // his), then one read for the group, each employee's days computed, one delete and insert. An employee whose first day has no schedule keeps his records
     // (message "Funcionário(a) <nome> Sem Horário Vinculado!"); the others are rebuilt. When
     // anything fails nothing of the group changes and the error is raised. The messages come
     // after the write, in the group's order. Returns the employees rebuilt.
@@ -122,6 +122,12 @@ private:
 
     // The rebuild's read, lock and write.
     struct TComandosRecalculo;
+    // What the rebuild of one group leaves to its caller: the employees rebuilt and the
+    // messages to show.
+    struct TResultadoGrupo;
+    // RecalcularGrupo without its messages; progresso sees each day.
+    TResultadoGrupo reconstruirGrupo(const QVector<int> &codigos, const QDate &d1, const QDate &d2,
+                                     const TProgresso &progresso);
 
     QSqlDatabase m_db;
     std::unique_ptr<TComandosRecalculo> m_comandos;
