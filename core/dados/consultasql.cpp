@@ -20,6 +20,17 @@ namespace {
 
 } // namespace
 
+QString MotivoExcecaoAtual()
+{
+    try {
+        throw;
+    } catch (const ErroBanco &e) {
+        return e.servidor();
+    } catch (...) {
+        return TextoExcecaoAtual();
+    }
+}
+
 QString MensagemServidor(const QSqlError &erro)
 {
     QString t = erro.databaseText().trimmed();

@@ -262,11 +262,12 @@ private slots:
         QCOMPARE(ids(), antes);
 
         QStringList falhas;
-        m.RecalcularFuncionarios({ivo, kim}, m_seg, m_dom, [&](int cod, const QString &erro) {
-            falhas << QStringLiteral("%1 %2").arg(cod).arg(erro.contains(u"recusado") ? "recusado" : erro);
+        m.RecalcularFuncionarios({ivo, kim}, m_seg, m_dom, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
+            falhas << QStringLiteral("%1 %2: %3").arg(falha.codigo).arg(falha.nome, falha.motivo);
+            QVERIFY(falha.registro.contains(u"recusado"));
         });
         f.exec("drop trigger recusa_kim on repgerenciamentodeponto");
-        QCOMPARE(falhas, QStringList{QStringLiteral("%1 recusado").arg(kim)});
+        QCOMPARE(falhas, QStringList{QStringLiteral("%1 KIM: recusado").arg(kim)});
         QCOMPARE(f.registros(ivo), 7);
         QCOMPARE(f.registros(kim), 7);
         const QString depois = ids();

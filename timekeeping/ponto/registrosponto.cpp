@@ -748,7 +748,16 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
         // Inside a caller's transaction the server takes nothing more after a failure.
         if (!falha || Transacao::ativa(Banco()))
             throw;
-        falha(cod, TextoExcecaoAtual());
+        TFalhaFuncionario f;
+        f.codigo = cod;
+        f.motivo = MotivoExcecaoAtual();
+        f.registro = TextoExcecaoAtual();
+        try {
+            f.nome = Funcionario(cod).nome;
+        } catch (...) {
+            // Named by his code then: the failure itself is what is reported.
+        }
+        falha(f);
     };
     for (qsizetype i = 0; i < codigos.size(); i += kFuncionariosPorGrupo) {
         const QVector<int> grupo = codigos.mid(i, kFuncionariosPorGrupo);

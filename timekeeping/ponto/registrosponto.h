@@ -59,9 +59,15 @@ public:
 
     // The employees read and written together by RecalcularFuncionarios.
     static constexpr int kFuncionariosPorGrupo = 50;
-    // What RecalcularFuncionarios does with an employee whose own rebuild failed: his code and
-    // the error's text.
-    using TFalhaRecalculo = std::function<void(int codfuncionario, const QString &erro)>;
+    // An employee whose own rebuild failed: his code, his name (empty when it could not be
+    // read), the reason to show beside it (the server's own message for a refused statement)
+    // and the whole text for the error log.
+    struct TFalhaFuncionario
+    {
+        int codigo = 0;
+        QString nome, motivo, registro;
+    };
+    using TFalhaRecalculo = std::function<void(const TFalhaFuncionario &)>;
     // Rebuilds the period of many employees, kFuncionariosPorGrupo at a time (RecalcularGrupo).
     // A group that fails is rebuilt employee by employee, so that only the employee that fails
     // is left out, handed to falha (none, or inside a caller's transaction: raised).
