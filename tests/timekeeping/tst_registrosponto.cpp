@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 // The rebuild of a period of day records on the program's schema, without a window: which
@@ -389,6 +390,40 @@ private slots:
         QCOMPARE(passos.size(), feitos + 1);
         QCOMPARE(passos.first(), QString("50/400"));
         QCOMPARE(passos.last(), QString("-1/400"));
+    }
+
+    // Two workstations rebuilding the same employees by groups side by side, one list in the
+    // other's reverse order: neither waits on the other in a circle, nobody fails, and each
+    // employee ends with one record per day.
+    void duasEstacoesLadoALado()
+    {
+        QVector<int> codigos = lote("DUAS", 300);
+        QVector<int> inverso(codigos.rbegin(), codigos.rend());
+        QStringList falhas;
+        std::mutex trava;
+        const auto estacao = [&](const QString &nome, const QVector<int> &lista) {
+            return std::thread([&, nome, lista] {
+                {
+                    TRegistrosPonto r(m_banco->abrirOutraConexao(nome));
+                    r.RecalcularFuncionarios(lista, m_seg, m_seg.addDays(1), [&](const TRegistrosPonto::TFalhaFuncionario &f) {
+                        const std::lock_guard l(trava);
+                        falhas << f.nome + ": " + f.registro;
+                    });
+                }
+                QSqlDatabase::removeDatabase(nome);
+            });
+        };
+        std::thread a = estacao(QStringLiteral("estacaoDireta"), codigos);
+        std::thread b = estacao(QStringLiteral("estacaoInversa"), inverso);
+        a.join();
+        b.join();
+        QCOMPARE(falhas, QStringList());
+        QCOMPARE(f.scalar(QStringLiteral("select count(*) || '/' || count(distinct (codrepfuncionario, data)) from "
+                                         "repgerenciamentodeponto where codrepfuncionario between %1 and %2")
+                              .arg(codigos.first())
+                              .arg(codigos.last()))
+                     .toString(),
+                 QString("600/600"));
     }
 
     // Two workstations rebuilding the same new period at once leave one record per day: both
