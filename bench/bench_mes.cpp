@@ -3,10 +3,10 @@
 // time sheet is run for everyone through the run the time-sheet window starts ("Relatorio"),
 // and every printed sheet goes to one PDF. Each step prints its time, the statements it sent
 // to the server and the peak memory of the process during it; the last line reads
-// "total: <seconds> s" (import, run and printing). Between the import and the run, the day
-// records of the punch grid are rebuilt for everyone, by groups of employees as "Pontos por Dia"
-// and "Pontos por Departamento" do before they print: a step of its own, "registros do dia:
-// <seconds> s", outside the total.
+// "total: <seconds> s" (import, day records, run and printing). Between the import and the run,
+// the day records of the punch grid are rebuilt for everyone, by groups of employees side by
+// side as "Pontos por Dia" and "Pontos por Departamento" do before they print: "registros do
+// dia: <seconds> s".
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one. The statements are counted in
@@ -296,7 +296,7 @@ int main(int argc, char **argv)
         std::printf("  (comandos n/d: sem o log do cluster em %s)\n", qPrintable(TestDatabase::host()));
     for (const QString &a : std::as_const(motor.Avisos))
         std::printf("  aviso: %s\n", qPrintable(a));
-    std::printf("total: %.2f s\n", importacao + apuracao);
+    std::printf("total: %.2f s\n", importacao + registrosDia + apuracao);
     espelho::DefinirSaidaPaginas({});
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlError>
 
@@ -19,6 +20,17 @@ namespace {
 }
 
 } // namespace
+
+QString MotivoExcecaoAtual()
+{
+    try {
+        throw;
+    } catch (const ErroBanco &e) {
+        return e.servidor();
+    } catch (...) {
+        return TextoExcecaoAtual();
+    }
+}
 
 QString MensagemServidor(const QSqlError &erro)
 {
@@ -216,15 +228,20 @@ void InserirLinhas(const QSqlDatabase &db, const QString &tabela, const TLoteCol
 
 namespace {
 
-// The SQL types of a table's columns, read once per database and table.
+// The SQL types of a table's columns, read once per database and table (by any thread: the
+// day-record rebuild works on several connections at once).
 QStringList tiposDasColunas(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
                             const QString &contexto)
 {
     static QHash<QString, QHash<QString, QString>> cache;
+    static QMutex trava;
     const QString chave = db.databaseName() + u'.' + tabela;
-    auto it = cache.find(chave);
-    if (it == cache.end()) {
-        QHash<QString, QString> tipos;
+    QHash<QString, QString> tipos;
+    {
+        const QMutexLocker l(&trava);
+        tipos = cache.value(chave);
+    }
+    if (tipos.isEmpty()) {
         QSqlQuery q = ExecutarConsulta(db,
                                        QStringLiteral("select attname, format_type(atttypid, null) from pg_attribute "
                                                       "where attrelid = cast(? as regclass) and attnum > 0 and not "
@@ -232,11 +249,12 @@ QStringList tiposDasColunas(const QSqlDatabase &db, const QString &tabela, const
                                        {tabela}, contexto);
         while (q.next())
             tipos.insert(q.value(0).toString(), q.value(1).toString());
-        it = cache.insert(chave, tipos);
+        const QMutexLocker l(&trava);
+        cache.insert(chave, tipos);
     }
     QStringList r;
     for (const QString &c : colunas) {
-        const QString t = it->value(c);
+        const QString t = tipos.value(c);
         if (t.isEmpty())
             Falhar(QStringLiteral("%1: a coluna %2 não existe em %3").arg(contexto, c, tabela));
         r << t;

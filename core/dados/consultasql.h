@@ -28,6 +28,11 @@ private:
     QString m_servidor;
 };
 
+// The reason of the exception in flight to show a user beside a name of ours: the server's
+// own message for a refused statement, the text of any other error (call only inside a catch
+// block; the error log takes TextoExcecaoAtual()).
+QString MotivoExcecaoAtual();
+
 // The primary message of the server's error ("ERROR:  x\nCONTEXT: ...\n(P0001)" gives "x"),
 // without its severity, code, context lines and the driver's own words; the whole text when
 // the server said nothing.

@@ -643,7 +643,8 @@ private slots:
             QElapsedTimer prazo;
             prazo.start();
             while (!nuvemTerminou && prazo.elapsed() < 30000) {
-                if (scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted").toInt() > 0) {
+                if (scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND database = "
+                           "(SELECT oid FROM pg_database WHERE datname = current_database())").toInt() > 0) {
                     esperou = true;
                     break;
                 }

@@ -716,8 +716,10 @@ private slots:
             }
             QSqlDatabase::removeDatabase(QStringLiteral("trava_em_ordem"));
         });
+        // This database's: tests running beside this one wait on the same key in theirs.
         const QString esperando = QStringLiteral(
-            "select pid from pg_locks where locktype = 'advisory' and classid = 20190 and not granted");
+            "select pid from pg_locks where locktype = 'advisory' and classid = 20190 and not granted "
+            "and database = (select oid from pg_database where datname = current_database())");
         while (!ExecutarConsulta(db(), esperando).next())
             std::this_thread::yield();
         QSqlQuery q = ExecutarConsulta(db(), QStringLiteral(

@@ -2,6 +2,8 @@
 #include "cadastrospontofixture.h"
 #include "common/prompts.h"
 #include "core/dados/consultasql.h"
+#include "core/dados/transacao.h"
+#include "core/dados/travas.h"
 #include "pontofixture.h"
 #include "registrocidadeteste.h"
 #include "shell/framework/controles.h"
@@ -27,6 +29,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 // The corrections of the punch grid: a punch inserted or disregarded with its reason, history
 // and rebuilt days in one transaction; the clock an inserted punch goes to; the night shift's
@@ -41,6 +45,23 @@ class TstCorrecoesPonto : public QObject
     const QDate m_seg{2026, 3, 9};
 
     int contar(const QString &sql) { return m_banco.scalar(sql).toInt(); }
+    // Another workstation: fn on a connection of its own, on a thread of its own.
+    std::thread estacao(const QString &nome, std::function<void(const QSqlDatabase &)> fn)
+    {
+        return std::thread([this, nome, fn = std::move(fn)] {
+            {
+                const QSqlDatabase db = m_banco.banco().abrirOutraConexao(nome);
+                fn(db);
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    }
+    // The locks of this database that some session waits for.
+    int esperando(const QString &condicao = "true")
+    {
+        return contar("select count(*) from pg_locks where not granted and " + condicao
+                      + " and database = (select oid from pg_database where datname = current_database())");
+    }
     int novoRelogio(const QString &nome, bool ativo)
     {
         m_banco.exec(QStringLiteral("insert into rep (descricao, ativo) values ('%1', %2)").arg(nome, ativo ? "true" : "false"));
@@ -196,6 +217,101 @@ private slots:
         QCOMPARE(contar("select count(*) from repafdregistro3"), pontos);
         QCOMPARE(m_banco.scalar(QStringLiteral("select tipo from repafdregistro3 where codrepafdregistro3 = %1")
                                     .arg(visto.codponto[0])).toString(), QString("B"));
+    }
+
+    // A correction made while another station rebuilds the same employees survives the
+    // rebuild. This station holds the employee's lock, as a correction does from its first
+    // statement; the other station's rebuild of a group holding him waits for it; the
+    // correction is written and committed; the rebuild then writes what is stored now.
+    void correcaoDuranteRecalculo_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("pis");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("ponto inserido") << "inserir" << "61616161616" << "08:02/B 10:45/I 12:03/B 13:04/B 17:05/B false";
+        QTest::newRow("ponto desconsiderado") << "desconsiderar" << "62626262626" << "08:02/B 12:03/D 13:04/B 17:05/B false";
+        QTest::newRow("marcar como falta") << "falta" << "63636363636" << "08:02/B 12:03/B 13:04/B 17:05/B true";
+    }
+    void correcaoDuranteRecalculo()
+    {
+        QFETCH(QString, acao);
+        QFETCH(QString, pis);
+        QFETCH(QString, esperado);
+        novoRelogio("CORRIDA", true);
+        const int ze = f.funcionario("ZE " + acao, pis, m_comercial);
+        const int outro = f.funcionario("OUTRO " + acao, "", m_comercial);
+        for (const char *h : {"08:02", "12:03", "13:04", "17:05"})
+            f.ponto(pis, m_seg, h, "B", ze);
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        TCorrecoesPonto c(m);
+        const TDiaGrade dia = grade(m, ze, m_seg);
+
+        Transacao tr(m_banco.db());
+        TravarTransacao(m_banco.db(), ChaveTrava::RecalculoPonto, ze);
+        std::thread outra = estacao("outraEstacao", [&](const QSqlDatabase &db) {
+            TRegistrosPonto(db).RecalcularGrupo({outro, ze}, m_seg, m_seg.addDays(2));
+        });
+        while (esperando("locktype = 'advisory'") < 1)
+            std::this_thread::yield();
+        bool feito = false;
+        if (acao == "inserir")
+            feito = c.InserirPonto(ze, dia, "10:45", m_motivo) == TResultadoCorrecao::Feito;
+        else if (acao == "desconsiderar")
+            feito = c.DesconsiderarPonto(ze, dia, 2, m_motivo) == TResultadoCorrecao::Feito;
+        else
+            feito = c.MarcarComoFalta(ze, m_seg);
+        tr.confirmar();
+        outra.join();
+        QVERIFY(feito);
+        QCOMPARE(f.pontos(ze, m_seg) + ' '
+                     + m_banco.scalar(QStringLiteral("select naoenviarfaltabancohoras from repgerenciamentodeponto "
+                                                     "where codrepfuncionario = %1 and data = '%2'")
+                                          .arg(ze)
+                                          .arg(m_seg.toString(Qt::ISODate)))
+                           .toString(),
+                 esperado);
+        QCOMPARE(f.registros(outro), 3);
+    }
+
+    // "Abonar" written while another station's rebuild of the employee, which read the days
+    // before the justified absence was saved, waits to write them (a trigger holds it at the
+    // insert): the flag waits for that rebuild and lands on the records it writes.
+    void abonoDuranteRecalculo()
+    {
+        const int rita = f.funcionario("RITA", "64646464646", m_comercial);
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        grade(m, rita, m_seg);
+        m_banco.exec(QStringLiteral("create function segura_rita() returns trigger language plpgsql as $$ begin "
+                                    "if new.codrepfuncionario = %1 then perform pg_advisory_xact_lock_shared(4243); end if; "
+                                    "return new; end $$").arg(rita));
+        m_banco.exec("create trigger segura_rita before insert on repgerenciamentodeponto for each row "
+                     "execute function segura_rita()");
+        m_banco.exec("select pg_advisory_lock(4243)");
+        std::thread recalculo = estacao("recalculo", [&](const QSqlDatabase &db) {
+            TRegistrosPonto(db).RecalcularPontos(rita, m_seg, m_seg.addDays(2));
+        });
+        while (esperando() < 1)
+            std::this_thread::yield();
+        m_banco.exec("insert into repjustificativas (descricao) values ('Consulta')");
+        m_banco.exec(QStringLiteral("insert into repfaltajustificada (codrepfuncionario, codrepjustificativas, "
+                                    "periodoinicial, periodofinal, abonardiatodo) values (%1, (select max(codrepjustificativas) "
+                                    "from repjustificativas), '%2', '%2', true)")
+                         .arg(rita)
+                         .arg(m_seg.toString(Qt::ISODate)));
+        std::atomic<bool> abonado = false;
+        std::thread abono = estacao("abono", [&](const QSqlDatabase &db) {
+            TRegistrosPonto r(db);
+            TCorrecoesPonto(r).DefinirAbono(rita, m_seg, true);
+            abonado = true;
+        });
+        while (esperando() < 2 && !abonado)
+            std::this_thread::yield();
+        m_banco.exec("select pg_advisory_unlock(4243)");
+        recalculo.join();
+        abono.join();
+        m_banco.exec("drop trigger segura_rita on repgerenciamentodeponto");
+        QVERIFY(m_banco.scalar(QStringLiteral("select abonar from repgerenciamentodeponto where codrepfuncionario = %1 "
+                                              "and data = '%2'").arg(rita).arg(m_seg.toString(Qt::ISODate))).toBool());
     }
 
     // A night shift (22:00 to 06:00, day boundary 20:00): 02:00 typed into Monday is stored on

@@ -230,7 +230,8 @@ private slots:
             QSqlDatabase::removeDatabase(nome);
         };
         std::thread x(gravar, QStringLiteral("estacaoA"), 5, 15), y(gravar, QStringLiteral("estacaoB"), 10, 20);
-        while (f.scalar("select count(*) from pg_locks where not granted").toInt() < 2)
+        while (f.scalar("select count(*) from pg_locks where not granted and database = "
+                        "(select oid from pg_database where datname = current_database())").toInt() < 2)
             std::this_thread::yield();
         f.exec("commit");
         x.join();

@@ -1,5 +1,6 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
+#include "core/base/errorlog.h"
 #include "core/dados/datasetmodel.h"
 #include "core/dados/datasource.h"
 #include "registrocidadeteste.h"
@@ -95,6 +96,42 @@ private slots:
         QCOMPARE(maior(mia), miaAntes);
         QVERIFY(maior(leo) > leoAntes);
         QCOMPARE(f.registros(nei), 7);
+    }
+
+    // The server refuses one employee's day records with a reason that does not name him: the
+    // reports' rebuild names him with that reason, without the driver's words, says his old
+    // records were kept, and logs the whole error; the others are rebuilt.
+    void organizarVariosRecusado()
+    {
+        const int oto = f.funcionario("OTO", "84444444444", m_comercial);
+        const int pia = f.funcionario("PIA", "85555555555", m_comercial);
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        PromptRecorder prompts;
+        m.OrganizarPontosFuncionarios(m_seg, m_dom, {oto, pia}, "Relatorio", false);
+        const auto ids = [&](int cod) {
+            return m_banco.scalar(QStringLiteral("select string_agg(codrepgerenciamentodeponto::text, ',' order by 1) "
+                                                 "from repgerenciamentodeponto where codrepfuncionario = %1").arg(cod)).toString();
+        };
+        const QString otoAntes = ids(oto), piaAntes = ids(pia);
+        m_banco.exec(QStringLiteral("create function recusa_pia() returns trigger language plpgsql as $$ begin "
+                                    "if new.codrepfuncionario = %1 then raise exception 'valor recusado'; end if; "
+                                    "return new; end $$").arg(pia));
+        m_banco.exec("create trigger recusa_pia before insert on repgerenciamentodeponto for each row "
+                     "execute function recusa_pia()");
+        QFile::remove(ArquivoLogErro());
+        m.OrganizarPontosFuncionarios(m_seg, m_dom, {pia, oto}, "Relatorio", false);
+        m_banco.exec("drop trigger recusa_pia on repgerenciamentodeponto");
+        m_banco.exec("drop function recusa_pia()");
+        QCOMPARE(prompts.textos(), QStringList{"Os pontos dos funcionários abaixo não foram recalculados; os registros "
+                                               "anteriores de cada um foram mantidos (os demais foram recalculados)."
+                                               "\n\nPIA - valor recusado"});
+        QCOMPARE(ids(pia), piaAntes);
+        QVERIFY(ids(oto) != otoAntes);
+        QCOMPARE(f.registros(oto), 7);
+        QFile log(ArquivoLogErro());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(log.readAll());
+        QVERIFY2(texto.contains("PIA: Erro no comando:") && texto.contains("valor recusado"), qPrintable(texto));
     }
 
     // The rebuild computes each day; a grid row recomputed after a justification reads the raw

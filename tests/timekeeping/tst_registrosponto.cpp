@@ -7,7 +7,10 @@
 #include "timekeeping/ponto/registrosponto.h"
 
 #include <QtTest>
+#include <algorithm>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 // The rebuild of a period of day records on the program's schema, without a window: which
@@ -20,6 +23,22 @@ class TstRegistrosPonto : public QObject
     PontoFixture f;
     int m_comercial = 0, m_noturno = 0;
     const QDate m_seg{2026, 3, 9}, m_dom{2026, 3, 15};
+
+    // n employees without PIS on the commercial schedule, named "<prefixo> 001" on, in code order.
+    QVector<int> lote(const QString &prefixo, int n)
+    {
+        QVector<int> codigos;
+        for (const QString &c : LinhasTeste(m_banco->db(),
+                                             QStringLiteral("insert into repfuncionario (nome, pis, codrephorario, dataadmissao) "
+                                                            "select '%1 ' || lpad(g::text, 3, '0'), '', %2, '2020-01-01' "
+                                                            "from generate_series(1, %3) g returning codrepfuncionario")
+                                                 .arg(prefixo)
+                                                 .arg(m_comercial)
+                                                 .arg(n)))
+            codigos << c.toInt();
+        std::sort(codigos.begin(), codigos.end());
+        return codigos;
+    }
 
 private slots:
     void initTestCase()
@@ -343,11 +362,12 @@ private slots:
         QCOMPARE(ids(), antes);
 
         QStringList falhas;
-        m.RecalcularFuncionarios({ivo, kim}, m_seg, m_dom, [&](int cod, const QString &erro) {
-            falhas << QStringLiteral("%1 %2").arg(cod).arg(erro.contains(u"recusado") ? "recusado" : erro);
+        m.RecalcularFuncionarios({ivo, kim}, m_seg, m_dom, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
+            falhas << QStringLiteral("%1 %2: %3").arg(falha.codigo).arg(falha.nome, falha.motivo);
+            QVERIFY(falha.registro.contains(u"recusado"));
         });
         f.exec("drop trigger recusa_kim on repgerenciamentodeponto");
-        QCOMPARE(falhas, QStringList{QStringLiteral("%1 recusado").arg(kim)});
+        QCOMPARE(falhas, QStringList{QStringLiteral("%1 KIM: recusado").arg(kim)});
         QCOMPARE(f.registros(ivo), 7);
         QCOMPARE(f.registros(kim), 7);
         const QString depois = ids();
@@ -359,6 +379,132 @@ private slots:
                               .arg(antes))
                      .toInt(),
                  7);
+    }
+
+    // Many groups rebuilt side by side, each on a connection of its own and in one transaction:
+    // the messages, the failures and the progress come on the calling thread in the list's
+    // order, and the employee the server refuses is left out alone, named with its reason.
+    void ladoALado()
+    {
+        const QVector<int> codigos = lote("LADO", 120);
+        const int recusado = codigos[60], semHorario = codigos[110];
+        f.exec(QStringLiteral("update repfuncionario set codrephorario = null where codrepfuncionario = %1").arg(semHorario));
+        f.exec(QStringLiteral("delete from repfuncionariohorariovigencia where codrepfuncionario = %1").arg(semHorario));
+        f.exec("create table quem_gravou (pid integer)");
+        f.exec("create function quem_gravou() returns trigger language plpgsql as $$ begin "
+               "insert into quem_gravou values (pg_backend_pid()); return null; end $$");
+        f.exec("create trigger quem_gravou after insert on repgerenciamentodeponto for each statement "
+               "execute function quem_gravou()");
+        f.exec(QStringLiteral("create function recusa_lado() returns trigger language plpgsql as $$ begin "
+                              "if new.codrepfuncionario = %1 then raise exception 'recusado'; end if; return new; end $$")
+                   .arg(recusado));
+        f.exec("create trigger recusa_lado before insert on repgerenciamentodeponto for each row "
+               "execute function recusa_lado()");
+        TRegistrosPonto m(m_banco->db());
+        PromptRecorder prompts;
+        QStringList passos, falhas;
+        m.Progresso = [&](const TPassoProgresso &p) { passos << QStringLiteral("%1/%2").arg(p.Feito).arg(p.Total); };
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
+            falhas << falha.nome + ": " + falha.motivo;
+        });
+        f.exec("drop trigger recusa_lado on repgerenciamentodeponto");
+        f.exec("drop trigger quem_gravou on repgerenciamentodeponto");
+        QCOMPARE(passos, QStringList({"50/120", "100/120", "120/120", "-1/120"}));
+        QCOMPARE(falhas, QStringList{"LADO 061: recusado"});
+        QCOMPARE(prompts.textos(), QStringList{"Funcionário(a) LADO 111 Sem Horário Vinculado!"});
+        QCOMPARE(f.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where codrepfuncionario "
+                                         "between %1 and %2").arg(codigos.first()).arg(codigos.last())).toInt(),
+                 118);
+        // The first and the last group each in one transaction; none on the caller's connection.
+        for (const QVector<int> &grupo : {codigos.mid(0, 50), codigos.mid(100)})
+            QCOMPARE(f.scalar(QStringLiteral("select count(distinct xmin::text) from repgerenciamentodeponto "
+                                             "where codrepfuncionario between %1 and %2").arg(grupo.first()).arg(grupo.last())).toInt(),
+                     1);
+        QCOMPARE(f.scalar("select count(*) from quem_gravou where pid = pg_backend_pid()").toInt(), 0);
+        QVERIFY(f.scalar("select count(*) from quem_gravou").toInt() > 0);
+    }
+
+    // Progresso answering false stops the run: the groups under way end written, whole, and no
+    // other starts. Another station holds every group but the first at its write until the
+    // first report has been answered.
+    void ladoALadoInterrompido()
+    {
+        const QVector<int> codigos = lote("PARA", 400);
+        f.exec(QStringLiteral("create function segura() returns trigger language plpgsql as $$ begin "
+                              "if new.codrepfuncionario > %1 then perform pg_advisory_xact_lock_shared(4242); end if; "
+                              "return new; end $$").arg(codigos[49]));
+        f.exec("create trigger segura before insert on repgerenciamentodeponto for each row execute function segura()");
+        std::promise<void> trancado, soltar;
+        std::future<void> trancadoF = trancado.get_future(), soltarF = soltar.get_future();
+        std::thread outra([&] {
+            {
+                const QSqlDatabase db = m_banco->abrirOutraConexao(QStringLiteral("segura"));
+                ExecutarTeste(db, "select pg_advisory_lock(4242)");
+                trancado.set_value();
+                soltarF.wait();
+                ExecutarTeste(db, "select pg_advisory_unlock(4242)");
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("segura"));
+        });
+        trancadoF.wait();
+        TRegistrosPonto m(m_banco->db());
+        QStringList passos;
+        m.Progresso = [&](const TPassoProgresso &p) {
+            passos << QStringLiteral("%1/%2").arg(p.Feito).arg(p.Total);
+            if (passos.size() > 1)
+                return true;
+            soltar.set_value();
+            return false;
+        };
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg);
+        outra.join();
+        f.exec("drop trigger segura on repgerenciamentodeponto");
+        QStringList porGrupo;
+        for (qsizetype i = 0; i < codigos.size(); i += 50)
+            porGrupo << f.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where codrepfuncionario "
+                                                "between %1 and %2").arg(codigos[i]).arg(codigos[i + 49])).toString();
+        // The first group, then at most one more on each connection; never the last three.
+        QCOMPARE(porGrupo.first(), QString("50"));
+        QCOMPARE(porGrupo.mid(5), QStringList({"0", "0", "0"}));
+        const qsizetype feitos = porGrupo.count("50");
+        QCOMPARE(porGrupo.count("0"), porGrupo.size() - feitos);
+        QCOMPARE(passos.size(), feitos + 1);
+        QCOMPARE(passos.first(), QString("50/400"));
+        QCOMPARE(passos.last(), QString("-1/400"));
+    }
+
+    // Two workstations rebuilding the same employees by groups side by side, one list in the
+    // other's reverse order: neither waits on the other in a circle, nobody fails, and each
+    // employee ends with one record per day.
+    void duasEstacoesLadoALado()
+    {
+        QVector<int> codigos = lote("DUAS", 300);
+        QVector<int> inverso(codigos.rbegin(), codigos.rend());
+        QStringList falhas;
+        std::mutex trava;
+        const auto estacao = [&](const QString &nome, const QVector<int> &lista) {
+            return std::thread([&, nome, lista] {
+                {
+                    TRegistrosPonto r(m_banco->abrirOutraConexao(nome));
+                    r.RecalcularFuncionarios(lista, m_seg, m_seg.addDays(1), [&](const TRegistrosPonto::TFalhaFuncionario &f) {
+                        const std::lock_guard l(trava);
+                        falhas << f.nome + ": " + f.registro;
+                    });
+                }
+                QSqlDatabase::removeDatabase(nome);
+            });
+        };
+        std::thread a = estacao(QStringLiteral("estacaoDireta"), codigos);
+        std::thread b = estacao(QStringLiteral("estacaoInversa"), inverso);
+        a.join();
+        b.join();
+        QCOMPARE(falhas, QStringList());
+        QCOMPARE(f.scalar(QStringLiteral("select count(*) || '/' || count(distinct (codrepfuncionario, data)) from "
+                                         "repgerenciamentodeponto where codrepfuncionario between %1 and %2")
+                              .arg(codigos.first())
+                              .arg(codigos.last()))
+                     .toString(),
+                 QString("600/600"));
     }
 
     // Two workstations rebuilding the same new period at once leave one record per day: both
@@ -379,7 +525,8 @@ private slots:
             QSqlDatabase::removeDatabase(nome);
         };
         std::thread a(trabalhar, QStringLiteral("estacaoA")), b(trabalhar, QStringLiteral("estacaoB"));
-        while (f.scalar("select count(*) from pg_locks where not granted").toInt() < 2)
+        while (f.scalar("select count(*) from pg_locks where not granted and database = "
+                        "(select oid from pg_database where datname = current_database())").toInt() < 2)
             std::this_thread::yield();
         f.exec("commit");
         a.join();

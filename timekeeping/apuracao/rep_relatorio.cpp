@@ -842,13 +842,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
         const auto gravacaoRecusada = [&](const TFuncionarioApuracao &f) {
             if (Transacao::ativa(banco))
                 throw;
-            try {
-                throw;
-            } catch (const ErroBanco &e) {
-                falhou(f, QStringLiteral("Erro Gravar Apuração: ") + e.servidor(), e.mensagem());
-            } catch (const ErroPrx &e) {
-                falhou(f, QStringLiteral("Erro Gravar Apuração: ") + e.mensagem(), e.mensagem());
-            }
+            falhou(f, QStringLiteral("Erro Gravar Apuração: ") + MotivoExcecaoAtual(), TextoExcecaoAtual());
         };
         // Writes a group's computed periods, then hands each employee on in run order. When the
         // group's write is refused, each employee is written on his own, so that only the one

@@ -206,8 +206,12 @@ void TCorrecoesPonto::DefinirFerias(int codfuncionario, const QDate &data, bool 
 
 void TCorrecoesPonto::DefinirAbono(int codfuncionario, const QDate &data, bool abonar)
 {
+    // After a rebuild of the day that is under way, never on the records it replaces.
+    Transacao tr(m_db);
+    TravarTransacao(m_db, ChaveTrava::RecalculoPonto, codfuncionario);
     ExecutarConsulta(m_db, QStringLiteral("update repgerenciamentodeponto set abonar = ? where codrepfuncionario = ? and data = ?"),
                      {abonar, codfuncionario, data});
+    tr.confirmar();
 }
 
 QStringList HorasInvalidas(const QList<THorasDia> &dias)

@@ -66,7 +66,7 @@ public:
     bool MarcarComoFalta(int codfuncionario, const QDate &data);
     // A single vacation day created (true) or deleted (false), the record's ferias written too.
     void DefinirFerias(int codfuncionario, const QDate &data, bool ferias);
-    // "Abonar" written on the day record.
+    // "Abonar" written on the day record, under the employee's lock.
     void DefinirAbono(int codfuncionario, const QDate &data, bool abonar);
 
     // The day record as stored now (codrepgerenciamentodeponto 0 when it is gone).

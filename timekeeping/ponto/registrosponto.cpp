@@ -2,6 +2,7 @@
 
 #include "core/base/documentos.h"
 #include "core/base/erros.h"
+#include "core/base/errorlog.h"
 #include "core/base/funcoesuteis.h"
 #include "core/base/interacao.h"
 #include "core/dados/consultasql.h"
@@ -14,9 +15,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 // Defined before the statements below that are built from it.
 const QString kCondicaoDonoPontos = QStringLiteral("(r.pis = :pis OR r.codrepfuncionario = :codsempis)");
@@ -530,7 +540,25 @@ bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, cons
     return !RecalcularGrupo({codfuncionario}, d1, d2).isEmpty();
 }
 
-QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &lista, const QDate &d1, const QDate &d2)
+struct TRegistrosPonto::TResultadoGrupo
+{
+    QVector<int> reconstruidos;
+    QStringList avisos;
+    QVector<QPair<int, std::exception_ptr>> falhas;
+};
+
+QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &codigos, const QDate &d1, const QDate &d2)
+{
+    const TResultadoGrupo r = reconstruirGrupo(codigos, d1, d2, Progresso);
+    for (const QString &a : r.avisos)
+        MostrarAlerta(a, TAPressioneESC);
+    if (!r.reconstruidos.isEmpty() && Progresso)
+        Progresso(-1, d1.daysTo(d2) + 1, QString()); // done: the window hides its bar
+    return r.reconstruidos;
+}
+
+TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirGrupo(const QVector<int> &lista, const QDate &d1,
+                                                                   const QDate &d2, const TProgresso &progresso)
 {
     // Each employee once: a code named twice would get his days twice.
     const QVector<int> codigos = semRepetidos(lista);
@@ -565,18 +593,25 @@ QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &lista, const Q
         }
         c = m_comandos.get();
     }
-    for (const QVariant &v : valores)
-        c->leitura.addBindValue(v);
-    if (proprios) {
-        ExecutarConsulta(c->leitura);
-    } else if (!c->leitura.exec()) {
+    // The employees' locks come before the read, and the write ends the transaction: a punch
+    // or a correction another workstation writes for them meanwhile either is in what this
+    // reads or waits for this write, and rebuilds after it.
+    std::optional<Transacao> t(std::in_place, db);
+    try {
+        c->trava.Travar(codigos);
+    } catch (const ErroPrx &) {
+        if (proprios)
+            throw;
         // The connection was opened anew since: its statements are gone. Prepared again, once.
+        t.reset();
         m_comandos = std::make_unique<TComandosRecalculo>(db);
         c = m_comandos.get();
-        for (const QVariant &v : valores)
-            c->leitura.addBindValue(v);
-        ExecutarConsulta(c->leitura);
+        t.emplace(db);
+        c->trava.Travar(codigos);
     }
+    for (const QVariant &v : valores)
+        c->leitura.addBindValue(v);
+    ExecutarConsulta(c->leitura);
 
     // A row per employee in the order of the codes; what the group shares on the first.
     QSqlQuery &leitura = c->leitura;
@@ -722,15 +757,15 @@ QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &lista, const Q
                 CalcularDiaPonto(dia, par, cfg, reg, TModoCalculo::CalcularDia);
                 acrescentarRegistro(lote, reg);
             }
-            if (Progresso)
-                Progresso(passo + 1, total, QStringLiteral("Pontos do dia ") + D.toString(QStringLiteral("dd/MM/yyyy")));
+            if (progresso)
+                progresso(passo + 1, total, QStringLiteral("Pontos do dia ") + D.toString(QStringLiteral("dd/MM/yyyy")));
         }
         if (!MensagemHorario.isEmpty())
             avisos << MensagemHorario;
         reconstruidos.append(l.codigo);
     }
 
-    // Delete and insert in one transaction, one workstation at a time per employee.
+    // Delete and insert, under the locks taken before the read.
     if (!reconstruidos.isEmpty()) {
         QSqlQuery &gravacao = c->gravacao;
         gravacao.addBindValue(ArrayCodigos(reconstruidos));
@@ -738,52 +773,190 @@ QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &lista, const Q
         gravacao.addBindValue(d2);
         for (const QVariant &v : lote.Arrays())
             gravacao.addBindValue(v);
-        Transacao t(db);
-        c->trava.Travar(reconstruidos);
         ExecutarConsulta(gravacao, QStringLiteral("Erro no comando"));
         gravacao.finish();
-        t.confirmar();
     }
-    for (const QString &a : std::as_const(avisos))
-        MostrarAlerta(a, TAPressioneESC);
-    if (!reconstruidos.isEmpty() && Progresso)
-        Progresso(-1, total, QString()); // done: the window hides its bar
-    return reconstruidos;
+    t->confirmar();
+    return {reconstruidos, avisos, {}};
+}
+
+TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirOuCadaUm(const QVector<int> &grupo, const QDate &d1,
+                                                                      const QDate &d2)
+{
+    try {
+        return reconstruirGrupo(grupo, d1, d2, {});
+    } catch (...) {
+        // Inside a caller's transaction the server takes nothing more after a failure.
+        if (Transacao::ativa(Banco()))
+            throw;
+        if (grupo.size() == 1)
+            return {{}, {}, {{grupo.first(), std::current_exception()}}};
+    }
+    // The group failed whole: each employee again on his own, so that only the one that fails
+    // is left out.
+    TResultadoGrupo r;
+    for (int cod : grupo) {
+        try {
+            const TResultadoGrupo um = reconstruirGrupo({cod}, d1, d2, {});
+            r.reconstruidos += um.reconstruidos;
+            r.avisos += um.avisos;
+        } catch (...) {
+            r.falhas.append({cod, std::current_exception()});
+        }
+    }
+    return r;
 }
 
 void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QDate &d1, const QDate &d2,
                                              const TFalhaRecalculo &falha)
 {
     const QVector<int> codigos = semRepetidos(lista);
-    const auto falhou = [&](int cod) {
-        // Inside a caller's transaction the server takes nothing more after a failure.
-        if (!falha || Transacao::ativa(Banco()))
-            throw;
-        falha(cod, TextoExcecaoAtual());
-    };
-    for (qsizetype i = 0; i < codigos.size(); i += kFuncionariosPorGrupo) {
-        const QVector<int> grupo = codigos.mid(i, kFuncionariosPorGrupo);
-        try {
-            RecalcularGrupo(grupo, d1, d2);
-            continue;
-        } catch (...) {
-            if (grupo.size() == 1) {
-                falhou(grupo.first());
-                continue;
-            }
-            if (Transacao::ativa(Banco()))
-                throw;
-        }
-        // The group failed whole: each employee again on his own, so that only the one that
-        // fails is left out.
-        for (int cod : grupo) {
+    QVector<QVector<int>> grupos;
+    for (qsizetype i = 0; i < codigos.size(); i += kFuncionariosPorGrupo)
+        grupos.append(codigos.mid(i, kFuncionariosPorGrupo));
+    if (grupos.isEmpty())
+        return;
+    const QSqlDatabase db = Banco();
+    const qsizetype total = codigos.size();
+    qsizetype feitos = 0;
+    // What a group left, handed on on this thread in the list's order. False: the listener asks
+    // the run to stop.
+    const auto concluir = [&](const QVector<int> &grupo, const TResultadoGrupo &r) {
+        for (const QString &a : r.avisos)
+            MostrarAlerta(a, TAPressioneESC);
+        for (const auto &[cod, erro] : r.falhas) {
+            if (!falha)
+                std::rethrow_exception(erro);
+            TFalhaFuncionario f;
+            f.codigo = cod;
             try {
-                RecalcularGrupo({cod}, d1, d2);
+                std::rethrow_exception(erro);
             } catch (...) {
-                falhou(cod);
+                f.motivo = MotivoExcecaoAtual();
+                f.registro = TextoExcecaoAtual();
             }
+            try {
+                f.nome = Funcionario(cod).nome;
+            } catch (...) {
+                // Named by his code then: the failure itself is what is reported.
+            }
+            falha(f);
+        }
+        feitos += grupo.size();
+        return !Progresso
+               || Progresso(feitos, total, QStringLiteral("Pontos dos funcionários: %1 de %2").arg(feitos).arg(total));
+    };
+
+    if (grupos.size() == 1 || Transacao::ativa(db)) {
+        // One group, or inside a caller's transaction, whose locks other connections would wait
+        // for: on this connection.
+        for (const QVector<int> &g : std::as_const(grupos))
+            if (!concluir(g, reconstruirOuCadaUm(g, d1, d2)))
+                break;
+    } else {
+        // Side by side: each connection takes the next group in turn. Groups hold disjoint
+        // employees and each takes its locks in ascending order, so none waits on another in a
+        // circle. The settings row the groups read exists first, so that no two create it.
+        Configuracao();
+        const qsizetype n = grupos.size();
+        std::mutex m;
+        std::condition_variable cv;
+        std::vector<std::optional<TResultadoGrupo>> resultados(n);
+        qsizetype proximo = 0;
+        int ativas = 0;
+        // While this thread hands a group on no other group starts: a stop asked for then holds,
+        // and a message on the screen holds the run as it would on one connection.
+        bool entregando = false, parar = false;
+        QString erroConexao;
+        const QString origem = db.connectionName();
+        const auto trabalhar = [&](const QString &nome) {
+            {
+                QSqlDatabase con = QSqlDatabase::cloneDatabase(origem, nome);
+                if (con.open()) {
+                    TRegistrosPonto r(con);
+                    for (;;) {
+                        qsizetype i = 0;
+                        {
+                            std::unique_lock l(m);
+                            cv.wait(l, [&] { return parar || !entregando; });
+                            if (parar || proximo >= n)
+                                break;
+                            i = proximo++;
+                        }
+                        TResultadoGrupo feito;
+                        try {
+                            feito = r.reconstruirOuCadaUm(grupos[i], d1, d2);
+                        } catch (...) {
+                            for (int cod : grupos[i])
+                                feito.falhas.append({cod, std::current_exception()});
+                        }
+                        {
+                            const std::lock_guard l(m);
+                            resultados[i] = std::move(feito);
+                        }
+                        cv.notify_all();
+                    }
+                } else {
+                    const std::lock_guard l(m);
+                    erroConexao = con.lastError().text();
+                }
+            }
+            QSqlDatabase::removeDatabase(nome);
+            {
+                const std::lock_guard l(m);
+                --ativas;
+            }
+            cv.notify_all();
+        };
+        std::vector<std::thread> conexoes;
+        // On every way out the groups taken end their transactions before this returns.
+        const auto esperar = qScopeGuard([&] {
+            {
+                const std::lock_guard l(m);
+                parar = true;
+            }
+            cv.notify_all();
+            for (std::thread &c : conexoes)
+                c.join();
+        });
+        static std::atomic<int> serie{0};
+        for (qsizetype k = 0; k < std::min<qsizetype>(kConexoesRecalculo, n); ++k) {
+            {
+                const std::lock_guard l(m);
+                ++ativas;
+            }
+            conexoes.emplace_back(trabalhar, QStringLiteral("%1_recalculo_%2").arg(origem).arg(serie++));
+        }
+        for (qsizetype i = 0; i < n; ++i) {
+            std::optional<TResultadoGrupo> r;
+            QString semConexao;
+            {
+                std::unique_lock l(m);
+                cv.wait(l, [&] { return resultados[i] || ativas == 0 || (parar && i >= proximo); });
+                if (!resultados[i] && parar)
+                    break;
+                r = std::move(resultados[i]);
+                entregando = true;
+                if (!r)
+                    semConexao.swap(erroConexao);
+            }
+            // No connection of its own is left to take it: on this one, slower, and the log says why.
+            if (!semConexao.isEmpty())
+                GravarLogErro(QStringLiteral("Gerenciamento de Ponto"), QStringLiteral("repgerenciamentodeponto"),
+                              QStringLiteral("RecalcularFuncionarios"), semConexao, false);
+            if (!r)
+                r = reconstruirOuCadaUm(grupos[i], d1, d2);
+            const bool seguir = concluir(grupos[i], *r);
+            {
+                const std::lock_guard l(m);
+                entregando = false;
+                parar = parar || !seguir;
+            }
+            cv.notify_all();
         }
     }
+    if (Progresso)
+        Progresso(-1, total, QString());
 }
 
 QSet<int> TRegistrosPonto::FuncionariosComRegistros(const QVector<int> &codigos, const QDate &d1, const QDate &d2)

@@ -47,9 +47,9 @@ public:
     explicit TRegistrosPonto(const QSqlDatabase &db = QSqlDatabase());
     virtual ~TRegistrosPonto();
 
-    // Deletes and rebuilds the day records of the period of a group of employees: one read for
-    // the group, each employee's days computed, then in one transaction the employees' locks and
-    // one delete and insert. An employee whose first day has no schedule keeps his records
+    // Deletes and rebuilds the day records of the period of a group of employees, in one
+    // transaction: the employees' locks first (every writer of an employee's day records takes
+    // his), then one read for the group, each employee's days computed, one delete and insert. An employee whose first day has no schedule keeps his records
     // (message "Funcionário(a) <nome> Sem Horário Vinculado!"); the others are rebuilt. When
     // anything fails nothing of the group changes and the error is raised. The messages come
     // after the write, in the group's order. Returns the employees rebuilt.
@@ -59,12 +59,25 @@ public:
 
     // The employees read and written together by RecalcularFuncionarios.
     static constexpr int kFuncionariosPorGrupo = 50;
-    // What RecalcularFuncionarios does with an employee whose own rebuild failed: his code and
-    // the error's text.
-    using TFalhaRecalculo = std::function<void(int codfuncionario, const QString &erro)>;
-    // Rebuilds the period of many employees, kFuncionariosPorGrupo at a time (RecalcularGrupo).
-    // A group that fails is rebuilt employee by employee, so that only the employee that fails
-    // is left out, handed to falha (none, or inside a caller's transaction: raised).
+    // The connections on which RecalcularFuncionarios rebuilds its groups side by side.
+    static constexpr int kConexoesRecalculo = 4;
+    // An employee whose own rebuild failed: his code, his name (empty when it could not be
+    // read), the reason to show beside it (the server's own message for a refused statement)
+    // and the whole text for the error log.
+    struct TFalhaFuncionario
+    {
+        int codigo = 0;
+        QString nome, motivo, registro;
+    };
+    using TFalhaRecalculo = std::function<void(const TFalhaFuncionario &)>;
+    // Rebuilds the period of many employees, kFuncionariosPorGrupo at a time, each group as
+    // RecalcularGrupo does. Outside a caller's transaction several groups run side by side, each
+    // on a connection of its own made with this one's settings (kConexoesRecalculo). The
+    // messages, the failures and Progresso (employees done of all) come on the calling thread
+    // in the list's order; Progresso answering false stops the run before its next groups (the
+    // groups written stay). A group that fails is rebuilt employee by employee, so that only
+    // the employee that fails is left out, handed to falha (none, or inside a caller's
+    // transaction: raised).
     void RecalcularFuncionarios(const QVector<int> &codigos, const QDate &d1, const QDate &d2,
                                 const TFalhaRecalculo &falha = {});
     // The employees of codigos that have a day record in the period, as the grid lists them.
@@ -132,6 +145,14 @@ private:
 
     // The rebuild's read, lock and write.
     struct TComandosRecalculo;
+    // What the rebuild of one group leaves to its caller: the employees rebuilt, the messages
+    // to show, and each employee that failed with his error.
+    struct TResultadoGrupo;
+    // RecalcularGrupo without its messages; progresso sees each day.
+    TResultadoGrupo reconstruirGrupo(const QVector<int> &codigos, const QDate &d1, const QDate &d2,
+                                     const TProgresso &progresso);
+    // The group, or when it fails each of its employees on his own.
+    TResultadoGrupo reconstruirOuCadaUm(const QVector<int> &grupo, const QDate &d1, const QDate &d2);
 
     QSqlDatabase m_db;
     std::unique_ptr<TComandosRecalculo> m_comandos;

@@ -28,7 +28,8 @@ public:
                          const QString &quemchamou, bool RecalcularPonto);
     // The same decision and question for each employee of codigos, in its order, then the
     // periods to rebuild rebuilt by groups (RecalcularFuncionarios); the grid is left as it is.
-    // An employee whose rebuild fails is logged and shown; the others are rebuilt.
+    // The employees whose rebuild failed are named in one message, each with his reason, and
+    // logged with the whole error; they keep their records, the others are rebuilt.
     void OrganizarPontosFuncionarios(const QDate &datainicial, const QDate &datafinal, const QList<int> &codigos,
                                      const QString &quemchamou, bool RecalcularPonto);
 
