@@ -511,7 +511,10 @@ void TstAtualizacaoBanco::duasEstacoesAoMesmoTempo()
         });
         // Until it waits (or, should it not wait, ends).
         while (!terminou
-               && EscalarTeste(primeira, "select count(*) from pg_locks where locktype = 'advisory' and not granted").toInt() < 1)
+               && EscalarTeste(primeira, "select count(*) from pg_locks where locktype = 'advisory' and not granted and "
+                                         "database = (select oid from pg_database where datname = current_database())")
+                          .toInt()
+                      < 1)
             std::this_thread::yield();
         // Meanwhile the first one runs the script and records it.
         ExecutarTeste(primeira, lista.at(1).Sql);
