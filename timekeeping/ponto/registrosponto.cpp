@@ -350,16 +350,13 @@ void TRegistrosPonto::CarregarHorarioDia(int codfuncionario, int horarioPadrao, 
     m_escalaDiaTrabalho = escala && !escala->folga;
 }
 
-THorariosJanela TRegistrosPonto::horariosJanela(int codfuncionario, int horarioPadrao, const QDate &data)
+THorariosJanela TRegistrosPonto::horariosJanela(int vigente, int daEscala, bool folga)
 {
-    const int vigente = HorarioVigente(codfuncionario, horarioPadrao, data);
-    const std::optional<TEscalaDoDia> escala = escalaDoDia(codfuncionario, data);
-    const int daEscala = escala ? escala->codrephorario : 0;
     // Both read before either is taken: reading one may move the other in the cache.
     horario(vigente);
     if (daEscala > 0)
         horario(daEscala);
-    return {horario(daEscala > 0 && !escala->folga ? daEscala : vigente), horario(daEscala > 0 ? daEscala : vigente)};
+    return {horario(daEscala > 0 && !folga ? daEscala : vigente), horario(daEscala > 0 ? daEscala : vigente)};
 }
 
 // ------------------------------------------------------------------ punches
@@ -382,7 +379,9 @@ void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &horafecha
     Query->close();
 
     const TJanelaDia janela = LimitarJanela(data, janelaCarregada(data, horafechamento, true), [&](const QDate &d) {
-        return horariosJanela(codfuncionario, f.codrephorario, d);
+        const std::optional<TEscalaDoDia> escala = escalaDoDia(codfuncionario, d);
+        return horariosJanela(HorarioVigente(codfuncionario, f.codrephorario, d), escala ? escala->codrephorario : 0,
+                              escala && escala->folga);
     });
 
     const auto hora = [](int m) { return MinutosParaTexto(m); };
@@ -698,22 +697,18 @@ TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirGrupo(const QVector
         }
         MensagemHorario.clear();
         const TConfiguracaoPonto &cfg = configuracaoDoGrupo();
-        const auto horariosJanela = [&](const QDate &D) {
-            const int codHorario = VigenteEm(l.vig, D, f.codrephorario, TCampoVigencia::Horario);
+        const auto horariosDe = [&](const QDate &D) {
             const auto escala = l.escalas.constFind(D);
             const bool temEscala = escala != l.escalas.constEnd();
-            // The boundary comes from the rotation's schedule on a work day of the rotation; the
-            // rest from the rotation's whenever it names one.
-            return THorariosJanela{
-                horario(temEscala && !escala->folga && escala->codrephorario > 0 ? escala->codrephorario : codHorario),
-                horario(temEscala && escala->codrephorario > 0 ? escala->codrephorario : codHorario)};
+            return horariosJanela(VigenteEm(l.vig, D, f.codrephorario, TCampoVigencia::Horario),
+                                  temEscala ? escala->codrephorario : 0, temEscala && escala->folga);
         };
         int passo = 0;
         for (QDate D = d1; D <= d2; D = D.addDays(1), ++passo) {
             const TParametrosPonto &par = parametrosDe(VigenteEm(l.vig, D, f.codrepparametros, TCampoVigencia::Parametros));
             const auto escala = l.escalas.constFind(D);
             const bool temEscala = escala != l.escalas.constEnd();
-            const THorariosJanela horarios = horariosJanela(D);
+            const THorariosJanela horarios = horariosDe(D);
             const THorario *hLimite = horarios.fechamento;
             const THorario *h = horarios.dia;
             const std::optional<int> hf = hLimite ? HoraDaJanela(hLimite->Dia(D).horabasedia) : std::nullopt;
@@ -746,7 +741,7 @@ TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirGrupo(const QVector
                     adicionarMensagem(DiaSemana(N, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
                 if (!e1 && dia.TrabalhaNoDia)
                     adicionarMensagem(DiaSemana(D, QStringLiteral("T")) + QStringLiteral(" sem Hora de Entrada 1 Cadastrada!"));
-                const TJanelaDia janela = LimitarJanela(D, *JanelaPropria(D, horarios), horariosJanela);
+                const TJanelaDia janela = LimitarJanela(D, *JanelaPropria(D, horarios), horariosDe);
                 dia.pontos = PontosDaJanela(par.naoexibirdesconsiderados ? l.semD : l.todos, janela);
 
                 TRegistroPonto reg;

@@ -49,7 +49,8 @@ public:
 
     // Deletes and rebuilds the day records of the period of a group of employees, in one
     // transaction: the employees' locks first (every writer of an employee's day records takes
-    // his), then one read for the group, each employee's days computed, one delete and insert. An employee whose first day has no schedule keeps his records
+    // his), then one read for the group, each employee's days computed, one delete and insert.
+    // An employee whose first day has no schedule keeps his records
     // (message "Funcionário(a) <nome> Sem Horário Vinculado!"); the others are rebuilt. When
     // anything fails nothing of the group changes and the error is raised. The messages come
     // after the write, in the group's order. Returns the employees rebuilt.
@@ -137,8 +138,10 @@ private:
         bool folga = false;
     };
     std::optional<TEscalaDoDia> escalaDoDia(int codfuncionario, const QDate &data);
-    // The schedules of a date's window by the schedule in force and the rotation row.
-    THorariosJanela horariosJanela(int codfuncionario, int horarioPadrao, const QDate &data);
+    // The schedules of a date's window by the schedule in force and the schedule the date's
+    // rotation row names (0: no row, or one that names none): the boundary from the rotation's
+    // schedule on a work day of the rotation, the rest from the rotation's whenever it names one.
+    THorariosJanela horariosJanela(int vigente, int daEscala, bool folga);
     // The window of data by the schedule CarregarHorarioDia made current; avisar collects the
     // lines about a missing boundary or first entry.
     TJanelaDia janelaCarregada(const QDate &data, const QString &horafechamento, bool avisar);
