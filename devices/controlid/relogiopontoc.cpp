@@ -84,10 +84,8 @@ QString removerPrimeiro(QString s, const QString &trecho)
     return s;
 }
 
-// A reply body as text: by the character set its content type declares, else UTF-8 when
-// the bytes are valid UTF-8, else Windows-1252. The Latin labels read as Windows-1252, as
-// browsers do, so every byte comes back unchanged when the text is written in that code page.
-QString textoDaResposta(const TRespostaHttp &r)
+// The character set a reply's content type declares, in lower case; empty when none.
+QByteArray charsetDeclarado(const TRespostaHttp &r)
 {
     QByteArray charset;
     for (const QByteArray &parte : r.Cabecalho("Content-Type").split(';')) {
@@ -97,6 +95,16 @@ QString textoDaResposta(const TRespostaHttp &r)
     }
     if (charset.size() >= 2 && (charset.startsWith('"') || charset.startsWith('\'')))
         charset = charset.mid(1, charset.size() - 2).trimmed();
+    return charset;
+}
+
+// A reply body as text: by the character set its content type declares, else UTF-8 when
+// the bytes are valid UTF-8, else Windows-1252. The Latin labels read as Windows-1252, as
+// browsers do, so every byte comes back unchanged when the text is written in that code page.
+// The AFD is read so: a file of the clock keeps its bytes.
+QString textoDaResposta(const TRespostaHttp &r)
+{
+    const QByteArray charset = charsetDeclarado(r);
     if (charset.isEmpty())
         return DeUtf8OuWindows1252(r.Corpo);
     static const QList<QByteArray> latinos = {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1",
@@ -113,6 +121,21 @@ QString textoDaResposta(const TRespostaHttp &r)
     const QString texto = decodificador(corpo);
     // bytes that are no text in the declared set: keep them rather than lose them
     return decodificador.hasError() ? DeUtf8OuWindows1252(r.Corpo) : texto;
+}
+
+// A JSON reply body as text. JSON travels in UTF-8: without a declared character set, or with
+// UTF-8 declared, bytes that are no UTF-8 become the replacement character where they stand,
+// and only the value holding them is unreadable; the rest of the reply keeps its accents. A
+// Latin set the clock declares is read as it says.
+QString textoJsonDaResposta(const TRespostaHttp &r)
+{
+    const QByteArray charset = charsetDeclarado(r);
+    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8")
+        return textoDaResposta(r);
+    QByteArrayView corpo(r.Corpo);
+    if (corpo.startsWith("\xEF\xBB\xBF"))
+        corpo = corpo.sliced(3);
+    return QString::fromUtf8(corpo);
 }
 
 // A Unix second count read as the same wall-clock value (no time-zone conversion).
@@ -247,7 +270,7 @@ TRespostaHttp TRelogioPontoC::Enviar(const QString &caminho, const QByteArray &c
 
 QString TRelogioPontoC::Requisitar(const QString &caminho, const QByteArray &corpo)
 {
-    lResponse = textoDaResposta(Enviar(caminho, corpo));
+    lResponse = textoJsonDaResposta(Enviar(caminho, corpo));
     return lResponse;
 }
 

@@ -372,6 +372,11 @@ private slots:
             << "o código de barras " + QString(21, u'7') + " tem 21 caracteres; o cadastro guarda até 20 (coluna barras)";
         QTest::newRow("nul no nome") << "\"code\":32,\"name\":\"ME\\u0000IO\"" << "ME?IO (código 32 no relógio): "
             << "o nome traz um caractere nulo, que o cadastro não guarda";
+        // numbers that no double holds, and a card below zero, are no code and no card
+        QTest::newRow("codigo 1e400") << "\"code\":1e400" << "MEIO (PIS 22233344455): "
+            << "O campo \"code\" da resposta do relógio de ponto traz um valor fora do intervalo aceito: 1e400.";
+        QTest::newRow("cartao -1") << "\"code\":32,\"rfid\":-1" << meio
+            << "O campo \"rfid\" da resposta do relógio de ponto traz um valor fora do intervalo aceito: -1.";
     }
     void valorQueOCadastroNaoGuarda()
     {
@@ -402,6 +407,41 @@ private slots:
         QFile log(ArquivoLogErro());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("ReceberFuncionarios"));
+    }
+
+    // A user list in UTF-8 with one user whose name holds bytes that are no UTF-8: that user is
+    // named and left out, the others are stored exactly (accents whole), whether or not the
+    // reply declares its character set.
+    void bytesQueNaoSaoUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("tipo");
+        QTest::newRow("sem charset") << QByteArray("application/json");
+        QTest::newRow("utf-8 declarado") << QByteArray("application/json; charset=utf-8");
+    }
+    void bytesQueNaoSaoUtf8()
+    {
+        QFETCH(QByteArray, tipo);
+        m_cid->ForcarResposta("load_users", 200,
+                              "{\"users\":[{\"code\":31,\"name\":\"JOS\xC3\x89 PRIMEIRO\",\"pis\":11122233344},"
+                              "{\"code\":32,\"name\":\"ALVO \xFF\xFE\",\"pis\":22233344455},"
+                              "{\"code\":33,\"name\":\"DEPOIS\",\"pis\":33344455566,\"password\":\"9\xFF\"}]}",
+                              tipo);
+        PromptRecorder prompts;
+        receber(1, prompts);
+        const QStringList t = prompts.textos();
+        QCOMPARE(t.size(), 3);
+        QVERIFY2(t[1].startsWith(QString::fromUtf8("REP \"A CONTROLID\": 2 funcionário(s) não recebido(s), nada deles foi "
+                                                   "gravado:\r\nALVO \xEF\xBF\xBD\xEF\xBF\xBD (código 32 no relógio): "
+                                                   "O campo \"name\" da resposta do relógio de ponto traz bytes que não são "
+                                                   "texto UTF-8: ALVO \xEF\xBF\xBD\xEF\xBF\xBD.\r\nDEPOIS (código 33 no "
+                                                   "relógio): O campo \"password\" da resposta do relógio de ponto traz bytes "
+                                                   "que não são texto UTF-8.")),
+                 qPrintable(t[1]));
+        QVERIFY2(t[1].endsWith("\r\n1 funcionário(s) deste REP gravado(s)."), qPrintable(t[1]));
+        QCOMPARE(t[2], QStringLiteral("Sincronização não concluída: 1 REP com falha. Veja as mensagens anteriores."));
+        QCOMPARE(linhas("SELECT f.nome, v.codigonorep FROM repfuncionario f JOIN vinculorepfuncionario v "
+                        "ON v.codrepfuncionario = f.codrepfuncionario WHERE f.codrepfuncionario > 12 ORDER BY 1"),
+                 QStringList({QStringLiteral("JOSÉ PRIMEIRO|31")}));
     }
 
     // A clock user the reader cannot take (a card beyond 64 bits, a code beyond 53) blocks no
