@@ -64,7 +64,9 @@ TFPisEncontrados::TFPisEncontrados(const TResultadoImportacaoAFD &r, QWidget *pa
         GridRejeitadas = Grade(this, QStringLiteral("GridRejeitadas"),
                                {QStringLiteral("Linha"), QStringLiteral("NSR"), QStringLiteral("Motivo")},
                                Linhas(r.Rejeitadas, [](const TLinhaRejeitada &x) {
-                                   return QStringList{QString::number(x.Linha), x.NSR, x.Motivo};
+                                   // a record that never reached the file has no line
+                                   return QStringList{x.Linha > 0 ? QString::number(x.Linha) : QString(), x.NSR,
+                                                      x.Motivo};
                                }));
         pilha->addWidget(GridRejeitadas, 1);
     }
