@@ -331,7 +331,7 @@ private slots:
                  QStringLiteral("111.444.777-35"));
         QCOMPARE(linhas("SELECT codrep, codrepfuncionario, codigonorep, coalesce(senha, '-') FROM vinculorepfuncionario "
                         "ORDER BY 1, 2"),
-                 QStringList({"1|10|10|-", "1|11|77|1234", QStringLiteral("1|%1|30|-").arg(novo), "2|11|40|-", "2|12|12|-"}));
+                 QStringList({"1|10|10|", "1|11|77|1234", QStringLiteral("1|%1|30|42").arg(novo), "2|11|40|", "2|12|12|"}));
         QCOMPARE(linhas("SELECT digital, modelo FROM repbiometriafuncionario WHERE codrepfuncionario = 10 "
                         "AND digital LIKE 'T-%' ORDER BY 1"),
                  QStringList({"T-ENROLADA|CONTROLID", "T-IMPORTADA|", "T-NOVA|"}));
@@ -407,6 +407,54 @@ private slots:
         QFile log(ArquivoLogErro());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("ReceberFuncionarios"));
+    }
+
+    // Users received from both clocks into an empty register and sent back: every clock keeps
+    // the password it held (and the card), none wiped to "" or "000000".
+    void senhasIdaEVolta()
+    {
+        m_banco.exec("DELETE FROM vinculorepfuncionario; DELETE FROM repbiometriafuncionario; "
+                     "DELETE FROM repfuncionariohorariovigencia; DELETE FROM repfuncionario");
+        const QStringList nomesCid{"ALFA", "BETA", "GAMA"}, nomesRw{"DELTA", "EPSILON", "ZETA"};
+        QList<SimuladorRWTech::Usuario> rw;
+        for (int i = 1; i <= 3; ++i) {
+            m_cid->AdicionarUsuario({{"code", 40 + i}, {"name", nomesCid[i - 1]}, {"pis", 11122233300LL + i},
+                                     {"registration", 0}, {"rfid", 500 + i}, {"bars", ""},
+                                     {"password", QStringLiteral("98765%1").arg(i)}, {"admin", false}});
+            SimuladorRWTech::Usuario u;
+            u.nome = nomesRw[i - 1];
+            u.pis = QStringLiteral("0222333444%1").arg(i, 2, 10, QLatin1Char('0'));
+            u.codigo = 60 + i;
+            u.rfid = 700 + i;
+            u.senha = QStringLiteral("12345%1").arg(i);
+            rw << u;
+        }
+        m_rw->definirUsuarios(rw);
+        const QList<QJsonObject> cidAntes = m_cid->Usuarios();
+        PromptRecorder prompts;
+        receber(0, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída"));
+        prompts.limpar();
+        escolherEEnviar(1, nomesCid, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída com Sucesso! 3 funcionário(s) sincronizado(s)."));
+        prompts.limpar();
+        escolherEEnviar(2, nomesRw, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída com Sucesso! 3 funcionário(s) sincronizado(s)."));
+
+        const QList<QJsonObject> cid = m_cid->Usuarios();
+        QCOMPARE(cid.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(cid[i].value("code").toInteger(), cidAntes[i].value("code").toInteger());
+            QCOMPARE(cid[i].value("password").toString(), QStringLiteral("98765%1").arg(i + 1));
+            QCOMPARE(cid[i].value("rfid").toInteger(), 501 + i);
+        }
+        const QList<SimuladorRWTech::Usuario> rwDepois = m_rw->usuarios();
+        QCOMPARE(rwDepois.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(rwDepois[i].codigo, 61 + i);
+            QCOMPARE(rwDepois[i].senha, QStringLiteral("12345%1").arg(i + 1));
+            QCOMPARE(rwDepois[i].rfid, 701 + i);
+        }
     }
 
     // A user list in UTF-8 with one user whose name holds bytes that are no UTF-8: that user is
