@@ -23,8 +23,12 @@ QTableWidget *Grade(QWidget *pai, const QString &nome, const QStringList &titulo
     g->setAlternatingRowColors(true);
     g->setRowCount(linhas.size());
     for (int i = 0; i < linhas.size(); ++i)
-        for (int c = 0; c < linhas.at(i).size(); ++c)
-            g->setItem(i, c, new QTableWidgetItem(linhas.at(i).at(c)));
+        for (int c = 0; c < linhas.at(i).size(); ++c) {
+            auto *item = new QTableWidgetItem(linhas.at(i).at(c));
+            // a reason longer than its column is read whole under the mouse
+            item->setToolTip(linhas.at(i).at(c));
+            g->setItem(i, c, item);
+        }
     return g;
 }
 
