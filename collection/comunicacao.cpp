@@ -273,7 +273,8 @@ QString ConfigurarRelogio(const QString &Marca, const QString &Portaria, const Q
     return {};
 }
 
-bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Portaria)
+bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Portaria,
+                        const QList<TLinhaRejeitada> &ForaDoArquivo)
 {
     g_ultima = TResultadoImportacaoAFD();
     bool ok = false;
@@ -286,6 +287,7 @@ bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Porta
         Logar(QStringLiteral("GravaArquivoAFD"), TextoExcecaoAtual());
         return false;
     }
+    g_ultima.Rejeitadas = ForaDoArquivo + g_ultima.Rejeitadas;
     if (g_ultima.TemOcorrencias()) {
         if (g_exibirNaoEncontrados)
             g_exibirNaoEncontrados(g_ultima);
@@ -374,8 +376,19 @@ void coletarRelogio(TDMREP_Comunicacao *dm, DataSet *q, const QString &familia, 
         carregando = true;
         TextoCarregando(QStringLiteral("Lendo Marcações..."));
         const QString arquivo = dm->RelogioPontoC1.BaixaAFD(data, nsr);
+        // Access logs no punch record can hold are named beside the file's refused lines
+        // (they have no line); the others are stored.
+        QList<TLinhaRejeitada> foraDoArquivo;
+        for (const TCAcessoRecusado &a : dm->RelogioPontoC1.AcessosRecusados()) {
+            const QString motivo = QStringLiteral("registro de acesso %1 do relógio não incluído no AFD: %2")
+                                       .arg(a.Posicao)
+                                       .arg(a.Motivo);
+            foraDoArquivo.append({0, a.Id, motivo});
+            GravarLogErro(kModulo, QStringLiteral("repafdregistro3"), QStringLiteral("ReceberMarcacoes"),
+                          QStringLiteral("REP %1: %2").arg(descricao, motivo));
+        }
         TextoCarregando(QStringLiteral("Gravando Marcações..."));
-        const bool ok = ImportarArquivoAFD(codrep, arquivo, portaria);
+        const bool ok = ImportarArquivoAFD(codrep, arquivo, portaria, foraDoArquivo);
         Carregando(TCFim);
         carregando = false;
         if (ok)

@@ -68,8 +68,10 @@ void ConfiguraComponente(const QString &IP, const QString &Porta, const QString 
 void ConfiguraComponenteDLL(const QString &Marca, const QString &IP, const QString &Porta);
 
 // Imports one AFD file of a clock; failures are logged and shown, never raised. True when
-// the file was stored.
-bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Portaria);
+// the file was stored. ForaDoArquivo: records the clock gave that could not go into the
+// file, listed with the lines the import refuses.
+bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Portaria,
+                        const QList<TLinhaRejeitada> &ForaDoArquivo = {});
 // What the last ImportarArquivoAFD stored and left out (for the not-found window and tests).
 const TResultadoImportacaoAFD &UltimaImportacao();
 

@@ -316,11 +316,17 @@ bool EmpregadorConfere(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emi
         const QString t = Campo(Emitente, campo);
         return rwtech ? TextoNoRelogio(t, largura) : t;
     };
+    // A register with a CNPJ/CPF sends it alone: the responsible CPF and the CEI it also holds
+    // never reach the clock, whose empty fields then agree with it.
+    const bool soCnpj = !RemoverMascara(Campo(Emitente, "cnpjcpf")).isEmpty();
+    const auto documento = [&](const QString &relogio, const char *campo, bool enviado) {
+        const QString doClock = DocumentoNoRelogio(relogio);
+        return doClock == DocumentoNoRelogio(Campo(Emitente, campo)) || (!enviado && doClock.isEmpty());
+    };
     return Relogio.Nome == texto("razaosocial", TcEnviaEmpregador::TamanhoNome)
            && Relogio.Endereco == texto("logradouro", TcEnviaEmpregador::TamanhoEndereco)
-           && DocumentoNoRelogio(Relogio.CPF) == DocumentoNoRelogio(Campo(Emitente, "cpfresponsavel"))
-           && DocumentoNoRelogio(Relogio.CNPJCPF) == DocumentoNoRelogio(Campo(Emitente, "cnpjcpf"))
-           && DocumentoNoRelogio(Relogio.CEI) == DocumentoNoRelogio(Campo(Emitente, "cei"));
+           && documento(Relogio.CPF, "cpfresponsavel", !soCnpj) && documento(Relogio.CNPJCPF, "cnpjcpf", true)
+           && documento(Relogio.CEI, "cei", !soCnpj);
 }
 
 void PreencherEmpregador(TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente)
@@ -348,7 +354,9 @@ void EnviarEmpregador()
             const QSqlRecord emitente = LerEmitente(dm->Banco());
             TDadosEmpregadorREP d = LerEmpregadorRelogio(dm, familia);
             if (EmpregadorConfere(d, emitente, familia)) {
-                MostrarAlerta(QStringLiteral("Dados do Empregador Idêntico ao Cadastrado no REP!"), TAPressioneESC);
+                MostrarAlerta(QStringLiteral("Dados do Empregador Idêntico ao Cadastrado no REP ")
+                                  + Texto(dm->QListaREP, "descricao"),
+                              TAPressioneESC);
                 return true;
             }
             if (!MostrarAlerta(QStringLiteral("Dados do Empregador Diferentes do Cadastrado no REP!%1, Deseja Atualiza-los ?")

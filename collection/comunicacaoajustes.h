@@ -47,7 +47,9 @@ void NormalizarEmpregadorLido(TDadosEmpregadorREP &Relogio);
 // The clock's record (normalised) against the employer row (razaosocial, logradouro,
 // cpfresponsavel, cnpjcpf, cei), each as a clock of the family ("CONTROLID", "RWTECH") holds
 // it: the documents as numbers (no mask, no leading zeros); name and address exactly as
-// stored, or for "RWTECH" without accents and cut to the clock's field.
+// stored, or for "RWTECH" without accents and cut to the clock's field. A register with a
+// CNPJ/CPF sends that document alone (PreencherEmpregador): a clock without the responsible
+// CPF or the CEI agrees with it.
 bool EmpregadorConfere(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente, const QString &Familia);
 // What is written to a clock that differs: a clock without any document takes the
 // employer's CNPJ/CPF, or else the responsible CPF and the CEI, as stored; name and

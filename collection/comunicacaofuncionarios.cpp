@@ -741,19 +741,22 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
                                     "AND (codrephorario IS NULL OR codrepparametros IS NULL)"),
                      {cod});
     if (Codrep > 0) {
+        // The link keeps the user's password in this clock, as the clock holds it (none is
+        // empty): a send takes the link's, so what was received goes back unchanged.
         QSqlQuery vinculo = ExecutarConsulta(
             db, QStringLiteral("SELECT codvinculorepfuncionario FROM vinculorepfuncionario WHERE codrep = ? AND codrepfuncionario = ?"),
             {Codrep, cod});
         if (vinculo.next())
             ExecutarConsulta(db,
-                             QStringLiteral("UPDATE vinculorepfuncionario SET codigonorep = ? WHERE codrep = ? AND "
-                                            "codrepfuncionario = ? AND codigonorep IS DISTINCT FROM ?"),
-                             {u.code, Codrep, cod, u.code}, QStringLiteral("Erro ao vincular o funcionário ao REP"));
+                             QStringLiteral("UPDATE vinculorepfuncionario SET codigonorep = ?, senha = coalesce(CAST(? AS "
+                                            "text), '') WHERE codrep = ? AND codrepfuncionario = ? AND (codigonorep IS "
+                                            "DISTINCT FROM ? OR coalesce(senha, '') <> coalesce(CAST(? AS text), ''))"),
+                             {u.code, senha, Codrep, cod, u.code, senha}, QStringLiteral("Erro ao vincular o funcionário ao REP"));
         else
             ExecutarConsulta(db,
-                             QStringLiteral("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) "
-                                            "VALUES (?, ?, ?)"),
-                             {Codrep, cod, u.code}, QStringLiteral("Erro ao vincular o funcionário ao REP"));
+                             QStringLiteral("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep, senha) "
+                                            "VALUES (?, ?, ?, coalesce(CAST(? AS text), ''))"),
+                             {Codrep, cod, u.code, senha}, QStringLiteral("Erro ao vincular o funcionário ao REP"));
     }
     // An RWTech template is hexadecimal text, which the clock gives back in lower case: the
     // same template stored in upper case is not stored again.

@@ -69,7 +69,9 @@ TIdentificadores Identificadores(const TUsuarioRecebido &u);
 // by name compared case-insensitively in full; active first, then the lowest code. 0: none.
 int LocalizarFuncionario(const QSqlDatabase &db, int Codrep, const TIdentificadores &id, qint64 CodigoNoRelogio);
 
-// The merge of one user for the clock Codrep; returns the employee's code. A user with a
+// The merge of one user for the clock Codrep; returns the employee's code. The link to the
+// clock records the user's code and password there (as the clock holds it, none empty), so
+// that a send puts back what was received. A user with a
 // value the register cannot hold (a text longer than its column or with a NUL character, a
 // code beyond the link's column, a value the reader could not keep) is refused whole before
 // anything is written: ErroPrx naming each field.

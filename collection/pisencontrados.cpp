@@ -23,8 +23,12 @@ QTableWidget *Grade(QWidget *pai, const QString &nome, const QStringList &titulo
     g->setAlternatingRowColors(true);
     g->setRowCount(linhas.size());
     for (int i = 0; i < linhas.size(); ++i)
-        for (int c = 0; c < linhas.at(i).size(); ++c)
-            g->setItem(i, c, new QTableWidgetItem(linhas.at(i).at(c)));
+        for (int c = 0; c < linhas.at(i).size(); ++c) {
+            auto *item = new QTableWidgetItem(linhas.at(i).at(c));
+            // a reason longer than its column is read whole under the mouse
+            item->setToolTip(linhas.at(i).at(c));
+            g->setItem(i, c, item);
+        }
     return g;
 }
 
@@ -64,7 +68,9 @@ TFPisEncontrados::TFPisEncontrados(const TResultadoImportacaoAFD &r, QWidget *pa
         GridRejeitadas = Grade(this, QStringLiteral("GridRejeitadas"),
                                {QStringLiteral("Linha"), QStringLiteral("NSR"), QStringLiteral("Motivo")},
                                Linhas(r.Rejeitadas, [](const TLinhaRejeitada &x) {
-                                   return QStringList{QString::number(x.Linha), x.NSR, x.Motivo};
+                                   // a record that never reached the file has no line
+                                   return QStringList{x.Linha > 0 ? QString::number(x.Linha) : QString(), x.NSR,
+                                                      x.Motivo};
                                }));
         pilha->addWidget(GridRejeitadas, 1);
     }

@@ -156,6 +156,21 @@ qint64 inteiroDeDouble(double d, const QString &campo, const QString &texto)
     return qint64(d);
 }
 
+// A number written with a fraction or an exponent, as text. One no double holds reads as 0
+// with the flag down: an exponent below the doubles' range is a fraction too small for them,
+// any other is a number too large.
+qint64 inteiroDeTextoReal(const QByteArray &numero, const QString &campo, const QString &texto)
+{
+    bool ok = false;
+    const double d = numero.toDouble(&ok);
+    if (ok)
+        return inteiroDeDouble(d, campo, texto);
+    const qsizetype e = numero.toLower().indexOf('e');
+    if (e >= 0 && numero.mid(e + 1).startsWith('-'))
+        throw naoInteiro(campo, texto);
+    throw foraDoIntervalo(campo, texto);
+}
+
 }
 
 QJsonObject Objeto(const QString &texto, bool *ok)
@@ -187,7 +202,7 @@ bool Inteiro(const QJsonValue &valor, const QString &campo, qint64 &saida, qint6
         if (!numeroJson(latim, semFracao))
             return false;
         bool ok = true;
-        v = semFracao ? latim.toLongLong(&ok) : inteiroDeDouble(latim.toDouble(), campo, texto);
+        v = semFracao ? latim.toLongLong(&ok) : inteiroDeTextoReal(latim, campo, texto);
         if (!ok)
             throw foraDoIntervalo(campo, texto);
     } else {
@@ -199,8 +214,24 @@ bool Inteiro(const QJsonValue &valor, const QString &campo, qint64 &saida, qint6
     return true;
 }
 
+void ExigirTexto(const QJsonValue &valor, const QString &campo, bool mostrarValor)
+{
+    if (valor.isArray()) {
+        for (const QJsonValue &v : valor.toArray())
+            ExigirTexto(v, campo, mostrarValor);
+        return;
+    }
+    if (!valor.isString() || !valor.toString().contains(QChar::ReplacementCharacter))
+        return;
+    QString m = QStringLiteral("O campo \"%1\" da resposta do relógio de ponto traz bytes que não são texto UTF-8").arg(campo);
+    if (mostrarValor)
+        m += QStringLiteral(": ") + valor.toString();
+    throw ERangeError(m + QLatin1Char('.'));
+}
+
 QString Documento(const QJsonValue &valor, const QString &campo)
 {
+    ExigirTexto(valor, campo);
     if (valor.isString()) {
         // a text keeps its own form (a mask, leading zeros, digits beyond 64 bits), unless it
         // is a number written with a fraction or an exponent that no whole number reads exactly
@@ -337,15 +368,21 @@ void TCUsuarios::FromJSON(const QString &StrJSON)
                 u->ValoresIlegiveis << e.Mensagem();
             }
         };
+        // texts with bytes that were no UTF-8 are named (never the password's value)
+        for (const char *texto : {"name", "password", "bars", "registration", "templates"})
+            ler([&] {
+                TCJson::ExigirTexto(o.value(QLatin1String(texto)), QLatin1String(texto), qstrcmp(texto, "password") != 0);
+            });
         u->name = TCJson::ValorTexto(o.value(QStringLiteral("name")));
         ler([&] { u->pis = TCJson::Documento(o.value(QStringLiteral("pis")), QStringLiteral("pis")); });
         u->password = TCJson::ValorTexto(o.value(QStringLiteral("password")));
         u->bars = TCJson::ValorTexto(o.value(QStringLiteral("bars")));
         u->Matricula = TCJson::ValorTexto(o.value(QStringLiteral("registration")));
+        // a code or a card is never negative: such a value is no code and no card
         ler([&] {
             qint64 n = 0;
-            if (TCJson::Inteiro(o.value(QStringLiteral("code")), QStringLiteral("code"), n)
-                || TCJson::Inteiro(o.value(QStringLiteral("id")), QStringLiteral("id"), n))
+            if (TCJson::Inteiro(o.value(QStringLiteral("code")), QStringLiteral("code"), n, 0)
+                || TCJson::Inteiro(o.value(QStringLiteral("id")), QStringLiteral("id"), n, 0))
                 u->code = n;
         });
         const QJsonValue admin = o.value(QStringLiteral("admin"));
@@ -354,7 +391,7 @@ void TCUsuarios::FromJSON(const QString &StrJSON)
                    : admin.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
         ler([&] {
             qint64 n = 0;
-            if (TCJson::Inteiro(o.value(QStringLiteral("rfid")), QStringLiteral("rfid"), n))
+            if (TCJson::Inteiro(o.value(QStringLiteral("rfid")), QStringLiteral("rfid"), n, 0))
                 u->rfid = n;
         });
         if (o.contains(QStringLiteral("cpf")))

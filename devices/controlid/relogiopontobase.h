@@ -44,8 +44,13 @@ constexpr qint64 kMaiorInteiro = (qint64(1) << 53) - 1;
 bool Inteiro(const QJsonValue &valor, const QString &campo, qint64 &saida,
              qint64 minimo = std::numeric_limits<qint64>::min(), qint64 maximo = std::numeric_limits<qint64>::max());
 // A CPF or PIS of a reply: a text as it is, a whole number as its decimal digits (any other
-// number raises ERangeError like Inteiro); empty when missing.
+// number raises ERangeError like Inteiro, a text that is not one like Texto); empty when
+// missing.
 QString Documento(const QJsonValue &valor, const QString &campo);
+// A text of a reply (each text of an array) as it is; raises ERangeError naming the member,
+// and the value when mostrarValor, when it holds the replacement character: bytes that were
+// no UTF-8 (or a character the clock itself had lost), which no register keeps as text.
+void ExigirTexto(const QJsonValue &valor, const QString &campo, bool mostrarValor = true);
 }
 
 // A list that may own its items (frees them) or only point at items of another list.

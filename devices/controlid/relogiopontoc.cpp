@@ -84,10 +84,8 @@ QString removerPrimeiro(QString s, const QString &trecho)
     return s;
 }
 
-// A reply body as text: by the character set its content type declares, else UTF-8 when
-// the bytes are valid UTF-8, else Windows-1252. The Latin labels read as Windows-1252, as
-// browsers do, so every byte comes back unchanged when the text is written in that code page.
-QString textoDaResposta(const TRespostaHttp &r)
+// The character set a reply's content type declares, in lower case; empty when none.
+QByteArray charsetDeclarado(const TRespostaHttp &r)
 {
     QByteArray charset;
     for (const QByteArray &parte : r.Cabecalho("Content-Type").split(';')) {
@@ -97,6 +95,16 @@ QString textoDaResposta(const TRespostaHttp &r)
     }
     if (charset.size() >= 2 && (charset.startsWith('"') || charset.startsWith('\'')))
         charset = charset.mid(1, charset.size() - 2).trimmed();
+    return charset;
+}
+
+// A reply body as text: by the character set its content type declares, else UTF-8 when
+// the bytes are valid UTF-8, else Windows-1252. The Latin labels read as Windows-1252, as
+// browsers do, so every byte comes back unchanged when the text is written in that code page.
+// The AFD is read so: a file of the clock keeps its bytes.
+QString textoDaResposta(const TRespostaHttp &r)
+{
+    const QByteArray charset = charsetDeclarado(r);
     if (charset.isEmpty())
         return DeUtf8OuWindows1252(r.Corpo);
     static const QList<QByteArray> latinos = {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1",
@@ -113,6 +121,21 @@ QString textoDaResposta(const TRespostaHttp &r)
     const QString texto = decodificador(corpo);
     // bytes that are no text in the declared set: keep them rather than lose them
     return decodificador.hasError() ? DeUtf8OuWindows1252(r.Corpo) : texto;
+}
+
+// A JSON reply body as text. JSON travels in UTF-8: without a declared character set, or with
+// UTF-8 declared, bytes that are no UTF-8 become the replacement character where they stand,
+// and only the value holding them is unreadable; the rest of the reply keeps its accents. A
+// Latin set the clock declares is read as it says.
+QString textoJsonDaResposta(const TRespostaHttp &r)
+{
+    const QByteArray charset = charsetDeclarado(r);
+    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8")
+        return textoDaResposta(r);
+    QByteArrayView corpo(r.Corpo);
+    if (corpo.startsWith("\xEF\xBB\xBF"))
+        corpo = corpo.sliced(3);
+    return QString::fromUtf8(corpo);
 }
 
 // A Unix second count read as the same wall-clock value (no time-zone conversion).
@@ -247,7 +270,7 @@ TRespostaHttp TRelogioPontoC::Enviar(const QString &caminho, const QByteArray &c
 
 QString TRelogioPontoC::Requisitar(const QString &caminho, const QByteArray &corpo)
 {
-    lResponse = textoDaResposta(Enviar(caminho, corpo));
+    lResponse = textoJsonDaResposta(Enviar(caminho, corpo));
     return lResponse;
 }
 
@@ -396,6 +419,7 @@ void TRelogioPontoC::Prologo()
 
 QString TRelogioPontoC::BaixaAFD(const QString &DataInicial, int UltimoNSR)
 {
+    FAcessosRecusados.clear();
     Prologo();
     QByteArray corpo;
     if (!DataInicial.isEmpty()) {
@@ -475,20 +499,34 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
 {
     Prologo();
 
-    QMap<qint64, QString> cpfs;
+    // The CPF of each person; a person whose CPF cannot be read has the reason instead, and
+    // his punches are refused with it rather than written without him.
+    QMap<qint64, QString> cpfs, cpfsIlegiveis;
     try {
         Requisitar(Rota(QStringLiteral("load_objects")), "{\"object\":\"c_users\"}");
         const QJsonArray linhas = TCJson::Objeto(lResponse).value(QStringLiteral("c_users")).toArray();
         for (const QJsonValue &v : linhas) {
             const QJsonObject o = v.toObject();
             qint64 usuario = 0;
-            TCJson::Inteiro(o.value(QStringLiteral("user_id")), QStringLiteral("user_id"), usuario);
-            QString cpf = TCJson::Documento(o.value(QStringLiteral("cpf")), QStringLiteral("cpf"));
+            try {
+                TCJson::Inteiro(o.value(QStringLiteral("user_id")), QStringLiteral("user_id"), usuario);
+            } catch (const ERangeError &) {
+                continue; // no log names such a person
+            }
+            QString cpf;
+            try {
+                cpf = TCJson::Documento(o.value(QStringLiteral("cpf")), QStringLiteral("cpf"));
+            } catch (const ERangeError &e) {
+                if (usuario > 0)
+                    cpfsIlegiveis.insert(usuario, e.Mensagem());
+                continue;
+            }
             if (usuario <= 0 || cpf.isEmpty())
                 continue;
             for (const QChar c : {QLatin1Char('.'), QLatin1Char('-'), QLatin1Char('/'), QLatin1Char(' ')})
                 cpf.remove(c);
             cpfs.insert(usuario, cpf);
+            cpfsIlegiveis.remove(usuario);
         }
     } catch (const EErroHttp &) {
         // without the CPF list the punches carry zeros as CPF
@@ -514,24 +552,48 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
     if (!ok || !raiz.value(QStringLiteral("access_logs")).isArray())
         return {};
 
+    // The header of the Portaria 671 AFD, so that the file is read in the layout of its
+    // punch records: employer by CNPJ (unknown here: zeros), no CNO/CAEPF, the name, the
+    // clock's number, the first and last dates, the moment it was made, the layout version
+    // and the maker (unknown: zeros), no check code.
     const QDateTime agora = Agora();
-    const QString data = agora.toString(QStringLiteral("ddMMyyyy"));
+    const QString data = agora.toString(QStringLiteral("yyyy-MM-dd"));
     const QString empresa = FRazaoSocial.isEmpty() ? QStringLiteral("EMPRESA") : FRazaoSocial;
     QStringList linhas;
-    linhas << QStringLiteral("000000000111") + QString(14, QLatin1Char('0')) + QString(12, QLatin1Char('0'))
-                  + empresa.left(150).leftJustified(150, QLatin1Char(' ')) + QStringLiteral("IDFACE00000000001")
-                  + data + data + data + agora.toString(QStringLiteral("HHmm")) + QStringLiteral("01");
-    for (const QJsonValue &v : raiz.value(QStringLiteral("access_logs")).toArray()) {
-        if (!v.isObject())
+    linhas << QStringLiteral("000000000") + QStringLiteral("1") + QStringLiteral("1") + QString(14, QLatin1Char('0'))
+                  + QString(14, QLatin1Char('0')) + empresa.left(150).leftJustified(150, QLatin1Char(' '))
+                  + QStringLiteral("IDFACE00000000001") + data + data
+                  + agora.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + FFusoHorarioAFD
+                  + QStringLiteral("003") + QStringLiteral("1") + QString(14, QLatin1Char('0'))
+                  + QStringLiteral("IDFACE").leftJustified(30, QLatin1Char(' ')) + QStringLiteral("0000");
+    const QJsonArray logs = raiz.value(QStringLiteral("access_logs")).toArray();
+    for (qsizetype i = 0; i < logs.size(); ++i) {
+        if (!logs.at(i).isObject())
             continue;
-        const QJsonObject o = v.toObject();
+        const QJsonObject o = logs.at(i).toObject();
         qint64 usuario = 0, id = 0, tempo = 0;
-        TCJson::Inteiro(o.value(QStringLiteral("user_id")), QStringLiteral("user_id"), usuario);
-        TCJson::Inteiro(o.value(QStringLiteral("id")), QStringLiteral("id"), id);
-        // a moment past the year 9999 has no place in the record's date-time
-        TCJson::Inteiro(o.value(QStringLiteral("time")), QStringLiteral("time"), tempo, -TCJson::kMaiorInteiro, kMaiorMomento);
-        if (usuario <= 0 || id <= 0 || tempo <= 0)
+        QString recusa;
+        try {
+            // an unidentified face (no person) is no punch, whatever else the log holds
+            if (!TCJson::Inteiro(o.value(QStringLiteral("user_id")), QStringLiteral("user_id"), usuario) || usuario <= 0)
+                continue;
+            TCJson::Inteiro(o.value(QStringLiteral("id")), QStringLiteral("id"), id);
+            // a moment past the year 9999 has no place in the record's date-time
+            TCJson::Inteiro(o.value(QStringLiteral("time")), QStringLiteral("time"), tempo, -TCJson::kMaiorInteiro,
+                            kMaiorMomento);
+        } catch (const ERangeError &e) {
+            recusa = e.Mensagem();
+        }
+        if (usuario <= 0 || id <= 0 || tempo <= 0) {
+            // this log only is left out, named; the others are written
+            if (!recusa.isEmpty())
+                FAcessosRecusados.append({i + 1, TCJson::ValorTexto(o.value(QStringLiteral("id"))), recusa});
             continue;
+        }
+        if (cpfsIlegiveis.contains(usuario)) {
+            FAcessosRecusados.append({i + 1, QString::number(id), cpfsIlegiveis.value(usuario)});
+            continue;
+        }
         QString cpf;
         for (const QChar c : cpfs.value(usuario))
             if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))

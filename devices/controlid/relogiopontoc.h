@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,13 @@ class THttpCliente;
 struct TRespostaHttp;
 
 enum class TCModeloREP { TcMNenhum, TcMControlID, TcMRWTech };
+
+// An access log left out of an AFD built from the logs: a value of it no punch record holds.
+struct TCAcessoRecusado {
+    qint64 Posicao = 0;  // 1-based, in the clock's list
+    QString Id;          // its "id" as the clock wrote it
+    QString Motivo;
+};
 
 // Client of Control iD time clocks (REP models of Portaria 1510 and 671, and the iDFace
 // access-control line): ".fcgi" endpoints taking and returning JSON over HTTP(S).
@@ -87,8 +95,12 @@ public:
     void Logout();
 
     // Downloads the AFD from a date ("dd/MM/yyyy"; wins when given), else from an NSR
-    // (> 0), else whole; returns the path of the file written in the AFD folder.
+    // (> 0), else whole; returns the path of the file written in the AFD folder. A Portaria
+    // 671 clock without the AFD route gets one in that layout built from its access logs; a
+    // log it cannot hold (a number past 64 bits, a moment past the year 9999, a person whose
+    // CPF cannot be read) is left out and listed in AcessosRecusados, the others are written.
     QString BaixaAFD(const QString &DataInicial, int UltimoNSR);
+    const QList<TCAcessoRecusado> &AcessosRecusados() const { return FAcessosRecusados; }
     QString SalvaArquivoAFD(const QString &LinesArquivo);
 
     // Users. REP models answer the user routes; access-control models (iDFace) only the
@@ -190,6 +202,7 @@ private:
     std::unique_ptr<TCEmpregador> FEmpregador;
     std::unique_ptr<TCHorarioVerao> FHorarioVerao;
     std::unique_ptr<THttpCliente> FHttp;
+    QList<TCAcessoRecusado> FAcessosRecusados;
 };
 
 // "dd/MM/yyyy" (also d/M/yy) to a date; raises EConvertError when it is none.

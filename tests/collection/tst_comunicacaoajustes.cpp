@@ -5,6 +5,7 @@
 #include "collection/selecionaqtdpapel.h"
 #include "collection/selecionarep.h"
 #include "common/prompts.h"
+#include "common/sqlteste.h"
 #include "controlid/simuladorcontrolid.h"
 #include "core/base/errorlog.h"
 #include "core/dados/dataset.h"
@@ -326,6 +327,18 @@ private slots:
                                        << padrao << false;
         QTest::newRow("outro cnpj") << "RWTECH" << QStringList{"", "12345678000100", "", "PADARIA", "RUA A"} << padrao
                                     << false;
+        // A register with a CNPJ sends it alone: the responsible CPF and the CEI it also holds
+        // are not asked of the clock, but one the clock holds must be the register's.
+        const QStringList completo{"PADARIA", "RUA A", "12.345.678/0001-95", "111.222.333-96", "12.345.67890/12"};
+        QTest::newRow("cnpj, cpf e cei no cadastro, so o cnpj no controlid")
+            << "CONTROLID" << QStringList{"0", "12345678000195", "0", "PADARIA", "RUA A"} << completo << true;
+        QTest::newRow("cnpj, cpf e cei no cadastro, so o cnpj no rwtech")
+            << "RWTECH" << QStringList{"", "12345678000195", "", "PADARIA", "RUA A"} << completo << true;
+        QTest::newRow("cnpj no cadastro, outro cpf no relogio")
+            << "CONTROLID" << QStringList{"99988877766", "12345678000195", "0", "PADARIA", "RUA A"} << completo << false;
+        QTest::newRow("sem cnpj no cadastro, cpf e cei exigidos")
+            << "RWTECH" << QStringList{"", "", "", "PADARIA", "RUA A"}
+            << QStringList{"PADARIA", "RUA A", "", "111.222.333-96", "12.345.67890/12"} << false;
     }
     void comparacaoEmpregador()
     {
@@ -385,9 +398,25 @@ private slots:
         QCOMPARE(m_cid->Rotas().count("edit_company"), 1);
     }
 
-    // Writing every clock, then reading them back: each matches the register now.
+    // Writing every clock, then reading them back: each matches the register now, also one
+    // holding a responsible CPF and a CEI beside its CNPJ; a second "Enviar" writes nothing
+    // and names each clock found up to date.
+    void enviarEReceberEmpregador_data()
+    {
+        QTest::addColumn<QString>("cpfresponsavel");
+        QTest::addColumn<QString>("cei");
+        QTest::newRow("so cnpj") << "" << "";
+        QTest::newRow("cnpj, cpf do responsavel e cei") << "111.222.333-96" << "123456789012";
+    }
     void enviarEReceberEmpregador()
     {
+        QFETCH(QString, cpfresponsavel);
+        QFETCH(QString, cei);
+        ExecutarTeste(m_banco.db(), "UPDATE emitente SET cpfresponsavel = ?, cei = ?", {cpfresponsavel, cei});
+        struct Restaurar {
+            BancoProgramaTeste &b;
+            ~Restaurar() { b.exec("UPDATE emitente SET cpfresponsavel = '', cei = ''"); }
+        } restaurar{m_banco};
         PromptRecorder prompts;
         prompts.padrao = true;
         {
@@ -416,6 +445,17 @@ private slots:
         }
         QCOMPARE(prompts.textos().value(1), QStringLiteral("Dados do Empregador Não Conferem Com o Cadastrado no REP B RWTECH"));
         m_banco.exec("UPDATE emitente SET razaosocial = 'PADARIA PAO QUENTE LTDA'");
+        prompts.limpar();
+        {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2}));
+            EnviarEmpregador();
+        }
+        QCOMPARE(prompts.textos(), QStringList({"Deseja Enviar os Dados do Empregador Para os REP Selecionados?",
+                                                "Dados do Empregador Idêntico ao Cadastrado no REP A CONTROLID",
+                                                "Dados do Empregador Idêntico ao Cadastrado no REP B RWTECH",
+                                                "Sucesso!"}));
+        QCOMPARE(pedidos("edit_company"), 1);
     }
 
     // An RWTech clock whose answer cannot be read (another key, or none at all) is a failure,
@@ -466,8 +506,8 @@ private slots:
         QCOMPARE(m_rw->empregador().mid(12, 23), QByteArray("PADARIA PAO QUENTE LTDA"));
         const QStringList t = prompts.textos();
         QCOMPARE(t.mid(4), QStringList({"Deseja Enviar os Dados do Empregador Para os REP Selecionados?",
-                                        "Dados do Empregador Idêntico ao Cadastrado no REP!",
-                                        "Dados do Empregador Idêntico ao Cadastrado no REP!", "Sucesso!"}));
+                                        "Dados do Empregador Idêntico ao Cadastrado no REP A CONTROLID",
+                                        "Dados do Empregador Idêntico ao Cadastrado no REP B RWTECH", "Sucesso!"}));
         prompts.limpar();
         RoteiroJanelas roteiro;
         roteiro.depois<TFSelecionaREP>(MarcarRelogios({2}));

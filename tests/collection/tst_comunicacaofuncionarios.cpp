@@ -331,7 +331,7 @@ private slots:
                  QStringLiteral("111.444.777-35"));
         QCOMPARE(linhas("SELECT codrep, codrepfuncionario, codigonorep, coalesce(senha, '-') FROM vinculorepfuncionario "
                         "ORDER BY 1, 2"),
-                 QStringList({"1|10|10|-", "1|11|77|1234", QStringLiteral("1|%1|30|-").arg(novo), "2|11|40|-", "2|12|12|-"}));
+                 QStringList({"1|10|10|", "1|11|77|1234", QStringLiteral("1|%1|30|42").arg(novo), "2|11|40|", "2|12|12|"}));
         QCOMPARE(linhas("SELECT digital, modelo FROM repbiometriafuncionario WHERE codrepfuncionario = 10 "
                         "AND digital LIKE 'T-%' ORDER BY 1"),
                  QStringList({"T-ENROLADA|CONTROLID", "T-IMPORTADA|", "T-NOVA|"}));
@@ -372,6 +372,11 @@ private slots:
             << "o código de barras " + QString(21, u'7') + " tem 21 caracteres; o cadastro guarda até 20 (coluna barras)";
         QTest::newRow("nul no nome") << "\"code\":32,\"name\":\"ME\\u0000IO\"" << "ME?IO (código 32 no relógio): "
             << "o nome traz um caractere nulo, que o cadastro não guarda";
+        // numbers that no double holds, and a card below zero, are no code and no card
+        QTest::newRow("codigo 1e400") << "\"code\":1e400" << "MEIO (PIS 22233344455): "
+            << "O campo \"code\" da resposta do relógio de ponto traz um valor fora do intervalo aceito: 1e400.";
+        QTest::newRow("cartao -1") << "\"code\":32,\"rfid\":-1" << meio
+            << "O campo \"rfid\" da resposta do relógio de ponto traz um valor fora do intervalo aceito: -1.";
     }
     void valorQueOCadastroNaoGuarda()
     {
@@ -402,6 +407,89 @@ private slots:
         QFile log(ArquivoLogErro());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("ReceberFuncionarios"));
+    }
+
+    // Users received from both clocks into an empty register and sent back: every clock keeps
+    // the password it held (and the card), none wiped to "" or "000000".
+    void senhasIdaEVolta()
+    {
+        m_banco.exec("DELETE FROM vinculorepfuncionario; DELETE FROM repbiometriafuncionario; "
+                     "DELETE FROM repfuncionariohorariovigencia; DELETE FROM repfuncionario");
+        const QStringList nomesCid{"ALFA", "BETA", "GAMA"}, nomesRw{"DELTA", "EPSILON", "ZETA"};
+        QList<SimuladorRWTech::Usuario> rw;
+        for (int i = 1; i <= 3; ++i) {
+            m_cid->AdicionarUsuario({{"code", 40 + i}, {"name", nomesCid[i - 1]}, {"pis", 11122233300LL + i},
+                                     {"registration", 0}, {"rfid", 500 + i}, {"bars", ""},
+                                     {"password", QStringLiteral("98765%1").arg(i)}, {"admin", false}});
+            SimuladorRWTech::Usuario u;
+            u.nome = nomesRw[i - 1];
+            u.pis = QStringLiteral("0222333444%1").arg(i, 2, 10, QLatin1Char('0'));
+            u.codigo = 60 + i;
+            u.rfid = 700 + i;
+            u.senha = QStringLiteral("12345%1").arg(i);
+            rw << u;
+        }
+        m_rw->definirUsuarios(rw);
+        const QList<QJsonObject> cidAntes = m_cid->Usuarios();
+        PromptRecorder prompts;
+        receber(0, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída"));
+        prompts.limpar();
+        escolherEEnviar(1, nomesCid, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída com Sucesso! 3 funcionário(s) sincronizado(s)."));
+        prompts.limpar();
+        escolherEEnviar(2, nomesRw, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída com Sucesso! 3 funcionário(s) sincronizado(s)."));
+
+        const QList<QJsonObject> cid = m_cid->Usuarios();
+        QCOMPARE(cid.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(cid[i].value("code").toInteger(), cidAntes[i].value("code").toInteger());
+            QCOMPARE(cid[i].value("password").toString(), QStringLiteral("98765%1").arg(i + 1));
+            QCOMPARE(cid[i].value("rfid").toInteger(), 501 + i);
+        }
+        const QList<SimuladorRWTech::Usuario> rwDepois = m_rw->usuarios();
+        QCOMPARE(rwDepois.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(rwDepois[i].codigo, 61 + i);
+            QCOMPARE(rwDepois[i].senha, QStringLiteral("12345%1").arg(i + 1));
+            QCOMPARE(rwDepois[i].rfid, 701 + i);
+        }
+    }
+
+    // A user list in UTF-8 with one user whose name holds bytes that are no UTF-8: that user is
+    // named and left out, the others are stored exactly (accents whole), whether or not the
+    // reply declares its character set.
+    void bytesQueNaoSaoUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("tipo");
+        QTest::newRow("sem charset") << QByteArray("application/json");
+        QTest::newRow("utf-8 declarado") << QByteArray("application/json; charset=utf-8");
+    }
+    void bytesQueNaoSaoUtf8()
+    {
+        QFETCH(QByteArray, tipo);
+        m_cid->ForcarResposta("load_users", 200,
+                              "{\"users\":[{\"code\":31,\"name\":\"JOS\xC3\x89 PRIMEIRO\",\"pis\":11122233344},"
+                              "{\"code\":32,\"name\":\"ALVO \xFF\xFE\",\"pis\":22233344455},"
+                              "{\"code\":33,\"name\":\"DEPOIS\",\"pis\":33344455566,\"password\":\"9\xFF\"}]}",
+                              tipo);
+        PromptRecorder prompts;
+        receber(1, prompts);
+        const QStringList t = prompts.textos();
+        QCOMPARE(t.size(), 3);
+        QVERIFY2(t[1].startsWith(QString::fromUtf8("REP \"A CONTROLID\": 2 funcionário(s) não recebido(s), nada deles foi "
+                                                   "gravado:\r\nALVO \xEF\xBF\xBD\xEF\xBF\xBD (código 32 no relógio): "
+                                                   "O campo \"name\" da resposta do relógio de ponto traz bytes que não são "
+                                                   "texto UTF-8: ALVO \xEF\xBF\xBD\xEF\xBF\xBD.\r\nDEPOIS (código 33 no "
+                                                   "relógio): O campo \"password\" da resposta do relógio de ponto traz bytes "
+                                                   "que não são texto UTF-8.")),
+                 qPrintable(t[1]));
+        QVERIFY2(t[1].endsWith("\r\n1 funcionário(s) deste REP gravado(s)."), qPrintable(t[1]));
+        QCOMPARE(t[2], QStringLiteral("Sincronização não concluída: 1 REP com falha. Veja as mensagens anteriores."));
+        QCOMPARE(linhas("SELECT f.nome, v.codigonorep FROM repfuncionario f JOIN vinculorepfuncionario v "
+                        "ON v.codrepfuncionario = f.codrepfuncionario WHERE f.codrepfuncionario > 12 ORDER BY 1"),
+                 QStringList({QStringLiteral("JOSÉ PRIMEIRO|31")}));
     }
 
     // A clock user the reader cannot take (a card beyond 64 bits, a code beyond 53) blocks no

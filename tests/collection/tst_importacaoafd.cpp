@@ -20,6 +20,7 @@
 #include "rwtech/simuladorrwtech.h"
 
 #include <QTcpServer>
+#include <QTimeZone>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include "shell/framework/dbgridc.h"
@@ -897,6 +898,109 @@ private slots:
         QCOMPARE(linhas("SELECT nsr, horamarcacao, codrepfuncionario FROM repafdregistro3 WHERE codrep = 2 ORDER BY nsr"),
                  QStringList({"1|08:01|20", "2|12:00|20", "3|13:00|22"}));
         QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 2").toInt(), 3);
+    }
+
+    // "Via Relógio" from a Control iD clock to the punch table, in each way the clock gives its
+    // punches: its AFD in the Portaria 1510 layout, its AFD in the 671 layout, or (a 671 clock
+    // without the AFD route, an iDFace) its access logs, from which the AFD is built in the 671
+    // layout; a log no punch record can hold is listed by its id and the others are stored.
+    void coletaControlIDAteOBanco_data()
+    {
+        QTest::addColumn<int>("codrep");
+        QTest::addColumn<QString>("origem"); // "afd", "acessos", "acessos com ilegivel"
+        QTest::addColumn<QStringList>("gravadas");
+        QTest::addColumn<QString>("recusado"); // the id of a log listed, empty: none
+        QTest::newRow("1510 pelo AFD") << 1 << "afd" << QStringList({"1|08:01|10", "2|12:00|10", "3|13:00|10"}) << QString();
+        QTest::newRow("671 pelo AFD") << 2 << "afd" << QStringList({"1|08:01|20", "2|12:00|20", "3|13:00|22"}) << QString();
+        QTest::newRow("671 pelos registros de acesso")
+            << 2 << "acessos" << QStringList({"1|08:01|20", "2|12:00|20", "3|13:00|22"}) << QString();
+        QTest::newRow("671, um registro de acesso ilegivel")
+            << 2 << "acessos com ilegivel" << QStringList({"1|08:01|20", "3|13:00|22"}) << "18446744073709551616";
+    }
+    void coletaControlIDAteOBanco()
+    {
+        QFETCH(int, codrep);
+        QFETCH(QString, origem);
+        QFETCH(QStringList, gravadas);
+        QFETCH(QString, recusado);
+        // A Portaria 1510 clock is reached over HTTPS, a 671 one over plain HTTP.
+        SimuladorControlID::Opcoes opcoes;
+        opcoes.https = codrep == 1;
+        if (origem != u"afd")
+            opcoes.personalidade = SimuladorControlID::Personalidade::IdFace;
+        SimuladorControlID sim(opcoes);
+        QVERIFY(sim.Iniciar());
+        sim.DefinirLogin("admin", "s3nha");
+        const auto momento = [](int h, int m) {
+            return QDateTime(QDate(2024, 3, 15), QTime(h, m), QTimeZone::utc()).toSecsSinceEpoch();
+        };
+        if (origem == u"afd") {
+            sim.DefinirAFD(QStringList{Cab1510(), M1510(1, "15032024", "0801", "012345678901"),
+                                       M1510(2, "15032024", "1200", "012345678901"),
+                                       M1510(3, "15032024", "1300", "012345678901")}
+                               .join("\r\n")
+                           + "\r\n");
+            sim.DefinirAFD671(QStringList{Cab671(), M671(1, "2024-03-15T08:01:00-0300", "011122233344"),
+                                          M671(2, "2024-03-15T12:00:00-0300", "011122233344"),
+                                          M671(3, "2024-03-15T13:00:00-0300", "044433322211")}
+                                  .join("\r\n")
+                              + "\r\n");
+        } else if (origem == u"acessos") {
+            sim.AdicionarRegistroAcesso({1, momento(8, 1), 7});
+            sim.AdicionarRegistroAcesso({2, momento(12, 0), 7});
+            sim.AdicionarRegistroAcesso({3, momento(13, 0), 8});
+            sim.AdicionarCpf(7, QStringLiteral("111.222.333-44"));
+            sim.AdicionarCpf(8, QJsonValue(qint64(44433322211)));
+        } else {
+            // the clock's reply as it wrote it, one id past 64 bits
+            sim.ForcarResposta("load_objects", 200,
+                               QStringLiteral("{\"c_users\":[{\"user_id\":7,\"cpf\":\"111.222.333-44\"},"
+                                              "{\"user_id\":8,\"cpf\":44433322211}],\"access_logs\":["
+                                              "{\"id\":1,\"time\":%1,\"user_id\":7},"
+                                              "{\"id\":18446744073709551616,\"time\":%2,\"user_id\":7},"
+                                              "{\"id\":3,\"time\":%3,\"user_id\":8}]}")
+                                   .arg(momento(8, 1))
+                                   .arg(momento(12, 0))
+                                   .arg(momento(13, 0))
+                                   .toUtf8());
+        }
+        m_banco.exec(QStringLiteral("UPDATE rep SET ativo = (codrep = %1), enderecoip = '127.0.0.1', porta = '%2', "
+                                    "usuario = 'admin', senha = 's3nha'")
+                         .arg(codrep)
+                         .arg(sim.Porta()));
+        cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial([](const QString &) { return QString(); });
+        QList<TResultadoImportacaoAFD> exibidos;
+        cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados(
+            [&](const TResultadoImportacaoAFD &r) { exibidos << r; });
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFSelecionaREP>([](TFSelecionaREP *j) {
+            QVERIFY(j);
+            j->BtnConfirmar->click();
+        });
+        cFuncoesModuloREP_Comunicacao::ReceberMarcacoes();
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial({});
+        cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados({});
+        cFuncoesModuloREP_Comunicacao::LiberarDM();
+        const QString descricao = codrep == 1 ? QStringLiteral("RELOGIO 1510") : QStringLiteral("RELOGIO 671");
+        QCOMPARE(prompts.ultimo(),
+                 QStringLiteral("Sincronização Concluída\r\n%1: %2 marcação(ões) nova(s)").arg(descricao).arg(gravadas.size()));
+        QCOMPARE(linhas(QStringLiteral("SELECT nsr, horamarcacao, codrepfuncionario FROM repafdregistro3 WHERE codrep = %1 "
+                                       "ORDER BY nsr")
+                            .arg(codrep)),
+                 gravadas);
+        QCOMPARE(scalar(QStringLiteral("SELECT ultimonsr FROM rep WHERE codrep = %1").arg(codrep)).toInt(), 3);
+        if (recusado.isEmpty()) {
+            QVERIFY(exibidos.isEmpty());
+            return;
+        }
+        QCOMPARE(exibidos.size(), 1);
+        QCOMPARE(exibidos[0].Rejeitadas.size(), 1);
+        const TLinhaRejeitada &r = exibidos[0].Rejeitadas[0];
+        QCOMPARE(r.NSR, recusado);
+        QVERIFY2(r.Motivo.startsWith("registro de acesso 2 do relógio não incluído no AFD: O campo \"id\""),
+                 qPrintable(r.Motivo));
     }
 
     void gravaLista()

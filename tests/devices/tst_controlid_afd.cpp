@@ -293,13 +293,17 @@ void TstControlIdAfd::afdDosAcessos()
     QCOMPARE(sim.Rotas(), (QStringList{"login", "session_is_valid", "get_afd", "session_is_valid",
                                        "load_objects", "load_objects"}));
     QCOMPARE(sim.Requisicoes().at(4).corpo, QByteArray("{\"object\":\"c_users\"}"));
+    QVERIFY(r.AcessosRecusados().isEmpty());
     const QByteArray bytes = conteudo(caminho);
     const QStringList linhas = DeWindows1252(bytes).split("\r\n");
     QCOMPARE(linhas.size(), 7);   // header, four punches, trailer, and the final line break
-    QCOMPARE(linhas[0], QStringLiteral("000000000111") + QString(26, '0')
-                            + QStringLiteral("Padaria São João").leftJustified(150, ' ')
-                            + "IDFACE00000000001" + "050320240503202405032024" + "1407" + "01");
-    QCOMPARE(linhas[0].size(), 235);
+    // the header of the layout its punches are in: dates as yyyy-mm-dd from column 207
+    QCOMPARE(linhas[0], QStringLiteral("000000000" "1" "1") + QString(28, '0')
+                            + QStringLiteral("Padaria São João").leftJustified(150, ' ') + "IDFACE00000000001"
+                            + "2024-03-05" "2024-03-05" "2024-03-05T14:07:09-0300" "003" "1" + QString(14, '0')
+                            + QStringLiteral("IDFACE").leftJustified(30, ' ') + "0000");
+    QCOMPARE(linhas[0].size(), 302);
+    QCOMPARE(linhas[0].mid(206, 10), QStringLiteral("2024-03-05"));
     QCOMPARE(linhas[1], QStringLiteral("0000000573" "2024-03-04T08:01:02-0300" "001234567890" "0000"));
     QCOMPARE(linhas[1].size(), 50);
     QCOMPARE(linhas[2], QStringLiteral("0000000593" "2024-03-04T08:03:02-0300" "000000000000" "0000"));
@@ -380,39 +384,69 @@ void TstControlIdAfd::acessosSemResposta()
     QCOMPARE(arquivosAfd().size(), antes);
 }
 
-// A log the clock sends with a number no record can hold is an error naming it, never a punch
-// line without a date-time or in the year 28521834.
+// A log the clock sends with a number no record can hold (or of a person whose CPF cannot be
+// read) is left out and named, never a punch line without a date-time or in the year
+// 28521834; the logs around it are written.
 void TstControlIdAfd::acessoForaDaFaixa_data()
 {
-    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QByteArray>("meio");     // the second log
+    QTest::addColumn<QByteArray>("cpfs");     // more rows of the CPF table
+    QTest::addColumn<QString>("id");          // the refused log's id as written; empty: none refused
     QTest::addColumn<QString>("campo");
-    QTest::newRow("time 9e18") << QByteArray("{\"access_logs\":[{\"id\":1,\"time\":9000000000000000000,\"user_id\":5}]}")
-                               << "time";
-    QTest::newRow("time 9e14") << QByteArray("{\"access_logs\":[{\"id\":1,\"time\":900000000000000,\"user_id\":5}]}")
-                               << "time";
-    QTest::newRow("id 1e300") << QByteArray("{\"access_logs\":[{\"id\":1e300,\"time\":1709539200,\"user_id\":5}]}")
-                              << "id";
-    QTest::newRow("user_id fracionario") << QByteArray("{\"access_logs\":[{\"id\":1,\"time\":1709539200,\"user_id\":5.5}]}")
-                                         << "user_id";
-    QTest::newRow("cpf 1e300") << QByteArray("{\"c_users\":[{\"user_id\":5,\"cpf\":1e300}],\"access_logs\":[]}")
-                               << "cpf";
+    QTest::newRow("time 9e18") << QByteArray("{\"id\":2,\"time\":9000000000000000000,\"user_id\":5}") << QByteArray()
+                               << "2" << "time";
+    QTest::newRow("time 9e14") << QByteArray("{\"id\":2,\"time\":900000000000000,\"user_id\":5}") << QByteArray()
+                               << "2" << "time";
+    QTest::newRow("time alem de 2^53") << QByteArray("{\"id\":2,\"time\":9007199254740993,\"user_id\":5}")
+                                       << QByteArray() << "2" << "time";
+    QTest::newRow("id 1e300") << QByteArray("{\"id\":1e300,\"time\":1709539260,\"user_id\":5}") << QByteArray()
+                              << "1e300" << "id";
+    QTest::newRow("id alem de 64 bits")
+        << QByteArray("{\"id\":18446744073709551616,\"time\":1709539260,\"user_id\":5}") << QByteArray()
+        << "18446744073709551616" << "id";
+    QTest::newRow("user_id alem de 64 bits")
+        << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":18446744073709551616}") << QByteArray() << "2"
+        << "user_id";
+    QTest::newRow("user_id fracionario") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":5.5}")
+                                         << QByteArray() << "2" << "user_id";
+    QTest::newRow("cpf 1e300") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":6}")
+                               << QByteArray(",{\"user_id\":6,\"cpf\":1e300}") << "2" << "cpf";
+    // no person: no punch, whatever else it holds
+    QTest::newRow("face sem pessoa") << QByteArray("{\"id\":2,\"time\":9000000000000000000,\"user_id\":0}")
+                                     << QByteArray() << QString() << QString();
 }
 
 void TstControlIdAfd::acessoForaDaFaixa()
 {
-    QFETCH(QByteArray, resposta);
+    QFETCH(QByteArray, meio);
+    QFETCH(QByteArray, cpfs);
+    QFETCH(QString, id);
     QFETCH(QString, campo);
     SimuladorControlID sim;
     QVERIFY(sim.Iniciar());
     sim.ForcarResposta("get_afd", 404, {});
     // one reply for both reads: the CPF table and the logs
-    sim.ForcarResposta("load_objects", 200, resposta);
+    sim.ForcarResposta("load_objects", 200,
+                       "{\"c_users\":[{\"user_id\":5,\"cpf\":\"12345678909\"}" + cpfs
+                           + "],\"access_logs\":[{\"id\":1,\"time\":1709539200,\"user_id\":5}," + meio
+                           + ",{\"id\":3,\"time\":1709539320,\"user_id\":5}]}");
     Relogio r;
     apontar(r, sim);
     r.setP671(true);
-    const QString m = mensagemDe([&] { r.BaixaAFD({}, 0); });
-    QVERIFY2(m.contains("\"" + campo + "\""), qPrintable(m));
-    QVERIFY(arquivosAfd().isEmpty());
+    QCOMPARE(nsrs(conteudo(r.BaixaAFD({}, 0))), (QStringList{"000000001", "000000003"}));
+    if (id.isEmpty()) {
+        QVERIFY(r.AcessosRecusados().isEmpty());
+        return;
+    }
+    QCOMPARE(r.AcessosRecusados().size(), 1);
+    const TCAcessoRecusado a = r.AcessosRecusados().at(0);
+    QCOMPARE(a.Posicao, qint64(2));
+    QCOMPARE(a.Id, id);
+    QVERIFY2(a.Motivo.contains("\"" + campo + "\""), qPrintable(a.Motivo));
+    // the next download starts over
+    sim.ForcarResposta("load_objects", 200, "{\"access_logs\":[]}");
+    r.BaixaAFD({}, 0);
+    QVERIFY(r.AcessosRecusados().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstControlIdAfd)

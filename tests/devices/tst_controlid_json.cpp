@@ -306,6 +306,12 @@ void TstControlIdJson::inteiroComFaixa_data()
     QTest::newRow("texto alem de 64 bits") << "\"99999999999999999999\"" << false << qint64(0) << true;
     QTest::newRow("texto com fracao") << "\"1.5\"" << false << qint64(0) << true;
     QTest::newRow("texto com expoente") << "\"4.2e1\"" << true << qint64(42) << false;
+    // beyond what a double holds: never 0
+    QTest::newRow("1e400") << "1e400" << false << qint64(0) << true;
+    QTest::newRow("-1e400") << "-1e400" << false << qint64(0) << true;
+    QTest::newRow("1e-400") << "1e-400" << false << qint64(0) << true;
+    QTest::newRow("texto 1e400") << "\"1e400\"" << false << qint64(0) << true;
+    QTest::newRow("1E12340") << "1E12340" << false << qint64(0) << true;
 }
 
 void TstControlIdJson::inteiroComFaixa()
@@ -349,6 +355,13 @@ void TstControlIdJson::numeroForaDaFaixaNaLista_data()
     QTest::newRow("rfid de 64 bits") << "{\"code\":2,\"rfid\":18446744073709551615}" << "rfid" << "18446744073709551615";
     QTest::newRow("cpf") << "{\"code\":2,\"cpf\":1e300}" << "cpf" << "1e300";
     QTest::newRow("pis") << "{\"code\":2,\"pis\":-12}" << "pis" << "-12";
+    QTest::newRow("code 1e400") << "{\"code\":1e400}" << "code" << "1e400";
+    QTest::newRow("rfid negativo") << "{\"code\":2,\"rfid\":-1}" << "rfid" << "-1";
+    QTest::newRow("cpf 1e400") << "{\"code\":2,\"cpf\":1e400}" << "cpf" << "1e400";
+    QTest::newRow("cpf texto 1E12340") << "{\"code\":2,\"cpf\":\"1E12340\"}" << "cpf" << "1E12340";
+    // what bytes that are no UTF-8 became when the reply was read
+    QTest::newRow("nome com bytes que nao sao texto") << "{\"code\":2,\"name\":\"ALVO \\ufffd\\ufffd\"}" << "name"
+                                                      << QString::fromUtf8("ALVO \xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 void TstControlIdJson::numeroForaDaFaixaNaLista()

@@ -51,6 +51,7 @@ const std::map<QString, Rotina> &rotinas()
         {"Bytes5ParaTexto", [](const QStringList &a) { return Bytes5ParaTexto(hex(a[0])); }},
         {"Bytes6ParaTexto", [](const QStringList &a) { return Bytes6ParaTexto(hex(a[0])); }},
         {"BytesParaTexto", [](const QStringList &a) { return BytesParaTexto(hex(a[0])); }},
+        {"TextoNoRelogio", [](const QStringList &a) { return TextoNoRelogio(a[0], a[1].toInt()); }},
         {"BytesParaHex", [](const QStringList &a) { return BytesParaHex(hex(a[0])); }},
         {"BytesParaInteiro", [](const QStringList &a) { return QString::number(BytesParaInteiro(hex(a[0]))); }},
         {"WordParaBytes", [](const QStringList &a) { QByteArray b = "lixo"; WordParaBytes(static_cast<quint16>(a[0].toUInt()), b); return mostrar(b); }},
@@ -173,6 +174,11 @@ void TstRwtechBytes::rotinas_data()
     linha("completar", "CompletarEsquerda", "12|4", "**12");
     linha("completar corta", "CompletarEsquerda", "12345|3", "123");
     linha("zeros esquerda", "ZerosEsquerda", " 123\t|12", "000000000123");
+    // what a receive stores of a name: each byte its own character, 0x80 and 0x81 too; half a
+    // character (a lone surrogate) reaches the clock, and comes back, as "?"
+    linha("nome com 80 e 81", "BytesParaTexto", "4180814200", QStringLiteral("A\u0080\u0081B"));
+    linha("nome com surrogate sozinho", "TextoNoRelogio", QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B|52"),
+          "A?B");
 }
 
 void TstRwtechBytes::rotinas()

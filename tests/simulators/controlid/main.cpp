@@ -5,6 +5,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 
@@ -31,6 +34,9 @@ int main(int argc, char **argv)
     p.addOption({QStringLiteral("senha"), QStringLiteral("Senha aceita (padrão admin)."), QStringLiteral("senha"), QStringLiteral("admin")});
     p.addOption({QStringLiteral("afd"), QStringLiteral("Arquivo AFD servido por get_afd."), QStringLiteral("arquivo")});
     p.addOption({QStringLiteral("afd671"), QStringLiteral("Arquivo AFD servido por get_afd com mode=671."), QStringLiteral("arquivo")});
+    p.addOption({QStringLiteral("objetos"),
+                 QStringLiteral("Objetos genéricos iniciais, em JSON: {\"tabela\": [linhas]} (por exemplo access_logs e c_users)."),
+                 QStringLiteral("arquivo")});
     p.process(app);
 
     SimuladorControlID::Opcoes op;
@@ -43,6 +49,17 @@ int main(int argc, char **argv)
         sim.DefinirAFD(lerTexto(p.value(QStringLiteral("afd"))));
     if (p.isSet(QStringLiteral("afd671")))
         sim.DefinirAFD671(lerTexto(p.value(QStringLiteral("afd671"))));
+    if (p.isSet(QStringLiteral("objetos"))) {
+        const QJsonDocument doc = QJsonDocument::fromJson(lerTexto(p.value(QStringLiteral("objetos"))).toUtf8());
+        if (!doc.isObject()) {
+            QTextStream(stderr) << "Arquivo de objetos inválido: " << p.value(QStringLiteral("objetos")) << "\n";
+            return 1;
+        }
+        const QJsonObject tabelas = doc.object();
+        for (auto t = tabelas.begin(); t != tabelas.end(); ++t)
+            for (const QJsonValue &linha : t.value().toArray())
+                sim.AdicionarObjeto(t.key(), linha.toObject());
+    }
 
     QTextStream out(stdout);
     if (!sim.Iniciar(quint16(p.value(QStringLiteral("porta")).toUInt()))) {
