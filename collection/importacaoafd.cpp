@@ -485,15 +485,17 @@ const QString kJaGravado = QStringLiteral(
 // The punch check: a stored punch of the same NSR with the same day and time is the punch
 // itself unless it belongs to another person: two known employees that differ and that do not
 // share the punch's PIS or CPF (an employee dismissed and registered again under a new code
-// keeps his punches). One that differs leaves both stored and is listed. An aggregate subquery
-// is never turned into a join either: one index probe a row. %2: the PIS the punch is stored
-// with; %3: the employee's identifiers that name him in this layout.
+// keeps his punches); a PIS of zeros (or none) is shared by nobody. One that differs leaves both
+// stored and is listed. An aggregate subquery is never turned into a join either: one index
+// probe a row. %2: the PIS the punch is stored with; %3: the employee's identifiers that name
+// him in this layout.
 const QString kMesmaMarcacao = QStringLiteral(
     "c AS MATERIALIZED (SELECT u.*, g.gravada, g.iguais FROM %1 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident "
     "LEFT JOIN LATERAL (SELECT min(r.codrepafdregistro3) AS gravada, count(*) FILTER (WHERE r.datamarcacao = "
     "u.datamarcacao AND r.horamarcacao = u.horamarcacao AND (r.codrepfuncionario IS NULL OR i.codrepfuncionario IS "
-    "NULL OR r.codrepfuncionario = i.codrepfuncionario OR r.pis = %2 OR EXISTS (SELECT 1 FROM prx_afd_func f "
-    "WHERE f.codrepfuncionario = r.codrepfuncionario AND u.ident IN (%3)))) AS iguais FROM repafdregistro3 r "
+    "NULL OR r.codrepfuncionario = i.codrepfuncionario OR (r.pis = %2 AND r.pis !~ '^0*$') OR EXISTS (SELECT 1 "
+    "FROM prx_afd_func f WHERE f.codrepfuncionario = r.codrepfuncionario AND u.ident IN (%3)))) AS iguais "
+    "FROM repafdregistro3 r "
     "WHERE r.codrep = :codrep AND r.nsr = u.nsr) g ON true)");
 
 void TExecucao::EnviarMarcacoes()

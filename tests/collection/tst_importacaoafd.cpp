@@ -581,6 +581,34 @@ private slots:
                  QStringList({QStringLiteral("%1|5").arg(antigo), "70|1"}));
     }
 
+    // A PIS of zeros (usual under Portaria 671, where the CPF identifies) names nobody: two
+    // employees registered with it are two people, and a 1510 punch carrying it belongs to none.
+    void pisDeZeros()
+    {
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) VALUES "
+                     "(30, 'CAIO', '000000000000', '123.456.789-09'), (31, 'DORA', '00000000000', '987.654.321-00'); "
+                     "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) VALUES (1, 30, 30), (1, 31, 31)");
+        const QString cab = Cab671();
+        QCOMPARE(importar(2, arquivo("caio.txt", QStringList{cab, M671(10, "2024-03-15T07:53:00-0300", "012345678909")}),
+                          QStringLiteral("671")).Registros[3],
+                 1);
+        const TResultadoImportacaoAFD r =
+            importar(2, arquivo("dora.txt", QStringList{cab, M671(10, "2024-03-15T07:53:00-0300", "098765432100")}),
+                     QStringLiteral("671"));
+        QCOMPARE(r.Registros[3], 1);
+        QCOMPARE(r.Conflitos.size(), 1);
+        QCOMPARE(r.Conflitos.at(0).Gravada, QStringLiteral("15/03/2024 07:53, CAIO"));
+        QCOMPARE(linhas("SELECT nsr, codrepfuncionario FROM repafdregistro3 WHERE codrep = 2 ORDER BY codrepfuncionario"),
+                 QStringList({"10|30", "10|31"}));
+
+        const TResultadoImportacaoAFD r1510 =
+            importar(1, arquivo("zeros.txt", QStringList{Cab1510(), M1510(5, "01032024", "0800", "000000000000")}),
+                     QStringLiteral("1510"));
+        QCOMPARE(r1510.NaoEncontrados.size(), 1);
+        QCOMPARE(linhas("SELECT coalesce(codrepfuncionario, 0) || '|' || pis FROM repafdregistro3 WHERE codrep = 1"),
+                 QStringList{"0|000000000000"});
+    }
+
     // Line ends at the edges of the reader's blocks, and an over-long line kept short.
     void leitorLinhas_data()
     {

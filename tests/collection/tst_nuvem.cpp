@@ -569,6 +569,35 @@ private slots:
                  qPrintable(ocorrencias.first()));
     }
 
+    // Two employees with PIS 000000000000 (a Portaria 671 register, where the CPF identifies) are
+    // two people: a punch of one under the number of the other's is a conflict, not the same punch.
+    void pisDeZerosNaoIdentifica()
+    {
+        const int caio = scalar("INSERT INTO repfuncionario (nome, cpf, pis) VALUES ('CAIO', '123.456.789-09', "
+                                "'000000000000') RETURNING codrepfuncionario").toInt();
+        const int dora = scalar("INSERT INTO repfuncionario (nome, cpf, pis) VALUES ('DORA', '987.654.321-00', "
+                                "'00000000000') RETURNING codrepfuncionario").toInt();
+        for (const auto &[cpf, nome] : {std::pair{"12345678909", "CAIO"}, std::pair{"98765432100", "DORA"}}) {
+            QJsonObject b = batida(7, "2026-12-01T08:07", cpf, nome);
+            b.insert("pis", "000000000000");
+            m_nuvem->AdicionarMarcacao(b);
+        }
+        int qtd = 0, final = 0;
+        QString erro;
+        QStringList ocorrencias;
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
+        QCOMPARE(qtd, 2);
+        QCOMPARE(linhas("SELECT nsr_nuvem, horamarcacao, codrepfuncionario FROM repafdregistro3 ORDER BY codrepfuncionario"),
+                 QStringList({QStringLiteral("7|08:07|%1").arg(caio), QStringLiteral("7|08:07|%1").arg(dora)}));
+        QCOMPARE(ocorrencias, QStringList({"REP R: marcação NSR 7 da Nuvem (01/12/2026 08:07, DORA) tem o número de outra "
+                                           "já gravada (01/12/2026 08:07, CAIO): as duas ficam gravadas."}));
+        // Read again: each is the same punch as before.
+        ocorrencias.clear();
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
+        QCOMPARE(qtd, 0);
+        QVERIFY(ocorrencias.isEmpty());
+    }
+
     // An employee dismissed and registered again under a new code with the same CPF: reading the
     // clock's cloud punches again from the start finds his punches stored under the old code
     // (no copy, no conflict); a new punch goes to the new code.
