@@ -361,6 +361,7 @@ private slots:
         QTest::newRow("671 NUL no CPF") << 2 << QByteArray(m671).replace(40, 1, QByteArray(1, '\0'))
                                         << "caractere de controle na linha";
         QTest::newRow("1510 tabulação") << 1 << QByteArray(m1510).replace(30, 1, "\t") << "caractere de controle na linha";
+        QTest::newRow("curta demais para ter tipo") << 1 << QByteArray("000000002") << "linha incompleta";
         QTest::newRow("longa") << 1 << QByteArray("000000002") + QByteArray(3 << 20, '3') << "linha longa demais";
     }
     void linhasRecusadas()
@@ -401,7 +402,7 @@ private slots:
 
     // A line shorter than its record. The file's last line may be cut by an interrupted
     // download: whatever its type, it waits for the complete file. Any other is as its writer
-    // made it: stored when its NSR, date, time and PIS or CPF read whole.
+    // made it: stored when its NSR, date, time and PIS, CPF or employer's CNPJ/CPF read whole.
     void linhaCurta_data()
     {
         QTest::addColumn<int>("codrep");
@@ -439,6 +440,18 @@ private slots:
                                                                      << maria;
         QTest::newRow("671 funcionário sem o último dígito no meio") << 2 << r5_671.left(46) << false << "" << r5_671
                                                                     << maria;
+        // The employer's CNPJ/CPF fills its 14 columns: a line that ends inside them is refused;
+        // one that ends after them is stored as written.
+        const QString empregador = Nsr(2) + "2" + "01032024" + "1000" + "1" + "34738980000145" + Fill("", 12, u'0')
+                                   + Fill("EMPRESA TESTE LTDA", 150) + Fill("RUA A", 100);
+        QTest::newRow("1510 empregador cortado no CNPJ no meio") << 1 << empregador.left(30) << false << "" << empregador
+                                                                << "34738980000145";
+        QTest::newRow("1510 empregador sem o último dígito do CNPJ no meio")
+            << 1 << empregador.left(36) << false << "" << empregador << "34738980000145";
+        QTest::newRow("1510 empregador cortado depois do CNPJ no meio") << 1 << empregador.left(37) << false
+                                                                       << "34738980000145" << "" << "";
+        QTest::newRow("1510 cabeçalho cortado no CNPJ no meio") << 1 << QString(Cab1510()).replace(0, 9, Nsr(2)).left(20)
+                                                               << false << "" << "" << "";
     }
     void linhaCurta()
     {
@@ -453,11 +466,14 @@ private slots:
         const QString cab = b1510 ? Cab1510() : Cab671();
         const QString m1 = b1510 ? M1510(1, "01032024", "0801", "012345678901") : M671(1, "2024-03-15T08:01:00-0300", "011122233344");
         const QString m3 = b1510 ? M1510(3, "01032024", "0803", "012345678901") : M671(3, "2024-03-15T08:03:00-0300", "011122233344");
-        const bool punch = linha.at(9) == u'3' || linha.at(9) == u'7';
+        const QChar tipo = linha.at(9);
         const QString registro =
-            punch ? QStringLiteral("SELECT coalesce(codrepfuncionario::text, '-') || '|' || pis FROM repafdregistro3 "
-                                   "WHERE codrep = %1 AND nsr = 2").arg(codrep)
-                  : QStringLiteral("SELECT nomeempregado FROM repafdregistro5 WHERE codrep = %1 AND nsr = 2").arg(codrep);
+            tipo == u'3' || tipo == u'7'
+                ? QStringLiteral("SELECT coalesce(codrepfuncionario::text, '-') || '|' || pis FROM repafdregistro3 "
+                                 "WHERE codrep = %1 AND nsr = 2").arg(codrep)
+            : tipo == u'5'
+                ? QStringLiteral("SELECT nomeempregado FROM repafdregistro5 WHERE codrep = %1 AND nsr = 2").arg(codrep)
+                : QStringLiteral("SELECT cnpjcpf FROM repafdregistro%1 WHERE codrep = %2 AND nsr = 2").arg(tipo).arg(codrep);
         // Last, the short line ends the file without a line break, as a cut download does.
         const QByteArray bytes = ultima ? (QStringList{cab, m1}.join("\r\n") + "\r\n" + linha).toLatin1()
                                         : (QStringList{cab, m1, linha, m3}.join("\r\n") + "\r\n").toLatin1();
