@@ -40,6 +40,9 @@ class TravaSessao
 public:
     enum Modo { Tentar, Esperar };
     TravaSessao(const QSqlDatabase &db, ChaveTrava chave, Modo modo = Tentar);
+    // Waits for the lock at most esperaMs (the server's lock_timeout): obtida() tells. Outside
+    // any transaction of the caller's, which a wait cut short would abort.
+    TravaSessao(const QSqlDatabase &db, ChaveTrava chave, int esperaMs);
     ~TravaSessao();
     TravaSessao(const TravaSessao &) = delete;
     TravaSessao &operator=(const TravaSessao &) = delete;
