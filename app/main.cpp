@@ -45,8 +45,14 @@ int main(int argc, char *argv[])
         delete DMConexao;
         return 0;
     }
-    // Once more after the login: normally nothing is pending any more.
-    VerificarAtualizacao(false, true);
+    // Once more after the login: normally nothing is pending any more. A user who gives up
+    // waiting for another workstation's upgrade here ends the program.
+    if (!VerificarAtualizacao(false, true)) {
+        delete FLogin;
+        delete DMListaBancos;
+        delete DMConexao;
+        return 0;
+    }
     delete FLogin;
 
     QWidget *FPrincipal = CriarJanelaPrincipal();

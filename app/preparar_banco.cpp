@@ -12,6 +12,7 @@
 #include "core/base/erros.h"
 #include "core/dados/conexao.h"
 #include "core/dados/consultasql.h"
+#include "core/dados/travas.h"
 #include "core/base/datafolder.h"
 #include "shell/atualizacao.h"
 
@@ -107,54 +108,59 @@ int main(int argc, char *argv[])
     if (QFile::exists(ini))
         return falhar(QStringLiteral("%1 já existe.").arg(ini));
 
-    {
-        QSqlDatabase adm = abrir(QStringLiteral("adm"), host, porta, login, senhaBanco, QStringLiteral("postgres"));
-        if (!adm.isOpen())
-            return falhar(adm.lastError().text());
-        try {
-            const bool existe =
-                ExecutarConsulta(adm, QStringLiteral("select 1 from pg_database where datname = ?"), {banco}).next();
-            // The name was checked above: letters, digits and "_" only.
-            if (!existe)
-                ExecutarComando(adm, QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(banco));
-            // Never on a database someone already had.
-            demo = demo && !existe;
-        } catch (...) {
-            return falhar(TextoExcecaoAtual());
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("adm"));
-
+    // Preparations of one server take turns from the first look at it to the administrator:
+    // started together on a new database, one creates it and its administrator, and the others
+    // find both. The lock lives on the maintenance database, which every preparation reaches.
+    QSqlDatabase adm = abrir(QStringLiteral("adm"), host, porta, login, senhaBanco, QStringLiteral("postgres"));
+    if (!adm.isOpen())
+        return falhar(adm.lastError().text());
     QString senhaAdmin;
-    {
+    try {
+        TravaSessao vez(adm, ChaveTrava::PreparacaoBanco, TravaSessao::Esperar);
+        const bool existe =
+            ExecutarConsulta(adm, QStringLiteral("select 1 from pg_database where datname = ?"), {banco}).next();
+        // The name was checked above: letters, digits and "_" only.
+        if (!existe)
+            ExecutarComando(adm, QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(banco));
+        else
+            printf("O banco de dados \"%s\" já existe: ele é usado como está.\n", qPrintable(banco));
+        // Never on a database someone already had.
+        demo = demo && !existe;
+
         QSqlDatabase db = abrir(QStringLiteral("empresa"), host, porta, login, senhaBanco, banco);
         if (!db.isOpen())
             return falhar(db.lastError().text());
         TDMAtualizacao dm;
+        bool avisado = false;
+        dm.AguardarOutraEstacao = [&avisado] {
+            if (!avisado)
+                fprintf(stderr, "Outra estação está atualizando o banco de dados; aguardando que ela termine.\n");
+            avisado = true;
+            return true;
+        };
         if (!dm.AtualizarBanco(db, demo ? -1 : UltimoScriptBase))
             return falhar(QStringLiteral("Falha ao criar as tabelas básicas."));
         if (demo) {
             QTemporaryDir pasta;
-            try {
-                const TEmpresaDemo e = CriarEmpresaDemo(db, QDate::currentDate(), pasta.path());
-                printf("Empresa de demonstração criada: %s, %lld funcionários, %d marcações.\n",
-                       qPrintable(e.RazaoSocial), qlonglong(e.Funcionarios.size()), e.Marcacoes);
-            } catch (...) {
-                return falhar(TextoExcecaoAtual());
-            }
+            const TEmpresaDemo e = CriarEmpresaDemo(db, QDate::currentDate(), pasta.path());
+            printf("Empresa de demonstração criada: %s, %lld funcionários, %d marcações.\n",
+                   qPrintable(e.RazaoSocial), qlonglong(e.Funcionarios.size()), e.Marcacoes);
         }
-        try {
-            QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select count(*) from funcionario where administrador"));
-            if (q.next() && q.value(0).toInt() == 0) {
-                senhaAdmin = gerarSenha();
-                ExecutarConsulta(db,
-                                 QStringLiteral("insert into funcionario (nome, usuario, senha, administrador, inativo)"
-                                                " values (?, ?, ?, true, false)"),
-                                 {QStringLiteral("ADMINISTRADOR"), usuario, senhaAdmin});
-            }
-        } catch (...) {
-            return falhar(TextoExcecaoAtual());
+        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select count(*) from funcionario where administrador"));
+        if (q.next() && q.value(0).toInt() == 0) {
+            senhaAdmin = gerarSenha();
+            ExecutarConsulta(db,
+                             QStringLiteral("insert into funcionario (nome, usuario, senha, administrador, inativo)"
+                                            " values (?, ?, ?, true, false)"),
+                             {QStringLiteral("ADMINISTRADOR"), usuario, senhaAdmin});
+        } else {
+            printf("O banco de dados \"%s\" já tem um administrador: entre com o usuário e a senha mostrados quando "
+                   "ele foi criado.\n",
+                   qPrintable(banco));
         }
+        db.close();
+    } catch (...) {
+        return falhar(TextoExcecaoAtual());
     }
     QSqlDatabase::removeDatabase(QStringLiteral("empresa"));
 

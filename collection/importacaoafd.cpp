@@ -79,6 +79,8 @@ QString Aparado(const QString &t)
 
 // Columns of a PIS or CPF field in both layouts: the 11 digits zero-filled on the left.
 constexpr int kColunasIdentificador = 12;
+// Columns of the employer's CNPJ/CPF in the 1510 header and employer record.
+constexpr int kColunasCNPJCPF = 14;
 
 // A PIS or CPF read whole from a line shorter than its record: its 11 digits are there. When the
 // line ends inside the field (cortado), a first digit "0" may be the field's fill with the last
@@ -159,8 +161,7 @@ private:
     void Preparar();
     void Linha(const QString &l, qint64 numero, bool longa, bool ultima);
     void Linha1510(const QString &l, qint64 numero, bool ultima);
-    bool Curta(const QString &l, int largura, QStringView nsr, const QString *identificacao, bool cortado, qint64 numero,
-               bool ultima);
+    bool Curta(const QString &l, int largura, QStringView nsr, bool identificadorInteiro, qint64 numero, bool ultima);
     void Marcacao671(const TMarcacao671 &m, qint64 numero);
     void Registro5_671(const TRegistro5_671 &r, qint64 numero);
     bool NovoNSR(int tipo, QStringView campo, qint64 numero, int &nsr);
@@ -274,14 +275,14 @@ void TExecucao::AdicionarRegistro5(int nsr, const QDate &data, const QString &ho
 // stored, it would hold part of its fields for good (a later import passes its NSR over), so it
 // waits for the complete file whatever it holds. Any other line is as its writer made it: it is
 // stored when what identifies the record reads whole (the NSR, date and time are checked by
-// each record; the PIS or CPF here, cortado when the line ends inside its field), and refused
-// when it does not. True: refused.
-bool TExecucao::Curta(const QString &l, int largura, QStringView nsr, const QString *identificacao, bool cortado,
-                      qint64 numero, bool ultima)
+// each record; the PIS, CPF or the employer's CNPJ/CPF here), and refused when it does not.
+// True: refused.
+bool TExecucao::Curta(const QString &l, int largura, QStringView nsr, bool identificadorInteiro, qint64 numero,
+                      bool ultima)
 {
     if (l.size() >= largura)
         return false;
-    if (!ultima && (!identificacao || IdentificadorInteiro(*identificacao, cortado)))
+    if (!ultima && identificadorInteiro)
         return false;
     Rejeitar(numero, nsr, QStringLiteral("linha incompleta"));
     return true;
@@ -294,7 +295,8 @@ void TExecucao::Linha1510(const QString &l, qint64 numero, bool ultima)
     int nsr = 0;
     if (tipo == u'1') {
         LerLinha(l, m_cab);
-        if (Curta(l, LarguraLinha(m_cab), m_cab.Campo01, nullptr, false, numero, ultima))
+        // The employer's CNPJ/CPF fills its 14 columns: a line that ends inside them lost digits.
+        if (Curta(l, LarguraLinha(m_cab), m_cab.Campo01, m_cab.Campo04.size() == kColunasCNPJCPF, numero, ultima))
             return;
         if (!NovoNSR(1, m_cab.Campo01, numero, nsr))
             return;
@@ -314,7 +316,7 @@ void TExecucao::Linha1510(const QString &l, qint64 numero, bool ultima)
         m_r1.FimLinha();
     } else if (tipo == u'2') {
         LerLinha(l, m_reg2);
-        if (Curta(l, LarguraLinha(m_reg2), m_reg2.Campo01, nullptr, false, numero, ultima))
+        if (Curta(l, LarguraLinha(m_reg2), m_reg2.Campo01, m_reg2.Campo06.size() == kColunasCNPJCPF, numero, ultima))
             return;
         const QDate d = DataDDMMAAAA(m_reg2.Campo03);
         const QString h = HoraHHMM(m_reg2.Campo04);
@@ -338,8 +340,8 @@ void TExecucao::Linha1510(const QString &l, qint64 numero, bool ultima)
     } else if (tipo == u'3') {
         LerLinha(l, m_reg3);
         // The 1510 fields are read as they stand: a cut field is shorter than its columns.
-        if (Curta(l, LarguraLinha(m_reg3), m_reg3.Campo01, &m_reg3.Campo05,
-                  m_reg3.Campo05.size() < kColunasIdentificador, numero, ultima))
+        if (Curta(l, LarguraLinha(m_reg3), m_reg3.Campo01,
+                  IdentificadorInteiro(m_reg3.Campo05, m_reg3.Campo05.size() < kColunasIdentificador), numero, ultima))
             return;
         const QDate d = DataDDMMAAAA(m_reg3.Campo03);
         const QString h = HoraHHMM(m_reg3.Campo04);
@@ -357,7 +359,7 @@ void TExecucao::Linha1510(const QString &l, qint64 numero, bool ultima)
         AdicionarMarcacao(nsr, d, h, PISArmazenado(pis), pis);
     } else if (tipo == u'4') {
         LerLinha(l, m_reg4);
-        if (Curta(l, LarguraLinha(m_reg4), m_reg4.Campo01, nullptr, false, numero, ultima))
+        if (Curta(l, LarguraLinha(m_reg4), m_reg4.Campo01, true, numero, ultima))
             return;
         const QDate d1 = DataDDMMAAAA(m_reg4.Campo03), d2 = DataDDMMAAAA(m_reg4.Campo05);
         const QString h1 = HoraHHMM(m_reg4.Campo04), h2 = HoraHHMM(m_reg4.Campo06);
@@ -370,8 +372,8 @@ void TExecucao::Linha1510(const QString &l, qint64 numero, bool ultima)
         m_r4.Inteiro(nsr).Data(d1).Texto(h1).Data(d2).Texto(h2).FimLinha();
     } else if (tipo == u'5') {
         LerLinha(l, m_reg5);
-        if (Curta(l, LarguraLinha(m_reg5), m_reg5.Campo01, &m_reg5.Campo06,
-                  m_reg5.Campo06.size() < kColunasIdentificador, numero, ultima))
+        if (Curta(l, LarguraLinha(m_reg5), m_reg5.Campo01,
+                  IdentificadorInteiro(m_reg5.Campo06, m_reg5.Campo06.size() < kColunasIdentificador), numero, ultima))
             return;
         const QDate d = DataDDMMAAAA(m_reg5.Campo03);
         const QString h = HoraHHMM(m_reg5.Campo04);
@@ -485,15 +487,17 @@ const QString kJaGravado = QStringLiteral(
 // The punch check: a stored punch of the same NSR with the same day and time is the punch
 // itself unless it belongs to another person: two known employees that differ and that do not
 // share the punch's PIS or CPF (an employee dismissed and registered again under a new code
-// keeps his punches). One that differs leaves both stored and is listed. An aggregate subquery
-// is never turned into a join either: one index probe a row. %2: the PIS the punch is stored
-// with; %3: the employee's identifiers that name him in this layout.
+// keeps his punches); a PIS of zeros (or none) is shared by nobody. One that differs leaves both
+// stored and is listed. An aggregate subquery is never turned into a join either: one index
+// probe a row. %2: the PIS the punch is stored with; %3: the employee's identifiers that name
+// him in this layout.
 const QString kMesmaMarcacao = QStringLiteral(
     "c AS MATERIALIZED (SELECT u.*, g.gravada, g.iguais FROM %1 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident "
     "LEFT JOIN LATERAL (SELECT min(r.codrepafdregistro3) AS gravada, count(*) FILTER (WHERE r.datamarcacao = "
     "u.datamarcacao AND r.horamarcacao = u.horamarcacao AND (r.codrepfuncionario IS NULL OR i.codrepfuncionario IS "
-    "NULL OR r.codrepfuncionario = i.codrepfuncionario OR r.pis = %2 OR EXISTS (SELECT 1 FROM prx_afd_func f "
-    "WHERE f.codrepfuncionario = r.codrepfuncionario AND u.ident IN (%3)))) AS iguais FROM repafdregistro3 r "
+    "NULL OR r.codrepfuncionario = i.codrepfuncionario OR (r.pis = %2 AND r.pis !~ '^0*$') OR EXISTS (SELECT 1 "
+    "FROM prx_afd_func f WHERE f.codrepfuncionario = r.codrepfuncionario AND u.ident IN (%3)))) AS iguais "
+    "FROM repafdregistro3 r "
     "WHERE r.codrep = :codrep AND r.nsr = u.nsr) g ON true)");
 
 void TExecucao::EnviarMarcacoes()
@@ -654,8 +658,12 @@ void TExecucao::Linha(const QString &l, qint64 numero, bool longa, bool ultima)
         Rejeitar(numero, QStringView(l).left(9), QStringLiteral("linha longa demais"));
         return;
     }
-    if (l.size() < 10)
+    if (l.size() < 10) {
+        // Too short to hold its type: no record of either layout. A blank line is nothing.
+        if (!l.trimmed().isEmpty())
+            Rejeitar(numero, QStringView(l).left(9), QStringLiteral("linha incompleta"));
         return;
+    }
     const QChar tipo = l.at(9);
     if (tipo != u'1' && tipo != u'2' && tipo != u'3' && tipo != u'4' && tipo != u'5' && tipo != u'7')
         return;
@@ -680,12 +688,13 @@ void TExecucao::Linha(const QString &l, qint64 numero, bool longa, bool ultima)
         Linha1510(l, numero, ultima);
     } else if (tipo == u'3' || tipo == u'7') {
         CortarMarcacao671(l, m_m671);
-        if (!Curta(l, LarguraMarcacao671(), m_m671.NSR, &m_m671.CPF, l.size() < FimCPFMarcacao671(), numero, ultima))
+        if (!Curta(l, LarguraMarcacao671(), m_m671.NSR,
+                   IdentificadorInteiro(m_m671.CPF, l.size() < FimCPFMarcacao671()), numero, ultima))
             Marcacao671(m_m671, numero);
     } else if (tipo == u'5') {
         CortarRegistro5_671(l, m_r5_671);
-        if (!Curta(l, LarguraRegistro5_671(), m_r5_671.NSR, &m_r5_671.CPF, l.size() < FimCPFRegistro5_671(), numero,
-                   ultima))
+        if (!Curta(l, LarguraRegistro5_671(), m_r5_671.NSR,
+                   IdentificadorInteiro(m_r5_671.CPF, l.size() < FimCPFRegistro5_671()), numero, ultima))
             Registro5_671(m_r5_671, numero);
     }
     // Other records are few: sent by batches as well, after the punches.

@@ -33,10 +33,14 @@ int TAcessoLogin::LinhaPreSelecionada() const
 
 bool TAcessoLogin::AtivarDB(const QString &banco)
 {
+    m_desistiu = false;
     try {
         if (!m_conexao.Conectar(banco))
             return false;
-        VerificarAtualizacao(false, true);
+        if (!VerificarAtualizacao(false, true)) {
+            m_desistiu = true;
+            return false;
+        }
         return true;
     } catch (...) {
         GravarLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"), TextoExcecaoAtual(), true);
@@ -58,8 +62,9 @@ void TAcessoLogin::prepararAposLogin()
 
 TAcessoLogin::TResultado TAcessoLogin::Confirmar(const QString &banco, const QString &usuario, const QString &senha)
 {
-    if (!banco.isEmpty())
-        AtivarDB(banco);
+    // A schema another workstation is still upgrading is no schema to log in on.
+    if (!banco.isEmpty() && !AtivarDB(banco) && m_desistiu)
+        return AtualizacaoInterrompida;
     if (!m_conexao.AbrirFuncionarioLogado(usuario, senha)) {
         MostrarAlerta(QStringLiteral("Senha ou Usuário incorreto, por favor tente novamente."), TAPressioneESC);
         return SenhaIncorreta;

@@ -13,7 +13,8 @@ class TAcessoLogin
 public:
     TAcessoLogin(TDMListaBancos &listaBancos, TDMConexao &conexao);
 
-    enum TResultado { LoginOk, SenhaIncorreta, UsuarioInativo };
+    // AtualizacaoInterrompida: the user gave up waiting for another workstation's upgrade.
+    enum TResultado { LoginOk, SenhaIncorreta, UsuarioInativo, AtualizacaoInterrompida };
 
     TArquivoIni Ini;
     // The automatic-login pair of arquivo.ini ([bd] usuario and senha).
@@ -28,6 +29,7 @@ public:
     int LinhaPreSelecionada() const;
 
     // Switches DBPostgres to banco and brings its schema up to date. Errors are logged and shown.
+    // False also when the user gave up waiting for another workstation's upgrade.
     bool AtivarDB(const QString &banco);
 
     // The confirm button: activates banco (when given), then compares user and password.
@@ -40,4 +42,5 @@ private:
 
     TDMListaBancos &m_lista;
     TDMConexao &m_conexao;
+    bool m_desistiu = false;
 };

@@ -13,20 +13,27 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
-// Scripts from this number on came with the record of names: a database that keeps only the
-// count never ran one of them.
-constexpr int kPrimeiroScriptPorNome = 27;
+// The scripts the versions that kept only the count knew, in the order of the list since
+// (0027 on came with the record of names). Never change this list: a database that kept only
+// the count is read by it.
+const char *const kScriptsContados[] = {
+    "0000_configuracao.sql",     "0001_cadastros_base.sql",  "0002_funcionario.sql",
+    "0003_seed_regimes_cidades.sql", "0004_janelas.sql",     "0005_relatorios_backup.sql",
+    "0006_rep_cadastros.sql",    "0007_rephorario.sql",      "0008_repparametros.sql",
+    "0009_repfuncionario.sql",   "0010_rep_relogios.sql",    "0011_rep_afd.sql",
+    "0012_rep_gerenciamento.sql", "0013_rep_ausencias_banco.sql", "0014_rep_apuracao.sql",
+    "0015_repconfiguracao.sql",  "0016_dia_do_trabalhador.sql", "0017_vigencia_pelo_cadastro.sql",
+    "0018_apuracao_saldos.sql",  "0019_descricao_apuracao.sql", "0020_indice_afd_nsr.sql",
+    "0021_indices_saldos.sql",   "0022_indice_afd_funcionario.sql", "0023_pis_das_marcacoes.sql",
+    "0025_nsr_nuvem.sql",        "0026_pis_armazenado_brancos.sql",
+};
 
-// The number a script's name begins with; -1 when it begins with none.
-int NumeroScript(const QString &nome)
-{
-    qsizetype n = 0;
-    while (n < nome.size() && nome.at(n) >= u'0' && nome.at(n) <= u'9')
-        ++n;
-    return n > 0 ? nome.left(n).toInt() : -1;
-}
+// Short waits for another workstation's upgrade, between which the user may give up.
+constexpr int kPassoEsperaMs = 250;
 
 // Scripts that changed place in the list while only the count was kept: 0020 landed at index
 // 19 before 0019 was put in front of it, 0025 at 23 before 0023 was. A database upgraded in
@@ -60,12 +67,9 @@ bool ExisteTabela(const QSqlDatabase &db, const QString &tabela)
 // names were kept) has: the first versao + 1 of those the count was kept for, in list order,
 // except the scripts that moved, which are known by what they left behind (vestigio answers a
 // catalogue query).
-QSet<QString> ScriptsDaVersao(const QStringList &nomes, int versao, const std::function<bool(const QString &)> &vestigio)
+QSet<QString> ScriptsDaVersao(const QStringList &contados, int versao,
+                              const std::function<bool(const QString &)> &vestigio)
 {
-    QStringList contados;
-    for (const QString &nome : nomes)
-        if (NumeroScript(nome) < kPrimeiroScriptPorNome)
-            contados << nome;
     QSet<QString> aplicados;
     for (int i = 0; i <= versao && i < contados.size(); ++i)
         aplicados.insert(contados.at(i));
@@ -104,6 +108,8 @@ TDMAtualizacao::TDMAtualizacao(QObject *parent)
     : QObject(parent)
     , ListaAtualizacoes(TotasAtualizacoes())
 {
+    for (const char *nome : kScriptsContados)
+        ScriptsContados << QString::fromLatin1(nome);
     setObjectName(QStringLiteral("DMAtualizacao"));
     static QAtomicInt contador;
     m_conexao = QStringLiteral("ConnectLocal_%1").arg(contador.fetchAndAddRelaxed(1));
@@ -171,10 +177,7 @@ void TDMAtualizacao::lerEstado(const QSqlDatabase &db)
         }
     }
     if (!m_temRegistro) {
-        QStringList nomes;
-        for (const TScriptBanco &s : std::as_const(ListaAtualizacoes))
-            nomes << s.Nome;
-        m_aplicados = ScriptsDaVersao(nomes, versao, [&](const QString &sql) {
+        m_aplicados = ScriptsDaVersao(ScriptsContados, versao, [&](const QString &sql) {
             QSqlQuery v = ExecutarConsulta(db, sql);
             return v.next() && v.value(0).toBool();
         });
@@ -244,7 +247,19 @@ void TDMAtualizacao::gravarAplicado(int indice)
 
 bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
 {
+    m_desistiu = false;
     try {
+        // A script put among those a count stands for would shift what the count means: such a
+        // database would skip it and run another one again.
+        for (qsizetype i = 0; i < ScriptsContados.size(); ++i)
+            if (i >= ListaAtualizacoes.size() || ListaAtualizacoes.at(i).Nome != ScriptsContados.at(i))
+                Falhar(QStringLiteral("A lista de scripts de atualização não começa pelos %1 scripts que as versões "
+                                      "anteriores contavam: na posição %2 está \"%3\" em vez de \"%4\". Um script "
+                                      "novo vai no fim da lista.")
+                           .arg(ScriptsContados.size())
+                           .arg(i + 1)
+                           .arg(i < ListaAtualizacoes.size() ? ListaAtualizacoes.at(i).Nome : QString(),
+                                ScriptsContados.at(i)));
         if (!AbrirBancoLocal(origem))
             return false;
         const int n = int(ListaAtualizacoes.size());
@@ -259,9 +274,19 @@ bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
         if (pendentes().isEmpty())
             return true;
         // Workstations started together upgrade one at a time, and what the one before did is
-        // read again under the lock, so that no script runs twice.
+        // read again under the lock, so that no script runs twice. The wait goes in short steps:
+        // the one upgrading may have lost its power or its network, and the server notices only
+        // when its keep-alive runs out.
         QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
-        TravaSessao trava(db, ChaveTrava::AtualizacaoBanco, TravaSessao::Esperar);
+        std::optional<TravaSessao> trava(std::in_place, db, ChaveTrava::AtualizacaoBanco, TravaSessao::Tentar);
+        while (!trava->obtida()) {
+            trava.reset();
+            if (AguardarOutraEstacao && !AguardarOutraEstacao()) {
+                m_desistiu = true;
+                return false;
+            }
+            trava.emplace(db, ChaveTrava::AtualizacaoBanco, kPassoEsperaMs);
+        }
         lerEstado(db);
         const QList<int> aAplicar = pendentes();
         if (aAplicar.isEmpty())

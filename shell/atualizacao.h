@@ -32,6 +32,15 @@ public:
 
     // The scripts to apply; TotasAtualizacoes() unless replaced.
     QList<TScriptBanco> ListaAtualizacoes;
+    // The scripts, in list order, that versions from before the names were kept counted
+    // (configuracao.versaobanco alone): the scripts a database that kept only the count has are
+    // the first versaobanco + 1 of these. ListaAtualizacoes must begin with them, so a new script
+    // goes at the end; the upgrade refuses a list that does not.
+    QStringList ScriptsContados;
+    // Called while another workstation upgrades the database, before each short wait for it
+    // (the first call: the other one was found upgrading). False gives up: AtualizarBanco
+    // returns false with nothing run and Desistiu() is true. Unset: waits until the other ends.
+    std::function<bool()> AguardarOutraEstacao;
 
     // Progress: Inicio before the first pending script (with the number of scripts),
     // Etapa before each one (index, last index), Fim after the last.
@@ -50,6 +59,8 @@ public:
     // outside the statements ends the routine (logged) and the scripts already recorded stay.
     // True when the routine ran to its end.
     bool AtualizarBanco(const QSqlDatabase &origem, int ate = -1);
+    // The last AtualizarBanco stopped because AguardarOutraEstacao gave up.
+    bool Desistiu() const { return m_desistiu; }
 
     QString NomeConexaoLocal() const { return m_conexao; }
 
@@ -64,8 +75,12 @@ private:
     int m_codConfiguracao = 0;
     QSet<QString> m_aplicados;
     bool m_temRegistro = false; // the database keeps the names
+    bool m_desistiu = false;
 };
 
 // The start-up routine: brings the schema of the main connection up to date with the
-// progress window. The executable check belongs to the update service and is not run here.
-void VerificarAtualizacao(bool verificarExecutavel = false, bool atualizarBanco = true);
+// progress window; while another workstation upgrades the database the window says so and
+// offers to give up. False only when the user gave up (the login must not go on); any other
+// failure is logged and the login goes on with the schema as it is. The executable check
+// belongs to the update service and is not run here.
+bool VerificarAtualizacao(bool verificarExecutavel = false, bool atualizarBanco = true);

@@ -107,9 +107,15 @@ void TFLogin::timer1Timer()
 void TFLogin::BtnConfirmarClick()
 {
     Timer1->stop();
-    if (m_login.Confirmar(BancoEscolhido(), EdtUsuario->text(), EdtSenha->text()) == TAcessoLogin::LoginOk) {
+    const TAcessoLogin::TResultado r = m_login.Confirmar(BancoEscolhido(), EdtUsuario->text(), EdtSenha->text());
+    if (r == TAcessoLogin::LoginOk) {
         hide();
         accept();
+        return;
+    }
+    // Given up while another workstation upgrades: the same login may be confirmed again.
+    if (r == TAcessoLogin::AtualizacaoInterrompida) {
+        BtnConfirmar->setFocus();
         return;
     }
     EdtUsuario->clear();

@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 QPointer<TFStatusAtualizacao> g_aberta;
@@ -20,6 +23,8 @@ TFStatusAtualizacao::TFStatusAtualizacao(QWidget *parent)
     CentralizarAoMostrar = true;
     setObjectName(QStringLiteral("FStatusAtualizacao"));
     setStyleSheet(QStringLiteral("TFStatusAtualizacao { background: white; border: 2px solid #66A0D8; }"));
+    // It answers input while the login window waits for it.
+    setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Aguarde Realizando Atualização do Sistema."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -46,7 +51,33 @@ TFStatusAtualizacao::TFStatusAtualizacao(QWidget *parent)
     auto *sobre = new QHBoxLayout(ProgressBar1);
     sobre->setContentsMargins(0, 0, 0, 0);
     sobre->addWidget(LbStatus);
+
+    BtnDesistir = CriarBotaoDialogo(this, QStringLiteral("BtnDesistir"), QStringLiteral("&Desistir"));
+    BtnDesistir->hide();
+    auto *botoes = new QHBoxLayout();
+    botoes->addStretch();
+    botoes->addWidget(BtnDesistir);
+    layout->addLayout(botoes);
+    Comandos->Ligar(BtnDesistir, QStringLiteral("BtnDesistirClick"), [this] { reject(); });
+    // Only a wait can be given up: while a script runs, Esc does nothing.
+    Comandos->Tecla(Qt::Key_Escape, BtnDesistir);
     resize(520, 170);
+}
+
+void TFStatusAtualizacao::MostrarEspera()
+{
+    LbStatus->setText(QStringLiteral("Outra estação está atualizando o banco de dados"));
+    ProgressBar1->setRange(0, 0);
+    BtnDesistir->show();
+    BtnDesistir->setFocus();
+}
+
+void TFStatusAtualizacao::MostrarProgresso(int total)
+{
+    BtnDesistir->hide();
+    LbStatus->setText(QStringLiteral("Atualizando Banco de Dados"));
+    ProgressBar1->setRange(0, total);
+    ProgressBar1->setValue(0);
 }
 
 TFStatusAtualizacao *TFStatusAtualizacao::Aberta()
@@ -54,21 +85,37 @@ TFStatusAtualizacao *TFStatusAtualizacao::Aberta()
     return g_aberta.data();
 }
 
-void VerificarAtualizacao(bool verificarExecutavel, bool atualizarBanco)
+bool VerificarAtualizacao(bool verificarExecutavel, bool atualizarBanco)
 {
     Q_UNUSED(verificarExecutavel);
     if (!atualizarBanco)
-        return;
+        return true;
+    QPointer<TFStatusAtualizacao> janela;
     try {
         TDMAtualizacao dm;
-        TFStatusAtualizacao *janela = nullptr;
-        dm.Inicio = [&](int total) {
+        // Shared with the window's signal, which may outlive this call until the window goes.
+        const auto desistiu = std::make_shared<bool>(false);
+        const auto abrir = [&] {
+            if (janela)
+                return;
             janela = new TFStatusAtualizacao();
             janela->setAttribute(Qt::WA_DeleteOnClose);
+            // Desistir, Esc: the window goes, and the wait with it.
+            QObject::connect(janela.data(), &QDialog::rejected, [desistiu] { *desistiu = true; });
             g_aberta = janela;
-            janela->LbStatus->setText(QStringLiteral("Atualizando Banco de Dados"));
-            janela->ProgressBar1->setRange(0, total);
-            janela->ProgressBar1->setValue(0);
+        };
+        dm.AguardarOutraEstacao = [&] {
+            if (!janela) {
+                abrir();
+                janela->MostrarEspera();
+                janela->show();
+            }
+            QCoreApplication::processEvents();
+            return !*desistiu && janela;
+        };
+        dm.Inicio = [&](int total) {
+            abrir();
+            janela->MostrarProgresso(total);
             janela->show();
             QCoreApplication::processEvents();
         };
@@ -83,7 +130,11 @@ void VerificarAtualizacao(bool verificarExecutavel, bool atualizarBanco)
         // Closed also when the routine stopped early, so no window is left behind.
         if (janela)
             janela->close();
+        return !dm.Desistiu();
     } catch (...) {
+        if (janela)
+            janela->close();
         // The login goes on with the schema as it is.
     }
+    return true;
 }

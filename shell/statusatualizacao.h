@@ -3,8 +3,10 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
-// The small window shown while the schema upgrade runs.
+// The small window shown while the schema upgrade runs, or while it waits for another
+// workstation's upgrade (then with "Desistir"; Esc does the same).
 class TFStatusAtualizacao : public TJanelaBase
 {
     Q_OBJECT
@@ -14,6 +16,12 @@ public:
     QLabel *Label1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QLabel *LbStatus = nullptr;
+    QPushButton *BtnDesistir = nullptr;
+
+    // Waiting for another workstation: the text, a busy bar and the button.
+    void MostrarEspera();
+    // Upgrading: the bar from 0 to total, no button.
+    void MostrarProgresso(int total);
 
     // The last window created by VerificarAtualizacao while it is open (tests read it).
     static TFStatusAtualizacao *Aberta();

@@ -203,18 +203,20 @@ public:
         , m_lerFoto(nuvem)
         , m_marcar(nuvem)
         , m_outros(nuvem)
+        , m_gravadasPorId(local)
     {
         TREPEmailComprovante::CarregarConfiguracaoEmail(m_email, local);
         // The employee: the cloud's code when it exists here, else by PIS (digits or the padded
         // text), active before dismissed, then the highest code. The reason, when it exists here.
-        // The punches an earlier run may have stored and failed before marking the cloud row:
-        // same day, time, device and PIS, and the same employee (a shared device takes several
-        // employees' punches in one minute).
+        // Whether the cloud row was imported (its number is kept with its punch). And the punches
+        // an earlier version stored without the row's number that look like this one: same day,
+        // time, device and PIS, and the same employee (a shared device takes several employees'
+        // punches in one minute).
         PrepararConsulta(
             m_resolver,
             QStringLiteral(
                 "with v as (select ?::integer as cod, ?::text as digitos, ?::varchar as pis, ?::integer as motivo, "
-                "?::varchar as imei, ?::date as data, ?::varchar as hora), "
+                "?::varchar as imei, ?::date as data, ?::varchar as hora, ?::bigint as id), "
                 "e as (select coalesce("
                 " (select f.codrepfuncionario from repfuncionario f where v.cod > 0 and f.codrepfuncionario = v.cod),"
                 " (select f.codrepfuncionario from repfuncionario f where v.digitos <> '' and "
@@ -223,15 +225,16 @@ public:
                 "select e.funcionario, "
                 " exists(select 1 from repmotivo m where v.motivo > 0 and m.codrepmotivo = v.motivo) as motivo, "
                 " (select count(*) from repafdregistro3 r where r.datamarcacao = v.data and r.horamarcacao = v.hora "
-                "   and r.tipomobile = 'NUVEM' and r.imei is not distinct from v.imei and r.pis is not distinct from v.pis "
-                "   and r.codrepfuncionario is not distinct from e.funcionario) "
-                "   as gravados "
+                "   and r.tipomobile = 'NUVEM' and r.idponto_nuvem is null and r.imei is not distinct from v.imei "
+                "   and r.pis is not distinct from v.pis and r.codrepfuncionario is not distinct from e.funcionario) "
+                "   as gravados, "
+                " exists(select 1 from repafdregistro3 r where r.idponto_nuvem = v.id) as importada "
                 "from v, e"),
             kModulo);
         PrepararConsulta(m_inserir,
                          QStringLiteral("insert into repafdregistro3 (codrepfuncionario, datamarcacao, horamarcacao, tipo, "
-                                        "lat, lon, imei, imeidispositivo, tipomobile, pis) "
-                                        "values (?, ?, ?, 'I', ?, ?, ?, ?, 'NUVEM', ?) returning codrepafdregistro3"),
+                                        "lat, lon, imei, imeidispositivo, tipomobile, pis, idponto_nuvem) "
+                                        "values (?, ?, ?, 'I', ?, ?, ?, ?, 'NUVEM', ?, ?) returning codrepafdregistro3"),
                          kModulo);
         // QGravaFoto
         PrepararConsulta(m_foto,
@@ -241,13 +244,17 @@ public:
                                         "values (?, ?, 'I')"),
                          kModulo);
         PrepararConsulta(m_lerFoto, QStringLiteral("SELECT img64 FROM ponto WHERE id = ?"), kContextoNuvem);
-        // The other cloud employees whose punch of that minute on that device is marked synced.
+        // The other cloud rows of that minute on that device that are marked synced.
         PrepararConsulta(m_outros,
-                         QStringLiteral("SELECT DISTINCT p.codrepfuncionario, f.pis FROM ponto p INNER JOIN funcionario f ON "
+                         QStringLiteral("SELECT p.id, p.codrepfuncionario, f.pis FROM ponto p INNER JOIN funcionario f ON "
                                         "f.codrepfuncionario = p.codrepfuncionario WHERE p.cnpjcpf = ? AND f.cnpjcpf = ? "
                                         "AND p.sincronizado = TRUE AND p.IMEI <=> ? AND p.data = ? AND p.hora = ? "
-                                        "AND p.codrepfuncionario <> ?"),
+                                        "AND p.id <> ?"),
                          kContextoNuvem);
+        PrepararConsulta(m_gravadasPorId,
+                         QStringLiteral("select idponto_nuvem from repafdregistro3 "
+                                        "where idponto_nuvem = any(cast(? as bigint[]))"),
+                         kModulo);
         // QSincronizaNuvem
         PrepararConsulta(m_marcar, QStringLiteral("UPDATE ponto SET sincronizado = TRUE WHERE id = ?"), kContextoNuvem);
     }
@@ -256,28 +263,20 @@ public:
     {
         int codigo = 0;
         int funcionario = 0;
-        QString chave;
         {
             Transacao t(m_local);
             // Two workstations importing at once take turns row by row: the second finds the punch stored.
             TravarTransacao(m_local, ChaveTrava::NuvemLegada);
-            const TResolvido r = Resolver(p, p.CodFuncionario, p.Pis, p.CodMotivo);
+            const TResolvido r = Resolver(p, p.CodFuncionario, p.Pis, p.CodMotivo, p.Id);
             funcionario = r.Funcionario;
             const QVariant pisValor = r.Pis.isEmpty() ? nulo(QMetaType::QString) : QVariant(r.Pis);
-            // Without an employee here and without PIS, the cloud's employee code is all that tells
-            // two people's punches of one minute on a shared device apart.
-            const bool anonimo = funcionario <= 0 && r.Pis.isEmpty();
-            // The same punch twice in one batch (a cloud employee listed twice) is stored once.
-            chave = QStringList{p.Imei.toString(), p.Data.toDate().toString(Qt::ISODate), p.Hora.toString(), r.Pis,
-                                QString::number(funcionario), anonimo ? QString::number(p.CodFuncionario) : QString()}
-                        .join(QLatin1Char('\x1f'));
-            // A stored punch that looks like this one is this one unless another cloud employee,
-            // as anonymous here, already owns it.
-            const bool importado = m_chavesImportadas.contains(chave)
-                                   || (r.Gravados > 0 && r.Gravados > (anonimo ? OutrosAnonimos(p) : 0));
+            // Every cloud row gives one punch: a row imported before (a run that failed before
+            // marking it) is only marked. A punch an earlier version stored without the row's
+            // number and that looks like this one is this one's, unless another synced row owns it.
+            const bool importado = r.Importada || (r.Gravados > 0 && r.Gravados > OutrosDonos(p, r));
             if (!importado) {
                 for (const QVariant &v : {funcionario > 0 ? QVariant(funcionario) : nulo(QMetaType::Int), p.Data, p.Hora,
-                                          p.Lat, p.Lon, p.Imei, p.Imei, pisValor})
+                                          p.Lat, p.Lon, p.Imei, p.Imei, pisValor, QVariant(p.Id)})
                     m_inserir.addBindValue(v);
                 ExecutarConsulta(m_inserir, kModulo);
                 m_inserir.next();
@@ -294,7 +293,6 @@ public:
             }
             t.confirmar();
         }
-        m_chavesImportadas.insert(chave);
         if (codigo > 0 && funcionario > 0)
             EnviarComprovante(codigo, p);
         m_marcar.addBindValue(p.Id);
@@ -307,11 +305,12 @@ private:
         int Funcionario = 0; // 0: none here
         QString Pis;         // in the punch table's form
         bool TemMotivo = false;
-        int Gravados = 0;    // stored punches of that minute, device, PIS and employee
+        int Gravados = 0;    // punches stored without a row's number at that minute, device, PIS and employee
+        bool Importada = false; // the row's own punch is stored
     };
 
     // The employee, the PIS and the reason of a cloud employee's punch at p's minute and device.
-    TResolvido Resolver(const TPontoNuvem &p, qint64 codFuncionario, const QString &pisNuvem, qint64 codMotivo)
+    TResolvido Resolver(const TPontoNuvem &p, qint64 codFuncionario, const QString &pisNuvem, qint64 codMotivo, qint64 id)
     {
         // The employee is matched by the cloud's text zero-filled to 12; the punch keeps the PIS
         // in the punch table's form.
@@ -324,35 +323,58 @@ private:
         r.Pis = PISArmazenado(pisNuvem);
         for (const QVariant &v : {QVariant(codFuncionario), QVariant(digitos),
                                   r.Pis.isEmpty() ? nulo(QMetaType::QString) : QVariant(r.Pis), QVariant(codMotivo), p.Imei,
-                                  p.Data, p.Hora})
+                                  p.Data, p.Hora, QVariant(id)})
             m_resolver.addBindValue(v);
         ExecutarConsulta(m_resolver, kModulo);
         m_resolver.next();
         r.Funcionario = m_resolver.value(0).toInt();
         r.TemMotivo = m_resolver.value(1).toBool();
         r.Gravados = m_resolver.value(2).toInt();
+        r.Importada = m_resolver.value(3).toBool();
         m_resolver.finish();
         return r;
     }
 
-    // Other cloud employees, unknown here and without PIS as well, whose punch of p's minute on
-    // p's device is marked synced: each owns one of the stored punches that look like p's.
-    int OutrosAnonimos(const TPontoNuvem &p)
+    // The other synced cloud rows of p's minute and device whose punch is one of those stored
+    // without a row's number that look like p's (quem): rows whose own punch is known by its
+    // number own none; a row owns one when it names the same employee and PIS now, or, for a
+    // punch stored with neither, when its employee, registered here since without a PIS, has no
+    // such punch under his code (his was stored before he was registered).
+    int OutrosDonos(const TPontoNuvem &p, const TResolvido &quem)
     {
-        for (const QVariant &v : {QVariant(m_cnpjcpf), QVariant(m_cnpjcpf), p.Imei, p.Data, p.Hora, QVariant(p.CodFuncionario)})
+        for (const QVariant &v : {QVariant(m_cnpjcpf), QVariant(m_cnpjcpf), p.Imei, p.Data, p.Hora, QVariant(p.Id)})
             m_outros.addBindValue(v);
         ExecutarConsulta(m_outros, kContextoNuvem);
-        QList<QPair<qint64, QString>> outros;
-        while (m_outros.next())
-            outros.append({m_outros.value(0).toLongLong(), m_outros.value(1).toString()});
-        m_outros.finish();
-        QSet<qint64> anonimos;
-        for (const auto &[cod, pis] : std::as_const(outros)) {
-            const TResolvido r = Resolver(p, cod, pis, 0);
-            if (r.Funcionario <= 0 && r.Pis.isEmpty())
-                anonimos.insert(cod);
+        struct TOutro {
+            qint64 id, cod;
+            QString pis;
+        };
+        QList<TOutro> outros;
+        QStringList ids;
+        while (m_outros.next()) {
+            outros.append({m_outros.value(0).toLongLong(), m_outros.value(1).toLongLong(), m_outros.value(2).toString()});
+            ids << QString::number(outros.last().id);
         }
-        return int(anonimos.size());
+        m_outros.finish();
+        if (outros.isEmpty())
+            return 0;
+        QSet<qint64> comNumero;
+        m_gravadasPorId.addBindValue(ArrayTextos(ids));
+        ExecutarConsulta(m_gravadasPorId, kModulo);
+        while (m_gravadasPorId.next())
+            comNumero.insert(m_gravadasPorId.value(0).toLongLong());
+        m_gravadasPorId.finish();
+        const bool anonimo = quem.Funcionario <= 0 && quem.Pis.isEmpty();
+        int donos = 0;
+        for (const TOutro &o : std::as_const(outros)) {
+            if (comNumero.contains(o.id))
+                continue;
+            const TResolvido r = Resolver(p, o.cod, o.pis, 0, o.id);
+            if ((r.Funcionario == quem.Funcionario && r.Pis == quem.Pis)
+                || (anonimo && r.Pis.isEmpty() && r.Gravados == 0))
+                ++donos;
+        }
+        return donos;
     }
 
     void GravarFoto(qint64 id, int codigo)
@@ -398,9 +420,8 @@ private:
 
     QSqlDatabase m_local;
     QString m_cnpjcpf;
-    QSqlQuery m_resolver, m_inserir, m_foto, m_motivo, m_lerFoto, m_marcar, m_outros;
+    QSqlQuery m_resolver, m_inserir, m_foto, m_motivo, m_lerFoto, m_marcar, m_outros, m_gravadasPorId;
     TREPConfiguracaoEmail m_email;
-    QSet<QString> m_chavesImportadas;
 };
 
 // ---- Upload ----

@@ -121,7 +121,7 @@ public:
         TOpcoesHttp &o = m_http.Opcoes();
         o.TempoConexaoMs = conexaoMs;
         o.TempoLeituraMs = respostaMs;
-        o.JanelaVelocidadeMs = respostaMs;
+        o.JanelaVelocidadeMs = TREPNuvemAPI::JanelaVelocidadeMs > 0 ? TREPNuvemAPI::JanelaVelocidadeMs : respostaMs;
         o.TempoTotalMs = TempoMaximoPedido() * 1000;
         o.VerificarCertificado = true;
         o.SeguirRedirecionamentos = false;
@@ -137,28 +137,33 @@ public:
     {
         return explicar(m_http.Post(url, corpo, {}, extras));
     }
-    // The last request was given up at the time ceiling.
-    bool TempoEsgotado() const { return m_tempoEsgotado; }
+    // The last request was given up while its reply was still coming: at the time ceiling or
+    // below the least speed.
+    bool Abandonado() const { return m_abandonado; }
 
 private:
     TRespostaHttp explicar(TRespostaHttp r)
     {
-        m_tempoEsgotado = r.Falha == TFalhaHttp::TempoTotalEsgotado;
+        m_abandonado = r.Falha == TFalhaHttp::TempoTotalEsgotado || r.Falha == TFalhaHttp::LentoDemais;
         if (r.Falha == TFalhaHttp::RespostaGrandeDemais)
             r.MensagemFalha = QStringLiteral("a resposta passou de %1 bytes, mais do que uma página da Nuvem comporta, e "
                                              "foi interrompida.")
                                   .arg(Milhar(kRespostaMaxima));
-        else if (m_tempoEsgotado)
+        else if (r.Falha == TFalhaHttp::TempoTotalEsgotado)
             r.MensagemFalha = QStringLiteral("a Nuvem não terminou a resposta em %1 segundo(s) e o pedido foi abandonado.")
                                   .arg(m_http.Opcoes().TempoTotalMs / 1000);
+        else if (r.Falha == TFalhaHttp::LentoDemais)
+            r.MensagemFalha = QStringLiteral("a Nuvem enviou a resposta devagar demais (%1) e o pedido foi abandonado.")
+                                  .arg(r.MensagemFalha);
         return r;
     }
     THttpCliente m_http;
-    bool m_tempoEsgotado = false;
+    bool m_abandonado = false;
 };
 
-// A walk given up at the time ceiling, told with the clock's name and where the next run starts.
-QString TextoTempoEsgotado(const QString &erro, const QString &relogio, const QString &continua)
+// A walk given up (time ceiling, least speed), told with the clock's name and where the next
+// run starts.
+QString TextoAbandonado(const QString &erro, const QString &relogio, const QString &continua)
 {
     return QStringLiteral("REP %1: %2 A próxima importação continua depois %3.").arg(relogio, erro, continua);
 }
@@ -888,9 +893,11 @@ bool TREPNuvemAPI::ImportarMarcacoesNuvem(int ACodRep, const QSqlDatabase &db)
             ocorrencias << QStringLiteral("REP %1: %2").arg(r.descricao, erro);
         } else if (ping.TemEndpoint(QStringLiteral("marcacoes"))) {
             int qtd = 0, final = 0;
-            if (SincronizarREP(r.codrep, r.descricao, r.token, r.url, r.ultimo, qtd, final, erro,
-                               ping.LimitePaginaPadrao, &ocorrencias, db)) {
-                total += qtd;
+            const bool ok = SincronizarREP(r.codrep, r.descricao, r.token, r.url, r.ultimo, qtd, final, erro,
+                                           ping.LimitePaginaPadrao, &ocorrencias, db);
+            // The pages stored before an error stay stored: they count.
+            total += qtd;
+            if (ok) {
                 ++processados;
             } else if (!erro.isEmpty()) {
                 // A refused reply's text names the clock already.
@@ -904,12 +911,14 @@ bool TREPNuvemAPI::ImportarMarcacoesNuvem(int ACodRep, const QSqlDatabase &db)
         }
     }
     progresso.Fechar();
-    MostrarAlerta(TextoComOcorrencias(QStringLiteral("Sincronização Nuvem API Concluída!\r\nRelógios Processados: %1 de %2\r\n"
-                                                "Marcações Importadas: %3")
-                                     .arg(processados)
-                                     .arg(relogios.size())
-                                     .arg(total),
-                                 ocorrencias));
+    // Every clock not processed ended with an error, which its occurrence tells.
+    const int comErro = int(relogios.size()) - processados;
+    MostrarAlerta(TextoComOcorrencias(QStringLiteral("Sincronização Nuvem API Concluída!\r\nRelógios Processados: %1 de %2\r\n")
+                                          .arg(processados)
+                                          .arg(relogios.size())
+                                      + (comErro > 0 ? QStringLiteral("Relógios com Erro: %1\r\n").arg(comErro) : QString())
+                                      + QStringLiteral("Marcações Importadas: %1").arg(total),
+                                  ocorrencias));
     return processados > 0;
 }
 
@@ -1083,8 +1092,8 @@ bool TREPNuvemAPI::SincronizarREP(int ACodRep, const QString &ADescricao, const 
         ExecutarConsulta(db, QStringLiteral("UPDATE rep SET ultimonsr_nuvem = ? WHERE codrep = ?"), {int(maior), ACodRep});
         AUltimoNSRFinal = int(maior);
     }
-    if (cliente.TempoEsgotado())
-        AErroMsg = TextoTempoEsgotado(AErroMsg, ADescricao, QStringLiteral("da NSR %1").arg(AUltimoNSRFinal));
+    if (cliente.Abandonado())
+        AErroMsg = TextoAbandonado(AErroMsg, ADescricao, QStringLiteral("da NSR %1").arg(AUltimoNSRFinal));
     return AErroMsg.isEmpty();
 }
 
@@ -1380,8 +1389,8 @@ bool TREPNuvemAPI::SincronizarAjustesREP(int ACodRep, const QString &ADescricao,
     AUltimoIdFinal = int(final);
     if (final > AUltimoIdAjuste)
         ExecutarConsulta(db, QStringLiteral("UPDATE rep SET ultimoidajuste_nuvem = ? WHERE codrep = ?"), {int(final), ACodRep});
-    if (cliente.TempoEsgotado())
-        AErroMsg = TextoTempoEsgotado(AErroMsg, ADescricao, QStringLiteral("do ajuste %1").arg(final));
+    if (cliente.Abandonado())
+        AErroMsg = TextoAbandonado(AErroMsg, ADescricao, QStringLiteral("do ajuste %1").arg(final));
     return AErroMsg.isEmpty();
 }
 

@@ -44,6 +44,10 @@ class TREPNuvemAPI
 public:
     TREPNuvemAPI() = delete;
 
+    // The window over which a reply slower than the least speed is given up; 0: each request's
+    // read time-out. Tests shorten it.
+    static inline int JanelaVelocidadeMs = 0;
+
     // The base address of the routes: trimmed, the default address when empty, without
     // trailing "/" and without trailing "/api/rep" (any letter case, any number of times).
     static QString UrlBase(const QString &AUrlApi);

@@ -224,6 +224,10 @@ QString PISArmazenado(const QString &Texto)
 
 QString IdentificadorComparavel(const QString &Texto)
 {
+    // All zeros (the PIS of a Portaria 671 employee, identified by the CPF) names nobody: two
+    // such employees would otherwise be one person.
+    if (SemPIS(Texto))
+        return {};
     QString d = RemoverMascara(Texto.trimmed());
     if (d.size() == 12 && d.startsWith(u'0'))
         d.remove(0, 1);

@@ -46,7 +46,7 @@ bool PISValido(const QString &Digitos);
 QString PISArmazenado(const QString &Texto);
 // The digits of a PIS or CPF as they are compared: the text without its mask characters, a
 // 12-digit value with a leading zero cut to 11; empty (matches nothing) when it then holds
-// anything but digits or has fewer than 10.
+// anything but digits or has fewer than 10, and when it is blank or all zeros (SemPIS).
 QString IdentificadorComparavel(const QString &Texto);
 // No PIS to own punches by: nothing but zeros in the stored form (blank included).
 bool SemPIS(const QString &Texto);

@@ -16,7 +16,7 @@ namespace {
 {
     const QString erro = q.lastError().text();
     throw ErroBanco(contexto.isEmpty() ? erro : QStringLiteral("%1: %2").arg(contexto, erro),
-                    MensagemServidor(q.lastError()));
+                    MensagemServidor(q.lastError()), q.lastError().nativeErrorCode());
 }
 
 } // namespace

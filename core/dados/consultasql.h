@@ -14,18 +14,21 @@
 class QSqlError;
 
 // A statement the server refused: the text for the error log (the whole of the driver's
-// report) and the server's own message, the reason to show a user next to a name of ours.
+// report), the server's own message, the reason to show a user next to a name of ours, and
+// the SQLSTATE when the server gave one.
 class ErroBanco : public ErroPrx
 {
 public:
-    ErroBanco(const QString &mensagem, const QString &servidor)
-        : ErroPrx(mensagem), m_servidor(servidor)
+    ErroBanco(const QString &mensagem, const QString &servidor, const QString &codigo = {})
+        : ErroPrx(mensagem), m_servidor(servidor), m_codigo(codigo)
     {
     }
     QString servidor() const { return m_servidor; }
+    QString codigo() const { return m_codigo; }
 
 private:
     QString m_servidor;
+    QString m_codigo;
 };
 
 // The reason of the exception in flight to show a user beside a name of ours: the server's

@@ -3,6 +3,7 @@
 #include "core/base/erros.h"
 #include "core/base/errorlog.h"
 #include "core/dados/consultasql.h"
+#include "core/dados/transacao.h"
 
 #include <algorithm>
 #include <limits>
@@ -75,6 +76,28 @@ TravaSessao::TravaSessao(const QSqlDatabase &db, ChaveTrava chave, Modo modo)
     QSqlQuery q = ExecutarConsulta(m_db, QStringLiteral("select pg_try_advisory_lock(cast(? as bigint))"),
                                    {valor(chave)}, kContextoTrava);
     m_obtida = q.next() && q.value(0).toBool();
+}
+
+TravaSessao::TravaSessao(const QSqlDatabase &db, ChaveTrava chave, int esperaMs)
+    : m_db(db)
+    , m_chave(chave)
+{
+    // The session lock outlives the transaction that bounds the wait. Both numbers are ours;
+    // unprepared, a statement cut short leaves no prepared statement to free in an aborted
+    // transaction.
+    Transacao t(m_db);
+    ExecutarComando(m_db, QStringLiteral("set local lock_timeout = %1").arg(qMax(1, esperaMs)), kContextoTrava);
+    try {
+        ExecutarComando(m_db, QStringLiteral("select pg_advisory_lock(%1)").arg(static_cast<qint64>(chave)),
+                        kContextoTrava);
+    } catch (const ErroBanco &e) {
+        // lock_not_available: the time ran out; the transaction is rolled back.
+        if (e.codigo() == QLatin1String("55P03"))
+            return;
+        throw;
+    }
+    t.confirmar();
+    m_obtida = true;
 }
 
 TravaSessao::~TravaSessao()

@@ -12,6 +12,7 @@ enum class ChaveTrava : qint64 {
     Apuracao = 0x50525845'41505552LL, // the time-sheet run, one per database
     NuvemLegada = 671135,         // the import of the legacy cloud's punches, one row at a time
     AtualizacaoBanco = 671100,    // the schema upgrade, one workstation at a time
+    PreparacaoBanco = 671101,     // the first set-up of a company database, taken on the server's "postgres"
 };
 
 // Waits for the lock until the transaction in force ends (pg_advisory_xact_lock(bigint)).
@@ -40,6 +41,9 @@ class TravaSessao
 public:
     enum Modo { Tentar, Esperar };
     TravaSessao(const QSqlDatabase &db, ChaveTrava chave, Modo modo = Tentar);
+    // Waits for the lock at most esperaMs (the server's lock_timeout): obtida() tells. Outside
+    // any transaction of the caller's, which a wait cut short would abort.
+    TravaSessao(const QSqlDatabase &db, ChaveTrava chave, int esperaMs);
     ~TravaSessao();
     TravaSessao(const TravaSessao &) = delete;
     TravaSessao &operator=(const TravaSessao &) = delete;

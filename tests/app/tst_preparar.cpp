@@ -3,6 +3,7 @@
 #include "common/testdb.h"
 #include "core/base/documentos.h"
 #include "core/dados/consultasql.h"
+#include "core/dados/travas.h"
 #include "shell/atualizacao.h"
 #include "shell/conexao.h"
 #include "shell/listabancos.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 // The first-start tool that run.sh calls: the database it prepares must be listed by the login
 // and accept the administrator it printed.
 class TstPreparar : public QObject
@@ -26,12 +29,13 @@ class TstPreparar : public QObject
 private slots:
     void primeiraPartida();
     void nomeDeBancoInvalido();
+    void variasAoMesmoTempo();
     void empresaDemo();
 };
 
 namespace {
 
-QProcess *rodar(const QStringList &args, const QString &home)
+QProcess *iniciar(const QStringList &args, const QString &home)
 {
     auto *p = new QProcess();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -39,6 +43,12 @@ QProcess *rodar(const QStringList &args, const QString &home)
     env.insert("PRX_SENHA_BANCO", "");
     p->setProcessEnvironment(env);
     p->start(QStringLiteral(PRX_BINARY_DIR "/app/prontivexrep-preparar"), args);
+    return p;
+}
+
+QProcess *rodar(const QStringList &args, const QString &home)
+{
+    QProcess *p = iniciar(args, home);
     p->waitForFinished(60000);
     return p;
 }
@@ -104,6 +114,75 @@ void TstPreparar::nomeDeBancoInvalido()
     QVERIFY(p->exitCode() != 0);
     QVERIFY(QString::fromUtf8(p->readAllStandardError()).contains("Nome de banco inválido"));
     QVERIFY(!QFile::exists(home.filePath("arquivo.ini")));
+}
+
+// Four first set-ups started together on a new database: one creates the database and its
+// administrator, the others wait their turn and are told both exist.
+void TstPreparar::variasAoMesmoTempo()
+{
+    PRX_REQUIRE_DB();
+    const QString banco = QString("t_corrida_%1").arg(QCoreApplication::applicationPid());
+    TestDatabase::executarAdmin("drop database if exists " + banco);
+    const QStringList args{"--host", TestDatabase::host(), "--porta", QString::number(TestDatabase::porta()),
+                           "--login", TestDatabase::usuario(), "--banco", banco};
+    {
+        // The test holds the preparations' turn until all four wait for it: then they start
+        // together.
+        QSqlDatabase adm = QSqlDatabase::addDatabase("QPSQL", "vez");
+        adm.setHostName(TestDatabase::host());
+        adm.setPort(TestDatabase::porta());
+        adm.setUserName(TestDatabase::usuario());
+        adm.setDatabaseName("postgres");
+        QVERIFY(adm.open());
+        std::optional<TravaSessao> vez(std::in_place, adm, ChaveTrava::PreparacaoBanco, TravaSessao::Esperar);
+        QTemporaryDir homes[4];
+        std::unique_ptr<QProcess> processos[4];
+        for (int i = 0; i < 4; ++i)
+            processos[i].reset(iniciar(args, homes[i].path()));
+        const auto esperando = [&] {
+            return EscalarTeste(adm, "select count(*) from pg_locks where locktype = 'advisory' and not granted and "
+                                     "database = (select oid from pg_database where datname = 'postgres') and "
+                                     "objid = ? and objsubid = 1",
+                                {qint64(ChaveTrava::PreparacaoBanco)})
+                .toInt();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(esperando(), 4, 60000);
+        vez.reset();
+        int criou = 0;
+        for (int i = 0; i < 4; ++i) {
+            QProcess &p = *processos[i];
+            QVERIFY(p.waitForFinished(120000));
+            const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+            const QString erros = QString::fromUtf8(p.readAllStandardError());
+            QVERIFY2(p.exitCode() == 0, qPrintable(erros));
+            QVERIFY2(!erros.contains("duplicate"), qPrintable(erros));
+            QFile ini(homes[i].filePath("arquivo.ini"));
+            QVERIFY(ini.open(QIODevice::ReadOnly));
+            const bool temSenha = ini.readAll().contains("usuario=admin");
+            if (saida.contains("Administrador criado")) {
+                ++criou;
+                QVERIFY(temSenha);
+            } else {
+                QVERIFY2(saida.contains(QString("O banco de dados \"%1\" já existe").arg(banco))
+                             && saida.contains("já tem um administrador"),
+                         qPrintable(saida));
+                QVERIFY(!temSenha);
+            }
+        }
+        QCOMPARE(criou, 1);
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "corrida");
+        db.setHostName(TestDatabase::host());
+        db.setPort(TestDatabase::porta());
+        db.setUserName(TestDatabase::usuario());
+        db.setDatabaseName(banco);
+        QVERIFY(db.open());
+        QCOMPARE(EscalarTeste(db, "select count(*) from funcionario where administrador").toInt(), 1);
+        db.close();
+        adm.close();
+    }
+    QSqlDatabase::removeDatabase("corrida");
+    QSqlDatabase::removeDatabase("vez");
+    QVERIFY(TestDatabase::executarAdmin("drop database if exists " + banco + " with (force)"));
 }
 
 namespace {

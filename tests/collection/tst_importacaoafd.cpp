@@ -362,6 +362,7 @@ private slots:
         QTest::newRow("671 NUL no CPF") << 2 << QByteArray(m671).replace(40, 1, QByteArray(1, '\0'))
                                         << "caractere de controle na linha";
         QTest::newRow("1510 tabulação") << 1 << QByteArray(m1510).replace(30, 1, "\t") << "caractere de controle na linha";
+        QTest::newRow("curta demais para ter tipo") << 1 << QByteArray("000000002") << "linha incompleta";
         QTest::newRow("longa") << 1 << QByteArray("000000002") + QByteArray(3 << 20, '3') << "linha longa demais";
     }
     void linhasRecusadas()
@@ -402,7 +403,7 @@ private slots:
 
     // A line shorter than its record. The file's last line may be cut by an interrupted
     // download: whatever its type, it waits for the complete file. Any other is as its writer
-    // made it: stored when its NSR, date, time and PIS or CPF read whole.
+    // made it: stored when its NSR, date, time and PIS, CPF or employer's CNPJ/CPF read whole.
     void linhaCurta_data()
     {
         QTest::addColumn<int>("codrep");
@@ -440,6 +441,18 @@ private slots:
                                                                      << maria;
         QTest::newRow("671 funcionário sem o último dígito no meio") << 2 << r5_671.left(46) << false << "" << r5_671
                                                                     << maria;
+        // The employer's CNPJ/CPF fills its 14 columns: a line that ends inside them is refused;
+        // one that ends after them is stored as written.
+        const QString empregador = Nsr(2) + "2" + "01032024" + "1000" + "1" + "34738980000145" + Fill("", 12, u'0')
+                                   + Fill("EMPRESA TESTE LTDA", 150) + Fill("RUA A", 100);
+        QTest::newRow("1510 empregador cortado no CNPJ no meio") << 1 << empregador.left(30) << false << "" << empregador
+                                                                << "34738980000145";
+        QTest::newRow("1510 empregador sem o último dígito do CNPJ no meio")
+            << 1 << empregador.left(36) << false << "" << empregador << "34738980000145";
+        QTest::newRow("1510 empregador cortado depois do CNPJ no meio") << 1 << empregador.left(37) << false
+                                                                       << "34738980000145" << "" << "";
+        QTest::newRow("1510 cabeçalho cortado no CNPJ no meio") << 1 << QString(Cab1510()).replace(0, 9, Nsr(2)).left(20)
+                                                               << false << "" << "" << "";
     }
     void linhaCurta()
     {
@@ -454,11 +467,14 @@ private slots:
         const QString cab = b1510 ? Cab1510() : Cab671();
         const QString m1 = b1510 ? M1510(1, "01032024", "0801", "012345678901") : M671(1, "2024-03-15T08:01:00-0300", "011122233344");
         const QString m3 = b1510 ? M1510(3, "01032024", "0803", "012345678901") : M671(3, "2024-03-15T08:03:00-0300", "011122233344");
-        const bool punch = linha.at(9) == u'3' || linha.at(9) == u'7';
+        const QChar tipo = linha.at(9);
         const QString registro =
-            punch ? QStringLiteral("SELECT coalesce(codrepfuncionario::text, '-') || '|' || pis FROM repafdregistro3 "
-                                   "WHERE codrep = %1 AND nsr = 2").arg(codrep)
-                  : QStringLiteral("SELECT nomeempregado FROM repafdregistro5 WHERE codrep = %1 AND nsr = 2").arg(codrep);
+            tipo == u'3' || tipo == u'7'
+                ? QStringLiteral("SELECT coalesce(codrepfuncionario::text, '-') || '|' || pis FROM repafdregistro3 "
+                                 "WHERE codrep = %1 AND nsr = 2").arg(codrep)
+            : tipo == u'5'
+                ? QStringLiteral("SELECT nomeempregado FROM repafdregistro5 WHERE codrep = %1 AND nsr = 2").arg(codrep)
+                : QStringLiteral("SELECT cnpjcpf FROM repafdregistro%1 WHERE codrep = %2 AND nsr = 2").arg(tipo).arg(codrep);
         // Last, the short line ends the file without a line break, as a cut download does.
         const QByteArray bytes = ultima ? (QStringList{cab, m1}.join("\r\n") + "\r\n" + linha).toLatin1()
                                         : (QStringList{cab, m1, linha, m3}.join("\r\n") + "\r\n").toLatin1();
@@ -580,6 +596,34 @@ private slots:
         QCOMPARE(r2.Registros[3], 1);
         QCOMPARE(linhas("SELECT codrepfuncionario, count(*) FROM repafdregistro3 GROUP BY 1 ORDER BY 1"),
                  QStringList({QStringLiteral("%1|5").arg(antigo), "70|1"}));
+    }
+
+    // A PIS of zeros (usual under Portaria 671, where the CPF identifies) names nobody: two
+    // employees registered with it are two people, and a 1510 punch carrying it belongs to none.
+    void pisDeZeros()
+    {
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) VALUES "
+                     "(30, 'CAIO', '000000000000', '123.456.789-09'), (31, 'DORA', '00000000000', '987.654.321-00'); "
+                     "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) VALUES (1, 30, 30), (1, 31, 31)");
+        const QString cab = Cab671();
+        QCOMPARE(importar(2, arquivo("caio.txt", QStringList{cab, M671(10, "2024-03-15T07:53:00-0300", "012345678909")}),
+                          QStringLiteral("671")).Registros[3],
+                 1);
+        const TResultadoImportacaoAFD r =
+            importar(2, arquivo("dora.txt", QStringList{cab, M671(10, "2024-03-15T07:53:00-0300", "098765432100")}),
+                     QStringLiteral("671"));
+        QCOMPARE(r.Registros[3], 1);
+        QCOMPARE(r.Conflitos.size(), 1);
+        QCOMPARE(r.Conflitos.at(0).Gravada, QStringLiteral("15/03/2024 07:53, CAIO"));
+        QCOMPARE(linhas("SELECT nsr, codrepfuncionario FROM repafdregistro3 WHERE codrep = 2 ORDER BY codrepfuncionario"),
+                 QStringList({"10|30", "10|31"}));
+
+        const TResultadoImportacaoAFD r1510 =
+            importar(1, arquivo("zeros.txt", QStringList{Cab1510(), M1510(5, "01032024", "0800", "000000000000")}),
+                     QStringLiteral("1510"));
+        QCOMPARE(r1510.NaoEncontrados.size(), 1);
+        QCOMPARE(linhas("SELECT coalesce(codrepfuncionario, 0) || '|' || pis FROM repafdregistro3 WHERE codrep = 1"),
+                 QStringList{"0|000000000000"});
     }
 
     // Line ends at the edges of the reader's blocks, and an over-long line kept short.

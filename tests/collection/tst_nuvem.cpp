@@ -376,17 +376,33 @@ private slots:
     }
 
     // A page that keeps trickling in is given up at the request's time ceiling (set to one
-    // second here): the clock is named, the first page stays stored, and the next run asks from
-    // where this one stopped.
+    // second here) or below the least speed (over a window shortened to 0,3 s): the clock is
+    // named and said to have ended with an error, the first page stays stored and counted, and
+    // the next run asks from where this one stopped.
+    void paginaQueNaoTermina_data()
+    {
+        QTest::addColumn<bool>("lenta");
+        QTest::addColumn<QString>("falha");
+        QTest::newRow("tempo máximo") << false
+                                      << "a Nuvem não terminou a resposta em 1 segundo(s) e o pedido foi abandonado.";
+        QTest::newRow("velocidade mínima") << true
+                                           << "a Nuvem enviou a resposta devagar demais (Transferência lenta demais: menos "
+                                              "de 307 bytes em 0,3 s) e o pedido foi abandonado.";
+    }
     void paginaQueNaoTermina()
     {
-        {
+        QFETCH(bool, lenta);
+        QFETCH(QString, falha);
+        if (lenta) {
+            TREPNuvemAPI::JanelaVelocidadeMs = 300;
+        } else {
             QFile f(m_home.filePath("padroes.ini"));
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("[nuvem]\ntempo_maximo_pedido=1\n");
         }
         RecarregarPadroes();
         const auto restaurar = qScopeGuard([&] {
+            TREPNuvemAPI::JanelaVelocidadeMs = 0;
             QFile::remove(m_home.filePath("padroes.ini"));
             RecarregarPadroes();
         });
@@ -407,10 +423,10 @@ private slots:
         QVERIFY(!TREPNuvemAPI::ImportarMarcacoesNuvem(0, m_banco.db()));
         QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(prompts.ultimo(),
-                 QStringLiteral("Sincronização Nuvem API Concluída!\r\nRelógios Processados: 0 de 1\r\nMarcações Importadas: 0"
-                                "\r\n\r\nOcorrências:\r\nREP RELOGIO NUVEM: Erro de comunicação HTTP: a Nuvem não terminou a "
-                                "resposta em 1 segundo(s) e o pedido foi abandonado. A próxima importação continua depois da "
-                                "NSR 2."));
+                 QStringLiteral("Sincronização Nuvem API Concluída!\r\nRelógios Processados: 0 de 1\r\nRelógios com Erro: 1"
+                                "\r\nMarcações Importadas: 2\r\n\r\nOcorrências:\r\nREP RELOGIO NUVEM: Erro de comunicação "
+                                "HTTP: ")
+                     + falha + QStringLiteral(" A próxima importação continua depois da NSR 2."));
         QCOMPARE(linhas("SELECT nsr_nuvem, horamarcacao FROM repafdregistro3 ORDER BY nsr_nuvem"),
                  QStringList({"1|06:00", "2|07:00"}));
         QCOMPARE(scalar("SELECT ultimonsr_nuvem FROM rep WHERE codrep = 1").toInt(), 2);
@@ -567,6 +583,35 @@ private slots:
         QVERIFY2(ocorrencias.first().startsWith("REP R: marcação NSR 9 da Nuvem (01/12/2026 1") &&
                      ocorrencias.first().contains(") tem o número de outra já gravada (01/12/2026 1"),
                  qPrintable(ocorrencias.first()));
+    }
+
+    // Two employees with PIS 000000000000 (a Portaria 671 register, where the CPF identifies) are
+    // two people: a punch of one under the number of the other's is a conflict, not the same punch.
+    void pisDeZerosNaoIdentifica()
+    {
+        const int caio = scalar("INSERT INTO repfuncionario (nome, cpf, pis) VALUES ('CAIO', '123.456.789-09', "
+                                "'000000000000') RETURNING codrepfuncionario").toInt();
+        const int dora = scalar("INSERT INTO repfuncionario (nome, cpf, pis) VALUES ('DORA', '987.654.321-00', "
+                                "'00000000000') RETURNING codrepfuncionario").toInt();
+        for (const auto &[cpf, nome] : {std::pair{"12345678909", "CAIO"}, std::pair{"98765432100", "DORA"}}) {
+            QJsonObject b = batida(7, "2026-12-01T08:07", cpf, nome);
+            b.insert("pis", "000000000000");
+            m_nuvem->AdicionarMarcacao(b);
+        }
+        int qtd = 0, final = 0;
+        QString erro;
+        QStringList ocorrencias;
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
+        QCOMPARE(qtd, 2);
+        QCOMPARE(linhas("SELECT nsr_nuvem, horamarcacao, codrepfuncionario FROM repafdregistro3 ORDER BY codrepfuncionario"),
+                 QStringList({QStringLiteral("7|08:07|%1").arg(caio), QStringLiteral("7|08:07|%1").arg(dora)}));
+        QCOMPARE(ocorrencias, QStringList({"REP R: marcação NSR 7 da Nuvem (01/12/2026 08:07, DORA) tem o número de outra "
+                                           "já gravada (01/12/2026 08:07, CAIO): as duas ficam gravadas."}));
+        // Read again: each is the same punch as before.
+        ocorrencias.clear();
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
+        QCOMPARE(qtd, 0);
+        QVERIFY(ocorrencias.isEmpty());
     }
 
     // An employee dismissed and registered again under a new code with the same CPF: reading the
@@ -888,8 +933,8 @@ private slots:
         PromptRecorder prompts;
         prompts.padrao = true;
         QVERIFY(TREPNuvemAPI::ImportarMarcacoesNuvem(0, m_banco.db()));
-        QVERIFY2(prompts.ultimo().startsWith("Sincronização Nuvem API Concluída!\r\nRelógios Processados: 1 de 2\r\nMarcações "
-                                             "Importadas: 1\r\n\r\nOcorrências:\r\nREP RELOGIO VELHO: Falha de autenticação "
+        QVERIFY2(prompts.ultimo().startsWith("Sincronização Nuvem API Concluída!\r\nRelógios Processados: 1 de 2\r\nRelógios "
+                                             "com Erro: 1\r\nMarcações Importadas: 1\r\n\r\nOcorrências:\r\nREP RELOGIO VELHO: Falha de autenticação "
                                              "(HTTP 401)"),
                  qPrintable(prompts.ultimo()));
 

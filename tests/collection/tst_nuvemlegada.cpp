@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -382,6 +383,49 @@ private Q_SLOTS:
         pontoNuvem(codigos[2], QStringLiteral(""), QStringLiteral("08:00"), m_motivo);
         ReceberMarcacoesNuvem();
         QCOMPARE(gravadas(), esperadas(3));
+        QCOMPARE(nuvemValor(QStringLiteral("select count(*) from ponto where not sincronizado")).toInt(), 0);
+    }
+
+    // A kiosk punch of a cloud employee unknown here is stored without employee; he is then
+    // registered here (without PIS) and another unknown employee's punch of that minute arrives:
+    // each cloud row gives its own punch, also when the first run failed before marking its row
+    // and when the first punch was stored by an earlier version (without the row's number).
+    void cadastradoEntreSincronizacoes_data()
+    {
+        QTest::addColumn<int>("primeira"); // 0: whole; 1: its mark failed; 2: an earlier version's
+        QTest::newRow("duas sincronizações") << 0;
+        QTest::newRow("primeira interrompida antes da marca") << 1;
+        QTest::newRow("primeira de uma versão anterior") << 2;
+    }
+    void cadastradoEntreSincronizacoes()
+    {
+        QFETCH(int, primeira);
+        pontoNuvem(811, QString(), QStringLiteral("08:00"));
+        if (primeira == 1) {
+            pontoNuvem(812, QString(), QStringLiteral("08:00"));
+            nuvem(QStringLiteral("CREATE TRIGGER ponto_falha BEFORE UPDATE ON ponto FOR EACH ROW "
+                                 "IF NEW.codrepfuncionario = 811 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'nuvem caiu'; "
+                                 "END IF"));
+        }
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        ReceberMarcacoesNuvem();
+        QCOMPARE(locais(), 1);
+        if (primeira == 1)
+            nuvem(QStringLiteral("DROP TRIGGER ponto_falha"));
+        else
+            pontoNuvem(812, QString(), QStringLiteral("08:00"));
+        if (primeira == 2)
+            m_banco.exec(QStringLiteral("update repafdregistro3 set idponto_nuvem = null"));
+        m_banco.exec(QStringLiteral("insert into repfuncionario (codrepfuncionario, nome, pis) values (811, 'NOVO', '')"));
+        const auto limpar = qScopeGuard([&] {
+            m_banco.exec(QStringLiteral("delete from repafdregistro3; delete from repfuncionario where codrepfuncionario = 811"));
+        });
+        ReceberMarcacoesNuvem();
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída Com Sucesso!"));
+        QCOMPARE(LinhasTeste(m_banco.db(), QStringLiteral("select coalesce(codrepfuncionario, 0) || '|' || horamarcacao "
+                                                          "from repafdregistro3 order by 1")),
+                 QStringList({"0|08:00", "0|08:00"}));
         QCOMPARE(nuvemValor(QStringLiteral("select count(*) from ponto where not sincronizado")).toInt(), 0);
     }
 

@@ -20,6 +20,8 @@ private slots:
     void pisValido();
     void pisArmazenado_data();
     void pisArmazenado();
+    void identificadorComparavel_data();
+    void identificadorComparavel();
 };
 
 void TstDocumentos::limpaDocumento()
@@ -165,6 +167,26 @@ void TstDocumentos::pisArmazenado()
     QTEST(SemPIS(texto), "semPis");
     // Stored once, the same form.
     QCOMPARE(PISArmazenado(armazenado), armazenado);
+}
+
+// What the imports compare a punch's PIS or CPF by: all zeros is nobody's, so two employees
+// registered with PIS 000000000000 are never taken for one person.
+void TstDocumentos::identificadorComparavel_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("comparavel");
+    QTest::newRow("PIS do AFD") << "012067890141" << "12067890141";
+    QTest::newRow("CPF com máscara") << " 529.982.247-25 " << "52998224725";
+    QTest::newRow("nove dígitos") << "529982247" << "";
+    QTest::newRow("PIS de zeros") << "000000000000" << "";
+    QTest::newRow("onze zeros com máscara") << "000.00000.00-0" << "";
+    QTest::newRow("vazio") << "" << "";
+}
+
+void TstDocumentos::identificadorComparavel()
+{
+    QFETCH(QString, texto);
+    QTEST(IdentificadorComparavel(texto), "comparavel");
 }
 
 QTEST_MAIN(TstDocumentos)

@@ -1,6 +1,7 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
 #include "common/sqlteste.h"
+#include "core/base/errorlog.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/travas.h"
 #include "shell/atualizacao.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,6 +37,16 @@ QList<TScriptBanco> scripts(const QStringList &textos)
     for (const QString &t : textos)
         r.append({QString("%1_teste.sql").arg(r.size(), 4, 10, QChar('0')), t});
     return r;
+}
+
+// dm runs lista instead of the program's; a database that kept only the count counted the
+// first contados of them.
+void usarLista(TDMAtualizacao &dm, const QList<TScriptBanco> &lista, int contados = 0)
+{
+    dm.ListaAtualizacoes = lista;
+    dm.ScriptsContados.clear();
+    for (int i = 0; i < contados; ++i)
+        dm.ScriptsContados << lista.at(i).Nome;
 }
 
 }
@@ -62,6 +74,11 @@ private slots:
     void ordemDeChegadaIndiferente_data();
     void ordemDeChegadaIndiferente();
     void duasEstacoesAoMesmoTempo();
+    void esperaPelaOutraEstacao_data();
+    void esperaPelaOutraEstacao();
+    void verificarAtualizacaoEsperando_data();
+    void verificarAtualizacaoEsperando();
+    void scriptNoMeioDaListaRecusado();
 
 private:
     QTemporaryDir m_home;
@@ -220,7 +237,7 @@ void TstAtualizacaoBanco::doMeioDaLista()
     QStringList textos7;
     for (int i = 0; i < 7; ++i)
         textos7 << QString("insert into aplicados values (%1);").arg(i);
-    dm.ListaAtualizacoes = scripts(textos7);
+    usarLista(dm, scripts(textos7), 7);
     QStringList textos;
     dm.Etapa = [&](int i, int ultimo) { textos << QString("Atualizando Banco de Dados Etapa : %1 De : %2").arg(i).arg(ultimo); };
     QVERIFY(dm.AtualizarBanco(tdb.db()));
@@ -236,14 +253,14 @@ void TstAtualizacaoBanco::falhaNoScriptNaoBloqueia()
     TestDatabase tdb;
     QVERIFY(tdb.ok());
     TDMAtualizacao dm;
-    dm.ListaAtualizacoes = scripts({
+    usarLista(dm, scripts({
         "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
         "insert into configuracao (versaobanco) values ('');",
         "create table t (a int);",
         // The first statement fails (the column exists already); the others still run.
         "alter table t add column a int; alter table t add column b int; insert into t values (1, 2);",
         "insert into t values (3, 4);",
-    });
+    }));
     QVERIFY(dm.AtualizarBanco(tdb.db()));
     QCOMPARE(tdb.scalar("select sum(a + b) from t").toInt(), 10);
     QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("3"));
@@ -261,7 +278,7 @@ void TstAtualizacaoBanco::versaoGravadaAposCadaScript()
         "insert into configuracao (versaobanco) values (''); create table vistas (i int, versao text);"};
     for (int i = 1; i <= 3; ++i)
         textos << QString("insert into vistas select %1, versaobanco from configuracao;").arg(i);
-    dm.ListaAtualizacoes = scripts(textos);
+    usarLista(dm, scripts(textos));
     QVERIFY(dm.AtualizarBanco(tdb.db()));
     QCOMPARE(tdb.scalar("select string_agg(i || ':' || versao, ',' order by i) from vistas").toString(),
              QString("1:0,2:1,3:2"));
@@ -284,7 +301,7 @@ void TstAtualizacaoBanco::versaoNaoNumericaParaSemExecutar()
     tdb.exec("create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20))");
     ExecutarConsulta(tdb.db(), "insert into configuracao (versaobanco) values (?)", {versao});
     TDMAtualizacao dm;
-    dm.ListaAtualizacoes = scripts({"create table nao_deve_existir (a int);"});
+    usarLista(dm, scripts({"create table nao_deve_existir (a int);"}));
     QVERIFY(!dm.AtualizarBanco(tdb.db()));
     QVERIFY(tdb.scalar("select to_regclass('nao_deve_existir') is null").toBool());
 }
@@ -462,11 +479,11 @@ void TstAtualizacaoBanco::ordemDeChegadaIndiferente()
     };
     {
         TDMAtualizacao dm;
-        dm.ListaAtualizacoes = lista({"0000_base.sql", "0001_a.sql", "0027_d.sql"});
+        usarLista(dm, lista({"0000_base.sql", "0001_a.sql", "0027_d.sql"}));
         QVERIFY(dm.AtualizarBanco(tdb.db()));
     }
     TDMAtualizacao dm;
-    dm.ListaAtualizacoes = lista(depois);
+    usarLista(dm, lista(depois));
     QList<int> etapas;
     dm.Etapa = [&](int i, int) { etapas << i; };
     QVERIFY(dm.AtualizarBanco(tdb.db()));
@@ -490,7 +507,7 @@ void TstAtualizacaoBanco::duasEstacoesAoMesmoTempo()
     });
     {
         TDMAtualizacao dm;
-        dm.ListaAtualizacoes = lista.mid(0, 1);
+        usarLista(dm, lista.mid(0, 1));
         QVERIFY(dm.AtualizarBanco(tdb.db()));
     }
     {
@@ -503,7 +520,7 @@ void TstAtualizacaoBanco::duasEstacoesAoMesmoTempo()
         std::thread segunda([&, origem = tdb.db()] {
             {
                 TDMAtualizacao dm;
-                dm.ListaAtualizacoes = lista;
+                usarLista(dm, lista);
                 dm.Etapa = [&](int i, int) { etapas << i; };
                 ok = dm.AtualizarBanco(origem);
             }
@@ -527,6 +544,127 @@ void TstAtualizacaoBanco::duasEstacoesAoMesmoTempo()
         primeira.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("primeira_estacao"));
+}
+
+// A workstation that finds another one upgrading waits for it in short steps, asking between
+// them whether to go on: given up, it runs nothing; once the other ends, it upgrades.
+void TstAtualizacaoBanco::esperaPelaOutraEstacao_data()
+{
+    QTest::addColumn<bool>("desistir");
+    QTest::newRow("desiste") << true;
+    QTest::newRow("a outra termina") << false;
+}
+
+void TstAtualizacaoBanco::esperaPelaOutraEstacao()
+{
+    QFETCH(bool, desistir);
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    {
+        QSqlDatabase outra = tdb.abrirOutraConexao(QStringLiteral("outra_estacao"));
+        std::optional<TravaSessao> trava(std::in_place, outra, ChaveTrava::AtualizacaoBanco, TravaSessao::Esperar);
+        TDMAtualizacao dm;
+        usarLista(dm, scripts({"create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+                               "insert into configuracao (versaobanco) values ('');"}));
+        int perguntas = 0;
+        // Asked again after a wait that the other workstation outlasted.
+        dm.AguardarOutraEstacao = [&] {
+            if (++perguntas < 2)
+                return true;
+            if (desistir)
+                return false;
+            trava.reset();
+            return true;
+        };
+        QCOMPARE(dm.AtualizarBanco(tdb.db()), !desistir);
+        QCOMPARE(dm.Desistiu(), desistir);
+        QCOMPARE(perguntas, 2);
+        QCOMPARE(tdb.scalar("select to_regclass('configuracao') is not null").toBool(), !desistir);
+        trava.reset();
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+}
+
+// At login: the window says another workstation is upgrading and offers to give up, by its
+// button or Esc; when the other ends first, the upgrade goes on in the same window.
+void TstAtualizacaoBanco::verificarAtualizacaoEsperando_data()
+{
+    QTest::addColumn<QString>("acao");
+    QTest::newRow("Desistir") << "Desistir";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("a outra termina") << "termina";
+}
+
+void TstAtualizacaoBanco::verificarAtualizacaoEsperando()
+{
+    QFETCH(QString, acao);
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    PromptRecorder prompts;
+    QVERIFY(AbrirConexaoPrincipal(tdb));
+    {
+        QSqlDatabase outra = tdb.abrirOutraConexao(QStringLiteral("outra_estacao"));
+        std::optional<TravaSessao> trava(std::in_place, outra, ChaveTrava::AtualizacaoBanco, TravaSessao::Esperar);
+        QString texto;
+        bool visivel = false, botao = false;
+        // Runs as the routine first lets events through, with the window up.
+        QTimer::singleShot(0, [&] {
+            TFStatusAtualizacao *j = TFStatusAtualizacao::Aberta();
+            if (!j)
+                return;
+            visivel = j->isVisible();
+            texto = j->LbStatus->text();
+            botao = j->BtnDesistir->isVisible();
+            if (acao == "Desistir")
+                QTest::mouseClick(j->BtnDesistir, Qt::LeftButton);
+            else if (acao == "Esc")
+                QTest::keyClick(j, Qt::Key_Escape);
+            else
+                trava.reset();
+        });
+        QCOMPARE(VerificarAtualizacao(false, true), acao == "termina");
+        QVERIFY(visivel);
+        QCOMPARE(texto, QString("Outra estação está atualizando o banco de dados"));
+        QVERIFY(botao);
+        QCOMPARE(tdb.scalar("select to_regclass('configuracao') is not null").toBool(), acao == "termina");
+        QCoreApplication::processEvents();
+        QVERIFY(!TFStatusAtualizacao::Aberta() || !TFStatusAtualizacao::Aberta()->isVisible());
+        QVERIFY(prompts.alertas.isEmpty());
+        trava.reset();
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+    QSqlDatabase::removeDatabase(TDMConexao::NomeConexao);
+}
+
+// A script put in the middle of the scripts a count stands for: a database that kept only the
+// count would skip it and run another one again, so the upgrade refuses the list and runs
+// nothing.
+void TstAtualizacaoBanco::scriptNoMeioDaListaRecusado()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    const QList<TScriptBanco> programa = TotasAtualizacoes();
+    for (int i = 0; i < 10; ++i)
+        ExecutarScriptSql(tdb.db(), programa.at(i).Sql);
+    tdb.exec("update configuracao set versaobanco = '9'");
+    QFile::remove(ArquivoLogErro());
+    TDMAtualizacao dm;
+    dm.ListaAtualizacoes.insert(5, {"0005_inserido.sql", "create table inserido (a int);"});
+    bool iniciou = false;
+    dm.Inicio = [&](int) { iniciou = true; };
+    QVERIFY(!dm.AtualizarBanco(tdb.db()));
+    QVERIFY(!iniciou);
+    QVERIFY(tdb.scalar("select to_regclass('inserido') is null and to_regclass('scriptaplicado') is null").toBool());
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("9"));
+    QFile log(ArquivoLogErro());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains("na posição 6 está \"0005_inserido.sql\" em vez de "
+                                                      "\"0005_relatorios_backup.sql\""));
 }
 
 QTEST_MAIN(TstAtualizacaoBanco)

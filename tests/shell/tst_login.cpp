@@ -2,6 +2,7 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "core/dados/consultasql.h"
+#include "core/dados/travas.h"
 #include "core/base/padroes.h"
 #include "shell/arquivoini.h"
 #include "shell/atualizacao.h"
@@ -10,6 +11,7 @@
 #include "shell/login.h"
 #include "shell/funcoesuteis.h"
 #include "shell/acessologin.h"
+#include "shell/statusatualizacao.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -21,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -71,6 +75,7 @@ private slots:
     void confirmar_data();
     void confirmar();
     void upgradeRodaAntesDaSenha();
+    void desistirDeEsperarOutraEstacao();
     void regrasReforma_data();
     void regrasReforma();
     void loginAutomatico();
@@ -248,6 +253,37 @@ void TstLogin::upgradeRodaAntesDaSenha()
     QCOMPARE(tdb.scalar("select versaobanco from configuracao").toInt(), int(TotasAtualizacoes().size()) - 1);
     // Nothing else was written for a user who did not log in.
     QCOMPARE(tdb.scalar("select ativourtautomatico from configuracao2").toBool(), false);
+}
+
+// Another workstation is upgrading the chosen database: a user who gives up waiting is not
+// logged in on the half-upgraded schema, and the login window stays for another try.
+void TstLogin::desistirDeEsperarOutraEstacao()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    QVERIFY(prepararEmpresa(tdb, QString(), 2));
+    escreverIni(iniDoCluster(tdb.nome()));
+    {
+        QSqlDatabase outra = tdb.abrirOutraConexao(QStringLiteral("outra_estacao"));
+        std::optional<TravaSessao> trava(std::in_place, outra, ChaveTrava::AtualizacaoBanco, TravaSessao::Esperar);
+        TDMListaBancos lista;
+        TDMConexao conexao;
+        TAcessoLogin login(lista, conexao);
+        QVERIFY(login.ListarBancos());
+        QTimer::singleShot(0, [] {
+            if (TFStatusAtualizacao *j = TFStatusAtualizacao::Aberta())
+                j->BtnDesistir->click();
+        });
+        QCOMPARE(login.Confirmar(tdb.nome(), "admin", "segredo"), TAcessoLogin::AtualizacaoInterrompida);
+        QCOMPARE(conexao.CodFuncionarioLogado, 0);
+        QCOMPARE(m_aberturasEmitente, 0);
+        QCOMPARE(tdb.scalar("select versaobanco from configuracao").toInt(), 2);
+        QVERIFY(m_prompts->alertas.isEmpty());
+        trava.reset();
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
 }
 
 void TstLogin::regrasReforma_data()

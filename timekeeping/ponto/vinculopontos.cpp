@@ -43,8 +43,8 @@ void CriarMapaIdentificadores(const QSqlDatabase &db, int Codrep, const QString 
                      QStringLiteral(
                          "CREATE TEMP TABLE prx_afd_func ON COMMIT DROP AS "
                          "SELECT codrepfuncionario, pis, ativo, vinculado, "
-                         "       CASE WHEN p ~ '^[0-9]{10,}$' THEN p END AS pisd, "
-                         "       CASE WHEN c ~ '^[0-9]{10,}$' THEN c END AS cpfd "
+                         "       CASE WHEN p ~ '^[0-9]{10,}$' AND p !~ '^0+$' THEN p END AS pisd, "
+                         "       CASE WHEN c ~ '^[0-9]{10,}$' AND c !~ '^0+$' THEN c END AS cpfd "
                          "FROM (SELECT codrepfuncionario, pis, ativo, vinculado, "
                          "             CASE WHEN p ~ '^0[0-9]{11}$' THEN substr(p, 2) ELSE p END AS p, "
                          "             CASE WHEN c ~ '^0[0-9]{11}$' THEN substr(c, 2) ELSE c END AS c "
@@ -77,7 +77,7 @@ void CriarMapaIdentificadores(const QSqlDatabase &db, int Codrep, const QString 
 int VincularMarcacoesSemFuncionario(const QSqlDatabase &db, int Codrep, const QString &Layout, const QStringList &Pis)
 {
     // The stored identifier compared as IdentificadorComparavel does: mask characters out, a
-    // leading zero of 12 digits cut, 10 digits at least.
+    // leading zero of 12 digits cut, 10 digits at least, all zeros nobody's.
     const QString pis = Layout == u"1510" ? QString() : QStringLiteral(", pis = coalesce(nullif(i.pis, ''), r.pis)");
     const QString vinculo =
         Layout == u"1510"
@@ -95,8 +95,8 @@ int VincularMarcacoesSemFuncionario(const QSqlDatabase &db, int Codrep, const QS
     // One pass over the punches without employee, each probing the map by its key: no self-join
     // the planner could order badly while the statistics are stale inside an import.
     const QString d = QStringLiteral("translate(r.pis, '., -/()', '')");
-    const QString ident = QStringLiteral("CASE WHEN %1 ~ '^0[0-9]{11}$' THEN substr(%1, 2) WHEN %1 ~ '^[0-9]{10,}$' "
-                                         "THEN %1 END")
+    const QString ident = QStringLiteral("CASE WHEN %1 ~ '^0+$' THEN NULL WHEN %1 ~ '^0[0-9]{11}$' THEN substr(%1, 2) "
+                                         "WHEN %1 ~ '^[0-9]{10,}$' THEN %1 END")
                               .arg(d);
     QSqlQuery q = ExecutarConsultaNomeada(
         db,
