@@ -95,7 +95,8 @@ int VigenteEm(const QVector<TVigencia> &vigencias, const QDate &data, int padrao
 
 // What OrganizarPontos does with a period.
 enum class TDecisaoRecalculo { Recalcular, Perguntar, Manter };
-// temRegistros: the period already has day records. A period without any is always rebuilt;
+// temRegistros: the period already has a day record on every day. A period with a day missing
+// is always rebuilt;
 // an empty quemchamou rebuilds when the settings say not to ask, else asks when
 // RecalcularPonto; "Relatorio" always rebuilds; any other caller never does.
 TDecisaoRecalculo DecidirRecalculo(bool temRegistros, const QString &quemchamou, bool naoPerguntar,

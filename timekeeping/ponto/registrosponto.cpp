@@ -954,14 +954,15 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
         Progresso(-1, total, QString());
 }
 
-QSet<int> TRegistrosPonto::FuncionariosComRegistros(const QVector<int> &codigos, const QDate &d1, const QDate &d2)
+QSet<int> TRegistrosPonto::FuncionariosComPeriodoCompleto(const QVector<int> &codigos, const QDate &d1, const QDate &d2)
 {
     QSqlQuery q = ExecutarConsulta(Banco(),
-                                   QStringLiteral("select distinct g.codrepfuncionario from repgerenciamentodeponto g "
+                                   QStringLiteral("select g.codrepfuncionario from repgerenciamentodeponto g "
                                                   "join repfuncionario f on f.codrepfuncionario = g.codrepfuncionario "
                                                   "where g.codrepfuncionario = any(cast(? as integer[])) "
-                                                  "and g.data >= ? and g.data <= ?"),
-                                   {ArrayCodigos(codigos), d1, d2});
+                                                  "and g.data >= ? and g.data <= ? group by g.codrepfuncionario "
+                                                  "having count(distinct g.data) = ?"),
+                                   {ArrayCodigos(codigos), d1, d2, d1.daysTo(d2) + 1});
     QSet<int> r;
     while (q.next())
         r.insert(q.value(0).toInt());
