@@ -153,6 +153,7 @@ struct TParametrosPonto
     bool folgatrabalhadacomobh = false;
     bool folgatrabalhadacomnormaleextra = false;
     bool naoexibirdesconsiderados = false;
+    bool bancohoras_utilizabancodehoras = false;
 };
 
 // The repconfiguracao switches the day records read.
@@ -178,6 +179,9 @@ struct TFaltaJustificadaPonto
     bool descontarbancodehoras = false;
     bool abonardiatodo = false;
     QString horaabonar;
+    // With descontarbancodehoras: the minutes the absences' own movements debit on the day
+    // (MinutosDebitoFalta), which a parameter set with a bank takes from the day's absence.
+    int debitoBanco = 0;
 };
 
 // Everything known of one day before it is computed: the day context of the schedule loaded

@@ -362,7 +362,8 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
                             {codLinha > 0 ? codLinha : codfunc, data});
     if (fj.next())
         dia.justificativa = TFaltaJustificadaPonto{fj.value(0).toString(), fj.value(1).toBool(), fj.value(2).toBool(),
-                                                   fj.value(3).toString()};
+                                                   fj.value(3).toString(),
+                                                   fj.value(1).toBool() ? DebitoDaFalta(codLinha > 0 ? codLinha : codfunc, data) : 0};
 
     // The raw slots: what the grid shows may be the justification, never a time.
     TRegistroPonto reg;
