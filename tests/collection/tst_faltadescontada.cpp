@@ -88,7 +88,8 @@ private slots:
     }
 
     // falta: Wednesday's absence on every document; debito: what the bank takes for it (the
-    // statement's sum and the sheet's period balance); dsr: the week's paid rest. Without a bank
+    // statement's sum, the sheet's period balance and the balance the next week starts from);
+    // dsr: the week's paid rest. Without a bank
     // the absence was saved while the parameter set kept one, and the set keeps none since.
     void umDiaEmTodosOsDocumentos_data()
     {
@@ -161,6 +162,8 @@ private slots:
         QCOMPARE(texto("select fa " + linha.arg(m_func).arg(data(m_qua))), falta);
         QCOMPARE(texto("select bhperiodo " + linha.arg(m_func).arg(data(m_dom))), debito);
         QCOMPARE(texto("select dsrtotal " + linha.arg(m_func).arg(data(m_dom))), dsr);
+        // The balance the next week's sheet and statement start from.
+        QCOMPARE(rel.SaldoAnteriorBH(false, QDate(), m_dom, m_func, m_dom.addDays(1)), debito);
 
         // The punch grid, rebuilt, then its row recomputed as after "Abonar".
         TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, db);

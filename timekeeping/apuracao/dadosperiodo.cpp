@@ -50,7 +50,9 @@ QVector<TLinhaBancoHoras> Agrupadas(const QJsonArray &linhas)
 
 QString SqlSoInforma(const QString &b)
 {
-    return QStringLiteral("(case when coalesce((select x.descontarbancodehoras from repfaltajustificada x "
+    // Only a row written by an absence looks its absence up.
+    return QStringLiteral("(case when %1.codrepfaltajustificada is null then coalesce(%1.justificado, false) "
+                          "when coalesce((select x.descontarbancodehoras from repfaltajustificada x "
                           "where x.codrepfaltajustificada = %1.codrepfaltajustificada), false) "
                           "then not banco_de_horas_no_dia(%1.codrepfuncionario, %1.data) "
                           "else coalesce(%1.justificado, false) end)")
