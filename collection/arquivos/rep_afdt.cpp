@@ -69,15 +69,24 @@ QVector<TMarcaAFDT> ClassificarAFDT(const QVector<TMarcacao> &marcacoes)
     // closes the pair its entry opened the day before, and a punch no day record holds counts
     // on its own date.
     QHash<QDate, QPair<int, int>> contagem;
+    int ultima = -1; // the last punch of the PIS that counted
     for (int i = 0; i < marcacoes.size(); ++i) {
         const TMarcacao &m = marcacoes.at(i);
-        if (i > 0 && m.pis != marcacoes.at(i - 1).pis)
+        if (i > 0 && m.pis != marcacoes.at(i - 1).pis) {
             contagem.clear();
+            ultima = -1;
+        }
         auto &[entradas, saidas] = contagem[m.diatrabalho.isValid() ? m.diatrabalho : m.data];
         TMarcaAFDT a;
         a.fonte = FonteAFDT(m.tipo, m.codrepfuncionario);
         if (m.tipo == QLatin1String("D")) {
             a.marca = u'D';
+        } else if (ultima >= 0 && marcacoes.at(ultima).data == m.data && marcacoes.at(ultima).hora == m.hora) {
+            // Its minute counts once, as in the day record, whichever of the two that names.
+            a.marca = r.at(ultima).marca;
+            a.par = r.at(ultima).par;
+            r.append(a);
+            continue;
         } else if (saidas == entradas) {
             a.marca = u'E';
             ++entradas;
@@ -86,6 +95,8 @@ QVector<TMarcaAFDT> ClassificarAFDT(const QVector<TMarcacao> &marcacoes)
             ++saidas;
         }
         a.par = entradas;
+        if (a.marca != u'D')
+            ultima = i;
         r.append(a);
     }
     return r;

@@ -105,7 +105,9 @@ struct TMarcaAFDT
 // Each punch of a list ordered by PIS, date and time: each PIS and work day (the punch's own
 // date when no day record holds it) has its own pair count; a disregarded punch takes no part
 // in the entry/exit alternation. Earlier punches of a journey that goes on into the period
-// (anterior) stand before it in the list and count like the others.
+// (anterior) stand before it in the list and count like the others. A punch of the same PIS,
+// date and time as the last one that counted (the same minute punched twice, which the day
+// record counts once) repeats its mark and pair and counts no further.
 QVector<TMarcaAFDT> ClassificarAFDT(const QVector<TMarcacao> &marcacoes);
 QChar FonteAFDT(const QString &tipo, int codrepfuncionario);
 

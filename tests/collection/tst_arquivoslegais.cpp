@@ -31,13 +31,15 @@ QStringList Linhas(const QString &arquivo)
     return r;
 }
 
-// Punches written as "pis/day/kind/employee[/work day]": "1/4/B/1", "1/5/B/1/4".
+// Punches written as "pis/day/kind/employee[/work day][@hh:mm]": "1/4/B/1", "1/5/B/1/4",
+// "1/4/B/1@22:00"; without a time each punch has a minute of its own.
 QVector<TMarcacao> Marcacoes(const QString &texto)
 {
     QVector<TMarcacao> r;
     for (const QString &m : texto.split(u' ', Qt::SkipEmptyParts)) {
-        const QStringList p = m.split(u'/');
+        const QStringList p = m.section(u'@', 0, 0).split(u'/');
         TMarcacao x;
+        x.hora = m.contains(u'@') ? m.section(u'@', 1) : QStringLiteral("00:%1").arg(r.size(), 2, 10, QChar(u'0'));
         x.pis = p.at(0);
         x.data = D(p.at(1).toInt());
         x.tipo = p.at(2);
@@ -76,6 +78,8 @@ private slots:
     void turnoDaNoite();
     void jornadaNaBordaDoPeriodo_data();
     void jornadaNaBordaDoPeriodo();
+    void entradaDuplicadaNaBorda_data();
+    void entradaDuplicadaNaBorda();
     void afdBruto();
     void acjef();
     void aej();
@@ -145,6 +149,10 @@ void TstArquivosLegais::marcasAFDT_data()
     QTest::addColumn<QString>("marcacoes");
     QTest::addColumn<QString>("esperado");
     QTest::newRow("dois pares") << "1/4/B/1 1/4/B/1 1/4/B/1 1/4/B/1" << "E01O S01O E02O S02O";
+    // The same minute punched twice (on two clocks) counts once: the second repeats the first.
+    QTest::newRow("mesmo minuto duas vezes") << "1/4/B/1@22:00 1/4/B/1@22:00 1/5/B/1/4@02:00" << "E01O E01O S01O";
+    QTest::newRow("mesmo minuto com desconsiderada entre") << "1/4/B/1@22:00 1/4/D/1@22:00 1/4/B/1@22:00 1/5/B/1/4@02:00"
+                                                            << "E01O D01I E01O S01O";
     QTest::newRow("entrada sem saída") << "1/4/B/1 1/4/B/1 1/4/B/1" << "E01O S01O E02O";
     QTest::newRow("outro empregado") << "1/4/B/1 2/4/B/2 2/4/B/2" << "E01O E01O S01O";
     QTest::newRow("desconsiderada no meio") << "1/4/B/1 1/4/D/1 1/4/B/1" << "E01O D01I S01O";
@@ -286,7 +294,7 @@ void TstArquivosLegais::turnoDaNoite()
          "(203, 7, 1, 3, '012345678901', '2024-03-12', '22:00', 'B'), (204, 7, 1, 4, '012345678901', '2024-03-13', '02:00', 'B'), "
          "(205, 7, 1, 5, '012345678901', '2024-03-14', '08:00', 'B'), (206, 7, 1, 6, '012345678901', '2024-03-12', '02:00', 'B')");
     // The 14th has no day record yet; the second 02:00 of the 12th (206) is counted once by the
-    // day record, which names only the first.
+    // day record, which names only the first: it repeats that punch's mark.
     exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, ponto1, ponto2, tipo1, tipo2, codponto1, codponto2) "
          "values (1, '2024-03-11', 'seg', '22:00', '02:00', 'B', 'B', 201, 202), "
          "(1, '2024-03-12', 'ter', '22:00', '02:00', 'B', 'B', 203, 204)");
@@ -298,7 +306,7 @@ void TstArquivosLegais::turnoDaNoite()
     QStringList marcas;
     for (const QString &l : Linhas(g.UltimoArquivo()).mid(1, 6))
         marcas << l.mid(10, 12) + l.mid(51, 3);
-    QCOMPARE(marcas, (QStringList{"110320242200E01", "120320240200S01", "120320240200E02", "120320242200E01",
+    QCOMPARE(marcas, (QStringList{"110320242200E01", "120320240200S01", "120320240200S01", "120320242200E01",
                                   "130320240200S01", "140320240800E01"}));
 
     TmREP_AEJ aej;
@@ -381,6 +389,48 @@ void TstArquivosLegais::jornadaNaBordaDoPeriodo()
     QStringList marcas;
     for (const QString &linha : l.mid(1, l.size() - 2))
         marcas << linha.mid(33, 1) + u' ' + linha.mid(10, 2) + u' ' + linha.mid(18, 4) + u' ' + linha.mid(51, 3);
+    QCOMPARE(marcas, esperado);
+}
+
+// A night entry punched on two clocks in the same minute (22:00 on 07/10), then 02:00, 03:00
+// and 06:00 on 08/10, the day record of 07/10 naming one of the two 22:00: the night is
+// numbered alike in every file that holds its punches, whichever 22:00 it reads.
+void TstArquivosLegais::entradaDuplicadaNaBorda_data()
+{
+    QTest::addColumn<int>("inicio");
+    QTest::addColumn<int>("fim");
+    QTest::addColumn<QStringList>("esperado");
+    const QStringList dia08{"08 0200 S01", "08 0300 E02", "08 0600 S02"};
+    const QStringList noite07 = QStringList{"07 2200 E01", "07 2200 E01"} + dia08;
+    QTest::newRow("07/10 a 08/10") << 7 << 8 << noite07;
+    QTest::newRow("06/10 a 09/10") << 6 << 9 << noite07;
+    QTest::newRow("08/10 a 08/10") << 8 << 8 << dia08;
+    QTest::newRow("08/10 a 12/10") << 8 << 12 << dia08;
+}
+
+void TstArquivosLegais::entradaDuplicadaNaBorda()
+{
+    QFETCH(int, inicio);
+    QFETCH(int, fim);
+    QFETCH(QStringList, esperado);
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto");
+    exec("insert into repafdregistro3 (codrepafdregistro3, codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, "
+         "tipo) values (501, 7, 1, 501, '012345678901', '2025-10-07', '22:00', 'B'), "
+         "(502, 8, 1, 502, '012345678901', '2025-10-07', '22:00', 'B'), "
+         "(503, 7, 1, 503, '012345678901', '2025-10-08', '02:00', 'B'), "
+         "(504, 7, 1, 504, '012345678901', '2025-10-08', '03:00', 'B'), "
+         "(505, 7, 1, 505, '012345678901', '2025-10-08', '06:00', 'B')");
+    exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, codponto1, codponto2, codponto3, codponto4) "
+         "values (1, '2025-10-07', 'ter', 501, 503, 504, 505), (1, '2025-10-08', 'qua', null, null, null, null)");
+
+    TREP_AFDT g(m_banco.db());
+    g.GerarAFDT(QDate(2025, 10, inicio), QDate(2025, 10, fim));
+    const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::AFDT, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    const QStringList l = Linhas(g.UltimoArquivo());
+    QStringList marcas;
+    for (const QString &linha : l.mid(1, l.size() - 2))
+        marcas << linha.mid(10, 2) + u' ' + linha.mid(18, 4) + u' ' + linha.mid(51, 3);
     QCOMPARE(marcas, esperado);
 }
 

@@ -41,6 +41,11 @@ class TstCalcularDiaPonto : public QObject
             c.dia.justificativa = TFaltaJustificadaPonto{"Atestado", false, true, ""};
         if (o.contains("abonobh"))
             c.dia.justificativa = TFaltaJustificadaPonto{"Banco", true, false, ""};
+        // "debito0356": the absence's own movements debit 03:56 on the day.
+        for (const QString &x : o)
+            if (x.startsWith("debito") && c.dia.justificativa)
+                c.dia.justificativa->debitoBanco = x.mid(6, 2).toInt() * 60 + x.mid(8, 2).toInt();
+        c.par.bancohoras_utilizabancodehoras = o.contains("banco");
         c.par.extra_minutosparacontar = o.contains("extra10") ? 10 : 0;
         c.par.faltas_contarfaltasapartir = o.contains("falta10") ? 10 : 0;
         c.par.extra_antesperiodo1 = o.contains("antes1");
@@ -124,8 +129,16 @@ private slots:
         QTest::newRow("justified whole day") << "" << "abonodia" << "00:00|00:00|||Atestado";
         QTest::newRow("justified to the hour bank") << "" << "abonobh" << "08:00|00:00|||Banco";
         QTest::newRow("short day justified") << "08:00 12:00 13:00 15:00" << "abono2h" << "00:00|00:00|06:00||Consulta";
-        // What the day lacks, never the whole load: the bank pays it.
+        // What the day lacks, never the whole load; with a bank in the parameter set the
+        // absence's own debit pays what it covers, as on the time sheet; without one, nothing.
         QTest::newRow("short day to the hour bank") << "07:59 12:03 13:02 17:57/D" << "abonobh" << "03:56|00:00|04:04||Banco";
+        QTest::newRow("short day, debit without a bank") << "07:59 12:03 13:02 17:57/D" << "abonobh debito0356" << "03:56|00:00|04:04||Banco";
+        QTest::newRow("short day, debit to the bank") << "07:59 12:03 13:02 17:57/D" << "abonobh debito0356 banco" << "00:00|00:00|04:04||Banco";
+        QTest::newRow("short day, smaller debit to the bank") << "07:59 12:03 13:02 17:57/D" << "abonobh debito0300 banco" << "00:56|00:00|04:04||Banco";
+        QTest::newRow("whole day, debit without a bank") << "" << "abonobh debito0800" << "08:00|00:00|||Banco";
+        QTest::newRow("whole day, debit to the bank") << "" << "abonobh debito0800 banco" << "00:00|00:00|||Banco";
+        QTest::newRow("grid: whole day, debit to the bank") << "" << "abonobh debito0800 banco grade" << "00:00|00:00|||Banco";
+        QTest::newRow("grid: short day, debit to the bank") << "07:59 12:03 13:02 17:57/D" << "abonobh debito0356 banco grade" << "00:00|00:00|04:04||Banco";
 
         QTest::newRow("5 min overtime within 10") << "08:00 12:05 13:00 17:00" << "extra10" << "00:00|00:00|08:05||";
         QTest::newRow("15 min overtime beyond 10") << "08:00 12:15 13:00 17:00" << "extra10" << "00:00|00:15|08:00||";

@@ -25,6 +25,7 @@ class TstFaltaJustificada : public QObject
     PontoFixture f;
     int m_comercial = 0;
     int m_atestado = 0;
+    int m_padrao = 0, m_banco_horas = 0; // parameter sets without and with an hour bank
     const QDate m_seg{2026, 3, 9};
 
     using Valores = QList<QPair<QString, QVariant>>;
@@ -75,6 +76,11 @@ class TstFaltaJustificada : public QObject
             .toString();
     }
     int contar(const QString &sql) { return m_banco.scalar(sql).toInt(); }
+    void comParametro(int func, int parametro)
+    {
+        m_banco.exec(QStringLiteral("update repfuncionario set codrepparametros = %1 where codrepfuncionario = %2")
+                         .arg(parametro).arg(func));
+    }
 
 private slots:
     void initTestCase()
@@ -85,6 +91,9 @@ private slots:
         m_banco.exec("insert into repjustificativas (descricao) values ('Atestado')");
         m_atestado = m_banco.scalar("select max(codrepjustificativas) from repjustificativas").toInt();
         m_banco.exec("update repconfiguracao set naoabonardiatodomarcarcomotrabalhado = true");
+        m_padrao = contar("select min(codrepparametros) from repparametros");
+        m_banco.exec("insert into repparametros (descricao, bancohoras_utilizabancodehoras) values ('BANCO', true)");
+        m_banco_horas = contar("select max(codrepparametros) from repparametros");
     }
     void init() { PRX_REQUIRE_DB(); }
 
@@ -158,6 +167,7 @@ private slots:
     void variosDias()
     {
         const int lia = f.funcionario("LIA", "33333333333", m_comercial);
+        comParametro(lia, m_banco_horas);
         m_banco.exec(QStringLiteral("insert into repbancodehoras (codrepfuncionario, data, dia, saldohora, operacao) "
                                     "values (%1, '%2', 'Xxx', '01:00', '+')").arg(lia).arg(m_seg.addDays(1).toString(Qt::ISODate)));
         TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
@@ -301,6 +311,8 @@ private slots:
     {
         const int a = f.funcionario("DUDA", "88888888888", m_comercial);
         const int b = f.funcionario("EDU", "99999999999", m_comercial);
+        comParametro(a, m_banco_horas);
+        comParametro(b, m_banco_horas);
         TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
         TFaltaJustificada modelo;
         modelo.codrepjustificativas = m_atestado;
@@ -311,12 +323,79 @@ private slots:
         modelo.descontarbancodehoras = true;
         modelo.diadescontarbh = m_seg.addDays(1);
         const int historico = contar("select count(*) from historicoregistro where modulo = 'Falta Justificada'");
-        m.GravarMultiplas({a, b}, modelo);
+        QVERIFY(m.GravarMultiplas({a, b}, modelo));
         QCOMPARE(movimentos(a), QString("10 Ter -16:00 J L"));
         QCOMPARE(movimentos(b), QString("10 Ter -16:00 J L"));
         QCOMPARE(contar("select count(*) from historicoregistro where modulo = 'Falta Justificada'"), historico + 2);
         QVERIFY_THROWS_EXCEPTION(ErroPrx, m.GravarMultiplas({a, 999999}, modelo));
         QCOMPARE(contar(QStringLiteral("select count(*) from repfaltajustificada where codrepfuncionario = %1").arg(a)), 1);
+    }
+
+    // "Descontar do Banco de Horas" for a day whose parameter set in force keeps no hour bank:
+    // the debit would have no bank to go to, so the save is refused naming the employee and the
+    // day, and nothing is written. The register covers Monday to Wednesday; "Vários
+    // Funcionários" saves a second employee with a bank beside him, debiting Tuesday.
+    void descontarSemBanco_data()
+    {
+        QTest::addColumn<QString>("parametro"); // the employee's; "BANCO até terça": then PADRÃO
+        QTest::addColumn<bool>("varios");
+        QTest::addColumn<QString>("recusado"); // the day named; empty: saved
+
+        for (bool varios : {false, true}) {
+            const char *via = varios ? "vários funcionários" : "cadastro";
+            QTest::addRow("%s, sem parâmetro", via) << "" << varios << "09/03/2026";
+            QTest::addRow("%s, parâmetro sem banco", via) << "PADRÃO" << varios << "09/03/2026";
+            QTest::addRow("%s, banco até terça", via) << "BANCO até terça" << varios << "11/03/2026";
+            QTest::addRow("%s, com banco", via) << "BANCO" << varios << "";
+        }
+    }
+    void descontarSemBanco()
+    {
+        QFETCH(QString, parametro);
+        QFETCH(bool, varios);
+        QFETCH(QString, recusado);
+        static int vez = 0;
+        ++vez;
+        const int nei = f.funcionario("NEI", QString::number(15151515100LL + vez), m_comercial);
+        const int ota = f.funcionario("OTA", QString::number(16161616100LL + vez), m_comercial);
+        comParametro(ota, m_banco_horas);
+        if (parametro == "PADRÃO")
+            comParametro(nei, m_padrao);
+        else if (parametro == "BANCO")
+            comParametro(nei, m_banco_horas);
+        else if (!parametro.isEmpty())
+            m_banco.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, "
+                                        "codrepparametros, datainicio, datafim) values (%1, %2, %3, '2021-01-01', '%5'), "
+                                        "(%1, %2, %4, '%6', null)")
+                             .arg(nei).arg(m_comercial).arg(m_banco_horas).arg(m_padrao)
+                             .arg(m_seg.addDays(1).toString(Qt::ISODate), m_seg.addDays(2).toString(Qt::ISODate)));
+        TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
+        QStringList textos;
+        if (varios) {
+            TFaltaJustificada modelo;
+            modelo.codrepjustificativas = m_atestado;
+            modelo.duracao = 3;
+            modelo.periodoinicial = m_seg;
+            modelo.periodofinal = m_seg.addDays(2);
+            modelo.horaabonar = "08:00";
+            modelo.descontarbancodehoras = true;
+            modelo.diadescontarbh = m_seg.addDays(1);
+            PromptRecorder prompts;
+            QCOMPARE(m.GravarMultiplas({ota, nei}, modelo), recusado.isEmpty());
+            textos = prompts.textos();
+        } else {
+            textos = gravarNova(m, nei, m_seg, m_seg.addDays(2),
+                                {{"duracao", 3}, {"horaabonar", "08:00"}, {"descontarbancodehoras", true}});
+        }
+        const QString recusa = QStringLiteral("Não é possível descontar do Banco de Horas: o parâmetro em vigor para "
+                                              "NEI em %1 não utiliza Banco de Horas.").arg(recusado);
+        QCOMPARE(textos.contains(recusa), !recusado.isEmpty());
+        const QString gravadas = QStringLiteral("select count(*) from repfaltajustificada where codrepfuncionario in (%1, %2)")
+                                     .arg(nei).arg(ota);
+        const QString movimentadas = QStringLiteral("select count(*) from repbancodehoras where codrepfuncionario in (%1, %2)")
+                                         .arg(nei).arg(ota);
+        QCOMPARE(contar(gravadas), recusado.isEmpty() ? (varios ? 2 : 1) : 0);
+        QCOMPARE(contar(movimentadas), recusado.isEmpty() ? (varios ? 2 : 3) : 0);
     }
 
     // "Duração (Dias)" follows the two days: one day from the punch window's "Abonar", the days

@@ -9,6 +9,7 @@
 #include "timekeeping/ponto/janela/delegatecorponto.h"
 #include "timekeeping/ponto/janela/pesquisarep_gerenciamento_ponto.h"
 #include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
 #include "pontofixture.h"
 
 #include <QTableView>
@@ -132,6 +133,51 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString texto = QString::fromUtf8(log.readAll());
         QVERIFY2(texto.contains("PIA: Erro no comando:") && texto.contains("valor recusado"), qPrintable(texto));
+    }
+
+    // A period with a day missing is built whole, whoever asks and whatever the answer would be:
+    // an hourly worker's sheet of one day, then of the month, lists every day of the month.
+    void horistaUmDiaDepoisOMes()
+    {
+        const int hora = f.funcionario("HORA", "67676767676", m_comercial);
+        m_banco.exec(QStringLiteral("update repfuncionario set horista = true where codrepfuncionario = %1").arg(hora));
+        m_banco.exec(QStringLiteral("update rephorario set iniciohoranoturna = '22:00', fimhoranoturna = '05:00', "
+                                    "valorhoranoturna = '52:30' where codrephorario = %1").arg(m_comercial));
+        // 50 minutes on each weekday of March 2024 but the holiday of the 25th, and on the
+        // Saturdays 9 and 16: 22 days.
+        const QDate d1(2024, 3, 1), d2(2024, 3, 31);
+        int dias = 0;
+        for (QDate d = d1; d <= d2; d = d.addDays(1))
+            if ((d.dayOfWeek() <= 5 && d.day() != 25) || d.day() == 9 || d.day() == 16) {
+                f.ponto("67676767676", d, "08:00");
+                f.ponto("67676767676", d, "08:50");
+                ++dias;
+            }
+        QCOMPARE(dias, 22);
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        PromptRecorder prompts;
+        TREP_Relatorio rel(m_banco.db());
+        // As the program wires it, with "Não Recalcular Pontos" as it starts.
+        rel.OrganizarPontos = [&m](const QDate &a, const QDate &b, int cod) { m.OrganizarPontos(a, b, cod, QString(), false); };
+        const auto espelho = [&](const QDate &fim) {
+            TPedidoEspelho p;
+            p.dtpInicial = d1;
+            p.dtpFinal = fim;
+            p.tipo = "Relatorio";
+            p.escolha.lista = {hora};
+            p.escolha.marcados = {hora};
+            QVERIFY(rel.GerarEspelho(p));
+        };
+        const auto linhas = [&] {
+            return m_banco.scalar(QStringLiteral("select count(*) || ' ' || max(httotal) from reprelapuracaoponto "
+                                                 "where codrepfuncionario = %1").arg(hora)).toString();
+        };
+        espelho(d1);
+        QCOMPARE(linhas(), QString("1 00:50"));
+        espelho(d2);
+        QCOMPARE(linhas(), QString("31 18:20"));
+        QCOMPARE(f.registros(hora), 31);
+        QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join('|')));
     }
 
     // The rebuild computes each day; a grid row recomputed after a justification reads the raw

@@ -243,30 +243,36 @@ void TstMotorDia::calcularDia_data()
     QTest::newRow("abonar 5h como trabalhada: até a carga") << just(Justificativa(false, true, "05:00")) << meioDia << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "Atestado";
     TJustificativa descontar = Justificativa(false, false);
     descontar.descontarbancodehoras = true;
-    // With "Descontar do Banco de Horas" and no bank in the parameter set: the day lacks what
-    // was not worked, and the absence's own debit covers what it covers.
-    const auto comDebito = [descontar](const QString &saldo) {
-        return AjusteDia([descontar, saldo](DiaTeste &d) {
+    // With "Descontar do Banco de Horas" the day lacks what was not worked. With a bank in the
+    // parameter set the absence's own debit covers what it covers; without one the debit has no
+    // bank to go to and the day's absence stays whole.
+    const auto comDebito = [descontar](const QString &saldo, bool banco) {
+        return AjusteDia([descontar, saldo, banco](DiaTeste &d) {
             d.entrada.fatos.justificativa = descontar;
+            d.parametros.bancohoras_utilizabancodehoras = banco;
             TLinhaBancoHoras debito;
             debito.saldohora = saldo;
             debito.operacao = QStringLiteral("-");
             debito.justificado = true;
             debito.faltaDescontaBanco = true;
+            debito.semBanco = !banco;
             d.entrada.fatos.bancoHoras = {debito};
         });
     };
     QTest::newRow("descontar do banco sem o débito: o que falta") << just(descontar) << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "04:00" << I << "Atestado";
     QTest::newRow("descontar do banco, dia todo sem o débito") << just(descontar) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "08:00" << I << "Atestado";
-    QTest::newRow("descontar do banco: o débito cobre o que falta") << comDebito("04:00") << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "00:00" << I << "Atestado";
-    QTest::newRow("descontar do banco: débito menor que a falta") << comDebito("03:00") << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "01:00" << I << "Atestado";
-    QTest::newRow("descontar do banco: dia todo coberto") << comDebito("08:00") << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Atestado";
+    QTest::newRow("descontar do banco: o débito cobre o que falta") << comDebito("04:00", true) << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "00:00" << I << "Atestado";
+    QTest::newRow("descontar do banco: débito menor que a falta") << comDebito("03:00", true) << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "01:00" << I << "Atestado";
+    QTest::newRow("descontar do banco: dia todo coberto") << comDebito("08:00", true) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Atestado";
+    QTest::newRow("descontar sem banco: o débito não cobre") << comDebito("04:00", false) << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "04:00" << I << "Atestado";
+    QTest::newRow("descontar sem banco: dia todo é a carga") << comDebito("08:00", false) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "08:00" << I << "Atestado";
     // DIEGO's day: 07:59-12:03 and 13:02 alone (17:57 disregarded), 03:56 from the bank.
-    QTest::newRow("descontar do banco: o dia do Diego") << comDebito("03:56") << QStringList{"07:59", "12:03", "13:02"} << "08:00" << "04:04" << "00:00" << "00:00" << "00:00" << I << "Atestado";
+    QTest::newRow("descontar do banco: o dia do Diego") << comDebito("03:56", true) << QStringList{"07:59", "12:03", "13:02"} << "08:00" << "04:04" << "00:00" << "00:00" << "00:00" << I << "Atestado";
+    QTest::newRow("descontar sem banco: o dia do Diego") << comDebito("03:56", false) << QStringList{"07:59", "12:03", "13:02"} << "08:00" << "04:04" << "00:00" << "00:00" << "03:56" << I << "Atestado";
     // Night work 22:00-02:00 of 22:00-06:00: 01:00 of day and 02:17 of night lacking; the debit
     // of 01:30 covers the day's hour first.
     QTest::newRow("descontar do banco: a normal antes da noturna") << AjusteDia([comDebito](DiaTeste &d) {
-            comDebito("01:30")(d);
+            comDebito("01:30", true)(d);
             d.horario = HorarioNoturno();
         }) << QStringList{"22:00", "02:00"} << "07:51" << "00:00" << "04:34" << "00:00" << "01:47" << I << "Atestado";
     const AjusteDia noturnoDiaTodo = [](DiaTeste &d) {

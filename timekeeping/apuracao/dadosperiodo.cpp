@@ -50,8 +50,12 @@ QVector<TLinhaBancoHoras> Agrupadas(const QJsonArray &linhas)
 
 QString SqlSoInforma(const QString &b)
 {
-    return QStringLiteral("(coalesce(%1.justificado, false) and not coalesce((select x.descontarbancodehoras "
-                          "from repfaltajustificada x where x.codrepfaltajustificada = %1.codrepfaltajustificada), false))")
+    // Only a row written by an absence looks its absence up.
+    return QStringLiteral("(case when %1.codrepfaltajustificada is null then coalesce(%1.justificado, false) "
+                          "when coalesce((select x.descontarbancodehoras from repfaltajustificada x "
+                          "where x.codrepfaltajustificada = %1.codrepfaltajustificada), false) "
+                          "then not banco_de_horas_no_dia(%1.codrepfuncionario, %1.data) "
+                          "else coalesce(%1.justificado, false) end)")
         .arg(b);
 }
 
@@ -137,7 +141,8 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "(select json_agg(json_build_array(b.data, b.codrepbancodehoras, b.saldohora, b.operacao, b.motivo, "
         "coalesce(b.justificado, false), coalesce(b.geradoautomaticamente, false), "
         "coalesce(b.acertofolhapagamento, false), coalesce(b.calcularcomoht, false), "
-        "coalesce(b.naoexibircalculobh, false), coalesce(fj.descontarbancodehoras, false)) "
+        "coalesce(b.naoexibircalculobh, false), coalesce(fj.descontarbancodehoras, false), "
+        "case when fj.descontarbancodehoras then not banco_de_horas_no_dia(b.codrepfuncionario, b.data) else false end) "
         "order by b.data, b.codrepbancodehoras) "
         "from repbancodehoras b left join repfaltajustificada fj on fj.codrepfaltajustificada = b.codrepfaltajustificada "
         "where b.codrepfuncionario = p.cod and b.data between p.ini and p.fim), "
@@ -299,6 +304,7 @@ void TLeitorPeriodo::Preencher(TDadosPeriodo &d, const QSqlQuery &q)
         b.calcularcomoht = l.at(8).toBool();
         b.naoexibircalculobh = l.at(9).toBool();
         b.faltaDescontaBanco = l.at(10).toBool();
+        b.semBanco = l.at(11).toBool();
         d.banco[Data(l.at(0))].append(b);
     }
 

@@ -133,7 +133,8 @@ void TFMultFaltasJustificadas::BtnConfirmarClick()
     f.horanoturnaabonar = edtHoraNoturnaAbonar->text().size() == 5 ? edtHoraNoturnaAbonar->text() : QStringLiteral("  :  ");
     f.marcarcomotrabalhada = chkMarcarComoTrabalhada->isChecked();
     f.abonardiatodo = chkAbonarDiaTodo->isChecked();
-    m_modulo.GravarMultiplas(REP_Funcionario().DMREP_Funcionario()->FuncionariosMarcados(), f);
+    if (!m_modulo.GravarMultiplas(REP_Funcionario().DMREP_Funcionario()->FuncionariosMarcados(), f))
+        return;
     tirarFiltro();
     accept();
 }

@@ -184,6 +184,10 @@ void TModuloFaltaJustificada::Gravar(bool FecharCadastro)
             MostrarAlerta(QStringLiteral("Impossível Gravar Marcando Mais De Uma Opção!"), TAPressioneESC);
             return;
         }
+        if (const QString recusa = RecusaSemBancoDeHoras(database(), Atual()); !recusa.isEmpty()) {
+            MostrarAlerta(recusa, TAPressioneESC);
+            return;
+        }
         seguir = true;
     });
     if (seguir)
@@ -258,9 +262,21 @@ void TModuloFaltaJustificada::Filtrar(int CodFuncionario, const QDate &d1, const
     });
 }
 
-void TModuloFaltaJustificada::GravarMultiplas(const QList<int> &Funcionarios, const TFaltaJustificada &Modelo)
+bool TModuloFaltaJustificada::GravarMultiplas(const QList<int> &Funcionarios, const TFaltaJustificada &Modelo)
 {
     CriarDM();
+    // An employee whose debit has no bank to go to: none of them is saved.
+    QStringList recusas;
+    for (int func : Funcionarios) {
+        TFaltaJustificada f = Modelo;
+        f.codrepfuncionario = func;
+        if (const QString recusa = RecusaSemBancoDeHoras(database(), f); !recusa.isEmpty())
+            recusas << recusa;
+    }
+    if (!recusas.isEmpty()) {
+        MostrarAlerta(recusas.join(u'\n'), TAPressioneESC);
+        return false;
+    }
     DataSet *t = DM()->Tab;
     t->close();
     t->setParam(CampoCodigo(), 0);
@@ -296,4 +312,5 @@ void TModuloFaltaJustificada::GravarMultiplas(const QList<int> &Funcionarios, co
     for (const TFaltaJustificada &f : std::as_const(debitos))
         InserirMovimentoDebito(database(), f);
     tr.confirmar();
+    return true;
 }

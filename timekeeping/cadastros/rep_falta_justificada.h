@@ -33,8 +33,10 @@ public:
     void Filtrar(int CodFuncionario, const QDate &d1, const QDate &d2);
 
     // TFMultFaltasJustificadas: one absence per employee from the model, with its debit
-    // movement when it debits the hour bank, and their history, in one transaction.
-    void GravarMultiplas(const QList<int> &Funcionarios, const TFaltaJustificada &Modelo);
+    // movement when it debits the hour bank, and their history, in one transaction. False,
+    // with the message shown and nothing saved, when a debit of the hour bank has no bank to go
+    // to (RecusaSemBancoDeHoras) for any of them.
+    bool GravarMultiplas(const QList<int> &Funcionarios, const TFaltaJustificada &Modelo);
 
     // The absence being edited.
     TFaltaJustificada Atual() const;

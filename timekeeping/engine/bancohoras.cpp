@@ -109,16 +109,13 @@ int TApuracaoDia::IndiceLinhaAutomatica() const
 }
 
 // On a day whose justification debits the bank, the minutes the absence's own movements
-// debit (they carry the day's absence); 0 otherwise.
+// debit (they carry the day's absence); 0 otherwise. Without a bank in the day's parameter set
+// those movements have nowhere to go: the day's absence stays on the sheet whole.
 int TApuracaoDia::DebitoDaFalta() const
 {
-    if (!f.justificativa || !f.justificativa->descontarbancodehoras)
+    if (!f.justificativa || !f.justificativa->descontarbancodehoras || !par.bancohoras_utilizabancodehoras)
         return 0;
-    int minutos = 0;
-    for (const TLinhaBancoHoras &b : bancoDia)
-        if (b.faltaDescontaBanco && !Mais(b))
-            minutos += std::abs(MinutosSaldoHora(b.saldohora));
-    return minutos;
+    return MinutosDebitoFalta(bancoDia);
 }
 
 // A day that sends nothing to the bank resets the movement an earlier computation wrote.

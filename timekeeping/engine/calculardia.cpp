@@ -141,8 +141,8 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         const TJustificativa &j = *f.justificativa;
         linha.feriasferiado = j.descricao;
         if (j.descontarbancodehoras) {
-            // The day lacks what was not worked, never more; the absence's own debit covers
-            // what it covers (normal time first), with or without a bank in the parameter set.
+            // The day lacks what was not worked, never more; with a bank in the parameter set
+            // the absence's own debit covers what it covers (normal time first).
             int debito = DebitoDaFalta();
             const int normal = std::min(V, debito);
             V -= normal;

@@ -1,6 +1,8 @@
 #include "timekeeping/engine/tipos.h"
 #include "timekeeping/engine/somahoras.h"
 
+#include <cstdlib>
+
 int IndiceDiaSemana(const QDate &data)
 {
     return data.dayOfWeek() % 7; // Qt: 1 = Monday .. 7 = Sunday
@@ -23,7 +25,16 @@ QString NomeCurtoDia(const QDate &data)
 
 bool SoInforma(const TLinhaBancoHoras &b)
 {
-    return b.justificado && !b.faltaDescontaBanco;
+    return b.faltaDescontaBanco ? b.semBanco : b.justificado;
+}
+
+int MinutosDebitoFalta(const QVector<TLinhaBancoHoras> &linhas)
+{
+    int minutos = 0;
+    for (const TLinhaBancoHoras &b : linhas)
+        if (b.faltaDescontaBanco && !SoInforma(b) && b.operacao != QLatin1String("+"))
+            minutos += std::abs(MinutosSaldoHora(b.saldohora));
+    return minutos;
 }
 
 int MinutosSaldoHora(const QString &saldohora)

@@ -134,11 +134,18 @@ struct TLinhaBancoHoras
     // The justified absence that wrote it (codrepfaltajustificada) debits the bank
     // ("Descontar do Banco de Horas").
     bool faltaDescontaBanco = false;
+    // The parameter set in force on its date keeps no hour bank (read for the absence's debits).
+    bool semBanco = false;
 };
 
-// A movement that only informs: justified, and not the debit of an absence that debits the
-// bank. It is listed, but it never moves the day's value nor any balance.
+// A movement that only informs: the debit of a "Descontar do Banco de Horas" absence on a day
+// whose parameter set keeps no bank (it has no bank to go to), or any other justified one. It is
+// listed, but it never moves the day's value nor any balance.
 bool SoInforma(const TLinhaBancoHoras &b);
+
+// The minutes the debits of "Descontar do Banco de Horas" absences among a day's rows take from
+// the bank: the day's absence they cover. Debits that only inform take none.
+int MinutosDebitoFalta(const QVector<TLinhaBancoHoras> &linhas);
 
 // Signed minutes of a bank text: four digits without a colon ("0130") are hours and
 // minutes; anything else is read by the time-sheet sum rules.

@@ -4,6 +4,7 @@
 #include "timekeeping/engine/horanoturna.h"
 #include "timekeeping/engine/somahoras.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -63,7 +64,7 @@ bool HoraMaior(const QString &hora1, const QString &hora2)
     return ler(a) > ler(b);
 }
 
-TAbono Abonar(const QString &FALTAS, const std::optional<TFaltaJustificadaPonto> &justificativa)
+TAbono Abonar(const QString &FALTAS, const std::optional<TFaltaJustificadaPonto> &justificativa, bool banco)
 {
     TAbono r;
     if (!justificativa)
@@ -71,9 +72,13 @@ TAbono Abonar(const QString &FALTAS, const std::optional<TFaltaJustificadaPonto>
     r.encontrada = true;
     const TFaltaJustificadaPonto &j = *justificativa;
     QString falta = FALTAS;
-    // With "Descontar do Banco de Horas" the absence stays what the day lacks, never the whole
-    // load whatever was worked: the bank pays it.
-    if (!j.descontarbancodehoras) {
+    // With "Descontar do Banco de Horas" the day lacks what was not worked, never the whole load
+    // whatever was worked; the bank pays what the absence's own movements debit, as on the time
+    // sheet. Without a bank nothing pays it.
+    if (j.descontarbancodehoras) {
+        if (banco && j.debitoBanco > 0)
+            falta = MinutosParaTexto(std::max(0, SomaHorasMinutos(falta) - j.debitoBanco));
+    } else {
         const QString h = j.horaabonar.trimmed();
         if (j.abonardiatodo) {
             falta = QStringLiteral("00:00");
@@ -106,7 +111,7 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
     int normalParte = 0, noturnaParte = 0;
 
     const auto abonar = [&] {
-        const TAbono a = Abonar(textoValor(faltas), dia.justificativa);
+        const TAbono a = Abonar(textoValor(faltas), dia.justificativa, par.bancohoras_utilizabancodehoras);
         if (a.encontrada) {
             abonou = true;
             if (!a.fa.trimmed().isEmpty())

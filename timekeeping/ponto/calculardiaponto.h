@@ -25,14 +25,15 @@ bool HoraMaior(const QString &hora1, const QString &hora2);
 
 // A justified absence applied to the day's absence FALTAS: the absence left (fa) and the
 // overtime (ex); encontrada false when the day has none. An absence that debits the hour bank
-// keeps FALTAS, what the day lacks.
+// leaves what the day lacks less its own debit when the parameter set keeps a bank (banco), and
+// the whole of it when it keeps none.
 struct TAbono
 {
     bool encontrada = false;
     QString fa;
     QString ex;
 };
-TAbono Abonar(const QString &FALTAS, const std::optional<TFaltaJustificadaPonto> &justificativa);
+TAbono Abonar(const QString &FALTAS, const std::optional<TFaltaJustificadaPonto> &justificativa, bool banco = false);
 
 // The four values of a day record, or the period totals (total: overtime minus absence).
 struct TTotaisDia

@@ -95,7 +95,8 @@ int VigenteEm(const QVector<TVigencia> &vigencias, const QDate &data, int padrao
 
 // What OrganizarPontos does with a period.
 enum class TDecisaoRecalculo { Recalcular, Perguntar, Manter };
-// temRegistros: the period already has day records. A period without any is always rebuilt;
+// temRegistros: the period already has a day record on every day. A period with a day missing
+// is always rebuilt;
 // an empty quemchamou rebuilds when the settings say not to ask, else asks when
 // RecalcularPonto; "Relatorio" always rebuilds; any other caller never does.
 TDecisaoRecalculo DecidirRecalculo(bool temRegistros, const QString &quemchamou, bool naoPerguntar,
@@ -152,6 +153,7 @@ struct TParametrosPonto
     bool folgatrabalhadacomobh = false;
     bool folgatrabalhadacomnormaleextra = false;
     bool naoexibirdesconsiderados = false;
+    bool bancohoras_utilizabancodehoras = false;
 };
 
 // The repconfiguracao switches the day records read.
@@ -177,6 +179,9 @@ struct TFaltaJustificadaPonto
     bool descontarbancodehoras = false;
     bool abonardiatodo = false;
     QString horaabonar;
+    // With descontarbancodehoras: the minutes the absences' own movements debit on the day
+    // (MinutosDebitoFalta), which a parameter set with a bank takes from the day's absence.
+    int debitoBanco = 0;
 };
 
 // Everything known of one day before it is computed: the day context of the schedule loaded

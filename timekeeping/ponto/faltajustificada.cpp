@@ -189,3 +189,26 @@ bool FaltaCobreDia(const QSqlDatabase &db, int codrepfuncionario, const QDate &d
                             {codrepfuncionario, data})
         .next();
 }
+
+QString RecusaSemBancoDeHoras(const QSqlDatabase &db, const TFaltaJustificada &f)
+{
+    if (!f.descontarbancodehoras || !f.periodoinicial.isValid())
+        return {};
+    const QDate fim = f.periodofinal.isValid() && f.periodofinal > f.periodoinicial ? f.periodofinal : f.periodoinicial;
+    // An empty debit day is stored as 30/12/1899: no day of its own.
+    const QVariant debito = f.diadescontarbh.isValid() && f.diadescontarbh.year() > 1899
+                                ? QVariant(f.diadescontarbh)
+                                : QVariant(QMetaType(QMetaType::QDate));
+    QSqlQuery q = ExecutarConsulta(
+        db,
+        QStringLiteral("select f.nome, (select min(d) from (select cast(g as date) as d from generate_series("
+                       "cast(? as date), cast(? as date), interval '1 day') g union all select cast(? as date)) x "
+                       "where x.d is not null and not banco_de_horas_no_dia(f.codrepfuncionario, x.d)) "
+                       "from repfuncionario f where f.codrepfuncionario = ?"),
+        {f.periodoinicial, fim, debito, f.codrepfuncionario});
+    if (!q.next() || q.isNull(1))
+        return {};
+    return QStringLiteral("Não é possível descontar do Banco de Horas: o parâmetro em vigor para %1 em %2 não "
+                          "utiliza Banco de Horas.")
+        .arg(q.value(0).toString().trimmed(), q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+}

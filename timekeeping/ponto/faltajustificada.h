@@ -65,3 +65,8 @@ void InserirMovimentoDebito(const QSqlDatabase &db, const TFaltaJustificada &f);
 
 // Whether a justified absence of the employee covers the day.
 bool FaltaCobreDia(const QSqlDatabase &db, int codrepfuncionario, const QDate &data);
+
+// Why an absence with "Descontar do Banco de Horas" cannot be saved: a day it covers, or its
+// debit day, on which the employee's parameter set in force keeps no hour bank (the debit would
+// have no bank to go to, and no pay would read it). Empty when it can, or without that option.
+QString RecusaSemBancoDeHoras(const QSqlDatabase &db, const TFaltaJustificada &f);

@@ -10,6 +10,7 @@
 #include "core/dados/travas.h"
 #include "timekeeping/apuracao/cadastrosapuracao.h"
 #include "timekeeping/engine/somahoras.h"
+#include "timekeeping/engine/tipos.h"
 #include "timekeeping/ponto/calculardiaponto.h"
 
 #include <QJsonArray>
@@ -98,8 +99,16 @@ TParametrosPonto lerParametros(const QSqlRecord &r)
     p.folgatrabalhadacomobh = marca(r, QStringLiteral("folgatrabalhadacomobh"));
     p.folgatrabalhadacomnormaleextra = marca(r, QStringLiteral("folgatrabalhadacomnormaleextra"));
     p.naoexibirdesconsiderados = marca(r, QStringLiteral("naoexibirdesconsiderados"));
+    p.bancohoras_utilizabancodehoras = marca(r, QStringLiteral("bancohoras_utilizabancodehoras"));
     return p;
 }
+
+// The debits of "Descontar do Banco de Horas" absences among the bank rows b (joined to their
+// absence as x), as [date, saldohora, operacao]; the time sheet counts them as the day's debit.
+const QString kDebitosDaFalta = QStringLiteral(
+    "select json_agg(json_build_array(b.data, b.saldohora, b.operacao) order by b.data, b.codrepbancodehoras) "
+    "from repbancodehoras b join repfaltajustificada x on x.codrepfaltajustificada = b.codrepfaltajustificada "
+    "and x.descontarbancodehoras ");
 
 // The owner of a punch, shared by the day query and the rebuild's read so that both see the
 // same punches. One punch per minute: a recorded one before a disregarded one, then the oldest
@@ -176,7 +185,9 @@ const QString kLeituraPeriodo =
     + selecaoPontos(QStringLiteral("(r.pis = f.dono OR r.codrepfuncionario = case when f.dono is null "
                                    "then f.codrepfuncionario end)"))
     + QStringLiteral("AND r.datamarcacao BETWEEN p.m1 AND p.m2 ") + kPontosOrdem
-    + QStringLiteral(") m) from p left join f on f.ordem = p.ordem order by p.ordem");
+    + QStringLiteral(") m), (") + kDebitosDaFalta
+    + QStringLiteral("where b.codrepfuncionario = p.cod and b.data between p.d1 and p.d2) "
+                     "from p left join f on f.ordem = p.ordem order by p.ordem");
 
 // A row of row_to_json as the record the readers of a table row take.
 QSqlRecord registroJson(const QJsonObject &o)
@@ -479,7 +490,26 @@ struct TLeituraFuncionario
     QSet<QDate> ferias, diasFalta;
     QVector<TFalta> faltas;
     QVector<TPontoMarcado> todos, semD; // semD: without the disregarded ones
+    QHash<QDate, int> debitos;          // the absences' debits of each day (kDebitosDaFalta)
 };
+
+// The minutes of each day's absence debits, from what kDebitosDaFalta gives.
+QHash<QDate, int> debitosPorDia(const QVariant &json)
+{
+    QHash<QDate, QVector<TLinhaBancoHoras>> linhas;
+    for (const QJsonValue &v : arrayJson(json)) {
+        const QJsonArray a = v.toArray();
+        TLinhaBancoHoras b;
+        b.saldohora = a.at(1).toString();
+        b.operacao = a.at(2).toString().trimmed();
+        b.faltaDescontaBanco = true;
+        linhas[dataJson(a.at(0))].append(b);
+    }
+    QHash<QDate, int> r;
+    for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
+        r.insert(it.key(), MinutosDebitoFalta(it.value()));
+    return r;
+}
 
 QVector<int> semRepetidos(const QVector<int> &lista)
 {
@@ -529,6 +559,7 @@ TLeituraFuncionario lerFuncionario(const QSqlQuery &leitura, int codigo)
         if (p.tipo != u"D")
             l.semD.append(p);
     }
+    l.debitos = debitosPorDia(leitura.value(11));
     return l;
 }
 
@@ -732,6 +763,8 @@ TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirGrupo(const QVector
                 for (const TFalta &fa : l.faltas)
                     if (D >= fa.de && D <= fa.ate) {
                         dia.justificativa = fa.j;
+                        if (fa.j.descontarbancodehoras)
+                            dia.justificativa->debitoBanco = l.debitos.value(D);
                         break;
                     }
                 const QDate N = D.addDays(1);
@@ -954,14 +987,22 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
         Progresso(-1, total, QString());
 }
 
-QSet<int> TRegistrosPonto::FuncionariosComRegistros(const QVector<int> &codigos, const QDate &d1, const QDate &d2)
+int TRegistrosPonto::DebitoDaFalta(int codfuncionario, const QDate &data)
+{
+    QSqlQuery q = ExecutarConsulta(Banco(), kDebitosDaFalta + QStringLiteral("where b.codrepfuncionario = ? and b.data = ?"),
+                                   {codfuncionario, data});
+    return q.next() ? debitosPorDia(q.value(0)).value(data) : 0;
+}
+
+QSet<int> TRegistrosPonto::FuncionariosComPeriodoCompleto(const QVector<int> &codigos, const QDate &d1, const QDate &d2)
 {
     QSqlQuery q = ExecutarConsulta(Banco(),
-                                   QStringLiteral("select distinct g.codrepfuncionario from repgerenciamentodeponto g "
+                                   QStringLiteral("select g.codrepfuncionario from repgerenciamentodeponto g "
                                                   "join repfuncionario f on f.codrepfuncionario = g.codrepfuncionario "
                                                   "where g.codrepfuncionario = any(cast(? as integer[])) "
-                                                  "and g.data >= ? and g.data <= ?"),
-                                   {ArrayCodigos(codigos), d1, d2});
+                                                  "and g.data >= ? and g.data <= ? group by g.codrepfuncionario "
+                                                  "having count(distinct g.data) = ?"),
+                                   {ArrayCodigos(codigos), d1, d2, d1.daysTo(d2) + 1});
     QSet<int> r;
     while (q.next())
         r.insert(q.value(0).toInt());

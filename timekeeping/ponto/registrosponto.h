@@ -81,8 +81,13 @@ public:
     // transaction: raised).
     void RecalcularFuncionarios(const QVector<int> &codigos, const QDate &d1, const QDate &d2,
                                 const TFalhaRecalculo &falha = {});
-    // The employees of codigos that have a day record in the period, as the grid lists them.
-    QSet<int> FuncionariosComRegistros(const QVector<int> &codigos, const QDate &d1, const QDate &d2);
+    // The employees of codigos that have a day record on every day of the period. A period
+    // with a day missing is rebuilt as one without records: the grid, the reports and the
+    // hourly sheet read every day of it.
+    QSet<int> FuncionariosComPeriodoCompleto(const QVector<int> &codigos, const QDate &d1, const QDate &d2);
+    // The minutes the employee's "Descontar do Banco de Horas" absences debit on the day
+    // (TFaltaJustificadaPonto::debitoBanco).
+    int DebitoDaFalta(int codfuncionario, const QDate &data);
 
     // The schedule or parameter set in force on a date (default: the employee's own).
     int HorarioVigente(int codfuncionario, int horarioPadrao, const QDate &data);

@@ -143,11 +143,13 @@ TDMREP_Relatorios::TDMREP_Relatorios(QObject *parent, const QSqlDatabase &db)
         "QSaldoBancoHoras",
         "select b.codrepbancodehoras, b.codrepfuncionario, b.data, b.dia, " + saldo
             + " as saldohora, b.operacao, b.motivo, b.justificado, f.nome, "
-              "coalesce((select fj.descontarbancodehoras from repfaltajustificada fj "
-              "where fj.codrepfaltajustificada = b.codrepfaltajustificada), false) as faltadescontabanco, "
+              "coalesce(fj.descontarbancodehoras, false) as faltadescontabanco, "
+              "case when fj.descontarbancodehoras then not banco_de_horas_no_dia(b.codrepfuncionario, b.data) "
+              "else false end as sembanco, "
               "(select a.soma from repafdt a where a.codrepfuncionario = b.codrepfuncionario and a.data = b.data "
               "order by a.codrepafdt limit 1) as total "
               "from repbancodehoras b inner join repfuncionario f on f.codrepfuncionario = b.codrepfuncionario "
+              "left join repfaltajustificada fj on fj.codrepfaltajustificada = b.codrepfaltajustificada "
               "where (case when cast(:codunico as boolean) then b.codrepfuncionario = cast(:cod as integer) "
               "else coalesce(" + saldo + ", '') <> '00:00' end) "
               "and (case when cast(:usainicial as boolean) then cast(b.data as date) between cast(:d1 as date) and "

@@ -4,6 +4,7 @@
 #include "core/dados/consultasql.h"
 #include "core/dados/dataset.h"
 #include "timekeeping/engine/somahoras.h"
+#include "timekeeping/engine/tipos.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/modelosrelatorio.h"
 
@@ -224,9 +225,13 @@ TSaldoExtratoBH SaldoExtratoBH(TDMREP_Relatorios &dm, const TOpcoesExtratoBH &o,
                         {}, QString());
     QString creditos = QStringLiteral("00:00"), debitos = QStringLiteral("00:00");
     for (int i = 0; i < q->recordCount(); ++i) {
-        // A movement that only informs (an excused absence's) is listed but moves nothing.
-        if (q->valueAt(i, q->fieldIndex(QStringLiteral("justificado"))).toBool()
-            && !q->valueAt(i, q->fieldIndex(QStringLiteral("faltadescontabanco"))).toBool())
+        // A movement that only informs (an excused absence's, or a debit with no bank to go to)
+        // is listed but moves nothing.
+        TLinhaBancoHoras b;
+        b.justificado = q->valueAt(i, q->fieldIndex(QStringLiteral("justificado"))).toBool();
+        b.faltaDescontaBanco = q->valueAt(i, q->fieldIndex(QStringLiteral("faltadescontabanco"))).toBool();
+        b.semBanco = q->valueAt(i, q->fieldIndex(QStringLiteral("sembanco"))).toBool();
+        if (SoInforma(b))
             continue;
         const QString valor = q->valueAt(i, q->fieldIndex(QStringLiteral("saldohora"))).toString();
         if (q->valueAt(i, q->fieldIndex(QStringLiteral("operacao"))).toString() == QLatin1String("+"))

@@ -204,7 +204,9 @@ bool TREP_Gerenciamento_Ponto::OrganizarPontos(const QDate &datainicial, const Q
         }
         const TConfiguracaoPonto config = Configuracao();
         abrirGrade(datainicial, datafinal, codfuncionario);
-        if (recalcular(!QListaREP_Gerenciamento_Ponto()->isEmpty(), quemchamou, config, RecalcularPonto))
+        const bool completo =
+            FuncionariosComPeriodoCompleto({codfuncionario}, datainicial, datafinal).contains(codfuncionario);
+        if (recalcular(completo, quemchamou, config, RecalcularPonto))
             RecalcularPontos(codfuncionario, datainicial, datafinal);
         abrirGrade(datainicial, datafinal, codfuncionario);
         ok = true;
@@ -212,10 +214,10 @@ bool TREP_Gerenciamento_Ponto::OrganizarPontos(const QDate &datainicial, const Q
     return ok;
 }
 
-bool TREP_Gerenciamento_Ponto::recalcular(bool temRegistros, const QString &quemchamou, const TConfiguracaoPonto &config,
+bool TREP_Gerenciamento_Ponto::recalcular(bool periodoCompleto, const QString &quemchamou, const TConfiguracaoPonto &config,
                                           bool RecalcularPonto)
 {
-    switch (DecidirRecalculo(temRegistros, quemchamou, config.naoperguntarsedesejarecalcularpontos, RecalcularPonto)) {
+    switch (DecidirRecalculo(periodoCompleto, quemchamou, config.naoperguntarsedesejarecalcularpontos, RecalcularPonto)) {
     case TDecisaoRecalculo::Recalcular:
         return true;
     case TDecisaoRecalculo::Perguntar: {
@@ -248,10 +250,10 @@ void TREP_Gerenciamento_Ponto::OrganizarPontosFuncionarios(const QDate &datainic
         // Each employee decided and asked in the list's order, then the chosen ones rebuilt
         // together.
         const TConfiguracaoPonto config = Configuracao();
-        const QSet<int> comRegistros = FuncionariosComRegistros(validos, datainicial, datafinal);
+        const QSet<int> completos = FuncionariosComPeriodoCompleto(validos, datainicial, datafinal);
         QVector<int> escolhidos;
         for (int cod : std::as_const(validos))
-            if (recalcular(comRegistros.contains(cod), quemchamou, config, RecalcularPonto))
+            if (recalcular(completos.contains(cod), quemchamou, config, RecalcularPonto))
                 escolhidos.append(cod);
         // Whoever could not be rebuilt is named with his reason, once for all of them: what the
         // report prints of him are his records of before.
@@ -360,7 +362,8 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
                             {codLinha > 0 ? codLinha : codfunc, data});
     if (fj.next())
         dia.justificativa = TFaltaJustificadaPonto{fj.value(0).toString(), fj.value(1).toBool(), fj.value(2).toBool(),
-                                                   fj.value(3).toString()};
+                                                   fj.value(3).toString(),
+                                                   fj.value(1).toBool() ? DebitoDaFalta(codLinha > 0 ? codLinha : codfunc, data) : 0};
 
     // The raw slots: what the grid shows may be the justification, never a time.
     TRegistroPonto reg;

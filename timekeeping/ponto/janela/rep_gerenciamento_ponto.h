@@ -65,7 +65,7 @@ protected:
 private:
     void abrirGrade(const QDate &d1, const QDate &d2, int codfuncionario);
     // Whether a period is rebuilt (DecidirRecalculo; the question asked when it says so).
-    bool recalcular(bool temRegistros, const QString &quemchamou, const TConfiguracaoPonto &config,
+    bool recalcular(bool periodoCompleto, const QString &quemchamou, const TConfiguracaoPonto &config,
                     bool RecalcularPonto);
 
     QHash<QString, DataSet *> m_consultas;
