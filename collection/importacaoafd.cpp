@@ -659,8 +659,9 @@ void TExecucao::Linha(const QString &l, qint64 numero, bool longa, bool ultima)
         return;
     }
     if (l.size() < 10) {
-        // Too short to hold its type: no record of either layout. A blank line is nothing.
-        if (!l.trimmed().isEmpty())
+        // Too short to hold its type: no record of either layout. A blank line is nothing, and
+        // neither is a trailer cut to its "999999999" (some files end so).
+        if (!l.trimmed().isEmpty() && !l.startsWith(QLatin1String("999999999")))
             Rejeitar(numero, QStringView(l).left(9), QStringLiteral("linha incompleta"));
         return;
     }
