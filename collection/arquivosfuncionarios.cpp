@@ -1,6 +1,7 @@
 #include "collection/arquivosfuncionarios.h"
 
 #include "core/base/datafolder.h"
+#include "core/base/documentos.h"
 #include "core/base/encoding.h"
 #include "core/base/erros.h"
 
@@ -25,15 +26,6 @@ QString Direita(const QString &t, int n, QChar c = u'0')
 QString Campo(const QSqlRecord &r, const char *nome)
 {
     return r.value(QString::fromLatin1(nome)).toString();
-}
-
-QString Digitos(const QString &t)
-{
-    QString d;
-    for (QChar c : t)
-        if (c >= u'0' && c <= u'9')
-            d += c;
-    return d;
 }
 
 void Gravar(const QString &caminho, const QStringList &linhas)

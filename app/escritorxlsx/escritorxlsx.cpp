@@ -18,7 +18,8 @@
 // that does not read (not a number, infinite or "nan"); a date that is not on the calendar or
 // before 1900, where the workbook's dates begin; a control character in a sheet name or a
 // formula; a sheet name the workbook refuses (empty, over 31 characters, one of [ ] : * ? / \,
-// an apostrophe at either end, the name of another sheet); a text over 32,767 characters.
+// an apostrophe at either end, the name of another sheet); a text over 32,767 characters; a
+// line too long for the memory there is. A reason quotes at most 80 bytes of the line.
 // The workbook is written beside the file named and put in its place only when complete: a
 // failure leaves an earlier file as it was. Exit status 0 on success; otherwise the reason, in
 // Portuguese, on standard error (the program shows it to the user). The library's own
@@ -36,7 +37,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <map>
-#include <sstream>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,13 +68,16 @@ std::string SemEscapes(const std::string &t)
     return r;
 }
 
+// The fields of a line. A field that memory cannot hold raises std::bad_alloc: a stream would
+// end the line there without a word.
 std::vector<std::string> Campos(const std::string &linha)
 {
     std::vector<std::string> c;
-    std::string atual;
-    std::istringstream in(linha);
-    while (std::getline(in, atual, '\t'))
-        c.push_back(SemEscapes(atual));
+    for (size_t i = 0; i < linha.size();) {
+        const size_t fim = std::min(linha.find('\t', i), linha.size());
+        c.push_back(SemEscapes(linha.substr(i, fim - i)));
+        i = fim + 1;
+    }
     return c;
 }
 
@@ -144,8 +148,10 @@ bool TemControle(const std::string &t)
 }
 
 // A text for a reason: control characters shown as \t, \n, \r or \xHH; at most limite bytes,
-// cut between characters.
-std::string Visivel(const std::string &t, size_t limite = std::string::npos)
+// cut between characters ("..." marks the cut). A reason quotes no more of a line than that,
+// however long the line.
+constexpr size_t kCitacao = 80;
+std::string Visivel(const std::string &t, size_t limite = kCitacao)
 {
     std::string r;
     size_t fim = std::min(limite, t.size());
@@ -180,15 +186,15 @@ std::string MotivoNomePlanilha(lxw_workbook *wb, const std::string &nome)
     case LXW_NO_ERROR:
         return {};
     case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
-        return "Nome de planilha com mais de 31 caracteres: " + nome;
+        return "Nome de planilha com mais de 31 caracteres: " + Visivel(nome);
     case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
-        return "Nome de planilha com um dos caracteres [ ] : * ? / \\: " + nome;
+        return "Nome de planilha com um dos caracteres [ ] : * ? / \\: " + Visivel(nome);
     case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
-        return "Nome de planilha que começa ou termina com apóstrofo: " + nome;
+        return "Nome de planilha que começa ou termina com apóstrofo: " + Visivel(nome);
     case LXW_ERROR_SHEETNAME_ALREADY_USED:
-        return "Nome de planilha repetido: " + nome;
+        return "Nome de planilha repetido: " + Visivel(nome);
     default:
-        return "Nome de planilha inválido: " + nome;
+        return "Nome de planilha inválido: " + Visivel(nome);
     }
 }
 
@@ -301,12 +307,12 @@ std::string Preencher(lxw_workbook *wb)
             }
             ws = workbook_add_worksheet(wb, c.size() > 1 ? nome.c_str() : nullptr);
             if (!ws)
-                return "Nome de planilha inválido: " + nome;
+                return "Nome de planilha inválido: " + Visivel(nome);
             continue;
         }
         if (k == "format" || k == "formatindex") {
             if (c.size() < 3)
-                return "Linha incompleta: " + linha;
+                return "Linha incompleta: " + Visivel(linha);
             lxw_format *f = workbook_add_format(wb);
             if (k == "format")
                 format_set_num_format(f, c[2].c_str());
@@ -318,51 +324,55 @@ std::string Preencher(lxw_workbook *wb)
         if (!ws)
             ws = workbook_add_worksheet(wb, nullptr);
         if (c.size() < 3)
-            return "Linha incompleta: " + linha;
+            return "Linha incompleta: " + Visivel(linha);
         unsigned long coluna = 0, linhaPlanilha = 0;
         double numero = 0;
         if (k == "width") {
             if (!Indice(c[1], LXW_COL_MAX, coluna) || !Numero(c[2], numero))
-                return "Coluna ou largura inválida: " + linha;
+                return "Coluna ou largura inválida: " + Visivel(linha);
             worksheet_set_column(ws, static_cast<lxw_col_t>(coluna), static_cast<lxw_col_t>(coluna), numero, nullptr);
             continue;
         }
         if (!Indice(c[1], LXW_ROW_MAX, linhaPlanilha) || !Indice(c[2], LXW_COL_MAX, coluna))
-            return "Linha ou coluna inválida: " + linha;
+            return "Linha ou coluna inválida: " + Visivel(linha);
         const lxw_row_t r = static_cast<lxw_row_t>(linhaPlanilha);
         const lxw_col_t col = static_cast<lxw_col_t>(coluna);
         lxw_error e = LXW_NO_ERROR;
         if (k == "s") {
             e = worksheet_write_string(ws, r, col, c.size() > 3 ? TextoXml(c[3], true).c_str() : "", nullptr);
         } else if (c.size() < 4) {
-            return "Linha incompleta: " + linha;
+            return "Linha incompleta: " + Visivel(linha);
         } else if (k == "n") {
             if (!Numero(c[3], numero))
-                return "Número inválido: " + linha;
+                return "Número inválido: " + Visivel(linha);
             e = worksheet_write_number(ws, r, col, numero, formato(c, 4));
         } else if (k == "b") {
             if (c[3] != "0" && c[3] != "1")
-                return "Valor lógico inválido: " + linha;
+                return "Valor lógico inválido: " + Visivel(linha);
             e = worksheet_write_boolean(ws, r, col, c[3] == "1", nullptr);
         } else if (k == "d") {
             lxw_datetime d;
             if (!Momento(c[3], d))
-                return "Data ou hora inválida: " + linha;
+                return "Data ou hora inválida: " + Visivel(linha);
             e = worksheet_write_datetime(ws, r, col, &d, formato(c, 4));
         } else if ((k == "fn" || k == "fs") && c.size() > 4) {
             if (TemControle(c[3]))
                 return "Caractere de controle na fórmula \"" + Visivel(c[3]) + "\"";
             if (k == "fn" && !Numero(c[4], numero))
-                return "Número inválido: " + linha;
+                return "Número inválido: " + Visivel(linha);
             const std::string formula = TextoXml(c[3], false);
             e = k == "fn" ? worksheet_write_formula_num(ws, r, col, formula.c_str(), nullptr, numero)
                           : worksheet_write_formula_str(ws, r, col, formula.c_str(), nullptr, TextoXml(c[4], true).c_str());
         } else {
-            return "Linha desconhecida: " + linha;
+            return "Linha desconhecida: " + Visivel(linha);
         }
         if (e != LXW_NO_ERROR)
-            return "Não foi possível escrever a célula (" + MotivoBiblioteca(e) + "): " + Visivel(linha, 80);
+            return "Não foi possível escrever a célula (" + MotivoBiblioteca(e) + "): " + Visivel(linha);
     }
+    // getline keeps its failures to itself: a line longer than memory can hold, or a failed
+    // read, ends the loop as the end of the input would.
+    if (std::cin.bad())
+        return "Não foi possível ler a entrada: uma linha longa demais para a memória disponível ou uma falha de leitura";
     return {};
 }
 
@@ -397,6 +407,8 @@ int main(int argc, char **argv)
     std::string erro;
     try {
         erro = Preencher(wb);
+    } catch (const std::bad_alloc &) {
+        erro = MotivoBiblioteca(LXW_ERROR_MEMORY_MALLOC_FAILED);
     } catch (const std::exception &e) {
         // Whatever the input: a reason and no file left behind, never an abort.
         erro = std::string("entrada inválida (") + e.what() + ")";

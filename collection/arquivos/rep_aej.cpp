@@ -3,6 +3,7 @@
 #include "collection/arquivos/rep_afdt.h"
 #include "collection/legal/arquivotexto.h"
 #include "core/base/datafolder.h"
+#include "core/base/documentos.h"
 #include "core/base/erros.h"
 #include "core/base/funcoesuteis.h"
 #include "core/base/interacao.h"
@@ -65,15 +66,6 @@ const TDiaSemana kDias[] = {
     {"sex", cdhSexta, {&TRepHorario::Sextaent1, &TRepHorario::Sextasai1, &TRepHorario::Sextaent2, &TRepHorario::Sextasai2}},
     {"sab", cdhSabado, {&TRepHorario::Sabadoent1, &TRepHorario::Sabadosai1, &TRepHorario::Sabadoent2, &TRepHorario::Sabadosai2}},
 };
-
-QString SoDigitos(const QString &t)
-{
-    QString r;
-    for (QChar c : t)
-        if (c >= u'0' && c <= u'9')
-            r += c;
-    return r;
-}
 
 } // namespace
 
@@ -198,7 +190,7 @@ QString TmREP_AEJ::GerarVinculo(const TRepFuncionario &Funcionario)
     if (!ExisteVinculo(vinculo)) {
         TRegistro03 *r = AEJ.Registro03().New();
         r->idtVinculoAej = vinculo;
-        r->cpf = SoDigitos(Funcionario.Cpf);
+        r->cpf = Digitos(Funcionario.Cpf);
         r->nomeEmp = Funcionario.Nome;
     }
     return vinculo;
@@ -230,10 +222,10 @@ QString TmREP_AEJ::GerarHorarioContratual(const TRepHorario &Horario, const QStr
         for (const TDiaSemana &d : kDias)
             if (Dia == QLatin1String(d.texto)) {
                 r->durJornada = Horario.ChTotalByDia(d.dia);
-                r->hrEntrada01 = SoDigitos(Horario.*d.horas[0]);
-                r->hrSaida01 = SoDigitos(Horario.*d.horas[1]);
-                r->hrEntrada02 = SoDigitos(Horario.*d.horas[2]);
-                r->hrSaida02 = SoDigitos(Horario.*d.horas[3]);
+                r->hrEntrada01 = Digitos(Horario.*d.horas[0]);
+                r->hrSaida01 = Digitos(Horario.*d.horas[1]);
+                r->hrEntrada02 = Digitos(Horario.*d.horas[2]);
+                r->hrSaida02 = Digitos(Horario.*d.horas[3]);
             }
     }
     return codigo;

@@ -5,6 +5,7 @@
 #include "collection/legal/kpponto.h"
 #include "collection/legal/registrofixo.h"
 #include "core/base/datafolder.h"
+#include "core/base/documentos.h"
 #include "core/base/encoding.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
@@ -32,10 +33,7 @@ QString TextoData(const QDate &data)
 
 QString TextoHora(const QString &hora)
 {
-    QString d;
-    for (QChar c : hora)
-        if (c >= u'0' && c <= u'9')
-            d += c;
+    const QString d = Digitos(hora);
     return d.isEmpty() ? d : d.rightJustified(4, u'0');
 }
 

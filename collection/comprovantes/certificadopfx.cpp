@@ -1,5 +1,7 @@
 #include "collection/comprovantes/certificadopfx.h"
 
+#include "core/base/documentos.h"
+
 #include <QTimeZone>
 
 #include <openssl/bio.h>
@@ -17,15 +19,6 @@ namespace {
 
 // ICP-Brasil otherName of the holder's CNPJ in the subject alternative name.
 constexpr const char *kOidCNPJ = "2.16.76.1.3.3";
-
-QString Digitos(const QString &texto)
-{
-    QString r;
-    for (QChar c : texto)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
 
 QString NomeComum(X509 *cert)
 {

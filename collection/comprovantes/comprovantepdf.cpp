@@ -15,15 +15,6 @@ namespace {
 
 const QString kPastaRecibos = QStringLiteral("RECIBO_FUNCIONARIO");
 
-QString Digitos(const QString &texto)
-{
-    QString r;
-    for (QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            r += c;
-    return r;
-}
-
 QByteArray Linha(const QString &texto)
 {
     // Every text of the page went through RemoverAcentos: Latin-1 is plain ASCII here.

@@ -81,15 +81,6 @@ bool Booleano(const QJsonObject &o, const QString &k)
     return o.value(k).toBool();
 }
 
-QString Digitos(const QString &t)
-{
-    QString r;
-    for (QChar c : t)
-        if (c >= u'0' && c <= u'9')
-            r += c;
-    return r;
-}
-
 QString RazaoDaLinha(const QByteArray &linhaStatus)
 {
     // "HTTP/1.1 404 Not Found" -> "Not Found"

@@ -51,6 +51,16 @@ int digitoModulo11(int soma)
 
 } // namespace
 
+QString Digitos(const QString &Texto)
+{
+    QString r;
+    r.reserve(Texto.size());
+    for (QChar c : Texto)
+        if (digito(c))
+            r += c;
+    return r;
+}
+
 QString LimpaDocumento(const QString &Texto)
 {
     QString r;

@@ -7,6 +7,8 @@ enum TTipoDocumento { docCPF, docCNPJ };
 
 // Only the ASCII letters and digits of the text, in order, upper case.
 QString LimpaDocumento(const QString &Texto);
+// Only the digits 0 to 9 of the text, in order (other digits of Unicode are not kept).
+QString Digitos(const QString &Texto);
 
 // Empty when Documento is a valid document of the kind; otherwise the Portuguese message
 // (an empty document is not valid). Never throws.

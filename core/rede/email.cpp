@@ -3,6 +3,7 @@
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
 #include "core/base/padroes.h"
+#include "core/rede/falhacurl.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -343,12 +344,16 @@ bool EnviarSmtp(const TServidorSmtp &s, const TMensagemEmail &m, QString *erro)
     curl_easy_cleanup(curl);
     if (c == CURLE_OK)
         return true;
-    QString motivo = texto[0] ? QString::fromUtf8(texto).trimmed() : QString::fromUtf8(curl_easy_strerror(c));
-    if (c == CURLE_OPERATION_TIMEDOUT)
-        motivo = QStringLiteral("Tempo esgotado (%1).").arg(motivo);
-    if (resposta > 0 && !motivo.contains(QString::number(resposta)))
-        motivo += QStringLiteral(" (%1)").arg(resposta);
-    return falhar(QStringLiteral("%1 (%2:%3, %4)").arg(motivo, host).arg(s.Porta).arg(textoSeguranca(s.Seguranca)));
+    // The server and how it was reached; never the user or the password.
+    const QString servidor = QStringLiteral("%1:%2, %3").arg(host).arg(s.Porta).arg(textoSeguranca(s.Seguranca));
+    QByteArray detalhe(texto);
+    if (!senha.isEmpty())
+        detalhe.replace(senha, "****");
+    QString motivo = FalhaEmPortugues(c, detalhe.constData(), QStringLiteral("SMTP"), resposta, QStringLiteral("Email"),
+                                      QStringLiteral("SMTP ") + servidor);
+    motivo[0] = motivo.at(0).toUpper();
+    const QString codigo = resposta >= 400 ? QStringLiteral("resposta %1; ").arg(resposta) : QString();
+    return falhar(QStringLiteral("%1 (%2%3).").arg(motivo, codigo, servidor));
 }
 
 QList<TTentativaSmtp> TentativasEnvioEmail(const QString &porta, bool ssl)

@@ -1,6 +1,6 @@
 #include "core/rede/httpcliente.h"
 
-#include "core/base/errorlog.h"
+#include "core/rede/falhacurl.h"
 
 #include <QElapsedTimer>
 #include <QSaveFile>
@@ -129,102 +129,13 @@ QString textoSegundos(int ms)
     return QString::number(ms / 1000.0, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-bool erroTls(CURLcode c)
+// libcurl's failure in Portuguese; its own text goes to the error log with the address
+// without query or credentials, for whoever looks into it.
+QString FalhaTransporte(CURLcode c, const char *detalhe, const QByteArray &metodo, const QUrl &url)
 {
-    switch (c) {
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_USE_SSL_FAILED:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_SHUTDOWN_FAILED:
-    case CURLE_SSL_CRL_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_CLIENTCERT:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// libcurl's failure as the user reads it, in Portuguese. Its own text (English) is kept in the
-// error log, with the address without query or credentials, for whoever looks into it.
-QString FalhaEmPortugues(CURLcode c, const char *detalhe, const QByteArray &metodo, const QUrl &url)
-{
-    QString texto;
-    switch (c) {
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT:
-        texto = QStringLiteral("endereço inválido");
-        break;
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_RESOLVE_HOST:
-        texto = QStringLiteral("o endereço não foi encontrado na rede");
-        break;
-    case CURLE_COULDNT_CONNECT:
-        texto = QStringLiteral("não foi possível conectar ao endereço");
-        break;
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM:
-    case CURLE_BAD_CONTENT_ENCODING:
-        texto = QStringLiteral("a resposta recebida não segue o protocolo HTTP");
-        break;
-    case CURLE_PARTIAL_FILE:
-        texto = QStringLiteral("a resposta terminou antes do tamanho anunciado");
-        break;
-    case CURLE_WRITE_ERROR:
-        texto = QStringLiteral("falha ao guardar os dados recebidos");
-        break;
-    case CURLE_READ_ERROR:
-        texto = QStringLiteral("falha ao ler os dados a enviar");
-        break;
-    case CURLE_OUT_OF_MEMORY:
-        texto = QStringLiteral("memória insuficiente");
-        break;
-    case CURLE_OPERATION_TIMEDOUT:
-        texto = QStringLiteral("tempo esgotado");
-        break;
-    case CURLE_ABORTED_BY_CALLBACK:
-        texto = QStringLiteral("transferência interrompida");
-        break;
-    case CURLE_TOO_MANY_REDIRECTS:
-        texto = QStringLiteral("redirecionamentos demais");
-        break;
-    case CURLE_GOT_NOTHING:
-        texto = QStringLiteral("a conexão foi encerrada sem nenhuma resposta");
-        break;
-    case CURLE_SEND_ERROR:
-        texto = QStringLiteral("falha ao enviar os dados: a conexão foi interrompida");
-        break;
-    case CURLE_RECV_ERROR:
-        texto = QStringLiteral("falha ao receber os dados: a conexão foi interrompida");
-        break;
-    case CURLE_PEER_FAILED_VERIFICATION:
-        texto = QStringLiteral("o certificado do servidor não é confiável");
-        break;
-    case CURLE_FILESIZE_EXCEEDED:
-        texto = QStringLiteral("a resposta é maior do que o permitido");
-        break;
-    default:
-        texto = erroTls(c) ? QStringLiteral("falha na conexão segura (TLS)")
-                           : QStringLiteral("falha de comunicação de rede");
-    }
-    // our own stops (time-outs, least speed, cancel) say more in their own texts
-    if (c != CURLE_ABORTED_BY_CALLBACK) {
-        const QString ingles = detalhe && detalhe[0] ? QString::fromUtf8(detalhe).trimmed()
-                                                     : QString::fromUtf8(curl_easy_strerror(c));
-        const QString endereco = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-        GravarLogErro(QStringLiteral("HttpCliente"), QString(), QString::fromLatin1(metodo) + QLatin1Char(' ') + endereco,
-                      QStringLiteral("%1 (libcurl %2: %3)").arg(texto).arg(int(c)).arg(ingles));
-    }
-    return texto;
+    const QString endereco = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    return FalhaEmPortugues(c, detalhe, QStringLiteral("HTTP"), 0, QStringLiteral("HttpCliente"),
+                              QString::fromLatin1(metodo) + QLatin1Char(' ') + endereco);
 }
 
 }
@@ -404,7 +315,7 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
     if (c == CURLE_OK)
         return r;
 
-    r.MensagemFalha = FalhaEmPortugues(c, erro, metodo, qurl);
+    r.MensagemFalha = FalhaTransporte(c, erro, metodo, qurl);
     if (t.cancelado) {
         r.Falha = TFalhaHttp::Cancelado;
         r.MensagemFalha = QStringLiteral("Transferência cancelada.");
@@ -440,7 +351,7 @@ TRespostaHttp executar(CURL *&curl, const TOpcoesHttp &op, const QByteArray &met
                                           : TFalhaHttp::FalhaRede;
     } else if (c == CURLE_COULDNT_RESOLVE_HOST) {
         r.Falha = TFalhaHttp::EnderecoNaoEncontrado;
-    } else if (erroTls(c)) {
+    } else if (ErroTlsCurl(c)) {
         r.Falha = TFalhaHttp::FalhaTLS;
     } else if (c == CURLE_URL_MALFORMAT || c == CURLE_UNSUPPORTED_PROTOCOL) {
         r.Falha = TFalhaHttp::EnderecoInvalido;

@@ -11,7 +11,8 @@ namespace rel {
 void DisporTexto(ItemPagina &item, const QVector<Trecho> &trechos)
 {
     item.texto = TextoSimples(trechos);
-    item.linhas = QuebrarTexto(trechos, item.fonte, item.ret.width() - 2 * MargemTextoX, item.quebraLinha);
+    item.linhas = QuebrarTexto(trechos, item.fonte, item.ret.width() - 2 * MargemTextoX, item.quebraLinha,
+                               &item.palavraPartida);
     const int linhas = item.linhas.size();
     item.recortar = PosicionarLinhas(item.linhas, item.fonte, item.ret.width(), item.ret.height(),
                                      item.alinhamento, item.alinhamentoVertical);
@@ -92,6 +93,8 @@ QStringList TextosQueNaoCabem(const Documento &documento)
                 motivo = QStringLiteral(" (linhas perdidas)");
             else if (Riscada(i, k, regras))
                 motivo = QStringLiteral(" (riscado)");
+            else if (i.palavraPartida)
+                motivo = QStringLiteral(" (palavra partida)");
             if (!motivo.isEmpty())
                 r << QStringLiteral("página %1, %2%3: %4")
                          .arg(p + 1)

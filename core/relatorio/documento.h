@@ -31,6 +31,7 @@ struct ItemPagina {
     QVector<LinhaTexto> linhas; // positioned inside ret
     bool recortar = false;      // the text runs past the sides: drawn clipped to the box
     int linhasPerdidas = 0;     // lines below the box, not drawn
+    bool palavraPartida = false; // a word wider than the box, cut in two even at the smallest size
     QColor fundo;               // invalid: none
     int bordas = SemBorda;
     double espessuraBorda = 1;
@@ -103,8 +104,9 @@ private:
 void DisporTexto(ItemPagina &item, const QVector<Trecho> &trechos);
 
 // The text items of the document that do not show their whole text: wider than their box,
-// with lines below it, or struck by a horizontal rule (a line or a frame's edge) that runs
-// through their letters ("página 2, obs (riscado): <text>"). Empty when every text shows whole.
+// with lines below it, struck by a horizontal rule (a line or a frame's edge) that runs through
+// their letters ("página 2, obs (riscado): <text>"), or with a word cut in two over two lines
+// ("(palavra partida)"). Empty when every text shows whole.
 QStringList TextosQueNaoCabem(const Documento &documento);
 
 } // namespace rel

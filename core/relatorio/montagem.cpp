@@ -363,12 +363,20 @@ void Montagem::prepararCaixa(const CaixaCompilada &cc, BandaPreparada &out, QVec
         it.tipo = ItemPagina::Texto;
         it.ret = QRectF(c.x, c.y, c.largura, c.altura);
         it.texto = TextoSimples(trechos);
-        it.linhas = QuebrarTexto(trechos, it.fonte, c.largura - 2 * MargemTextoX, c.quebraLinha);
+        const double util = c.largura - 2 * MargemTextoX;
+        it.linhas = QuebrarTexto(trechos, it.fonte, util, c.quebraLinha, &it.palavraPartida);
+        // Lines break between words: a word wider than the box is printed smaller first, and cut
+        // only when it does not fit at the smallest size either.
+        const double minimaPalavra = c.reduzirAte > 0 ? c.reduzirAte : FonteMinimaPalavra;
+        while (it.palavraPartida && it.fonte.tamanho - 0.5 >= minimaPalavra) {
+            it.fonte.tamanho -= 0.5;
+            it.linhas = QuebrarTexto(trechos, it.fonte, util, c.quebraLinha, &it.palavraPartida);
+        }
         // A growing box first tries its own height at a smaller font, then grows.
         if (c.reduzirAte > 0)
             while (!Cabe(it.linhas, it.fonte, c.largura, c.altura) && it.fonte.tamanho - 0.5 >= c.reduzirAte) {
                 it.fonte.tamanho -= 0.5;
-                it.linhas = QuebrarTexto(trechos, it.fonte, c.largura - 2 * MargemTextoX, c.quebraLinha);
+                it.linhas = QuebrarTexto(trechos, it.fonte, util, c.quebraLinha, &it.palavraPartida);
             }
         if (c.ajuste == AjusteAltura::Crescer) {
             const double necessaria = AlturaNecessaria(it.linhas.size(), it.fonte);

@@ -139,8 +139,11 @@ QString TextoSimples(const QVector<Trecho> &trechos)
     return s;
 }
 
-QVector<LinhaTexto> QuebrarTexto(const QVector<Trecho> &trechos, const Fonte &fonte, double larguraMax, bool quebrar)
+QVector<LinhaTexto> QuebrarTexto(const QVector<Trecho> &trechos, const Fonte &fonte, double larguraMax, bool quebrar,
+                                 bool *palavraPartida)
 {
+    if (palavraPartida)
+        *palavraPartida = false;
     // Most boxes of a report hold one word that fits (a time, a date, a total): one line of
     // one piece, without taking the text apart.
     if (trechos.size() == 1) {
@@ -236,6 +239,8 @@ QVector<LinhaTexto> QuebrarTexto(const QVector<Trecho> &trechos, const Fonte &fo
         for (const Pedaco &parte : w.partes) {
             if (quebrar && x + parte.largura > larguraMax && parte.largura > 0) {
                 // A word wider than the line: as many characters as fit, the rest below.
+                if (palavraPartida)
+                    *palavraPartida = true;
                 QString resto = parte.texto;
                 while (!resto.isEmpty()) {
                     int cabe = 0;

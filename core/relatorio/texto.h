@@ -57,9 +57,14 @@ double AlturaLinha(const Fonte &fonte);
 double LarguraTexto(const Fonte &fonte, quint8 estilo, const QString &texto);
 
 // Breaks the pieces into lines at most largura wide (at blanks; a word longer than a line is
-// cut; "\n" always breaks). Without quebrar only "\n" breaks. Lines start at x 0 and follow
-// each other from topo 0.
-QVector<LinhaTexto> QuebrarTexto(const QVector<Trecho> &trechos, const Fonte &fonte, double largura, bool quebrar);
+// cut, and palavraPartida, when given, is set; "\n" always breaks). Without quebrar only "\n"
+// breaks. Lines start at x 0 and follow each other from topo 0.
+QVector<LinhaTexto> QuebrarTexto(const QVector<Trecho> &trechos, const Fonte &fonte, double largura, bool quebrar,
+                                 bool *palavraPartida = nullptr);
+
+// A word wider than its box is printed smaller, down to this size, before it is cut in two
+// (a box that shrinks to a size of its own, reduzirAte, goes down to that one).
+inline constexpr double FonteMinimaPalavra = 7.0;
 
 // Places broken lines in a box of the given size, inside its text margins. Lines that would
 // start below the box are dropped. True when some text runs past the box's sides.

@@ -1,14 +1,12 @@
 #include "devices/rwtech/textosrwtech.h"
 
+#include "core/base/documentos.h"
+
 #include "devices/model/rotinasbytes.h"
 
 QString ApenasDigitos(const QString &Texto)
 {
-    QString r;
-    for (QChar c : Texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            r += c;
-    return r;
+    return Digitos(Texto);
 }
 
 QString CompletarEsquerda(const QString &Texto, int Largura, QChar Caractere)

@@ -85,7 +85,7 @@ TFListaCidade::TFListaCidade(QWidget *parent) : TFListaPadrao(parent)
     CbLimit->setToolTip(QStringLiteral("Registros por página"));
     LbPagina = new QLabel(PainelPaginacao);
     LbPagina->setObjectName(QStringLiteral("LbPagina"));
-    LbPagina->setMinimumWidth(LbPagina->fontMetrics().horizontalAdvance(QStringLiteral("Pagina 00000 / 00000")));
+    LbPagina->setMinimumWidth(LbPagina->fontMetrics().horizontalAdvance(QStringLiteral("Página 00000 de 00000")));
 
     busca->addWidget(rotulo);
     busca->addWidget(CbCampoPesquisa);

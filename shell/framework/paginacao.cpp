@@ -254,7 +254,7 @@ void TPaginacao::AtualizarContadores()
                                 .arg(m_registroInicial)
                                 .arg(m_registroFinal)
                                 .arg(m_totalRegistros);
-    m_textoTotalPagina = QStringLiteral("Pagina %1 / %2").arg(m_paginaAtual).arg(m_paginaTotal);
+    m_textoTotalPagina = QStringLiteral("Página %1 de %2").arg(m_paginaAtual).arg(m_paginaTotal);
     if (m_lbRegistros)
         m_lbRegistros->setText(m_textoTotalRegistros);
     if (m_lbPagina)

@@ -61,7 +61,7 @@ void montarPagina(rel::Relatorio &r, const QString &titulo, const QString &razao
     d.alinhamento = rel::Alinhamento::Direita;
 
     r.rodapePagina.altura = h;
-    rel::Caixa &p = r.rodapePagina.Texto(0, 0, w, h, QStringLiteral("[PAGE#] de [TOTALPAGES#]"));
+    rel::Caixa &p = r.rodapePagina.Texto(0, 0, w, h, QStringLiteral("Página [PAGE#] de [TOTALPAGES#]"));
     p.nome = QStringLiteral("PAGINA");
     p.alinhamento = rel::Alinhamento::Direita;
 

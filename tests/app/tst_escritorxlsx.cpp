@@ -11,6 +11,9 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 struct Resultado {
@@ -19,9 +22,15 @@ struct Resultado {
     QString erro;
 };
 
-Resultado Escrever(const QString &arquivo, const QByteArray &entrada)
+// memoria: the writer's address space, in bytes (0: as it comes).
+Resultado Escrever(const QString &arquivo, const QByteArray &entrada, rlim_t memoria = 0)
 {
     QProcess p;
+    if (memoria > 0)
+        p.setChildProcessModifier([memoria] {
+            const rlimit limite{memoria, memoria};
+            setrlimit(RLIMIT_AS, &limite);
+        });
     p.start(QStringLiteral(PRX_ESCRITOR_XLSX), {arquivo});
     if (!p.waitForStarted())
         return {};
@@ -126,6 +135,47 @@ private Q_SLOTS:
         QFile depois(arquivo);
         QVERIFY(depois.open(QIODevice::ReadOnly));
         QCOMPARE(depois.readAll(), QByteArray("anterior"));
+    }
+
+    // A line longer than the memory the writer has ends the workbook with a reason, like a
+    // malformed line: the input does not just end there with what came before saved.
+    void linhaAlemDaMemoria()
+    {
+        std::signal(SIGPIPE, SIG_IGN); // the writer stops reading in the middle of the line
+        const QString pasta = m_dir.filePath(QStringLiteral("memoria"));
+        QVERIFY(QDir().mkpath(pasta));
+        const QString arquivo = pasta + QStringLiteral("/planilha.xlsx");
+        const QByteArray entrada = "s\t0\t0\tantes\ns\t1\t0\t" + QByteArray(100 << 20, 'x') + "\ns\t2\t0\tdepois\n";
+        const Resultado r = Escrever(arquivo, entrada, rlim_t(160) << 20);
+        QVERIFY2(r.normal, "o gravador abortou");
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo ")), qPrintable(r.erro));
+        QVERIFY2(r.erro.contains(QStringLiteral("Não foi possível ler a entrada")), qPrintable(r.erro));
+        QCOMPARE(QDir(pasta).entryList(QDir::Files), QStringList());
+    }
+
+    // A refusal quotes the start of the offending line, cut, however long the line.
+    void motivoCitaPedaco_data()
+    {
+        QTest::addColumn<QByteArray>("linha");
+        QTest::addColumn<QString>("motivo");
+        const QByteArray longo(10 << 20, 'A');
+        QTest::newRow("aba longa") << "sheet\t" + longo << "Nome de planilha com mais de 31 caracteres: AAAA";
+        QTest::newRow("controle na aba") << "sheet\t\x01" + longo << "Caractere de controle no nome de planilha \"\\x01AAAA";
+        QTest::newRow("linha desconhecida") << "x\t0\t0\t" + longo << "Linha desconhecida: x\\t0\\t0\\tAAAA";
+        QTest::newRow("número") << "n\t0\t0\t" + longo << "Número inválido: n\\t0\\t0\\tAAAA";
+        QTest::newRow("fórmula") << "fn\t0\t0\t=\x01" + longo + "\t1" << "Caractere de controle na fórmula \"=\\x01AAAA";
+    }
+    void motivoCitaPedaco()
+    {
+        QFETCH(QByteArray, linha);
+        QFETCH(QString, motivo);
+        const QString arquivo = m_dir.filePath(QStringLiteral("citacao.xlsx"));
+        const Resultado r = Escrever(arquivo, linha + "\n");
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.erro.contains(motivo), qPrintable(r.erro.left(300)));
+        QVERIFY2(r.erro.size() < 300 && r.erro.contains(QStringLiteral("AAA...")), qPrintable(r.erro.left(300)));
+        QVERIFY(!QFile::exists(arquivo));
     }
 
     // A day on the calendar goes in as the workbook's day number (29/02 of a leap year, the first

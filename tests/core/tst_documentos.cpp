@@ -30,6 +30,9 @@ void TstDocumentos::limpaDocumento()
     // Only ASCII letters and digits survive: accented letters and other digits go.
     QCOMPARE(LimpaDocumento(QStringLiteral("529.982.247-25éÇ١")), QStringLiteral("52998224725"));
     QCOMPARE(LimpaDocumento(QString()), QString());
+    // The digits alone: letters, masks and the digits of other scripts go.
+    QCOMPARE(Digitos(QStringLiteral("CN=EMPRESA:12.abc.345/0001-95 ١٢")), QStringLiteral("12345000195"));
+    QCOMPARE(Digitos(QStringLiteral("  :  ")), QString());
 }
 
 void TstDocumentos::validar_data()

@@ -1,4 +1,5 @@
 #include "common/prompts.h"
+#include "core/base/errorlog.h"
 #include "core/base/padroes.h"
 #include "core/rede/email.h"
 #include "simuladorsmtp.h"
@@ -8,6 +9,13 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(TSegurancaSmtp)
 
@@ -33,6 +41,43 @@ quint16 portaFechada()
     s.close();
     return p;
 }
+
+// A server that accepts, says saudacao (or nothing), reads what the client sends and closes:
+// the connection ends under the client.
+struct ServidorQueFecha {
+    int escuta = -1;
+    quint16 porta = 0;
+    std::thread t;
+    explicit ServidorQueFecha(const QByteArray &saudacao)
+    {
+        escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(escuta, 4) != 0)
+            return;
+        socklen_t n = sizeof a;
+        ::getsockname(escuta, reinterpret_cast<sockaddr *>(&a), &n);
+        porta = ntohs(a.sin_port);
+        t = std::thread([this, saudacao] {
+            for (int c; (c = ::accept(escuta, nullptr, nullptr)) >= 0;) {
+                if (!saudacao.isEmpty()) {
+                    [[maybe_unused]] const ssize_t escrito = ::write(c, saudacao.constData(), size_t(saudacao.size()));
+                    char pedido[512];
+                    [[maybe_unused]] const ssize_t lido = ::read(c, pedido, sizeof pedido);
+                }
+                ::close(c);
+            }
+        });
+    }
+    ~ServidorQueFecha()
+    {
+        ::shutdown(escuta, SHUT_RDWR);
+        ::close(escuta);
+        if (t.joinable())
+            t.join();
+    }
+};
 
 } // namespace
 
@@ -245,25 +290,73 @@ private Q_SLOTS:
             QVERIFY(!erro.isEmpty());
     }
 
-    void senhaErrada()
+    // libcurl's failures as the user reads them, in Portuguese: a refused login, an untrusted
+    // certificate, a server without STARTTLS, a connection closed under the client. libcurl's
+    // own text (English) goes to the error log; the password to neither.
+    void falhasEmPortugues_data()
     {
-        SimuladorSmtp sim(opcoes(SimuladorSmtp::Modo::StartTLS));
-        QVERIFY(sim.Iniciar());
-        QString erro;
-        QVERIFY(!EnviarSmtp(servidor(sim, TSegurancaSmtp::StartTLS, QStringLiteral("pafs gruv khec tomb")), mensagemBase(), &erro));
-        QVERIFY(sim.Mensagens().isEmpty());
-        QVERIFY(!erro.isEmpty());
-        QVERIFY(!erro.contains(QStringLiteral("pafs")));
+        QTest::addColumn<int>("modoServidor"); // -1: a server that closes the connection
+        QTest::addColumn<QByteArray>("saudacao"); // what that server says before closing
+        QTest::addColumn<TSegurancaSmtp>("seguranca");
+        QTest::addColumn<bool>("comCA");
+        QTest::addColumn<QString>("motivo");
+        using M = SimuladorSmtp::Modo;
+        QTest::newRow("senha recusada") << int(M::StartTLS) << QByteArray() << TSegurancaSmtp::StartTLS << true
+                                        << "O servidor recusou o usuário ou a senha (resposta 535; 127.0.0.1:";
+        QTest::newRow("certificado não confiável") << int(M::TLSImplicito) << QByteArray() << TSegurancaSmtp::TLSImplicito
+                                                   << false << "O certificado do servidor não é confiável (127.0.0.1:";
+        QTest::newRow("servidor sem STARTTLS") << int(M::Texto) << QByteArray() << TSegurancaSmtp::StartTLS << true
+                                               << "O servidor não oferece conexão segura (TLS) (127.0.0.1:";
+        QTest::newRow("conexão encerrada")
+            << -1 << QByteArray("220 pronto\r\n") << TSegurancaSmtp::Nenhuma << true
+            << "Falha ao receber os dados: a conexão foi interrompida (127.0.0.1:";
     }
-
-    void certificadoNaoConfiavel()
+    void falhasEmPortugues()
     {
-        SimuladorSmtp sim(opcoes(SimuladorSmtp::Modo::TLSImplicito));
-        QVERIFY(sim.Iniciar());
-        TServidorSmtp s = servidor(sim, TSegurancaSmtp::TLSImplicito);
-        s.ArquivoCA.clear(); // the system's store does not know the test certificate
-        QVERIFY(!EnviarSmtp(s, mensagemBase()));
-        QVERIFY(sim.Mensagens().isEmpty());
+        QFETCH(int, modoServidor);
+        QFETCH(QByteArray, saudacao);
+        QFETCH(TSegurancaSmtp, seguranca);
+        QFETCH(bool, comCA);
+        QFETCH(QString, motivo);
+        const QString senha = QStringLiteral("pafs gruv khec tomb");
+        std::unique_ptr<SimuladorSmtp> sim;
+        std::unique_ptr<ServidorQueFecha> fecha;
+        TServidorSmtp s;
+        if (modoServidor >= 0) {
+            sim = std::make_unique<SimuladorSmtp>(opcoes(SimuladorSmtp::Modo(modoServidor)));
+            QVERIFY(sim->Iniciar());
+            s = servidor(*sim, seguranca, senha);
+            if (!comCA)
+                s.ArquivoCA.clear(); // the system's store does not know the test certificate
+        } else {
+            fecha = std::make_unique<ServidorQueFecha>(saudacao);
+            QVERIFY(fecha->porta > 0);
+            s.Host = QStringLiteral("127.0.0.1");
+            s.Porta = fecha->porta;
+            s.Usuario = QStringLiteral("sugestoes@prontivex.test");
+            s.Senha = senha;
+            s.Seguranca = seguranca;
+            s.TempoConexaoMs = 3000;
+            s.TempoLeituraMs = 5000;
+        }
+        QFile log(ArquivoLogErro());
+        const qint64 antes = log.exists() ? log.size() : 0;
+        QString erro;
+        QVERIFY(!EnviarSmtp(s, mensagemBase(), &erro));
+        if (sim)
+            QVERIFY(sim->Mensagens().isEmpty());
+        QVERIFY2(erro.startsWith(motivo), qPrintable(erro));
+        QVERIFY2(erro.endsWith(QStringLiteral(":%1, %2).").arg(s.Porta).arg(seguranca == TSegurancaSmtp::Nenhuma ? "sem TLS"
+                                                                              : seguranca == TSegurancaSmtp::TLSImplicito ? "SSL"
+                                                                                                                          : "TLS")),
+                 qPrintable(erro));
+        QVERIFY(!erro.contains(QStringLiteral("pafs")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        log.seek(antes);
+        const QString novo = QString::fromUtf8(log.readAll());
+        QVERIFY2(novo.contains(QStringLiteral("SMTP 127.0.0.1:%1").arg(s.Porta)), qPrintable(novo));
+        QVERIFY2(novo.contains(QStringLiteral("(libcurl ")), qPrintable(novo));
+        QVERIFY(!novo.contains(QStringLiteral("pafs")));
     }
 
     void tentativas_data()

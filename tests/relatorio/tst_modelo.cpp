@@ -370,14 +370,20 @@ void TstModelo::palavraNaCaixa_data()
     QTest::addColumn<bool>("quebra");
     QTest::addColumn<int>("linhas");
     QTest::addColumn<bool>("recortar");
+    QTest::addColumn<double>("fonte");   // the size printed (the box's is 9)
+    QTest::addColumn<bool>("partida");   // a word cut over two lines, and so reported
     const QString longa = QStringLiteral("ANTICONSTITUCIONALISSIMAMENTE");
-    QTest::newRow("cabe") << QStringLiteral("08:00") << true << 1 << false;
-    QTest::newRow("cabe sem quebra") << QStringLiteral("08:00") << false << 1 << false;
-    QTest::newRow("vazia") << QString() << true << 0 << false;
-    QTest::newRow("larga, quebrada") << longa << true << 3 << false;
-    QTest::newRow("larga, cortada") << longa << false << 1 << true;
-    QTest::newRow("duas que cabem") << QStringLiteral("08:00 12:00") << true << 1 << false;
-    QTest::newRow("duas, quebradas") << QStringLiteral("Atestado médico") << true << 2 << false;
+    QTest::newRow("cabe") << QStringLiteral("08:00") << true << 1 << false << 9.0 << false;
+    QTest::newRow("cabe sem quebra") << QStringLiteral("08:00") << false << 1 << false << 9.0 << false;
+    QTest::newRow("vazia") << QString() << true << 0 << false << 9.0 << false;
+    // Wider than the box even at 7 points: smaller, then cut.
+    QTest::newRow("larga, quebrada") << longa << true << 3 << false << 7.0 << true;
+    QTest::newRow("larga, cortada") << longa << false << 1 << true << 9.0 << false;
+    QTest::newRow("duas que cabem") << QStringLiteral("08:00 12:00") << true << 1 << false << 9.0 << false;
+    QTest::newRow("duas, quebradas") << QStringLiteral("Atestado médico") << true << 2 << false << 9.0 << false;
+    // A word that fits at 7 points is printed whole, smaller, never "COMPENSATÓR" / "IA".
+    QTest::newRow("palavra que cabe menor") << QStringLiteral("COMPENSATÓRIA") << true << 1 << false << 7.0 << false;
+    QTest::newRow("entre palavras, menor") << QStringLiteral("FOLGA COMPENSATÓRIA") << true << 2 << false << 7.0 << false;
 }
 
 void TstModelo::palavraNaCaixa()
@@ -386,6 +392,8 @@ void TstModelo::palavraNaCaixa()
     QFETCH(bool, quebra);
     QFETCH(int, linhas);
     QFETCH(bool, recortar);
+    QFETCH(double, fonte);
+    QFETCH(bool, partida);
     Relatorio r;
     r.DefinirVariavel(QStringLiteral("T"), texto);
     r.bandaTitulo.altura = 60;
@@ -398,6 +406,15 @@ void TstModelo::palavraNaCaixa()
     QVERIFY(it);
     QCOMPARE(it->linhas.size(), linhas);
     QCOMPARE(it->recortar, recortar);
+    QCOMPARE(it->fonte.tamanho, fonte);
+    QCOMPARE(it->palavraPartida, partida);
+    const QStringList cortados = TextosQueNaoCabem(d);
+    QCOMPARE(cortados.size(), recortar || partida ? 1 : 0);
+    if (partida)
+        QVERIFY2(cortados.first().contains(QStringLiteral("(palavra partida)")), qPrintable(cortados.first()));
+    if (linhas > 0 && !partida)
+        for (const LinhaTexto &l : it->linhas) // every line ends at a blank or at the text's end
+            QVERIFY(texto.contains(l.trechos.last().texto + u' ') || texto.endsWith(l.trechos.last().texto));
     QString lido;
     double topo = -1;
     for (const LinhaTexto &l : it->linhas) {

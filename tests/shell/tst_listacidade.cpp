@@ -67,7 +67,7 @@ private Q_SLOTS:
             QCOMPARE(l->LbRegistros->text(), mostrando.arg(51).arg(75).arg(total));
             l->BtnPgUltima->click();
             const int paginas = (total + 24) / 25;
-            QCOMPARE(l->LbPagina->text(), QStringLiteral("Pagina %1 / %1").arg(paginas));
+            QCOMPARE(l->LbPagina->text(), QStringLiteral("Página %1 de %1").arg(paginas));
             QCOMPARE(l->BtnPg[4]->text(), QString::number(paginas));
             QVERIFY(l->BtnPg[4]->font().bold());
             l->BtnPgAnterior->click();
@@ -96,7 +96,7 @@ private Q_SLOTS:
             QTest::keyClicks(l->EdtPesquisa, QStringLiteral("|cidade 03|"));
             QTest::keyClick(l->EdtPesquisa, Qt::Key_Return);
             QCOMPARE(l->LbRegistros->text(), mostrando.arg(1).arg(25).arg(100));
-            QCOMPARE(l->LbPagina->text(), QStringLiteral("Pagina 1 / 4"));
+            QCOMPARE(l->LbPagina->text(), QStringLiteral("Página 1 de 4"));
 
             // One column and an operator: the state of Paraná, whatever the page was.
             l->BtnPg[3]->click();

@@ -157,29 +157,29 @@ private slots:
         QTest::addColumn<int>("linhas");
         const QStringList b1a5{"1", "2", "3", "4", "5"};
         QTest::newRow("53 rows, last page") << 53 << "" << 25 << 3 << "Mostrando de 51 até 53 de 53 registros"
-                                            << "Pagina 3 / 3" << QStringList{"", "", "1", "2", "3"} << 4 << 3;
+                                            << "Página 3 de 3" << QStringList{"", "", "1", "2", "3"} << 4 << 3;
         QTest::newRow("page 5 of 8") << 200 << "" << 25 << 5 << "Mostrando de 101 até 125 de 200 registros"
-                                     << "Pagina 5 / 8" << QStringList{"3", "4", "5", "6", "7"} << 2 << 25;
+                                     << "Página 5 de 8" << QStringList{"3", "4", "5", "6", "7"} << 2 << 25;
         QTest::newRow("page 7 of 8") << 200 << "" << 25 << 7 << "Mostrando de 151 até 175 de 200 registros"
-                                     << "Pagina 7 / 8" << QStringList{"4", "5", "6", "7", "8"} << 3 << 25;
+                                     << "Página 7 de 8" << QStringList{"4", "5", "6", "7", "8"} << 3 << 25;
         QTest::newRow("page 1 of 8") << 200 << "" << 25 << 1 << "Mostrando de 1 até 25 de 200 registros"
-                                     << "Pagina 1 / 8" << b1a5 << 0 << 25;
+                                     << "Página 1 de 8" << b1a5 << 0 << 25;
         QTest::newRow("page 4 of 8") << 200 << "" << 25 << 4 << "Mostrando de 76 até 100 de 200 registros"
-                                     << "Pagina 4 / 8" << QStringList{"2", "3", "4", "5", "6"} << 2 << 25;
+                                     << "Página 4 de 8" << QStringList{"2", "3", "4", "5", "6"} << 2 << 25;
         QTest::newRow("page 0 becomes 1") << 200 << "" << 25 << 0 << "Mostrando de 1 até 25 de 200 registros"
-                                          << "Pagina 1 / 8" << b1a5 << 0 << 25;
+                                          << "Página 1 de 8" << b1a5 << 0 << 25;
         QTest::newRow("page past the end is clamped") << 53 << "" << 25 << 9 << "Mostrando de 51 até 53 de 53 registros"
-                                                      << "Pagina 3 / 3" << QStringList{"", "", "1", "2", "3"} << 4 << 3;
+                                                      << "Página 3 de 3" << QStringList{"", "", "1", "2", "3"} << 4 << 3;
         QTest::newRow("fewer rows than a page") << 10 << "" << 25 << 1 << "Mostrando de 1 até 10 de 10 registros"
-                                                << "Pagina 1 / 1" << QStringList{"", "", "", "", "1"} << 4 << 10;
-        QTest::newRow("no rows") << 0 << "" << 25 << 1 << "Mostrando de 0 até 0 de 0 registros" << "Pagina 0 / 0"
+                                                << "Página 1 de 1" << QStringList{"", "", "", "", "1"} << 4 << 10;
+        QTest::newRow("no rows") << 0 << "" << 25 << 1 << "Mostrando de 0 até 0 de 0 registros" << "Página 0 de 0"
                                  << QStringList{"", "", "", "", ""} << -1 << 0;
         QTest::newRow("50 per page") << 200 << "50" << 25 << 2 << "Mostrando de 51 até 100 de 200 registros"
-                                     << "Pagina 2 / 4" << QStringList{"", "1", "2", "3", "4"} << 2 << 50;
+                                     << "Página 2 de 4" << QStringList{"", "1", "2", "3", "4"} << 2 << 50;
         QTest::newRow("limit not a number") << 200 << "muitos" << 0 << 2 << "Mostrando de 26 até 50 de 200 registros"
-                                            << "Pagina 2 / 8" << b1a5 << 1 << 25;
+                                            << "Página 2 de 8" << b1a5 << 1 << 25;
         QTest::newRow("limit zero") << 200 << "0" << 40 << 1 << "Mostrando de 1 até 40 de 200 registros"
-                                    << "Pagina 1 / 5" << b1a5 << 0 << 40;
+                                    << "Página 1 de 5" << b1a5 << 0 << 40;
     }
 
     void countersAndButtons()
@@ -224,7 +224,7 @@ private slots:
         l.p.Ir_Proxima();
         QCOMPARE(l.p.PaginaAtual(), 6);
         l.p.Ir_Ultima();
-        QCOMPARE(l.pagina.text(), QStringLiteral("Pagina 8 / 8"));
+        QCOMPARE(l.pagina.text(), QStringLiteral("Página 8 de 8"));
         l.p.Ir_Proxima();
         QCOMPARE(l.p.PaginaAtual(), 8);
         l.p.Ir_Anterior();
@@ -242,7 +242,7 @@ private slots:
         l.p.Ir_Ultima();
         l.limite.setCurrentIndex(1);
         emit l.limite.activated(1);
-        QCOMPARE(l.pagina.text(), QStringLiteral("Pagina 1 / 2"));
+        QCOMPARE(l.pagina.text(), QStringLiteral("Página 1 de 2"));
         QCOMPARE(l.ds.recordCount(), 100);
     }
 
@@ -256,7 +256,7 @@ private slots:
         m_db->exec(QStringLiteral("DELETE FROM lista WHERE cod > 60"));
         l.p.AbrirLista();
         QCOMPARE(l.registros.text(), QStringLiteral("Mostrando de 51 até 60 de 60 registros"));
-        QCOMPARE(l.pagina.text(), QStringLiteral("Pagina 3 / 3"));
+        QCOMPARE(l.pagina.text(), QStringLiteral("Página 3 de 3"));
         QCOMPARE(l.ds.recordCount(), 10);
 
         l.p.TextoPesquisar = QStringLiteral("Ana");

@@ -436,7 +436,7 @@ void TstRelatoriosUsuario::paginaDoRelatorio()
     const double h = 20.409448824;
     QCOMPARE(doc.item(0, "TITULO")->texto, "Cidades <b>[todas]</b>");
     QCOMPARE(doc.item(0, "EMITENTE")->texto, "Empresa Teste Ltda");
-    QCOMPARE(doc.item(0, "PAGINA")->texto, "1 de 1");
+    QCOMPARE(doc.item(0, "PAGINA")->texto, "Página 1 de 1");
     const QList<double> xs{2, 204, 306};
     const QList<double> larguras{200, 100, 80};
     const QStringList titulos{"Cidade [UF]", "Valor", "Dobro"};
@@ -488,7 +488,7 @@ void TstRelatoriosUsuario::paginaDoRelatorio()
     QVERIFY(p.waitForFinished(60000));
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     for (const char *esperado : {"Cidades <b>[todas]</b>", "Empresa Teste Ltda", "Cidade [UF]", "Perdões", "R$ 3,15",
-                                 "6,30", "R$ 9,42", "18,84", "1 de 1"})
+                                 "6,30", "R$ 9,42", "18,84", "Página 1 de 1"})
         QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
 }
 
@@ -510,7 +510,7 @@ void TstRelatoriosUsuario::paginasNumeradas()
     QVERIFY(n >= 3);
     int linhas = 0;
     for (int k = 0; k < n; ++k) {
-        QCOMPARE(doc.item(k, "PAGINA")->texto, QString("%1 de %2").arg(k + 1).arg(n));
+        QCOMPARE(doc.item(k, "PAGINA")->texto, QString("Página %1 de %2").arg(k + 1).arg(n));
         QVERIFY(doc.item(k, "TITULOCOLUNA2"));
         linhas += doc.itens(k, "VALORCOLUNA2").size();
     }

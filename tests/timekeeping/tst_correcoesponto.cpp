@@ -653,12 +653,40 @@ private slots:
         QTest::mouseClick(janela.btnAbonar, Qt::LeftButton);
         QVERIFY(m_banco.scalar(abonado).toBool());
         QCOMPARE(g->value("abonar").toBool(), true);
+        // The grid shows the justification as soon as it is stored, without "Exibir".
+        int colunaJustificativa = -1;
+        for (int v = 0; v < janela.DGLista->visibleColumnCount(); ++v)
+            if (janela.DGLista->visibleColumn(v)->FieldName == u"justificativaabono")
+                colunaJustificativa = v;
+        QVERIFY(colunaJustificativa >= 0);
+        const auto celulaJustificativa = [&] {
+            QAbstractItemModel *modelo = janela.DGLista->model();
+            return modelo->data(modelo->index(janela.DGLista->currentIndex().row(), colunaJustificativa)).toString();
+        };
+        QCOMPARE(g->value("justificativaabono").toString(), QString("Atestado"));
+        QCOMPARE(celulaJustificativa(), QString("Atestado"));
+
+        // "Alterar" with another justification: the day stays excused and shows the new one.
+        m_banco.exec("insert into repjustificativas (descricao) values ('Declaração')");
+        const int declaracao = contar("select max(codrepjustificativas) from repjustificativas");
+        prompts.limpar();
+        prompts.respostas = {true}; // "Alterar"
+        NaJanelaModal<TFCadastroREP_Falta_Justificada>([&](TFCadastroREP_Falta_Justificada *j) {
+            QVERIFY(j);
+            REP_Falta_Justificada().DM()->Tab->setValue("codrepjustificativas", declaracao);
+            QTest::keyClick(j, Qt::Key_F9);
+        });
+        QTest::mouseClick(janela.btnAbonar, Qt::LeftButton);
+        QVERIFY(m_banco.scalar(abonado).toBool());
+        QCOMPARE(celulaJustificativa(), QString("Declaração"));
+
         prompts.limpar();
         prompts.respostas = {false, true, true}; // "Deletar", delete it, and its movement
         QTest::mouseClick(janela.btnAbonar, Qt::LeftButton);
         QCOMPARE(prompts.textos().first(), QString("Já Existe uma Falta Justificada Cadastrada, o que deseja Fazer?"));
         QVERIFY(!m_banco.scalar(abonado).toBool());
         QCOMPARE(contar(QStringLiteral("select count(*) from repfaltajustificada where codrepfuncionario = %1").arg(ana)), 0);
+        QCOMPARE(celulaJustificativa(), QString());
         if (qEnvironmentVariableIsSet("PRX_CAPTURA"))
             janela.grab().save(qEnvironmentVariable("PRX_CAPTURA"));
     }

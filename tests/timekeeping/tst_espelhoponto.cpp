@@ -203,6 +203,9 @@ private Q_SLOTS:
                                 "and data = '2024-03-07'").arg(m));
         Exec(db, QStringLiteral("update reprelapuracaoponto set feriasferiado = 'ATESTADO MÉDICO DE ACOMPANHAMENTO DE FILHO MENOR "
                                 "EM CONSULTA' where codrepfuncionario = %1 and data = '2024-03-29'").arg(m));
+        // A worked day off: its one long word is not broken inside itself.
+        Exec(db, QStringLiteral("update reprelapuracaoponto set feriasferiado = 'FOLGA COMPENSATÓRIA' where codrepfuncionario = %1 "
+                                "and data = '2024-03-08'").arg(m));
         OpcoesEspelho o;
         o.imprimiroitopontosespelho = modelo == QLatin1String("oito");
         o.utilizarespelhosemanal = modelo == QLatin1String("semanal");
@@ -210,18 +213,25 @@ private Q_SLOTS:
         const rel::Documento d = Preparar(o, modelo == QLatin1String("horista"));
         const QStringList cortados = rel::TextosQueNaoCabem(d);
         const QString obs = NaLinha(d, "04/03/2024", "frxdbApuracaoobs");
+        const QString folga = NaLinha(d, "08/03/2024", "frxdbApuracaoobs");
         const QString nota = NaLinha(d, "29/03/2024", "notadia");
         rel::Documento pdf = d;
         db.rollback();
         QCOMPARE(cortados, QStringList());
         QVERIFY2(obs.contains(QStringLiteral("PAIXÃO DE CRISTO")), qPrintable(obs));
+        QCOMPARE(folga, QStringLiteral("FOLGA COMPENSATÓRIA"));
         QVERIFY2(nota.startsWith(QStringLiteral("ATESTADO MÉDICO")), qPrintable(nota));
         // The note keeps a size one reads on paper.
         for (int p = 0; p < d.paginas(); ++p)
             for (const rel::ItemPagina *n : d.itens(p, QStringLiteral("notadia")))
                 QVERIFY2(n->fonte.tamanho >= 7, qPrintable(n->texto));
         QDir().mkpath(QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping"));
-        rel::GravarPdf(pdf, QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/espelho-regras-%1.pdf").arg(modelo));
+        const QString arquivo = QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/espelho-regras-%1.pdf").arg(modelo);
+        rel::GravarPdf(pdf, arquivo);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("sem pdftotext");
+        const QString texto = TextoPdf(arquivo);
+        QVERIFY2(texto.contains(QStringLiteral("COMPENSATÓRIA")), qPrintable(texto));
     }
 
     // Rows that grow past a page (a long note on more and more days): wherever the page breaks,
@@ -259,6 +269,45 @@ private Q_SLOTS:
         db.rollback();
         QVERIFY(quebras > 0); // the signatures did go past the first page
         QCOMPARE(sozinhas, QStringList());
+    }
+
+    // A week that goes on over a page: the page it goes on to says again which week it is,
+    // above its first day, wherever the page breaks.
+    void semanaContinuada()
+    {
+        QSqlDatabase db = m_banco.db();
+        QVERIFY(db.transaction());
+        OpcoesEspelho o;
+        o.utilizarespelhosemanal = true;
+        QStringList semTitulo;
+        int continuadas = 0;
+        for (int dia = 1; dia <= 31; ++dia) {
+            Exec(db, QStringLiteral("update reprelapuracaoponto set feriasferiado = 'ATESTADO MÉDICO DE ACOMPANHAMENTO DE "
+                                    "FILHO MENOR EM CONSULTA PEDIÁTRICA NA UNIDADE DE SAÚDE' "
+                                    "where codrepfuncionario = %1 and data = '%2'")
+                         .arg(m_maria)
+                         .arg(QDate(2024, 3, dia).toString(Qt::ISODate)));
+            const rel::Documento d = Preparar(o);
+            for (int p = 1; p < d.paginas(); ++p) {
+                const QVector<const rel::ItemPagina *> dias = d.itens(p, QStringLiteral("frxdbApuracaodata"));
+                if (dias.isEmpty())
+                    continue;
+                const QDate primeiro = QDate::fromString(dias.first()->texto, QStringLiteral("dd/MM/yyyy"));
+                const QDate domingo = primeiro.addDays(-(primeiro.dayOfWeek() % 7));
+                if (domingo == primeiro)
+                    continue; // the week begins on this page
+                ++continuadas;
+                const QString titulo = QStringLiteral("Semana de %1 a %2")
+                                           .arg(domingo.toString(QStringLiteral("dd/MM/yyyy")),
+                                                domingo.addDays(6).toString(QStringLiteral("dd/MM/yyyy")));
+                const rel::ItemPagina *t = d.item(p, QStringLiteral("titulosemana"));
+                if (!t || t->texto != titulo || t->ret.top() > dias.first()->ret.top())
+                    semTitulo << QStringLiteral("%1 dia(s) com nota, página %2: %3").arg(dia).arg(p + 1).arg(titulo);
+            }
+        }
+        db.rollback();
+        QVERIFY(continuadas > 0); // some week did go on over a page
+        QCOMPARE(semTitulo, QStringList());
     }
 
     void modelo_data()
@@ -308,6 +357,7 @@ private Q_SLOTS:
         for (int p = 0; p < d.paginas(); ++p)
             titulos += d.textos(p).filter(QStringLiteral("Semana de "));
         QCOMPARE(titulos.first(), QStringLiteral("Semana de 25/02/2024 a 02/03/2024"));
+        titulos.removeDuplicates(); // a week that goes on over a page is named again there
         QCOMPARE(titulos.size(), 6);
         QVERIFY(titulos.contains(QStringLiteral("Semana de 03/03/2024 a 09/03/2024")));
         // 03-09/03: three ordinary days, 04/03 with 08:00 of normal time, 05/03 absent.

@@ -303,12 +303,7 @@ void TREP_Funcionario::SelecionarTodos(bool marcado)
 
 QString TREP_Funcionario::ApenasNumeros(const QString &Texto)
 {
-    QString r;
-    r.reserve(Texto.size());
-    for (const QChar c : Texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            r += c;
-    return r;
+    return Digitos(Texto);
 }
 
 void TREP_Funcionario::Gravar(bool FecharCadastro)

@@ -152,7 +152,9 @@ Layout LayoutDe(ModeloEspelho modelo)
         wData = 68, wDia = 30; // a date and "Dom" whole at the row's font
         lay.xPontos = 98;
         lay.larguraPonto = 45;
-        xCh = 278, xHt = 339, xHn = 400, xEx = 461, xFa = 522, xBh = 584, xObs = 640, fim = 718;
+        // The notes as wide as a long word at 7 points ("COMPENSATÓRIA"); the bank column, as
+        // on the eight-punch sheet, still holds "-120:45".
+        xCh = 278, xHt = 339, xHn = 400, xEx = 461, xFa = 522, xBh = 584, xObs = 630, fim = 718;
         xTot = xHt, wTot = xEx - xHt;
         break;
     case ModeloEspelho::OitoPontos:
@@ -351,8 +353,10 @@ void MontarSemanas(Relatorio &r, const Layout &lay)
 {
     const double w = r.LarguraUtil();
     Grupo &g = r.AdicionarGrupo(QStringLiteral("semana"));
+    g.repetirCabecalho = true; // a week that goes on over a page says again which week it is
     g.cabecalho.altura = 16;
     Caixa &t = g.cabecalho.Texto(0, 0, w, 16, QStringLiteral("[titulosemana]"));
+    t.nome = QStringLiteral("titulosemana");
     t.fonte.tamanho = 8;
     t.fonte.negrito = true;
     t.bordas = BordaEsquerda | BordaDireita | BordaBase;

@@ -204,13 +204,28 @@ void TCorrecoesPonto::DefinirFerias(int codfuncionario, const QDate &data, bool 
     tr.confirmar();
 }
 
-void TCorrecoesPonto::DefinirAbono(int codfuncionario, const QDate &data, bool abonar)
+void TCorrecoesPonto::DefinirAbono(int codfuncionario, const QDate &data, bool abonar, const QStringList &retiradas)
 {
     // After a rebuild of the day that is under way, never on the records it replaces.
     Transacao tr(m_db);
     TravarTransacao(m_db, ChaveTrava::RecalculoPonto, codfuncionario);
-    ExecutarConsulta(m_db, QStringLiteral("update repgerenciamentodeponto set abonar = ? where codrepfuncionario = ? and data = ?"),
-                     {abonar, codfuncionario, data});
+    if (abonar)
+        // The justification the rebuild would show: that of the first absence covering the day.
+        ExecutarConsulta(m_db, QStringLiteral("update repgerenciamentodeponto g set abonar = true, justificativaabono = "
+                                              "coalesce(nullif((select coalesce(j.descricao, '') from repfaltajustificada fj "
+                                              "left join repjustificativas j on j.codrepjustificativas = fj.codrepjustificativas "
+                                              "where fj.codrepfuncionario = g.codrepfuncionario and g.data between "
+                                              "fj.periodoinicial and fj.periodofinal order by fj.codrepfaltajustificada limit 1), ''), "
+                                              "g.justificativaabono) where g.codrepfuncionario = ? and g.data = ?"),
+                         {codfuncionario, data});
+    else
+        ExecutarConsulta(m_db, QStringLiteral("update repgerenciamentodeponto set abonar = false where codrepfuncionario = ? and data = ?"),
+                         {codfuncionario, data});
+    for (const QString &t : retiradas)
+        if (!abonar && !t.isEmpty())
+            ExecutarConsulta(m_db, QStringLiteral("update repgerenciamentodeponto set justificativaabono = null "
+                                                  "where codrepfuncionario = ? and data = ? and justificativaabono = ?"),
+                             {codfuncionario, data, t});
     tr.confirmar();
 }
 

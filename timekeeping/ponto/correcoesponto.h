@@ -66,8 +66,11 @@ public:
     bool MarcarComoFalta(int codfuncionario, const QDate &data);
     // A single vacation day created (true) or deleted (false), the record's ferias written too.
     void DefinirFerias(int codfuncionario, const QDate &data, bool ferias);
-    // "Abonar" written on the day record, under the employee's lock.
-    void DefinirAbono(int codfuncionario, const QDate &data, bool abonar);
+    // "Abonar" written on the day record, under the employee's lock, with the day's text as the
+    // grid shows it: an excused day shows the justification of the first absence that covers it
+    // (its text stays when that one has none); a day no longer excused drops the texts of the
+    // absences just taken from it (retiradas), and keeps any other (a holiday's name).
+    void DefinirAbono(int codfuncionario, const QDate &data, bool abonar, const QStringList &retiradas = {});
 
     // The day record as stored now (codrepgerenciamentodeponto 0 when it is gone).
     TDiaGrade LerDia(int codrepgerenciamentodeponto);

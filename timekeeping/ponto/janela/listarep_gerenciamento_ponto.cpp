@@ -472,6 +472,11 @@ void TFListaREP_Gerenciamento_Ponto::btnAbonarClick()
         q->setParam(QStringLiteral("codrepfuncionario"), func);
         q->setParam(QStringLiteral("data"), dia);
         q->open();
+        // The justifications the grid may show for the day, before the absences go.
+        QStringList retiradas;
+        for (q->first(); !q->eof(); q->next())
+            retiradas << q->value(QStringLiteral("justificativa")).toString();
+        q->first();
         if (!q->isEmpty()) {
             DataSource ds(nullptr, q);
             if (MostrarAlerta(QStringLiteral("Já Existe uma Falta Justificada Cadastrada, o que deseja Fazer?"),
@@ -480,9 +485,12 @@ void TFListaREP_Gerenciamento_Ponto::btnAbonarClick()
             else
                 faltas.Excluir(&ds);
         }
-        // The excuse goes only when no absence covers the day any more.
-        if (!FaltaCobreDia(db, func, dia)) {
-            m_correcoes.DefinirAbono(func, dia, false);
+        // The excuse goes only when no absence covers the day any more; one that stays may have
+        // had its justification changed.
+        if (FaltaCobreDia(db, func, dia)) {
+            m_correcoes.DefinirAbono(func, dia, true);
+        } else {
+            m_correcoes.DefinirAbono(func, dia, false, retiradas);
             if (totaisPorParametro(dia)) {
                 recarregar();
                 m_modulo.AtualizarFaltasExtras(dia, func, m_modulo.Funcionario(func).codrephorario);
