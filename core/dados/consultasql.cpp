@@ -16,7 +16,7 @@ namespace {
 {
     const QString erro = q.lastError().text();
     throw ErroBanco(contexto.isEmpty() ? erro : QStringLiteral("%1: %2").arg(contexto, erro),
-                    MensagemServidor(q.lastError()));
+                    MensagemServidor(q.lastError()), q.lastError().nativeErrorCode());
 }
 
 } // namespace
@@ -29,6 +29,17 @@ QString MotivoExcecaoAtual()
         return e.servidor();
     } catch (...) {
         return TextoExcecaoAtual();
+    }
+}
+
+QString CodigoExcecaoAtual()
+{
+    try {
+        throw;
+    } catch (const ErroBanco &e) {
+        return e.codigo();
+    } catch (...) {
+        return {};
     }
 }
 

@@ -12,6 +12,7 @@ enum class ChaveTrava : qint64 {
     Apuracao = 0x50525845'41505552LL, // the time-sheet run, one per database
     NuvemLegada = 671135,         // the import of the legacy cloud's punches, one row at a time
     AtualizacaoBanco = 671100,    // the schema upgrade, one workstation at a time
+    ConexoesAdicionais = 20191,   // extra connections counted and opened, one workstation at a time
 };
 
 // Waits for the lock until the transaction in force ends (pg_advisory_xact_lock(bigint)).
