@@ -12,6 +12,19 @@ inline constexpr const char *NomeConexaoPrincipal = "DBPostgres";
 // or every stored and compared date-time shifts when server and workstation differ.
 QSqlDatabase NovaConexaoPostgres(const QString &nomeConexao);
 
+// Connections a station leaves free for other stations' logins when it opens extra ones: a
+// quarter of what a limit allows ordinary logins, never fewer than this.
+inline constexpr int kFolgaConexoes = 4;
+// How many connections a station may open beside db, up to desejadas: as many as leave the
+// margin above free under each limit that would refuse another station's login (the server's
+// max_connections less the connections reserved to superusers, the database's and the user's
+// connection limits), counted from the server's list of sessions. Call it under
+// ChaveTrava::ConexoesAdicionais and open them before letting the lock go, so that stations
+// starting together count each other's.
+int ConexoesAdicionais(const QSqlDatabase &db, int desejadas);
+// The rule for one limit (below 0: none) with emUso sessions counted against it.
+int ConexoesAlemDaFolga(int limite, int emUso);
+
 // The application's main connection (DBPostgres), also when no connection module exists
 // (tests open a connection under the same name).
 QSqlDatabase DefaultConnection();

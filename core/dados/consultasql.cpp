@@ -32,6 +32,17 @@ QString MotivoExcecaoAtual()
     }
 }
 
+QString CodigoExcecaoAtual()
+{
+    try {
+        throw;
+    } catch (const ErroBanco &e) {
+        return e.codigo();
+    } catch (...) {
+        return {};
+    }
+}
+
 QString MensagemServidor(const QSqlError &erro)
 {
     QString t = erro.databaseText().trimmed();

@@ -15,7 +15,8 @@ class QSqlError;
 
 // A statement the server refused: the text for the error log (the whole of the driver's
 // report), the server's own message, the reason to show a user next to a name of ours, and
-// the SQLSTATE when the server gave one.
+// the server's SQLSTATE ("40001"; empty when the driver failed on its own, as on a connection
+// already gone).
 class ErroBanco : public ErroPrx
 {
 public:
@@ -35,6 +36,9 @@ private:
 // own message for a refused statement, the text of any other error (call only inside a catch
 // block; the error log takes TextoExcecaoAtual()).
 QString MotivoExcecaoAtual();
+// The SQLSTATE of the refused statement in flight; empty for any other error (call only inside
+// a catch block).
+QString CodigoExcecaoAtual();
 
 // The primary message of the server's error ("ERROR:  x\nCONTEXT: ...\n(P0001)" gives "x"),
 // without its severity, code, context lines and the driver's own words; the whole text when

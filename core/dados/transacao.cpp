@@ -91,7 +91,7 @@ void Transacao::confirmar()
         concluir(c, false);
         // A deferred check fails here: its reason is the server's, as for a statement.
         throw ErroBanco(QStringLiteral("Não foi possível confirmar a transação: %1").arg(erro.text()),
-                        MensagemServidor(erro));
+                        MensagemServidor(erro), erro.nativeErrorCode());
     }
     m_confirmada = true;
     concluir(c, true);

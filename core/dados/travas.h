@@ -13,6 +13,7 @@ enum class ChaveTrava : qint64 {
     NuvemLegada = 671135,         // the import of the legacy cloud's punches, one row at a time
     AtualizacaoBanco = 671100,    // the schema upgrade, one workstation at a time
     PreparacaoBanco = 671101,     // the first set-up of a company database, taken on the server's "postgres"
+    ConexoesAdicionais = 20191,   // extra connections counted and opened, one workstation at a time
 };
 
 // Waits for the lock until the transaction in force ends (pg_advisory_xact_lock(bigint)).

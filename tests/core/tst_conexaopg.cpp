@@ -37,6 +37,26 @@ private Q_SLOTS:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("fuso"));
     }
+
+    // A server of max_connections 40 (three reserved to superusers, 37 for logins) with eight
+    // stations logged in that start rebuilding one after another, each asking for four extra
+    // connections: four more stations can still log in, each with the schema upgrade's second
+    // connection beside its own.
+    void folgaParaOutrasEstacoes()
+    {
+        const int limite = 40 - 3;
+        int emUso = 8, extras = 0;
+        for (int estacao = 0; estacao < 8; ++estacao) {
+            const int n = std::min(4, ConexoesAlemDaFolga(limite, emUso));
+            extras += n;
+            emUso += n;
+        }
+        QCOMPARE(extras, 19);
+        QVERIFY(limite - emUso >= 4 * 2);
+        // No limit: no bound; a database at its limit: none.
+        QVERIFY(ConexoesAlemDaFolga(-1, 1000) >= 4);
+        QCOMPARE(ConexoesAlemDaFolga(10, 10), 0);
+    }
 };
 
 QTEST_MAIN(TstConexaoPg)

@@ -1,6 +1,7 @@
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "core/base/erros.h"
+#include "core/base/errorlog.h"
 #include "core/dados/dataset.h"
 #include "pontofixture.h"
 #include "esquemateste.h"
@@ -8,6 +9,7 @@
 
 #include <QtTest>
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -38,6 +40,65 @@ class TstRegistrosPonto : public QObject
             codigos << c.toInt();
         std::sort(codigos.begin(), codigos.end());
         return codigos;
+    }
+
+    // A station rebuilding a list by groups on a connection of its own, in a thread: its
+    // connection's server pid is known once it is open, and fim once it is done.
+    struct Estacao
+    {
+        std::atomic<int> pid{0};
+        std::atomic<bool> fim{false};
+        QStringList falhas; // read after juntar()
+        std::thread thread;
+        void juntar() { thread.join(); }
+        ~Estacao()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    };
+    void iniciar(Estacao &e, const QString &nome, const QVector<int> &codigos)
+    {
+        e.thread = std::thread([this, &e, nome, codigos] {
+            {
+                const QSqlDatabase db = m_banco->abrirOutraConexao(nome);
+                e.pid = EscalarTeste(db, "select pg_backend_pid()").toInt();
+                TRegistrosPonto r(db);
+                r.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &f) {
+                    e.falhas << f.nome + ": " + f.motivo;
+                });
+            }
+            QSqlDatabase::removeDatabase(nome);
+            e.fim = true;
+        });
+    }
+    // Waits, asking the server again and again, until pronto answers true.
+    template <class F>
+    static void aguardar(F pronto)
+    {
+        while (!pronto())
+            std::this_thread::yield();
+    }
+    // A session of this database other than excluido waiting for an advisory lock of class
+    // classe (the first key of the two-key form; 0 for the one-key form, whose key is chave);
+    // 0 when none waits.
+    int esperandoTrava(int classe, int chave = -1, int excluido = 0)
+    {
+        return f.scalar(QStringLiteral("select pid from pg_locks where locktype = 'advisory' and not granted "
+                                       "and database = (select oid from pg_database where datname = current_database()) "
+                                       "and classid = %1 and (%2 < 0 or objid = %2) and pid <> %3 limit 1")
+                            .arg(classe)
+                            .arg(chave)
+                            .arg(excluido))
+            .toInt();
+    }
+    // How many blocks of the error log hold texto.
+    static int noLog(const QString &texto)
+    {
+        QFile log(ArquivoLogErro());
+        if (!log.open(QIODevice::ReadOnly))
+            return 0;
+        return QString::fromUtf8(log.readAll()).count(texto);
     }
 
 private slots:
@@ -409,7 +470,12 @@ private slots:
         });
         f.exec("drop trigger recusa_lado on repgerenciamentodeponto");
         f.exec("drop trigger quem_gravou on repgerenciamentodeponto");
-        QCOMPARE(passos, QStringList({"50/120", "100/120", "120/120", "-1/120"}));
+        // Employee by employee; LADO 111, without a schedule, is told with the next one.
+        QStringList esperados;
+        for (int i = 1; i <= 120; ++i)
+            if (i != 111)
+                esperados << QStringLiteral("%1/120").arg(i);
+        QCOMPARE(passos, esperados << "-1/120");
         QCOMPARE(falhas, QStringList{"LADO 061: recusado"});
         QCOMPARE(prompts.textos(), QStringList{"Funcionário(a) LADO 111 Sem Horário Vinculado!"});
         QCOMPARE(f.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where codrepfuncionario "
@@ -426,7 +492,7 @@ private slots:
 
     // Progresso answering false stops the run: the groups under way end written, whole, and no
     // other starts. Another station holds every group but the first at its write until the
-    // first report has been answered.
+    // first report (the first employee done) has been answered.
     void ladoALadoInterrompido()
     {
         const QVector<int> codigos = lote("PARA", 400);
@@ -468,9 +534,12 @@ private slots:
         QCOMPARE(porGrupo.mid(5), QStringList({"0", "0", "0"}));
         const qsizetype feitos = porGrupo.count("50");
         QCOMPARE(porGrupo.count("0"), porGrupo.size() - feitos);
-        QCOMPARE(passos.size(), feitos + 1);
-        QCOMPARE(passos.first(), QString("50/400"));
-        QCOMPARE(passos.last(), QString("-1/400"));
+        QCOMPARE(porGrupo.mid(0, feitos), QStringList(feitos, "50"));
+        // Every employee of the groups written is told, in order.
+        QStringList esperados;
+        for (qsizetype i = 1; i <= feitos * 50; ++i)
+            esperados << QStringLiteral("%1/400").arg(i);
+        QCOMPARE(passos, esperados << "-1/400");
     }
 
     // Two workstations rebuilding the same employees by groups side by side, one list in the
@@ -505,6 +574,190 @@ private slots:
                               .arg(codigos.last()))
                      .toString(),
                  QString("600/600"));
+    }
+
+    // Employee by employee within one group, in the list's order, as the punch grid's list of
+    // 40 employees of a month is rebuilt.
+    void progressoNoGrupo()
+    {
+        const QVector<int> codigos = lote("PASSO", 40);
+        TRegistrosPonto m(m_banco->db());
+        QStringList passos;
+        m.Progresso = [&](const TPassoProgresso &p) {
+            passos << QStringLiteral("%1/%2").arg(p.Feito).arg(p.Total);
+            if (p.Feito == 2)
+                QCOMPARE(p.Texto, QString("Pontos dos funcionários: 2 de 40"));
+        };
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg.addDays(30));
+        QStringList esperados;
+        for (int i = 1; i <= 40; ++i)
+            esperados << QStringLiteral("%1/40").arg(i);
+        QCOMPARE(passos, esperados << "-1/40");
+    }
+
+    // A worker connection ended by the server while it waits for employees another station
+    // holds: that worker stops, its group and the rest are rebuilt on the other connections,
+    // nobody is reported, and the log says why.
+    void conexaoPerdida()
+    {
+        const QVector<int> codigos = lote("PERDA", 250);
+        QFile::remove(ArquivoLogErro());
+        Estacao e;
+        {
+            const QSqlDatabase outra = m_banco->abrirOutraConexao(QStringLiteral("outraEstacaoPerda"));
+            ExecutarTeste(outra, "select pg_advisory_lock(20190, c) from unnest(cast(? as integer[])) c",
+                          {ArrayCodigos(codigos.mid(50))});
+            iniciar(e, QStringLiteral("estacaoPerda"), codigos);
+            int vitima = 0;
+            aguardar([&] { return e.pid && (vitima = esperandoTrava(20190, -1, e.pid)); });
+            QVERIFY(f.scalar(QStringLiteral("select pg_terminate_backend(%1)").arg(vitima)).toBool());
+            aguardar([&] {
+                return !f.scalar(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(vitima)).toInt();
+            });
+            ExecutarTeste(outra, "select pg_advisory_unlock_all()");
+            e.juntar();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outraEstacaoPerda"));
+        QCOMPARE(e.falhas, QStringList());
+        QCOMPARE(f.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where codrepfuncionario "
+                                         "between %1 and %2").arg(codigos.first()).arg(codigos.last())).toInt(),
+                 250);
+        QCOMPARE(noLog("Conexão adicional do recálculo perdida"), 1);
+    }
+
+    // Worker connections the server refuses are each logged; the run goes on this connection.
+    void conexoesRecusadas()
+    {
+        const QVector<int> codigos = lote("RECUSA", 100);
+        QFile::remove(ArquivoLogErro());
+        TRegistrosPonto m(m_banco->db());
+        QStringList falhas;
+        QVERIFY(TestDatabase::executarAdmin(
+            QStringLiteral("alter database %1 with allow_connections false").arg(m_banco->nome())));
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
+            falhas << falha.nome;
+        });
+        QVERIFY(TestDatabase::executarAdmin(
+            QStringLiteral("alter database %1 with allow_connections true").arg(m_banco->nome())));
+        QCOMPARE(falhas, QStringList());
+        QCOMPARE(f.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where codrepfuncionario "
+                                         "between %1 and %2").arg(codigos.first()).arg(codigos.last())).toInt(),
+                 100);
+        // One per group: the two connections asked for.
+        QCOMPARE(noLog("Conexão adicional do recálculo recusada"), 2);
+    }
+
+    // Extra connections only while the database keeps room for other stations' logins: its
+    // limit less a margin of four, counted when the station's turn comes, after another
+    // station opened connections while it waited.
+    void espacoParaOutrasEstacoes_data()
+    {
+        QTest::addColumn<int>("limite");
+        QTest::addColumn<int>("abertas");  // by another station while this one waits its turn
+        QTest::addColumn<int>("maximo");   // extra connections that may write
+        // In use besides those: this test's connection and the station's own.
+        QTest::newRow("sem limite") << -1 << 0 << 4;
+        QTest::newRow("espaço para uma") << 7 << 0 << 1;
+        QTest::newRow("sem espaço") << 6 << 0 << 0;
+        QTest::newRow("outra estação abriu enquanto esta esperava") << 10 << 3 << 1;
+    }
+    void espacoParaOutrasEstacoes()
+    {
+        QFETCH(int, limite);
+        QFETCH(int, abertas);
+        QFETCH(int, maximo);
+        static int n = 0;
+        const QVector<int> codigos = lote(QStringLiteral("ESPACO%1").arg(++n), 300);
+        f.exec("create table if not exists gravou_espaco (pid integer)");
+        f.exec("truncate gravou_espaco");
+        f.exec("create or replace function gravou_espaco() returns trigger language plpgsql as $$ begin "
+               "insert into gravou_espaco values (pg_backend_pid()); return null; end $$");
+        f.exec("create trigger gravou_espaco after insert on repgerenciamentodeponto for each statement "
+               "execute function gravou_espaco()");
+        f.exec(QStringLiteral("alter database %1 connection limit %2").arg(m_banco->nome()).arg(limite));
+        // The connections of earlier runs gone: this test's is the only one in use.
+        aguardar([&] {
+            return !f.scalar("select count(*) from pg_stat_activity where datname = current_database() "
+                             "and backend_type = 'client backend' and pid <> pg_backend_pid()").toInt();
+        });
+        f.exec("select pg_advisory_lock(20191)");
+        Estacao e;
+        iniciar(e, QStringLiteral("estacaoEspaco"), codigos);
+        aguardar([&] { return e.fim || esperandoTrava(0, 20191); });
+        QStringList outras;
+        for (int i = 0; i < abertas; ++i) {
+            outras << QStringLiteral("outraEspaco%1").arg(i);
+            m_banco->abrirOutraConexao(outras.last());
+        }
+        f.exec("select pg_advisory_unlock(20191)");
+        e.juntar();
+        for (const QString &o : std::as_const(outras)) {
+            QSqlDatabase::database(o).close();
+            QSqlDatabase::removeDatabase(o);
+        }
+        f.exec(QStringLiteral("alter database %1 connection limit -1").arg(m_banco->nome()));
+        f.exec("drop trigger gravou_espaco on repgerenciamentodeponto");
+        QCOMPARE(e.falhas, QStringList());
+        QCOMPARE(f.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where codrepfuncionario "
+                                         "between %1 and %2").arg(codigos.first()).arg(codigos.last())).toInt(),
+                 300);
+        const int extras = f.scalar(QStringLiteral("select count(distinct pid) from gravou_espaco where pid <> %1").arg(e.pid)).toInt();
+        const int proprio = f.scalar(QStringLiteral("select count(*) from gravou_espaco where pid = %1").arg(e.pid)).toInt();
+        QVERIFY2(extras <= maximo, qPrintable(QString::number(extras)));
+        // With room for one at least, the station's own connection writes nothing.
+        QCOMPARE(proprio > 0, maximo == 0);
+    }
+
+    // A group refused only for the moment is run again; a deadlock victim's failure or a
+    // cancel is not, nor rebuilt employee by employee: both employees are named; a refusal of
+    // the rows is rebuilt employee by employee. Attempts are the write's, counted by the server.
+    void repeticaoPeloCodigo_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<int>("vezes"); // attempts refused
+        QTest::addColumn<int>("tentativas");
+        QTest::addColumn<bool>("reconstruidos");
+        QTest::newRow("falha de serialização") << "40001" << 1 << 2 << true;
+        QTest::newRow("trava indisponível") << "55P03" << 1 << 2 << true;
+        QTest::newRow("falha de serialização persistente") << "40001" << 99 << 3 << false;
+        QTest::newRow("impasse") << "40P01" << 99 << 1 << false;
+        QTest::newRow("cancelamento") << "57014" << 99 << 1 << false;
+        QTest::newRow("recusa das linhas") << "P0001" << 1 << 3 << true;
+    }
+    void repeticaoPeloCodigo()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(int, vezes);
+        QFETCH(int, tentativas);
+        QFETCH(bool, reconstruidos);
+        static int n = 0;
+        const QVector<int> codigos = lote(QStringLiteral("REPETE%1").arg(++n), 2);
+        f.exec("create sequence tentativas");
+        f.exec(QStringLiteral("create function recusa_codigo() returns trigger language plpgsql as $$ begin "
+                              "if nextval('tentativas') <= %1 then raise exception 'recusado' using errcode = '%2'; "
+                              "end if; return null; end $$").arg(vezes).arg(codigo));
+        f.exec("create trigger recusa_codigo before insert on repgerenciamentodeponto for each statement "
+               "execute function recusa_codigo()");
+        TRegistrosPonto m(m_banco->db());
+        QStringList falhas;
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
+            falhas << falha.nome + ": " + falha.motivo;
+        });
+        const int feitas = f.scalar("select last_value from tentativas").toInt();
+        f.exec("drop trigger recusa_codigo on repgerenciamentodeponto");
+        f.exec("drop function recusa_codigo()");
+        f.exec("drop sequence tentativas");
+        QCOMPARE(feitas, tentativas);
+        const int registros = f.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where "
+                                                      "codrepfuncionario in (%1, %2)").arg(codigos[0]).arg(codigos[1])).toInt();
+        if (reconstruidos) {
+            QCOMPARE(falhas, QStringList());
+            QCOMPARE(registros, 2);
+        } else {
+            const QString prefixo = QStringLiteral("REPETE%1 ").arg(n);
+            QCOMPARE(falhas, QStringList({prefixo + "001: recusado", prefixo + "002: recusado"}));
+            QCOMPARE(registros, 0);
+        }
     }
 
     // Two workstations rebuilding the same new period at once leave one record per day: both

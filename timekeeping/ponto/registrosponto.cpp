@@ -5,6 +5,7 @@
 #include "core/base/errorlog.h"
 #include "core/base/funcoesuteis.h"
 #include "core/base/interacao.h"
+#include "core/dados/conexao.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
 #include "core/dados/travas.h"
@@ -16,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlField>
@@ -24,10 +24,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 // Defined before the statements below that are built from it.
 const QString kCondicaoDonoPontos = QStringLiteral("(r.pis = :pis OR r.codrepfuncionario = :codsempis)");
@@ -575,27 +571,74 @@ struct TRegistrosPonto::TResultadoGrupo
     QVector<int> reconstruidos;
     QStringList avisos;
     QVector<QPair<int, std::exception_ptr>> falhas;
+    // Why the connection is gone, when it is: the group is to be rebuilt on another.
+    QString conexaoPerdida;
 };
+
+// What the read of a group gave: a row per employee in the order of the codes, and what the
+// group shares.
+struct TRegistrosPonto::TLeituraGrupo
+{
+    QVector<TLeituraFuncionario> funcionarios;
+    QVector<TFeriado> feriados;
+    QHash<int, TParametrosPonto> parametros;
+    TConfiguracaoPonto configuracao;
+};
+
+namespace {
+
+// Attempts of a group refused only for the moment (falhaPassageira).
+constexpr int kTentativasRecalculo = 3;
+
+// The refusals a new transaction may get past: a serialization failure, a lock not available
+// (lock_timeout). A deadlock victim's failure and a cancel (a user's, or statement_timeout)
+// are not run again: the caller sees them.
+bool falhaPassageira(const QString &sqlstate)
+{
+    return sqlstate == u"40001" || sqlstate == u"55P03";
+}
+
+// Failures that no employee's own rows explain: rebuilding each employee alone would only meet
+// them again.
+bool falhaDoGrupo(const QString &sqlstate)
+{
+    return falhaPassageira(sqlstate) || sqlstate == u"40P01" || sqlstate == u"57014";
+}
+
+// The statements kept on a connection that was opened anew since are gone.
+bool comandoInexistente(const QString &sqlstate)
+{
+    return sqlstate == u"26000";
+}
+
+// After a failure: the connection itself is gone (ended by the server, the network or an
+// administrator), not only the statement.
+bool conexaoPerdida(const QSqlDatabase &db)
+{
+    return !db.isOpen();
+}
+
+} // namespace
 
 QVector<int> TRegistrosPonto::RecalcularGrupo(const QVector<int> &codigos, const QDate &d1, const QDate &d2)
 {
-    const TResultadoGrupo r = reconstruirGrupo(codigos, d1, d2, Progresso);
+    const int total = static_cast<int>(d1.daysTo(d2)) + 1;
+    const TResultadoGrupo r = reconstruirGrupo(codigos, d1, d2, [&](qsizetype, int dias) {
+        if (Progresso)
+            Progresso(dias, total,
+                      QStringLiteral("Pontos do dia ") + d1.addDays(dias - 1).toString(QStringLiteral("dd/MM/yyyy")));
+    });
     for (const QString &a : r.avisos)
         MostrarAlerta(a, TAPressioneESC);
     if (!r.reconstruidos.isEmpty() && Progresso)
-        Progresso(-1, d1.daysTo(d2) + 1, QString()); // done: the window hides its bar
+        Progresso(-1, total, QString()); // done: the window hides its bar
     return r.reconstruidos;
 }
 
-TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirGrupo(const QVector<int> &lista, const QDate &d1,
-                                                                   const QDate &d2, const TProgresso &progresso)
+TRegistrosPonto::TLeituraGrupo TRegistrosPonto::lerGrupo(TComandosRecalculo &c, const QVector<int> &codigos,
+                                                         const QDate &d1, const QDate &d2)
 {
-    // Each employee once: a code named twice would get his days twice.
-    const QVector<int> codigos = semRepetidos(lista);
-    if (codigos.isEmpty())
-        return {};
     m_horarios.clear();
-    const QSqlDatabase db = Banco();
     // The caches stay small: a schedule or set changed many times starts them afresh.
     const auto limitar = [](auto &cache) {
         if (cache.size() > 64)
@@ -608,64 +651,32 @@ TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirGrupo(const QVector
     const QVariantList valores{d1, d2, d1.addDays(-1), d2.addDays(2), ArrayCodigos(codigos),
                                ArrayTextos(m_cacheHorarios.keys()), ArrayTextos(m_cacheParametros.keys()),
                                ArrayTextos(m_cacheConfiguracao.keys())};
-    // The statements are prepared once per connection and kept. Inside a transaction of the
-    // caller (a correction of the grid) this rebuild prepares its own: kept ones that fail there
-    // would end the caller's transaction.
-    std::unique_ptr<TComandosRecalculo> proprios;
-    TComandosRecalculo *c = nullptr;
-    if (Transacao::ativa(db)) {
-        proprios = std::make_unique<TComandosRecalculo>(db);
-        c = proprios.get();
-    } else {
-        if (!m_comandos || m_conexaoComandos != db.connectionName()) {
-            m_comandos = std::make_unique<TComandosRecalculo>(db);
-            m_conexaoComandos = db.connectionName();
-        }
-        c = m_comandos.get();
-    }
-    // The employees' locks come before the read, and the write ends the transaction: a punch
-    // or a correction another workstation writes for them meanwhile either is in what this
-    // reads or waits for this write, and rebuilds after it.
-    std::optional<Transacao> t(std::in_place, db);
-    try {
-        c->trava.Travar(codigos);
-    } catch (const ErroPrx &) {
-        if (proprios)
-            throw;
-        // The connection was opened anew since: its statements are gone. Prepared again, once.
-        t.reset();
-        m_comandos = std::make_unique<TComandosRecalculo>(db);
-        c = m_comandos.get();
-        t.emplace(db);
-        c->trava.Travar(codigos);
-    }
     for (const QVariant &v : valores)
-        c->leitura.addBindValue(v);
-    ExecutarConsulta(c->leitura);
+        c.leitura.addBindValue(v);
+    ExecutarConsulta(c.leitura);
 
     // A row per employee in the order of the codes; what the group shares on the first.
-    QSqlQuery &leitura = c->leitura;
-    QVector<TLeituraFuncionario> lidos;
-    lidos.reserve(codigos.size());
-    QVector<TFeriado> feriados;
+    QSqlQuery &leitura = c.leitura;
+    TLeituraGrupo g;
+    g.funcionarios.reserve(codigos.size());
     QJsonArray horarios, parametrosLidos;
     QVariant configuracao;
-    while (lidos.size() < codigos.size() && leitura.next()) {
-        if (lidos.isEmpty()) {
+    while (g.funcionarios.size() < codigos.size() && leitura.next()) {
+        if (g.funcionarios.isEmpty()) {
             for (const QJsonValue &v : arrayJson(leitura.value(5))) {
                 const QJsonArray l = v.toArray();
-                feriados.append({l.at(0).toInt(), l.at(1).toInt(), l.at(2).toInt(), l.at(3).toString()});
+                g.feriados.append({l.at(0).toInt(), l.at(1).toInt(), l.at(2).toInt(), l.at(3).toString()});
             }
             horarios = arrayJson(leitura.value(7));
             parametrosLidos = arrayJson(leitura.value(8));
             configuracao = leitura.value(9);
         }
-        lidos.append(lerFuncionario(leitura, codigos[lidos.size()]));
+        g.funcionarios.append(lerFuncionario(leitura, codigos[g.funcionarios.size()]));
     }
     leitura.finish();
 
     // Every schedule the period names, found or not: none is asked again.
-    for (const TLeituraFuncionario &l : std::as_const(lidos)) {
+    for (const TLeituraFuncionario &l : std::as_const(g.funcionarios)) {
         m_horarios.insert(l.f.codrephorario, std::nullopt);
         for (const TVigencia &v : l.vig)
             m_horarios.insert(v.codrephorario, std::nullopt);
@@ -680,156 +691,223 @@ TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirGrupo(const QVector
         if (const auto it = m_cacheHorarios.constFind(chave); it != m_cacheHorarios.cend())
             m_horarios.insert(it->codrephorario, *it);
     }
-    QHash<int, TParametrosPonto> parametros;
     for (const QJsonValue &v : std::as_const(parametrosLidos)) {
         const QJsonArray l = v.toArray();
         const QString chave = l.at(0).toString();
         if (!l.at(1).isNull())
             m_cacheParametros.insert(chave, lerParametros(registroJson(l.at(1).toObject())));
         if (const auto it = m_cacheParametros.constFind(chave); it != m_cacheParametros.cend())
-            parametros.insert(it->codrepparametros, *it);
+            g.parametros.insert(it->codrepparametros, *it);
     }
-    const auto parametrosDe = [&](int cod) -> const TParametrosPonto & {
-        auto it = parametros.find(cod);
-        if (it == parametros.end())
-            it = parametros.insert(cod, TParametrosPonto{});
-        return *it;
-    };
-    std::optional<TConfiguracaoPonto> config;
-    const auto configuracaoDoGrupo = [&]() -> const TConfiguracaoPonto & {
-        if (config)
-            return *config;
-        // The settings row is created when there is none.
-        if (configuracao.isNull()) {
-            config = Configuracao();
-        } else {
-            const QJsonArray l = QJsonDocument::fromJson(configuracao.toString().toUtf8()).array();
-            const QString chave = l.at(0).toString();
-            if (!l.at(1).isNull())
-                m_cacheConfiguracao.insert(chave, lerConfiguracao(registroJson(l.at(1).toObject())));
-            config = m_cacheConfiguracao.value(chave);
-        }
-        return *config;
-    };
+    // The settings row is created when there is none.
+    if (configuracao.isNull()) {
+        g.configuracao = Configuracao();
+    } else {
+        const QJsonArray l = QJsonDocument::fromJson(configuracao.toString().toUtf8()).array();
+        const QString chave = l.at(0).toString();
+        if (!l.at(1).isNull())
+            m_cacheConfiguracao.insert(chave, lerConfiguracao(registroJson(l.at(1).toObject())));
+        g.configuracao = m_cacheConfiguracao.value(chave);
+    }
+    return g;
+}
 
+bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, const QDate &d1, const QDate &d2,
+                                          TLoteColunas &lote, QStringList &avisos, const TAvanco &avanco)
+{
+    const TLeituraFuncionario &l = g.funcionarios[k];
+    const TFuncionarioPonto &f = l.f;
+    // The schedule is checked before anything of the employee is deleted.
+    if (!horario(VigenteEm(l.vig, d1, f.codrephorario, TCampoVigencia::Horario))) {
+        avisos << QStringLiteral("Funcionário(a) ") + f.nome + QStringLiteral(" Sem Horário Vinculado!");
+        return false;
+    }
+    MensagemHorario.clear();
+    const TConfiguracaoPonto &cfg = g.configuracao;
+    const auto parametrosDe = [&](int cod) -> const TParametrosPonto & {
+        static const TParametrosPonto nenhum;
+        const auto it = g.parametros.constFind(cod);
+        return it == g.parametros.cend() ? nenhum : *it;
+    };
+    const auto &feriados = g.feriados;
+    const auto horariosDe = [&](const QDate &D) {
+        const auto escala = l.escalas.constFind(D);
+        const bool temEscala = escala != l.escalas.constEnd();
+        return horariosJanela(VigenteEm(l.vig, D, f.codrephorario, TCampoVigencia::Horario),
+                              temEscala ? escala->codrephorario : 0, temEscala && escala->folga);
+    };
+    int passo = 0;
+    for (QDate D = d1; D <= d2; D = D.addDays(1), ++passo) {
+        const TParametrosPonto &par = parametrosDe(VigenteEm(l.vig, D, f.codrepparametros, TCampoVigencia::Parametros));
+        const auto escala = l.escalas.constFind(D);
+        const bool temEscala = escala != l.escalas.constEnd();
+        const THorariosJanela horarios = horariosDe(D);
+        const THorario *hLimite = horarios.fechamento;
+        const THorario *h = horarios.dia;
+        const std::optional<int> hf = hLimite ? HoraDaJanela(hLimite->Dia(D).horabasedia) : std::nullopt;
+        if (!hf || !h) {
+            adicionarMensagem(DiaSemana(D, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
+        } else {
+            TDiaPonto dia;
+            dia.data = D;
+            dia.horario = h;
+            dia.CargaHorariaDia = h->Dia(D).chcan;
+            dia.CargaHorariaFeriado = h->Feriado().chcan;
+            dia.TrabalhaNoDia = temEscala ? !escala->folga : h->Dia(D).trabalha;
+            dia.escalaDiaTrabalho = temEscala && !escala->folga;
+            dia.ferias = l.ferias.contains(D);
+            for (const TFeriado &fe : std::as_const(feriados))
+                if (fe.dia == D.day() && fe.mes == D.month() && (fe.ano <= 0 || fe.ano == D.year())) {
+                    dia.feriado = fe.descricao;
+                    break;
+                }
+            dia.admitido = !f.dataadmissao.isValid() || f.dataadmissao <= D;
+            for (const TFalta &fa : l.faltas)
+                if (D >= fa.de && D <= fa.ate) {
+                    dia.justificativa = fa.j;
+                    if (fa.j.descontarbancodehoras)
+                        dia.justificativa->debitoBanco = l.debitos.value(D);
+                    break;
+                }
+            const QDate N = D.addDays(1);
+            const std::optional<int> hn = HoraDaJanela(h->Dia(N).horabasedia);
+            const std::optional<int> e1 = HoraDaJanela(h->Dia(D).ent[0]);
+            if (!hn)
+                adicionarMensagem(DiaSemana(N, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
+            if (!e1 && dia.TrabalhaNoDia)
+                adicionarMensagem(DiaSemana(D, QStringLiteral("T")) + QStringLiteral(" sem Hora de Entrada 1 Cadastrada!"));
+            const TJanelaDia janela = LimitarJanela(D, *JanelaPropria(D, horarios), horariosDe);
+            dia.pontos = PontosDaJanela(par.naoexibirdesconsiderados ? l.semD : l.todos, janela);
+
+            TRegistroPonto reg;
+            reg.data = D;
+            reg.dia = DiaSemana(D, QStringLiteral("T")).left(3);
+            reg.codrepfuncionario = l.codigo;
+            reg.naoenviarfaltabancohoras = l.diasFalta.contains(D);
+            CalcularDiaPonto(dia, par, cfg, reg, TModoCalculo::CalcularDia);
+            acrescentarRegistro(lote, reg);
+        }
+        if (avanco)
+            avanco(k, passo + 1);
+    }
+    if (!MensagemHorario.isEmpty())
+        avisos << MensagemHorario;
+    return true;
+}
+
+void TRegistrosPonto::gravarGrupo(TComandosRecalculo &c, const QVector<int> &reconstruidos, const QDate &d1,
+                                  const QDate &d2, const TLoteColunas &lote)
+{
+    if (reconstruidos.isEmpty())
+        return;
+    QSqlQuery &gravacao = c.gravacao;
+    gravacao.addBindValue(ArrayCodigos(reconstruidos));
+    gravacao.addBindValue(d1);
+    gravacao.addBindValue(d2);
+    for (const QVariant &v : lote.Arrays())
+        gravacao.addBindValue(v);
+    ExecutarConsulta(gravacao, QStringLiteral("Erro no comando"));
+    gravacao.finish();
+}
+
+TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirUmaVez(TComandosRecalculo &c, const QVector<int> &codigos,
+                                                                    const QDate &d1, const QDate &d2,
+                                                                    const TAvanco &avanco)
+{
+    const QSqlDatabase db = Banco();
+    // The employees' locks come before the read, and the write ends the transaction: a punch
+    // or a correction another workstation writes for them meanwhile either is in what this
+    // reads or waits for this write, and rebuilds after it.
+    Transacao t(db);
+    c.trava.Travar(codigos);
+    const TLeituraGrupo g = lerGrupo(c, codigos, d1, d2);
     // Each employee's days into one batch. The messages wait for the write: a group that fails
     // shows none of them.
     TLoteColunas lote = TLoteColunas::DaTabela(db, QStringLiteral("repgerenciamentodeponto"), colunasInsercao(),
                                                QStringLiteral("Erro no comando"));
-    QStringList avisos;
-    QVector<int> reconstruidos;
-    const int total = static_cast<int>(d1.daysTo(d2)) + 1;
-    for (const TLeituraFuncionario &l : std::as_const(lidos)) {
-        const TFuncionarioPonto &f = l.f;
-        // The schedule is checked before anything of the employee is deleted.
-        if (!horario(VigenteEm(l.vig, d1, f.codrephorario, TCampoVigencia::Horario))) {
-            avisos << QStringLiteral("Funcionário(a) ") + f.nome + QStringLiteral(" Sem Horário Vinculado!");
-            continue;
-        }
-        MensagemHorario.clear();
-        const TConfiguracaoPonto &cfg = configuracaoDoGrupo();
-        const auto horariosDe = [&](const QDate &D) {
-            const auto escala = l.escalas.constFind(D);
-            const bool temEscala = escala != l.escalas.constEnd();
-            return horariosJanela(VigenteEm(l.vig, D, f.codrephorario, TCampoVigencia::Horario),
-                                  temEscala ? escala->codrephorario : 0, temEscala && escala->folga);
-        };
-        int passo = 0;
-        for (QDate D = d1; D <= d2; D = D.addDays(1), ++passo) {
-            const TParametrosPonto &par = parametrosDe(VigenteEm(l.vig, D, f.codrepparametros, TCampoVigencia::Parametros));
-            const auto escala = l.escalas.constFind(D);
-            const bool temEscala = escala != l.escalas.constEnd();
-            const THorariosJanela horarios = horariosDe(D);
-            const THorario *hLimite = horarios.fechamento;
-            const THorario *h = horarios.dia;
-            const std::optional<int> hf = hLimite ? HoraDaJanela(hLimite->Dia(D).horabasedia) : std::nullopt;
-            if (!hf || !h) {
-                adicionarMensagem(DiaSemana(D, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
-            } else {
-                TDiaPonto dia;
-                dia.data = D;
-                dia.horario = h;
-                dia.CargaHorariaDia = h->Dia(D).chcan;
-                dia.CargaHorariaFeriado = h->Feriado().chcan;
-                dia.TrabalhaNoDia = temEscala ? !escala->folga : h->Dia(D).trabalha;
-                dia.escalaDiaTrabalho = temEscala && !escala->folga;
-                dia.ferias = l.ferias.contains(D);
-                for (const TFeriado &fe : std::as_const(feriados))
-                    if (fe.dia == D.day() && fe.mes == D.month() && (fe.ano <= 0 || fe.ano == D.year())) {
-                        dia.feriado = fe.descricao;
-                        break;
-                    }
-                dia.admitido = !f.dataadmissao.isValid() || f.dataadmissao <= D;
-                for (const TFalta &fa : l.faltas)
-                    if (D >= fa.de && D <= fa.ate) {
-                        dia.justificativa = fa.j;
-                        if (fa.j.descontarbancodehoras)
-                            dia.justificativa->debitoBanco = l.debitos.value(D);
-                        break;
-                    }
-                const QDate N = D.addDays(1);
-                const std::optional<int> hn = HoraDaJanela(h->Dia(N).horabasedia);
-                const std::optional<int> e1 = HoraDaJanela(h->Dia(D).ent[0]);
-                if (!hn)
-                    adicionarMensagem(DiaSemana(N, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
-                if (!e1 && dia.TrabalhaNoDia)
-                    adicionarMensagem(DiaSemana(D, QStringLiteral("T")) + QStringLiteral(" sem Hora de Entrada 1 Cadastrada!"));
-                const TJanelaDia janela = LimitarJanela(D, *JanelaPropria(D, horarios), horariosDe);
-                dia.pontos = PontosDaJanela(par.naoexibirdesconsiderados ? l.semD : l.todos, janela);
-
-                TRegistroPonto reg;
-                reg.data = D;
-                reg.dia = DiaSemana(D, QStringLiteral("T")).left(3);
-                reg.codrepfuncionario = l.codigo;
-                reg.naoenviarfaltabancohoras = l.diasFalta.contains(D);
-                CalcularDiaPonto(dia, par, cfg, reg, TModoCalculo::CalcularDia);
-                acrescentarRegistro(lote, reg);
-            }
-            if (progresso)
-                progresso(passo + 1, total, QStringLiteral("Pontos do dia ") + D.toString(QStringLiteral("dd/MM/yyyy")));
-        }
-        if (!MensagemHorario.isEmpty())
-            avisos << MensagemHorario;
-        reconstruidos.append(l.codigo);
-    }
-
+    TResultadoGrupo r;
+    for (qsizetype k = 0; k < g.funcionarios.size(); ++k)
+        if (calcularFuncionario(g, k, d1, d2, lote, r.avisos, avanco))
+            r.reconstruidos.append(g.funcionarios[k].codigo);
     // Delete and insert, under the locks taken before the read.
-    if (!reconstruidos.isEmpty()) {
-        QSqlQuery &gravacao = c->gravacao;
-        gravacao.addBindValue(ArrayCodigos(reconstruidos));
-        gravacao.addBindValue(d1);
-        gravacao.addBindValue(d2);
-        for (const QVariant &v : lote.Arrays())
-            gravacao.addBindValue(v);
-        ExecutarConsulta(gravacao, QStringLiteral("Erro no comando"));
-        gravacao.finish();
+    gravarGrupo(c, r.reconstruidos, d1, d2, lote);
+    t.confirmar();
+    return r;
+}
+
+TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirGrupo(const QVector<int> &lista, const QDate &d1,
+                                                                   const QDate &d2, const TAvanco &avanco)
+{
+    // Each employee once: a code named twice would get his days twice.
+    const QVector<int> codigos = semRepetidos(lista);
+    if (codigos.isEmpty())
+        return {};
+    const QSqlDatabase db = Banco();
+    // Inside a transaction of the caller (a correction of the grid) this rebuild prepares its
+    // own statements, as kept ones that fail there would end the caller's transaction, and runs
+    // once: after a failure the server takes nothing more in that transaction.
+    if (Transacao::ativa(db)) {
+        TComandosRecalculo proprios(db);
+        return reconstruirUmaVez(proprios, codigos, d1, d2, avanco);
     }
-    t->confirmar();
-    return {reconstruidos, avisos, {}};
+    bool prepararDeNovo = true;
+    for (int tentativa = 1;; ++tentativa) {
+        // The statements are prepared once per connection and kept.
+        if (!m_comandos || m_conexaoComandos != db.connectionName()) {
+            m_comandos = std::make_unique<TComandosRecalculo>(db);
+            m_conexaoComandos = db.connectionName();
+        }
+        try {
+            return reconstruirUmaVez(*m_comandos, codigos, d1, d2, avanco);
+        } catch (const ErroBanco &e) {
+            if (comandoInexistente(e.codigo()) && prepararDeNovo) {
+                // The connection was opened anew since: prepared again, once.
+                prepararDeNovo = false;
+                m_comandos.reset();
+                --tentativa;
+                continue;
+            }
+            if (!falhaPassageira(e.codigo()) || tentativa >= kTentativasRecalculo)
+                throw;
+        }
+    }
 }
 
 TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirOuCadaUm(const QVector<int> &grupo, const QDate &d1,
-                                                                      const QDate &d2)
+                                                                      const QDate &d2, const TAvanco &avanco)
 {
+    const QSqlDatabase db = Banco();
+    // The whole group failed for the same reason: each employee with it.
+    const auto todosFalham = [&](qsizetype de, TResultadoGrupo r) {
+        const std::exception_ptr erro = std::current_exception();
+        for (qsizetype j = de; j < grupo.size(); ++j)
+            r.falhas.append({grupo[j], erro});
+        if (conexaoPerdida(db))
+            r.conexaoPerdida = TextoExcecaoAtual();
+        return r;
+    };
     try {
-        return reconstruirGrupo(grupo, d1, d2, {});
+        return reconstruirGrupo(grupo, d1, d2, avanco);
     } catch (...) {
         // Inside a caller's transaction the server takes nothing more after a failure.
-        if (Transacao::ativa(Banco()))
+        if (Transacao::ativa(db))
             throw;
-        if (grupo.size() == 1)
-            return {{}, {}, {{grupo.first(), std::current_exception()}}};
+        if (grupo.size() == 1 || conexaoPerdida(db) || falhaDoGrupo(CodigoExcecaoAtual()))
+            return todosFalham(0, {});
     }
     // The group failed whole: each employee again on his own, so that only the one that fails
     // is left out.
     TResultadoGrupo r;
-    for (int cod : grupo) {
+    for (qsizetype j = 0; j < grupo.size(); ++j) {
         try {
-            const TResultadoGrupo um = reconstruirGrupo({cod}, d1, d2, {});
+            const TResultadoGrupo um =
+                reconstruirGrupo({grupo[j]}, d1, d2, [&](qsizetype, int dias) { avanco ? avanco(j, dias) : void(); });
             r.reconstruidos += um.reconstruidos;
             r.avisos += um.avisos;
         } catch (...) {
-            r.falhas.append({cod, std::current_exception()});
+            if (conexaoPerdida(db))
+                return todosFalham(j, std::move(r));
+            r.falhas.append({grupo[j], std::current_exception()});
         }
     }
     return r;
@@ -846,10 +924,20 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
         return;
     const QSqlDatabase db = Banco();
     const qsizetype total = codigos.size();
-    qsizetype feitos = 0;
-    // What a group left, handed on on this thread in the list's order. False: the listener asks
-    // the run to stop.
-    const auto concluir = [&](const QVector<int> &grupo, const TResultadoGrupo &r) {
+    const int dias = static_cast<int>(d1.daysTo(d2)) + 1;
+    // Employees done, each told once and in the list's order: a group run again (its
+    // connection lost, or employee by employee) does not tell its employees twice.
+    qsizetype informados = 0;
+    const auto informar = [&](qsizetype feitos) {
+        if (feitos <= informados)
+            return true;
+        informados = feitos;
+        return !Progresso
+               || Progresso(feitos, total, QStringLiteral("Pontos dos funcionários: %1 de %2").arg(feitos).arg(total));
+    };
+    // What a group left, on this thread in the list's order. False: the listener asks the run
+    // to stop.
+    const auto concluir = [&](qsizetype i, const TResultadoGrupo &r) {
         for (const QString &a : r.avisos)
             MostrarAlerta(a, TAPressioneESC);
         for (const auto &[cod, erro] : r.falhas) {
@@ -870,121 +958,113 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
             }
             falha(f);
         }
-        feitos += grupo.size();
-        return !Progresso
-               || Progresso(feitos, total, QStringLiteral("Pontos dos funcionários: %1 de %2").arg(feitos).arg(total));
+        return informar(i * kFuncionariosPorGrupo + grupos[i].size());
+    };
+    // Group i on the rebuilder r: each employee handed on as his days are done, then the
+    // group. Returns why r's connection is gone, when it is.
+    const auto executar = [&](TRegistrosPonto &r, qsizetype i, const TExecucaoLadoALado::TEntregar &entregar) {
+        const qsizetype inicio = i * kFuncionariosPorGrupo;
+        TResultadoGrupo feito = r.reconstruirOuCadaUm(grupos[i], d1, d2, [&](qsizetype k, int dia) {
+            if (dia == dias)
+                entregar([&informar, n = inicio + k + 1] { return informar(n); });
+        });
+        const QString perdida = feito.conexaoPerdida;
+        entregar([&concluir, i, feito = std::move(feito)] { return concluir(i, feito); });
+        return perdida;
     };
 
-    if (grupos.size() == 1 || Transacao::ativa(db)) {
-        // One group, or inside a caller's transaction, whose locks other connections would wait
-        // for: on this connection.
-        for (const QVector<int> &g : std::as_const(grupos))
-            if (!concluir(g, reconstruirOuCadaUm(g, d1, d2)))
-                break;
-    } else {
-        // Side by side: each connection takes the next group in turn. Groups hold disjoint
-        // employees and each takes its locks in ascending order, so none waits on another in a
-        // circle. The settings row the groups read exists first, so that no two create it.
+    TExecucaoLadoALado execucao(grupos.size());
+    // On this connection a lost connection fails the group's employees, as any other failure.
+    execucao.ExecutarAqui = [&](qsizetype i, const TExecucaoLadoALado::TEntregar &entregar) {
+        executar(*this, i, entregar);
+    };
+    const auto registrar = [](const QString &texto) {
+        GravarLogErro(QStringLiteral("Gerenciamento de Ponto"), QStringLiteral("repgerenciamentodeponto"),
+                      QStringLiteral("RecalcularFuncionarios"), texto, false);
+    };
+    execucao.PostoRecusado = [&](const QString &motivo) {
+        registrar(QStringLiteral("Conexão adicional do recálculo recusada: ") + motivo);
+    };
+    execucao.PostoPerdido = [&](const QString &motivo) {
+        registrar(QStringLiteral("Conexão adicional do recálculo perdida; os grupos dela seguem nas outras: ") + motivo);
+    };
+    // One group, or inside a caller's transaction, whose locks other connections would wait
+    // for: on this connection. Otherwise side by side: groups hold disjoint employees and each
+    // takes its locks in ascending order, so none waits on another in a circle.
+    if (grupos.size() > 1 && !Transacao::ativa(db)) {
+        // The settings row the groups read exists first, so that no two create it.
         Configuracao();
-        const qsizetype n = grupos.size();
-        std::mutex m;
-        std::condition_variable cv;
-        std::vector<std::optional<TResultadoGrupo>> resultados(n);
-        qsizetype proximo = 0;
-        int ativas = 0;
-        // While this thread hands a group on no other group starts: a stop asked for then holds,
-        // and a message on the screen holds the run as it would on one connection.
-        bool entregando = false, parar = false;
-        QString erroConexao;
-        const QString origem = db.connectionName();
-        const auto trabalhar = [&](const QString &nome) {
-            {
-                QSqlDatabase con = QSqlDatabase::cloneDatabase(origem, nome);
-                if (con.open()) {
-                    TRegistrosPonto r(con);
-                    for (;;) {
-                        qsizetype i = 0;
-                        {
-                            std::unique_lock l(m);
-                            cv.wait(l, [&] { return parar || !entregando; });
-                            if (parar || proximo >= n)
-                                break;
-                            i = proximo++;
-                        }
-                        TResultadoGrupo feito;
-                        try {
-                            feito = r.reconstruirOuCadaUm(grupos[i], d1, d2);
-                        } catch (...) {
-                            for (int cod : grupos[i])
-                                feito.falhas.append({cod, std::current_exception()});
-                        }
-                        {
-                            const std::lock_guard l(m);
-                            resultados[i] = std::move(feito);
-                        }
-                        cv.notify_all();
-                    }
-                } else {
-                    const std::lock_guard l(m);
-                    erroConexao = con.lastError().text();
-                }
-            }
-            QSqlDatabase::removeDatabase(nome);
-            {
-                const std::lock_guard l(m);
-                --ativas;
-            }
-            cv.notify_all();
-        };
-        std::vector<std::thread> conexoes;
-        // On every way out the groups taken end their transactions before this returns.
-        const auto esperar = qScopeGuard([&] {
-            {
-                const std::lock_guard l(m);
-                parar = true;
-            }
-            cv.notify_all();
-            for (std::thread &c : conexoes)
-                c.join();
-        });
-        static std::atomic<int> serie{0};
-        for (qsizetype k = 0; k < std::min<qsizetype>(kConexoesRecalculo, n); ++k) {
-            {
-                const std::lock_guard l(m);
-                ++ativas;
-            }
-            conexoes.emplace_back(trabalhar, QStringLiteral("%1_recalculo_%2").arg(origem).arg(serie++));
-        }
-        for (qsizetype i = 0; i < n; ++i) {
-            std::optional<TResultadoGrupo> r;
-            QString semConexao;
-            {
-                std::unique_lock l(m);
-                cv.wait(l, [&] { return resultados[i] || ativas == 0 || (parar && i >= proximo); });
-                if (!resultados[i] && parar)
-                    break;
-                r = std::move(resultados[i]);
-                entregando = true;
-                if (!r)
-                    semConexao.swap(erroConexao);
-            }
-            // No connection of its own is left to take it: on this one, slower, and the log says why.
-            if (!semConexao.isEmpty())
-                GravarLogErro(QStringLiteral("Gerenciamento de Ponto"), QStringLiteral("repgerenciamentodeponto"),
-                              QStringLiteral("RecalcularFuncionarios"), semConexao, false);
-            if (!r)
-                r = reconstruirOuCadaUm(grupos[i], d1, d2);
-            const bool seguir = concluir(grupos[i], *r);
-            {
-                const std::lock_guard l(m);
-                entregando = false;
-                parar = parar || !seguir;
-            }
-            cv.notify_all();
-        }
+        abrirConexoes(execucao, std::min<qsizetype>(kConexoesRecalculo, grupos.size()),
+                      [&](TRegistrosPonto &r, qsizetype i, const TExecucaoLadoALado::TEntregar &entregar) {
+                          const QString perdida = executar(r, i, entregar);
+                          if (!perdida.isEmpty())
+                              throw ErroPostoPerdido(perdida);
+                      });
     }
+    execucao.Executar();
     if (Progresso)
         Progresso(-1, total, QString());
+}
+
+namespace {
+
+// A connection of its own made with another's settings, and a rebuilder on it; made, used and
+// ended on one worker thread.
+class TPostoRecalculo : public TExecucaoLadoALado::TPosto
+{
+public:
+    using TTarefa = std::function<void(TRegistrosPonto &, qsizetype, const TExecucaoLadoALado::TEntregar &)>;
+    TPostoRecalculo(const QString &origem, const QString &nome, const TTarefa &tarefa)
+        : m_nome(nome)
+        , m_tarefa(tarefa)
+    {
+        QSqlDatabase con = QSqlDatabase::cloneDatabase(origem, nome);
+        if (!con.open()) {
+            const QString erro = con.lastError().text();
+            con = QSqlDatabase();
+            QSqlDatabase::removeDatabase(nome);
+            throw ErroPrx(erro);
+        }
+        m_r = std::make_unique<TRegistrosPonto>(con);
+    }
+    ~TPostoRecalculo() override
+    {
+        m_r.reset();
+        QSqlDatabase::removeDatabase(m_nome);
+    }
+    void Executar(qsizetype tarefa, const TExecucaoLadoALado::TEntregar &entregar) override
+    {
+        m_tarefa(*m_r, tarefa, entregar);
+    }
+
+private:
+    QString m_nome;
+    TTarefa m_tarefa;
+    std::unique_ptr<TRegistrosPonto> m_r;
+};
+
+} // namespace
+
+void TRegistrosPonto::abrirConexoes(TExecucaoLadoALado &execucao, int desejadas, const TTarefaConexao &tarefa)
+{
+    const QSqlDatabase db = Banco();
+    int n = 0;
+    try {
+        // Counted and opened under the turn of every station's extra connections: two stations
+        // starting together count each other's.
+        const TravaSessao vez(db, ChaveTrava::ConexoesAdicionais, TravaSessao::Esperar);
+        n = ConexoesAdicionais(db, desejadas);
+        const QString origem = db.connectionName();
+        static std::atomic<int> serie{0};
+        execucao.AbrirPostos(n, [&]() -> std::unique_ptr<TExecucaoLadoALado::TPosto> {
+            return std::make_unique<TPostoRecalculo>(origem, QStringLiteral("%1_recalculo_%2").arg(origem).arg(serie++),
+                                                     tarefa);
+        });
+    } catch (...) {
+        // Without them the groups run on this connection, slower; the log says why.
+        GravarLogErro(QStringLiteral("Gerenciamento de Ponto"), QStringLiteral("repgerenciamentodeponto"),
+                      QStringLiteral("RecalcularFuncionarios"), TextoExcecaoAtual(), false);
+    }
 }
 
 int TRegistrosPonto::DebitoDaFalta(int codfuncionario, const QDate &data)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/execucaoladoalado.h"
 #include "core/base/progresso.h"
 #include "core/dados/dataset.h"
 #include "timekeeping/ponto/diaponto.h"
@@ -9,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class TLoteColunas;
 
 // Period totals of the punch grid.
 struct TTotaisPonto
@@ -60,7 +63,9 @@ public:
 
     // The employees read and written together by RecalcularFuncionarios.
     static constexpr int kFuncionariosPorGrupo = 50;
-    // The connections on which RecalcularFuncionarios rebuilds its groups side by side.
+    // The extra connections on which RecalcularFuncionarios rebuilds its groups side by side, at
+    // most: fewer when more would leave the server too little room for other stations' logins
+    // (ConexoesAdicionais).
     static constexpr int kConexoesRecalculo = 4;
     // An employee whose own rebuild failed: his code, his name (empty when it could not be
     // read), the reason to show beside it (the server's own message for a refused statement)
@@ -73,12 +78,16 @@ public:
     using TFalhaRecalculo = std::function<void(const TFalhaFuncionario &)>;
     // Rebuilds the period of many employees, kFuncionariosPorGrupo at a time, each group as
     // RecalcularGrupo does. Outside a caller's transaction several groups run side by side, each
-    // on a connection of its own made with this one's settings (kConexoesRecalculo). The
-    // messages, the failures and Progresso (employees done of all) come on the calling thread
-    // in the list's order; Progresso answering false stops the run before its next groups (the
-    // groups written stay). A group that fails is rebuilt employee by employee, so that only
-    // the employee that fails is left out, handed to falha (none, or inside a caller's
-    // transaction: raised).
+    // on a connection of its own made with this one's settings (kConexoesRecalculo); one that
+    // cannot be opened is logged, and one lost on the way is logged and its groups go on the
+    // others (or on this connection, when none is left). The messages, the failures and
+    // Progresso (employees done of all, employee by employee) come on the calling thread in the
+    // list's order; Progresso answering false stops the run before its next groups (the groups
+    // under way end written). A group refused only for the moment (a serialization failure, a
+    // lock not available) is run again; one that fails for its rows is rebuilt employee by
+    // employee, so that only the employee that fails is left out, handed to falha (none, or
+    // inside a caller's transaction: raised). After a deadlock or a cancel every employee of the
+    // group is handed to falha.
     void RecalcularFuncionarios(const QVector<int> &codigos, const QDate &d1, const QDate &d2,
                                 const TFalhaRecalculo &falha = {});
     // The employees of codigos that have a day record on every day of the period. A period
@@ -118,7 +127,8 @@ public:
     // (std::nullopt when the settings do not manage absence and overtime).
     std::optional<TTotaisPonto> SomarFaltasExtras(const QDate &data1, const QDate &data2, int cod);
 
-    // The punch window's progress while a period is rebuilt (day, days, text); day -1: done.
+    // The punch window's progress while a period is rebuilt (day, days, text; in
+    // RecalcularFuncionarios employee, employees, text); -1: done.
     TProgresso Progresso;
     // The punch window's total boxes (EdtFaltas, EdtExtras, EdtTotal).
     std::function<void(const TTotaisPonto &)> MostrarTotais;
@@ -154,13 +164,36 @@ private:
     // The rebuild's read, lock and write.
     struct TComandosRecalculo;
     // What the rebuild of one group leaves to its caller: the employees rebuilt, the messages
-    // to show, and each employee that failed with his error.
+    // to show, each employee that failed with his error, and whether the connection was lost.
     struct TResultadoGrupo;
-    // RecalcularGrupo without its messages; progresso sees each day.
+    // What the read of one group gave.
+    struct TLeituraGrupo;
+    // Where a group's rebuild says how far it is: the employee (his place in the group, from 0)
+    // and the days of his period done.
+    using TAvanco = std::function<void(qsizetype funcionario, int dias)>;
+
+    // The rebuild of a group in its steps, inside the group's transaction and under the
+    // employees' locks: everything the period needs read in one statement, each employee's
+    // days computed into the batch (false: he has no schedule, and keeps his records), the
+    // group's rows deleted and inserted in one statement.
+    TLeituraGrupo lerGrupo(TComandosRecalculo &c, const QVector<int> &codigos, const QDate &d1, const QDate &d2);
+    bool calcularFuncionario(const TLeituraGrupo &g, qsizetype k, const QDate &d1, const QDate &d2,
+                             TLoteColunas &lote, QStringList &avisos, const TAvanco &avanco);
+    void gravarGrupo(TComandosRecalculo &c, const QVector<int> &reconstruidos, const QDate &d1, const QDate &d2,
+                     const TLoteColunas &lote);
+    // The group's transaction: locks, read, compute, write.
+    TResultadoGrupo reconstruirUmaVez(TComandosRecalculo &c, const QVector<int> &codigos, const QDate &d1,
+                                      const QDate &d2, const TAvanco &avanco);
+    // RecalcularGrupo without its messages, the transaction run again where that can mend it.
     TResultadoGrupo reconstruirGrupo(const QVector<int> &codigos, const QDate &d1, const QDate &d2,
-                                     const TProgresso &progresso);
-    // The group, or when it fails each of its employees on his own.
-    TResultadoGrupo reconstruirOuCadaUm(const QVector<int> &grupo, const QDate &d1, const QDate &d2);
+                                     const TAvanco &avanco);
+    // The group, or when it fails for its rows each of its employees on his own.
+    TResultadoGrupo reconstruirOuCadaUm(const QVector<int> &grupo, const QDate &d1, const QDate &d2,
+                                        const TAvanco &avanco);
+    // A group of RecalcularFuncionarios on a rebuilder of an extra connection.
+    using TTarefaConexao = std::function<void(TRegistrosPonto &, qsizetype, const TExecucaoLadoALado::TEntregar &)>;
+    // Up to desejadas extra connections for execucao, as many as the server has room for.
+    void abrirConexoes(TExecucaoLadoALado &execucao, int desejadas, const TTarefaConexao &tarefa);
 
     QSqlDatabase m_db;
     std::unique_ptr<TComandosRecalculo> m_comandos;
