@@ -42,6 +42,34 @@ class TstRegistrosPonto : public QObject
         return codigos;
     }
 
+    // Each day's punches of the employee in a table of day rows, "|" between days.
+    QString pontosDosDias(const QString &tabela, int cod, const QDate &de, const QDate &ate)
+    {
+        QStringList r;
+        for (QDate d = de; d <= ate; d = d.addDays(1))
+            r << f.scalar(QStringLiteral("select concat_ws(' ', ponto1, ponto2, ponto3, ponto4, ponto5, ponto6, ponto7, "
+                                         "ponto8, ponto9, ponto10) from %1 where codrepfuncionario = %2 and data = '%3'")
+                              .arg(tabela)
+                              .arg(cod)
+                              .arg(d.toString(Qt::ISODate)))
+                     .toString();
+        return r.join(u'|');
+    }
+
+    // The time sheet of the employee's period, as its window runs it.
+    bool apurar(int cod, const QDate &de, const QDate &ate)
+    {
+        TREP_Relatorio apuracao(m_banco->db());
+        TPedidoEspelho pedido;
+        pedido.dtpInicial = de;
+        pedido.dtpFinal = ate;
+        pedido.IgnorarDadosSalvos = true;
+        pedido.tipo = QStringLiteral("Relatorio");
+        pedido.escolha.lista = {cod};
+        pedido.escolha.marcados = {cod};
+        return apuracao.GerarEspelho(pedido);
+    }
+
     // The schedules of umDiaPorPonto, each made once.
     QHash<QString, int> m_horariosJornada;
     int horarioTeste(const QString &nome)
@@ -337,18 +365,7 @@ private slots:
             f.exec(QStringLiteral("insert into repferiado (dia, mes, ano, descricao) values (%1, %2, %3, 'FERIADO')")
                        .arg(m_seg.addDays(feriado).day()).arg(m_seg.month()).arg(m_seg.year()));
         const auto limpar = qScopeGuard([&] { f.exec("delete from repferiado"); });
-        // Each day's punches in one table, "|" between days.
-        const auto dias = [&](const QString &tabela) {
-            QStringList r;
-            for (QDate d = de; d <= ate; d = d.addDays(1))
-                r << f.scalar(QStringLiteral("select concat_ws(' ', ponto1, ponto2, ponto3, ponto4, ponto5, ponto6, ponto7, "
-                                             "ponto8, ponto9, ponto10) from %1 where codrepfuncionario = %2 and data = '%3'")
-                                  .arg(tabela)
-                                  .arg(cod)
-                                  .arg(d.toString(Qt::ISODate)))
-                         .toString();
-            return r.join(u'|');
-        };
+        const auto dias = [&](const QString &tabela) { return pontosDosDias(tabela, cod, de, ate); };
         // The day's boundary, as a caller of the grid's punch list reads it.
         const auto fechamento = [&](const QDate &d) {
             QString nome = horario.section(u'>', d < m_seg.addDays(2) ? 0 : -1);
@@ -363,7 +380,7 @@ private slots:
         PromptRecorder prompts;
         QVERIFY(m.RecalcularPontos(cod, de, ate));
         QCOMPARE(dias("repgerenciamentodeponto"), esperado);
-        QStringList umDia, doDia;
+        QStringList doDia;
         for (QDate d = de; d <= ate; d = d.addDays(1)) {
             QVERIFY(m.RecalcularPontos(cod, d, d));
             DataSet consulta(nullptr, m_banco->db());
@@ -377,16 +394,7 @@ private slots:
         }
         QCOMPARE(dias("repgerenciamentodeponto"), esperado);
         QCOMPARE(doDia.join(u'|'), esperado);
-
-        TREP_Relatorio apuracao(m_banco->db());
-        TPedidoEspelho pedido;
-        pedido.dtpInicial = de;
-        pedido.dtpFinal = ate;
-        pedido.IgnorarDadosSalvos = true;
-        pedido.tipo = QStringLiteral("Relatorio");
-        pedido.escolha.lista = {cod};
-        pedido.escolha.marcados = {cod};
-        QVERIFY(apuracao.GerarEspelho(pedido));
+        QVERIFY(apurar(cod, de, ate));
         QCOMPARE(dias("reprelapuracaoponto"), esperado);
     }
 
@@ -401,14 +409,7 @@ private slots:
             for (const char *hora : {"08:00", "17:00"})
                 f.ponto("64444444444", m_seg.addDays(d), hora);
         const QString avisos = QStringLiteral("quarta sem Hora de Entrada 1 Cadastrada!\rsabado sem Hora de Fechamento Cadastrada!\r");
-        const auto dias = [&](const QString &tabela) {
-            QStringList r;
-            for (int d = 0; d <= 4; ++d)
-                r << f.scalar(QStringLiteral("select concat_ws(' ', ponto1, ponto2, ponto3) from %1 where codrepfuncionario = %2 "
-                                             "and data = '%3'").arg(tabela).arg(lia).arg(m_seg.addDays(d).toString(Qt::ISODate)))
-                         .toString();
-            return r.join(u'|');
-        };
+        const auto dias = [&](const QString &tabela) { return pontosDosDias(tabela, lia, m_seg, m_seg.addDays(4)); };
         TRegistrosPonto m(m_banco->db());
         PromptRecorder prompts;
         QVERIFY(m.RecalcularPontos(lia, m_seg, m_seg.addDays(4)));
@@ -416,14 +417,7 @@ private slots:
         QCOMPARE(dias("repgerenciamentodeponto"), QString("||08:00 17:00||08:00 17:00"));
 
         prompts.limpar();
-        TREP_Relatorio apuracao(m_banco->db());
-        TPedidoEspelho pedido;
-        pedido.dtpInicial = m_seg;
-        pedido.dtpFinal = m_seg.addDays(4);
-        pedido.tipo = QStringLiteral("Relatorio");
-        pedido.escolha.lista = {lia};
-        pedido.escolha.marcados = {lia};
-        QVERIFY(apuracao.GerarEspelho(pedido));
+        QVERIFY(apurar(lia, m_seg, m_seg.addDays(4)));
         QCOMPARE(dias("reprelapuracaoponto"), QString("||08:00 17:00||08:00 17:00"));
         QCOMPARE(prompts.textos(), QStringList{QString(avisos).replace(u'\r', u'\n').chopped(1)});
     }
