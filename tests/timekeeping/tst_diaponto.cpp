@@ -3,8 +3,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-// The plain rules of the day records: a work day's punch window, weekday names, the schedule
-// in force and when a period is rebuilt.
+// The plain rules of the day records: a work day's window and the minutes each day holds,
+// weekday names, the schedule in force and when a period is rebuilt.
 class TstDiaPonto : public QObject
 {
     Q_OBJECT
