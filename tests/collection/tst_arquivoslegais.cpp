@@ -90,6 +90,7 @@ private slots:
     void verificadorApontaDefeitos_data();
     void verificadorApontaDefeitos();
     void noiteAntesDaFolga();
+    void saidaAsZeroEQuatro();
     // Last: it registers an employee of its own.
     void afdtComPontoInserido();
 };
@@ -680,6 +681,68 @@ void TstArquivosLegais::noiteAntesDaFolga()
     exec("delete from repafdregistro3 where codrepfuncionario = 17; delete from repgerenciamentodeponto; "
          "delete from reprelapuracaoponto; delete from repfuncionario where codrepfuncionario = 17; "
          "delete from rephorario where codrephorario = 10");
+}
+
+// Overtime from 18:00 on Tuesday 5th to 00:04 on Wednesday (usual boundary), then an ordinary
+// Wednesday and Thursday: the 00:04 exit closes Tuesday's pair and is not Wednesday's first
+// entry, in the day records, the time sheet, the ACJEF and the AEJ.
+void TstArquivosLegais::saidaAsZeroEQuatro()
+{
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
+         "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
+    exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrepcargo, codrepdepartamento, "
+         "codrephorario, dataadmissao) values (18, 'HIL', '79', '12345678908', 1, 1, 5, '2020-01-01')");
+    QStringList pontos;
+    int nsr = 40;
+    for (const char *p : {"05 18:00", "06 00:04", "06 08:00", "06 12:00", "06 13:00", "06 17:00", "07 08:00", "07 12:00",
+                          "07 13:00", "07 17:00"})
+        pontos << QStringLiteral("(7, 18, %1, '012345678908', '2024-03-%2', '%3', 'B')")
+                      .arg(++nsr)
+                      .arg(QString::fromLatin1(p).left(2), QString::fromLatin1(p).mid(3));
+    exec("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) values "
+         + pontos.join(u','));
+
+    TRegistrosPonto registros(m_banco.db());
+    registros.RecalcularFuncionarios({18}, D(4), D(10));
+    const auto doDia = [this](const char *colunas, const char *tabela, int dia) {
+        return m_banco.scalar(QStringLiteral("select concat_ws(%1) from %2 where codrepfuncionario = 18 and data = '%3'")
+                                  .arg(QLatin1String(colunas), QLatin1String(tabela), D(dia).toString(Qt::ISODate)))
+            .toString();
+    };
+    const char *pontosDia = "' ', ponto1, ponto2, ponto3, ponto4, ponto5";
+    QCOMPARE(doDia(pontosDia, "repgerenciamentodeponto", 5), QStringLiteral("18:00 00:04"));
+    QCOMPARE(doDia(pontosDia, "repgerenciamentodeponto", 6), QStringLiteral("08:00 12:00 13:00 17:00"));
+
+    TREP_AFDT g(m_banco.db());
+    g.GerarACJEF(D(4), D(10));
+    QVERIFY2(!g.UltimoArquivo().isEmpty(), qPrintable(m_alertas.join(u'\n')));
+    // The time sheet: Wednesday an ordinary day, no night and no overtime.
+    const char *valores = "'/', ponto1, ht, hn, ex, en, fa";
+    QCOMPARE(doDia(valores, "reprelapuracaoponto", 6), QStringLiteral("08:00/08:00/00:00/00:00/00:00/00:00"));
+    QCOMPARE(doDia(valores, "reprelapuracaoponto", 7), QStringLiteral("08:00/08:00/00:00/00:00/00:00/00:00"));
+    QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    // Wednesday's detail is Thursday's but for the date: first entry 08:00, the same hours.
+    QHash<QString, QString> detalhe;
+    for (const QString &l : Linhas(g.UltimoArquivo()).filter(QRegularExpression("^\\d{9}3012345678908")))
+        detalhe.insert(l.mid(22, 8), l.mid(30));
+    QCOMPARE(detalhe.value("06032024").left(4), QStringLiteral("0800"));
+    QCOMPARE(detalhe.value("06032024"), detalhe.value("07032024"));
+    QCOMPARE(detalhe.value("05032024").left(4), QStringLiteral("1800"));
+
+    g.EscolherArquivoAEJ = {};
+    g.GerarAEJ(D(4), D(10));
+    erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    QStringList marcas;
+    for (const QString &l : Linhas(g.UltimoArquivo()))
+        if (l.startsWith(QStringLiteral("05")) && l.mid(2, 9).trimmed() == u"18")
+            marcas << l.mid(11, 19) + l.mid(44, 4);
+    QCOMPARE(marcas.mid(0, 6), (QStringList{"2024-03-05T18:00:00E001", "2024-03-06T00:04:00S001", "2024-03-06T08:00:00E001",
+                                            "2024-03-06T12:00:00S001", "2024-03-06T13:00:00E002", "2024-03-06T17:00:00S002"}));
+
+    exec("delete from repafdregistro3 where codrepfuncionario = 18; delete from repgerenciamentodeponto; "
+         "delete from reprelapuracaoponto; delete from repfuncionario where codrepfuncionario = 18");
 }
 
 void TstArquivosLegais::geracaoComApuracao()

@@ -5,8 +5,10 @@
 #include "core/dados/dataset.h"
 #include "pontofixture.h"
 #include "esquemateste.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/ponto/registrosponto.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
@@ -99,6 +101,65 @@ class TstRegistrosPonto : public QObject
         if (!log.open(QIODevice::ReadOnly))
             return 0;
         return QString::fromUtf8(log.readAll()).count(texto);
+    }
+
+    // Each day's punches of the employee in a table of day rows, "|" between days.
+    QString pontosDosDias(const QString &tabela, int cod, const QDate &de, const QDate &ate)
+    {
+        QStringList r;
+        for (QDate d = de; d <= ate; d = d.addDays(1))
+            r << f.scalar(QStringLiteral("select concat_ws(' ', ponto1, ponto2, ponto3, ponto4, ponto5, ponto6, ponto7, "
+                                         "ponto8, ponto9, ponto10) from %1 where codrepfuncionario = %2 and data = '%3'")
+                              .arg(tabela)
+                              .arg(cod)
+                              .arg(d.toString(Qt::ISODate)))
+                     .toString();
+        return r.join(u'|');
+    }
+
+    // The time sheet of the employee's period, as its window runs it.
+    bool apurar(int cod, const QDate &de, const QDate &ate)
+    {
+        TREP_Relatorio apuracao(m_banco->db());
+        TPedidoEspelho pedido;
+        pedido.dtpInicial = de;
+        pedido.dtpFinal = ate;
+        pedido.IgnorarDadosSalvos = true;
+        pedido.tipo = QStringLiteral("Relatorio");
+        pedido.escolha.lista = {cod};
+        pedido.escolha.marcados = {cod};
+        return apuracao.GerarEspelho(pedido);
+    }
+
+    // The schedules of umDiaPorPonto, each made once.
+    QHash<QString, int> m_horariosJornada;
+    int horarioTeste(const QString &nome)
+    {
+        if (const auto it = m_horariosJornada.constFind(nome); it != m_horariosJornada.cend())
+            return *it;
+        const QStringList noite{"22:00", "02:00", "03:00", "06:00"}, comercial{"08:00", "12:00", "13:00", "17:00"};
+        const QHash<QString, QPair<QStringList, QString>> horarios{
+            {"noite", {noite, "12:00"}},         {"noite21", {noite, "21:00"}},     {"madrugada", {{"00:30", "04:30", "05:30", "08:30"}, "23:00"}},
+            {"comercial", {comercial, "23:59"}}, {"fecha18", {comercial, "18:00"}}, {"12x36", {{"19:00", "07:00"}, "12:00"}}};
+        const QStringList dias{"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado", "feriado"};
+        QStringList cols{"identificacao", "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
+        QStringList vals{"'" + nome.toUpper() + "'", "'22:00'", "'05:00'", "'52:30'"};
+        for (int d = 0; d < dias.size(); ++d) {
+            QStringList tempos = horarios[nome].first;
+            QString base = horarios[nome].second;
+            bool trabalha = nome == u"12x36" || (d >= 1 && d <= 5);
+            if (nome == u"noite21" && d == 6)
+                tempos = {"10:00", "14:00"}, base = "23:59", trabalha = true;
+            cols << dias[d] << dias[d] + "horabasedia";
+            vals << (trabalha ? "true" : "false") << "'" + (trabalha ? base : QStringLiteral("23:59")) + "'";
+            if (!trabalha)
+                continue;
+            for (int i = 0; i < tempos.size(); ++i)
+                cols << dias[d] + (i % 2 ? "sai" : "ent") + QString::number(i / 2 + 1), vals << "'" + tempos[i] + "'";
+            cols << dias[d] + "chcan", vals << "'08:00'";
+        }
+        f.exec("insert into rephorario (" + cols.join(',') + ") values (" + vals.join(',') + ")");
+        return m_horariosJornada[nome] = f.scalar("select max(codrephorario) from rephorario").toInt();
     }
 
 private slots:
@@ -287,24 +348,46 @@ private slots:
                  false);
     }
 
-    // A punch belongs to one day record: the night that ends on a day off, a holiday or a
-    // working day stays the night's; the dawn shift (00:30, boundary 23:00, its day begun the
-    // evening before) begins after the day off before it. A day rebuilt alone, and the punch
-    // loader of the day, see what the period's rebuild saw.
+    // A punch belongs to one day: never to two, never to none, and to the day whose journey it
+    // is, alike in the day records of a period, of each day rebuilt alone (each the first day of
+    // its period), the grid's punch list of the day and the time sheet. The schedules work
+    // Monday to Friday, their days off with the usual boundary: "noite" 22:00-02:00 03:00-06:00,
+    // boundary 12:00 ("noite21": boundary 21:00 and Saturday 10:00-14:00); "madrugada"
+    // 00:30-04:30 05:30-08:30, boundary 23:00; "comercial" 08:00-12:00 13:00-17:00, boundary
+    // 23:59 ("fecha18": boundary 18:00); "12x36": 19:00-07:00, boundary 12:00, on the rotation's
+    // Monday, Wednesday, Friday and Sunday, the other days off under "comercial". "a>b": b from
+    // Wednesday on.
     void umDiaPorPonto_data()
     {
         QTest::addColumn<QString>("horario");
         QTest::addColumn<QString>("pontos"); // "d hh:mm", d from Monday
         QTest::addColumn<int>("feriado");   // d of a holiday, -1 for none
-        QTest::addColumn<QString>("esperado"); // Sunday before to Sunday after, "|" between days
-        QTest::newRow("night before a day off") << "noite" << "4 22:00,5 02:00,5 03:00,5 06:00" << -1
-                                                << "|||||22:00 02:00 03:00 06:00||";
-        QTest::newRow("night before a holiday") << "noite" << "3 22:00,4 02:00,4 03:00,4 06:00" << 4
-                                                << "||||22:00 02:00 03:00 06:00|||";
-        QTest::newRow("night before a working day") << "noite" << "2 22:00,3 02:00,3 03:00,3 06:00" << -1
-                                                    << "|||22:00 02:00 03:00 06:00||||";
-        QTest::newRow("dawn after a day off") << "madrugada" << "-1 23:50,0 00:02,0 00:30,0 08:30,0 23:55,1 08:30" << -1
-                                              << "23:50 00:02|00:30 08:30|23:55 08:30|||||";
+        QTest::addColumn<QString>("esperado"); // "d=punches" of the days that hold any, ";" between
+        const QString noiteSeg = QStringLiteral("0 22:00,1 02:00,1 03:00,1 06:00");
+        const QString comercialQua = QStringLiteral(",2 08:00,2 12:00,2 13:00,2 17:00");
+        const QString noite = QStringLiteral("22:00 02:00 03:00 06:00"), comercial = QStringLiteral("08:00 12:00 13:00 17:00");
+        QTest::newRow("night before a day off") << "noite" << "4 22:00,5 02:00,5 03:00,5 06:00" << -1 << "4=" + noite;
+        QTest::newRow("night before a holiday") << "noite" << "3 22:00,4 02:00,4 03:00,4 06:00" << 4 << "3=" + noite;
+        QTest::newRow("night before a working day") << "noite" << "2 22:00,3 02:00,3 03:00,3 06:00" << -1 << "2=" + noite;
+        QTest::newRow("two consecutive nights") << "noite" << noiteSeg + ",1 22:00,2 02:00,2 03:00,2 06:00" << -1
+                                                << "0=" + noite + ";1=" + noite;
+        QTest::newRow("holiday between nights") << "noite" << noiteSeg + ",2 22:00,3 02:00,3 03:00,3 06:00" << 1
+                                                << "0=" + noite + ";2=" + noite;
+        QTest::newRow("night worker's Saturday until the boundary")
+            << "noite" << "4 22:00,5 02:01,5 03:02,5 06:03,5 08:00,5 12:00" << -1 << "4=22:00 02:01 03:02 06:03 08:00 12:00";
+        QTest::newRow("dawn after a day off and after a dawn")
+            << "madrugada" << "-1 23:50,0 04:30,0 05:30,0 08:31,0 23:52,1 04:30,1 05:30,1 08:30,1 23:59,2 00:28" << -1
+            << "0=23:50 04:30 05:30 08:31;1=23:52 04:30 05:30 08:30;2=23:59 00:28";
+        QTest::newRow("first office day after nights") << "noite>comercial" << noiteSeg + comercialQua << -1
+                                                       << "0=" + noite + ";2=" + comercial;
+        QTest::newRow("Saturday's own journey after a night not worked") << "noite21" << "5 10:00,5 14:03" << -1
+                                                                         << "5=10:00 14:03";
+        QTest::newRow("18:00 to 00:04, then an office day") << "comercial" << "1 18:00,2 00:04" + comercialQua << -1
+                                                            << "1=18:00 00:04;2=" + comercial;
+        QTest::newRow("boundary 18:00, then 23:59") << "fecha18>comercial" << "1 08:00,1 17:00,1 19:30" + comercialQua
+                                                    << -1 << "1=08:00 17:00 19:30;2=" + comercial;
+        QTest::newRow("12x36") << "12x36" << "0 19:00,1 07:02,2 19:00,3 07:00,4 18:55,5 07:10" << -1
+                               << "0=19:00 07:02;2=19:00 07:00;4=18:55 07:10";
     }
     void umDiaPorPonto()
     {
@@ -312,44 +395,92 @@ private slots:
         QFETCH(QString, pontos);
         QFETCH(int, feriado);
         QFETCH(QString, esperado);
+        const QDate de = m_seg.addDays(-1), ate = m_dom;
+        {
+            QStringList porDia(de.daysTo(ate) + 1);
+            for (const QString &d : esperado.split(u';'))
+                porDia[d.section(u'=', 0, 0).toInt() + 1] = d.section(u'=', 1);
+            esperado = porDia.join(u'|');
+        }
         static int n = 0;
         const QString pis = QStringLiteral("6%1").arg(++n, 10, 10, QLatin1Char('0'));
-        const QString base = horario == u"noite" ? QStringLiteral("12:00") : QStringLiteral("23:00");
-        const int h = horario == u"noite" ? f.horario("NOITE", "22:00", "06:00", base)
-                                           : f.horario("MADRUGADA", "00:30", "08:30", base);
-        // Days off keep the usual boundary, as the schedule register writes them.
-        f.exec(QStringLiteral("update rephorario set sabadohorabasedia = '23:59', domingohorabasedia = '23:59' "
-                              "where codrephorario = %1").arg(h));
-        const int cod = f.funcionario("NOTURNO " + pis, pis, h);
+        const QString proprio = horario.section(u'>', 0, 0) == u"12x36" ? QStringLiteral("comercial") : horario.section(u'>', 0, 0);
+        const int cod = f.funcionario("JORNADA " + pis, pis, horarioTeste(proprio));
+        if (horario.contains(u'>'))
+            f.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio) "
+                                  "values (%1, %2, '%3')")
+                       .arg(cod)
+                       .arg(horarioTeste(horario.section(u'>', 1)))
+                       .arg(m_seg.addDays(2).toString(Qt::ISODate)));
+        if (horario == u"12x36")
+            f.exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
+                                  "select %1, case when extract(isodow from d) in (1, 3, 5, 7) then %2 end, d, "
+                                  "extract(isodow from d) not in (1, 3, 5, 7) from generate_series(date '%3', date '%4', "
+                                  "interval '1 day') d")
+                       .arg(cod)
+                       .arg(horarioTeste("12x36"))
+                       .arg(m_seg.addDays(-3).toString(Qt::ISODate), m_seg.addDays(8).toString(Qt::ISODate)));
         for (const QString &p : pontos.split(u','))
             f.ponto(pis, m_seg.addDays(p.section(u' ', 0, 0).toInt()), p.section(u' ', 1));
         if (feriado >= 0)
             f.exec(QStringLiteral("insert into repferiado (dia, mes, ano, descricao) values (%1, %2, %3, 'FERIADO')")
                        .arg(m_seg.addDays(feriado).day()).arg(m_seg.month()).arg(m_seg.year()));
-        const QDate de = m_seg.addDays(-1), ate = m_dom;
-        const auto dias = [&] {
-            QStringList r;
-            for (QDate d = de; d <= ate; d = d.addDays(1))
-                r << f.pontos(cod, d).remove(QStringLiteral("/O"));
-            return r.join(u'|');
+        const auto limpar = qScopeGuard([&] { f.exec("delete from repferiado"); });
+        const auto dias = [&](const QString &tabela) { return pontosDosDias(tabela, cod, de, ate); };
+        // The day's boundary, as a caller of the grid's punch list reads it.
+        const auto fechamento = [&](const QDate &d) {
+            QString nome = horario.section(u'>', d < m_seg.addDays(2) ? 0 : -1);
+            if (nome == u"12x36" && d.dayOfWeek() % 2 == 0)
+                nome = QStringLiteral("comercial");
+            return f.scalar(QStringLiteral("select %1horabasedia from rephorario where codrephorario = %2")
+                                .arg(DiaSemana(d, QStringLiteral("T")))
+                                .arg(horarioTeste(nome)))
+                .toString();
         };
         TRegistrosPonto m(m_banco->db());
+        PromptRecorder prompts;
         QVERIFY(m.RecalcularPontos(cod, de, ate));
-        QCOMPARE(dias(), esperado);
+        QCOMPARE(dias("repgerenciamentodeponto"), esperado);
+        QStringList doDia;
         for (QDate d = de; d <= ate; d = d.addDays(1)) {
-            const QString doPeriodo = f.pontos(cod, d);
             QVERIFY(m.RecalcularPontos(cod, d, d));
-            QCOMPARE(f.pontos(cod, d), doPeriodo);
             DataSet consulta(nullptr, m_banco->db());
             consulta.setSql(TRegistrosPonto::SqlPontosCadastrados());
-            m.CarregarPontos(d, d.dayOfWeek() >= 6 ? QStringLiteral("23:59") : base, &consulta, cod);
+            m.CarregarPontos(d, fechamento(d), &consulta, cod);
             consulta.open();
             QStringList horas;
             for (consulta.first(); !consulta.eof(); consulta.next())
-                horas << consulta.value("horamarcacao").toString() + "/O";
-            QCOMPARE(horas.join(u' '), doPeriodo);
+                horas << consulta.value("horamarcacao").toString();
+            doDia << horas.join(u' ');
         }
-        f.exec("delete from repferiado");
+        QCOMPARE(dias("repgerenciamentodeponto"), esperado);
+        QCOMPARE(doDia.join(u'|'), esperado);
+        QVERIFY(apurar(cod, de, ate));
+        QCOMPARE(dias("reprelapuracaoponto"), esperado);
+    }
+
+    // A schedule without Saturday's boundary and Wednesday's first entry: Friday and Wednesday
+    // take the usual window and are reported, by the day records and the time sheet alike.
+    void horarioIncompleto()
+    {
+        const int h = f.horario("INCOMPLETO", "08:00", "17:00", "23:59");
+        f.exec(QStringLiteral("update rephorario set sabadohorabasedia = null, quartaent1 = null where codrephorario = %1").arg(h));
+        const int lia = f.funcionario("LIA", "64444444444", h);
+        for (int d : {2, 4})
+            for (const char *hora : {"08:00", "17:00"})
+                f.ponto("64444444444", m_seg.addDays(d), hora);
+        const QString avisos = QStringLiteral("quarta sem Hora de Entrada 1 Cadastrada!\rsabado sem Hora de Fechamento Cadastrada!\r");
+        const auto dias = [&](const QString &tabela) { return pontosDosDias(tabela, lia, m_seg, m_seg.addDays(4)); };
+        TRegistrosPonto m(m_banco->db());
+        PromptRecorder prompts;
+        QVERIFY(m.RecalcularPontos(lia, m_seg, m_seg.addDays(4)));
+        QCOMPARE(prompts.textos(), QStringList{avisos});
+        QCOMPARE(dias("repgerenciamentodeponto"), QString("||08:00 17:00||08:00 17:00"));
+
+        prompts.limpar();
+        QVERIFY(apurar(lia, m_seg, m_seg.addDays(4)));
+        QCOMPARE(dias("reprelapuracaoponto"), QString("||08:00 17:00||08:00 17:00"));
+        QCOMPARE(prompts.textos(), QStringList{QString(avisos).replace(u'\r', u'\n').chopped(1)});
     }
 
     // No schedule on the first day, or a boundary that is no time: the old records stay.

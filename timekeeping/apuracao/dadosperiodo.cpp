@@ -69,28 +69,19 @@ int TDadosPeriodo::Vigente(const QDate &data, int padrao, bool horario) const
     return VigenteEm(vigencias, data, padrao, horario ? TCampoVigencia::Horario : TCampoVigencia::Parametros);
 }
 
-QStringList TDadosPeriodo::PontosDoDia(const QDate &data, const std::function<THorariosJanela(const QDate &)> &horarios,
-                                       QString *aviso) const
+QStringList TDadosPeriodo::PontosDoDia(const TFaixaDia &dia) const
 {
-    const THorariosJanela h = horarios(data);
-    const QDate amanha = data.addDays(1);
-    const std::optional<int> H = h.fechamento ? HoraDaJanela(h.fechamento->Dia(data).horabasedia) : std::nullopt;
-    const std::optional<int> Hp = h.dia ? HoraDaJanela(h.dia->Dia(amanha).horabasedia) : std::nullopt;
-    if (!Hp || !H) {
-        if (aviso)
-            *aviso = QStringLiteral("%1 sem Hora de Fechamento Cadastrada!").arg(NomeTipoDia(IndiceDiaSemana(Hp ? data : amanha)));
+    if (!dia.temFechamento)
         return {};
-    }
-    const TJanelaDia janela = LimitarJanela(data, *JanelaPropria(data, h), horarios);
     // Instants count from the period's first day.
     const qint64 base = MinutoAbsoluto(inicio, 0);
-    const int de = static_cast<int>(janela.inicio() - base);
-    const int ate = static_cast<int>(janela.fim() - base);
+    const int de = static_cast<int>(dia.inicio - base);
+    const int ate = static_cast<int>(dia.fim - base);
     QStringList r;
     auto it = std::lower_bound(pontos.cbegin(), pontos.cend(), de,
                                [](const TPontoLido &p, int v) { return p.instante < v; });
     std::optional<int> ultimo; // the day before the period has negative instants
-    for (; it != pontos.cend() && it->instante <= ate; ++it) {
+    for (; it != pontos.cend() && it->instante < ate; ++it) {
         if (it->desconsiderado)
             continue; // a disregarded punch never pairs
         if (it->instante == ultimo)
@@ -111,22 +102,23 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "with p as (select x.*, cast(? as date) as ini, cast(? as date) as fim from ")
         + m_pedidos.Fonte(QStringLiteral("x"), QString()) + QStringLiteral(") "
         "select p.ordinality, "
-        // validity periods (the weekly rest looks a week back), latest start first
+        // validity periods (the weekly rest looks a week back; the last day's minutes are
+        // decided with the day after), latest start first
         "(select json_agg(json_build_array(v.datainicio, coalesce(v.datafim, date '5000-01-01'), "
         "coalesce(v.codrephorario, 0), coalesce(v.codrepparametros, 0)) "
         "order by v.datainicio desc, v.codrepfuncionariohorariovigencia desc) "
-        "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod and v.datainicio <= p.fim "
+        "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod and v.datainicio <= p.fim + 1 "
         "and coalesce(v.datafim, date '5000-01-01') >= p.ini - 7), "
         // punches by code, or by the PIS in the punch table's form; two branches so that each
-        // finds its rows through its own index; a day's window reaches into the day before
-        // and the day after
+        // finds its rows through its own index; a day's minutes reach into the day before and
+        // up to the first minutes of the second day after
         "(select json_agg(json_build_array(r.datamarcacao, r.horamarcacao, r.tipo) "
         "order by r.datamarcacao, r.horamarcacao) from ("
         "select datamarcacao, horamarcacao, tipo from repafdregistro3 "
-        "where datamarcacao between p.ini - 1 and p.fim + 1 and codrepfuncionario = p.cod "
+        "where datamarcacao between p.ini - 1 and p.fim + 2 and codrepfuncionario = p.cod "
         "union select datamarcacao, horamarcacao, tipo from repafdregistro3 "
         "where pis = p.pis "
-        "and datamarcacao between p.ini - 1 and p.fim + 1) r), "
+        "and datamarcacao between p.ini - 1 and p.fim + 2) r), "
         "(select json_agg(json_build_array(f.periodoinicial, f.periodofinal, j.descricao, "
         "coalesce(f.abonardiatodo, false), coalesce(f.marcarcomotrabalhada, false), "
         "coalesce(f.naoabonarnoturna, false), coalesce(f.descontarbancodehoras, false), f.horaabonar, "
@@ -137,7 +129,7 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "and x.data between p.ini - 7 and p.fim), "
         "(select json_agg(json_build_array(x.data, coalesce(x.codrephorario, 0), coalesce(x.folga, false), "
         "coalesce(x.trabalharferiado, false)) order by x.data, x.codrepescalonamento) "
-        "from repescalonamento x where x.codrepfuncionario = p.cod and x.data between p.ini - 2 and p.fim), "
+        "from repescalonamento x where x.codrepfuncionario = p.cod and x.data between p.ini - 2 and p.fim + 1), "
         "(select json_agg(json_build_array(b.data, b.codrepbancodehoras, b.saldohora, b.operacao, b.motivo, "
         "coalesce(b.justificado, false), coalesce(b.geradoautomaticamente, false), "
         "coalesce(b.acertofolhapagamento, false), coalesce(b.calcularcomoht, false), "
@@ -284,8 +276,8 @@ void TLeitorPeriodo::Preencher(TDadosPeriodo &d, const QSqlQuery &q)
     for (const QJsonValue &v : Linhas(q, 5)) {
         const QJsonArray l = v.toArray();
         const QDate x = Data(l.at(0));
-        // The two days before the period only bound its first windows.
-        if (x >= inicio)
+        // The two days before the period and the day after it only bound its windows.
+        if (x >= inicio && x <= fim)
             d.possuiEscalonamento = true;
         if (!d.escalas.contains(x))
             d.escalas.insert(x, {l.at(1).toInt(), l.at(2).toBool(), l.at(3).toBool()});

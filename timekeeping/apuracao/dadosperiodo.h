@@ -73,12 +73,10 @@ struct TDadosPeriodo
     QVector<TLinhaBancoHoras> bancoAnterior, extraAnterior; // as TSaldosAnteriores asked
 
     int Vigente(const QDate &data, int padrao, bool horario) const;
-    // The punches that count on the day: those of the day's window as the day records take it
-    // (LimitarJanela; horarios gives the schedules of any date), disregarded ones left out
-    // (whatever the grid shows); none, with a warning, when the day or the next one lacks its
+    // The punches that count on a day: those of the minutes it holds, as the day records take
+    // them, disregarded ones left out (whatever the grid shows); none when the day lacks its
     // boundary.
-    QStringList PontosDoDia(const QDate &data, const std::function<THorariosJanela(const QDate &)> &horarios,
-                            QString *aviso) const;
+    QStringList PontosDoDia(const TFaixaDia &dia) const;
 };
 
 // The prepared read of one run, reused for every employee.

@@ -493,16 +493,17 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         faltasDSR.insert(it.key(), SomaHorasMinutos(it->fa));
     int extraexibirFinal = 0;
     r.parFinal = &parProprio;
-    // The schedules of a date's window, as the day records take them: the boundary from the
-    // rotation's schedule on a work day of the rotation, the rest from the rotation's whenever
-    // it names one.
-    const auto horariosJanela = [&](const QDate &data) {
-        const THorario *vigente = cad.Horario(dados.Vigente(data, f.codrephorario, true));
-        const auto escala = dados.escalas.constFind(data);
-        const THorario *daEscala =
-            escala != dados.escalas.cend() && escala->codrephorario > 0 ? cad.Horario(escala->codrephorario) : nullptr;
-        return THorariosJanela{daEscala && !escala->folga ? daEscala : vigente, daEscala ? daEscala : vigente};
-    };
+    // The minutes of each day, as the day records divide them.
+    const TJanelasPeriodo janelas(pedido.dtpInicial, pedido.dtpFinal, [&](const QDate &data) {
+        TDataJanela x;
+        x.vigente = cad.Horario(dados.Vigente(data, f.codrephorario, true));
+        if (const auto e = dados.escalas.constFind(data); e != dados.escalas.cend()) {
+            x.temEscala = true;
+            x.folga = e->folga;
+            x.daEscala = e->codrephorario > 0 ? cad.Horario(e->codrephorario) : nullptr;
+        }
+        return x;
+    });
 
     for (QDate data = pedido.dtpInicial; data <= pedido.dtpFinal; data = data.addDays(1)) {
         const TParametros *par = cad.Parametros(dados.Vigente(data, f.codrepparametros, false));
@@ -567,14 +568,15 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
             continue;
         }
 
-        QString aviso;
         try {
-            fatos.pontos = dados.PontosDoDia(data, horariosJanela, &aviso);
+            const TFaixaDia &janela = janelas.Dia(data);
+            fatos.pontos = dados.PontosDoDia(janela);
+            for (const QString &aviso : janela.avisos)
+                if (!Avisos.contains(aviso))
+                    Avisos << aviso;
         } catch (const ErroConversao &) { // a boundary or entry that is no time
             throw ErroDia(MensagemErroDia(data, TextoExcecaoAtual()));
         }
-        if (!aviso.isEmpty() && !Avisos.contains(aviso))
-            Avisos << aviso;
         fatos.dataAdmissao = f.dataadmissao;
         fatos.ferias = dados.ferias.contains(data);
         fatos.feriado = EhFeriado(cad.feriados, data, &fatos.descricaoFeriado);

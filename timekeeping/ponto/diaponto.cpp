@@ -56,33 +56,123 @@ TJanelaDia JanelaPadrao(const QDate &D)
     return JanelaDoDia(D, h, h, 0);
 }
 
-std::optional<TJanelaDia> JanelaPropria(const QDate &D, const THorariosJanela &h)
+namespace {
+
+// What one date contributes to the division of time: its own window and, on a working day with
+// a first entry, its scheduled journey in absolute minutes.
+struct TDataDividida
 {
-    const std::optional<int> hf = h.fechamento ? HoraDaJanela(h.fechamento->Dia(D).horabasedia) : std::nullopt;
-    if (!hf || !h.dia)
-        return std::nullopt;
-    const std::optional<int> hn = HoraDaJanela(h.dia->Dia(D.addDays(1)).horabasedia);
-    const std::optional<int> e1 = HoraDaJanela(h.dia->Dia(D).ent[0]);
-    return hn && e1 ? JanelaDoDia(D, *hf, *hn, *e1) : JanelaPadrao(D);
+    TFaixaDia faixa; // without inicio and fim yet
+    bool jornada = false;
+    qint64 j0 = 0, j1 = 0;
+    std::exception_ptr erro;
+};
+
+// The journey's times in schedule order, each at its first occurrence at or after the one before
+// (the first at or after the window's start). A time that is not one is passed over: the
+// journey only places the cut between two days.
+void jornadaDoDia(TDataDividida &d, const THorarioTipoDia &dia)
+{
+    qint64 t = d.faixa.propria.inicio();
+    bool primeiro = true;
+    for (int i = 0; i < 4; ++i)
+        for (const QString &texto : {dia.ent[i], dia.sai[i]}) {
+            const QString hora = SemBrancos(texto);
+            const std::optional<int> m = hora.size() == 5 ? MinutosDoDia(hora) : std::nullopt;
+            if (!m)
+                continue;
+            const qint64 proximo = t + (*m - t % 1440 + 1440) % 1440;
+            if (primeiro)
+                d.j0 = proximo;
+            primeiro = false;
+            t = d.j1 = proximo;
+        }
 }
 
-TJanelaDia LimitarJanela(const QDate &D, const TJanelaDia &propria,
-                         const std::function<THorariosJanela(const QDate &)> &horarios)
+TDataDividida dividirData(const QDate &X, const TDataJanela &dados)
 {
-    qint64 inicio = propria.inicio();
-    for (int d = 1; d <= 2; ++d) {
-        const QDate antes = D.addDays(-d);
-        std::optional<TJanelaDia> j;
-        try {
-            j = JanelaPropria(antes, horarios(antes));
-        } catch (const ErroConversao &) {
-            // That day stops its own computation; it bounds nothing here.
+    TDataDividida d;
+    TFaixaDia &f = d.faixa;
+    f.horarios.fechamento = dados.daEscala && !dados.folga ? dados.daEscala : dados.vigente;
+    f.horarios.dia = dados.daEscala ? dados.daEscala : dados.vigente;
+    f.trabalha = dados.temEscala ? !dados.folga : f.horarios.dia && f.horarios.dia->Dia(X).trabalha;
+    f.propria = JanelaPadrao(X);
+    try {
+        const std::optional<int> hf = f.horarios.fechamento ? HoraDaJanela(f.horarios.fechamento->Dia(X).horabasedia)
+                                                            : std::nullopt;
+        if (!hf) {
+            f.avisos << DiaSemana(X, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!");
+            return d;
         }
-        if (j)
-            inicio = std::max(inicio, j->fim());
+        const QDate N = X.addDays(1);
+        const std::optional<int> hn = HoraDaJanela(f.horarios.dia->Dia(N).horabasedia);
+        const std::optional<int> e1 = HoraDaJanela(f.horarios.dia->Dia(X).ent[0]);
+        if (!hn)
+            f.avisos << DiaSemana(N, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!");
+        if (!e1 && f.trabalha)
+            f.avisos << DiaSemana(X, QStringLiteral("T")) + QStringLiteral(" sem Hora de Entrada 1 Cadastrada!");
+        f.temFechamento = true;
+        if (hn && e1)
+            f.propria = JanelaDoDia(X, *hf, *hn, *e1);
+        d.jornada = f.trabalha && e1;
+        if (d.jornada)
+            jornadaDoDia(d, f.horarios.dia->Dia(X));
+    } catch (const ErroConversao &) {
+        // The day itself stops on it; to its neighbours it is a day without a boundary.
+        d.erro = std::current_exception();
     }
-    // It may begin after it ends: the day then holds no punch.
-    return inicio == propria.inicio() ? propria : deMinutos(inicio, propria.fim());
+    return d;
+}
+
+// Where day D (b) begins against day D - 1 (a).
+qint64 corte(const QDate &D, const TDataDividida &a, const TDataDividida &b)
+{
+    const qint64 fimA = a.faixa.propria.fim(), inicioB = b.faixa.propria.inicio();
+    qint64 c = fimA + 1;
+    if (a.jornada && b.jornada) // between the windows' ends, after the minute halfway between the journeys
+        c = std::min(std::clamp((a.j1 + b.j0) / 2 + 1, std::min(inicioB, fimA + 1), std::max(inicioB, fimA + 1)), b.j0);
+    else if (b.jornada && fimA > inicioB)
+        c = inicioB;
+    // No window of a schedule anyone works reaches past these bounds (an entry from 23:55 on with
+    // its boundary at or after it, or a boundary before 00:04 after the entry, would): within them
+    // every day begins after the day two days before it, so the days' starts stay in order.
+    return std::clamp(c, MinutoAbsoluto(D.addDays(-1), 5), MinutoAbsoluto(D.addDays(1), 4));
+}
+
+} // namespace
+
+TJanelasPeriodo::TJanelasPeriodo(const QDate &d1, const QDate &d2, const TLeitorDatasJanela &datas)
+    : m_d1(d1)
+{
+    // Dates d1 - 2 .. d2 + 1: the cuts d1 - 1 .. d2 + 1.
+    QVector<TDataDividida> x;
+    for (QDate X = d1.addDays(-2); X <= d2.addDays(1); X = X.addDays(1))
+        x.append(dividirData(X, datas(X)));
+    QVector<qint64> c(x.size(), 0); // c[i]: where date i begins against date i - 1
+    for (qsizetype i = 1; i < x.size(); ++i)
+        c[i] = corte(d1.addDays(i - 2), x[i - 1], x[i]);
+    const auto inicio = [&](qsizetype i) { return std::max(c[i], c[i - 1]); };
+    for (qsizetype i = 2; i + 1 < x.size(); ++i) {
+        TFaixaDia f = std::move(x[i].faixa);
+        f.inicio = inicio(i);
+        f.fim = inicio(i + 1);
+        m_dias.append(std::move(f));
+        m_erros.append(x[i].erro);
+    }
+}
+
+const TFaixaDia &TJanelasPeriodo::Dia(const QDate &D) const
+{
+    const qint64 i = m_d1.daysTo(D);
+    Q_ASSERT(i >= 0 && i < m_dias.size());
+    if (m_erros[i])
+        std::rethrow_exception(m_erros[i]);
+    return m_dias[i];
+}
+
+TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas)
+{
+    return TJanelasPeriodo(D, D, datas).Dia(D);
 }
 
 QString SemBrancos(const QString &texto)
@@ -135,14 +225,12 @@ TDecisaoRecalculo DecidirRecalculo(bool temRegistros, const QString &quemchamou,
     return TDecisaoRecalculo::Manter;
 }
 
-QVector<TPontoMarcado> PontosDaJanela(const QVector<TPontoMarcado> &ordenados, const TJanelaDia &janela)
+QVector<TPontoMarcado> PontosDaJanela(const QVector<TPontoMarcado> &ordenados, const TFaixaDia &dia)
 {
-    const qint64 ini = janela.inicio();
-    const qint64 fim = janela.fim();
-    auto a = std::lower_bound(ordenados.cbegin(), ordenados.cend(), ini,
+    auto a = std::lower_bound(ordenados.cbegin(), ordenados.cend(), dia.inicio,
                               [](const TPontoMarcado &p, qint64 v) { return p.momento() < v; });
     QVector<TPontoMarcado> r;
-    for (; a != ordenados.cend() && a->momento() <= fim; ++a)
+    for (; a != ordenados.cend() && a->momento() < dia.fim; ++a)
         r.append(*a);
     return r;
 }

@@ -6,8 +6,10 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -25,8 +27,9 @@ inline qint64 MinutoAbsoluto(const QDate &data, int minutoDoDia)
     return data.toJulianDay() * 1440 + minutoDoDia;
 }
 
-// The punches that belong to a work day: from data1 at hora1 to data2 at hora2, both ends
-// included (minutes since midnight).
+// A work day's own window: from data1 at hora1 to data2 at hora2, both ends included (minutes
+// since midnight). Windows of consecutive days may overlap or leave a gap; the minutes a day
+// holds are its TFaixaDia.
 struct TJanelaDia
 {
     QDate data1;
@@ -36,7 +39,6 @@ struct TJanelaDia
 
     qint64 inicio() const { return MinutoAbsoluto(data1, hora1); }
     qint64 fim() const { return MinutoAbsoluto(data2, hora2); }
-    bool contem(qint64 minuto) const { return minuto >= inicio() && minuto <= fim(); }
 };
 
 // The window of day D from its boundary Hf, the next day's boundary Hn and the first entry
@@ -50,27 +52,71 @@ TJanelaDia JanelaDoDia(const QDate &D, int Hf, int Hn, int E1);
 // the usual boundary 23:59 (D 00:04 to D + 1 00:04).
 TJanelaDia JanelaPadrao(const QDate &D);
 
-// The schedules a day's window is read from: the one whose boundary closes the day and the
-// day's own, which gives the next day's boundary and the first entry (they differ on a day of
-// the rotation). Either may be null.
+// A date as the window rule reads it: the schedule in force and the employee's rotation row of
+// that date, with the schedule it names (null: none, or one that does not exist) and whether
+// it is a day off.
+struct TDataJanela
+{
+    const THorario *vigente = nullptr;
+    bool temEscala = false;
+    const THorario *daEscala = nullptr;
+    bool folga = false;
+};
+using TLeitorDatasJanela = std::function<TDataJanela(const QDate &)>;
+
+// The schedules a day's window is read from: the one whose boundary closes the day (the
+// rotation's on a work day of the rotation, else the one in force) and the day's own, which
+// gives the next day's boundary, the first entry and the journey (the rotation's whenever it
+// names one).
 struct THorariosJanela
 {
     const THorario *fechamento = nullptr;
     const THorario *dia = nullptr;
 };
 
-// The window of D by its own schedules: JanelaDoDia, or JanelaPadrao when the day has no first
-// entry or the next day no boundary; std::nullopt when the day has no boundary of its own.
-// Throws ErroConversao for a time that is no time.
-std::optional<TJanelaDia> JanelaPropria(const QDate &D, const THorariosJanela &h);
+// The minutes that belong to a work day. The days partition time: day D holds [inicio, fim)
+// and day D + 1 begins at D's fim, so a punch belongs to exactly one day.
+//
+// Each day has its own window (JanelaDoDia; JanelaPadrao without a first entry or next
+// boundary). Between two working days (the schedule's weekday works, or the rotation row is no
+// day off, and the day has a first entry) D begins after the minute halfway between the end of
+// D - 1's scheduled journey and the start of D's, a punch going to the nearer journey, kept
+// between the start of D's window and the minute after D - 1's window ends, and never after D's
+// first entry. Otherwise the windows decide: where they overlap a working day keeps
+// its own window whole (a day off's usual window yields to it); else D begins one minute after
+// D - 1's window ends (a shared end minute is the earlier day's, a gap the later day's). A day
+// also begins no earlier than D - 1 does.
+struct TFaixaDia
+{
+    THorariosJanela horarios;
+    bool trabalha = false;      // the day's weekday works, or its rotation row is no day off
+    bool temFechamento = false; // without a boundary of its own a day holds no punch and has no record
+    TJanelaDia propria;         // its own window: a time typed on the day is placed by it
+    qint64 inicio = 0, fim = 0; // the minutes it holds, [inicio, fim)
+    // The lines about a missing boundary ("<dia> sem Hora de Fechamento Cadastrada!") or a
+    // working day's missing first entry ("<dia> sem Hora de Entrada 1 Cadastrada!").
+    QStringList avisos;
+};
 
-// A punch belongs to one day: day D's own window begins no earlier than the windows of the days
-// before it end (only the two days before can reach into it: a window never ends later than
-// the day after its own). A night that ends on a day off stays the night's. horarios gives the
-// schedules of any date; a day before D whose schedule has no window, or an unreadable one,
-// bounds nothing.
-TJanelaDia LimitarJanela(const QDate &D, const TJanelaDia &propria,
-                         const std::function<THorariosJanela(const QDate &)> &horarios);
+// The days of a period as TFaixaDia describes them, each decided from the dates two days before
+// it to the day after it, so that a day comes out the same whatever period it is read in.
+class TJanelasPeriodo
+{
+public:
+    TJanelasPeriodo(const QDate &d1, const QDate &d2, const TLeitorDatasJanela &datas);
+    // Day D of the period. Throws ErroConversao when its boundary, the next day's boundary or
+    // its first entry is five characters that are no time; a neighbour's such text only makes
+    // that neighbour bound nothing.
+    const TFaixaDia &Dia(const QDate &D) const;
+
+private:
+    QDate m_d1;
+    QVector<TFaixaDia> m_dias;
+    QVector<std::exception_ptr> m_erros;
+};
+
+// One day on its own: the same as in any period that holds it.
+TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas);
 
 // A boundary or entry text with its blanks removed: minutes since midnight when it is a
 // five-character time, std::nullopt when it is not five characters. Throws ErroConversao for
@@ -113,9 +159,9 @@ struct TPontoMarcado
     qint64 momento() const { return MinutoAbsoluto(datamarcacao, minuto); }
 };
 
-// The punches of a window from a list in time order (binary search: a whole period is
-// loaded once and cut day by day).
-QVector<TPontoMarcado> PontosDaJanela(const QVector<TPontoMarcado> &ordenados, const TJanelaDia &janela);
+// The punches a day holds from a list in time order (binary search: a whole period is loaded
+// once and cut day by day).
+QVector<TPontoMarcado> PontosDaJanela(const QVector<TPontoMarcado> &ordenados, const TFaixaDia &dia);
 
 // One day record of repgerenciamentodeponto as the rebuild writes it. An empty text is NULL.
 struct TRegistroPonto

@@ -132,8 +132,8 @@ const QString kPontosOrdem =
 // sets and settings the group needs come once, on the first row. A schedule, parameter set or
 // settings row comes as [key, row], the key the row's version (where it lies and the
 // transaction that wrote it: any change gives another), the row null when the caller named that
-// key: it holds that very row. Validity periods and rotation rows reach two days before the
-// period: the windows of those days bound the first days' (LimitarJanela).
+// key: it holds that very row. Validity periods and rotation rows reach from two days before the
+// period to the day after it: a day's minutes are decided from those dates (TJanelasPeriodo).
 const QString kLeituraPeriodo =
     QStringLiteral(
         "with p as (select x.cod, x.ordem, cast(? as date) as d1, cast(? as date) as d2, cast(? as date) as m1, "
@@ -144,17 +144,17 @@ const QString kLeituraPeriodo =
         "case when coalesce(pis_armazenado(f.pis), '') ~ '^0*$' then null else pis_armazenado(f.pis) end as dono "
         "from p join repfuncionario f on f.codrepfuncionario = p.cod), "
         "v as (select v.codrephorario, v.codrepparametros from p join repfuncionariohorariovigencia v "
-        "on v.codrepfuncionario = p.cod and v.datainicio <= p.d2 and coalesce(v.datafim, date '5000-01-01') >= p.d1 - 2), "
+        "on v.codrepfuncionario = p.cod and v.datainicio <= p.d2 + 1 and coalesce(v.datafim, date '5000-01-01') >= p.d1 - 2), "
         "e as (select e.codrephorario from p join repescalonamento e on e.codrepfuncionario = p.cod "
-        "and e.data between p.d1 - 2 and p.d2) "
+        "and e.data between p.d1 - 2 and p.d2 + 1) "
         "select case when f.codrepfuncionario is null then null else row_to_json(f) end, "
         "(select json_agg(json_build_array(v.datainicio, v.datafim, coalesce(v.codrephorario, 0), "
         "coalesce(v.codrepparametros, 0)) order by v.datainicio desc, v.codrepfuncionariohorariovigencia) "
         "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod "
-        "and v.datainicio <= p.d2 and coalesce(v.datafim, date '5000-01-01') >= p.d1 - 2), "
+        "and v.datainicio <= p.d2 + 1 and coalesce(v.datafim, date '5000-01-01') >= p.d1 - 2), "
         "(select json_agg(json_build_array(e.data, coalesce(e.codrephorario, 0), coalesce(e.folga, false)) "
         "order by e.codrepescalonamento desc) from repescalonamento e where e.codrepfuncionario = p.cod "
-        "and e.data between p.d1 - 2 and p.d2), "
+        "and e.data between p.d1 - 2 and p.d2 + 1), "
         "(select json_agg(distinct x.data) from repferias x where x.codrepfuncionario = p.cod "
         "and x.data between p.d1 and p.d2), "
         "(select json_agg(distinct x.data) from repdiafalta x where x.codrepfuncionario = p.cod "
@@ -357,71 +357,76 @@ void TRegistrosPonto::CarregarHorarioDia(int codfuncionario, int horarioPadrao, 
     m_escalaDiaTrabalho = escala && !escala->folga;
 }
 
-THorariosJanela TRegistrosPonto::horariosJanela(int vigente, int daEscala, bool folga)
+TLeitorDatasJanela TRegistrosPonto::datasJanela(int codfuncionario, int horarioPadrao, const QDate &de,
+                                                const QDate &ate)
 {
-    // Both read before either is taken: reading one may move the other in the cache.
-    horario(vigente);
-    if (daEscala > 0)
-        horario(daEscala);
-    return {horario(daEscala > 0 && !folga ? daEscala : vigente), horario(daEscala > 0 ? daEscala : vigente)};
+    m_horarios.clear();
+    const QVector<TVigencia> vig = vigencias(codfuncionario, de, ate);
+    QHash<QDate, TEscalaDoDia> escalas;
+    QSqlQuery q = ExecutarConsulta(Banco(),
+                                   QStringLiteral("select data, coalesce(codrephorario, 0), coalesce(folga, false) from "
+                                                  "repescalonamento where codrepfuncionario = ? and data between ? and ? "
+                                                  "order by data, codrepescalonamento"),
+                                   {codfuncionario, de, ate});
+    while (q.next())
+        if (!escalas.contains(q.value(0).toDate())) // the first by code
+            escalas.insert(q.value(0).toDate(), {q.value(1).toInt(), q.value(2).toBool()});
+    // Every schedule read before any is taken: reading one may move the others in the cache.
+    for (QDate d = de; d <= ate; d = d.addDays(1))
+        horario(VigenteEm(vig, d, horarioPadrao, TCampoVigencia::Horario));
+    for (const TEscalaDoDia &e : std::as_const(escalas))
+        if (e.codrephorario > 0)
+            horario(e.codrephorario);
+    QHash<QDate, TDataJanela> datas;
+    for (QDate d = de; d <= ate; d = d.addDays(1)) {
+        TDataJanela &x = datas[d];
+        x.vigente = horario(VigenteEm(vig, d, horarioPadrao, TCampoVigencia::Horario));
+        if (const auto e = escalas.constFind(d); e != escalas.cend()) {
+            x.temEscala = true;
+            x.folga = e->folga;
+            x.daEscala = e->codrephorario > 0 ? horario(e->codrephorario) : nullptr;
+        }
+    }
+    return [datas](const QDate &d) { return datas.value(d); };
 }
 
 // ------------------------------------------------------------------ punches
 
 QString TRegistrosPonto::SqlPontosCadastrados()
 {
+    // From data1 at hora1 up to, not including, data2 at hora2: where the next day begins.
     return kPontosSelecao
            + QStringLiteral("AND r.datamarcacao BETWEEN :data1 AND :data2 "
-                            "AND r.datamarcacao + CAST(r.horamarcacao AS time) "
-                            "BETWEEN :data1 + CAST(:hora1 AS time) AND :data2 + CAST(:hora2 AS time) ")
+                            "AND r.datamarcacao + CAST(r.horamarcacao AS time) >= :data1 + CAST(:hora1 AS time) "
+                            "AND r.datamarcacao + CAST(r.horamarcacao AS time) < :data2 + CAST(:hora2 AS time) ")
            + kPontosOrdem;
 }
 
-void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &horafechamento, DataSet *Query,
-                                              int codfuncionario)
+void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &, DataSet *Query, int codfuncionario)
 {
     const TFuncionarioPonto f = Funcionario(codfuncionario);
     CarregarHorarioDia(codfuncionario, f.codrephorario, data);
     const TParametrosPonto p = Parametros(ParametroVigente(codfuncionario, f.codrepparametros, data));
     Query->close();
 
-    const TJanelaDia janela = LimitarJanela(data, janelaCarregada(data, horafechamento, true), [&](const QDate &d) {
-        const std::optional<TEscalaDoDia> escala = escalaDoDia(codfuncionario, d);
-        return horariosJanela(HorarioVigente(codfuncionario, f.codrephorario, d), escala ? escala->codrephorario : 0,
-                              escala && escala->folga);
-    });
-
-    const auto hora = [](int m) { return MinutosParaTexto(m); };
-    Query->setParam(QStringLiteral("data1"), janela.data1);
-    Query->setParam(QStringLiteral("hora1"), hora(janela.hora1));
-    Query->setParam(QStringLiteral("data2"), janela.data2);
-    Query->setParam(QStringLiteral("hora2"), hora(janela.hora2));
+    const TFaixaDia dia =
+        FaixaDoDia(data, datasJanela(codfuncionario, f.codrephorario, data.addDays(-2), data.addDays(1)));
+    for (const QString &a : dia.avisos)
+        adicionarMensagem(a);
+    // A day without a boundary of its own holds no punch.
+    const qint64 inicio = dia.inicio, fim = dia.temFechamento ? dia.fim : dia.inicio;
+    Query->setParam(QStringLiteral("data1"), QDate::fromJulianDay(inicio / 1440));
+    Query->setParam(QStringLiteral("hora1"), MinutosParaTexto(static_cast<int>(inicio % 1440)));
+    Query->setParam(QStringLiteral("data2"), QDate::fromJulianDay(fim / 1440));
+    Query->setParam(QStringLiteral("hora2"), MinutosParaTexto(static_cast<int>(fim % 1440)));
     DefinirDonoPontos(*Query, f.pis, codfuncionario);
     Query->setParam(QStringLiteral("desc"), p.naoexibirdesconsiderados);
 }
 
-TJanelaDia TRegistrosPonto::janelaCarregada(const QDate &data, const QString &horafechamento, bool avisar)
-{
-    const THorario *h = HorarioDia();
-    const QDate N = data.addDays(1);
-    TJanelaDia janela = JanelaPadrao(data);
-    const std::optional<int> hf = HoraDaJanela(horafechamento);
-    const std::optional<int> hn = h ? HoraDaJanela(h->Dia(N).horabasedia) : std::nullopt;
-    const std::optional<int> e1 = h ? HoraDaJanela(h->Dia(data).ent[0]) : std::nullopt;
-    if (avisar && !hn)
-        adicionarMensagem(DiaSemana(N, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
-    if (avisar && !e1 && TrabalhaNoDia)
-        adicionarMensagem(DiaSemana(data, QStringLiteral("T")) + QStringLiteral(" sem Hora de Entrada 1 Cadastrada!"));
-    if (hf && hn && e1)
-        janela = JanelaDoDia(data, *hf, *hn, *e1);
-    return janela;
-}
-
 TJanelaDia TRegistrosPonto::JanelaPontos(int codfuncionario, const QDate &data)
 {
-    CarregarHorarioDia(codfuncionario, Funcionario(codfuncionario).codrephorario, data);
-    const THorario *h = HorarioDia();
-    return janelaCarregada(data, h ? h->Dia(data).horabasedia : QString(), false);
+    const int horarioPadrao = Funcionario(codfuncionario).codrephorario;
+    return FaixaDoDia(data, datasJanela(codfuncionario, horarioPadrao, data.addDays(-2), data.addDays(1))).propria;
 }
 
 void TRegistrosPonto::adicionarMensagem(const QString &linha)
@@ -730,30 +735,32 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
         return it == g.parametros.cend() ? nenhum : *it;
     };
     const auto &feriados = g.feriados;
-    const auto horariosDe = [&](const QDate &D) {
-        const auto escala = l.escalas.constFind(D);
-        const bool temEscala = escala != l.escalas.constEnd();
-        return horariosJanela(VigenteEm(l.vig, D, f.codrephorario, TCampoVigencia::Horario),
-                              temEscala ? escala->codrephorario : 0, temEscala && escala->folga);
-    };
+    const TJanelasPeriodo janelas(d1, d2, [&](const QDate &D) {
+        TDataJanela x;
+        x.vigente = horario(VigenteEm(l.vig, D, f.codrephorario, TCampoVigencia::Horario));
+        if (const auto e = l.escalas.constFind(D); e != l.escalas.constEnd()) {
+            x.temEscala = true;
+            x.folga = e->folga;
+            x.daEscala = e->codrephorario > 0 ? horario(e->codrephorario) : nullptr;
+        }
+        return x;
+    });
     int passo = 0;
     for (QDate D = d1; D <= d2; D = D.addDays(1), ++passo) {
         const TParametrosPonto &par = parametrosDe(VigenteEm(l.vig, D, f.codrepparametros, TCampoVigencia::Parametros));
         const auto escala = l.escalas.constFind(D);
         const bool temEscala = escala != l.escalas.constEnd();
-        const THorariosJanela horarios = horariosDe(D);
-        const THorario *hLimite = horarios.fechamento;
-        const THorario *h = horarios.dia;
-        const std::optional<int> hf = hLimite ? HoraDaJanela(hLimite->Dia(D).horabasedia) : std::nullopt;
-        if (!hf || !h) {
-            adicionarMensagem(DiaSemana(D, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
-        } else {
+        const TFaixaDia &janela = janelas.Dia(D);
+        for (const QString &a : janela.avisos)
+            adicionarMensagem(a);
+        if (janela.temFechamento) {
+            const THorario *h = janela.horarios.dia;
             TDiaPonto dia;
             dia.data = D;
             dia.horario = h;
             dia.CargaHorariaDia = h->Dia(D).chcan;
             dia.CargaHorariaFeriado = h->Feriado().chcan;
-            dia.TrabalhaNoDia = temEscala ? !escala->folga : h->Dia(D).trabalha;
+            dia.TrabalhaNoDia = janela.trabalha;
             dia.escalaDiaTrabalho = temEscala && !escala->folga;
             dia.ferias = l.ferias.contains(D);
             for (const TFeriado &fe : std::as_const(feriados))
@@ -769,14 +776,6 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
                         dia.justificativa->debitoBanco = l.debitos.value(D);
                     break;
                 }
-            const QDate N = D.addDays(1);
-            const std::optional<int> hn = HoraDaJanela(h->Dia(N).horabasedia);
-            const std::optional<int> e1 = HoraDaJanela(h->Dia(D).ent[0]);
-            if (!hn)
-                adicionarMensagem(DiaSemana(N, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!"));
-            if (!e1 && dia.TrabalhaNoDia)
-                adicionarMensagem(DiaSemana(D, QStringLiteral("T")) + QStringLiteral(" sem Hora de Entrada 1 Cadastrada!"));
-            const TJanelaDia janela = LimitarJanela(D, *JanelaPropria(D, horarios), horariosDe);
             dia.pontos = PontosDaJanela(par.naoexibirdesconsiderados ? l.semD : l.todos, janela);
 
             TRegistroPonto reg;

@@ -113,14 +113,16 @@ public:
     // The schedule made current by CarregarHorarioDia; null before.
     const THorario *HorarioDia() const { return m_horarioDia ? &*m_horarioDia : nullptr; }
 
-    // Sets Query's parameters to the employee's punches of the work day data (horafechamento:
-    // the day's boundary); the caller opens it. Query's SQL is SqlPontosCadastrados().
+    // Sets Query's parameters to the employee's punches of the work day data, the minutes the day
+    // holds (TJanelasPeriodo: the same as in the day records); the caller opens it. Query's SQL is
+    // SqlPontosCadastrados(). horafechamento, the day's boundary as the caller read it, is not
+    // needed: the window rule reads every boundary from the schedules of the dates around.
     void CarregarPontos(const QDate &data, const QString &horafechamento, DataSet *Query, int codfuncionario);
     static QString SqlPontosCadastrados();
 
     TFuncionarioPonto Funcionario(int codfuncionario);
-    // The window the day's own schedule gives (the schedule in force loaded), before the days
-    // before it bound it: a time typed on the day is placed by it.
+    // The day's own window (TFaixaDia::propria), before its neighbours bound it: a time typed on
+    // the day is placed by it.
     TJanelaDia JanelaPontos(int codfuncionario, const QDate &data);
 
     // Sums the period, stores the totals on the record of its last day and returns them
@@ -153,13 +155,9 @@ private:
         bool folga = false;
     };
     std::optional<TEscalaDoDia> escalaDoDia(int codfuncionario, const QDate &data);
-    // The schedules of a date's window by the schedule in force and the schedule the date's
-    // rotation row names (0: no row, or one that names none): the boundary from the rotation's
-    // schedule on a work day of the rotation, the rest from the rotation's whenever it names one.
-    THorariosJanela horariosJanela(int vigente, int daEscala, bool folga);
-    // The window of data by the schedule CarregarHorarioDia made current; avisar collects the
-    // lines about a missing boundary or first entry.
-    TJanelaDia janelaCarregada(const QDate &data, const QString &horafechamento, bool avisar);
+    // The dates de .. ate of the employee as the window rule reads them (two queries); the
+    // schedules they name stay read until the next rebuild or day loaded.
+    TLeitorDatasJanela datasJanela(int codfuncionario, int horarioPadrao, const QDate &de, const QDate &ate);
 
     // The rebuild's read, lock and write.
     struct TComandosRecalculo;
