@@ -321,7 +321,7 @@ private slots:
         const int noite = f.horario("NOTURNO", "22:00", "06:00", "20:00", true);
         const int rui = f.funcionario("RUI", "50505050505", noite);
         TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
-        const TJanelaDia j = m.JanelaPontos(rui, m_seg);
+        const TFaixaDia j = m.JanelaPontos(rui, m_seg);
         QCOMPARE(DataDoPontoDigitado(j, m_seg, 2 * 60), m_seg.addDays(1));
         QCOMPARE(DataDoPontoDigitado(j, m_seg, 23 * 60), m_seg);
         TCorrecoesPonto c(m);
@@ -330,6 +330,27 @@ private slots:
         QCOMPARE(m_banco.scalar(QStringLiteral("select datamarcacao from repafdregistro3 where codrepfuncionario = %1 "
                                                "and horamarcacao = '02:00'").arg(rui)).toDate(), m_seg.addDays(1));
         QCOMPARE(f.pontos(rui, m_seg), QString("22:00/I 02:00/I"));
+    }
+
+    // A dawn shift (00:30 to 08:30, day boundary 23:00) whose Monday begins on Sunday evening:
+    // 23:50 typed into Monday is stored on Sunday and is Monday's entry; 08:30 stays on Monday.
+    // On Tuesday the same 23:50 goes on Monday, the evening before it.
+    void turnoDeMadrugada()
+    {
+        const int madrugada = f.horario("MADRUGADA", "00:30", "08:30", "23:00");
+        const int ivo = f.funcionario("IVO", "60606060606", madrugada);
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        const QDate dom = m_seg.addDays(-1), ter = m_seg.addDays(1);
+        QCOMPARE(DataDoPontoDigitado(m.JanelaPontos(ivo, m_seg), m_seg, 23 * 60 + 50), dom);
+        QCOMPARE(DataDoPontoDigitado(m.JanelaPontos(ivo, m_seg), m_seg, 8 * 60 + 30), m_seg);
+        QCOMPARE(DataDoPontoDigitado(m.JanelaPontos(ivo, ter), ter, 23 * 60 + 50), m_seg);
+        TCorrecoesPonto c(m);
+        QCOMPARE(c.InserirPonto(ivo, grade(m, ivo, m_seg), "23:50", m_motivo), TResultadoCorrecao::Feito);
+        QCOMPARE(c.InserirPonto(ivo, grade(m, ivo, m_seg), "08:30", m_motivo), TResultadoCorrecao::Feito);
+        QCOMPARE(m_banco.scalar(QStringLiteral("select datamarcacao from repafdregistro3 where codrepfuncionario = %1 "
+                                               "and horamarcacao = '23:50'").arg(ivo)).toDate(), dom);
+        QCOMPARE(f.pontos(ivo, m_seg), QString("23:50/I 08:30/I"));
+        QCOMPARE(f.pontos(ivo, ter), QString());
     }
 
     // Many employees and days at once: every punch with its own reason row, in one statement;

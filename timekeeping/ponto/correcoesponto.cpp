@@ -44,9 +44,15 @@ int SlotDaColuna(const QString &coluna)
     return m.hasMatch() ? m.captured(2).toInt() : 0;
 }
 
-QDate DataDoPontoDigitado(const TJanelaDia &janela, const QDate &data, int minuto)
+QDate DataDoPontoDigitado(const TFaixaDia &dia, const QDate &data, int minuto)
 {
-    return MinutoAbsoluto(data, minuto) < janela.inicio() ? data.addDays(1) : data;
+    if (dia.temFechamento)
+        for (const int d : {0, 1, -1}) {
+            const qint64 m = MinutoAbsoluto(data.addDays(d), minuto);
+            if (m >= dia.inicio && m < dia.fim)
+                return data.addDays(d);
+        }
+    return MinutoAbsoluto(data, minuto) < dia.propria.inicio() ? data.addDays(1) : data;
 }
 
 TPeriodo PeriodoPadrao(const QDate &hoje, bool mesAtual)
@@ -111,7 +117,7 @@ TResultadoCorrecao TCorrecoesPonto::InserirPonto(int codfuncionario, const TDiaG
     if (!t.isValid())
         Falhar(QStringLiteral("Hora Informada Não é Válida!"));
     const TFuncionarioPonto f = m_registros.Funcionario(codfuncionario);
-    const TJanelaDia janela = m_registros.JanelaPontos(codfuncionario, dia.data);
+    const TFaixaDia faixa = m_registros.JanelaPontos(codfuncionario, dia.data);
     Transacao tr(m_db);
     if (!diaAtual(codfuncionario, dia))
         return TResultadoCorrecao::Desatualizado;
@@ -122,7 +128,7 @@ TResultadoCorrecao TCorrecoesPonto::InserirPonto(int codfuncionario, const TDiaG
         m_db,
         QStringLiteral("insert into repafdregistro3 (codrep, codrepfuncionario, datamarcacao, horamarcacao, pis, tipo) "
                        "values (?, ?, ?, ?, ?, 'I') returning codrepafdregistro3"),
-        {codrep, codfuncionario, DataDoPontoDigitado(janela, dia.data, t.hour() * 60 + t.minute()),
+        {codrep, codfuncionario, DataDoPontoDigitado(faixa, dia.data, t.hour() * 60 + t.minute()),
          t.toString(QStringLiteral("HH:mm")), PISArmazenado(f.pis)});
     i.next();
     const int codponto = i.value(0).toInt();

@@ -39,9 +39,12 @@ int EscolherRelogio(const QSqlDatabase &db, int codfuncionario);
 // column that holds no punch.
 int SlotDaColuna(const QString &coluna);
 
-// The date on which a time typed into day data is stored: the next date when the time lies
-// before the start of the day's punch window (a night exit typed as 02:00).
-QDate DataDoPontoDigitado(const TJanelaDia &janela, const QDate &data, int minuto);
+// The date on which a time typed into day data is stored: the one, of the day before, the day
+// itself and the next, that puts the time among the minutes the day holds, so the punch stays
+// on the row it was typed into (a night exit typed as 02:00 goes on the next date, a dawn
+// shift's entry typed as 23:50 on the date before). When none does, the next date when the time
+// lies before the start of the day's own window, else the day itself.
+QDate DataDoPontoDigitado(const TFaixaDia &dia, const QDate &data, int minuto);
 
 // The punch window's default period on day hoje: the current month, or the month before.
 struct TPeriodo

@@ -423,10 +423,10 @@ void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &, DataSet
     Query->setParam(QStringLiteral("desc"), p.naoexibirdesconsiderados);
 }
 
-TJanelaDia TRegistrosPonto::JanelaPontos(int codfuncionario, const QDate &data)
+TFaixaDia TRegistrosPonto::JanelaPontos(int codfuncionario, const QDate &data)
 {
     const int horarioPadrao = Funcionario(codfuncionario).codrephorario;
-    return FaixaDoDia(data, datasJanela(codfuncionario, horarioPadrao, data.addDays(-2), data.addDays(1))).propria;
+    return FaixaDoDia(data, datasJanela(codfuncionario, horarioPadrao, data.addDays(-2), data.addDays(1)));
 }
 
 void TRegistrosPonto::adicionarMensagem(const QString &linha)

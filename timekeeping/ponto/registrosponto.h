@@ -121,9 +121,9 @@ public:
     static QString SqlPontosCadastrados();
 
     TFuncionarioPonto Funcionario(int codfuncionario);
-    // The day's own window (TFaixaDia::propria), before its neighbours bound it: a time typed on
-    // the day is placed by it.
-    TJanelaDia JanelaPontos(int codfuncionario, const QDate &data);
+    // The minutes the day holds and its own window: a time typed on the day is placed by them
+    // (DataDoPontoDigitado).
+    TFaixaDia JanelaPontos(int codfuncionario, const QDate &data);
 
     // Sums the period, stores the totals on the record of its last day and returns them
     // (std::nullopt when the settings do not manage absence and overtime).
