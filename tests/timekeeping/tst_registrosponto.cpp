@@ -386,6 +386,10 @@ private slots:
                                                             << "1=18:00 00:04;2=" + comercial;
         QTest::newRow("boundary 18:00, then 23:59") << "fecha18>comercial" << "1 08:00,1 17:00,1 19:30" + comercialQua
                                                     << -1 << "1=08:00 17:00 19:30;2=" + comercial;
+        // Two periods from the same Wednesday: the one registered last is in force, for the day
+        // records and the time sheet alike.
+        QTest::newRow("two periods from one day") << "noite>noite+comercial" << noiteSeg + comercialQua << -1
+                                                  << "0=" + noite + ";2=" + comercial;
         QTest::newRow("12x36") << "12x36" << "0 19:00,1 07:02,2 19:00,3 07:00,4 18:55,5 07:10" << -1
                                << "0=19:00 07:02;2=19:00 07:00;4=18:55 07:10";
     }
@@ -407,11 +411,12 @@ private slots:
         const QString proprio = horario.section(u'>', 0, 0) == u"12x36" ? QStringLiteral("comercial") : horario.section(u'>', 0, 0);
         const int cod = f.funcionario("JORNADA " + pis, pis, horarioTeste(proprio));
         if (horario.contains(u'>'))
-            f.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio) "
-                                  "values (%1, %2, '%3')")
-                       .arg(cod)
-                       .arg(horarioTeste(horario.section(u'>', 1)))
-                       .arg(m_seg.addDays(2).toString(Qt::ISODate)));
+            for (const QString &nome : horario.section(u'>', 1).split(u'+'))
+                f.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio) "
+                                      "values (%1, %2, '%3')")
+                           .arg(cod)
+                           .arg(horarioTeste(nome))
+                           .arg(m_seg.addDays(2).toString(Qt::ISODate)));
         if (horario == u"12x36")
             f.exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
                                   "select %1, case when extract(isodow from d) in (1, 3, 5, 7) then %2 end, d, "
@@ -429,7 +434,7 @@ private slots:
         const auto dias = [&](const QString &tabela) { return pontosDosDias(tabela, cod, de, ate); };
         // The day's boundary, as a caller of the grid's punch list reads it.
         const auto fechamento = [&](const QDate &d) {
-            QString nome = horario.section(u'>', d < m_seg.addDays(2) ? 0 : -1);
+            QString nome = horario.section(u'>', d < m_seg.addDays(2) ? 0 : -1).section(u'+', -1);
             if (nome == u"12x36" && d.dayOfWeek() % 2 == 0)
                 nome = QStringLiteral("comercial");
             return f.scalar(QStringLiteral("select %1horabasedia from rephorario where codrephorario = %2")

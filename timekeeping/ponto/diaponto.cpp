@@ -200,7 +200,7 @@ int VigenteEm(const QVector<TVigencia> &vigencias, const QDate &data, int padrao
     for (const TVigencia &v : vigencias) {
         if (!v.datainicio.isValid() || data < v.datainicio || data > (v.datafim.isValid() ? v.datafim : aberto))
             continue;
-        // The latest start wins; equal starts keep the first row read.
+        // The latest start wins; of equal starts the first row read, the last registered.
         if (!escolhida || v.datainicio > escolhida->datainicio)
             escolhida = &v;
     }

@@ -135,7 +135,8 @@ struct TVigencia
 // The schedule or parameter set in force on a date: among the periods that cover it, the one
 // that starts last; its value when above 0, else padrao (the employee's own).
 enum class TCampoVigencia { Horario, Parametros };
-// The employee's periods that touch [de, ate], latest start first (one query).
+// The employee's periods that touch [de, ate], latest start first and, of two starting the same
+// day, the last registered first (one query).
 QVector<TVigencia> LerVigencias(const QSqlDatabase &db, int codfuncionario, const QDate &de, const QDate &ate);
 int VigenteEm(const QVector<TVigencia> &vigencias, const QDate &data, int padrao, TCampoVigencia campo);
 

@@ -97,7 +97,7 @@ QVector<TFuncionarioEspelhoResumido> LerFuncionariosEspelhoResumido(const QSqlDa
                 "left join lateral (select v.codrephorario, v.codrepparametros from repfuncionariohorariovigencia v "
                 "where v.codrepfuncionario = f.codrepfuncionario and v.datainicio <= ? "
                 "and coalesce(v.datafim, date '5000-01-01') >= ? "
-                "order by v.datainicio desc, v.codrepfuncionariohorariovigencia limit 1) v on true "
+                "order by v.datainicio desc, v.codrepfuncionariohorariovigencia desc limit 1) v on true "
                 "left join rephorario h on h.codrephorario = coalesce(nullif(v.codrephorario, 0), f.codrephorario) "
                 "left join repparametros p on p.codrepparametros = coalesce(nullif(v.codrepparametros, 0), f.codrepparametros) "
                 "order by e.ordem"),

@@ -149,7 +149,7 @@ const QString kLeituraPeriodo =
         "and e.data between p.d1 - 2 and p.d2 + 1) "
         "select case when f.codrepfuncionario is null then null else row_to_json(f) end, "
         "(select json_agg(json_build_array(v.datainicio, v.datafim, coalesce(v.codrephorario, 0), "
-        "coalesce(v.codrepparametros, 0)) order by v.datainicio desc, v.codrepfuncionariohorariovigencia) "
+        "coalesce(v.codrepparametros, 0)) order by v.datainicio desc, v.codrepfuncionariohorariovigencia desc) "
         "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod "
         "and v.datainicio <= p.d2 + 1 and coalesce(v.datafim, date '5000-01-01') >= p.d1 - 2), "
         "(select json_agg(json_build_array(e.data, coalesce(e.codrephorario, 0), coalesce(e.folga, false)) "
@@ -311,7 +311,7 @@ QVector<TVigencia> LerVigencias(const QSqlDatabase &db, int codfuncionario, cons
                                           "coalesce(codrepparametros, 0) from repfuncionariohorariovigencia "
                                           "where codrepfuncionario = ? and datainicio <= ? "
                                           "and coalesce(datafim, date '5000-01-01') >= ? "
-                                          "order by datainicio desc, codrepfuncionariohorariovigencia"),
+                                          "order by datainicio desc, codrepfuncionariohorariovigencia desc"),
                            {codfuncionario, ate, de});
     QVector<TVigencia> v;
     while (q.next())
