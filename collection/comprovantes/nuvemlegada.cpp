@@ -319,6 +319,9 @@ private:
             texto = texto.rightJustified(12, QLatin1Char('0'));
         QString digitos = texto;
         digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        // A PIS of zeros names nobody here (an employee identified by the CPF).
+        if (SemPIS(digitos))
+            digitos.clear();
         TResolvido r;
         r.Pis = PISArmazenado(pisNuvem);
         for (const QVariant &v : {QVariant(codFuncionario), QVariant(digitos),

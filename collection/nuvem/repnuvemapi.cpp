@@ -297,14 +297,15 @@ private:
     }
     Achado buscar(const QString &cpf, const QString &pis, const QString &matricula, const QString &nome)
     {
+        // A document of zeros names nobody: it would give the punch to whoever is registered so.
         const QString c = Digitos(cpf);
-        if (!c.isEmpty()) {
+        if (!SemPIS(c)) {
             Achado a = primeiro(Sql(QStringLiteral("regexp_replace(cpf, '[^0-9]', '', 'g') = ?")), c);
             if (a.codigo > 0)
                 return a;
         }
         const QString p = Digitos(pis);
-        if (!p.isEmpty()) {
+        if (!SemPIS(p)) {
             Achado a = primeiro(Sql(QStringLiteral("regexp_replace(pis, '[^0-9]', '', 'g') = ?")), p);
             if (a.codigo > 0)
                 return a;

@@ -614,6 +614,31 @@ private slots:
         QVERIFY(ocorrencias.isEmpty());
     }
 
+    // A cloud punch whose only identifier is a PIS of zeros (or a CPF of zeros) names nobody here,
+    // though an employee is registered with that PIS or CPF: it is stored without an employee.
+    void documentoDeZerosNaoLocaliza_data()
+    {
+        QTest::addColumn<QString>("cpf");
+        QTest::addColumn<QString>("pis");
+        QTest::newRow("PIS de zeros, sem CPF") << "" << "00000000000";
+        QTest::newRow("CPF de zeros") << "00000000000" << "";
+    }
+    void documentoDeZerosNaoLocaliza()
+    {
+        QFETCH(QString, cpf);
+        QFETCH(QString, pis);
+        m_banco.exec("INSERT INTO repfuncionario (nome, cpf, pis) VALUES ('DORA', '000.000.000-00', '00000000000')");
+        QJsonObject b = batida(9, "2026-12-02T08:09", cpf, "EVA NOVA");
+        b.insert("pis", pis);
+        m_nuvem->AdicionarMarcacao(b);
+        int qtd = 0, final = 0;
+        QString erro;
+        QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, nullptr, m_banco.db()));
+        QCOMPARE(qtd, 1);
+        QCOMPARE(linhas("SELECT nsr_nuvem, horamarcacao, coalesce(codrepfuncionario, 0) FROM repafdregistro3"),
+                 QStringList({QStringLiteral("9|08:09|0")}));
+    }
+
     // An employee dismissed and registered again under a new code with the same CPF: reading the
     // clock's cloud punches again from the start finds his punches stored under the old code
     // (no copy, no conflict); a new punch goes to the new code.

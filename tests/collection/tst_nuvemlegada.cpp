@@ -429,6 +429,25 @@ private Q_SLOTS:
         QCOMPARE(nuvemValor(QStringLiteral("select count(*) from ponto where not sincronizado")).toInt(), 0);
     }
 
+    // A cloud employee unknown here whose PIS is zeros is not the employee registered here with a
+    // PIS of zeros (identified by his CPF): his punch is stored without an employee.
+    void pisDeZerosNaoIdentifica()
+    {
+        m_banco.exec(QStringLiteral("insert into repfuncionario (codrepfuncionario, nome, pis, cpf) values "
+                                    "(900, 'DORA', '000000000000', '987.654.321-00')"));
+        const auto limpar = qScopeGuard([&] {
+            m_banco.exec(QStringLiteral("delete from repafdregistro3; delete from repfuncionario where codrepfuncionario = 900"));
+        });
+        pontoNuvem(850, QStringLiteral("000000000000"), QStringLiteral("08:00"));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        ReceberMarcacoesNuvem();
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída Com Sucesso!"));
+        QCOMPARE(LinhasTeste(m_banco.db(), QStringLiteral("select coalesce(codrepfuncionario, 0) || '|' || horamarcacao "
+                                                          "from repafdregistro3")),
+                 QStringList({"0|08:00"}));
+    }
+
     // A row whose cloud mark fails stops the run after its punch was stored; the rows before it
     // stay imported and marked, the rows after it wait. The next run stores nothing twice.
     void falhaEntreGravacaoEMarca()
