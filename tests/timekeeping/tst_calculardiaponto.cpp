@@ -159,6 +159,17 @@ private slots:
 
         QTest::newRow("night split") << "20:00 23:00" << "noturno" << "06:00|01:08|02:00||";
         QTest::newRow("night compensated") << "20:00 23:00" << "noturno compensar" << "04:52|00:00|03:08||";
+        // The night path recomputes what was worked; a day off work for a reason stays so.
+        QTest::newRow("night path: absence") << "" << "noturno" << "08:00|00:00|00:00||";
+        QTest::newRow("night path: vacation") << "" << "noturno ferias" << "00:00|00:00|00:00||F E R I A S";
+        QTest::newRow("night path: before admission") << "" << "noturno naoadmitido" << "00:00|00:00|00:00||Não Admitido";
+        QTest::newRow("night path: justified whole day") << "" << "noturno abonodia" << "00:00|00:00|00:00||Atestado";
+        QTest::newRow("night path: justified two hours") << "" << "noturno abono2h" << "06:00|00:00|00:00||Consulta";
+        QTest::newRow("night path: short day justified") << "08:00 12:00 13:00 15:00" << "noturno abono2h"
+                                                         << "00:00|00:00|06:00||Consulta";
+        QTest::newRow("night path: short day, debit to the bank") << "07:59 12:03 13:02 17:57/D"
+                                                                  << "noturno abonobh debito0356 banco"
+                                                                  << "00:00|00:00|04:04||Banco";
 
         QTest::newRow("weekly rest on Sabado") << "" << "sabado" << "00:00|00:00||08:00|";
         QTest::newRow("weekly rest needs the exact name") << "" << "sabado dsrminusculo" << "00:00|00:00|||";

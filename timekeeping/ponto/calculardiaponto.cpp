@@ -255,7 +255,9 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
         if (dia.feriado && !RW && temHora(reg.ponto[0]) && !HoraEmBranco(reg.ponto[0])) {
             extras = T;
             faltas = 0;
-        } else if (dia.TrabalhaNoDia) {
+        } else if (dia.TrabalhaNoDia && normal.value_or(0) > 0) {
+            // Only what was worked is split again: a day without work keeps what the slots
+            // decided (vacation, not yet admitted, a justified absence), as the time sheet does.
             if (Ln < S) {
                 faltas = S - Ln;
                 extras = 0;
@@ -270,6 +272,15 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
         }
         extras = extras.value_or(0) + extraNoturna;
         faltas = faltas.value_or(0) + faltaNoturna;
+        if (*faltas > 0 && normal.value_or(0) > 0) {
+            // The justification covers what the split finds missing, as it covered the slots'.
+            const TAbono a = Abonar(textoValor(faltas), dia.justificativa, par.bancohoras_utilizabancodehoras);
+            if (a.encontrada) {
+                abonou = true;
+                if (!a.fa.trimmed().isEmpty())
+                    faltas = lerValor(a.fa);
+            }
+        }
         normal = T;
         if (par.compensacao_compensarfaltaeextramesmodia) {
             if (*extras > *faltas) {
