@@ -65,6 +65,28 @@ class TstArquivosLegais : public QObject
     QStringList m_alertas;
 
     void exec(const QString &sql) { m_banco.exec(sql); }
+    // An employee's row of a day (of the 2024-03 test dates) in a table: the columns joined.
+    QString doDia(int cod, const char *colunas, const char *tabela, int dia)
+    {
+        return m_banco.scalar(QStringLiteral("select concat_ws(%1) from %2 where codrepfuncionario = %3 and data = '%4'")
+                                  .arg(QLatin1String(colunas), QLatin1String(tabela))
+                                  .arg(cod)
+                                  .arg(D(dia).toString(Qt::ISODate)))
+            .toString();
+    }
+    // The AEJ's marks of an employee (date, time and kind) in the last file written, its layout
+    // checked first.
+    QStringList marcasAEJ(const QString &arquivo, int cod)
+    {
+        const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, arquivo);
+        if (!erros.isEmpty())
+            return erros;
+        QStringList marcas;
+        for (const QString &l : Linhas(arquivo))
+            if (l.startsWith(QStringLiteral("05")) && l.mid(2, 9).trimmed() == QString::number(cod))
+                marcas << l.mid(11, 19) + l.mid(44, 4);
+        return marcas;
+    }
 
 private slots:
     void initTestCase();
@@ -642,12 +664,7 @@ void TstArquivosLegais::noiteAntesDaFolga()
 
     TRegistrosPonto registros(m_banco.db());
     registros.RecalcularFuncionarios({17}, D(1), D(14));
-    // GIL's row of a day in a table: its columns joined.
-    const auto doDia = [this](const char *colunas, const char *tabela, int dia) {
-        return m_banco.scalar(QStringLiteral("select concat_ws(%1) from %2 where codrepfuncionario = 17 and data = '%3'")
-                                  .arg(QLatin1String(colunas), QLatin1String(tabela), D(dia).toString(Qt::ISODate)))
-            .toString();
-    };
+    const auto doDia = [this](const char *colunas, const char *tabela, int dia) { return this->doDia(17, colunas, tabela, dia); };
     const char *pontos = "' ', ponto1, ponto2, ponto3, ponto4, ponto5";
     QCOMPARE(doDia(pontos, "repgerenciamentodeponto", 8), QStringLiteral("22:00 02:00 03:00 06:00"));
     QCOMPARE(doDia(pontos, "repgerenciamentodeponto", 9), QString());
@@ -669,13 +686,7 @@ void TstArquivosLegais::noiteAntesDaFolga()
 
     g.EscolherArquivoAEJ = {};
     g.GerarAEJ(D(4), D(10));
-    erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, g.UltimoArquivo());
-    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
-    QStringList marcas;
-    for (const QString &l : Linhas(g.UltimoArquivo()))
-        if (l.startsWith(QStringLiteral("05")) && l.mid(2, 9).trimmed() == u"17")
-            marcas << l.mid(11, 19) + l.mid(44, 4);
-    QCOMPARE(marcas, (QStringList{"2024-03-08T22:00:00E001", "2024-03-09T02:00:00S001", "2024-03-09T03:00:00E002",
+    QCOMPARE(marcasAEJ(g.UltimoArquivo(), 17), (QStringList{"2024-03-08T22:00:00E001", "2024-03-09T02:00:00S001", "2024-03-09T03:00:00E002",
                                   "2024-03-09T06:00:00S002"}));
 
     exec("delete from repafdregistro3 where codrepfuncionario = 17; delete from repgerenciamentodeponto; "
@@ -704,11 +715,7 @@ void TstArquivosLegais::saidaAsZeroEQuatro()
 
     TRegistrosPonto registros(m_banco.db());
     registros.RecalcularFuncionarios({18}, D(4), D(10));
-    const auto doDia = [this](const char *colunas, const char *tabela, int dia) {
-        return m_banco.scalar(QStringLiteral("select concat_ws(%1) from %2 where codrepfuncionario = 18 and data = '%3'")
-                                  .arg(QLatin1String(colunas), QLatin1String(tabela), D(dia).toString(Qt::ISODate)))
-            .toString();
-    };
+    const auto doDia = [this](const char *colunas, const char *tabela, int dia) { return this->doDia(18, colunas, tabela, dia); };
     const char *pontosDia = "' ', ponto1, ponto2, ponto3, ponto4, ponto5";
     QCOMPARE(doDia(pontosDia, "repgerenciamentodeponto", 5), QStringLiteral("18:00 00:04"));
     QCOMPARE(doDia(pontosDia, "repgerenciamentodeponto", 6), QStringLiteral("08:00 12:00 13:00 17:00"));
@@ -732,13 +739,7 @@ void TstArquivosLegais::saidaAsZeroEQuatro()
 
     g.EscolherArquivoAEJ = {};
     g.GerarAEJ(D(4), D(10));
-    erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, g.UltimoArquivo());
-    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
-    QStringList marcas;
-    for (const QString &l : Linhas(g.UltimoArquivo()))
-        if (l.startsWith(QStringLiteral("05")) && l.mid(2, 9).trimmed() == u"18")
-            marcas << l.mid(11, 19) + l.mid(44, 4);
-    QCOMPARE(marcas.mid(0, 6), (QStringList{"2024-03-05T18:00:00E001", "2024-03-06T00:04:00S001", "2024-03-06T08:00:00E001",
+    QCOMPARE(marcasAEJ(g.UltimoArquivo(), 18).mid(0, 6), (QStringList{"2024-03-05T18:00:00E001", "2024-03-06T00:04:00S001", "2024-03-06T08:00:00E001",
                                             "2024-03-06T12:00:00S001", "2024-03-06T13:00:00E002", "2024-03-06T17:00:00S002"}));
 
     exec("delete from repafdregistro3 where codrepfuncionario = 18; delete from repgerenciamentodeponto; "

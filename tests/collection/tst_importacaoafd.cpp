@@ -97,6 +97,24 @@ class TstImportacaoAFD : public QObject
         TImportadorAFD imp(m_banco.db());
         return imp.Importar(codrep, arq, portaria);
     }
+    // "Receber > Marcações > Via Relógio" for the active clocks as the list marks them, with no
+    // start date asked for; the lists of lines not imported go to exibidos.
+    void receberViaRelogio(QList<TResultadoImportacaoAFD> *exibidos = nullptr)
+    {
+        cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial([](const QString &) { return QString(); });
+        if (exibidos)
+            cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados(
+                [exibidos](const TResultadoImportacaoAFD &r) { *exibidos << r; });
+        NaJanelaModal<TFSelecionaREP>([](TFSelecionaREP *j) {
+            QVERIFY(j);
+            j->BtnConfirmar->click();
+        });
+        cFuncoesModuloREP_Comunicacao::ReceberMarcacoes();
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial({});
+        cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados({});
+        cFuncoesModuloREP_Comunicacao::LiberarDM();
+    }
 
 private slots:
     void initTestCase()
@@ -920,17 +938,9 @@ private slots:
                                     "senha = 's3nha', ultimonsr = 1 WHERE codrep = 2").arg(sim.Porta()));
         m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis) "
                      "VALUES (2, 1, '2024-03-15', '08:01', '55566677788')");
-        cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
-        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial([](const QString &) { return QString(); });
         PromptRecorder prompts;
         prompts.padrao = true;
-        NaJanelaModal<TFSelecionaREP>([](TFSelecionaREP *j) {
-            QVERIFY(j);
-            j->BtnConfirmar->click();
-        });
-        cFuncoesModuloREP_Comunicacao::ReceberMarcacoes();
-        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial({});
-        cFuncoesModuloREP_Comunicacao::LiberarDM();
+        receberViaRelogio();
         QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 2 marcação(ões) nova(s)"));
         qint64 inicial = -1;
         for (const auto &r : sim.Requisicoes())
@@ -1012,21 +1022,10 @@ private slots:
                                     "usuario = 'admin', senha = 's3nha'")
                          .arg(codrep)
                          .arg(sim.Porta()));
-        cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
-        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial([](const QString &) { return QString(); });
         QList<TResultadoImportacaoAFD> exibidos;
-        cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados(
-            [&](const TResultadoImportacaoAFD &r) { exibidos << r; });
         PromptRecorder prompts;
         prompts.padrao = true;
-        NaJanelaModal<TFSelecionaREP>([](TFSelecionaREP *j) {
-            QVERIFY(j);
-            j->BtnConfirmar->click();
-        });
-        cFuncoesModuloREP_Comunicacao::ReceberMarcacoes();
-        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial({});
-        cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados({});
-        cFuncoesModuloREP_Comunicacao::LiberarDM();
+        receberViaRelogio(&exibidos);
         const QString descricao = codrep == 1 ? QStringLiteral("RELOGIO 1510") : QStringLiteral("RELOGIO 671");
         QCOMPARE(prompts.ultimo(),
                  QStringLiteral("Sincronização Concluída\r\n%1: %2 marcação(ões) nova(s)").arg(descricao).arg(gravadas.size()));
