@@ -146,8 +146,13 @@ int main(int argc, char *argv[])
             printf("Empresa de demonstração criada: %s, %lld funcionários, %d marcações.\n",
                    qPrintable(e.RazaoSocial), qlonglong(e.Funcionarios.size()), e.Marcacoes);
         }
-        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select count(*) from funcionario where administrador"));
-        if (q.next() && q.value(0).toInt() == 0) {
+        bool temAdministrador = true;
+        {
+            // Freed before the connection closes, or the driver complains on the console.
+            QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select count(*) from funcionario where administrador"));
+            temAdministrador = q.next() && q.value(0).toInt() > 0;
+        }
+        if (!temAdministrador) {
             senhaAdmin = gerarSenha();
             ExecutarConsulta(db,
                              QStringLiteral("insert into funcionario (nome, usuario, senha, administrador, inativo)"

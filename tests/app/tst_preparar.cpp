@@ -65,6 +65,9 @@ void TstPreparar::primeiraPartida()
                            "--login", TestDatabase::usuario(), "--banco", banco};
     std::unique_ptr<QProcess> p(rodar(args, home.path()));
     QCOMPARE(p->exitCode(), 0);
+    // Nothing on the console but what it says to the user: no driver complaint.
+    const QString erros = QString::fromUtf8(p->readAllStandardError());
+    QVERIFY2(!erros.contains("Unable to"), qPrintable(erros));
     const QString saida = QString::fromUtf8(p->readAllStandardOutput());
     const QRegularExpressionMatch m = QRegularExpression("senha \"([^\"]+)\"").match(saida);
     QVERIFY2(m.hasMatch(), qPrintable(saida));
