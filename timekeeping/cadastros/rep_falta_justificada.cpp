@@ -266,13 +266,7 @@ bool TModuloFaltaJustificada::GravarMultiplas(const QList<int> &Funcionarios, co
 {
     CriarDM();
     // An employee whose debit has no bank to go to: none of them is saved.
-    QStringList recusas;
-    for (int func : Funcionarios) {
-        TFaltaJustificada f = Modelo;
-        f.codrepfuncionario = func;
-        if (const QString recusa = RecusaSemBancoDeHoras(database(), f); !recusa.isEmpty())
-            recusas << recusa;
-    }
+    const QStringList recusas = RecusasSemBancoDeHoras(database(), Modelo, Funcionarios);
     if (!recusas.isEmpty()) {
         MostrarAlerta(recusas.join(u'\n'), TAPressioneESC);
         return false;

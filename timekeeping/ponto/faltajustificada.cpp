@@ -192,7 +192,13 @@ bool FaltaCobreDia(const QSqlDatabase &db, int codrepfuncionario, const QDate &d
 
 QString RecusaSemBancoDeHoras(const QSqlDatabase &db, const TFaltaJustificada &f)
 {
-    if (!f.descontarbancodehoras || !f.periodoinicial.isValid())
+    const QStringList r = RecusasSemBancoDeHoras(db, f, {f.codrepfuncionario});
+    return r.isEmpty() ? QString() : r.first();
+}
+
+QStringList RecusasSemBancoDeHoras(const QSqlDatabase &db, const TFaltaJustificada &f, const QList<int> &funcionarios)
+{
+    if (!f.descontarbancodehoras || !f.periodoinicial.isValid() || funcionarios.isEmpty())
         return {};
     const QDate fim = f.periodofinal.isValid() && f.periodofinal > f.periodoinicial ? f.periodofinal : f.periodoinicial;
     // An empty debit day is stored as 30/12/1899: no day of its own.
@@ -203,12 +209,15 @@ QString RecusaSemBancoDeHoras(const QSqlDatabase &db, const TFaltaJustificada &f
         db,
         QStringLiteral("select f.nome, (select min(d) from (select cast(g as date) as d from generate_series("
                        "cast(? as date), cast(? as date), interval '1 day') g union all select cast(? as date)) x "
-                       "where x.d is not null and not banco_de_horas_no_dia(f.codrepfuncionario, x.d)) "
-                       "from repfuncionario f where f.codrepfuncionario = ?"),
-        {f.periodoinicial, fim, debito, f.codrepfuncionario});
-    if (!q.next() || q.isNull(1))
-        return {};
-    return QStringLiteral("Não é possível descontar do Banco de Horas: o parâmetro em vigor para %1 em %2 não "
-                          "utiliza Banco de Horas.")
-        .arg(q.value(0).toString().trimmed(), q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+                       "where x.d is not null and not banco_de_horas_no_dia(f.codrepfuncionario, x.d)) as dia "
+                       "from repfuncionario f where f.codrepfuncionario = any(cast(? as integer[])) "
+                       "order by f.nome, f.codrepfuncionario"),
+        {f.periodoinicial, fim, debito, ArrayCodigos(funcionarios)});
+    QStringList r;
+    while (q.next())
+        if (!q.isNull(1))
+            r << QStringLiteral("Não é possível descontar do Banco de Horas: o parâmetro em vigor para %1 em %2 não "
+                                "utiliza Banco de Horas.")
+                     .arg(q.value(0).toString().trimmed(), q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    return r;
 }

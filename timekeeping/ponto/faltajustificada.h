@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // Justified absences (repfaltajustificada) without a window: the hours a period of the
 // schedule foresees, the daily share of the hours to excuse, the option rule and the
@@ -70,3 +71,6 @@ bool FaltaCobreDia(const QSqlDatabase &db, int codrepfuncionario, const QDate &d
 // debit day, on which the employee's parameter set in force keeps no hour bank (the debit would
 // have no bank to go to, and no pay would read it). Empty when it can, or without that option.
 QString RecusaSemBancoDeHoras(const QSqlDatabase &db, const TFaltaJustificada &f);
+// The same for the absence f given to each of funcionarios ("Vários Funcionários"), in one
+// statement: a line per employee refused, in the order of their names.
+QStringList RecusasSemBancoDeHoras(const QSqlDatabase &db, const TFaltaJustificada &f, const QList<int> &funcionarios);
