@@ -225,13 +225,12 @@ void TCorrecoesPonto::DefinirAbono(int codfuncionario, const QDate &data, bool a
                                               "g.justificativaabono) where g.codrepfuncionario = ? and g.data = ?"),
                          {codfuncionario, data});
     else
-        ExecutarConsulta(m_db, QStringLiteral("update repgerenciamentodeponto set abonar = false where codrepfuncionario = ? and data = ?"),
-                         {codfuncionario, data});
-    for (const QString &t : retiradas)
-        if (!abonar && !t.isEmpty())
-            ExecutarConsulta(m_db, QStringLiteral("update repgerenciamentodeponto set justificativaabono = null "
-                                                  "where codrepfuncionario = ? and data = ? and justificativaabono = ?"),
-                             {codfuncionario, data, t});
+        // The texts of the absences just removed go with them; any other (a holiday's) stays.
+        ExecutarConsulta(m_db, QStringLiteral("update repgerenciamentodeponto set abonar = false, justificativaabono = "
+                                              "case when justificativaabono <> '' and justificativaabono = "
+                                              "any(cast(? as text[])) then null else justificativaabono end "
+                                              "where codrepfuncionario = ? and data = ?"),
+                         {ArrayTextos(retiradas), codfuncionario, data});
     tr.confirmar();
 }
 
