@@ -733,16 +733,27 @@ private slots:
 
     // A worker connection ended by the server while it waits for employees another station
     // holds: that worker stops, its group and the rest are rebuilt on the other connections,
-    // nobody is reported, and the log says why.
+    // nobody is reported, and the log says why. The station's own thread waits either on that
+    // very group (the first) or on one before it.
+    void conexaoPerdida_data()
+    {
+        QTest::addColumn<int>("de");  // the first group another station holds
+        QTest::addColumn<int>("ate"); // past its last
+        QTest::newRow("o grupo que a estação espera") << 0 << 1;
+        QTest::newRow("grupos adiante") << 1 << 5;
+    }
     void conexaoPerdida()
     {
-        const QVector<int> codigos = lote("PERDA", 250);
+        QFETCH(int, de);
+        QFETCH(int, ate);
+        static int n = 0;
+        const QVector<int> codigos = lote(QStringLiteral("PERDA%1").arg(++n), 250);
         QFile::remove(ArquivoLogErro());
         Estacao e;
         {
             const QSqlDatabase outra = m_banco->abrirOutraConexao(QStringLiteral("outraEstacaoPerda"));
             ExecutarTeste(outra, "select pg_advisory_lock(20190, c) from unnest(cast(? as integer[])) c",
-                          {ArrayCodigos(codigos.mid(50))});
+                          {ArrayCodigos(codigos.mid(de * 50, (ate - de) * 50))});
             iniciar(e, QStringLiteral("estacaoPerda"), codigos);
             int vitima = 0;
             aguardar([&] { return e.pid && (vitima = esperandoTrava(20190, -1, e.pid)); });

@@ -959,23 +959,22 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
         }
         return informar(i * kFuncionariosPorGrupo + grupos[i].size());
     };
-    // Group i on the rebuilder r: each employee handed on as his days are done, then the
-    // group. Returns why r's connection is gone, when it is.
-    const auto executar = [&](TRegistrosPonto &r, qsizetype i, const TExecucaoLadoALado::TEntregar &entregar) {
+    // Group i on the rebuilder r, each employee told as his days are done.
+    const auto executar = [&](TRegistrosPonto &r, qsizetype i, const TExecucaoLadoALado::TAndamento &andamento) {
         const qsizetype inicio = i * kFuncionariosPorGrupo;
-        TResultadoGrupo feito = r.reconstruirOuCadaUm(grupos[i], d1, d2, [&](qsizetype k, int dia) {
+        return r.reconstruirOuCadaUm(grupos[i], d1, d2, [&](qsizetype k, int dia) {
             if (dia == dias)
-                entregar([&informar, n = inicio + k + 1] { return informar(n); });
+                andamento([&informar, n = inicio + k + 1] { return informar(n); });
         });
-        const QString perdida = feito.conexaoPerdida;
-        entregar([&concluir, i, feito = std::move(feito)] { return concluir(i, feito); });
-        return perdida;
+    };
+    const auto desfecho = [&concluir](qsizetype i, TResultadoGrupo feito) -> TExecucaoLadoALado::TEntrega {
+        return [&concluir, i, feito = std::move(feito)] { return concluir(i, feito); };
     };
 
     TExecucaoLadoALado execucao(grupos.size());
     // On this connection a lost connection fails the group's employees, as any other failure.
-    execucao.ExecutarAqui = [&](qsizetype i, const TExecucaoLadoALado::TEntregar &entregar) {
-        executar(*this, i, entregar);
+    execucao.ExecutarAqui = [&](qsizetype i, const TExecucaoLadoALado::TAndamento &andamento) {
+        return desfecho(i, executar(*this, i, andamento));
     };
     const auto registrar = [](const QString &texto) {
         GravarLogErro(QStringLiteral("Gerenciamento de Ponto"), QStringLiteral("repgerenciamentodeponto"),
@@ -993,11 +992,14 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
     if (grupos.size() > 1 && !Transacao::ativa(db)) {
         // The settings row the groups read exists first, so that no two create it.
         Configuracao();
+        // On an extra connection a lost connection tells nothing of the group: it runs again on
+        // another connection, and only that attempt's outcome is told.
         abrirConexoes(execucao, std::min<qsizetype>(kConexoesRecalculo, grupos.size()),
-                      [&](TRegistrosPonto &r, qsizetype i, const TExecucaoLadoALado::TEntregar &entregar) {
-                          const QString perdida = executar(r, i, entregar);
-                          if (!perdida.isEmpty())
-                              throw ErroPostoPerdido(perdida);
+                      [&](TRegistrosPonto &r, qsizetype i, const TExecucaoLadoALado::TAndamento &andamento) {
+                          TResultadoGrupo feito = executar(r, i, andamento);
+                          if (!feito.conexaoPerdida.isEmpty())
+                              throw ErroPostoPerdido(feito.conexaoPerdida);
+                          return desfecho(i, std::move(feito));
                       });
     }
     execucao.Executar();
@@ -1012,7 +1014,8 @@ namespace {
 class TPostoRecalculo : public TExecucaoLadoALado::TPosto
 {
 public:
-    using TTarefa = std::function<void(TRegistrosPonto &, qsizetype, const TExecucaoLadoALado::TEntregar &)>;
+    using TTarefa = std::function<TExecucaoLadoALado::TEntrega(TRegistrosPonto &, qsizetype,
+                                                               const TExecucaoLadoALado::TAndamento &)>;
     TPostoRecalculo(const QString &origem, const QString &nome, const TTarefa &tarefa)
         : m_nome(nome)
         , m_tarefa(tarefa)
@@ -1031,9 +1034,9 @@ public:
         m_r.reset();
         QSqlDatabase::removeDatabase(m_nome);
     }
-    void Executar(qsizetype tarefa, const TExecucaoLadoALado::TEntregar &entregar) override
+    TExecucaoLadoALado::TEntrega Executar(qsizetype tarefa, const TExecucaoLadoALado::TAndamento &andamento) override
     {
-        m_tarefa(*m_r, tarefa, entregar);
+        return m_tarefa(*m_r, tarefa, andamento);
     }
 
 private:

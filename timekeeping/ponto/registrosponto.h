@@ -189,7 +189,8 @@ private:
     TResultadoGrupo reconstruirOuCadaUm(const QVector<int> &grupo, const QDate &d1, const QDate &d2,
                                         const TAvanco &avanco);
     // A group of RecalcularFuncionarios on a rebuilder of an extra connection.
-    using TTarefaConexao = std::function<void(TRegistrosPonto &, qsizetype, const TExecucaoLadoALado::TEntregar &)>;
+    using TTarefaConexao = std::function<TExecucaoLadoALado::TEntrega(TRegistrosPonto &, qsizetype,
+                                                                      const TExecucaoLadoALado::TAndamento &)>;
     // Up to desejadas extra connections for execucao, as many as the server has room for.
     void abrirConexoes(TExecucaoLadoALado &execucao, int desejadas, const TTarefaConexao &tarefa);
 
