@@ -855,19 +855,17 @@ private slots:
         QCOMPARE(proprio > 0, maximo == 0);
     }
 
-    // A group refused only for the moment is run again; a deadlock victim's failure or a
-    // cancel is not, nor rebuilt employee by employee: both employees are named; a refusal of
-    // the rows is rebuilt employee by employee. Attempts are the write's, counted by the server.
+    // A deadlock victim's group is run again, three attempts in all; a cancel is not, nor
+    // rebuilt employee by employee: both employees are named; a refusal of the rows is rebuilt
+    // employee by employee. Attempts are the write's, counted by the server.
     void repeticaoPeloCodigo_data()
     {
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<int>("vezes"); // attempts refused
         QTest::addColumn<int>("tentativas");
         QTest::addColumn<bool>("reconstruidos");
-        QTest::newRow("falha de serialização") << "40001" << 1 << 2 << true;
-        QTest::newRow("trava indisponível") << "55P03" << 1 << 2 << true;
-        QTest::newRow("falha de serialização persistente") << "40001" << 99 << 3 << false;
-        QTest::newRow("impasse") << "40P01" << 99 << 1 << false;
+        QTest::newRow("impasse") << "40P01" << 1 << 2 << true;
+        QTest::newRow("impasse persistente") << "40P01" << 99 << 3 << false;
         QTest::newRow("cancelamento") << "57014" << 99 << 1 << false;
         QTest::newRow("recusa das linhas") << "P0001" << 1 << 3 << true;
     }
@@ -905,6 +903,73 @@ private slots:
             QCOMPARE(falhas, QStringList({prefixo + "001: recusado", prefixo + "002: recusado"}));
             QCOMPARE(registros, 0);
         }
+    }
+
+    // A real deadlock: another session locks an employee's day records, then asks for his lock
+    // while the group, holding it, waits to delete those rows. The server ends the group's
+    // transaction as the victim (the other session never looks for the deadlock itself); once
+    // the other session is done, the group runs again and nobody is reported.
+    void impasse()
+    {
+        const QVector<int> codigos = lote("IMPASSE", 2);
+        const int ana = codigos[0], bia = codigos[1];
+        TRegistrosPonto m(m_banco->db());
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg);
+        QCOMPARE(f.registros(ana), 1);
+        std::promise<void> vezTomada, linhasTravadas, pedir;
+        std::future<void> vezTomadaF = vezTomada.get_future(), linhasTravadasF = linhasTravadas.get_future(),
+                          pedirF = pedir.get_future();
+        std::atomic<bool> travaObtida{false};
+        const auto esperando = [](const QSqlDatabase &db, int codigo) {
+            aguardar([&] {
+                return EscalarTeste(db, "select count(*) from pg_locks where locktype = 'advisory' and not granted "
+                                        "and database = (select oid from pg_database where datname = current_database()) "
+                                        "and classid = 20190 and objid = ? and pid <> pg_backend_pid()",
+                                    {codigo})
+                    .toInt();
+            });
+        };
+        // Holds Bia's lock until the group waits for it and the other session waits for Ana's.
+        std::thread vez([&] {
+            {
+                const QSqlDatabase db = m_banco->abrirOutraConexao(QStringLiteral("impasseVez"));
+                ExecutarTeste(db, "select pg_advisory_lock(20190, ?)", {bia});
+                vezTomada.set_value();
+                esperando(db, bia);
+                pedir.set_value();
+                esperando(db, ana);
+                ExecutarTeste(db, "select pg_advisory_unlock(20190, ?)", {bia});
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("impasseVez"));
+        });
+        std::thread outra([&] {
+            {
+                QSqlDatabase db = m_banco->abrirOutraConexao(QStringLiteral("impasseOutra"));
+                ExecutarTeste(db, "set deadlock_timeout = '10min'");
+                db.transaction();
+                ExecutarTeste(db, "select 1 from repgerenciamentodeponto where codrepfuncionario = ? for update", {ana});
+                linhasTravadas.set_value();
+                pedirF.wait();
+                ExecutarTeste(db, "select pg_advisory_xact_lock(20190, ?)", {ana});
+                travaObtida = true;
+                db.commit();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("impasseOutra"));
+        });
+        vezTomadaF.wait();
+        linhasTravadasF.wait();
+        f.exec("set deadlock_timeout = '50ms'");
+        QStringList falhas;
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
+            falhas << falha.nome + ": " + falha.motivo;
+        });
+        f.exec("reset deadlock_timeout");
+        vez.join();
+        outra.join();
+        QVERIFY(travaObtida);
+        QCOMPARE(falhas, QStringList());
+        QCOMPARE(f.registros(ana), 1);
+        QCOMPARE(f.registros(bia), 1);
     }
 
     // Two workstations rebuilding the same new period at once leave one record per day: both

@@ -595,19 +595,21 @@ namespace {
 // Attempts of a group refused only for the moment (falhaPassageira).
 constexpr int kTentativasRecalculo = 3;
 
-// The refusals a new transaction may get past: a serialization failure, a lock not available
-// (lock_timeout). A deadlock victim's failure and a cancel (a user's, or statement_timeout)
-// are not run again: the caller sees them.
+// The refusal a new transaction gets past: the group's transaction chosen as a deadlock's victim
+// (another session locked an employee's day records, then asked for his lock while the group
+// waited for those rows); once it is rolled back the other session goes on and ends. Its
+// read-committed transactions meet no serialization failure, and no lock_timeout is set for
+// them; a cancel (a user's, or statement_timeout) is the caller's to see.
 bool falhaPassageira(const QString &sqlstate)
 {
-    return sqlstate == u"40001" || sqlstate == u"55P03";
+    return sqlstate == u"40P01";
 }
 
 // Failures that no employee's own rows explain: rebuilding each employee alone would only meet
 // them again.
 bool falhaDoGrupo(const QString &sqlstate)
 {
-    return falhaPassageira(sqlstate) || sqlstate == u"40P01" || sqlstate == u"57014";
+    return falhaPassageira(sqlstate) || sqlstate == u"57014";
 }
 
 // The statements kept on a connection that was opened anew since are gone.
