@@ -74,6 +74,17 @@ class TstRegistrosPonto : public QObject
             e.fim = true;
         });
     }
+    // A step of the rebuild's progress as the tests record it: "done/total text".
+    static QString passo(const TPassoProgresso &p)
+    {
+        return QStringLiteral("%1/%2 %3").arg(p.Feito).arg(p.Total).arg(p.Texto).trimmed();
+    }
+    // The step of c employees computed and g written of total.
+    static QString passo(qsizetype c, qsizetype g, qsizetype total)
+    {
+        return passo({g, total, QStringLiteral("Pontos dos funcionários: %1 de %2 calculados, %3 gravados").arg(c).arg(total).arg(g)});
+    }
+
     // Waits, asking the server again and again, until pronto answers true.
     template <class F>
     static void aguardar(F pronto)
@@ -579,8 +590,9 @@ private slots:
     }
 
     // Many groups rebuilt side by side, each on a connection of its own and in one transaction:
-    // the messages, the failures and the progress come on the calling thread in the list's
-    // order, and the employee the server refuses is left out alone, named with its reason.
+    // the messages, the failures and the progress (employees computed one by one, written
+    // group by group) come on the calling thread in the list's order, and the employee the
+    // server refuses is left out alone, named with its reason.
     void ladoALado()
     {
         const QVector<int> codigos = lote("LADO", 120);
@@ -600,17 +612,21 @@ private slots:
         TRegistrosPonto m(m_banco->db());
         PromptRecorder prompts;
         QStringList passos, falhas;
-        m.Progresso = [&](const TPassoProgresso &p) { passos << QStringLiteral("%1/%2").arg(p.Feito).arg(p.Total); };
+        m.Progresso = [&](const TPassoProgresso &p) { passos << passo(p); };
         m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
             falhas << falha.nome + ": " + falha.motivo;
         });
         f.exec("drop trigger recusa_lado on repgerenciamentodeponto");
         f.exec("drop trigger quem_gravou on repgerenciamentodeponto");
-        // Employee by employee; LADO 111, without a schedule, is told with the next one.
+        // Computed employee by employee, written by groups: LADO 061 is not written, LADO 111,
+        // without a schedule, is neither, and is told with the next one.
         QStringList esperados;
-        for (int i = 1; i <= 120; ++i)
+        for (int i = 1; i <= 120; ++i) {
             if (i != 111)
-                esperados << QStringLiteral("%1/120").arg(i);
+                esperados << passo(i, i <= 50 ? 0 : i <= 100 ? 50 : 99, 120);
+            if (i == 50 || i == 100 || i == 120)
+                esperados << passo(i, i == 50 ? 50 : i == 100 ? 99 : 118, 120);
+        }
         QCOMPARE(passos, esperados << "-1/120");
         QCOMPARE(falhas, QStringList{"LADO 061: recusado"});
         QCOMPARE(prompts.textos(), QStringList{"Funcionário(a) LADO 111 Sem Horário Vinculado!"});
@@ -652,7 +668,7 @@ private slots:
         TRegistrosPonto m(m_banco->db());
         QStringList passos;
         m.Progresso = [&](const TPassoProgresso &p) {
-            passos << QStringLiteral("%1/%2").arg(p.Feito).arg(p.Total);
+            passos << passo(p);
             if (passos.size() > 1)
                 return true;
             soltar.set_value();
@@ -671,10 +687,13 @@ private slots:
         const qsizetype feitos = porGrupo.count("50");
         QCOMPARE(porGrupo.count("0"), porGrupo.size() - feitos);
         QCOMPARE(porGrupo.mid(0, feitos), QStringList(feitos, "50"));
-        // Every employee of the groups written is told, in order.
+        // Every employee of the groups written is told, in order, and each group once written.
         QStringList esperados;
-        for (qsizetype i = 1; i <= feitos * 50; ++i)
-            esperados << QStringLiteral("%1/400").arg(i);
+        for (qsizetype i = 1; i <= feitos * 50; ++i) {
+            esperados << passo(i, (i - 1) / 50 * 50, 400);
+            if (i % 50 == 0)
+                esperados << passo(i, i, 400);
+        }
         QCOMPARE(passos, esperados << "-1/400");
     }
 
@@ -712,23 +731,57 @@ private slots:
                  QString("600/600"));
     }
 
-    // Employee by employee within one group, in the list's order, as the punch grid's list of
-    // 40 employees of a month is rebuilt.
+    // Computed employee by employee within one group, in the list's order, and written at
+    // once, as the punch grid's list of 40 employees of a month is rebuilt.
     void progressoNoGrupo()
     {
         const QVector<int> codigos = lote("PASSO", 40);
         TRegistrosPonto m(m_banco->db());
         QStringList passos;
-        m.Progresso = [&](const TPassoProgresso &p) {
-            passos << QStringLiteral("%1/%2").arg(p.Feito).arg(p.Total);
-            if (p.Feito == 2)
-                QCOMPARE(p.Texto, QString("Pontos dos funcionários: 2 de 40"));
-        };
+        m.Progresso = [&](const TPassoProgresso &p) { passos << passo(p); };
         m.RecalcularFuncionarios(codigos, m_seg, m_seg.addDays(30));
         QStringList esperados;
         for (int i = 1; i <= 40; ++i)
-            esperados << QStringLiteral("%1/40").arg(i);
-        QCOMPARE(passos, esperados << "-1/40");
+            esperados << passo(i, 0, 40);
+        QCOMPARE(passos, esperados << passo(40, 40, 40) << "-1/40");
+        QCOMPARE(passos[1], QString("0/40 Pontos dos funcionários: 2 de 40 calculados, 0 gravados"));
+    }
+
+    // The progress counts an employee written once his group's write has committed: every write
+    // is held until the first report has been read, and at each report another station reads
+    // the records of at least as many employees as it counts written.
+    void progressoGravado()
+    {
+        const QVector<int> codigos = lote("GRAVADO", 120);
+        f.exec("create function segura_gravado() returns trigger language plpgsql as $$ begin "
+               "perform pg_advisory_xact_lock_shared(4243); return null; end $$");
+        f.exec("create trigger segura_gravado before insert on repgerenciamentodeponto for each statement "
+               "execute function segura_gravado()");
+        QStringList alem;
+        TPassoProgresso ultimo;
+        {
+            const QSqlDatabase outra = m_banco->abrirOutraConexao(QStringLiteral("outraEstacaoGravado"));
+            ExecutarTeste(outra, "select pg_advisory_lock(4243)");
+            TRegistrosPonto m(m_banco->db());
+            m.Progresso = [&](const TPassoProgresso &p) {
+                if (p.Feito < 0)
+                    return;
+                const int lidos = EscalarTeste(outra, "select count(distinct codrepfuncionario) from repgerenciamentodeponto "
+                                                      "where codrepfuncionario between ? and ?",
+                                               {codigos.first(), codigos.last()})
+                                      .toInt();
+                if (p.Feito > lidos)
+                    alem << QStringLiteral("%1 (%2 lidos)").arg(passo(p)).arg(lidos);
+                if (ultimo.Texto.isEmpty())
+                    ExecutarTeste(outra, "select pg_advisory_unlock(4243)");
+                ultimo = p;
+            };
+            m.RecalcularFuncionarios(codigos, m_seg, m_seg);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outraEstacaoGravado"));
+        f.exec("drop trigger segura_gravado on repgerenciamentodeponto");
+        QCOMPARE(alem, QStringList());
+        QCOMPARE(passo(ultimo), passo(120, 120, 120));
     }
 
     // A worker connection ended by the server while it waits for employees another station

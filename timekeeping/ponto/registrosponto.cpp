@@ -926,15 +926,21 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
     const QSqlDatabase db = Banco();
     const qsizetype total = codigos.size();
     const int dias = static_cast<int>(d1.daysTo(d2)) + 1;
-    // Employees done, each told once and in the list's order: a group run again (its
-    // connection lost, or employee by employee) does not tell its employees twice.
-    qsizetype informados = 0;
-    const auto informar = [&](qsizetype feitos) {
-        if (feitos <= informados)
+    // Employees computed and employees written, each told once and in the list's order: a group
+    // run again (its connection lost, or employee by employee) does not tell its employees
+    // twice, and an employee counts as written once his group's transaction has committed.
+    qsizetype calculados = 0, gravados = 0;
+    const auto informar = [&](qsizetype c, qsizetype g) {
+        if (c <= calculados && g <= gravados)
             return true;
-        informados = feitos;
+        calculados = std::max(calculados, c);
+        gravados = std::max(gravados, g);
         return !Progresso
-               || Progresso(feitos, total, QStringLiteral("Pontos dos funcionários: %1 de %2").arg(feitos).arg(total));
+               || Progresso(gravados, total,
+                            QStringLiteral("Pontos dos funcionários: %1 de %2 calculados, %3 gravados")
+                                .arg(calculados)
+                                .arg(total)
+                                .arg(gravados));
     };
     // What a group left, on this thread in the list's order. False: the listener asks the run
     // to stop.
@@ -959,14 +965,14 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
             }
             falha(f);
         }
-        return informar(i * kFuncionariosPorGrupo + grupos[i].size());
+        return informar(i * kFuncionariosPorGrupo + grupos[i].size(), gravados + r.reconstruidos.size());
     };
-    // Group i on the rebuilder r, each employee told as his days are done.
+    // Group i on the rebuilder r, each employee told as his days are computed.
     const auto executar = [&](TRegistrosPonto &r, qsizetype i, const TExecucaoLadoALado::TAndamento &andamento) {
         const qsizetype inicio = i * kFuncionariosPorGrupo;
         return r.reconstruirOuCadaUm(grupos[i], d1, d2, [&](qsizetype k, int dia) {
             if (dia == dias)
-                andamento([&informar, n = inicio + k + 1] { return informar(n); });
+                andamento([&informar, &gravados, n = inicio + k + 1] { return informar(n, gravados); });
         });
     };
     const auto desfecho = [&concluir](qsizetype i, TResultadoGrupo feito) -> TExecucaoLadoALado::TEntrega {
