@@ -1,6 +1,7 @@
 #include "core/dados/conexao.h"
 
 #include "core/dados/consultasql.h"
+#include "core/dados/travas.h"
 
 #include <QTimeZone>
 
@@ -61,7 +62,9 @@ int ConexoesAlemDaFolga(int limite, int emUso)
     return std::max(0, limite - emUso - folga);
 }
 
-int ConexoesAdicionais(const QSqlDatabase &db, int desejadas)
+namespace {
+
+int contarAdicionais(const QSqlDatabase &db, int desejadas)
 {
     // Client sessions alone take the slots these limits count: the server's own processes have
     // slots of their own. An ordinary user does not see the kind of other users' sessions: each
@@ -84,4 +87,14 @@ int ConexoesAdicionais(const QSqlDatabase &db, int desejadas)
     for (int i = 0; i < 6; i += 2)
         n = std::min(n, ConexoesAlemDaFolga(q.value(i).toInt(), q.value(i + 1).toInt()));
     return std::max(0, n);
+}
+
+} // namespace
+
+int AbrirConexoesAdicionais(const QSqlDatabase &db, int desejadas, const std::function<void(int n)> &abrir)
+{
+    const TravaSessao vez(db, ChaveTrava::ConexoesAdicionais, TravaSessao::Esperar);
+    const int n = contarAdicionais(db, desejadas);
+    abrir(n);
+    return n;
 }
