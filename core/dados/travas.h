@@ -14,6 +14,7 @@ enum class ChaveTrava : qint64 {
     AtualizacaoBanco = 671100,    // the schema upgrade, one workstation at a time
     PreparacaoBanco = 671101,     // the first set-up of a company database, taken on the server's "postgres"
     ConexoesAdicionais = 20191,   // extra connections counted and opened, one workstation at a time
+    ConexoesServidor = 20192,     // the same, one workstation of the whole server at a time, taken on its "postgres"
 };
 
 // Waits for the lock until the transaction in force ends (pg_advisory_xact_lock(bigint)).
