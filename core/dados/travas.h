@@ -43,8 +43,8 @@ class TravaSessao
 public:
     enum Modo { Tentar, Esperar };
     TravaSessao(const QSqlDatabase &db, ChaveTrava chave, Modo modo = Tentar);
-    // Waits for the lock at most esperaMs (the server's lock_timeout): obtida() tells. Outside
-    // any transaction of the caller's, which a wait cut short would abort.
+    // Tries the lock again and again for at most esperaMs (pg_try_advisory_lock, so that a
+    // wait leaves no error in the server's log): obtida() tells.
     TravaSessao(const QSqlDatabase &db, ChaveTrava chave, int esperaMs);
     ~TravaSessao();
     TravaSessao(const TravaSessao &) = delete;
