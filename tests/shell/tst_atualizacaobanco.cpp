@@ -65,6 +65,7 @@ private slots:
     void ultimoScriptNaoFazNada();
     void doMeioDaLista();
     void falhaNoScriptNaoBloqueia();
+    void scriptRecusadoNaoFicaRegistrado();
     void versaoGravadaAposCadaScript();
     void versaoNaoNumericaParaSemExecutar_data();
     void versaoNaoNumericaParaSemExecutar();
@@ -265,6 +266,49 @@ void TstAtualizacaoBanco::falhaNoScriptNaoBloqueia()
     QVERIFY(dm.AtualizarBanco(tdb.db()));
     QCOMPARE(tdb.scalar("select sum(a + b) from t").toInt(), 10);
     QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("3"));
+}
+
+// A script the server refuses lands not at all: nothing it did stays, it is not recorded, the
+// scripts after it (which may need it) do not run, and the upgrade says which and why. Once the
+// cause is gone, the next upgrade applies it.
+void TstAtualizacaoBanco::scriptRecusadoNaoFicaRegistrado()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    TDMAtualizacao dm;
+    usarLista(dm, scripts({
+        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+        "insert into configuracao (versaobanco) values ('');",
+        // The function's body reads a table that is not there: the server refuses it.
+        "create table antes (a int); create function lida() returns int as 'select a from pendente' language sql;"
+        " create table depois (a int);",
+        "create table seguinte (a int);",
+    }));
+    QFile::remove(ArquivoLogErro());
+    QVERIFY(!dm.AtualizarBanco(tdb.db()));
+    QVERIFY(!dm.Desistiu());
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("0"));
+    QCOMPARE(tdb.scalar("select string_agg(nome, ',') from scriptaplicado").toString(), QString("0000_teste.sql"));
+    QCOMPARE(tdb.scalar("select count(*) from pg_class where relname in ('antes', 'depois', 'seguinte')").toInt(), 0);
+    QVERIFY(tdb.scalar("select to_regprocedure('lida()') is null").toBool());
+    QCOMPARE(dm.Falha(), QString("O script de atualização \"0001_teste.sql\" não pôde ser aplicado: "
+                                 "relation \"pendente\" does not exist"));
+    QFile log(ArquivoLogErro());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains("0001_teste.sql"));
+
+    // The cause mended: the script and the one after it run, each once.
+    tdb.exec("create table pendente (a int)");
+    TDMAtualizacao outra;
+    usarLista(outra, dm.ListaAtualizacoes);
+    QList<int> etapas;
+    outra.Etapa = [&](int i, int) { etapas << i; };
+    QVERIFY(outra.AtualizarBanco(tdb.db()));
+    QCOMPARE(etapas, (QList<int>{1, 2}));
+    QVERIFY(outra.Falha().isEmpty());
+    QCOMPARE(tdb.scalar("select count(*) from pg_class where relname in ('antes', 'depois', 'seguinte')").toInt(), 3);
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("2"));
 }
 
 void TstAtualizacaoBanco::versaoGravadaAposCadaScript()
