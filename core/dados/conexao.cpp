@@ -92,38 +92,54 @@ int contarAdicionais(const QSqlDatabase &db, int desejadas, int pidIgnorado)
 }
 
 // The turn every station of the server takes, on its "postgres" database: a connection of its
-// own with the settings of the station's, and the lock on it. Not taken (obtida() false) when
-// the station's role may not connect there or the server has no room for it.
+// own with the settings of the station's, and the lock on it. Not taken when the station's role
+// may not connect there or the server has no room for it.
 class TVezServidor
 {
 public:
     explicit TVezServidor(const QSqlDatabase &db)
         : m_nome(db.connectionName() + QStringLiteral("_vez_servidor"))
     {
+        // A role kept out does not knock: each refusal would be a line in the server's log.
+        QSqlQuery pode = ExecutarConsulta(
+            db, QStringLiteral("select coalesce((select datallowconn and has_database_privilege(oid, 'CONNECT') "
+                               "from pg_database where datname = 'postgres'), false)"));
+        if (!pode.next() || !pode.value(0).toBool())
+            return;
         QSqlDatabase servidor = QSqlDatabase::cloneDatabase(db, m_nome);
         servidor.setDatabaseName(QStringLiteral("postgres"));
-        if (!servidor.open())
+        if (!servidor.open()) {
+            servidor = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_nome);
             return;
-        m_trava.emplace(servidor, ChaveTrava::ConexoesServidor, TravaSessao::Esperar);
-        QSqlQuery q = ExecutarConsulta(servidor, QStringLiteral("select pg_backend_pid()"));
-        m_pid = q.next() ? q.value(0).toInt() : 0;
-    }
-    ~TVezServidor()
-    {
-        m_trava.reset();
-        {
-            QSqlDatabase servidor = QSqlDatabase::database(m_nome, false);
-            servidor.close();
         }
-        QSqlDatabase::removeDatabase(m_nome);
+        try {
+            m_trava.emplace(servidor, ChaveTrava::ConexoesServidor, TravaSessao::Esperar);
+            QSqlQuery q = ExecutarConsulta(servidor, QStringLiteral("select pg_backend_pid()"));
+            m_pid = q.next() ? q.value(0).toInt() : 0;
+        } catch (...) {
+            servidor = QSqlDatabase();
+            fechar();
+            throw;
+        }
     }
+    ~TVezServidor() { fechar(); }
     TVezServidor(const TVezServidor &) = delete;
     TVezServidor &operator=(const TVezServidor &) = delete;
 
-    bool obtida() const { return m_trava.has_value(); }
+    // The session of the turn (0: none), which ends with it.
     int pid() const { return m_pid; }
 
 private:
+    void fechar()
+    {
+        m_trava.reset();
+        if (!QSqlDatabase::contains(m_nome))
+            return;
+        QSqlDatabase::database(m_nome, false).close();
+        QSqlDatabase::removeDatabase(m_nome);
+    }
+
     QString m_nome;
     std::optional<TravaSessao> m_trava;
     int m_pid = 0;

@@ -154,9 +154,13 @@ void TstConexoesServidor::duasEmpresasNoMesmoServidor()
 }
 
 // A role that may not connect to the server's "postgres" database takes the turn of its own
-// database's stations, and still gets its extra connections.
+// database's stations, and still gets its extra connections; it does not try, so the server
+// logs no refusal at every rebuild.
 void TstConexoesServidor::semAcessoAoBancoPostgres()
 {
+    QFile log(TestDatabase::host() + "/server.log");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    log.seek(log.size());
     m_a->exec("do $$ begin if not exists (select 1 from pg_roles where rolname = 'estacao_restrita') then "
               "create role estacao_restrita login; end if; end $$");
     m_a->exec("revoke connect on database postgres from public");
@@ -180,6 +184,8 @@ void TstConexoesServidor::semAcessoAoBancoPostgres()
     m_a->exec("grant connect on database postgres to public");
     QCOMPARE(n, 2);
     QVERIFY(naVezDoBanco);
+    const QString novo = QString::fromUtf8(log.readAll());
+    QVERIFY2(!novo.contains("FATAL"), qPrintable(novo));
 }
 
 QTEST_GUILESS_MAIN(TstConexoesServidor)
