@@ -14,6 +14,7 @@
 #include "core/dados/registroemitente.h"
 #include "core/dados/travas.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
+#include "timekeeping/ponto/diaponto.h"
 #include "timekeeping/engine/somahoras.h"
 
 #include <QDateTime>
@@ -460,17 +461,20 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
         }
     }
 
-    // Every computed day of the employees, with the day's rotation row, in one read.
+    // Every computed day of the employees, with the day's rotation row, in one read; the
+    // schedule of a day is the one in force that day (the day records' rule), and a day
+    // without one is no day of the file.
+    const QHash<int, QVector<TVigencia>> vigencias = LerVigencias(db(), funcionarios, inicial, final);
     QSqlQuery q = ExecutarConsulta(
         db(),
-        QStringLiteral("select f.pis, f.dataadmissao, f.codrephorario, r.data, r.ponto1, r.ht, r.hn, r.ex, r.en, r.fa, "
-                       "e.codrephorario, e.folga from reprelapuracaoponto r "
+        QStringLiteral("select f.pis, f.dataadmissao, coalesce(f.codrephorario, 0), r.data, r.ponto1, r.ht, r.hn, r.ex, "
+                       "r.en, r.fa, e.codrephorario, e.folga, f.cpf, r.codrepfuncionario from reprelapuracaoponto r "
                        "join repfuncionario f on f.codrepfuncionario = r.codrepfuncionario "
                        "left join (select distinct on (codrepfuncionario, data) codrepfuncionario, data, codrephorario, folga "
                        "from repescalonamento where data between ? and ? "
                        "order by codrepfuncionario, data, codrepescalonamento desc) e "
                        "on e.codrepfuncionario = r.codrepfuncionario and e.data = r.data "
-                       "where f.codrephorario > 0 and r.data between ? and ? "
+                       "where r.data between ? and ? "
                        "and r.codrepfuncionario = any(cast(? as integer[])) "
                        "order by r.codrepfuncionario, r.data"),
         {inicial, final, inicial, final, ArrayCodigos(funcionarios)},
@@ -479,7 +483,9 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
     while (q.next()) {
         const QDate data = q.value(3).toDate();
         const QDate admissao = q.value(1).toDate();
-        int horario = q.value(2).toInt();
+        int horario = VigenteEm(vigencias.value(q.value(13).toInt()), data, q.value(2).toInt(), TCampoVigencia::Horario);
+        if (horario <= 0)
+            continue;
         if (!q.value(10).isNull() && q.value(10).toInt() > 0 && !q.value(11).toBool())
             horario = q.value(10).toInt();
         const THorarioACJEF h = horarios.value(horario);

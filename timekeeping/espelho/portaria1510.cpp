@@ -7,6 +7,8 @@
 #include "core/relatorio/relatorio.h"
 #include "timekeeping/espelho/exibirrelatorio.h"
 #include "timekeeping/espelho/partesrelatorio.h"
+#include "timekeeping/ponto/diaponto.h"
+#include "timekeeping/ponto/registrosponto.h"
 
 #include <QHash>
 #include <QMap>
@@ -55,11 +57,6 @@ struct Marcacao {
     QString hora;
     QString tipo;
     QString motivo;
-};
-
-struct Vigencia {
-    QDate inicio, fim;
-    int horario = 0;
 };
 
 struct Linha {
@@ -132,7 +129,7 @@ int PreencherPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const
     Esvaziar(db);
     const QHash<int, Funcionario> cadastro = LerFuncionarios(db, funcionarios);
 
-    QSqlQuery qMarc(db), qEscala(db), qVig(db), qIns(db);
+    QSqlQuery qMarc(db), qEscala(db), qIns(db);
     qMarc.setForwardOnly(true);
     Preparar(qMarc, QStringLiteral(
                         "select r.datamarcacao, r.horamarcacao, r.tipo, "
@@ -144,9 +141,6 @@ int PreencherPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const
                         "order by r.datamarcacao, r.horamarcacao, r.codrepafdregistro3"));
     Preparar(qEscala, QStringLiteral("select data, codrephorario from repescalonamento where codrepfuncionario = :c "
                                      "and data between :d1 and :d2 and codrephorario > 0 order by codrepescalonamento"));
-    Preparar(qVig, QStringLiteral("select datainicio, coalesce(datafim, date '5000-01-01'), codrephorario "
-                                  "from repfuncionariohorariovigencia where codrepfuncionario = :c "
-                                  "order by datainicio desc, codrepfuncionariohorariovigencia desc"));
     Preparar(qIns, QStringLiteral("insert into %1 (dia, data, pontoeletronico, ponto1, ponto2, ponto3, ponto4, ponto5, "
                                   "ponto6, ch, horario, ocorrencia, motivo, codrepfuncionario, nome, endereco, dataadmissao) "
                                   "values (:dia, :data, :pe, :p1, :p2, :p3, :p4, :p5, :p6, :ch, :horario, :ocorrencia, "
@@ -183,27 +177,19 @@ int PreencherPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const
         ExecutarConsulta(qEscala, QStringLiteral("Não foi possível ler o escalonamento"));
         while (qEscala.next())
             escala.insert(qEscala.value(0).toDate(), qEscala.value(1).toInt());
-        QVector<Vigencia> vigencias;
-        qVig.bindValue(QStringLiteral(":c"), codigo);
-        ExecutarConsulta(qVig, QStringLiteral("Não foi possível ler as vigências de horário"));
-        while (qVig.next())
-            vigencias.append({qVig.value(0).toDate(), qVig.value(1).toDate(), qVig.value(2).toInt()});
+        const QVector<TVigencia> vigencias = LerVigencias(db, codigo, dtpInicial, dtpFinal);
 
         for (QDate d = dtpInicial; d <= dtpFinal; d = d.addDays(1)) {
             Linha l;
             l.dia = d.day();
             l.data = d;
-            // Schedule in force: the rotation's, else the latest validity period covering the day, else the employee's own.
+            // Schedule in force: the rotation's, else the validity period's as the day records
+            // take it, else the employee's own.
             if (escala.contains(d)) {
                 l.ch = escala.value(d);
             } else {
-                l.ch = f.horario;
-                for (const Vigencia &v : std::as_const(vigencias))
-                    if (v.inicio <= d && d <= v.fim) {
-                        if (v.horario > 0)
-                            l.ch = v.horario;
-                        break;
-                    }
+                const int vigente = VigenteEm(vigencias, d, 0, TCampoVigencia::Horario);
+                l.ch = vigente > 0 ? QVariant(vigente) : f.horario;
             }
             const QVector<Marcacao> dia = marcacoes.value(d);
             QVector<Linha> ocorrencias;

@@ -306,16 +306,22 @@ QVector<TVigencia> TRegistrosPonto::vigencias(int codfuncionario, const QDate &d
 
 QVector<TVigencia> LerVigencias(const QSqlDatabase &db, int codfuncionario, const QDate &de, const QDate &ate)
 {
+    return LerVigencias(db, QVector<int>{codfuncionario}, de, ate).value(codfuncionario);
+}
+
+QHash<int, QVector<TVigencia>> LerVigencias(const QSqlDatabase &db, const QVector<int> &funcionarios, const QDate &de,
+                                            const QDate &ate)
+{
     QSqlQuery q = ExecutarConsulta(db,
-                           QStringLiteral("select datainicio, datafim, coalesce(codrephorario, 0), "
+                           QStringLiteral("select codrepfuncionario, datainicio, datafim, coalesce(codrephorario, 0), "
                                           "coalesce(codrepparametros, 0) from repfuncionariohorariovigencia "
-                                          "where codrepfuncionario = ? and datainicio <= ? "
+                                          "where codrepfuncionario = any(cast(? as integer[])) and datainicio <= ? "
                                           "and coalesce(datafim, date '5000-01-01') >= ? "
-                                          "order by datainicio desc, codrepfuncionariohorariovigencia desc"),
-                           {codfuncionario, ate, de});
-    QVector<TVigencia> v;
+                                          "order by codrepfuncionario, datainicio desc, codrepfuncionariohorariovigencia desc"),
+                           {ArrayCodigos(funcionarios), ate, de});
+    QHash<int, QVector<TVigencia>> v;
     while (q.next())
-        v.append({q.value(0).toDate(), q.value(1).toDate(), q.value(2).toInt(), q.value(3).toInt()});
+        v[q.value(0).toInt()].append({q.value(1).toDate(), q.value(2).toDate(), q.value(3).toInt(), q.value(4).toInt()});
     return v;
 }
 
