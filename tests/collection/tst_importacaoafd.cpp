@@ -6,6 +6,7 @@
 #include "collection/pisencontrados.h"
 #include "collection/leitorlinhas.h"
 #include "common/sqlteste.h"
+#include "legal_apoio.h"
 #include "core/dados/transacao.h"
 #include "collection/repconfiguracao.h"
 #include "collection/selecionarep.h"
@@ -52,17 +53,7 @@ QString M1510(int nsr, const QString &data, const QString &hora, const QString &
 {
     return Nsr(nsr) + "3" + data + hora + pis;
 }
-// Portaria 671 records.
-QString Cab671()
-{
-    return Nsr(0) + "1" + "1" + "12345678000199" + Fill("", 14, u'0') + Fill("EMPRESA 671", 150) + "00004003650000001"
-           + "2024-03-01" + "2024-03-31" + "2024-04-05T10:15:00-0300" + "003" + "1" + "11222333000144" + Fill("REP-P", 30)
-           + "ABCD";
-}
-QString M671(int nsr, const QString &iso, const QString &cpf, char tipo = '3')
-{
-    return Nsr(nsr) + QChar::fromLatin1(tipo) + Fill(iso, 24) + Fill(cpf, 12) + "ABCD";
-}
+// Portaria 671 records (the header and punches of legal_apoio.h).
 QString R5_671(int nsr, const QString &iso, const QString &op, const QString &cpf, const QString &nome)
 {
     return Nsr(nsr) + "5" + Fill(iso, 24) + op + Fill(cpf, 12) + Fill(nome, 52) + "0000" + "11111111111";
@@ -198,19 +189,20 @@ private slots:
     void importa671()
     {
         const QString arq = arquivo("a671.txt", QStringList{
-            Cab671(),
-            M671(1, "2024-03-15T08:01:00-0300", "011122233344"),       // 20 by CPF
-            M671(2, "2024-03-15T08:02:00-0300", "099988877766", '7'),  // dismissed 21, none active
-            M671(3, "2024-03-15T08:03:00-0300", "044433322211"),       // 22 by PIS
-            M671(4, "2024-03-15T08:04:00-0300", "000000012345"),       // too short
-            M671(5, "2024-03-15T25:04:00-0300", "011122233344"),       // impossible time
+            Cabecalho671(),
+            Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344"),       // 20 by CPF
+            Marcacao671(2, "2024-03-15T08:02:00-0300", "099988877766", '7'),  // dismissed 21, none active
+            Marcacao671(3, "2024-03-15T08:03:00-0300", "044433322211"),       // 22 by PIS
+            Marcacao671(4, "2024-03-15T08:04:00-0300", "000000012345"),       // too short
+            Marcacao671(5, "2024-03-15T25:04:00-0300", "011122233344"),       // impossible time
             R5_671(6, "2024-03-15T09:00:00-0300", "A", "011122233344", "EVA   "),
         });
         const TResultadoImportacaoAFD r = importar(2, arq, QStringLiteral(" 671 "));
         QCOMPARE(r.Portaria, QStringLiteral("671"));
+        // Each punch keeps the identifier the file gave it; EVA (20) is known by her code.
         QCOMPARE(linhas("SELECT codrepfuncionario, nsr, to_char(datamarcacao, 'DD/MM/YYYY'), horamarcacao, pis "
                         "FROM repafdregistro3 WHERE codrep = 2 ORDER BY nsr"),
-                 QStringList({"20|1|15/03/2024|08:01|055566677788", "21|2|15/03/2024|08:02|099988877766",
+                 QStringList({"20|1|15/03/2024|08:01|011122233344", "21|2|15/03/2024|08:02|099988877766",
                               "22|3|15/03/2024|08:03|044433322211", "-|4|15/03/2024|08:04|000000012345"}));
         QCOMPARE(r.NaoEncontrados.size(), 1);
         QCOMPARE(r.NaoEncontrados.at(0).Identificacao, QStringLiteral("000000012345"));
@@ -257,7 +249,7 @@ private slots:
         QTest::addColumn<QString>("portaria");
         QTest::addColumn<QStringList>("conteudo");
         QTest::addColumn<QString>("trecho");
-        QTest::newRow("671 num REP 1510") << 1 << "1510" << QStringList{Cab671(), M671(1, "2024-03-15T08:01:00-0300", "011122233344")} << "Portaria 671";
+        QTest::newRow("671 num REP 1510") << 1 << "1510" << QStringList{Cabecalho671(), Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344")} << "Portaria 671";
         QTest::newRow("1510 num REP 671") << 2 << "671" << QStringList{M1510(1, "01032024", "0801", "012345678901")} << "Portaria 1510";
         QTest::newRow("portaria desconhecida") << 1 << "1511" << QStringList{Cab1510()} << "desconhecida";
         QTest::newRow("ilegível") << 1 << "1510" << QStringList{"000000001" + QStringLiteral("3") + "xxxxxxxxxxxx"} << "leiaute";
@@ -320,7 +312,7 @@ private slots:
         QTest::addColumn<bool>("reimportar");  // else: the register's save links
         QTest::addColumn<QString>("esperado"); // employee|pis of the punch afterwards
         const QString p1510 = M1510(1, "01032024", "0801", "055544433322");
-        const QString p671 = M671(1, "2024-03-15T08:01:00-0300", "066677788899");
+        const QString p671 = Marcacao671(1, "2024-03-15T08:01:00-0300", "066677788899");
         const QString ana = "INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) VALUES "
                             "(30, 'NOVA', '5554443332-2', ''); "
                             "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) VALUES (1, 30, 30)";
@@ -332,9 +324,14 @@ private slots:
         QTest::newRow("1510 sem vínculo ao REP")
             << 1 << p1510 << "INSERT INTO repfuncionario (codrepfuncionario, nome, pis) VALUES (30, 'NOVA', '55544433322')"
             << true << "-|055544433322";
-        // A 671 punch takes the employee's PIS, in the punch table's form.
-        QTest::newRow("671 reimportado") << 2 << p671 << eva << true << "31|012312312312";
-        QTest::newRow("671 cadastro salvo") << 2 << p671 << eva << false << "31|012312312312";
+        // A 671 punch keeps the CPF its clock wrote, in the punch table's form, whatever PIS its
+        // employee has: one registered with a PIS of zeros (as 671 registers often are) does not
+        // turn it into zeros.
+        QTest::newRow("671 reimportado") << 2 << p671 << eva << true << "31|066677788899";
+        QTest::newRow("671 cadastro salvo") << 2 << p671 << eva << false << "31|066677788899";
+        const QString semPis = QString(eva).replace("'12312312312'", "'000000000000'");
+        QTest::newRow("671 PIS de zeros reimportado") << 2 << p671 << semPis << true << "31|066677788899";
+        QTest::newRow("671 PIS de zeros cadastro salvo") << 2 << p671 << semPis << false << "31|066677788899";
     }
     void vinculoPosterior()
     {
@@ -344,7 +341,7 @@ private slots:
         QFETCH(bool, reimportar);
         QFETCH(QString, esperado);
         const QString portaria = codrep == 1 ? QStringLiteral("1510") : QStringLiteral("671");
-        const QString arq = arquivo("tardio.txt", QStringList{codrep == 1 ? Cab1510() : Cab671(), linha});
+        const QString arq = arquivo("tardio.txt", QStringList{codrep == 1 ? Cab1510() : Cabecalho671(), linha});
         QCOMPARE(importar(codrep, arq, portaria).NaoEncontrados.size(), 1);
         m_banco.exec(cadastro);
         if (reimportar) {
@@ -372,7 +369,7 @@ private slots:
         QTest::addColumn<QByteArray>("ruim");
         QTest::addColumn<QString>("motivo");
         const QByteArray m1510 = M1510(2, "01032024", "0802", "012345678901").toLatin1();
-        const QByteArray m671 = M671(2, "2024-03-15T08:02:00-0300", "011122233344").toLatin1();
+        const QByteArray m671 = Marcacao671(2, "2024-03-15T08:02:00-0300", "011122233344").toLatin1();
         QTest::newRow("1510 incompleta") << 1 << m1510.left(30) << "linha incompleta";
         QTest::newRow("671 incompleta") << 2 << m671.left(40) << "linha incompleta";
         QTest::newRow("1510 NUL no PIS") << 1 << QByteArray(m1510).replace(27, 1, QByteArray(1, '\0'))
@@ -389,12 +386,12 @@ private slots:
         QFETCH(QByteArray, ruim);
         QFETCH(QString, motivo);
         const bool b1510 = codrep == 1;
-        const QByteArray cab = (b1510 ? Cab1510() : Cab671()).toLatin1();
+        const QByteArray cab = (b1510 ? Cab1510() : Cabecalho671()).toLatin1();
         const QByteArray m1 = (b1510 ? M1510(1, "01032024", "0801", "012345678901")
-                                     : M671(1, "2024-03-15T08:01:00-0300", "011122233344"))
+                                     : Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344"))
                                   .toLatin1();
         const QByteArray m3 = (b1510 ? M1510(3, "01032024", "0803", "012345678901")
-                                     : M671(3, "2024-03-15T08:03:00-0300", "011122233344"))
+                                     : Marcacao671(3, "2024-03-15T08:03:00-0300", "011122233344"))
                                   .toLatin1();
         // Quotes and a backslash in a name reach the table as they stand.
         const QByteArray r5 = (b1510 ? Nsr(4) + "5" + "01032024" + "1000" + "A" + "012345678901" + Fill("D'AVILA \\ \"X\"", 52)
@@ -413,7 +410,7 @@ private slots:
         QCOMPARE(r.MaiorNSR, 4);
         // The whole line, once downloaded again, is stored.
         const QByteArray inteira = b1510 ? M1510(2, "01032024", "0802", "012345678901").toLatin1()
-                                         : M671(2, "2024-03-15T08:02:00-0300", "011122233344").toLatin1();
+                                         : Marcacao671(2, "2024-03-15T08:02:00-0300", "011122233344").toLatin1();
         const TResultadoImportacaoAFD r2 = importar(codrep, arquivo("inteira.txt", cab + "\r\n" + inteira + "\r\n"),
                                                     b1510 ? QStringLiteral("1510") : QStringLiteral("671"));
         QCOMPARE(r2.Registros[3], 1);
@@ -431,30 +428,30 @@ private slots:
         QTest::addColumn<QString>("inteira"); // the whole line, imported next; empty: none
         QTest::addColumn<QString>("depois");  // the record of NSR 2 then
         const QString pis11 = Nsr(2) + "3" + "01032024" + "0802" + "12345678901";
-        const QString m671 = M671(2, "2024-03-15T08:02:00-0300", "011122233344");
+        const QString m671 = Marcacao671(2, "2024-03-15T08:02:00-0300", "011122233344");
         const QString maria = QStringLiteral("MARIA FERNANDES GONÇALVES");
         const QString r5 = Nsr(2) + "5" + "01032024" + "1000" + "A" + "012345678901";
         const QString r5_671 = R5_671(2, "2024-03-15T10:00:00-0300", "A", "011122233344", maria);
         QTest::newRow("1510 PIS de 11 dígitos no meio") << 1 << pis11 << false << "10|012345678901" << "" << "";
         QTest::newRow("1510 marcação cortada no fim") << 1 << pis11 << true << "" << M1510(2, "01032024", "0802", "012345678901")
                                                       << "10|012345678901";
-        QTest::newRow("671 sem código de verificação no meio") << 2 << m671.left(46) << false << "20|055566677788" << ""
+        QTest::newRow("671 sem código de verificação no meio") << 2 << m671.left(46) << false << "20|011122233344" << ""
                                                                << "";
-        QTest::newRow("671 marcação cortada no fim") << 2 << m671.left(46) << true << "" << m671 << "20|055566677788";
+        QTest::newRow("671 marcação cortada no fim") << 2 << m671.left(46) << true << "" << m671 << "20|011122233344";
         QTest::newRow("1510 funcionário cortado no fim") << 1 << r5 + "Maria" << true << "" << r5 + Fill(maria, 52) << maria;
         QTest::newRow("1510 funcionário sem brancos no meio") << 1 << r5 + "Maria" << false << "Maria" << "" << "";
         QTest::newRow("671 funcionário cortado no fim") << 2 << r5_671.left(55) << true << "" << r5_671 << maria;
         // Cut by its last character, a field whose first digit is the fill's zero holds only 10
         // digits of the PIS or CPF: the line is refused, and the complete file stores it whole.
         const QString m1510 = M1510(2, "01032024", "0802", "012345678901");
-        const QString m671tipo7 = M671(2, "2024-03-15T08:02:00-0300", "011122233344", '7');
+        const QString m671tipo7 = Marcacao671(2, "2024-03-15T08:02:00-0300", "011122233344", '7');
         const QString r5inteira = r5 + Fill(maria, 52);
         QTest::newRow("1510 marcação sem o último dígito no meio") << 1 << m1510.left(33) << false << "" << m1510
                                                                   << "10|012345678901";
         QTest::newRow("671 tipo 7 sem o último dígito no meio") << 2 << m671tipo7.left(45) << false << "" << m671tipo7
-                                                               << "20|055566677788";
+                                                               << "20|011122233344";
         QTest::newRow("671 tipo 3 sem o último dígito no meio") << 2 << m671.left(45) << false << "" << m671
-                                                               << "20|055566677788";
+                                                               << "20|011122233344";
         QTest::newRow("1510 funcionário sem o último dígito no meio") << 1 << r5.left(34) << false << "" << r5inteira
                                                                      << maria;
         QTest::newRow("671 funcionário sem o último dígito no meio") << 2 << r5_671.left(46) << false << "" << r5_671
@@ -482,9 +479,9 @@ private slots:
         QFETCH(QString, depois);
         const bool b1510 = codrep == 1;
         const QString portaria = b1510 ? QStringLiteral("1510") : QStringLiteral("671");
-        const QString cab = b1510 ? Cab1510() : Cab671();
-        const QString m1 = b1510 ? M1510(1, "01032024", "0801", "012345678901") : M671(1, "2024-03-15T08:01:00-0300", "011122233344");
-        const QString m3 = b1510 ? M1510(3, "01032024", "0803", "012345678901") : M671(3, "2024-03-15T08:03:00-0300", "011122233344");
+        const QString cab = b1510 ? Cab1510() : Cabecalho671();
+        const QString m1 = b1510 ? M1510(1, "01032024", "0801", "012345678901") : Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344");
+        const QString m3 = b1510 ? M1510(3, "01032024", "0803", "012345678901") : Marcacao671(3, "2024-03-15T08:03:00-0300", "011122233344");
         const QChar tipo = linha.at(9);
         const QString registro =
             tipo == u'3' || tipo == u'7'
@@ -597,9 +594,9 @@ private slots:
         auto marcacao = [&](int nsr, int dia) {
             const QString dd = QString::number(dia).rightJustified(2, u'0');
             return b1510 ? M1510(nsr, dd + "032024", "0800", identificador)
-                         : M671(nsr, "2024-03-" + dd + "T08:00:00-0300", identificador);
+                         : Marcacao671(nsr, "2024-03-" + dd + "T08:00:00-0300", identificador);
         };
-        QStringList l{b1510 ? Cab1510() : Cab671()};
+        QStringList l{b1510 ? Cab1510() : Cabecalho671()};
         for (int nsr = 1; nsr <= 5; ++nsr)
             l << marcacao(nsr, nsr);
         const TResultadoImportacaoAFD r = importar(codrep, arquivo("antes.txt", l), portaria);
@@ -623,12 +620,12 @@ private slots:
         m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) VALUES "
                      "(30, 'CAIO', '000000000000', '123.456.789-09'), (31, 'DORA', '00000000000', '987.654.321-00'); "
                      "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) VALUES (1, 30, 30), (1, 31, 31)");
-        const QString cab = Cab671();
-        QCOMPARE(importar(2, arquivo("caio.txt", QStringList{cab, M671(10, "2024-03-15T07:53:00-0300", "012345678909")}),
+        const QString cab = Cabecalho671();
+        QCOMPARE(importar(2, arquivo("caio.txt", QStringList{cab, Marcacao671(10, "2024-03-15T07:53:00-0300", "012345678909")}),
                           QStringLiteral("671")).Registros[3],
                  1);
         const TResultadoImportacaoAFD r =
-            importar(2, arquivo("dora.txt", QStringList{cab, M671(10, "2024-03-15T07:53:00-0300", "098765432100")}),
+            importar(2, arquivo("dora.txt", QStringList{cab, Marcacao671(10, "2024-03-15T07:53:00-0300", "098765432100")}),
                      QStringLiteral("671"));
         QCOMPARE(r.Registros[3], 1);
         QCOMPARE(r.Conflitos.size(), 1);
@@ -688,7 +685,7 @@ private slots:
     void leitor671()
     {
         const QString arq = arquivo("l671.txt", QStringList{
-            Cab671(), "0000000013", M671(2, "2024-03-15T08:01:00-0300", "011122233344", '7') + "EXTRA",
+            Cabecalho671(), "0000000013", Marcacao671(2, "2024-03-15T08:01:00-0300", "011122233344", '7') + "EXTRA",
             R5_671(3, "2024-03-15T09:00:00-0300", "I", "011122233344", "NOME COM BRANCOS"), "12345", ""});
         auto m = LerAFD671Marcacoes(arq);
         QCOMPARE(m->Count(), 2);
@@ -711,7 +708,7 @@ private slots:
         {
             QFile f(arq);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write((Cab671() + "\r\n" + M671(1, "2024-03-15T08:01:00-0300", "011122233344")).toLatin1());
+            f.write((Cabecalho671() + "\r\n" + Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344")).toLatin1());
             const QByteArray resto(1 << 20, 'X');
             for (int i = 0; i < 64; ++i)
                 f.write(resto);
@@ -756,7 +753,7 @@ private slots:
         f.close();
         // A range with no punch gives the header alone; a 671 file is refused.
         QCOMPARE(GerarExtratoAFD(origem, QDate(2025, 1, 1), QDate(2025, 1, 2), destino), 0);
-        QVERIFY_THROWS_EXCEPTION(ErroPrx, GerarExtratoAFD(arquivo("x671.txt", QStringList{Cab671()}), QDate(2024, 3, 1),
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, GerarExtratoAFD(arquivo("x671.txt", QStringList{Cabecalho671()}), QDate(2024, 3, 1),
                                                           QDate(2024, 3, 31), destino));
     }
 
@@ -926,9 +923,9 @@ private slots:
         SimuladorControlID sim;
         QVERIFY(sim.Iniciar());
         sim.DefinirLogin("admin", "s3nha");
-        const QString afd = QStringList{Cab671(), M671(1, "2024-03-15T08:01:00-0300", "011122233344"),
-                                        M671(2, "2024-03-15T12:00:00-0300", "011122233344"),
-                                        M671(3, "2024-03-15T13:00:00-0300", "044433322211")}
+        const QString afd = QStringList{Cabecalho671(), Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344"),
+                                        Marcacao671(2, "2024-03-15T12:00:00-0300", "011122233344"),
+                                        Marcacao671(3, "2024-03-15T13:00:00-0300", "044433322211")}
                                 .join("\r\n")
                             + "\r\n";
         sim.DefinirAFD(afd);
@@ -994,9 +991,9 @@ private slots:
                                        M1510(3, "15032024", "1300", "012345678901")}
                                .join("\r\n")
                            + "\r\n");
-            sim.DefinirAFD671(QStringList{Cab671(), M671(1, "2024-03-15T08:01:00-0300", "011122233344"),
-                                          M671(2, "2024-03-15T12:00:00-0300", "011122233344"),
-                                          M671(3, "2024-03-15T13:00:00-0300", "044433322211")}
+            sim.DefinirAFD671(QStringList{Cabecalho671(), Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344"),
+                                          Marcacao671(2, "2024-03-15T12:00:00-0300", "011122233344"),
+                                          Marcacao671(3, "2024-03-15T13:00:00-0300", "044433322211")}
                                   .join("\r\n")
                               + "\r\n");
         } else if (origem == u"acessos") {

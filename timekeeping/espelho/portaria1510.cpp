@@ -102,12 +102,10 @@ QHash<int, Funcionario> LerFuncionarios(const QSqlDatabase &db, const QList<int>
 QMap<QDate, QVector<Marcacao>> LerMarcacoes(QSqlQuery &q, const Funcionario &f, const QDate &d1, const QDate &d2)
 {
     QMap<QDate, QVector<Marcacao>> r;
-    // Without PIS digits no punch can be told to be the employee's.
-    if (SemPIS(f.pis))
-        return r;
     q.bindValue(QStringLiteral(":d1"), d1);
     q.bindValue(QStringLiteral(":d2"), d2);
-    q.bindValue(QStringLiteral(":pis"), PISArmazenado(f.pis));
+    q.bindValue(QStringLiteral(":pis"), PisDono(f.pis));
+    q.bindValue(QStringLiteral(":coddono"), f.codigo);
     ExecutarConsulta(q, QStringLiteral("Não foi possível ler as marcações"));
     while (q.next()) {
         const QString tipo = q.value(2).toString().trimmed();
@@ -136,9 +134,9 @@ int PreencherPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const
                         "(select m.motivo from repmotivoponto mp join repmotivo m on m.codrepmotivo = mp.codrepmotivo "
                         " where mp.codrepgerenciamentodeponto = r.codrepafdregistro3 "
                         " order by mp.codrepmotivoponto desc limit 1) "
-                        "from repafdregistro3 r where r.datamarcacao between :d1 and :d2 "
-                        "and r.pis = :pis "
-                        "order by r.datamarcacao, r.horamarcacao, r.codrepafdregistro3"));
+                        "from repafdregistro3 r where r.datamarcacao between :d1 and :d2 and ")
+                        + kCondicaoDonoPontos
+                        + QStringLiteral(" order by r.datamarcacao, r.horamarcacao, r.codrepafdregistro3"));
     Preparar(qEscala, QStringLiteral("select data, codrephorario from repescalonamento where codrepfuncionario = :c "
                                      "and data between :d1 and :d2 and codrephorario > 0 order by codrepescalonamento"));
     Preparar(qIns, QStringLiteral("insert into %1 (dia, data, pontoeletronico, ponto1, ponto2, ponto3, ponto4, ponto5, "

@@ -26,7 +26,7 @@
 #include <atomic>
 
 // Defined before the statements below that are built from it.
-const QString kCondicaoDonoPontos = QStringLiteral("(r.pis = :pis OR r.codrepfuncionario = :codsempis)");
+const QString kCondicaoDonoPontos = QStringLiteral("(r.pis = :pis OR r.codrepfuncionario = :coddono)");
 
 namespace {
 
@@ -178,8 +178,7 @@ const QString kLeituraPeriodo =
         "order by c.codrepconfiguracao limit 1) end, "
         "(select json_agg(json_build_array(m.codrepafdregistro3, m.datamarcacao, m.horamarcacao, m.tipo) "
         "order by m.datamarcacao, m.horamarcacao) from (")
-    + selecaoPontos(QStringLiteral("(r.pis = f.dono OR r.codrepfuncionario = case when f.dono is null "
-                                   "then f.codrepfuncionario end)"))
+    + selecaoPontos(QStringLiteral("(r.pis = f.dono OR r.codrepfuncionario = f.codrepfuncionario)"))
     + QStringLiteral("AND r.datamarcacao BETWEEN p.m1 AND p.m2 ") + kPontosOrdem
     + QStringLiteral(") m), (") + kDebitosDaFalta
     + QStringLiteral("where b.codrepfuncionario = p.cod and b.data between p.d1 and p.d2) "
@@ -244,9 +243,13 @@ QStringList colunasInsercao()
 
 void DefinirDonoPontos(DataSet &q, const QString &pis, int codfuncionario)
 {
-    const bool sem = SemPIS(pis);
-    q.setParam(QStringLiteral("pis"), sem ? QVariant(QMetaType(QMetaType::QString)) : QVariant(PISArmazenado(pis)));
-    q.setParam(QStringLiteral("codsempis"), sem ? QVariant(codfuncionario) : QVariant(QMetaType(QMetaType::Int)));
+    q.setParam(QStringLiteral("pis"), PisDono(pis));
+    q.setParam(QStringLiteral("coddono"), codfuncionario);
+}
+
+QVariant PisDono(const QString &pis)
+{
+    return SemPIS(pis) ? QVariant(QMetaType(QMetaType::QString)) : QVariant(PISArmazenado(pis));
 }
 
 TRegistrosPonto::TRegistrosPonto(const QSqlDatabase &db)
