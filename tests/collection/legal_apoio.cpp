@@ -30,17 +30,3 @@ QList<QByteArray> LinhasCrLf(const QByteArray &bytes)
     }
     return linhas;
 }
-
-QString Cabecalho671()
-{
-    return QStringLiteral("000000000") + "1" + "1" + "12345678000199" + QString(14, u'0')
-           + QStringLiteral("EMPRESA 671").leftJustified(150) + "00004003650000001" + "2024-03-01" + "2024-03-31"
-           + "2024-04-05T10:15:00-0300" + "003" + "1" + "11222333000144" + QStringLiteral("REP-P").leftJustified(30)
-           + "ABCD";
-}
-
-QString Marcacao671(int nsr, const QString &iso, const QString &cpf, char tipo)
-{
-    return QString::number(nsr).rightJustified(9, u'0') + QChar::fromLatin1(tipo) + iso.leftJustified(24, u' ', true)
-           + cpf.leftJustified(12, u' ', true) + "ABCD";
-}

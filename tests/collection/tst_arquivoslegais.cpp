@@ -4,6 +4,7 @@
 #include "collection/importacaoafd.h"
 #include "core/base/interacao.h"
 #include "core/dados/travas.h"
+#include "afdteste.h"
 #include "legal_apoio.h"
 #include "timekeeping/ponto/correcoesponto.h"
 #include "timekeeping/ponto/registrosponto.h"
@@ -876,14 +877,14 @@ void TstArquivosLegais::afd671SemPIS()
              "delete from repfuncionario where codrepfuncionario in (21, 22, 23)");
     });
     const auto marcacao = [](int nsr, const char *hora, const char *cpf) {
-        return Marcacao671(nsr, QStringLiteral("2024-10-20T%1:00-0300").arg(QLatin1String(hora)), QLatin1String(cpf));
+        return M671(nsr, QStringLiteral("2024-10-20T%1:00-0300").arg(QLatin1String(hora)), QLatin1String(cpf));
     };
     const QString arquivo = m_home.filePath(QStringLiteral("afd671.txt"));
-    GravarBytes(arquivo, (QStringList{Cabecalho671(), marcacao(1, "08:00", "011144477735"),
+    GravarBytes(arquivo, (QStringList{Cab671(), marcacao(1, "08:00", "011144477735"),
                                       marcacao(2, "08:00", "052998224725"), marcacao(3, "08:00", "000000000000"),
                                       marcacao(4, "08:10", "039053344705"), marcacao(5, "12:00", "011144477735"),
                                       marcacao(6, "12:05", "052998224725"),
-                                      Marcacao671(7, QStringLiteral("2024-10-21T08:00:00-0300"), QStringLiteral("039053344705"))}
+                                      M671(7, QStringLiteral("2024-10-21T08:00:00-0300"), QStringLiteral("039053344705"))}
                               .join(QStringLiteral("\r\n"))
                           + QStringLiteral("\r\n"))
                              .toLatin1());

@@ -1,3 +1,4 @@
+#include "afdteste.h"
 #include "bancoprogramateste.h"
 #include "collection/afd671.h"
 #include "collection/comunicacao.h"
@@ -6,7 +7,6 @@
 #include "collection/pisencontrados.h"
 #include "collection/leitorlinhas.h"
 #include "common/sqlteste.h"
-#include "legal_apoio.h"
 #include "core/dados/transacao.h"
 #include "collection/repconfiguracao.h"
 #include "collection/selecionarep.h"
@@ -31,35 +31,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QString Fill(const QString &t, int n, QChar c = u' ', bool esquerda = false)
-{
-    return esquerda ? t.rightJustified(n, c, true) : t.leftJustified(n, c, true);
-}
-QString Nsr(int n)
-{
-    return QString::number(n).rightJustified(9, u'0');
-}
-
-// Portaria 1510 records.
-QString Cab1510()
-{
-    return Nsr(0) + "1" + "1" + "12345678000199" + Fill("", 12, u'0') + Fill("EMPRESA TESTE LTDA", 150) + "00004003650000001"
-           + "01032024" + "31032024" + "05042024" + "1015";
-}
-QString M1510(int nsr, const QString &data, const QString &hora, const QString &pis)
-{
-    return Nsr(nsr) + "3" + data + hora + pis;
-}
-// Portaria 671 records (the header and punches of legal_apoio.h).
-QString R5_671(int nsr, const QString &iso, const QString &op, const QString &cpf, const QString &nome)
-{
-    return Nsr(nsr) + "5" + Fill(iso, 24) + op + Fill(cpf, 12) + Fill(nome, 52) + "0000" + "11111111111";
-}
-
-} // namespace
 
 // AFD files of both layouts into the punch tables of a real database: what is stored, for
 // whom, what is listed, what a re-run adds and what a failure leaves behind.
@@ -189,12 +160,12 @@ private slots:
     void importa671()
     {
         const QString arq = arquivo("a671.txt", QStringList{
-            Cabecalho671(),
-            Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344"),       // 20 by CPF
-            Marcacao671(2, "2024-03-15T08:02:00-0300", "099988877766", '7'),  // dismissed 21, none active
-            Marcacao671(3, "2024-03-15T08:03:00-0300", "044433322211"),       // 22 by PIS
-            Marcacao671(4, "2024-03-15T08:04:00-0300", "000000012345"),       // too short
-            Marcacao671(5, "2024-03-15T25:04:00-0300", "011122233344"),       // impossible time
+            Cab671(),
+            M671(1, "2024-03-15T08:01:00-0300", "011122233344"),       // 20 by CPF
+            M671(2, "2024-03-15T08:02:00-0300", "099988877766", '7'),  // dismissed 21, none active
+            M671(3, "2024-03-15T08:03:00-0300", "044433322211"),       // 22 by PIS
+            M671(4, "2024-03-15T08:04:00-0300", "000000012345"),       // too short
+            M671(5, "2024-03-15T25:04:00-0300", "011122233344"),       // impossible time
             R5_671(6, "2024-03-15T09:00:00-0300", "A", "011122233344", "EVA   "),
         });
         const TResultadoImportacaoAFD r = importar(2, arq, QStringLiteral(" 671 "));
@@ -249,7 +220,7 @@ private slots:
         QTest::addColumn<QString>("portaria");
         QTest::addColumn<QStringList>("conteudo");
         QTest::addColumn<QString>("trecho");
-        QTest::newRow("671 num REP 1510") << 1 << "1510" << QStringList{Cabecalho671(), Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344")} << "Portaria 671";
+        QTest::newRow("671 num REP 1510") << 1 << "1510" << QStringList{Cab671(), M671(1, "2024-03-15T08:01:00-0300", "011122233344")} << "Portaria 671";
         QTest::newRow("1510 num REP 671") << 2 << "671" << QStringList{M1510(1, "01032024", "0801", "012345678901")} << "Portaria 1510";
         QTest::newRow("portaria desconhecida") << 1 << "1511" << QStringList{Cab1510()} << "desconhecida";
         QTest::newRow("ilegível") << 1 << "1510" << QStringList{"000000001" + QStringLiteral("3") + "xxxxxxxxxxxx"} << "leiaute";
@@ -312,7 +283,7 @@ private slots:
         QTest::addColumn<bool>("reimportar");  // else: the register's save links
         QTest::addColumn<QString>("esperado"); // employee|pis of the punch afterwards
         const QString p1510 = M1510(1, "01032024", "0801", "055544433322");
-        const QString p671 = Marcacao671(1, "2024-03-15T08:01:00-0300", "066677788899");
+        const QString p671 = M671(1, "2024-03-15T08:01:00-0300", "066677788899");
         const QString ana = "INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) VALUES "
                             "(30, 'NOVA', '5554443332-2', ''); "
                             "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) VALUES (1, 30, 30)";
@@ -341,7 +312,7 @@ private slots:
         QFETCH(bool, reimportar);
         QFETCH(QString, esperado);
         const QString portaria = codrep == 1 ? QStringLiteral("1510") : QStringLiteral("671");
-        const QString arq = arquivo("tardio.txt", QStringList{codrep == 1 ? Cab1510() : Cabecalho671(), linha});
+        const QString arq = arquivo("tardio.txt", QStringList{codrep == 1 ? Cab1510() : Cab671(), linha});
         QCOMPARE(importar(codrep, arq, portaria).NaoEncontrados.size(), 1);
         m_banco.exec(cadastro);
         if (reimportar) {
@@ -369,7 +340,7 @@ private slots:
         QTest::addColumn<QByteArray>("ruim");
         QTest::addColumn<QString>("motivo");
         const QByteArray m1510 = M1510(2, "01032024", "0802", "012345678901").toLatin1();
-        const QByteArray m671 = Marcacao671(2, "2024-03-15T08:02:00-0300", "011122233344").toLatin1();
+        const QByteArray m671 = M671(2, "2024-03-15T08:02:00-0300", "011122233344").toLatin1();
         QTest::newRow("1510 incompleta") << 1 << m1510.left(30) << "linha incompleta";
         QTest::newRow("671 incompleta") << 2 << m671.left(40) << "linha incompleta";
         QTest::newRow("1510 NUL no PIS") << 1 << QByteArray(m1510).replace(27, 1, QByteArray(1, '\0'))
@@ -386,12 +357,12 @@ private slots:
         QFETCH(QByteArray, ruim);
         QFETCH(QString, motivo);
         const bool b1510 = codrep == 1;
-        const QByteArray cab = (b1510 ? Cab1510() : Cabecalho671()).toLatin1();
+        const QByteArray cab = (b1510 ? Cab1510() : Cab671()).toLatin1();
         const QByteArray m1 = (b1510 ? M1510(1, "01032024", "0801", "012345678901")
-                                     : Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344"))
+                                     : M671(1, "2024-03-15T08:01:00-0300", "011122233344"))
                                   .toLatin1();
         const QByteArray m3 = (b1510 ? M1510(3, "01032024", "0803", "012345678901")
-                                     : Marcacao671(3, "2024-03-15T08:03:00-0300", "011122233344"))
+                                     : M671(3, "2024-03-15T08:03:00-0300", "011122233344"))
                                   .toLatin1();
         // Quotes and a backslash in a name reach the table as they stand.
         const QByteArray r5 = (b1510 ? Nsr(4) + "5" + "01032024" + "1000" + "A" + "012345678901" + Fill("D'AVILA \\ \"X\"", 52)
@@ -410,7 +381,7 @@ private slots:
         QCOMPARE(r.MaiorNSR, 4);
         // The whole line, once downloaded again, is stored.
         const QByteArray inteira = b1510 ? M1510(2, "01032024", "0802", "012345678901").toLatin1()
-                                         : Marcacao671(2, "2024-03-15T08:02:00-0300", "011122233344").toLatin1();
+                                         : M671(2, "2024-03-15T08:02:00-0300", "011122233344").toLatin1();
         const TResultadoImportacaoAFD r2 = importar(codrep, arquivo("inteira.txt", cab + "\r\n" + inteira + "\r\n"),
                                                     b1510 ? QStringLiteral("1510") : QStringLiteral("671"));
         QCOMPARE(r2.Registros[3], 1);
@@ -428,7 +399,7 @@ private slots:
         QTest::addColumn<QString>("inteira"); // the whole line, imported next; empty: none
         QTest::addColumn<QString>("depois");  // the record of NSR 2 then
         const QString pis11 = Nsr(2) + "3" + "01032024" + "0802" + "12345678901";
-        const QString m671 = Marcacao671(2, "2024-03-15T08:02:00-0300", "011122233344");
+        const QString m671 = M671(2, "2024-03-15T08:02:00-0300", "011122233344");
         const QString maria = QStringLiteral("MARIA FERNANDES GONÇALVES");
         const QString r5 = Nsr(2) + "5" + "01032024" + "1000" + "A" + "012345678901";
         const QString r5_671 = R5_671(2, "2024-03-15T10:00:00-0300", "A", "011122233344", maria);
@@ -444,7 +415,7 @@ private slots:
         // Cut by its last character, a field whose first digit is the fill's zero holds only 10
         // digits of the PIS or CPF: the line is refused, and the complete file stores it whole.
         const QString m1510 = M1510(2, "01032024", "0802", "012345678901");
-        const QString m671tipo7 = Marcacao671(2, "2024-03-15T08:02:00-0300", "011122233344", '7');
+        const QString m671tipo7 = M671(2, "2024-03-15T08:02:00-0300", "011122233344", '7');
         const QString r5inteira = r5 + Fill(maria, 52);
         QTest::newRow("1510 marcação sem o último dígito no meio") << 1 << m1510.left(33) << false << "" << m1510
                                                                   << "10|012345678901";
@@ -479,9 +450,9 @@ private slots:
         QFETCH(QString, depois);
         const bool b1510 = codrep == 1;
         const QString portaria = b1510 ? QStringLiteral("1510") : QStringLiteral("671");
-        const QString cab = b1510 ? Cab1510() : Cabecalho671();
-        const QString m1 = b1510 ? M1510(1, "01032024", "0801", "012345678901") : Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344");
-        const QString m3 = b1510 ? M1510(3, "01032024", "0803", "012345678901") : Marcacao671(3, "2024-03-15T08:03:00-0300", "011122233344");
+        const QString cab = b1510 ? Cab1510() : Cab671();
+        const QString m1 = b1510 ? M1510(1, "01032024", "0801", "012345678901") : M671(1, "2024-03-15T08:01:00-0300", "011122233344");
+        const QString m3 = b1510 ? M1510(3, "01032024", "0803", "012345678901") : M671(3, "2024-03-15T08:03:00-0300", "011122233344");
         const QChar tipo = linha.at(9);
         const QString registro =
             tipo == u'3' || tipo == u'7'
@@ -594,9 +565,9 @@ private slots:
         auto marcacao = [&](int nsr, int dia) {
             const QString dd = QString::number(dia).rightJustified(2, u'0');
             return b1510 ? M1510(nsr, dd + "032024", "0800", identificador)
-                         : Marcacao671(nsr, "2024-03-" + dd + "T08:00:00-0300", identificador);
+                         : M671(nsr, "2024-03-" + dd + "T08:00:00-0300", identificador);
         };
-        QStringList l{b1510 ? Cab1510() : Cabecalho671()};
+        QStringList l{b1510 ? Cab1510() : Cab671()};
         for (int nsr = 1; nsr <= 5; ++nsr)
             l << marcacao(nsr, nsr);
         const TResultadoImportacaoAFD r = importar(codrep, arquivo("antes.txt", l), portaria);
@@ -620,12 +591,12 @@ private slots:
         m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) VALUES "
                      "(30, 'CAIO', '000000000000', '123.456.789-09'), (31, 'DORA', '00000000000', '987.654.321-00'); "
                      "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) VALUES (1, 30, 30), (1, 31, 31)");
-        const QString cab = Cabecalho671();
-        QCOMPARE(importar(2, arquivo("caio.txt", QStringList{cab, Marcacao671(10, "2024-03-15T07:53:00-0300", "012345678909")}),
+        const QString cab = Cab671();
+        QCOMPARE(importar(2, arquivo("caio.txt", QStringList{cab, M671(10, "2024-03-15T07:53:00-0300", "012345678909")}),
                           QStringLiteral("671")).Registros[3],
                  1);
         const TResultadoImportacaoAFD r =
-            importar(2, arquivo("dora.txt", QStringList{cab, Marcacao671(10, "2024-03-15T07:53:00-0300", "098765432100")}),
+            importar(2, arquivo("dora.txt", QStringList{cab, M671(10, "2024-03-15T07:53:00-0300", "098765432100")}),
                      QStringLiteral("671"));
         QCOMPARE(r.Registros[3], 1);
         QCOMPARE(r.Conflitos.size(), 1);
@@ -685,7 +656,7 @@ private slots:
     void leitor671()
     {
         const QString arq = arquivo("l671.txt", QStringList{
-            Cabecalho671(), "0000000013", Marcacao671(2, "2024-03-15T08:01:00-0300", "011122233344", '7') + "EXTRA",
+            Cab671(), "0000000013", M671(2, "2024-03-15T08:01:00-0300", "011122233344", '7') + "EXTRA",
             R5_671(3, "2024-03-15T09:00:00-0300", "I", "011122233344", "NOME COM BRANCOS"), "12345", ""});
         auto m = LerAFD671Marcacoes(arq);
         QCOMPARE(m->Count(), 2);
@@ -708,7 +679,7 @@ private slots:
         {
             QFile f(arq);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write((Cabecalho671() + "\r\n" + Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344")).toLatin1());
+            f.write((Cab671() + "\r\n" + M671(1, "2024-03-15T08:01:00-0300", "011122233344")).toLatin1());
             const QByteArray resto(1 << 20, 'X');
             for (int i = 0; i < 64; ++i)
                 f.write(resto);
@@ -753,7 +724,7 @@ private slots:
         f.close();
         // A range with no punch gives the header alone; a 671 file is refused.
         QCOMPARE(GerarExtratoAFD(origem, QDate(2025, 1, 1), QDate(2025, 1, 2), destino), 0);
-        QVERIFY_THROWS_EXCEPTION(ErroPrx, GerarExtratoAFD(arquivo("x671.txt", QStringList{Cabecalho671()}), QDate(2024, 3, 1),
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, GerarExtratoAFD(arquivo("x671.txt", QStringList{Cab671()}), QDate(2024, 3, 1),
                                                           QDate(2024, 3, 31), destino));
     }
 
@@ -923,9 +894,9 @@ private slots:
         SimuladorControlID sim;
         QVERIFY(sim.Iniciar());
         sim.DefinirLogin("admin", "s3nha");
-        const QString afd = QStringList{Cabecalho671(), Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344"),
-                                        Marcacao671(2, "2024-03-15T12:00:00-0300", "011122233344"),
-                                        Marcacao671(3, "2024-03-15T13:00:00-0300", "044433322211")}
+        const QString afd = QStringList{Cab671(), M671(1, "2024-03-15T08:01:00-0300", "011122233344"),
+                                        M671(2, "2024-03-15T12:00:00-0300", "011122233344"),
+                                        M671(3, "2024-03-15T13:00:00-0300", "044433322211")}
                                 .join("\r\n")
                             + "\r\n";
         sim.DefinirAFD(afd);
@@ -991,9 +962,9 @@ private slots:
                                        M1510(3, "15032024", "1300", "012345678901")}
                                .join("\r\n")
                            + "\r\n");
-            sim.DefinirAFD671(QStringList{Cabecalho671(), Marcacao671(1, "2024-03-15T08:01:00-0300", "011122233344"),
-                                          Marcacao671(2, "2024-03-15T12:00:00-0300", "011122233344"),
-                                          Marcacao671(3, "2024-03-15T13:00:00-0300", "044433322211")}
+            sim.DefinirAFD671(QStringList{Cab671(), M671(1, "2024-03-15T08:01:00-0300", "011122233344"),
+                                          M671(2, "2024-03-15T12:00:00-0300", "011122233344"),
+                                          M671(3, "2024-03-15T13:00:00-0300", "044433322211")}
                                   .join("\r\n")
                               + "\r\n");
         } else if (origem == u"acessos") {
