@@ -196,6 +196,7 @@ QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const Q
         {d1, d2, ArrayCodigos(doInicio), d1}, QStringLiteral("Marcações do período"));
     QVector<TMarcacao> r;
     QVector<QString> pessoas;
+    QHash<int, QString> identificadores; // by employee, worked out once
     while (q.next()) {
         TMarcacao m;
         m.nsr = q.value(0).toLongLong();
@@ -208,11 +209,17 @@ QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const Q
         m.motivo = q.value(7).toString();
         m.diatrabalho = dias.value(q.value(8).toInt());
         m.anterior = m.data < d1;
-        m.identificador = m.codrepfuncionario > 0
-                              ? IdentificadorFuncionario(q.value(9).toString(), q.value(10).toString())
-                              : m.pis;
+        if (m.codrepfuncionario > 0) {
+            auto it = identificadores.find(m.codrepfuncionario);
+            if (it == identificadores.end())
+                it = identificadores.insert(m.codrepfuncionario,
+                                            IdentificadorFuncionario(q.value(9).toString(), q.value(10).toString()));
+            m.identificador = *it;
+        } else {
+            m.identificador = m.pis;
+        }
         pessoas.append(PessoaDaMarcacao(m));
-        r.append(m);
+        r.append(std::move(m));
     }
     // By person, each in the order read (date, time); persons by the identifier written.
     QVector<qsizetype> ordem(r.size());

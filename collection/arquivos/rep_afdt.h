@@ -100,6 +100,10 @@ struct TMarcacao
     bool anterior = false;
     QString identificador;
 };
+} // namespace ArquivosLegais
+// A period's punches are many: the list grows by moving its memory, not each punch.
+Q_DECLARE_TYPEINFO(ArquivosLegais::TMarcacao, Q_RELOCATABLE_TYPE);
+namespace ArquivosLegais {
 
 // The person a punch is counted for: its identificador; an employee without PIS or CPF by his
 // code; a punch of no employee by the identifier it was stored with. Everyone registered
