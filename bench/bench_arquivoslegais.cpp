@@ -31,7 +31,9 @@ double CopiarParaSaida(const TestDatabase &banco)
     return SegundosPsql(
         TestDatabase::host(), TestDatabase::porta(), TestDatabase::usuario(), banco.nome(),
         QStringLiteral("COPY (select ra.nsr, ra.datamarcacao, ra.horamarcacao, ra.pis, ra.tipo, ra.codrepfuncionario, "
-                       "r.numerofabricacao, m.motivo from repafdregistro3 ra left join rep r on r.codrep = ra.codrep "
+                       "r.numerofabricacao, m.motivo, f.pis, f.cpf from repafdregistro3 ra "
+                       "left join rep r on r.codrep = ra.codrep "
+                       "left join repfuncionario f on f.codrepfuncionario = ra.codrepfuncionario "
                        "left join (select distinct on (mp.codrepgerenciamentodeponto) mp.codrepgerenciamentodeponto as cod, "
                        "mo.motivo from repmotivoponto mp left join repmotivo mo on mo.codrepmotivo = mp.codrepmotivo "
                        "order by mp.codrepgerenciamentodeponto, mp.codrepmotivoponto desc) m on m.cod = ra.codrepafdregistro3 "

@@ -505,8 +505,9 @@ void TExecucao::EnviarMarcacoes()
     const int enviadas = m_r3.Quantidade();
     if (enviadas == 0)
         return;
-    const QString pis = m_layout == u"1510" ? QStringLiteral("u.pis")
-                                             : QStringLiteral("coalesce(nullif(i.pis, ''), u.pis)");
+    // A punch keeps the identifier its clock wrote (the PIS of a 1510 file, the CPF of a 671
+    // one), whoever it names: its employee is known by his code.
+    const QString pis = QStringLiteral("u.pis");
     // New punches appended after the stored ones (the usual collection) skip the check.
     const bool conferir = m_menorDoLote3 <= m_maiorAnterior3;
     const TGravados g = Gravar(

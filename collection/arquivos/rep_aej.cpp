@@ -10,10 +10,13 @@
 #include "core/base/padroes.h"
 #include "core/dados/conexao.h"
 #include "entities/controllers.h"
+#include "timekeeping/ponto/diaponto.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+
+#include <map>
 
 using namespace KpPonto_AEJ;
 
@@ -121,6 +124,16 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
 {
     const auto dias = TController_RepGerenciamentoDePonto::GetForAEJ(dtInicial, dtFinal, Funcionario.Codrepfuncionario);
     const auto horario = TController_RepHorario::Get(Funcionario.Codrephorario);
+    // The contract schedule of a day is the one in force that day, as the day records take it.
+    const QVector<TVigencia> vigencias = LerVigencias(DefaultConnection(), Funcionario.Codrepfuncionario, dtInicial, dtFinal);
+    std::map<int, std::unique_ptr<TRepHorario>> horarios;
+    const auto horarioDoDia = [&](const QDate &data) -> const TRepHorario & {
+        const int cod = VigenteEm(vigencias, data, Funcionario.Codrephorario, TCampoVigencia::Horario);
+        auto it = horarios.find(cod);
+        if (it == horarios.end())
+            it = horarios.emplace(cod, TController_RepHorario::Get(cod)).first;
+        return *it->second;
+    };
     const QString vinculo = GerarVinculo(Funcionario);
     for (const auto &dia : *dias) {
         const TRepGerenciamentoDePonto &d = *dia;
@@ -168,7 +181,7 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
                 r->motivo = TController_RepMotivoPonto::getByCodRepGerenciamentoDePonto(d.*kCodPonto[n], tipo)->Motivo;
             }
             if (r->seqEntSaida == 1 && r->tpMarc == marcEntrada)
-                r->codHorContratual = GerarHorarioContratual(*horario, d.Dia);
+                r->codHorContratual = GerarHorarioContratual(horarioDoDia(d.Data), d.Dia);
         }
         if (d.MinutosFalta() > 0)
             GerarAusenciaOuCompensacao(vinculo, acFaltaNaoJustificada, d.Data, QString::number(d.MinutosFalta()), QString());

@@ -14,6 +14,7 @@
 #include "core/dados/registroemitente.h"
 #include "core/dados/travas.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
+#include "timekeeping/ponto/diaponto.h"
 #include "timekeeping/engine/somahoras.h"
 
 #include <QDateTime>
@@ -22,6 +23,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 
 namespace ArquivosLegais {
@@ -50,6 +52,21 @@ TEmpregador LerEmpregador(const QSqlDatabase &db)
     return e;
 }
 
+QString IdentificadorFuncionario(const QString &pis, const QString &cpf)
+{
+    if (!SemPIS(pis))
+        return PISArmazenado(pis);
+    const QString c = Digitos(cpf);
+    return SemPIS(c) ? QString() : PISArmazenado(c);
+}
+
+QString PessoaDaMarcacao(const TMarcacao &m)
+{
+    if (!m.identificador.isEmpty())
+        return m.identificador;
+    return m.codrepfuncionario > 0 ? QStringLiteral("#%1").arg(m.codrepfuncionario) : m.pis;
+}
+
 QChar FonteAFDT(const QString &tipo, int codrepfuncionario)
 {
     if (tipo == QLatin1String("B") || codrepfuncionario <= 0)
@@ -63,14 +80,16 @@ QVector<TMarcaAFDT> ClassificarAFDT(const QVector<TMarcacao> &marcacoes)
 {
     QVector<TMarcaAFDT> r;
     r.reserve(marcacoes.size());
-    // Entries and exits by work day of the current PIS: a night shift's exit after midnight
+    // Entries and exits by work day of the current person: a night shift's exit after midnight
     // closes the pair its entry opened the day before, and a punch no day record holds counts
     // on its own date.
     QHash<QDate, QPair<int, int>> contagem;
-    int ultima = -1; // the last punch of the PIS that counted
+    int ultima = -1; // the last punch of the person that counted
+    QString pessoa;
     for (int i = 0; i < marcacoes.size(); ++i) {
         const TMarcacao &m = marcacoes.at(i);
-        if (i > 0 && m.pis != marcacoes.at(i - 1).pis) {
+        if (QString p = PessoaDaMarcacao(m); i == 0 || p != pessoa) {
+            pessoa = std::move(p);
             contagem.clear();
             ultima = -1;
         }
@@ -149,11 +168,11 @@ QHash<int, QDate> DiasDeTrabalho(const QSqlDatabase &db, const QDate &d1, const 
 }
 
 // The punches of the period with their clock's serial and, of several reason links, the
-// latest one's reason: one row per punch, by PIS, date and time. With diaTrabalho, also the
-// work day of each punch: that of its day record, or of another punch of the same PIS and
-// minute, which the day record counts once; and, marked anterior, the punches dated before the
-// period that the day records of its first day or the day before hold (a journey the period
-// goes on with).
+// latest one's reason: one row per punch, by person (PessoaDaMarcacao), date and time. With
+// diaTrabalho, also the work day of each punch: that of its day record, or of another punch of
+// the same person and minute, which the day record counts once; and, marked anterior, the
+// punches dated before the period that the day records of its first day or the day before hold
+// (a journey the period goes on with).
 QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const QDate &d2, bool diaTrabalho = false)
 {
     const QHash<int, QDate> dias = diaTrabalho ? DiasDeTrabalho(db, d1, d2) : QHash<int, QDate>();
@@ -164,17 +183,20 @@ QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const Q
     QSqlQuery q = ExecutarConsulta(
         db,
         QStringLiteral("select ra.nsr, ra.datamarcacao, ra.horamarcacao, ra.pis, ra.tipo, ra.codrepfuncionario, "
-                       "r.numerofabricacao, m.motivo, ra.codrepafdregistro3 from repafdregistro3 ra "
+                       "r.numerofabricacao, m.motivo, ra.codrepafdregistro3, f.pis, f.cpf from repafdregistro3 ra "
                        "left join rep r on r.codrep = ra.codrep "
+                       "left join repfuncionario f on f.codrepfuncionario = ra.codrepfuncionario "
                        "left join (select distinct on (mp.codrepgerenciamentodeponto) mp.codrepgerenciamentodeponto as cod, "
                        "mo.motivo from repmotivoponto mp left join repmotivo mo on mo.codrepmotivo = mp.codrepmotivo "
                        "order by mp.codrepgerenciamentodeponto, mp.codrepmotivoponto desc) m "
                        "on m.cod = ra.codrepafdregistro3 "
                        "where ra.datamarcacao between ? and ? "
                        "or (ra.codrepafdregistro3 = any(cast(? as integer[])) and ra.datamarcacao < ?) "
-                       "order by ra.pis, ra.datamarcacao, ra.horamarcacao, ra.codrepafdregistro3"),
+                       "order by ra.datamarcacao, ra.horamarcacao, ra.codrepafdregistro3"),
         {d1, d2, ArrayCodigos(doInicio), d1}, QStringLiteral("Marcações do período"));
     QVector<TMarcacao> r;
+    QVector<QString> pessoas;
+    QHash<int, QString> identificadores; // by employee, worked out once
     while (q.next()) {
         TMarcacao m;
         m.nsr = q.value(0).toLongLong();
@@ -187,13 +209,35 @@ QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const Q
         m.motivo = q.value(7).toString();
         m.diatrabalho = dias.value(q.value(8).toInt());
         m.anterior = m.data < d1;
-        r.append(m);
+        if (m.codrepfuncionario > 0) {
+            auto it = identificadores.find(m.codrepfuncionario);
+            if (it == identificadores.end())
+                it = identificadores.insert(m.codrepfuncionario,
+                                            IdentificadorFuncionario(q.value(9).toString(), q.value(10).toString()));
+            m.identificador = *it;
+        } else {
+            m.identificador = m.pis;
+        }
+        pessoas.append(PessoaDaMarcacao(m));
+        r.append(std::move(m));
     }
-    // Punches of one PIS and minute are neighbours here: those no day record names share the
-    // work day of the one it names.
+    // By person, each in the order read (date, time); persons by the identifier written.
+    QVector<qsizetype> ordem(r.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) { return pessoas.at(a) < pessoas.at(b); });
+    QVector<TMarcacao> ordenadas;
+    ordenadas.reserve(r.size());
+    for (qsizetype i : std::as_const(ordem))
+        ordenadas.append(std::move(r[i]));
+    r = std::move(ordenadas);
+    // Punches of one person and minute are neighbours here: those no day record names share
+    // the work day of the one it names.
     for (qsizetype i = 0, j = 0; diaTrabalho && i < r.size(); i = j) {
         QDate dia;
-        for (j = i; j < r.size() && r.at(j).pis == r.at(i).pis && r.at(j).data == r.at(i).data && r.at(j).hora == r.at(i).hora; ++j)
+        const QString &pessoa = pessoas.at(ordem.at(i));
+        for (j = i; j < r.size() && pessoas.at(ordem.at(j)) == pessoa && r.at(j).data == r.at(i).data
+                    && r.at(j).hora == r.at(i).hora;
+             ++j)
             if (!dia.isValid())
                 dia = r.at(j).diatrabalho;
         for (qsizetype k = i; k < j && dia.isValid(); ++k)
@@ -325,7 +369,8 @@ void TREP_AFDT::GerarAFDT(const QDate &inicial, const QDate &final)
         KpPonto_AFDT::TRegistro2 *r = afdt.Registro2().New();
         r->Campo03 = TextoData(m.data);
         r->Campo04 = TextoHora(m.hora);
-        r->Campo05 = m.pis;
+        // Each person under his own identifier: an employee registered without a PIS under his CPF.
+        r->Campo05 = m.identificador.isEmpty() ? m.pis : m.identificador;
         r->Campo06 = m.numerofabricacao;
         r->Campo07 = a.marca;
         r->Campo08 = QString::number(a.par).rightJustified(2, u'0');
@@ -460,17 +505,20 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
         }
     }
 
-    // Every computed day of the employees, with the day's rotation row, in one read.
+    // Every computed day of the employees, with the day's rotation row, in one read; the
+    // schedule of a day is the one in force that day (the day records' rule), and a day
+    // without one is no day of the file.
+    const QHash<int, QVector<TVigencia>> vigencias = LerVigencias(db(), funcionarios, inicial, final);
     QSqlQuery q = ExecutarConsulta(
         db(),
-        QStringLiteral("select f.pis, f.dataadmissao, f.codrephorario, r.data, r.ponto1, r.ht, r.hn, r.ex, r.en, r.fa, "
-                       "e.codrephorario, e.folga from reprelapuracaoponto r "
+        QStringLiteral("select f.pis, f.dataadmissao, coalesce(f.codrephorario, 0), r.data, r.ponto1, r.ht, r.hn, r.ex, "
+                       "r.en, r.fa, e.codrephorario, e.folga, f.cpf, r.codrepfuncionario from reprelapuracaoponto r "
                        "join repfuncionario f on f.codrepfuncionario = r.codrepfuncionario "
                        "left join (select distinct on (codrepfuncionario, data) codrepfuncionario, data, codrephorario, folga "
                        "from repescalonamento where data between ? and ? "
                        "order by codrepfuncionario, data, codrepescalonamento desc) e "
                        "on e.codrepfuncionario = r.codrepfuncionario and e.data = r.data "
-                       "where f.codrephorario > 0 and r.data between ? and ? "
+                       "where r.data between ? and ? "
                        "and r.codrepfuncionario = any(cast(? as integer[])) "
                        "order by r.codrepfuncionario, r.data"),
         {inicial, final, inicial, final, ArrayCodigos(funcionarios)},
@@ -479,7 +527,9 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
     while (q.next()) {
         const QDate data = q.value(3).toDate();
         const QDate admissao = q.value(1).toDate();
-        int horario = q.value(2).toInt();
+        int horario = VigenteEm(vigencias.value(q.value(13).toInt()), data, q.value(2).toInt(), TCampoVigencia::Horario);
+        if (horario <= 0)
+            continue;
         if (!q.value(10).isNull() && q.value(10).toInt() > 0 && !q.value(11).toBool())
             horario = q.value(10).toInt();
         const THorarioACJEF h = horarios.value(horario);
@@ -491,7 +541,9 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
             continue;
         const QString ex = q.value(7).toString(), fa = q.value(9).toString();
         KpPonto_ACJEF::TRegistro3 *r = acjef.Registro3().New();
-        r->Campo03 = q.value(0).toString().trimmed().rightJustified(12, u'0');
+        // Each employee under his own identifier, as in the AFDT.
+        const QString identificador = IdentificadorFuncionario(q.value(0).toString(), q.value(12).toString());
+        r->Campo03 = (identificador.isEmpty() ? PISArmazenado(q.value(0).toString()) : identificador).rightJustified(12, u'0');
         r->Campo04 = TextoData(data);
         r->Campo05 = TextoHora(ponto1);
         // A schedule without a first entry has no code of its own.

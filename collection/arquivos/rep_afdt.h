@@ -79,7 +79,13 @@ TEmpregador LerEmpregador(const QSqlDatabase &db);
 // period's first day, by name.
 QVector<int> FuncionariosDoPeriodo(const QSqlDatabase &db, const QDate &inicial);
 
-// A punch as the AFD and the AFDT read it. diatrabalho: the work day whose day record holds
+// The identifier the legal files write for an employee: his PIS when he has one, else his CPF,
+// in the punch table's 12-digit form; empty when he has neither.
+QString IdentificadorFuncionario(const QString &pis, const QString &cpf);
+
+// A punch as the AFD and the AFDT read it. pis: the identifier it was stored with (the raw AFD
+// writes it); identificador: its person's (the AFDT writes it): its employee's
+// (IdentificadorFuncionario), else its own. diatrabalho: the work day whose day record holds
 // the punch (a night shift's exit after midnight belongs to the day before); null when no day
 // record holds it. anterior: dated before the period, read only for the journey the period
 // goes on with (its marks count, its line is not written).
@@ -92,7 +98,17 @@ struct TMarcacao
     QString numerofabricacao, motivo;
     QDate diatrabalho;
     bool anterior = false;
+    QString identificador;
 };
+} // namespace ArquivosLegais
+// A period's punches are many: the list grows by moving its memory, not each punch.
+Q_DECLARE_TYPEINFO(ArquivosLegais::TMarcacao, Q_RELOCATABLE_TYPE);
+namespace ArquivosLegais {
+
+// The person a punch is counted for: its identificador; an employee without PIS or CPF by his
+// code; a punch of no employee by the identifier it was stored with. Everyone registered
+// without a PIS is a person of his own.
+QString PessoaDaMarcacao(const TMarcacao &m);
 
 // Mark type ("E", "S", "D"), pair number and source ("O", "I", "P") of a treated punch.
 struct TMarcaAFDT
@@ -102,12 +118,12 @@ struct TMarcaAFDT
     QChar fonte;
 };
 
-// Each punch of a list ordered by PIS, date and time: each PIS and work day (the punch's own
-// date when no day record holds it) has its own pair count; a disregarded punch takes no part
-// in the entry/exit alternation. Earlier punches of a journey that goes on into the period
-// (anterior) stand before it in the list and count like the others. A punch of the same PIS,
-// date and time as the last one that counted (the same minute punched twice, which the day
-// record counts once) repeats its mark and pair and counts no further.
+// Each punch of a list ordered by person (PessoaDaMarcacao), date and time: each person and work
+// day (the punch's own date when no day record holds it) has its own pair count; a disregarded
+// punch takes no part in the entry/exit alternation. Earlier punches of a journey that goes on
+// into the period (anterior) stand before it in the list and count like the others. A punch of
+// the same person, date and time as the last one that counted (the same minute punched twice,
+// which the day record counts once) repeats its mark and pair and counts no further.
 QVector<TMarcaAFDT> ClassificarAFDT(const QVector<TMarcacao> &marcacoes);
 QChar FonteAFDT(const QString &tipo, int codrepfuncionario);
 

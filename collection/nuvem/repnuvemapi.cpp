@@ -389,19 +389,21 @@ bool LerMomento(const QString &t, QDate &data, QString &hora)
     return data.isValid() && QTime::fromString(hora, QStringLiteral("HH:mm")).isValid();
 }
 
-// The PIS stored with a cloud punch, in the punch table's form: the employee's registered PIS,
-// else the digits of the cloud's PIS or CPF; the first that fits the column's 12 characters.
-// Empty and false when something was given but nothing fits.
-bool PisDaMarcacao(const QString &pisFuncionario, const QString &pisNuvem, const QString &cpfNuvem, QString &pis)
+// The identifier stored with a cloud punch, in the punch table's form: the one the cloud gave
+// it, whoever it names (the employee is known by his code): the digits of its PIS, else of its
+// CPF, a number that names someone before one of zeros; the first that fits the column's 12
+// characters. Empty and false when something was given but nothing fits.
+bool PisDaMarcacao(const QString &pisNuvem, const QString &cpfNuvem, QString &pis)
 {
     pis.clear();
     bool algum = false;
-    for (const QString &c : {pisFuncionario, Digitos(pisFuncionario), Digitos(pisNuvem), Digitos(cpfNuvem)}) {
-        if (c.isEmpty())
+    const QString p = Digitos(pisNuvem), c = Digitos(cpfNuvem);
+    for (const QString &d : {SemPIS(p) ? QString() : p, SemPIS(c) ? QString() : c, p, c}) {
+        if (d.isEmpty())
             continue;
         algum = true;
-        if (c.size() <= 12) {
-            pis = PISArmazenado(c);
+        if (d.size() <= 12) {
+            pis = PISArmazenado(d);
             return true;
         }
     }
@@ -1042,7 +1044,7 @@ bool TREPNuvemAPI::SincronizarREP(int ACodRep, const QString &ADescricao, const 
                                           "duas ficam gravadas.")
                                .arg(QString::number(*nsr), chegou.Descricao(db), mesmas.first().Descricao(db)));
             QString pis;
-            if (!PisDaMarcacao(func.pis, pisNuvem, cpf, pis))
+            if (!PisDaMarcacao(pisNuvem, cpf, pis))
                 ocorrencia(QStringLiteral("marcação NSR %1 gravada sem PIS: \"%2\" não cabe nos 12 caracteres do campo.")
                                .arg(*nsr)
                                .arg(pisNuvem.trimmed().isEmpty() ? cpf.trimmed() : pisNuvem.trimmed()));

@@ -1,11 +1,14 @@
 #include "bancoprogramateste.h"
 #include "collection/arquivos/rep_aej.h"
 #include "collection/arquivos/rep_afdt.h"
+#include "collection/importacaoafd.h"
 #include "core/base/interacao.h"
 #include "core/dados/travas.h"
+#include "afdteste.h"
 #include "legal_apoio.h"
 #include "timekeeping/ponto/correcoesponto.h"
 #include "timekeeping/ponto/registrosponto.h"
+#include "common/sqlteste.h"
 #include "verificadorlayout.h"
 
 #include <QDir>
@@ -32,15 +35,18 @@ QStringList Linhas(const QString &arquivo)
 }
 
 // Punches written as "pis/day/kind/employee[/work day][@hh:mm]": "1/4/B/1", "1/5/B/1/4",
-// "1/4/B/1@22:00"; without a time each punch has a minute of its own.
-QVector<TMarcacao> Marcacoes(const QString &texto)
+// "1/4/B/1@22:00"; without a time each punch has a minute of its own. The PIS is its person's
+// identifier, as the reader gives it; "0" is no PIS (an employee registered without one).
+QVector<ArquivosLegais::TMarcacao> Marcacoes(const QString &texto)
 {
-    QVector<TMarcacao> r;
+    QVector<ArquivosLegais::TMarcacao> r;
     for (const QString &m : texto.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList p = m.section(u'@', 0, 0).split(u'/');
-        TMarcacao x;
+        ArquivosLegais::TMarcacao x;
         x.hora = m.contains(u'@') ? m.section(u'@', 1) : QStringLiteral("00:%1").arg(r.size(), 2, 10, QChar(u'0'));
         x.pis = p.at(0);
+        if (x.pis != u"0")
+            x.identificador = x.pis;
         x.data = D(p.at(1).toInt());
         x.tipo = p.at(2);
         x.codrepfuncionario = p.at(3).toInt();
@@ -113,6 +119,9 @@ private slots:
     void verificadorApontaDefeitos();
     void noiteAntesDaFolga();
     void saidaAsZeroEQuatro();
+    void horarioEmVigor();
+    void exportacaoHorista();
+    void afd671SemPIS();
     // Last: it registers an employee of its own.
     void afdtComPontoInserido();
 };
@@ -178,6 +187,11 @@ void TstArquivosLegais::marcasAFDT_data()
                                                             << "E01O D01I E01O S01O";
     QTest::newRow("entrada sem saída") << "1/4/B/1 1/4/B/1 1/4/B/1" << "E01O S01O E02O";
     QTest::newRow("outro empregado") << "1/4/B/1 2/4/B/2 2/4/B/2" << "E01O E01O S01O";
+    // A new PIS starts afresh even in the minute the last one's punch counted in.
+    QTest::newRow("outro PIS no mesmo minuto") << "111/4/B/0@08:00 222/4/B/0@08:00 222/4/B/0@12:00" << "E01O E01O S01O";
+    // Employees registered without a PIS are each a person of his own, whatever their punches
+    // were stored with.
+    QTest::newRow("dois sem PIS") << "0/4/B/8@08:00 0/4/B/8@12:00 0/4/B/9@08:00 0/4/B/9@12:05" << "E01O S01O E01O S01O";
     QTest::newRow("desconsiderada no meio") << "1/4/B/1 1/4/D/1 1/4/B/1" << "E01O D01I S01O";
     // The exit after midnight closes the pair of the work day its day record holds it in.
     QTest::newRow("noite: saída no dia seguinte") << "1/4/B/1/4 1/5/B/1/4 1/5/B/1/5 1/6/B/1/5" << "E01O S01O E01O S01O";
@@ -744,6 +758,181 @@ void TstArquivosLegais::saidaAsZeroEQuatro()
 
     exec("delete from repafdregistro3 where codrepfuncionario = 18; delete from repgerenciamentodeponto; "
          "delete from reprelapuracaoponto; delete from repfuncionario where codrepfuncionario = 18");
+}
+
+// GIL works nights (schedule 11, 22:00) until Thursday 7th and the office hours (5) from
+// Friday 8th; his register names the office hours. Each day's documents name the schedule in
+// force that day: the ACJEF's code and the AEJ's contract schedule.
+void TstArquivosLegais::horarioEmVigor()
+{
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
+         "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
+    QStringList cols{"codrephorario", "identificacao", "p1entrada", "p1saida", "p2entrada", "p2saida"};
+    QStringList vals{"11", "'NOITE'", "'22:00'", "'02:00'", "'03:00'", "'06:00'"};
+    for (const char *d : {"segunda", "terca", "quarta", "quinta", "sexta"}) {
+        const QString dia = QString::fromLatin1(d);
+        cols << dia << dia + "ent1" << dia + "sai1" << dia + "ent2" << dia + "sai2" << dia + "chcan";
+        vals << "true" << "'22:00'" << "'02:00'" << "'03:00'" << "'06:00'" << "'07:00'";
+    }
+    exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(u','), vals.join(u',')));
+    exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrephorario, dataadmissao) "
+         "values (19, 'GIL', '81', '12345678919', 5, '2024-01-01')");
+    exec("delete from repfuncionariohorariovigencia where codrepfuncionario = 19");
+    exec("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio, datafim) values "
+         "(19, 11, '2024-01-01', '2024-03-07'), (19, 5, '2024-03-08', null)");
+    const auto limpar = qScopeGuard([this] {
+        exec("delete from reprelapuracaoponto; delete from repgerenciamentodeponto; "
+             "delete from repfuncionario where codrepfuncionario = 19; delete from rephorario where codrephorario = 11");
+    });
+    // Monday 4th and Thursday 7th on nights, Friday 8th and Monday 11th at the office.
+    exec("insert into reprelapuracaoponto (codrepfuncionario, data, ponto1, ht, hn, ex, en, fa) values "
+         "(19, '2024-03-04', '22:00', '01:00', '06:00', '00:00', '00:00', '00:00'), "
+         "(19, '2024-03-07', '22:00', '01:00', '06:00', '00:00', '00:00', '00:00'), "
+         "(19, '2024-03-08', '08:00', '08:00', '00:00', '00:00', '00:00', '00:00'), "
+         "(19, '2024-03-11', '08:00', '08:00', '00:00', '00:00', '00:00', '00:00')");
+    TREP_AFDT g(m_banco.db());
+    g.GravarACJEF(D(1), D(31), {19});
+    QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    QHash<QString, QString> codigos; // the code of each schedule's first entry
+    QStringList dias;
+    for (const QString &l : Linhas(g.UltimoArquivo())) {
+        if (l.mid(9, 1) == u'2')
+            codigos.insert(l.mid(14, 4), l.mid(10, 4));
+        else if (l.mid(9, 1) == u'3')
+            dias << l.mid(22, 4) + u' ' + l.mid(34, 4);
+    }
+    QCOMPARE(codigos.value("0800"), QStringLiteral("0001"));
+    QVERIFY(codigos.contains("2200"));
+    const QString noite = codigos.value("2200"), dia = codigos.value("0800");
+    QCOMPARE(dias, (QStringList{"0403 " + noite, "0703 " + noite, "0803 " + dia, "1103 " + dia}));
+
+    // The AEJ of his day records: each day's first entry names that day's schedule, and each
+    // schedule and weekday has its record 04.
+    exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, ponto1, ponto2, tipo1, tipo2) values "
+         "(19, '2024-03-04', 'seg', '22:00', '02:00', 'B', 'B'), (19, '2024-03-11', 'seg', '08:00', '12:00', 'B', 'B')");
+    TmREP_AEJ aej;
+    aej.EscolherArquivo = [this](const QDate &, const QDate &) { return m_home.filePath(QStringLiteral("saida/vigencia.txt")); };
+    aej.Gerar(D(1), D(31), {19});
+    erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, aej.ArquivoGerado());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    QStringList r04, horarios;
+    for (const QString &l : Linhas(aej.ArquivoGerado())) {
+        if (l.startsWith(QStringLiteral("04")))
+            r04 << l.mid(2).simplified();
+        else if (l.startsWith(QStringLiteral("05")) && !l.mid(49, 30).trimmed().isEmpty())
+            horarios << l.mid(11, 10) + u' ' + l.mid(49, 30).trimmed();
+    }
+    QCOMPARE(horarios, (QStringList{"2024-03-04 11_seg", "2024-03-11 5_seg"}));
+    QCOMPARE(r04, (QStringList{"11_seg 420 2200020003000600", "5_seg 480 0800120013001700"}));
+}
+
+// An hourly worker's night hours reach the payroll export like anyone's figures: IVO works
+// 22:00 to 23:00 on Monday 4th, 60 clock minutes, 01:09 paid (an hour of 52:30).
+void TstArquivosLegais::exportacaoHorista()
+{
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
+         "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
+    exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrephorario, dataadmissao, horista) "
+         "values (20, 'IVO', '80', '12345678920', 5, '2020-01-01', true)");
+    exec("insert into vinculorepfuncionario (codrep, codrepfuncionario) values (7, 20)");
+    exec("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) values "
+         "(7, 20, 61, '012345678920', '2024-03-04', '22:00', 'B'), (7, 20, 62, '012345678920', '2024-03-04', '23:00', 'B')");
+    const auto limpar = qScopeGuard([this] {
+        exec("delete from repafdregistro3; delete from repgerenciamentodeponto; delete from reprelapuracaoponto; "
+             "delete from vinculorepfuncionario where codrepfuncionario = 20; "
+             "delete from repfuncionario where codrepfuncionario = 20");
+    });
+    TRegistrosPonto registros(m_banco.db());
+    QVERIFY(registros.RecalcularPontos(20, D(4), D(8)));
+
+    TREP_AFDT g(m_banco.db());
+    g.ExpMod1(D(4), D(8));
+    const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ExpProsoft, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    QCOMPARE(doDia(20, "'/', ht, hn", "reprelapuracaoponto", 4), QStringLiteral("00:00/01:09"));
+    QCOMPARE(Linhas(g.UltimoArquivo()).filter(QRegularExpression("^004200080")),
+             (QStringList{"004200080010000000000109", "004200080723000000000000", "004200080178000000000000",
+                          "004200080179000000000000", "004200080607000000000000", "004200080613000000000000"}));
+    QVERIFY(m_alertas.last().startsWith(QStringLiteral("Arquivo de Exportação Prosoft Gerado no Destino: ")));
+}
+
+// A 671 AFD of 20/10/2024 imported by the program: JOAO and LIA are registered with PIS
+// 000000000000 and a CPF of their own, MAX with a PIS; one punch carries a CPF of zeros. Each
+// punch keeps its CPF; the AFDT pairs each person's punches under his own identifier (MAX's
+// PIS, the others' CPF), the punch of nobody apart; the raw AFD writes what each punch was
+// stored with; MAX's day (Monday 21st) holds his punch; the ACJEF names each employee by his
+// identifier.
+void TstArquivosLegais::afd671SemPIS()
+{
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
+         "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
+    exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, cpf, codrephorario, dataadmissao) values "
+         "(21, 'JOAO', '91', '000000000000', '111.444.777-35', 5, '2020-01-01'), "
+         "(22, 'LIA', '92', '00000000000', '529.982.247-25', 5, '2020-01-01'), "
+         "(23, 'MAX', '93', '12067890141', '390.533.447-05', 5, '2020-01-01')");
+    const auto limpar = qScopeGuard([this] {
+        exec("delete from repafdregistro3; delete from repgerenciamentodeponto; delete from reprelapuracaoponto; "
+             "delete from vinculorepfuncionario where codrepfuncionario in (21, 22, 23); "
+             "delete from repfuncionario where codrepfuncionario in (21, 22, 23)");
+    });
+    const auto marcacao = [](int nsr, const char *hora, const char *cpf) {
+        return M671(nsr, QStringLiteral("2024-10-20T%1:00-0300").arg(QLatin1String(hora)), QLatin1String(cpf));
+    };
+    const QString arquivo = m_home.filePath(QStringLiteral("afd671.txt"));
+    GravarBytes(arquivo, (QStringList{Cab671(), marcacao(1, "08:00", "011144477735"),
+                                      marcacao(2, "08:00", "052998224725"), marcacao(3, "08:00", "000000000000"),
+                                      marcacao(4, "08:10", "039053344705"), marcacao(5, "12:00", "011144477735"),
+                                      marcacao(6, "12:05", "052998224725"),
+                                      M671(7, QStringLiteral("2024-10-21T08:00:00-0300"), QStringLiteral("039053344705"))}
+                              .join(QStringLiteral("\r\n"))
+                          + QStringLiteral("\r\n"))
+                             .toLatin1());
+    TImportadorAFD importador(m_banco.db());
+    const TResultadoImportacaoAFD r = importador.Importar(8, arquivo, QStringLiteral("671"));
+    QCOMPARE(r.Registros[3], 7);
+    QCOMPARE(LinhasTeste(m_banco.db(), "select nsr, coalesce(codrepfuncionario, 0), pis from repafdregistro3 order by nsr"),
+             (QStringList{"1|21|011144477735", "2|22|052998224725", "3|0|000000000000", "4|23|039053344705",
+                          "5|21|011144477735", "6|22|052998224725", "7|23|039053344705"}));
+
+    TREP_AFDT g(m_banco.db());
+    g.GerarAFDT(QDate(2024, 10, 20), QDate(2024, 10, 20));
+    QStringList erros = VerificarLayoutArquivo(LayoutArquivo::AFDT, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    QStringList l = Linhas(g.UltimoArquivo());
+    QStringList marcas;
+    for (const QString &linha : l.mid(1, l.size() - 2))
+        marcas << linha.mid(22, 12) + u' ' + linha.mid(18, 4) + u' ' + linha.mid(51, 3);
+    QCOMPARE(marcas, (QStringList{"000000000000 0800 E01", "011144477735 0800 E01", "011144477735 1200 S01",
+                                  "012067890141 0810 E01", "052998224725 0800 E01", "052998224725 1205 S01"}));
+
+    g.GerarAFD(QDate(2024, 10, 20), QDate(2024, 10, 20));
+    erros = VerificarLayoutArquivo(LayoutArquivo::AFDBruto, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    l = Linhas(g.UltimoArquivo());
+    QStringList brutas;
+    for (const QString &linha : l.mid(1, l.size() - 2))
+        brutas << linha.left(9).right(1) + u' ' + linha.mid(22, 12);
+    QCOMPARE(brutas, (QStringList{"3 000000000000", "1 011144477735", "5 011144477735", "4 039053344705",
+                                  "2 052998224725", "6 052998224725"}));
+
+    // MAX's Monday punch, stored with his CPF, is his by his code.
+    TRegistrosPonto registros(m_banco.db());
+    QVERIFY(registros.RecalcularPontos(23, QDate(2024, 10, 21), QDate(2024, 10, 21)));
+    QCOMPARE(m_banco.scalar("select ponto1 from repgerenciamentodeponto where codrepfuncionario = 23").toString(),
+             QStringLiteral("08:00"));
+
+    exec("insert into reprelapuracaoponto (codrepfuncionario, data, ponto1, ht, hn, ex, en, fa) values "
+         "(21, '2024-10-21', '08:00', '04:00', '00:00', '00:00', '00:00', '04:00'), "
+         "(22, '2024-10-21', '08:00', '04:05', '00:00', '00:00', '00:00', '03:55'), "
+         "(23, '2024-10-21', '08:10', '00:00', '00:00', '00:00', '00:00', '08:00')");
+    g.GravarACJEF(QDate(2024, 10, 21), QDate(2024, 10, 21), {21, 22, 23});
+    erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    QStringList pessoas;
+    for (const QString &linha : Linhas(g.UltimoArquivo()).filter(QRegularExpression("^\\d{9}3")))
+        pessoas << linha.mid(10, 12) + u' ' + linha.mid(30, 4);
+    QCOMPARE(pessoas, (QStringList{"011144477735 0800", "052998224725 0800", "012067890141 0810"}));
 }
 
 void TstArquivosLegais::geracaoComApuracao()

@@ -170,9 +170,10 @@ private slots:
         });
         const TResultadoImportacaoAFD r = importar(2, arq, QStringLiteral(" 671 "));
         QCOMPARE(r.Portaria, QStringLiteral("671"));
+        // Each punch keeps the identifier the file gave it; EVA (20) is known by her code.
         QCOMPARE(linhas("SELECT codrepfuncionario, nsr, to_char(datamarcacao, 'DD/MM/YYYY'), horamarcacao, pis "
                         "FROM repafdregistro3 WHERE codrep = 2 ORDER BY nsr"),
-                 QStringList({"20|1|15/03/2024|08:01|055566677788", "21|2|15/03/2024|08:02|099988877766",
+                 QStringList({"20|1|15/03/2024|08:01|011122233344", "21|2|15/03/2024|08:02|099988877766",
                               "22|3|15/03/2024|08:03|044433322211", "-|4|15/03/2024|08:04|000000012345"}));
         QCOMPARE(r.NaoEncontrados.size(), 1);
         QCOMPARE(r.NaoEncontrados.at(0).Identificacao, QStringLiteral("000000012345"));
@@ -294,9 +295,14 @@ private slots:
         QTest::newRow("1510 sem vínculo ao REP")
             << 1 << p1510 << "INSERT INTO repfuncionario (codrepfuncionario, nome, pis) VALUES (30, 'NOVA', '55544433322')"
             << true << "-|055544433322";
-        // A 671 punch takes the employee's PIS, in the punch table's form.
-        QTest::newRow("671 reimportado") << 2 << p671 << eva << true << "31|012312312312";
-        QTest::newRow("671 cadastro salvo") << 2 << p671 << eva << false << "31|012312312312";
+        // A 671 punch keeps the CPF its clock wrote, in the punch table's form, whatever PIS its
+        // employee has: one registered with a PIS of zeros (as 671 registers often are) does not
+        // turn it into zeros.
+        QTest::newRow("671 reimportado") << 2 << p671 << eva << true << "31|066677788899";
+        QTest::newRow("671 cadastro salvo") << 2 << p671 << eva << false << "31|066677788899";
+        const QString semPis = QString(eva).replace("'12312312312'", "'000000000000'");
+        QTest::newRow("671 PIS de zeros reimportado") << 2 << p671 << semPis << true << "31|066677788899";
+        QTest::newRow("671 PIS de zeros cadastro salvo") << 2 << p671 << semPis << false << "31|066677788899";
     }
     void vinculoPosterior()
     {
@@ -400,9 +406,9 @@ private slots:
         QTest::newRow("1510 PIS de 11 dígitos no meio") << 1 << pis11 << false << "10|012345678901" << "" << "";
         QTest::newRow("1510 marcação cortada no fim") << 1 << pis11 << true << "" << M1510(2, "01032024", "0802", "012345678901")
                                                       << "10|012345678901";
-        QTest::newRow("671 sem código de verificação no meio") << 2 << m671.left(46) << false << "20|055566677788" << ""
+        QTest::newRow("671 sem código de verificação no meio") << 2 << m671.left(46) << false << "20|011122233344" << ""
                                                                << "";
-        QTest::newRow("671 marcação cortada no fim") << 2 << m671.left(46) << true << "" << m671 << "20|055566677788";
+        QTest::newRow("671 marcação cortada no fim") << 2 << m671.left(46) << true << "" << m671 << "20|011122233344";
         QTest::newRow("1510 funcionário cortado no fim") << 1 << r5 + "Maria" << true << "" << r5 + Fill(maria, 52) << maria;
         QTest::newRow("1510 funcionário sem brancos no meio") << 1 << r5 + "Maria" << false << "Maria" << "" << "";
         QTest::newRow("671 funcionário cortado no fim") << 2 << r5_671.left(55) << true << "" << r5_671 << maria;
@@ -414,9 +420,9 @@ private slots:
         QTest::newRow("1510 marcação sem o último dígito no meio") << 1 << m1510.left(33) << false << "" << m1510
                                                                   << "10|012345678901";
         QTest::newRow("671 tipo 7 sem o último dígito no meio") << 2 << m671tipo7.left(45) << false << "" << m671tipo7
-                                                               << "20|055566677788";
+                                                               << "20|011122233344";
         QTest::newRow("671 tipo 3 sem o último dígito no meio") << 2 << m671.left(45) << false << "" << m671
-                                                               << "20|055566677788";
+                                                               << "20|011122233344";
         QTest::newRow("1510 funcionário sem o último dígito no meio") << 1 << r5.left(34) << false << "" << r5inteira
                                                                      << maria;
         QTest::newRow("671 funcionário sem o último dígito no meio") << 2 << r5_671.left(46) << false << "" << r5_671

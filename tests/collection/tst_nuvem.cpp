@@ -360,7 +360,7 @@ private slots:
         QCOMPARE(linhas(QStringLiteral("SELECT nsr_nuvem, datamarcacao, horamarcacao, COALESCE(codrepfuncionario, 0), pis, "
                                        "tipo, tipomobile, imeidispositivo FROM repafdregistro3 WHERE tipomobile = 'API' AND "
                                        "nsr IS NULL AND nsr_nuvem <> 3 ORDER BY nsr_nuvem")),
-                 QStringList({QStringLiteral("1|2026-12-01|08:00|%1|012345678901|B|API|APP CELULAR PRONTIVE").arg(m_ana),
+                 QStringList({QStringLiteral("1|2026-12-01|08:00|%1|052998224725|B|API|APP CELULAR PRONTIVE").arg(m_ana),
                               QStringLiteral("2|2026-12-01|12:00|0|000000000191|B|API|APP CELULAR PRONTIVE"),
                               QStringLiteral("6|2026-12-02|08:00|%1|-|B|API|APP CELULAR PRONTIVE").arg(m_bia)}));
         QCOMPARE(scalar("SELECT ultimonsr_nuvem FROM rep WHERE codrep = 1").toInt(), 6);
@@ -860,8 +860,8 @@ private slots:
         QCOMPARE(linhas("SELECT motivo FROM repmotivo"), QStringList{"Já DESCONSIDERADA"});
     }
 
-    // The employee's registered PIS, in the punch table's form; a cloud value that does not fit
-    // the column is listed.
+    // The identifier the cloud gave the punch (ANA's CPF, not her registered PIS), in the punch
+    // table's form; a cloud value that does not fit the column is listed.
     void pisDaMarcacao()
     {
         m_nuvem->AdicionarMarcacao(batida(1, "2026-12-01T08:00", "52998224725"));
@@ -874,7 +874,7 @@ private slots:
         QVERIFY(TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtd, final, erro, 0, &ocorrencias, m_banco.db()));
         QCOMPARE(qtd, 2);
         QCOMPARE(linhas("SELECT nsr_nuvem, COALESCE(pis, '-') FROM repafdregistro3 ORDER BY nsr_nuvem"),
-                 QStringList({"1|012345678901", "2|-"}));
+                 QStringList({"1|052998224725", "2|-"}));
         QCOMPARE(ocorrencias, QStringList({"REP R: marcação NSR 2 gravada sem PIS: \"1234567890123456\" não cabe nos 12 "
                                            "caracteres do campo."}));
     }

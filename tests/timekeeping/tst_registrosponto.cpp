@@ -252,6 +252,74 @@ private slots:
         QCOMPARE(f.pontos(beto, m_seg), QString("08:00/O"));
     }
 
+    // A punch linked to an employee is his whatever identifier its clock wrote: a 671 clock
+    // writes the CPF of an employee registered with a PIS.
+    void pontoDoCodigo()
+    {
+        const int ivo = f.funcionario("IVO", "12312312399", m_comercial);
+        f.ponto("39053344705", m_seg, "08:00", "O", ivo);
+        f.ponto("12312312399", m_seg, "12:00");
+        f.ponto("39053344705", m_seg, "13:00");
+        TRegistrosPonto m(m_banco->db());
+        QVERIFY(m.RecalcularPontos(ivo, m_seg, m_seg));
+        QCOMPARE(f.pontos(ivo, m_seg), QString("08:00/O 12:00/O"));
+    }
+
+    // The schedule and the parameter set in force on a date as the day records take them
+    // (VigenteEm over LerVigencias) and as statements read them (horario_vigente,
+    // parametros_vigentes, banco_de_horas_no_dia): one rule, the same answer on every day.
+    void vigenciaNoBanco()
+    {
+        const int h1 = f.horario("VIG 1", "08:00", "12:00", "23:59"), h2 = f.horario("VIG 2", "08:00", "12:00", "23:59"),
+                  h3 = f.horario("VIG 3", "08:00", "12:00", "23:59"), proprio = f.horario("VIG PROPRIO", "08:00", "12:00", "23:59");
+        f.exec("insert into repparametros (descricao, bancohoras_utilizabancodehoras) values ('COM BANCO', true), "
+               "('SEM BANCO', false), ('PROPRIO', true)");
+        const int com = f.scalar("select codrepparametros from repparametros where descricao = 'COM BANCO'").toInt();
+        const int sem = com + 1, parametroProprio = com + 2;
+        const int vera = f.funcionario("VERA", "12312312388", proprio);
+        f.exec(QStringLiteral("update repfuncionario set codrepparametros = %1 where codrepfuncionario = %2").arg(parametroProprio).arg(vera));
+        f.exec(QStringLiteral("delete from repfuncionariohorariovigencia where codrepfuncionario = %1").arg(vera));
+        // Overlapping periods, an empty schedule or set, an open period, and two starting the
+        // same day (the last registered wins).
+        f.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, codrepparametros, "
+                              "datainicio, datafim) values (%1, %2, %5, '2026-01-01', '2026-02-28'), "
+                              "(%1, %3, %6, '2026-02-01', '2026-02-20'), (%1, null, %6, '2026-02-21', '2026-02-28'), "
+                              "(%1, %4, null, '2026-03-01', null), (%1, %3, %5, '2026-03-10', '2026-03-10'), "
+                              "(%1, %4, %6, '2026-03-10', '2026-03-10'), (%1, null, null, '2026-03-15', '2026-03-16')")
+                   .arg(vera).arg(h1).arg(h2).arg(h3).arg(com).arg(sem));
+        const QDate de(2025, 12, 25), ate(2026, 3, 20);
+        const QVector<TVigencia> vigencias = LerVigencias(m_banco->db(), vera, de, ate);
+        const QHash<int, bool> banco{{com, true}, {sem, false}, {parametroProprio, true}};
+        const auto texto = [](const QDate &d, int horario, int parametros, bool comBanco) {
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(d.toString(Qt::ISODate))
+                .arg(horario)
+                .arg(parametros)
+                .arg(comBanco ? QStringLiteral("com banco") : QStringLiteral("sem banco"));
+        };
+        QStringList programa;
+        for (QDate d = de; d <= ate; d = d.addDays(1)) {
+            const int p = VigenteEm(vigencias, d, parametroProprio, TCampoVigencia::Parametros);
+            programa << texto(d, VigenteEm(vigencias, d, proprio, TCampoVigencia::Horario), p, banco.value(p));
+        }
+        QStringList esquema;
+        QSqlQuery q = ExecutarConsulta(m_banco->db(),
+                                       "select d::date, horario_vigente(?, d::date), parametros_vigentes(?, d::date), "
+                                       "banco_de_horas_no_dia(?, d::date) from generate_series(cast(? as date), "
+                                       "cast(? as date), interval '1 day') d order by 1",
+                                       {vera, vera, vera, de, ate});
+        while (q.next())
+            esquema << texto(q.value(0).toDate(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toBool());
+        QCOMPARE(esquema, programa);
+        // The cases the periods hold, as the program reads them.
+        QVERIFY(programa.contains(texto(QDate(2025, 12, 31), proprio, parametroProprio, true)));
+        QVERIFY(programa.contains(texto(QDate(2026, 2, 10), h2, sem, false)));
+        QVERIFY(programa.contains(texto(QDate(2026, 2, 25), proprio, sem, false)));
+        QVERIFY(programa.contains(texto(QDate(2026, 3, 5), h3, parametroProprio, true)));
+        QVERIFY(programa.contains(texto(QDate(2026, 3, 10), h3, sem, false)));
+        QVERIFY(programa.contains(texto(QDate(2026, 3, 15), proprio, parametroProprio, true)));
+    }
+
     // A PIS registered with a Unicode blank (a no-break space after it): the day record holds
     // the clock's punch, as the time sheet's loader finds it.
     void pisComBrancoUnicode()
@@ -268,8 +336,8 @@ private slots:
         QCOMPARE(dia.recordCount(), 1);
     }
 
-    // A day's punches are found through the index on (pis, date): by the stored form of the
-    // employee's PIS, or by his code when he has none; never by reading every punch of the days.
+    // A day's punches are found through the indexes on (pis, date) and (code, date), by the
+    // stored form of the employee's PIS and by his code, among a company's punches of those days.
     void consultaPeloIndice_data()
     {
         QTest::addColumn<QString>("pis");
@@ -284,6 +352,12 @@ private slots:
         QFETCH(QString, indice);
         const int gil = f.funcionario("GIL", pis, m_comercial);
         f.ponto(pis, m_seg, "08:00", "O", gil);
+        f.exec(QStringLiteral("insert into repafdregistro3 (pis, datamarcacao, horamarcacao) select "
+                              "'9' || lpad(g::text, 11, '0'), date '%1' + (g % 3) - 1, '08:00' "
+                              "from generate_series(1, 20000) g")
+                   .arg(m_seg.toString(Qt::ISODate)));
+        f.exec("analyze repafdregistro3");
+        const auto semOutros = qScopeGuard([this] { f.exec("delete from repafdregistro3 where pis like '9%'"); });
         TRegistrosPonto m(m_banco->db());
         // Inside one transaction, with sequential reads ruled out, the index the query went
         // through counts its scans.

@@ -804,6 +804,24 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
         // whenever the employees written have grown fourfold (sizes are read at planning).
         int gravados = 0, replanejarEm = 16;
 
+        // The payroll export's hand-over of an employee's period figures (salaried and hourly
+        // alike); a registration that is no number, or a line refused, names him and skips him.
+        const auto exportar = [&](const TFuncionarioApuracao &f, const QString &falta, const QString &noturno,
+                                  const QString &dsr, const QString &extra, const QString &extraferiado) {
+            if (pedido.tipo != QLatin1String("ExpMod1") || !GerarExpMod1)
+                return;
+            try {
+                bool ok = false;
+                const int matricula = f.matricula.trimmed().toInt(&ok);
+                if (!ok)
+                    Falhar(QStringLiteral("A matrícula \"%1\" de %2 não é um número.").arg(f.matricula, f.nome));
+                GerarExpMod1(falta, Zero, noturno, dsr, extra, extraferiado, f.codrepfuncionario, matricula);
+            } catch (...) {
+                MostrarAlerta(QStringLiteral("Erro: Verifique a Matrícula dos Funcionários e Tente Novamente! ")
+                                  + TextoExcecaoAtual(),
+                              TAPressioneESC);
+            }
+        };
         // What a written employee hands on: the printed sheet, the payroll export.
         const auto entregar = [&](const TFuncionarioApuracao &f, const Periodo &p) {
             const int codigo = f.codrepfuncionario;
@@ -815,22 +833,8 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                                  false, primeiro, SomaHoras(httotal, t.chtotal, QStringLiteral("-")), &pedido});
             }
             primeiro = false;
-
-            if (pedido.tipo == QLatin1String("ExpMod1") && GerarExpMod1) {
-                try {
-                    bool ok = false;
-                    const int matricula = f.matricula.trimmed().toInt(&ok);
-                    if (!ok)
-                        Falhar(QStringLiteral("A matrícula \"%1\" de %2 não é um número.").arg(f.matricula, f.nome));
-                    GerarExpMod1(t.fatotal, Zero, t.hntotal, t.dsrtotal,
-                                 MinutosParaTexto(p.acc.totalExtra - p.acc.extraFeriado),
-                                 MinutosParaTexto(p.acc.extraFeriado), codigo, matricula);
-                } catch (...) {
-                    MostrarAlerta(QStringLiteral("Erro: Verifique a Matrícula dos Funcionários e Tente Novamente! ")
-                                      + TextoExcecaoAtual(),
-                                  TAPressioneESC);
-                }
-            }
+            exportar(f, t.fatotal, t.hntotal, t.dsrtotal, MinutosParaTexto(p.acc.totalExtra - p.acc.extraFeriado),
+                     MinutosParaTexto(p.acc.extraFeriado));
         };
         // The employees the run could not write, each with its reason; the others are kept.
         QStringList falhas;
@@ -901,8 +905,9 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                 ++i;
                 const int codigo = f->codrepfuncionario;
                 processados.append(codigo);
+                QString noturno;
                 try {
-                    GerarEspelhoHorista(pedido, *f, d->cadastros, *d->leitor);
+                    noturno = GerarEspelhoHorista(pedido, *f, d->cadastros, *d->leitor);
                 } catch (const ErroBanco &) {
                     gravacaoRecusada(*f);
                     continue;
@@ -916,6 +921,9 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                                      true, primeiro, Zero, &pedido});
                 }
                 primeiro = false;
+                // An hourly worker has no absence, weekly rest or overtime of his own: his sheet
+                // carries the night hours.
+                exportar(*f, Zero, noturno, Zero, Zero, Zero);
                 continue;
             }
 

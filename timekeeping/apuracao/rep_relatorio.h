@@ -118,9 +118,10 @@ private:
                                        const TPedidoEspelho &pedido);
     Periodo CalcularDias(const TFuncionarioApuracao &f, TDadosPeriodo &dados, const TPedidoEspelho &pedido);
     void GravarPeriodos(const QVector<Periodo> &periodos, const TPedidoEspelho &pedido);
-    // Hourly workers: their rows of the period rebuilt from the day records.
-    void GerarEspelhoHorista(const TPedidoEspelho &pedido, const TFuncionarioApuracao &f,
-                             const TCadastrosApuracao &cadastros, TLeitorPeriodo &leitor);
+    // Hourly workers: their rows of the period rebuilt from the day records; the period's
+    // night hours ("hh:mm"), the one figure of theirs the payroll export carries.
+    QString GerarEspelhoHorista(const TPedidoEspelho &pedido, const TFuncionarioApuracao &f,
+                                const TCadastrosApuracao &cadastros, TLeitorPeriodo &leitor);
 
     QSqlDatabase m_db;
     std::unique_ptr<TDMREP_Relatorios> m_dm;

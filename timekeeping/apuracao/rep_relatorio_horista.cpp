@@ -15,7 +15,7 @@
 // Hourly workers have no overtime, absence, weekly rest or bank movement of their own: each
 // day lists the punches that count and the hours worked, with running totals. The period's
 // rows are replaced, so running the same period twice lists each day once.
-void TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, const TFuncionarioApuracao &f,
+QString TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, const TFuncionarioApuracao &f,
                                          const TCadastrosApuracao &cadastros, TLeitorPeriodo &leitor)
 {
     const QSqlDatabase banco = db();
@@ -132,4 +132,5 @@ void TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, const TFu
                      {codrepfuncionario, pedido.dtpInicial, pedido.dtpFinal});
     InserirLinhasJson(banco, QStringLiteral("reprelapuracaoponto"), colunas, linhas);
     transacao.confirmar();
+    return MinutosParaTexto(totalNoturno);
 }

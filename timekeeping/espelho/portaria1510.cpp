@@ -7,6 +7,8 @@
 #include "core/relatorio/relatorio.h"
 #include "timekeeping/espelho/exibirrelatorio.h"
 #include "timekeeping/espelho/partesrelatorio.h"
+#include "timekeeping/ponto/diaponto.h"
+#include "timekeeping/ponto/registrosponto.h"
 
 #include <QHash>
 #include <QMap>
@@ -57,11 +59,6 @@ struct Marcacao {
     QString motivo;
 };
 
-struct Vigencia {
-    QDate inicio, fim;
-    int horario = 0;
-};
-
 struct Linha {
     int dia = 0;
     QDate data;
@@ -105,12 +102,10 @@ QHash<int, Funcionario> LerFuncionarios(const QSqlDatabase &db, const QList<int>
 QMap<QDate, QVector<Marcacao>> LerMarcacoes(QSqlQuery &q, const Funcionario &f, const QDate &d1, const QDate &d2)
 {
     QMap<QDate, QVector<Marcacao>> r;
-    // Without PIS digits no punch can be told to be the employee's.
-    if (SemPIS(f.pis))
-        return r;
     q.bindValue(QStringLiteral(":d1"), d1);
     q.bindValue(QStringLiteral(":d2"), d2);
-    q.bindValue(QStringLiteral(":pis"), PISArmazenado(f.pis));
+    q.bindValue(QStringLiteral(":pis"), PisDono(f.pis));
+    q.bindValue(QStringLiteral(":coddono"), f.codigo);
     ExecutarConsulta(q, QStringLiteral("Não foi possível ler as marcações"));
     while (q.next()) {
         const QString tipo = q.value(2).toString().trimmed();
@@ -132,21 +127,18 @@ int PreencherPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const
     Esvaziar(db);
     const QHash<int, Funcionario> cadastro = LerFuncionarios(db, funcionarios);
 
-    QSqlQuery qMarc(db), qEscala(db), qVig(db), qIns(db);
+    QSqlQuery qMarc(db), qEscala(db), qIns(db);
     qMarc.setForwardOnly(true);
     Preparar(qMarc, QStringLiteral(
                         "select r.datamarcacao, r.horamarcacao, r.tipo, "
                         "(select m.motivo from repmotivoponto mp join repmotivo m on m.codrepmotivo = mp.codrepmotivo "
                         " where mp.codrepgerenciamentodeponto = r.codrepafdregistro3 "
                         " order by mp.codrepmotivoponto desc limit 1) "
-                        "from repafdregistro3 r where r.datamarcacao between :d1 and :d2 "
-                        "and r.pis = :pis "
-                        "order by r.datamarcacao, r.horamarcacao, r.codrepafdregistro3"));
+                        "from repafdregistro3 r where r.datamarcacao between :d1 and :d2 and ")
+                        + kCondicaoDonoPontos
+                        + QStringLiteral(" order by r.datamarcacao, r.horamarcacao, r.codrepafdregistro3"));
     Preparar(qEscala, QStringLiteral("select data, codrephorario from repescalonamento where codrepfuncionario = :c "
                                      "and data between :d1 and :d2 and codrephorario > 0 order by codrepescalonamento"));
-    Preparar(qVig, QStringLiteral("select datainicio, coalesce(datafim, date '5000-01-01'), codrephorario "
-                                  "from repfuncionariohorariovigencia where codrepfuncionario = :c "
-                                  "order by datainicio desc, codrepfuncionariohorariovigencia desc"));
     Preparar(qIns, QStringLiteral("insert into %1 (dia, data, pontoeletronico, ponto1, ponto2, ponto3, ponto4, ponto5, "
                                   "ponto6, ch, horario, ocorrencia, motivo, codrepfuncionario, nome, endereco, dataadmissao) "
                                   "values (:dia, :data, :pe, :p1, :p2, :p3, :p4, :p5, :p6, :ch, :horario, :ocorrencia, "
@@ -183,27 +175,19 @@ int PreencherPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const
         ExecutarConsulta(qEscala, QStringLiteral("Não foi possível ler o escalonamento"));
         while (qEscala.next())
             escala.insert(qEscala.value(0).toDate(), qEscala.value(1).toInt());
-        QVector<Vigencia> vigencias;
-        qVig.bindValue(QStringLiteral(":c"), codigo);
-        ExecutarConsulta(qVig, QStringLiteral("Não foi possível ler as vigências de horário"));
-        while (qVig.next())
-            vigencias.append({qVig.value(0).toDate(), qVig.value(1).toDate(), qVig.value(2).toInt()});
+        const QVector<TVigencia> vigencias = LerVigencias(db, codigo, dtpInicial, dtpFinal);
 
         for (QDate d = dtpInicial; d <= dtpFinal; d = d.addDays(1)) {
             Linha l;
             l.dia = d.day();
             l.data = d;
-            // Schedule in force: the rotation's, else the latest validity period covering the day, else the employee's own.
+            // Schedule in force: the rotation's, else the validity period's as the day records
+            // take it, else the employee's own.
             if (escala.contains(d)) {
                 l.ch = escala.value(d);
             } else {
-                l.ch = f.horario;
-                for (const Vigencia &v : std::as_const(vigencias))
-                    if (v.inicio <= d && d <= v.fim) {
-                        if (v.horario > 0)
-                            l.ch = v.horario;
-                        break;
-                    }
+                const int vigente = VigenteEm(vigencias, d, 0, TCampoVigencia::Horario);
+                l.ch = vigente > 0 ? QVariant(vigente) : f.horario;
             }
             const QVector<Marcacao> dia = marcacoes.value(d);
             QVector<Linha> ocorrencias;

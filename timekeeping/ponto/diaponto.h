@@ -4,6 +4,7 @@
 #include "timekeeping/engine/tipos.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -138,6 +139,9 @@ enum class TCampoVigencia { Horario, Parametros };
 // The employee's periods that touch [de, ate], latest start first and, of two starting the same
 // day, the last registered first (one query).
 QVector<TVigencia> LerVigencias(const QSqlDatabase &db, int codfuncionario, const QDate &de, const QDate &ate);
+// The same for several employees in one query, by employee code.
+QHash<int, QVector<TVigencia>> LerVigencias(const QSqlDatabase &db, const QVector<int> &funcionarios, const QDate &de,
+                                            const QDate &ate);
 int VigenteEm(const QVector<TVigencia> &vigencias, const QDate &data, int padrao, TCampoVigencia campo);
 
 // What OrganizarPontos does with a period.

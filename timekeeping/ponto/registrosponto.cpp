@@ -26,7 +26,7 @@
 #include <atomic>
 
 // Defined before the statements below that are built from it.
-const QString kCondicaoDonoPontos = QStringLiteral("(r.pis = :pis OR r.codrepfuncionario = :codsempis)");
+const QString kCondicaoDonoPontos = QStringLiteral("(r.pis = :pis OR r.codrepfuncionario = :coddono)");
 
 namespace {
 
@@ -178,8 +178,7 @@ const QString kLeituraPeriodo =
         "order by c.codrepconfiguracao limit 1) end, "
         "(select json_agg(json_build_array(m.codrepafdregistro3, m.datamarcacao, m.horamarcacao, m.tipo) "
         "order by m.datamarcacao, m.horamarcacao) from (")
-    + selecaoPontos(QStringLiteral("(r.pis = f.dono OR r.codrepfuncionario = case when f.dono is null "
-                                   "then f.codrepfuncionario end)"))
+    + selecaoPontos(QStringLiteral("(r.pis = f.dono OR r.codrepfuncionario = f.codrepfuncionario)"))
     + QStringLiteral("AND r.datamarcacao BETWEEN p.m1 AND p.m2 ") + kPontosOrdem
     + QStringLiteral(") m), (") + kDebitosDaFalta
     + QStringLiteral("where b.codrepfuncionario = p.cod and b.data between p.d1 and p.d2) "
@@ -244,9 +243,13 @@ QStringList colunasInsercao()
 
 void DefinirDonoPontos(DataSet &q, const QString &pis, int codfuncionario)
 {
-    const bool sem = SemPIS(pis);
-    q.setParam(QStringLiteral("pis"), sem ? QVariant(QMetaType(QMetaType::QString)) : QVariant(PISArmazenado(pis)));
-    q.setParam(QStringLiteral("codsempis"), sem ? QVariant(codfuncionario) : QVariant(QMetaType(QMetaType::Int)));
+    q.setParam(QStringLiteral("pis"), PisDono(pis));
+    q.setParam(QStringLiteral("coddono"), codfuncionario);
+}
+
+QVariant PisDono(const QString &pis)
+{
+    return SemPIS(pis) ? QVariant(QMetaType(QMetaType::QString)) : QVariant(PISArmazenado(pis));
 }
 
 TRegistrosPonto::TRegistrosPonto(const QSqlDatabase &db)
@@ -306,16 +309,22 @@ QVector<TVigencia> TRegistrosPonto::vigencias(int codfuncionario, const QDate &d
 
 QVector<TVigencia> LerVigencias(const QSqlDatabase &db, int codfuncionario, const QDate &de, const QDate &ate)
 {
+    return LerVigencias(db, QVector<int>{codfuncionario}, de, ate).value(codfuncionario);
+}
+
+QHash<int, QVector<TVigencia>> LerVigencias(const QSqlDatabase &db, const QVector<int> &funcionarios, const QDate &de,
+                                            const QDate &ate)
+{
     QSqlQuery q = ExecutarConsulta(db,
-                           QStringLiteral("select datainicio, datafim, coalesce(codrephorario, 0), "
+                           QStringLiteral("select codrepfuncionario, datainicio, datafim, coalesce(codrephorario, 0), "
                                           "coalesce(codrepparametros, 0) from repfuncionariohorariovigencia "
-                                          "where codrepfuncionario = ? and datainicio <= ? "
+                                          "where codrepfuncionario = any(cast(? as integer[])) and datainicio <= ? "
                                           "and coalesce(datafim, date '5000-01-01') >= ? "
-                                          "order by datainicio desc, codrepfuncionariohorariovigencia desc"),
-                           {codfuncionario, ate, de});
-    QVector<TVigencia> v;
+                                          "order by codrepfuncionario, datainicio desc, codrepfuncionariohorariovigencia desc"),
+                           {ArrayCodigos(funcionarios), ate, de});
+    QHash<int, QVector<TVigencia>> v;
     while (q.next())
-        v.append({q.value(0).toDate(), q.value(1).toDate(), q.value(2).toInt(), q.value(3).toInt()});
+        v[q.value(0).toInt()].append({q.value(1).toDate(), q.value(2).toDate(), q.value(3).toInt(), q.value(4).toInt()});
     return v;
 }
 

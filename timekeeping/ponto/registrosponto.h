@@ -34,12 +34,14 @@ struct TFuncionarioPonto
     QDate dataadmissao;
 };
 
-// Which punches are an employee's in the punch queries (alias r): those stored with his PIS in
-// the punch table's form (PISArmazenado), or, for an employee without PIS, those recorded under
-// his code. Each half is a plain index condition. DefinirDonoPontos sets its parameters :pis
-// and :codsempis.
+// Which punches are an employee's in the punch queries (alias r): those linked to his code,
+// whatever identifier their clock wrote (a 671 clock writes the CPF), and those stored with his
+// PIS in the punch table's form (PISArmazenado) when he has one. Each half is a plain index
+// condition. DefinirDonoPontos sets its parameters :pis and :coddono; PisDono is the :pis value
+// of a registered PIS (null for none: a PIS of zeros names nobody).
 extern const QString kCondicaoDonoPontos;
 void DefinirDonoPontos(DataSet &q, const QString &pis, int codfuncionario);
+QVariant PisDono(const QString &pis);
 
 // The day records of the punch grid (repgerenciamentodeponto) without a window: the rebuild
 // of an employee's period, the work-day punch loader the time sheet shares, the day's schedule

@@ -60,14 +60,14 @@ void CriarMapaIdentificadores(const QSqlDatabase &db, int Codrep, const QString 
     ExecutarComando(db, QStringLiteral("ALTER TABLE prx_afd_func ADD PRIMARY KEY (codrepfuncionario)"), kContexto);
     const QString fonte =
         Layout == u"1510"
-            ? QStringLiteral("SELECT pisd AS ident, codrepfuncionario, pis, ativo, 0 AS pri FROM prx_afd_func "
+            ? QStringLiteral("SELECT pisd AS ident, codrepfuncionario, ativo, 0 AS pri FROM prx_afd_func "
                              "WHERE vinculado AND pisd IS NOT NULL")
-            : QStringLiteral("SELECT cpfd AS ident, codrepfuncionario, pis, ativo, 0 AS pri FROM prx_afd_func "
+            : QStringLiteral("SELECT cpfd AS ident, codrepfuncionario, ativo, 0 AS pri FROM prx_afd_func "
                              "WHERE cpfd IS NOT NULL UNION ALL "
-                             "SELECT pisd, codrepfuncionario, pis, ativo, 1 FROM prx_afd_func WHERE pisd IS NOT NULL");
+                             "SELECT pisd, codrepfuncionario, ativo, 1 FROM prx_afd_func WHERE pisd IS NOT NULL");
     ExecutarComando(db,
                      QStringLiteral("CREATE TEMP TABLE prx_afd_ident3 ON COMMIT DROP AS "
-                                    "SELECT DISTINCT ON (ident) ident, codrepfuncionario, pis FROM (%1) x "
+                                    "SELECT DISTINCT ON (ident) ident, codrepfuncionario FROM (%1) x "
                                     "ORDER BY ident, NOT ativo, pri, codrepfuncionario")
                          .arg(fonte), kContexto);
     ExecutarComando(db, QStringLiteral("ALTER TABLE prx_afd_ident3 ADD PRIMARY KEY (ident)"), kContexto);
@@ -78,7 +78,6 @@ int VincularMarcacoesSemFuncionario(const QSqlDatabase &db, int Codrep, const QS
 {
     // The stored identifier compared as IdentificadorComparavel does: mask characters out, a
     // leading zero of 12 digits cut, 10 digits at least, all zeros nobody's.
-    const QString pis = Layout == u"1510" ? QString() : QStringLiteral(", pis = coalesce(nullif(i.pis, ''), r.pis)");
     const QString vinculo =
         Layout == u"1510"
             ? QString()
@@ -100,12 +99,12 @@ int VincularMarcacoesSemFuncionario(const QSqlDatabase &db, int Codrep, const QS
                               .arg(d);
     QSqlQuery q = ExecutarConsultaNomeada(
         db,
-        QStringLiteral("WITH l AS (UPDATE repafdregistro3 r SET codrepfuncionario = i.codrepfuncionario%1 "
+        QStringLiteral("WITH l AS (UPDATE repafdregistro3 r SET codrepfuncionario = i.codrepfuncionario "
                        "  FROM prx_afd_ident3 i "
-                       "  WHERE r.codrep = :codrep AND r.codrepfuncionario IS NULL%3 AND i.ident = %4 "
-                       "  RETURNING r.codrepfuncionario)%2 "
+                       "  WHERE r.codrep = :codrep AND r.codrepfuncionario IS NULL%2 AND i.ident = %3 "
+                       "  RETURNING r.codrepfuncionario)%1 "
                        "SELECT count(*) FROM l")
-            .arg(pis, vinculo, filtro, ident),
+            .arg(vinculo, filtro, ident),
         valores, kContexto);
     return q.next() ? q.value(0).toInt() : 0;
 }

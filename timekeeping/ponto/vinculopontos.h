@@ -18,16 +18,16 @@ void RemoverTabelasTemporarias(const QSqlDatabase &db, const QStringList &Tabela
 // Temporary tables, until the end of the transaction: prx_afd_func (every employee once, keyed
 // by codrepfuncionario, with the PIS and CPF digits as compared: pisd, cpfd; ativo; vinculado to
 // the clock) and
-// prx_afd_ident3 (ident primary key, codrepfuncionario, pis in the punch table's form): the
+// prx_afd_ident3 (ident primary key, codrepfuncionario): the
 // employee a punch of the clock with that identifier belongs to. 1510: employees linked to the
 // clock, by PIS; 671: any employee by CPF, else by PIS. An active employee comes before a
 // dismissed one, then the lowest code.
 void CriarMapaIdentificadores(const QSqlDatabase &db, int Codrep, const QString &Layout);
 
 // Links the clock's stored punches without employee whose identifier now names one, by the map
-// above (which must exist). A 671 punch takes the employee's PIS when he has one, and the
-// employee is linked to the clock as a new 671 punch links him. With Pis given, only punches
-// whose stored identifier is one of them are visited. The number of punches linked.
+// above (which must exist). A punch keeps the identifier it was stored with; a 671 punch links
+// the employee to the clock as a new 671 punch links him. With Pis given, only punches whose
+// stored identifier is one of them are visited. The number of punches linked.
 int VincularMarcacoesSemFuncionario(const QSqlDatabase &db, int Codrep, const QString &Layout,
                                     const QStringList &Pis = {});
 

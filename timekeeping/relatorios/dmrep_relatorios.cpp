@@ -28,9 +28,19 @@ QString Pontos(const char *alias, bool semDesconsiderados)
     return l.join(QStringLiteral(", "));
 }
 
+// The schedule a day-record report names for the day of alias rg: the one in force that day
+// (horario_vigente, the day records' rule), or on semRegistro for a row without a record.
+QString HorarioDoDia(const QString &semRegistro)
+{
+    return QStringLiteral("inner join rephorario rh on rh.codrephorario = "
+                          "horario_vigente(f.codrepfuncionario, coalesce(rg.data, %1)) ")
+        .arg(semRegistro);
+}
+
 // The day-record reports: every employee with a schedule, his department and the day records
 // the join admits. The dates sit in the join, so an employee without a record in the period
-// still shows once (with no punch) and no record of another date comes along.
+// still shows once (with no punch, under the schedule in force on the first day) and no record
+// of another date comes along.
 QString SqlPontos(const QString &condicaoData, bool semDesconsiderados)
 {
     return QStringLiteral(
@@ -40,9 +50,9 @@ QString SqlPontos(const QString &condicaoData, bool semDesconsiderados)
                "rg.dia, rg.tipo1, %1, rg.horasnoturnas, rg.horasnormais "
                "from repfuncionario f "
                "left join repgerenciamentodeponto rg on rg.codrepfuncionario = f.codrepfuncionario and %2 "
-               "left join repdepartamento rd on rd.codrepdepartamento = f.codrepdepartamento "
-               "inner join rephorario rh on rh.codrephorario = f.codrephorario ")
-        .arg(Pontos("rg", semDesconsiderados), condicaoData);
+               "left join repdepartamento rd on rd.codrepdepartamento = f.codrepdepartamento ")
+               .arg(Pontos("rg", semDesconsiderados), condicaoData)
+           + HorarioDoDia(QStringLiteral("cast(:d1 as date)"));
 }
 
 // The employee's schedule times of every weekday, for the printed sheet.
@@ -157,17 +167,20 @@ TDMREP_Relatorios::TDMREP_Relatorios(QObject *parent, const QSqlDatabase &db)
               "and trim(b.operacao) not in (':', '') "
               "order by b.operacao desc, b.data");
 
+    // An employee's days under one schedule in force make one group: a change of schedule
+    // within the period starts a new one, headed by the schedule of its days.
     QPontoPorDepartamento = consulta(
         "QPontoPorDepartamento",
         "select f.codrepfuncionario, f.nome as funcionario, f.codrepdepartamento, rd.descricao as departamento, "
-        "rh.identificacao as horario, cast(to_char(rg.data, 'DD/MM/YYYY') as varchar(10)) as data, "
+        "rh.identificacao as horario, f.codrepfuncionario || '/' || rh.codrephorario as funcionariohorario, "
+        "cast(to_char(rg.data, 'DD/MM/YYYY') as varchar(10)) as data, "
         "rg.data as dataordem, rg.dia, rg.tipo1, " + Pontos("rg", true)
             + ", rg.horasnoturnas, rg.horasnormais "
               "from repgerenciamentodeponto rg "
               "inner join repfuncionario f on f.codrepfuncionario = rg.codrepfuncionario "
               "inner join repdepartamento rd on rd.codrepdepartamento = f.codrepdepartamento "
-              "inner join rephorario rh on rh.codrephorario = f.codrephorario "
-              "where rg.data >= cast(:d1 as date) and rg.data <= cast(:d2 as date) "
+            + HorarioDoDia(QStringLiteral("rg.data"))
+            + "where rg.data >= cast(:d1 as date) and rg.data <= cast(:d2 as date) "
               "order by rd.descricao, f.nome, rg.data");
 
     qFaltasPorDepartamento = consulta(

@@ -424,7 +424,8 @@ Relatorio frxrprPontoPorDepartamento(TDMREP_Relatorios &dm)
     dt.fonte.negrito = true;
     dt.fonte.tamanho = 10;
     dt.fundo = kTitulo;
-    Grupo &f = r.AdicionarGrupo(QStringLiteral("codrepfuncionario"));
+    // Each employee's days under one schedule: the header names the schedule of the days below it.
+    Grupo &f = r.AdicionarGrupo(QStringLiteral("funcionariohorario"));
     f.repetirCabecalho = true;
     f.cabecalho.altura = 20;
     Caixa &ft = Cabecalho(f.cabecalho, 10, 2, w - 10, 16, QStringLiteral("Funcionário : [funcionario]     Horário : [horario]"));
