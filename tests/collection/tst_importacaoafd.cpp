@@ -1,3 +1,4 @@
+#include "afdteste.h"
 #include "bancoprogramateste.h"
 #include "collection/afd671.h"
 #include "collection/comunicacao.h"
