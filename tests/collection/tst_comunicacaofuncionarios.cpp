@@ -8,7 +8,7 @@
 #include "controlid/simuladorcontrolid.h"
 #include "core/base/errorlog.h"
 #include "core/dados/dataset.h"
-#include "linhasafdteste.h"
+#include "afdteste.h"
 #include "roteirojanelas.h"
 #include "shell/acoes/acoes.h"
 #include "rwtech/simuladorrwtech.h"

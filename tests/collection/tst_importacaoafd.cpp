@@ -6,7 +6,6 @@
 #include "collection/importacaoafd.h"
 #include "collection/pisencontrados.h"
 #include "collection/leitorlinhas.h"
-#include "linhasafdteste.h"
 #include "common/sqlteste.h"
 #include "core/dados/transacao.h"
 #include "collection/repconfiguracao.h"
