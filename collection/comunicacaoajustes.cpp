@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStringList>
 
 namespace cFuncoesModuloREP_Comunicacao {
 
@@ -113,6 +114,14 @@ TDadosEmpregadorREP LerEmpregadorRelogio(TDMREP_Comunicacao *dm, const QString &
         d = Dados(dm->TavinorREP1.Empregador);
     }
     NormalizarEmpregadorLido(d);
+    if (familia != u"CONTROLID") {
+        // The record's type says the kind: a CNPJ has 14 digits and a CPF 11, whatever zeros
+        // the number lost, so that one written back keeps its kind.
+        if (!d.CPF.isEmpty())
+            d.CPF = d.CPF.rightJustified(11, u'0');
+        if (!d.CNPJCPF.isEmpty())
+            d.CNPJCPF = d.CNPJCPF.rightJustified(14, u'0');
+    }
     return d;
 }
 
@@ -131,6 +140,87 @@ QString DocumentoNoRelogio(const QString &texto)
         ++i;
     return d.mid(i);
 }
+
+// An employer's CNPJ/CPF field holding a CPF: 11 digits once the mask is gone.
+bool EhCPF(const QString &documento)
+{
+    const QString d = RemoverMascara(documento);
+    return d.size() == 11 && SoDigitos(d);
+}
+
+// The name and the address, each as the clock of the family holds the register's.
+bool TextosConferem(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente, const QString &Familia)
+{
+    const bool rwtech = Familia == u"RWTECH";
+    const auto texto = [&](const char *campo, int largura) {
+        const QString t = Campo(Emitente, campo);
+        return rwtech ? TextoNoRelogio(t, largura) : t;
+    };
+    return Relogio.Nome == texto("razaosocial", TcEnviaEmpregador::TamanhoNome)
+           && Relogio.Endereco == texto("logradouro", TcEnviaEmpregador::TamanhoEndereco);
+}
+
+// The documents, as numbers. A register with a CNPJ/CPF sends it alone: the responsible CPF and
+// the CEI it also holds never reach the clock, whose empty fields then agree with it. An RWTech
+// clock holds one document of a kind (type 1 a CNPJ, read into CNPJCPF; type 2 a CPF, read
+// into CPF, or written from an 11-digit CNPJCPF): the register's CNPJ/CPF of that kind, or its
+// responsible CPF when it has none.
+bool DocumentosConferem(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente, const QString &Familia)
+{
+    const bool soCnpj = !RemoverMascara(Campo(Emitente, "cnpjcpf")).isEmpty();
+    const auto documento = [&](const QString &relogio, const char *campo, bool enviado) {
+        const QString doClock = DocumentoNoRelogio(relogio);
+        return doClock == DocumentoNoRelogio(Campo(Emitente, campo)) || (!enviado && doClock.isEmpty());
+    };
+    if (!documento(Relogio.CEI, "cei", !soCnpj))
+        return false;
+    if (Familia == u"RWTECH") {
+        const QString registro = Campo(Emitente, soCnpj ? "cnpjcpf" : "cpfresponsavel");
+        const QString relogio = Relogio.CPF.isEmpty() ? Relogio.CNPJCPF : Relogio.CPF;
+        if (DocumentoNoRelogio(relogio) != DocumentoNoRelogio(registro))
+            return false;
+        const bool cpfNoRelogio = !Relogio.CPF.isEmpty() || EhCPF(Relogio.CNPJCPF);
+        return DocumentoNoRelogio(relogio).isEmpty() || cpfNoRelogio == (!soCnpj || EhCPF(registro));
+    }
+    return documento(Relogio.CPF, "cpfresponsavel", !soCnpj) && documento(Relogio.CNPJCPF, "cnpjcpf", true);
+}
+
+// "o CNPJ 12345678000195 e o CEI 5": the documents a clock's record holds, named as its family
+// keeps them (a Control iD clock keeps the responsible person's CPF beside the CNPJ/CPF, whose
+// kind it is not asked for).
+QString DescricaoDocumentosRelogio(const TDadosEmpregadorREP &d, const QString &Familia)
+{
+    const bool rwtech = Familia == u"RWTECH";
+    QStringList partes;
+    if (!d.CNPJCPF.isEmpty())
+        partes << (rwtech ? QStringLiteral("o CNPJ ") : QStringLiteral("o CNPJ/CPF ")) + d.CNPJCPF;
+    if (!d.CPF.isEmpty())
+        partes << (rwtech ? QStringLiteral("o CPF ") : QStringLiteral("o CPF do responsável ")) + d.CPF;
+    if (!d.CEI.isEmpty())
+        partes << QStringLiteral("o CEI ") + d.CEI;
+    if (partes.isEmpty())
+        return QStringLiteral("nenhum documento");
+    const QString ultima = partes.takeLast();
+    return partes.isEmpty() ? ultima : partes.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima;
+}
+
+// The register's documents as "Enviar" would write them to a clock without any.
+QString DescricaoDocumentosCadastro(const QSqlRecord &Emitente)
+{
+    const QString cnpjcpf = Campo(Emitente, "cnpjcpf");
+    if (!RemoverMascara(cnpjcpf).isEmpty())
+        return (EhCPF(cnpjcpf) ? QStringLiteral("CPF ") : QStringLiteral("CNPJ ")) + cnpjcpf;
+    QStringList partes;
+    if (!RemoverMascara(Campo(Emitente, "cpfresponsavel")).isEmpty())
+        partes << QStringLiteral("CPF do responsável ") + Campo(Emitente, "cpfresponsavel");
+    if (!RemoverMascara(Campo(Emitente, "cei")).isEmpty())
+        partes << QStringLiteral("CEI ") + Campo(Emitente, "cei");
+    return partes.isEmpty() ? QStringLiteral("nenhum documento") : partes.join(QStringLiteral(" e "));
+}
+
+const QString kComoTrocarDocumento = QStringLiteral(
+    "O programa não troca o documento do empregador que o relógio já guarda: para trocá-lo, altere a identificação do "
+    "empregador no menu do próprio relógio.");
 
 } // namespace
 
@@ -311,33 +401,23 @@ void NormalizarEmpregadorLido(TDadosEmpregadorREP &Relogio)
 
 bool EmpregadorConfere(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente, const QString &Familia)
 {
-    const bool rwtech = Familia == u"RWTECH";
-    const auto texto = [&](const char *campo, int largura) {
-        const QString t = Campo(Emitente, campo);
-        return rwtech ? TextoNoRelogio(t, largura) : t;
-    };
-    // A register with a CNPJ/CPF sends it alone: the responsible CPF and the CEI it also holds
-    // never reach the clock, whose empty fields then agree with it.
-    const bool soCnpj = !RemoverMascara(Campo(Emitente, "cnpjcpf")).isEmpty();
-    const auto documento = [&](const QString &relogio, const char *campo, bool enviado) {
-        const QString doClock = DocumentoNoRelogio(relogio);
-        return doClock == DocumentoNoRelogio(Campo(Emitente, campo)) || (!enviado && doClock.isEmpty());
-    };
-    return Relogio.Nome == texto("razaosocial", TcEnviaEmpregador::TamanhoNome)
-           && Relogio.Endereco == texto("logradouro", TcEnviaEmpregador::TamanhoEndereco)
-           && documento(Relogio.CPF, "cpfresponsavel", !soCnpj) && documento(Relogio.CNPJCPF, "cnpjcpf", true)
-           && documento(Relogio.CEI, "cei", !soCnpj);
+    return TextosConferem(Relogio, Emitente, Familia) && DocumentosConferem(Relogio, Emitente, Familia);
 }
 
 void PreencherEmpregador(TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente)
 {
+    const QString cnpjcpf = Campo(Emitente, "cnpjcpf");
     if (Relogio.CPF.isEmpty() && Relogio.CNPJCPF.isEmpty() && Relogio.CEI.isEmpty()) {
-        if (!RemoverMascara(Campo(Emitente, "cnpjcpf")).isEmpty()) {
-            Relogio.CNPJCPF = Campo(Emitente, "cnpjcpf");
+        if (!RemoverMascara(cnpjcpf).isEmpty()) {
+            Relogio.CNPJCPF = cnpjcpf;
         } else if (!RemoverMascara(Campo(Emitente, "cpfresponsavel")).isEmpty()) {
             Relogio.CPF = Campo(Emitente, "cpfresponsavel");
             Relogio.CEI = Campo(Emitente, "cei");
         }
+    } else if (!DocumentoNoRelogio(cnpjcpf).isEmpty() && DocumentoNoRelogio(Relogio.CNPJCPF) == DocumentoNoRelogio(cnpjcpf)) {
+        // The register's own document, as a number: written back as the register has it, of
+        // its kind (an 11-digit CPF a clock took for a CNPJ becomes a CPF again).
+        Relogio.CNPJCPF = cnpjcpf;
     }
     Relogio.Nome = Campo(Emitente, "razaosocial");
     Relogio.Endereco = Campo(Emitente, "logradouro");
@@ -350,22 +430,39 @@ void EnviarEmpregador()
         if (!IniciarRotina(dm, QStringLiteral("Deseja Enviar os Dados do Empregador Para os REP Selecionados?")))
             return;
         bool parar = false;
+        int comOutroDocumento = 0;
         ParaCadaRelogioMarcado(dm, [&](const QString &familia) {
             const QSqlRecord emitente = LerEmitente(dm->Banco());
-            TDadosEmpregadorREP d = LerEmpregadorRelogio(dm, familia);
-            if (EmpregadorConfere(d, emitente, familia)) {
-                MostrarAlerta(QStringLiteral("Dados do Empregador Idêntico ao Cadastrado no REP ")
-                                  + Texto(dm->QListaREP, "descricao"),
+            const QString descricao = Texto(dm->QListaREP, "descricao");
+            const TDadosEmpregadorREP lido = LerEmpregadorRelogio(dm, familia);
+            if (EmpregadorConfere(lido, emitente, familia)) {
+                MostrarAlerta(QStringLiteral("Dados do Empregador Idêntico ao Cadastrado no REP ") + descricao,
+                              TAPressioneESC);
+                return true;
+            }
+            TDadosEmpregadorREP d = lido;
+            PreencherEmpregador(d, emitente);
+            // The documents a clock already holds stay (PreencherEmpregador): when they are not
+            // the register's, the clock keeps differing whatever is written, and the user is
+            // told what was written, what the clock kept and how to change it.
+            const bool outroDocumento = !DocumentosConferem(d, emitente, familia);
+            const QString documentos = QStringLiteral("%1, diferente do cadastro (%2). %3")
+                                           .arg(DescricaoDocumentosRelogio(lido, familia),
+                                                DescricaoDocumentosCadastro(emitente), kComoTrocarDocumento);
+            if (outroDocumento && TextosConferem(lido, emitente, familia)) {
+                ++comOutroDocumento;
+                MostrarAlerta(QStringLiteral("REP \"%1\": o nome e o endereço do empregador já conferem com o cadastro; nada "
+                                             "foi gravado. O relógio guarda %2")
+                                  .arg(descricao, documentos),
                               TAPressioneESC);
                 return true;
             }
             if (!MostrarAlerta(QStringLiteral("Dados do Empregador Diferentes do Cadastrado no REP!%1, Deseja Atualiza-los ?")
-                                   .arg(Texto(dm->QListaREP, "descricao")),
+                                   .arg(descricao),
                                TASimNao)) {
                 parar = true;
                 return false;
             }
-            PreencherEmpregador(d, emitente);
             if (familia == u"CONTROLID") {
                 Copiar(d, *dm->RelogioPontoC1.Empregador());
                 dm->RelogioPontoC1.GravaEmpregador();
@@ -373,10 +470,23 @@ void EnviarEmpregador()
                 Copiar(d, dm->TavinorREP1.Empregador);
                 ExigirRWTech(dm, dm->TavinorREP1.EnviarEmpregador(), QStringLiteral("os dados do empregador"));
             }
+            if (outroDocumento) {
+                ++comOutroDocumento;
+                MostrarAlerta(QStringLiteral("REP \"%1\": gravados o nome e o endereço do empregador. O relógio manteve %2")
+                                  .arg(descricao, documentos),
+                              TAPressioneESC);
+            }
             return true;
         });
-        if (!parar)
+        if (parar)
+            return;
+        if (comOutroDocumento == 0)
             MostrarAlerta(QStringLiteral("Sucesso!"), TAPressioneESC);
+        else
+            MostrarAlerta(QStringLiteral("Envio concluído, mas %1 REP guarda documento do empregador diferente do cadastro. "
+                                         "Veja as mensagens anteriores.")
+                              .arg(comOutroDocumento),
+                          TAPressioneESC);
     } catch (...) {
         Logar(QStringLiteral("EnviarEmpregador"));
     }

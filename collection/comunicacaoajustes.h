@@ -49,11 +49,14 @@ void NormalizarEmpregadorLido(TDadosEmpregadorREP &Relogio);
 // it: the documents as numbers (no mask, no leading zeros); name and address exactly as
 // stored, or for "RWTECH" without accents and cut to the clock's field. A register with a
 // CNPJ/CPF sends that document alone (PreencherEmpregador): a clock without the responsible
-// CPF or the CEI agrees with it.
+// CPF or the CEI agrees with it. An RWTech record holds one document and its kind (CPF in
+// CPF, CNPJ in CNPJCPF): the register's CNPJ/CPF of 11 digits is a CPF, the responsible CPF
+// stands for a register without CNPJ/CPF.
 bool EmpregadorConfere(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente, const QString &Familia);
 // What is written to a clock that differs: a clock without any document takes the
-// employer's CNPJ/CPF, or else the responsible CPF and the CEI, as stored; name and
-// address always follow the employer row.
+// employer's CNPJ/CPF, or else the responsible CPF and the CEI, as stored; a clock holding
+// documents keeps them, its CNPJ/CPF taking the register's text when it is the register's
+// number; name and address always follow the employer row.
 void PreencherEmpregador(TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente);
 
 void RegistrarAjustes();

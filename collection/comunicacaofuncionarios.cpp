@@ -11,6 +11,7 @@
 #include "core/dados/dataset.h"
 #include "core/dados/metadados.h"
 #include "core/dados/transacao.h"
+#include "devices/model/usuariosnorelogio.h"
 #include "devices/rwtech/enviafuncionario.h"
 #include "devices/rwtech/textosrwtech.h"
 #include "shell/acoes/acoes.h"
@@ -266,9 +267,12 @@ void Recusar(QStringList *recusados, const TVinculado &v, const QString &motivo)
 
 } // namespace
 
-void MontarUsuariosControlID(const QList<int> &Codigos, TCUsuarios &Lista, QStringList *Recusados)
+void MontarUsuariosControlID(const QList<int> &Codigos, TCUsuarios &Lista, QStringList *Recusados,
+                             QList<int> *Funcionarios)
 {
     Lista.Clear();
+    if (Funcionarios)
+        Funcionarios->clear();
     QList<TVinculado> vinculados;
     if (!Vinculados(Codigos, QString(), vinculados))
         return;
@@ -294,12 +298,16 @@ void MontarUsuariosControlID(const QList<int> &Codigos, TCUsuarios &Lista, QStri
             continue;
         }
         Lista.Add(u.release());
+        if (Funcionarios)
+            *Funcionarios << v.cod;
     }
 }
 
-void MontarUsuariosRWTech(const QList<int> &Codigos, TUsuarios &Lista, QStringList *Recusados)
+void MontarUsuariosRWTech(const QList<int> &Codigos, TUsuarios &Lista, QStringList *Recusados, QList<int> *Funcionarios)
 {
     Lista.Clear();
+    if (Funcionarios)
+        Funcionarios->clear();
     QList<TVinculado> vinculados;
     if (!Vinculados(Codigos, QStringLiteral("RWTECH"), vinculados))
         return;
@@ -322,6 +330,8 @@ void MontarUsuariosRWTech(const QList<int> &Codigos, TUsuarios &Lista, QStringLi
             continue;
         }
         Lista.Add(u);
+        if (Funcionarios)
+            *Funcionarios << v.cod;
     }
 }
 
@@ -381,6 +391,60 @@ QStringList NaoGravados(const TUsuarios &lista, const QList<bool> &aceitos)
     return r;
 }
 
+// The links of the current clock take the user code each employee has there now: a user the
+// clock already held keeps his own code, and the photo and the next receive must find him. A
+// code beyond the link's column leaves the link as it was.
+void GravarCodigosNoRelogio(TDMREP_Comunicacao *dm, const QList<int> &funcionarios, const QList<qint64> &codigos)
+{
+    if (funcionarios.isEmpty())
+        return;
+    QStringList textos;
+    for (qint64 c : codigos)
+        textos << QString::number(c);
+    ExecutarConsulta(dm->Banco(),
+                     QStringLiteral("UPDATE vinculorepfuncionario vr SET codigonorep = n.codigo FROM "
+                                    "(SELECT unnest(CAST(? AS integer[])) AS funcionario, "
+                                    "unnest(CAST(? AS bigint[])) AS codigo) n "
+                                    "WHERE vr.codrep = ? AND vr.codrepfuncionario = n.funcionario AND n.codigo > 0 "
+                                    "AND n.codigo <= 2147483647 AND vr.codigonorep IS DISTINCT FROM n.codigo"),
+                     {ArrayCodigos(funcionarios), QStringLiteral("{%1}").arg(textos.join(u',')),
+                      dm->QListaREP->value(QStringLiteral("codrep")).toInt()},
+                     QStringLiteral("Erro ao gravar o código dos funcionários no REP"));
+}
+
+// An RWTech user record carries the whole user: what the clock holds of the users to send is
+// read first, and kept where the register has nothing (ManterDoRelogio). A clock that answers
+// the read with an error leaves the user to decide: false when he declines the send.
+bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUsuarios &lista)
+{
+    TListaPIS pis;
+    for (const TUsuario &u : lista)
+        if (SoDigitos(u.pis.trimmed()) && !u.pis.trimmed().isEmpty())
+            pis.New().NumeroPIS = u.pis.trimmed();
+    if (pis.isEmpty())
+        return true;
+    TUsuarios noRelogio;
+    if (!dm->TavinorREP1.LerFuncionarios(noRelogio, pis)) {
+        // False with no failure: none of them is on the clock.
+        const QString falha = dm->TavinorREP1.UltimaFalha();
+        if (falha.isEmpty())
+            return true;
+        return MostrarAlerta(QStringLiteral("REP \"%1\": não foi possível ler o que o relógio guarda dos funcionários "
+                                            "selecionados: %2\r\nEnviados assim mesmo, eles ficam no relógio com o código "
+                                            "do vínculo e com a senha e o cartão do cadastro: quem não tem senha ou cartão "
+                                            "cadastrado perde os que o relógio guarda.\r\nDeseja enviar assim mesmo?")
+                                 .arg(descricao, falha),
+                             TASimNao);
+    }
+    for (TUsuario &u : lista)
+        for (const TUsuario &c : std::as_const(noRelogio))
+            if (TCJson::Digitos(c.pis) == TCJson::Digitos(u.pis)) {
+                ManterDoRelogio(u, c);
+                break;
+            }
+    return true;
+}
+
 } // namespace
 
 void EnviarFuncionarios()
@@ -428,17 +492,27 @@ void EnviarFuncionarios()
                         TCUsuarios &l;
                         ~Limpar() { l.Clear(); }
                     } limpar{lista};
-                    MontarUsuariosControlID(codigos, lista, &recusados);
+                    QList<int> funcionarios;
+                    MontarUsuariosControlID(codigos, lista, &recusados, &funcionarios);
                     avisarRecusados();
                     if (!lista.isEmpty()) {
                         dm->RelogioPontoC1.SincronizaFuncionario();
                         total += lista.Count();
+                        QList<qint64> codigosNoRelogio;
+                        for (const TCUsuario *u : lista)
+                            codigosNoRelogio << u->code;
+                        GravarCodigosNoRelogio(dm, funcionarios, codigosNoRelogio);
                         EnviarFotos(dm, codigos);
                     }
                 } else if (familia == u"RWTECH") {
                     TUsuarios lista;
-                    MontarUsuariosRWTech(codigos, lista, &recusados);
+                    QList<int> funcionarios;
+                    MontarUsuariosRWTech(codigos, lista, &recusados, &funcionarios);
                     avisarRecusados();
+                    if (!lista.isEmpty() && !ManterDoRelogioRWTech(dm, descricao, lista)) {
+                        falhou = true;
+                        continue;
+                    }
                     if (!lista.isEmpty()) {
                         bool todos = false;
                         try {
@@ -452,10 +526,16 @@ void EnviarFuncionarios()
                         // full clock, a code it rejects) are counted out and named.
                         const QList<bool> aceitos = dm->TavinorREP1.UsuariosAceitos();
                         TUsuarios enviados;
+                        QList<int> funcionariosEnviados;
+                        QList<qint64> codigosNoRelogio;
                         for (int i = 0; i < lista.Count(); ++i)
-                            if (todos || (i < aceitos.size() && aceitos.at(i)))
+                            if (todos || (i < aceitos.size() && aceitos.at(i))) {
                                 enviados.Add(lista.Objects(i));
+                                funcionariosEnviados << funcionarios.at(i);
+                                codigosNoRelogio << lista.Objects(i).code;
+                            }
                         total += enviados.Count();
+                        GravarCodigosNoRelogio(dm, funcionariosEnviados, codigosNoRelogio);
                         if (!todos) {
                             falhou = true;
                             Relatar(rotina, QStringLiteral("REP \"%1\": %2 de %3 funcionário(s) enviado(s); não foram "

@@ -19,13 +19,16 @@ bool SelecionaFuncionario(QList<int> &Codigos);
 
 // For the current clock row: links the picked employees not linked yet (user code = their
 // code, empty password) and fills the list with the picked linked employees, their
-// templates (Control iD: imported ones, empty modelo; RWTech: those enrolled as "RWTECH").
+// templates (Control iD: imported ones, empty modelo; RWTech: those enrolled as "RWTECH"),
+// and Funcionarios (when given) with the employee of each user, in list order.
 // An employee the clock cannot hold (a card number beyond its field; on Control iD no CPF on
 // a Portaria 671 clock, no PIS on another, a registration beyond 64 bits; on the RWTech TCP
 // driver a PIS, code or password its record cannot take) is left out and named in Recusados
 // with the reason.
-void MontarUsuariosControlID(const QList<int> &Codigos, TCUsuarios &Lista, QStringList *Recusados = nullptr);
-void MontarUsuariosRWTech(const QList<int> &Codigos, TUsuarios &Lista, QStringList *Recusados = nullptr);
+void MontarUsuariosControlID(const QList<int> &Codigos, TCUsuarios &Lista, QStringList *Recusados = nullptr,
+                             QList<int> *Funcionarios = nullptr);
+void MontarUsuariosRWTech(const QList<int> &Codigos, TUsuarios &Lista, QStringList *Recusados = nullptr,
+                          QList<int> *Funcionarios = nullptr);
 
 // Each ticked clock's users merged into the register. A user that cannot be merged is named
 // with the reason and left out, the others are stored; a clock that cannot be read is named

@@ -16,7 +16,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlField>
@@ -148,6 +147,7 @@ struct TPontoNuvem {
     QVariant Imei;
     bool TemFoto = false;
     QString Pis;
+    QString Nome; // of the cloud's employee row
 };
 
 QList<TPontoNuvem> LerPontosNuvem(const QSqlDatabase &nuvem, const QString &cnpjcpf)
@@ -156,7 +156,7 @@ QList<TPontoNuvem> LerPontosNuvem(const QSqlDatabase &nuvem, const QString &cnpj
     QSqlQuery q = ExecutarConsulta(
         nuvem,
         QStringLiteral("SELECT p.id, p.cnpjcpf, p.codrepfuncionario, p.codrepmotivo, p.hora, p.data, p.sincronizado, "
-                       "p.lat, p.lon, p.IMEI, p.img64 IS NOT NULL AS temfoto, f.pis "
+                       "p.lat, p.lon, p.IMEI, p.img64 IS NOT NULL AS temfoto, f.pis, f.nome "
                        "FROM ponto p INNER JOIN funcionario f ON f.codrepfuncionario = p.codrepfuncionario "
                        "WHERE p.cnpjcpf = ? AND f.cnpjcpf = ? AND p.sincronizado = FALSE ORDER BY p.id"),
         {cnpjcpf, cnpjcpf}, kContextoNuvem);
@@ -173,6 +173,7 @@ QList<TPontoNuvem> LerPontosNuvem(const QSqlDatabase &nuvem, const QString &cnpj
         p.Imei = q.value(9).isNull() ? nulo(QMetaType::QString) : QVariant(q.value(9).toString());
         p.TemFoto = q.value(10).toInt() != 0;
         p.Pis = q.value(11).toString();
+        p.Nome = q.value(12).toString();
         pontos << p;
     }
     return pontos;
@@ -188,6 +189,89 @@ QTime HoraDoDia(const QVariant &hora)
             return h;
     }
     Falhar(QStringLiteral("Hora inválida: ") + hora.toString());
+}
+
+// The employee a cloud row names, as a SQL expression over the row's values v.cod (the
+// cloud's code) and v.digitos (IdentificacaoNuvem): the cloud's code when it exists here, else
+// by PIS compared as every look-up compares it (without the mask and the leading zero of 12
+// digits, so the register's 11 digits match the cloud's), active before dismissed, then the
+// highest code; null when none. One rule for new rows and for punches stored before without
+// employee.
+const QString kFuncionarioDaNuvem = QStringLiteral(
+    "coalesce("
+    " (select f.codrepfuncionario from repfuncionario f where v.cod > 0 and f.codrepfuncionario = v.cod),"
+    " (select f.codrepfuncionario from repfuncionario f where v.digitos <> '' and "
+    "   regexp_replace(regexp_replace(coalesce(f.pis, ''), '[^0-9]', '', 'g'), '^0([0-9]{11})$', '\\1') = v.digitos "
+    "   order by coalesce(f.demitido, false), f.codrepfuncionario desc limit 1))");
+
+// The cloud employee's PIS as the look-up compares it (IdentificadorComparavel: none when only
+// zeros, an employee identified by the CPF) and as the punch keeps it.
+struct TIdentificacaoNuvem {
+    QString Digitos;
+    QString Pis;
+};
+
+TIdentificacaoNuvem IdentificacaoNuvem(const QString &pisNuvem)
+{
+    return {IdentificadorComparavel(pisNuvem), PISArmazenado(pisNuvem)};
+}
+
+// The cloud punches stored here without employee that keep their row's number: each row is
+// read again and its employee looked up by the rule of new rows, so that one registered here
+// since (by the cloud's code or the PIS) gets the punches made before. Under the legacy
+// cloud's turn, in one transaction. The number of punches linked.
+int VincularPontosSemFuncionario(const QSqlDatabase &local, const QSqlDatabase &nuvem, const QString &cnpjcpf)
+{
+    Transacao t(local);
+    TravarTransacao(local, ChaveTrava::NuvemLegada);
+    QStringList ids;
+    {
+        QSqlQuery q = ExecutarConsulta(local,
+                                       QStringLiteral("select idponto_nuvem from repafdregistro3 where idponto_nuvem is not "
+                                                      "null and codrepfuncionario is null order by idponto_nuvem"),
+                                       {}, kModulo);
+        while (q.next())
+            ids << q.value(0).toString();
+    }
+    if (ids.isEmpty())
+        return 0;
+    QStringList linhas, codigos, digitos;
+    constexpr int kPorPedido = 500;
+    for (int i = 0; i < ids.size(); i += kPorPedido) {
+        const QStringList parte = ids.mid(i, kPorPedido);
+        QVariantList valores{cnpjcpf, cnpjcpf};
+        for (const QString &id : parte)
+            valores << id.toLongLong();
+        QSqlQuery q = ExecutarConsulta(
+            nuvem,
+            QStringLiteral("SELECT p.id, p.codrepfuncionario, f.pis FROM ponto p INNER JOIN funcionario f ON "
+                           "f.codrepfuncionario = p.codrepfuncionario WHERE p.cnpjcpf = ? AND f.cnpjcpf = ? AND p.id IN (%1)")
+                .arg(QStringList(parte.size(), QStringLiteral("?")).join(u',')),
+            valores, kContextoNuvem);
+        while (q.next()) {
+            linhas << QString::number(q.value(0).toLongLong());
+            codigos << QString::number(q.value(1).toLongLong());
+            digitos << IdentificacaoNuvem(q.value(2).toString()).Digitos;
+        }
+    }
+    if (linhas.isEmpty())
+        return 0;
+    QSqlQuery q = ExecutarConsulta(
+        local,
+        QStringLiteral("with v as (select unnest(cast(? as bigint[])) as id, unnest(cast(? as bigint[])) as cod, "
+                       "unnest(cast(? as text[])) as digitos), "
+                       "e as (select v.id, %1 as funcionario from v), "
+                       "l as (update repafdregistro3 r set codrepfuncionario = e.funcionario from e "
+                       "  where r.idponto_nuvem = e.id and r.codrepfuncionario is null and e.funcionario is not null "
+                       "  returning 1) "
+                       "select count(*) from l")
+            .arg(kFuncionarioDaNuvem),
+        {QStringLiteral("{%1}").arg(linhas.join(u',')), QStringLiteral("{%1}").arg(codigos.join(u',')), ArrayTextos(digitos)},
+        kModulo);
+    const int vinculadas = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    t.confirmar();
+    return vinculadas;
 }
 
 class TImportacaoNuvem
@@ -217,11 +301,7 @@ public:
             QStringLiteral(
                 "with v as (select ?::integer as cod, ?::text as digitos, ?::varchar as pis, ?::integer as motivo, "
                 "?::varchar as imei, ?::date as data, ?::varchar as hora, ?::bigint as id), "
-                "e as (select coalesce("
-                " (select f.codrepfuncionario from repfuncionario f where v.cod > 0 and f.codrepfuncionario = v.cod),"
-                " (select f.codrepfuncionario from repfuncionario f where v.digitos <> '' and "
-                "   (regexp_replace(coalesce(f.pis, ''), '[^0-9]', '', 'g') = v.digitos or f.pis = v.pis) "
-                "   order by coalesce(f.demitido, false), f.codrepfuncionario desc limit 1)) as funcionario from v) "
+                "e as (select %1 as funcionario from v) "
                 "select e.funcionario, "
                 " exists(select 1 from repmotivo m where v.motivo > 0 and m.codrepmotivo = v.motivo) as motivo, "
                 " (select count(*) from repafdregistro3 r where r.datamarcacao = v.data and r.horamarcacao = v.hora "
@@ -229,7 +309,8 @@ public:
                 "   and r.pis is not distinct from v.pis and r.codrepfuncionario is not distinct from e.funcionario) "
                 "   as gravados, "
                 " exists(select 1 from repafdregistro3 r where r.idponto_nuvem = v.id) as importada "
-                "from v, e"),
+                "from v, e")
+                .arg(kFuncionarioDaNuvem),
             kModulo);
         PrepararConsulta(m_inserir,
                          QStringLiteral("insert into repafdregistro3 (codrepfuncionario, datamarcacao, horamarcacao, tipo, "
@@ -259,7 +340,8 @@ public:
         PrepararConsulta(m_marcar, QStringLiteral("UPDATE ponto SET sincronizado = TRUE WHERE id = ?"), kContextoNuvem);
     }
 
-    void Importar(const TPontoNuvem &p)
+    // True when it stored the row's punch without an employee (nobody here is that person).
+    bool Importar(const TPontoNuvem &p)
     {
         int codigo = 0;
         int funcionario = 0;
@@ -296,7 +378,20 @@ public:
         if (codigo > 0 && funcionario > 0)
             EnviarComprovante(codigo, p);
         m_marcar.addBindValue(p.Id);
-        ExecutarConsulta(m_marcar, kContextoNuvem);
+        try {
+            ExecutarConsulta(m_marcar, kContextoNuvem);
+        } catch (const ErroBanco &e) {
+            // The driver's own words go to the log; the user reads what happened and what follows.
+            throw ErroBanco(e.mensagem(),
+                            QStringLiteral("a nuvem não aceitou marcar como recebida a marcação de %1 %2 (registro %3 da "
+                                           "nuvem): %4. A marcação ficou gravada aqui e não será gravada de novo; as "
+                                           "seguintes serão recebidas na próxima sincronização.")
+                                .arg(p.Data.toDate().toString(QStringLiteral("dd/MM/yyyy")), p.Hora.toString())
+                                .arg(p.Id)
+                                .arg(e.servidor()),
+                            e.codigo());
+        }
+        return codigo > 0 && funcionario <= 0;
     }
 
 private:
@@ -312,19 +407,10 @@ private:
     // The employee, the PIS and the reason of a cloud employee's punch at p's minute and device.
     TResolvido Resolver(const TPontoNuvem &p, qint64 codFuncionario, const QString &pisNuvem, qint64 codMotivo, qint64 id)
     {
-        // The employee is matched by the cloud's text zero-filled to 12; the punch keeps the PIS
-        // in the punch table's form.
-        QString texto = pisNuvem.trimmed();
-        if (!texto.isEmpty() && texto.size() < 12)
-            texto = texto.rightJustified(12, QLatin1Char('0'));
-        QString digitos = texto;
-        digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-        // A PIS of zeros names nobody here (an employee identified by the CPF).
-        if (SemPIS(digitos))
-            digitos.clear();
+        const TIdentificacaoNuvem ident = IdentificacaoNuvem(pisNuvem);
         TResolvido r;
-        r.Pis = PISArmazenado(pisNuvem);
-        for (const QVariant &v : {QVariant(codFuncionario), QVariant(digitos),
+        r.Pis = ident.Pis;
+        for (const QVariant &v : {QVariant(codFuncionario), QVariant(ident.Digitos),
                                   r.Pis.isEmpty() ? nulo(QMetaType::QString) : QVariant(r.Pis), QVariant(codMotivo), p.Imei,
                                   p.Data, p.Hora, QVariant(id)})
             m_resolver.addBindValue(v);
@@ -558,8 +644,15 @@ void ReceberMarcacoesNuvem(const QSqlDatabase &local)
         const QString cnpjcpf = LerEmitente(local).value(QStringLiteral("cnpjcpf")).toString();
         TConMysql con;
         const QList<TPontoNuvem> pontos = LerPontosNuvem(con.db(), cnpjcpf);
+        const auto vinculadas = [](int n) {
+            return n == 0 ? QString()
+                          : QStringLiteral("\r\n%1 marcação(ões) recebida(s) antes sem funcionário agora vinculada(s) ao "
+                                           "funcionário cadastrado.")
+                                .arg(n);
+        };
         if (pontos.isEmpty()) {
-            MostrarAlerta(QStringLiteral("Não Foram Encontrados Pontos na Nuvem!"));
+            const int n = VincularPontosSemFuncionario(local, con.db(), cnpjcpf);
+            MostrarAlerta(QStringLiteral("Não Foram Encontrados Pontos na Nuvem!") + vinculadas(n));
             return;
         }
         if (!MostrarAlerta(QStringLiteral("Deseja Importar os Pontos da Nuvem?"), TASimNao))
@@ -567,23 +660,43 @@ void ReceberMarcacoesNuvem(const QSqlDatabase &local)
         Carregando(TCInicio);
         carregando = true;
         TextoCarregando(QStringLiteral("Recebendo Pontos..."));
+        const int n = VincularPontosSemFuncionario(local, con.db(), cnpjcpf);
         TImportacaoNuvem importacao(local, con.db(), cnpjcpf);
         QSet<qint64> vistos;
+        QStringList semFuncionario;
         for (const TPontoNuvem &p : pontos) {
             if (vistos.contains(p.Id))
                 continue;
             vistos.insert(p.Id);
-            importacao.Importar(p);
+            if (importacao.Importar(p))
+                semFuncionario << QStringLiteral("%1 (código %2 na nuvem, PIS %3): %4 %5")
+                                      .arg(p.Nome.trimmed().isEmpty() ? QStringLiteral("sem nome") : p.Nome.trimmed())
+                                      .arg(p.CodFuncionario)
+                                      .arg(p.Pis.trimmed().isEmpty() ? QStringLiteral("não informado") : p.Pis.trimmed(),
+                                           p.Data.toDate().toString(QStringLiteral("dd/MM/yyyy")), p.Hora.toString());
         }
         carregando = false;
         Carregando(TCFim);
-        MostrarAlerta(QStringLiteral("Sincronização Concluída Com Sucesso!"));
+        QString texto = QStringLiteral("Sincronização Concluída Com Sucesso!") + vinculadas(n);
+        if (!semFuncionario.isEmpty()) {
+            constexpr int kListadas = 20;
+            texto += QStringLiteral("\r\n%1 marcação(ões) de pessoa(s) não cadastrada(s) aqui, gravada(s) sem funcionário; "
+                                    "são vinculadas quando a pessoa for cadastrada (com o código da nuvem ou o PIS) e a "
+                                    "nuvem for recebida de novo:")
+                         .arg(semFuncionario.size());
+            for (int i = 0; i < semFuncionario.size() && i < kListadas; ++i)
+                texto += QStringLiteral("\r\n") + semFuncionario.at(i);
+            if (semFuncionario.size() > kListadas)
+                texto += QStringLiteral("\r\n... e mais %1.").arg(semFuncionario.size() - kListadas);
+        }
+        MostrarAlerta(texto);
     } catch (...) {
-        const QString erro = TextoExcecaoAtual();
         if (carregando)
             Carregando(TCFim);
-        GravarLogErro(kModulo, kTabela, QStringLiteral("ReceberMarcacoesNuvem"), erro, true);
-        MostrarAlerta(QStringLiteral("Erro ao receber pontos da nuvem: ") + erro);
+        // One message, in Portuguese; the whole text (the driver's own words included) goes to
+        // the log.
+        GravarLogErro(kModulo, kTabela, QStringLiteral("ReceberMarcacoesNuvem"), TextoExcecaoAtual(), false);
+        MostrarAlerta(QStringLiteral("Erro ao receber pontos da nuvem: ") + MotivoExcecaoAtual());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "devices/controlid/relogiopontobase.h"
+#include "devices/model/usuariosnorelogio.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -133,7 +134,9 @@ public:
     void CadastrarUsuario();
     void AtualizarUsuarios();
     // Brings the clock in line with UsuariosEnviar: users it holds (same PIS, else CPF, else
-    // code) are updated, the others inserted; users it holds that are not sent stay.
+    // code) are updated, the others inserted; users it holds that are not sent stay. A user it
+    // holds keeps its code in the clock, and the password, card, bar code and registration the
+    // clock has where the one sent has none: those of UsuariosEnviar are set to what was sent.
     void SincronizaFuncionario();
     // Removes the user with this code on the clock.
     void DeletarUsuario(qint64 pis);
@@ -182,9 +185,10 @@ protected:
     TRespostaHttp Enviar(const QString &caminho, const QByteArray &corpo, const QByteArray &tipoConteudo = {});
     // Writes the users as generic objects (person, CPF, card, administrator role), each
     // user whole before the next; returns one line per user the clock did not keep.
-    // codigosNoRelogio: the clock's code of users sent without one that it already holds.
+    // mantidos: of users the clock holds, what it keeps (its card and its password are not
+    // written again).
     QStringList SincronizaUsuariosObjetos(const TCUsuarios &lista,
-                                          const QHash<const TCUsuario *, qint64> &codigosNoRelogio = {});
+                                          const QHash<const TCUsuario *, TMantidoNoRelogio> &mantidos = {});
     // "/<rota>.fcgi?session=" + Sessao
     QString Rota(const QString &rota) const;
     QString GeraAFDAcessos(const QString &DataInicial, int UltimoNSR);
@@ -200,9 +204,10 @@ private:
     void lerUsuariosPaginados();
     qint64 totalUsuariosInformado();
     void completarCpfs();
+    void completarCartoes();
     void enviarUsuarios(const QString &rota, const TCUsuarios &lista, QStringList &motivos, QStringList &falhas,
-                        const QHash<const TCUsuario *, qint64> &codigosNoRelogio = {});
-    void gravarUsuarioObjetos(const TCUsuario &u, qint64 id, QStringList &problemas);
+                        const QHash<const TCUsuario *, TMantidoNoRelogio> &mantidos = {});
+    void gravarUsuarioObjetos(const TCUsuario &u, qint64 id, const TMantidoNoRelogio &mantido, QStringList &problemas);
 
     TCModeloREP FModelo = TCModeloREP::TcMNenhum;
     QString FIP, FPorta, FProtocolo, FUsuario, FSenha, FSessao, FCaminhoAFD, FRazaoSocial;

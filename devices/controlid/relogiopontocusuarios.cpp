@@ -71,6 +71,7 @@ void TRelogioPontoC::ListarUsuarios()
                 relancarMaisUtil(*this, falhaRep, e);
             }
             FUsuarios.FromJSON(lResponse);
+            completarCartoes();
         }
         completarCpfs();
     });
@@ -191,6 +192,40 @@ void TRelogioPontoC::completarCpfs()
     }
 }
 
+void TRelogioPontoC::completarCartoes()
+{
+    // An access device keeps each card as an object of its own: a user read without it would
+    // be stored without his card, and a send would take the clock for having none.
+    RequisitarEscrita(Rota(QStringLiteral("load_objects")), "{\"object\":\"cards\"}");
+    bool ok = false;
+    const QJsonObject o = TCJson::Objeto(lResponse, &ok);
+    if (!ok || !o.value(QStringLiteral("cards")).isArray())
+        throw ERecusaRelogio(QStringLiteral("sem a lista de cartões"),
+                             QStringLiteral("O relógio de ponto não enviou a lista de cartões dos usuários."));
+    for (const QJsonValue &v : o.value(QStringLiteral("cards")).toArray()) {
+        const QJsonObject cartao = v.toObject();
+        qint64 usuario = 0;
+        try {
+            if (!TCJson::Inteiro(cartao.value(QStringLiteral("user_id")), QStringLiteral("user_id"), usuario, 1))
+                continue;
+        } catch (const ERangeError &) {
+            continue; // no user of the list has such a code
+        }
+        for (TCUsuario *u : FUsuarios) {
+            // the first card listed is the user's card; the register holds one
+            if (u->code != usuario || u->rfid > 0)
+                continue;
+            try {
+                qint64 valor = 0;
+                if (TCJson::Inteiro(cartao.value(QStringLiteral("value")), QStringLiteral("value"), valor, 0))
+                    u->rfid = valor;
+            } catch (const ERangeError &e) {
+                u->ValoresIlegiveis << e.Mensagem();
+            }
+        }
+    }
+}
+
 int TRelogioPontoC::ContarUsuarios()
 {
     return operacao(*this, [&] {
@@ -206,7 +241,7 @@ int TRelogioPontoC::ContarUsuarios()
 }
 
 void TRelogioPontoC::enviarUsuarios(const QString &rota, const TCUsuarios &lista, QStringList &motivos,
-                                    QStringList &falhas, const QHash<const TCUsuario *, qint64> &codigosNoRelogio)
+                                    QStringList &falhas, const QHash<const TCUsuario *, TMantidoNoRelogio> &mantidos)
 {
     try {
         RequisitarEscrita(Rota(rota) + modo671(), lista.ToJson(FP671).toUtf8());
@@ -216,7 +251,7 @@ void TRelogioPontoC::enviarUsuarios(const QString &rota, const TCUsuarios &lista
             throw;
         motivos << motivoCurto(e);
     }
-    falhas += SincronizaUsuariosObjetos(lista, codigosNoRelogio);
+    falhas += SincronizaUsuariosObjetos(lista, mantidos);
 }
 
 void TRelogioPontoC::CadastrarUsuario()
@@ -251,25 +286,26 @@ void TRelogioPontoC::SincronizaFuncionario()
     } esvaziar{FLUsuariosAtualizar, FLUsuariosInserir};
     FLUsuariosAtualizar.Clear();
     FLUsuariosInserir.Clear();
-    // a user sent without a code that the clock holds keeps the clock's code, or the object
-    // fallback would create the person once more on every send
-    QHash<const TCUsuario *, qint64> codigosNoRelogio;
+    // A user the clock holds keeps its code there and whatever the sender leaves empty: the
+    // user routes take the record whole. As objects, what the clock keeps is not written
+    // again (a card it already holds, the password it has).
+    QHash<const TCUsuario *, TMantidoNoRelogio> mantidos;
     for (TCUsuario *u : FUsuariosEnviar) {
-        bool igual = true;
-        if (!FUsuarios.Cadastrado(*u, igual)) {
+        const TCUsuario *noRelogio = FUsuarios.Localizar(*u);
+        if (!noRelogio) {
             FLUsuariosInserir.Add(u);
             continue;
         }
         FLUsuariosAtualizar.Add(u);
-        const TCUsuario *noRelogio = FUsuarios.Localizar(*u);
-        if (u->code <= 0 && noRelogio->code > 0)
-            codigosNoRelogio.insert(u, noRelogio->code);
+        TMantidoNoRelogio m = ManterDoRelogio(*u, *noRelogio);
+        m.Cartao = m.Cartao || u->rfid == noRelogio->rfid;
+        mantidos.insert(u, m);
     }
     operacao(*this, [&] {
         Prologo();
         QStringList motivos, falhas;
         if (!FLUsuariosAtualizar.isEmpty())
-            enviarUsuarios(QStringLiteral("update_users"), FLUsuariosAtualizar, motivos, falhas, codigosNoRelogio);
+            enviarUsuarios(QStringLiteral("update_users"), FLUsuariosAtualizar, motivos, falhas, mantidos);
         FLUsuariosAtualizar.Clear();
         if (!FLUsuariosInserir.isEmpty())
             enviarUsuarios(QStringLiteral("add_users"), FLUsuariosInserir, motivos, falhas);
@@ -322,12 +358,12 @@ void TRelogioPontoC::ApadaDigital(const QString &pis)
 }
 
 QStringList TRelogioPontoC::SincronizaUsuariosObjetos(const TCUsuarios &lista,
-                                                      const QHash<const TCUsuario *, qint64> &codigosNoRelogio)
+                                                      const QHash<const TCUsuario *, TMantidoNoRelogio> &mantidos)
 {
     QStringList falhas;
     for (const TCUsuario *u : lista) {
         QStringList problemas;
-        gravarUsuarioObjetos(*u, codigosNoRelogio.value(u, u->code), problemas);
+        gravarUsuarioObjetos(*u, u->code, mantidos.value(u), problemas);
         if (!problemas.isEmpty())
             falhas << linhaFalha(*u, problemas);
     }
@@ -336,7 +372,8 @@ QStringList TRelogioPontoC::SincronizaUsuariosObjetos(const TCUsuarios &lista,
 
 // Each step's refusal is noted and the next step still runs; a clock that stops answering
 // ends the whole routine (every later request would wait for it too).
-void TRelogioPontoC::gravarUsuarioObjetos(const TCUsuario &u, qint64 id, QStringList &problemas)
+void TRelogioPontoC::gravarUsuarioObjetos(const TCUsuario &u, qint64 id, const TMantidoNoRelogio &mantido,
+                                          QStringList &problemas)
 {
     auto anotar = [&problemas](const QString &oque, const std::exception &e) {
         if (!recusado(e))
@@ -350,8 +387,11 @@ void TRelogioPontoC::gravarUsuarioObjetos(const TCUsuario &u, qint64 id, QString
     QString cpf = u.CPF.trimmed();
     for (const QChar c : {QLatin1Char('.'), QLatin1Char('-'), QLatin1Char('/'), QLatin1Char(' ')})
         cpf.remove(c);
-    const QByteArray pessoa = "\"name\":" + TCJson::Texto(u.name) + ",\"registration\":"
-                              + TCJson::Texto(u.Matricula.trimmed()) + ",\"password\":" + TCJson::Texto(u.password);
+    const QByteArray semSenha = "\"name\":" + TCJson::Texto(u.name) + ",\"registration\":"
+                                + TCJson::Texto(u.Matricula.trimmed());
+    const QByteArray pessoa = semSenha + ",\"password\":" + TCJson::Texto(u.password);
+    // a change leaves out the password the device keeps: it is not the sender's to write
+    const QByteArray mudanca = mantido.Senha ? semSenha : pessoa;
 
     // person
     try {
@@ -376,7 +416,7 @@ void TRelogioPontoC::gravarUsuarioObjetos(const TCUsuario &u, qint64 id, QString
         }
         // already on the clock: the person is updated instead
         try {
-            RequisitarEscrita(modificar, "{\"object\":\"users\",\"values\":{" + pessoa + "},"
+            RequisitarEscrita(modificar, "{\"object\":\"users\",\"values\":{" + mudanca + "},"
                                              + ondeUsuario("users", "id", id) + "}");
             if (mudancas(lResponse) == 0)
                 anotar(QStringLiteral("cadastro recusado"), e);
@@ -415,7 +455,7 @@ void TRelogioPontoC::gravarUsuarioObjetos(const TCUsuario &u, qint64 id, QString
     }
 
     // card: the clock's card is replaced only when one is sent
-    if (u.rfid > 0) {
+    if (u.rfid > 0 && !mantido.Cartao) {
         try {
             RequisitarEscrita(destruir, "{\"object\":\"cards\"," + ondeUsuario("cards", "user_id", id) + "}");
             RequisitarEscrita(criarUsuarios, "{\"object\":\"cards\",\"values\":[{\"user_id\":" + numero(id)

@@ -1,5 +1,6 @@
 #include "devices/rwtech/leempregador.h"
 
+#include "core/base/funcoesuteis.h"
 #include "devices/model/rotinasbytes.h"
 #include "devices/rwtech/cifrapacote.h"
 #include "devices/rwtech/textosrwtech.h"
@@ -62,8 +63,11 @@ TcEnviaEmpregador::TcEnviaEmpregador(TREPRwTech *AOwner, const QString &vIP, con
 
 QByteArray TcEnviaEmpregador::CriaRegistro(const TEmpregador &vEmpregador) const
 {
-    const bool porCPF = !vEmpregador.CPF.isEmpty();
-    const QString documento = porCPF ? vEmpregador.CPFFormatadozero() : vEmpregador.CNPJCPFFormatadozero();
+    // An employer registered by CPF has it in CNPJCPF: 11 digits are a CPF, never a CNPJ
+    // with zeros in front.
+    const QString cnpjcpf = vEmpregador.CNPJCPFFormatadozero().trimmed();
+    const bool porCPF = !vEmpregador.CPF.isEmpty() || (cnpjcpf.size() == 11 && SoDigitos(cnpjcpf));
+    const QString documento = !vEmpregador.CPF.isEmpty() ? vEmpregador.CPFFormatadozero() : cnpjcpf;
     QByteArray registro;
     AdicionarByte(registro, porCPF ? kTipoCPF : kTipoCNPJ);
     try {

@@ -29,8 +29,9 @@ public:
 
     TcEnviaEmpregador(TREPRwTech *AOwner, const QString &vIP, const QString &vCPF);
 
-    // Identified by CPF when it is set, otherwise by CNPJ; the name and the address are cut
-    // to their fields. A document or CEI that is no number is refused before connecting.
+    // Identified by CPF (type 2) when it is set or when CNPJCPF holds 11 digits (an employer
+    // registered by CPF), otherwise by CNPJ (type 1); the name and the address are cut to
+    // their fields. A document or CEI that is no number is refused before connecting.
     void Execute(const TEmpregador &vEmpregador);
     QByteArray CriaRegistro(const TEmpregador &vEmpregador) const;
 };

@@ -45,6 +45,20 @@ QSqlRecord Emitente(const QString &razao, const QString &logradouro, const QStri
 }
 
 
+// The 268-byte employer record of an RWTech clock: document type (1 CNPJ, 2 CPF) and number,
+// CEI, name, address and the responsible CPF.
+QByteArray RegistroEmpregadorRW(quint8 tipo, quint64 numero, const QByteArray &nome, const QByteArray &endereco)
+{
+    QByteArray r(1, char(tipo));
+    for (int i = 5; i >= 0; --i)
+        r.append(char((numero >> (8 * i)) & 0xFF));
+    r.append(QByteArray(5, '\0'));
+    r.append(nome.leftJustified(150, '\0'));
+    r.append(endereco.leftJustified(100, '\0'));
+    r.append(QByteArray(6, '\0'));
+    return r;
+}
+
 int BlocosNoLog(const QString &rotina)
 {
     QFile f(ArquivoLogErro());
@@ -336,6 +350,17 @@ private slots:
             << "RWTECH" << QStringList{"", "12345678000195", "", "PADARIA", "RUA A"} << completo << true;
         QTest::newRow("cnpj no cadastro, outro cpf no relogio")
             << "CONTROLID" << QStringList{"99988877766", "12345678000195", "0", "PADARIA", "RUA A"} << completo << false;
+        // An RWTech record holds its document's kind: an employer registered by CPF is a CPF.
+        const QStringList porCpf{"PADARIA", "RUA A", "039.053.344-70", "", ""};
+        QTest::newRow("cpf do empregador no rwtech como cpf")
+            << "RWTECH" << QStringList{"03905334470", "", "", "PADARIA", "RUA A"} << porCpf << true;
+        QTest::newRow("cpf do empregador no rwtech como cnpj")
+            << "RWTECH" << QStringList{"", "00003905334470", "", "PADARIA", "RUA A"} << porCpf << false;
+        QTest::newRow("cnpj do cadastro no rwtech como cpf")
+            << "RWTECH" << QStringList{"1234567000195", "", "", "PADARIA", "RUA A"}
+            << QStringList{"PADARIA", "RUA A", "01.234.567/0001-95", "", ""} << false;
+        QTest::newRow("cpf do empregador no controlid") << "CONTROLID" << QStringList{"0", "3905334470", "0", "PADARIA", "RUA A"}
+                                                        << porCpf << true;
         QTest::newRow("sem cnpj no cadastro, cpf e cei exigidos")
             << "RWTECH" << QStringList{"", "", "", "PADARIA", "RUA A"}
             << QStringList{"PADARIA", "RUA A", "", "111.222.333-96", "12.345.67890/12"} << false;
@@ -365,6 +390,10 @@ private slots:
         QTest::newRow("relogio com cnpj o mantem") << QStringList{"", "99887766000155", ""}
                                                   << QStringList{"12.345.678/0001-95", "", ""}
                                                   << QStringList{"", "99887766000155", "", "NOVA", "RUA NOVA"};
+        // The register's own number, zeros lost or taken for a CNPJ: written back as the register has it.
+        QTest::newRow("o proprio documento volta como no cadastro")
+            << QStringList{"", "00003905334470", ""} << QStringList{"039.053.344-70", "", ""}
+            << QStringList{"", "039.053.344-70", "", "NOVA", "RUA NOVA"};
         QTest::newRow("nenhum documento") << QStringList{"", "", ""} << QStringList{"", "", ""}
                                          << QStringList{"", "", "", "NOVA", "RUA NOVA"};
     }
@@ -456,6 +485,113 @@ private slots:
                                                 "Dados do Empregador Idêntico ao Cadastrado no REP B RWTECH",
                                                 "Sucesso!"}));
         QCOMPARE(pedidos("edit_company"), 1);
+    }
+
+    // An employer registered by CPF goes to an RWTech clock as a CPF (type 2) and to a Control
+    // iD clock as kind 2; both then match it. A clock that holds the number as a CNPJ (as an
+    // earlier version wrote it) does not match, and "Enviar" writes it back as a CPF.
+    void empregadorComCPF()
+    {
+        m_banco.exec("UPDATE emitente SET cnpjcpf = '039.053.344-70'");
+        struct Restaurar {
+            BancoProgramaTeste &b;
+            ~Restaurar() { b.exec("UPDATE emitente SET cnpjcpf = '12.345.678/0001-95'"); }
+        } restaurar{m_banco};
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        const auto rodar = [&](void (*rotina)(), QList<int> relogios) {
+            prompts.limpar();
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios(relogios));
+            rotina();
+            return prompts.textos();
+        };
+        QCOMPARE(rodar(EnviarEmpregador, {1, 2}).last(), QStringLiteral("Sucesso!"));
+        const QByteArray rw = m_rw->empregador();
+        QCOMPARE(int(quint8(rw.at(0))), 2);
+        QCOMPARE(rw.mid(1, 6), RegistroEmpregadorRW(2, 3905334470ULL, "", "").mid(1, 6));
+        QVERIFY(m_cid->Rotas().contains("edit_company"));
+        QByteArray corpo;
+        for (const auto &r : m_cid->Requisicoes())
+            if (r.rota == "edit_company")
+                corpo = r.corpo;
+        QVERIFY2(corpo.contains("\"tipo_doc\": 2,\"cpf_cnpj\": 3905334470,"), corpo.constData());
+        QCOMPARE(rodar(ReceberEmpregador, {1, 2}),
+                 QStringList({"Deseja Receber os Dados do Empregador Existente nos REP Selecionados?",
+                              "Dados do Empregador Idêntico ao Cadastrado no REP A CONTROLID",
+                              "Dados do Empregador Idêntico ao Cadastrado no REP B RWTECH", "Sucesso!"}));
+
+        m_rw->definirEmpregador(RegistroEmpregadorRW(1, 3905334470ULL, "PADARIA PAO QUENTE LTDA", "RUA DAS FLORES"));
+        QCOMPARE(rodar(ReceberEmpregador, {2}).value(1),
+                 QStringLiteral("Dados do Empregador Não Conferem Com o Cadastrado no REP B RWTECH"));
+        QCOMPARE(rodar(EnviarEmpregador, {2}),
+                 QStringList({"Deseja Enviar os Dados do Empregador Para os REP Selecionados?",
+                              "Dados do Empregador Diferentes do Cadastrado no REP!B RWTECH, Deseja Atualiza-los ?",
+                              "Sucesso!"}));
+        QCOMPARE(int(quint8(m_rw->empregador().at(0))), 2);
+        QCOMPARE(rodar(ReceberEmpregador, {2}).value(1),
+                 QStringLiteral("Dados do Empregador Idêntico ao Cadastrado no REP B RWTECH"));
+    }
+
+    // Clocks holding another employer's CNPJ keep it (the program does not change the document a
+    // clock holds): "Enviar" writes the name and the address and says what was written, what the
+    // clock kept and how to change it, never "Sucesso!"; the next "Enviar" has nothing to write
+    // and says so without asking again; "Receber" says they do not match.
+    void empregadorDeOutroCNPJ()
+    {
+        m_rw->definirEmpregador(RegistroEmpregadorRW(1, 98765432000110ULL, "OUTRA EMPRESA", "OUTRA RUA"));
+        m_cid->DefinirEmpresa({{"name", "OUTRA EMPRESA"}, {"address", "OUTRA RUA"}, {"cpf_cnpj", 98765432000110LL}});
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        const QString fim = QStringLiteral("diferente do cadastro (CNPJ 12.345.678/0001-95). O programa não troca o documento "
+                                           "do empregador que o relógio já guarda: para trocá-lo, altere a identificação do "
+                                           "empregador no menu do próprio relógio.");
+        {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2}));
+            EnviarEmpregador();
+        }
+        QCOMPARE(prompts.textos(),
+                 QStringList({"Deseja Enviar os Dados do Empregador Para os REP Selecionados?",
+                              "Dados do Empregador Diferentes do Cadastrado no REP!A CONTROLID, Deseja Atualiza-los ?",
+                              "REP \"A CONTROLID\": gravados o nome e o endereço do empregador. O relógio manteve o "
+                              "CNPJ/CPF 98765432000110, " + fim,
+                              "Dados do Empregador Diferentes do Cadastrado no REP!B RWTECH, Deseja Atualiza-los ?",
+                              "REP \"B RWTECH\": gravados o nome e o endereço do empregador. O relógio manteve o CNPJ "
+                              "98765432000110, " + fim,
+                              "Envio concluído, mas 2 REP guarda documento do empregador diferente do cadastro. Veja as "
+                              "mensagens anteriores."}));
+        QCOMPARE(m_cid->Empresa().value("name").toString(), QStringLiteral("PADARIA PAO QUENTE LTDA"));
+        QCOMPARE(m_cid->Empresa().value("cpf_cnpj").toInteger(), 98765432000110LL);
+        QCOMPARE(m_rw->empregador().mid(12, 23), QByteArray("PADARIA PAO QUENTE LTDA"));
+        QCOMPARE(m_rw->empregador().left(7), RegistroEmpregadorRW(1, 98765432000110ULL, "", "").left(7));
+
+        prompts.limpar();
+        {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2}));
+            EnviarEmpregador();
+        }
+        QCOMPARE(prompts.textos(),
+                 QStringList({"Deseja Enviar os Dados do Empregador Para os REP Selecionados?",
+                              "REP \"A CONTROLID\": o nome e o endereço do empregador já conferem com o cadastro; nada foi "
+                              "gravado. O relógio guarda o CNPJ/CPF 98765432000110, " + fim,
+                              "REP \"B RWTECH\": o nome e o endereço do empregador já conferem com o cadastro; nada foi "
+                              "gravado. O relógio guarda o CNPJ 98765432000110, " + fim,
+                              "Envio concluído, mas 2 REP guarda documento do empregador diferente do cadastro. Veja as "
+                              "mensagens anteriores."}));
+        QCOMPARE(pedidos("edit_company"), 1);
+
+        prompts.limpar();
+        {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2}));
+            ReceberEmpregador();
+        }
+        QCOMPARE(prompts.textos(), QStringList({"Deseja Receber os Dados do Empregador Existente nos REP Selecionados?",
+                                                "Dados do Empregador Não Conferem Com o Cadastrado no REP A CONTROLID",
+                                                "Dados do Empregador Não Conferem Com o Cadastrado no REP B RWTECH",
+                                                "Sucesso!"}));
     }
 
     // An RWTech clock whose answer cannot be read (another key, or none at all) is a failure,

@@ -8,6 +8,7 @@
 #include "controlid/simuladorcontrolid.h"
 #include "core/base/errorlog.h"
 #include "core/dados/dataset.h"
+#include "afdteste.h"
 #include "roteirojanelas.h"
 #include "shell/acoes/acoes.h"
 #include "rwtech/simuladorrwtech.h"
@@ -114,6 +115,8 @@ private slots:
     void init()
     {
         m_banco.exec("DELETE FROM repbiometriafuncionario; DELETE FROM vinculorepfuncionario; "
+                     "DELETE FROM repafdregistro1; DELETE FROM repafdregistro2; DELETE FROM repafdregistro3; "
+                     "DELETE FROM repafdregistro4; DELETE FROM repafdregistro5; "
                      "DELETE FROM repfuncionariohorariovigencia; DELETE FROM repfuncionario; DELETE FROM rep");
         // A Portaria 1510 Control iD clock is reached over HTTPS.
         SimuladorControlID::Opcoes https;
@@ -455,6 +458,208 @@ private slots:
             QCOMPARE(rwDepois[i].senha, QStringLiteral("12345%1").arg(i + 1));
             QCOMPARE(rwDepois[i].rfid, 701 + i);
         }
+    }
+
+    // A send writes what the register holds and leaves on the clock what it does not: a link
+    // without a password (as the 671 import, the employee form and punch linking make them), an
+    // employee without a card and the clock's own user code stay as the clock has them; a
+    // password and a card the register holds are written. The link takes the clock's code.
+    void envioMantemOQueOCadastroNaoTem_data()
+    {
+        QTest::addColumn<int>("relogio");
+        QTest::addColumn<bool>("p671");
+        QTest::addColumn<bool>("cadastroTem"); // the link's password and the register's card
+        for (const bool tem : {false, true}) {
+            const QString quais = tem ? QStringLiteral(", senha e cartão no cadastro") : QStringLiteral(", sem senha nem cartão");
+            QTest::newRow(qPrintable("controlid 1510" + quais)) << 1 << false << tem;
+            QTest::newRow(qPrintable("controlid 671" + quais)) << 1 << true << tem;
+            QTest::newRow(qPrintable("rwtech" + quais)) << 2 << false << tem;
+        }
+    }
+    void envioMantemOQueOCadastroNaoTem()
+    {
+        QFETCH(int, relogio);
+        QFETCH(bool, p671);
+        QFETCH(bool, cadastroTem);
+        if (p671)
+            usar671();
+        ExecutarTeste(m_banco.db(),
+                      "INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, rfid, demitido) VALUES "
+                      "(13, 'LIA', '55566677788', '390.533.447-05', ?, false)",
+                      {cadastroTem ? QStringLiteral("777") : QString()});
+        ExecutarTeste(m_banco.db(),
+                      "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep, senha) VALUES (?, 13, 13, ?)",
+                      {relogio, cadastroTem ? QVariant(QStringLiteral("4321")) : QVariant(QMetaType(QMetaType::QString))});
+        const bool rwtech = relogio == 2;
+        if (rwtech) {
+            SimuladorRWTech::Usuario lia;
+            lia.nome = "LIA";
+            lia.pis = "055566677788";
+            lia.codigo = 40;
+            lia.rfid = 555;
+            lia.senha = "123451";
+            m_rw->definirUsuarios({lia});
+        } else {
+            m_cid->AdicionarUsuario({{"code", 40}, {"name", "LIA"}, {p671 ? "cpf" : "pis", p671 ? 39053344705LL : 55566677788LL},
+                                     {"registration", 0}, {"rfid", 555}, {"bars", ""}, {"password", "98765"}, {"admin", false}});
+        }
+        PromptRecorder prompts;
+        escolherEEnviar(relogio, {"LIA"}, prompts);
+        QCOMPARE(prompts.textos(), QStringList({"Deseja Enviar os Dados dos Funcionários para os REP Selecionados?",
+                                                "Sincronização Concluída com Sucesso! 1 funcionário(s) sincronizado(s)."}));
+        qint64 codigo = 0, cartao = 0;
+        QString senha;
+        if (rwtech) {
+            const QList<SimuladorRWTech::Usuario> rw = m_rw->usuarios();
+            QCOMPARE(rw.size(), 1);
+            codigo = rw[0].codigo;
+            cartao = rw[0].rfid;
+            senha = rw[0].senha;
+        } else {
+            const QList<QJsonObject> cid = m_cid->Usuarios();
+            QCOMPARE(cid.size(), 1);
+            codigo = cid[0].value("code").toInteger();
+            cartao = cid[0].value("rfid").toInteger();
+            senha = cid[0].value("password").toString();
+        }
+        // code, card and password in the clock
+        QCOMPARE(QStringLiteral("%1|%2|%3").arg(codigo).arg(cartao).arg(senha),
+                 QStringLiteral("40|%1|%2").arg(cadastroTem ? 777 : 555)
+                     .arg(cadastroTem ? (rwtech ? "004321" : "4321") : (rwtech ? "123451" : "98765")));
+        QCOMPARE(linhas(QStringLiteral("SELECT codigonorep FROM vinculorepfuncionario WHERE codrep = %1 "
+                                       "AND codrepfuncionario = 13").arg(relogio)),
+                 QStringList({"40"}));
+    }
+
+    // Through the program alone: punches collected from a Portaria 671 Control iD clock link the
+    // employees who punched (user code = employee code, no password); sending them back leaves
+    // the clock's users with their codes 1 to 3, passwords and cards, and the links take those
+    // codes.
+    void coletaDo671EEnvio()
+    {
+        usar671();
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, demitido) VALUES "
+                     "(61, 'UM', '', '529.982.247-25', false), (62, 'DOIS', '', '222.333.444-05', false), "
+                     "(63, 'TRES', '', '390.533.447-05', false)");
+        const QStringList nomes{"UM", "DOIS", "TRES"};
+        const QList<qint64> cpfs{52998224725, 22233344405, 39053344705};
+        QStringList afd{Cab671()};
+        for (int i = 0; i < 3; ++i) {
+            m_cid->AdicionarUsuario({{"code", i + 1}, {"name", nomes[i]}, {"cpf", cpfs[i]}, {"registration", 0},
+                                     {"rfid", 11 * (i + 1)}, {"bars", ""}, {"password", QString(4, QChar(u'1' + i))},
+                                     {"admin", false}});
+            afd << M671(i + 1, QStringLiteral("2024-03-15T08:0%1:00-0300").arg(i), QStringLiteral("0%1").arg(cpfs[i]));
+        }
+        m_cid->DefinirAFD(afd.join("\r\n") + "\r\n");
+        m_cid->DefinirAFD671(afd.join("\r\n") + "\r\n");
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        DefinirPerguntaDataInicial([](const QString &) { return QString(); });
+        {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({1}));
+            ReceberMarcacoes();
+        }
+        DefinirPerguntaDataInicial({});
+        QVERIFY2(prompts.ultimo().startsWith("Sincronização Concluída"), qPrintable(prompts.ultimo()));
+        QCOMPARE(linhas("SELECT codrepfuncionario, codigonorep, coalesce(senha, '') FROM vinculorepfuncionario "
+                        "WHERE codrep = 1 AND codrepfuncionario > 60 ORDER BY 1"),
+                 QStringList({"61|61|", "62|62|", "63|63|"}));
+
+        prompts.limpar();
+        escolherEEnviar(1, nomes, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída com Sucesso! 3 funcionário(s) sincronizado(s)."));
+        // code, CPF, password and card of each user in the clock
+        QStringList noRelogio;
+        for (const QJsonObject &u : m_cid->Usuarios())
+            noRelogio << QStringLiteral("%1|%2|%3|%4")
+                             .arg(u.value("code").toInteger())
+                             .arg(u.value("cpf").toInteger())
+                             .arg(u.value("password").toString())
+                             .arg(u.value("rfid").toInteger());
+        QCOMPARE(noRelogio, QStringList({"1|52998224725|1111|11", "2|22233344405|2222|22", "3|39053344705|3333|33"}));
+        QCOMPARE(linhas("SELECT codrepfuncionario, codigonorep FROM vinculorepfuncionario WHERE codrep = 1 "
+                        "AND codrepfuncionario > 60 ORDER BY 1"),
+                 QStringList({"61|1", "62|2", "63|3"}));
+    }
+
+    // An RWTech user record carries the whole user, so the clock is read first; a clock that
+    // answers that read with an error leaves the choice to the user before its password and
+    // card are overwritten: "Não" sends nothing to it.
+    void rwtechSemLeituraPergunta_data()
+    {
+        QTest::addColumn<bool>("enviar");
+        QTest::newRow("não envia") << false;
+        QTest::newRow("envia assim mesmo") << true;
+    }
+    void rwtechSemLeituraPergunta()
+    {
+        QFETCH(bool, enviar);
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, rfid, demitido) VALUES "
+                     "(13, 'LIA', '55566677788', '', false)");
+        SimuladorRWTech::Usuario lia;
+        lia.nome = "LIA";
+        lia.pis = "055566677788";
+        lia.codigo = 40;
+        lia.rfid = 555;
+        lia.senha = "123451";
+        m_rw->definirUsuarios({lia});
+        SimuladorRWTech::Falhas f;
+        f.statusDoComando.insert(0xBD, 5);
+        m_rw->definirFalhas(f);
+        PromptRecorder prompts;
+        prompts.respostas = {true, enviar};
+        escolherEEnviar(2, {"LIA"}, prompts);
+        const QStringList t = prompts.textos();
+        QCOMPARE(t.size(), 3);
+        QCOMPARE(t[1], QStringLiteral("REP \"B RWTECH\": não foi possível ler o que o relógio guarda dos funcionários "
+                                      "selecionados: Erro não especificado!\r\nEnviados assim mesmo, eles ficam no relógio "
+                                      "com o código do vínculo e com a senha e o cartão do cadastro: quem não tem senha ou "
+                                      "cartão cadastrado perde os que o relógio guarda.\r\nDeseja enviar assim mesmo?"));
+        QCOMPARE(prompts.alertas[1].tipo, TASimNao);
+        const QList<SimuladorRWTech::Usuario> rw = m_rw->usuarios();
+        QCOMPARE(rw.size(), 1);
+        if (enviar) {
+            QCOMPARE(t[2], QStringLiteral("Sincronização Concluída com Sucesso! 1 funcionário(s) sincronizado(s)."));
+            QCOMPARE(rw[0].codigo, 13);
+            QCOMPARE(rw[0].rfid, 0);
+            QCOMPARE(rw[0].senha, QStringLiteral("000000"));
+        } else {
+            QCOMPARE(t[2], QStringLiteral("Sincronização não concluída: 0 funcionário(s) sincronizado(s). Veja as mensagens "
+                                          "anteriores."));
+            QCOMPARE(rw[0].codigo, 40);
+            QCOMPARE(rw[0].rfid, 555);
+            QCOMPARE(rw[0].senha, QStringLiteral("123451"));
+        }
+    }
+
+    // An iDFace keeps each card as an object of its own: its users are received with their
+    // cards, and sent back the card is not written again.
+    void idFaceComCartoes()
+    {
+        SimuladorControlID::Opcoes idFace;
+        idFace.personalidade = SimuladorControlID::Personalidade::IdFace;
+        m_cid = std::make_unique<SimuladorControlID>(idFace);
+        QVERIFY(m_cid->Iniciar());
+        m_cid->DefinirLogin("admin", "s3nha");
+        m_banco.exec(QStringLiteral("UPDATE rep SET portaria = '671', porta = '%1' WHERE codrep = 1").arg(m_cid->Porta()));
+        m_cid->AdicionarObjeto("users", {{"id", 7}, {"name", "IRIS"}, {"registration", "70"}, {"password", ""}});
+        m_cid->AdicionarObjeto("users", {{"id", 8}, {"name", "JOAO"}, {"registration", ""}, {"password", ""}});
+        m_cid->AdicionarCpf(7, "52998224725");
+        m_cid->AdicionarCpf(8, "39053344705");
+        m_cid->AdicionarObjeto("cards", {{"id", 1}, {"user_id", 7}, {"value", 4242}});
+        PromptRecorder prompts;
+        receber(1, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(linhas("SELECT nome, coalesce(nullif(rfid, ''), '-') FROM repfuncionario WHERE nome IN ('IRIS', 'JOAO') "
+                        "ORDER BY 1"),
+                 QStringList({"IRIS|4242", "JOAO|-"}));
+        prompts.limpar();
+        escolherEEnviar(1, {"IRIS", "JOAO"}, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída com Sucesso! 2 funcionário(s) sincronizado(s)."));
+        QCOMPARE(m_cid->Objetos("cards").size(), 1);
+        QCOMPARE(m_cid->Objetos("cards")[0].value("id").toInteger(), 1);
+        QCOMPARE(m_cid->Objetos("users").size(), 2);
     }
 
     // A user list in UTF-8 with one user whose name holds bytes that are no UTF-8: that user is

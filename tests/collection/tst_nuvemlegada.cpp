@@ -112,6 +112,24 @@ class TstNuvemLegada : public QObject
 
     int locais() const { return m_banco.scalar(QStringLiteral("select count(*) from repafdregistro3")).toInt(); }
 
+    // The closing lines: punches stored before without employee now linked, and the punches of
+    // people unknown here, stored without employee and listed.
+    static QString vinculadas(int n)
+    {
+        return QStringLiteral("\r\n%1 marcação(ões) recebida(s) antes sem funcionário agora vinculada(s) ao funcionário "
+                              "cadastrado.")
+            .arg(n);
+    }
+    static QString desconhecidas(const QStringList &linhas)
+    {
+        return QStringLiteral("\r\n%1 marcação(ões) de pessoa(s) não cadastrada(s) aqui, gravada(s) sem funcionário; são "
+                              "vinculadas quando a pessoa for cadastrada (com o código da nuvem ou o PIS) e a nuvem for "
+                              "recebida de novo:")
+                   .arg(linhas.size())
+               + QStringLiteral("\r\n") + linhas.join(QStringLiteral("\r\n"));
+    }
+    const QString kConcluida = QStringLiteral("Sincronização Concluída Com Sucesso!");
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -301,7 +319,8 @@ private Q_SLOTS:
         prompts.padrao = true;
         ReceberMarcacoesNuvem();
         QCOMPARE(prompts.textos(), (QStringList{QStringLiteral("Deseja Importar os Pontos da Nuvem?"),
-                                                QStringLiteral("Sincronização Concluída Com Sucesso!")}));
+                                                kConcluida + desconhecidas({"X (código 9002 na nuvem, PIS 1234567890): "
+                                                                            "15/01/2025 07:30"})}));
         QCOMPARE(locais(), 7);
         QCOMPARE(nuvemValor(QStringLiteral("select count(*) from ponto where not sincronizado")).toInt(), 1);
 
@@ -359,7 +378,10 @@ private Q_SLOTS:
         PromptRecorder prompts;
         prompts.padrao = true;
         ReceberMarcacoesNuvem();
-        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída Com Sucesso!"));
+        QCOMPARE(prompts.ultimo(),
+                 conhecidos ? kConcluida
+                            : kConcluida + desconhecidas({"X (código 801 na nuvem, PIS não informado): 15/01/2025 08:00",
+                                                          "X (código 802 na nuvem, PIS não informado): 15/01/2025 08:00"}));
         auto gravadas = [&] {
             return LinhasTeste(m_banco.db(), QStringLiteral("select coalesce(r.codrepfuncionario, 0), r.horamarcacao, "
                                                             "(select count(*) from repmotivoponto m where "
@@ -389,7 +411,8 @@ private Q_SLOTS:
     // A kiosk punch of a cloud employee unknown here is stored without employee; he is then
     // registered here (without PIS) and another unknown employee's punch of that minute arrives:
     // each cloud row gives its own punch, also when the first run failed before marking its row
-    // and when the first punch was stored by an earlier version (without the row's number).
+    // and when the first punch was stored by an earlier version (without the row's number). The
+    // punch that keeps its row's number goes to him once he is registered.
     void cadastradoEntreSincronizacoes_data()
     {
         QTest::addColumn<int>("primeira"); // 0: whole; 1: its mark failed; 2: an earlier version's
@@ -422,11 +445,41 @@ private Q_SLOTS:
             m_banco.exec(QStringLiteral("delete from repafdregistro3; delete from repfuncionario where codrepfuncionario = 811"));
         });
         ReceberMarcacoesNuvem();
-        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída Com Sucesso!"));
+        QCOMPARE(prompts.ultimo(), kConcluida + (primeira < 2 ? vinculadas(1) : QString())
+                                       + desconhecidas({"X (código 812 na nuvem, PIS não informado): 15/01/2025 08:00"}));
         QCOMPARE(LinhasTeste(m_banco.db(), QStringLiteral("select coalesce(codrepfuncionario, 0) || '|' || horamarcacao "
                                                           "from repafdregistro3 order by 1")),
-                 QStringList({"0|08:00", "0|08:00"}));
+                 primeira < 2 ? QStringList({"0|08:00", "811|08:00"}) : QStringList({"0|08:00", "0|08:00"}));
         QCOMPARE(nuvemValor(QStringLiteral("select count(*) from ponto where not sincronizado")).toInt(), 0);
+    }
+
+    // A cloud employee unknown here: his punch is stored without employee and listed. Once he
+    // is registered here under another code with his PIS (11 digits, as the register keeps it),
+    // the next run links it, also when the cloud has nothing new.
+    void vinculadaDepoisPeloPIS()
+    {
+        pontoNuvem(830, QStringLiteral("22233344455"), QStringLiteral("09:00"));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        ReceberMarcacoesNuvem();
+        QCOMPARE(prompts.ultimo(),
+                 kConcluida + desconhecidas({"X (código 830 na nuvem, PIS 22233344455): 15/01/2025 09:00"}));
+        QCOMPARE(m_banco.scalar(QStringLiteral("select count(*) from repafdregistro3 where codrepfuncionario is null")).toInt(),
+                 1);
+        const int novo = funcionario(QStringLiteral("EDU MOTA"), QStringLiteral("22233344455"), false);
+        const auto limpar = qScopeGuard([&] {
+            m_banco.exec(QStringLiteral("delete from repafdregistro3; delete from repfuncionario where codrepfuncionario = %1")
+                             .arg(novo));
+        });
+        prompts.limpar();
+        ReceberMarcacoesNuvem();
+        QCOMPARE(prompts.textos(), QStringList{QStringLiteral("Não Foram Encontrados Pontos na Nuvem!") + vinculadas(1)});
+        QCOMPARE(LinhasTeste(m_banco.db(), QStringLiteral("select codrepfuncionario, pis, horamarcacao from repafdregistro3")),
+                 QStringList({QStringLiteral("%1|022233344455|09:00").arg(novo)}));
+        // Nothing left to link: the message says nothing more.
+        prompts.limpar();
+        ReceberMarcacoesNuvem();
+        QCOMPARE(prompts.textos(), QStringList{QStringLiteral("Não Foram Encontrados Pontos na Nuvem!")});
     }
 
     // A cloud employee unknown here whose PIS is zeros is not the employee registered here with a
@@ -442,14 +495,17 @@ private Q_SLOTS:
         PromptRecorder prompts;
         prompts.padrao = true;
         ReceberMarcacoesNuvem();
-        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída Com Sucesso!"));
+        QCOMPARE(prompts.ultimo(),
+                 kConcluida + desconhecidas({"X (código 850 na nuvem, PIS 000000000000): 15/01/2025 08:00"}));
         QCOMPARE(LinhasTeste(m_banco.db(), QStringLiteral("select coalesce(codrepfuncionario, 0) || '|' || horamarcacao "
                                                           "from repafdregistro3")),
                  QStringList({"0|08:00"}));
     }
 
     // A row whose cloud mark fails stops the run after its punch was stored; the rows before it
-    // stay imported and marked, the rows after it wait. The next run stores nothing twice.
+    // stay imported and marked, the rows after it wait. The next run stores nothing twice. The
+    // user reads one message, in Portuguese, saying what happened; the driver's own words go to
+    // the log.
     void falhaEntreGravacaoEMarca()
     {
         pontoNuvem(m_ana, QStringLiteral("11111111111"), QStringLiteral("06:00"));
@@ -463,8 +519,15 @@ private Q_SLOTS:
             PromptRecorder prompts;
             prompts.padrao = true;
             ReceberMarcacoesNuvem();
-            QVERIFY2(prompts.ultimo().startsWith(QStringLiteral("Erro ao receber pontos da nuvem: ")), qPrintable(prompts.ultimo()));
-            QVERIFY(prompts.ultimo().contains(QStringLiteral("nuvem caiu")));
+            QCOMPARE(prompts.textos(),
+                     QStringList({QStringLiteral("Deseja Importar os Pontos da Nuvem?"),
+                                  QStringLiteral("Erro ao receber pontos da nuvem: a nuvem não aceitou marcar como recebida a "
+                                                 "marcação de 15/01/2025 06:01 (registro %1 da nuvem): nuvem caiu. A marcação "
+                                                 "ficou gravada aqui e não será gravada de novo; as seguintes serão recebidas "
+                                                 "na próxima sincronização.")
+                                      .arg(segundo)}));
+            QVERIFY(log().contains(QStringLiteral("QMYSQL")));
+            QVERIFY(log().contains(QStringLiteral("ReceberMarcacoesNuvem")));
         }
         QCOMPARE(locais(), 2);
         QCOMPARE(nuvemValor(QStringLiteral("select group_concat(hora order by hora) from ponto where sincronizado")).toString(),

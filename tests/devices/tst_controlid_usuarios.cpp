@@ -189,7 +189,8 @@ void TstControlIdUsuarios::paginasRepetidas()
 }
 
 // An access device answers no user route: its users come from the generic objects, with the
-// CPF of each taken from "c_users" where the user has none.
+// card of each from "cards" (a value no card holds is named on its user) and the CPF from
+// "c_users" where the user has none.
 void TstControlIdUsuarios::listarObjetosECpfs()
 {
     {
@@ -197,17 +198,27 @@ void TstControlIdUsuarios::listarObjetosECpfs()
         QVERIFY(sim.Iniciar());
         sim.AdicionarObjeto("users", {{"id", 3}, {"name", "Ana"}, {"registration", "12"}, {"password", ""}});
         sim.AdicionarObjeto("users", {{"id", 4}, {"name", "Bia"}, {"registration", ""}, {"password", ""}});
+        sim.AdicionarObjeto("users", {{"id", 5}, {"name", "Caio"}, {"registration", ""}, {"password", ""}});
         sim.AdicionarCpf(3, "01234567890");
+        sim.AdicionarObjeto("cards", {{"id", 1}, {"user_id", 3}, {"value", 4242}});
+        sim.AdicionarObjeto("cards", {{"id", 2}, {"user_id", 5}, {"value", -1}});
         TRelogioPontoC r;
         apontar(r, sim);
         r.ListarUsuarios();
-        QCOMPARE(sim.Rotas(), (QStringList{"login", "session_is_valid", "load_users", "load_objects", "load_objects"}));
+        QCOMPARE(sim.Rotas(),
+                 (QStringList{"login", "session_is_valid", "load_users", "load_objects", "load_objects", "load_objects"}));
         QCOMPARE(sim.Requisicoes().at(3).corpo, QByteArray("{\"object\":\"users\"}"));
-        QCOMPARE(r.Usuarios().Count(), 2);
+        QCOMPARE(sim.Requisicoes().at(4).corpo, QByteArray("{\"object\":\"cards\"}"));
+        QCOMPARE(r.Usuarios().Count(), 3);
         QCOMPARE(r.Usuarios().GetObject(0)->code, qint64(3));
         QCOMPARE(r.Usuarios().GetObject(0)->Matricula, QStringLiteral("12"));
         QCOMPARE(r.Usuarios().GetObject(0)->CPF, QStringLiteral("01234567890"));
+        QCOMPARE(r.Usuarios().GetObject(0)->rfid, qint64(4242));
         QCOMPARE(r.Usuarios().GetObject(1)->CPF, QString());
+        QCOMPARE(r.Usuarios().GetObject(1)->rfid, qint64(0));
+        QVERIFY(r.Usuarios().GetObject(1)->ValoresIlegiveis.isEmpty());
+        QCOMPARE(r.Usuarios().GetObject(2)->ValoresIlegiveis,
+                 QStringList({"O campo \"value\" da resposta do relógio de ponto traz um valor fora do intervalo aceito: -1."}));
     }
     // a time clock's user without CPF gets it from the table; one with a CPF keeps it
     SimuladorControlID sim;
@@ -260,12 +271,18 @@ void TstControlIdUsuarios::contar()
 }
 
 // Portaria 671: the clock hands CPFs back as numbers (leading zero gone); the wanted user
-// with the punctuated CPF is still the same person, updated, and the new one inserted.
+// with the punctuated CPF is still the same person, updated, and the new one inserted. The
+// user the clock holds keeps its code there and the password, card and registration the one
+// sent does not have.
 void TstControlIdUsuarios::sincronizaSeparaAtualizarEInserir()
 {
     SimuladorControlID sim;
     QVERIFY(sim.Iniciar());
-    sim.AdicionarUsuario(usuarioRep(1, "Ana", 0, 1234567890));
+    QJsonObject anaNoRelogio = usuarioRep(1, "Ana", 0, 1234567890);
+    anaNoRelogio.insert("password", "777");
+    anaNoRelogio.insert("rfid", 42);
+    anaNoRelogio.insert("registration", 5);
+    sim.AdicionarUsuario(anaNoRelogio);
     sim.AdicionarUsuario(usuarioRep(2, "Bia", 0, 22233344455));
     TRelogioPontoC r;
     apontar(r, sim);
@@ -282,8 +299,8 @@ void TstControlIdUsuarios::sincronizaSeparaAtualizarEInserir()
                                        "update_users", "add_users"}));
     const auto pedidos = sim.Requisicoes();
     QCOMPARE(pedidos.at(5).consulta.value("mode"), QStringLiteral("671"));
-    QCOMPARE(pedidos.at(5).corpo, QByteArray("{\"users\":[{\"admin\":false,\"bars\":\"\",\"code\":0,\"name\":\"Ana Maria\","
-                                             "\"password\":\"\",\"cpf\":1234567890,\"rfid\":0,\"registration\":0,"
+    QCOMPARE(pedidos.at(5).corpo, QByteArray("{\"users\":[{\"admin\":false,\"bars\":\"\",\"code\":1,\"name\":\"Ana Maria\","
+                                             "\"password\":\"777\",\"cpf\":1234567890,\"rfid\":42,\"registration\":5,"
                                              "\"templates\":[]}]}"));
     QCOMPARE(pedidos.at(6).consulta.value("mode"), QStringLiteral("671"));
     QVERIFY(pedidos.at(6).corpo.contains("\"name\":\"Caio\""));
@@ -292,6 +309,9 @@ void TstControlIdUsuarios::sincronizaSeparaAtualizarEInserir()
     const QList<QJsonObject> naRelogio = sim.Usuarios();
     QCOMPARE(naRelogio.size(), 3);
     QCOMPARE(naRelogio[0].value("name").toString(), QStringLiteral("Ana Maria"));
+    QCOMPARE(naRelogio[0].value("code").toInteger(), 1);
+    QCOMPARE(naRelogio[0].value("password").toString(), QStringLiteral("777"));
+    QCOMPARE(naRelogio[0].value("rfid").toInteger(), 42);
     QCOMPARE(naRelogio[0].value("templates").toArray().size(), 1);   // an empty list keeps them
     QCOMPARE(naRelogio[1].value("name").toString(), QStringLiteral("Bia"));   // not sent: untouched
     QCOMPARE(naRelogio[2].value("cpf").toInteger(), Q_INT64_C(33344455566));
@@ -316,7 +336,8 @@ void TstControlIdUsuarios::sincronizaSemUsuarios()
 
 // An iDFace: a new user (no code) becomes a person, its CPF, card and administrator role under
 // the id the device gives; a user it holds is changed in place, loses its role and keeps its
-// card. Sent again, nobody is created twice.
+// card (not written again), registration and password (left out of the change). Sent again,
+// nobody is created twice.
 void TstControlIdUsuarios::sincronizaPorObjetos()
 {
     SimuladorControlID sim(como(Personalidade::IdFace));
@@ -337,7 +358,7 @@ void TstControlIdUsuarios::sincronizaPorObjetos()
 
     r.SincronizaFuncionario();
     QCOMPARE(objetos(sim, "users"),
-             (QStringList{"{\"id\":57,\"name\":\"Novo Nome\",\"password\":\"\",\"registration\":\"\"}",
+             (QStringList{"{\"id\":57,\"name\":\"Novo Nome\",\"password\":\"\",\"registration\":\"1\"}",
                           "{\"id\":58,\"name\":\"Zé \\\"Z\\\" \\\\\",\"password\":\"p\\\"1\",\"registration\":\"007\"}"}));
     QCOMPARE(objetos(sim, "c_users"), (QStringList{"{\"cpf\":\"01234567890\",\"user_id\":58}"}));
     QCOMPARE(objetos(sim, "cards"), (QStringList{"{\"id\":1,\"user_id\":57,\"value\":999}",
@@ -347,13 +368,16 @@ void TstControlIdUsuarios::sincronizaPorObjetos()
     QVERIFY(rotasDe(sim, "create_objects").contains(
         "{\"object\":\"users\",\"values\":[{\"name\":\"Zé \\\"Z\\\" \\\\\",\"registration\":\"007\",\"password\":\"p\\\"1\"}]}"));
     QVERIFY(rotasDe(sim, "modify_objects").contains(
-        "{\"object\":\"users\",\"values\":{\"name\":\"Novo Nome\",\"registration\":\"\",\"password\":\"\"},"
+        "{\"object\":\"users\",\"values\":{\"name\":\"Novo Nome\",\"registration\":\"1\"},"
         "\"where\":{\"users\":{\"id\":57}}}"));
+
+    QVERIFY(!rotasDe(sim, "destroy_objects").join("").contains("{\"cards\":{\"user_id\":57}}"));
 
     // the device now lists Zé with his CPF: he is updated under id 58, not created again
     sim.LimparRequisicoes();
     r.SincronizaFuncionario();
     QCOMPARE(sim.Objetos("users").size(), 2);
+    QCOMPARE(sim.Objetos("cards").size(), 2);
     QCOMPARE(objetos(sim, "c_users"), (QStringList{"{\"cpf\":\"01234567890\",\"user_id\":58}"}));
     QCOMPARE(objetos(sim, "user_roles"), (QStringList{"{\"role\":1,\"user_id\":58}"}));
     QVERIFY(!rotasDe(sim, "add_users").size());

@@ -46,6 +46,7 @@ private slots:
     void erroDoRelogio();
     void empregadorIdaEVolta();
     void empregadorPorCpfENomesCortados();
+    void empregadorComCpfNoCampoCnpjCpf();
     void empregadorRecusado_data();
     void empregadorRecusado();
     void semConexao();
@@ -291,6 +292,21 @@ void TstRwtechAjustes::empregadorPorCpfENomesCortados()
     QCOMPARE(lido.CNPJCPF, QString());
     QCOMPARE(lido.CEI, QStringLiteral("123456789012"));
     QCOMPARE(lido.Nome.size(), 150);
+}
+
+// An employer registered by CPF has it in CNPJCPF: 11 digits are written as a CPF (type 2),
+// never as a CNPJ with zeros in front, and read back as a CPF.
+void TstRwtechAjustes::empregadorComCpfNoCampoCnpjCpf()
+{
+    TEmpregador e;
+    e.CNPJCPF = QStringLiteral("039.053.344-70");
+    e.Nome = QStringLiteral("Jose");
+    QVERIFY(m_rep.EnviarEmpregador(kIP, e));
+    QCOMPARE(m_sim->empregador().left(7), hex("02") + hex("0000e8c6acc6"));
+    TEmpregador lido;
+    QVERIFY(m_rep.LerEmpregador(kIP, lido));
+    QCOMPARE(lido.CPF, QStringLiteral("3905334470"));
+    QCOMPARE(lido.CNPJCPF, QString());
 }
 
 // Refused before a connection is made, with a message that says what is wrong.

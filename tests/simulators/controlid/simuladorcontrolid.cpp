@@ -976,6 +976,13 @@ QJsonObject SimuladorControlID::Empresa() const
     return d->empresa;
 }
 
+void SimuladorControlID::DefinirEmpresa(const QJsonObject &empresa)
+{
+    std::lock_guard lock(d->mutex);
+    for (auto it = empresa.begin(); it != empresa.end(); ++it)
+        d->empresa.insert(it.key(), it.value());
+}
+
 QJsonObject SimuladorControlID::HorarioVerao() const
 {
     std::lock_guard lock(d->mutex);

@@ -88,6 +88,8 @@ public:
     QDateTime DataHora() const;
     // "company" as load_company answers it: "name", "address", "cpf", "cpf_cnpj", "cei".
     QJsonObject Empresa() const;
+    // Members of "company" set as another program would have left them.
+    void DefinirEmpresa(const QJsonObject &empresa);
     // As set_system_daylight_saving_time received it.
     QJsonObject HorarioVerao() const;
     void DefinirHorarioVerao(const QJsonObject &periodo);
