@@ -359,18 +359,19 @@ void DefinirPerguntaDataInicial(std::function<QString(const QString &)> pergunta
 
 namespace {
 
-// Which route of a Control iD clock a collection reads: the one whose numbering its last NSR
-// counts in (Origem: "AFD", "ACESSOS", empty when not known). With nothing stored, the AFD, or
-// the access logs when the clock refuses it; a last NSR of unknown numbering (kept by an older
-// version), the access logs only when the clock has no AFD route.
+// Which route of a Control iD clock a collection reads: the one whose numbering its punches are
+// stored in (Origem: "AFD", "ACESSOS", empty when not known), also from a last NSR set to 0 by
+// hand, since the punches keep their numbers. With nothing stored, the AFD, or the access logs
+// when the clock refuses it; a last NSR of unknown numbering (kept by an older version), the
+// access logs only when the clock has no AFD route.
 TCLeituraAFD LeituraControlID(int UltimoNSR, const QString &Origem)
 {
-    if (UltimoNSR <= 0)
-        return TCLeituraAFD::AFDOuAcessos;
     if (Origem == u"AFD")
         return TCLeituraAFD::AFD;
     if (Origem == u"ACESSOS")
         return TCLeituraAFD::Acessos;
+    if (UltimoNSR <= 0)
+        return TCLeituraAFD::AFDOuAcessos;
     return TCLeituraAFD::AFDOuAcessosSemAFD;
 }
 

@@ -71,7 +71,8 @@ void ConfiguraComponenteDLL(const QString &Marca, const QString &IP, const QStri
 // the file was stored. ForaDoArquivo: records the clock gave that could not go into the
 // file, listed with the lines the import refuses.
 // Origem: the numbering of the file's NSRs ("AFD", "ACESSOS") when a collection read it from
-// the clock, kept with the clock's last NSR; empty for a file the user picked.
+// the clock, kept with the clock's last NSR; empty for a file the user picked (read from the
+// file). A file in another numbering than the clock's punches is refused.
 bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Portaria,
                         const QList<TLinhaRejeitada> &ForaDoArquivo = {}, const QString &Origem = {});
 // What the last ImportarArquivoAFD stored and left out (for the not-found window and tests).

@@ -187,7 +187,9 @@ void EnviarAFDNuvem()
         }
         const int inicial = p.ultimoNSR + 1;
         TextoCarregando(QStringLiteral("Baixando o AFD do REP \"%1\" a partir do NSR %2...").arg(m.descricao).arg(inicial));
-        const QString arquivo = dm->RelogioPontoC1.BaixaAFD(QString(), inicial);
+        // The cloud counts the clock's AFD: its access log, whose ids name other punches, only for a
+        // clock without an AFD route.
+        const QString arquivo = dm->RelogioPontoC1.BaixaAFD(QString(), inicial, TCLeituraAFD::AFDOuAcessosSemAFD);
         TextoCarregando(QStringLiteral("Enviando o AFD do REP \"%1\" para a Nuvem...").arg(m.descricao));
         int status = 0;
         QString mensagem;
@@ -267,7 +269,8 @@ void EnviarAFDNuvemAutomatico(int &Enviados, int &Erros)
                 Falhar(QStringLiteral("O REP não está mais ativo."));
             if (ConfigurarRelogio(r.marca, r.portaria, r.porta) != u"CONTROLID")
                 continue;
-            const QString arquivo = dm->RelogioPontoC1.BaixaAFD(QString(), p.ultimoNSR + 1);
+            const QString arquivo =
+                dm->RelogioPontoC1.BaixaAFD(QString(), p.ultimoNSR + 1, TCLeituraAFD::AFDOuAcessosSemAFD);
             int status = 0;
             QString mensagem;
             if (TREPNuvemAPI::EnviarAFD(r.token, r.url, r.serie, arquivo, p.ping.AfdBytesMaximo, status, mensagem)) {

@@ -9,6 +9,7 @@
 #include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
 #include "core/dados/travas.h"
+#include "devices/controlid/relogiopontoc.h"
 
 #include <QHash>
 #include <QSet>
@@ -142,6 +143,24 @@ struct TGravados
     QStringList conflitos; // "nsr:code of the punch stored before under that NSR"
 };
 
+// The numbering of a file's NSRs: the clock's AFD's, unless the program built the file from a
+// clock's access log (its 671 header names the clock so), whose ids it carries.
+QString NumeracaoDoArquivo(const QString &primeiraLinha, const QString &layout)
+{
+    const qsizetype inicio = kInicioDataCabecalho671 - 1 - kNumeroREPAcessos.size();
+    if (layout != u"1510" && primeiraLinha.size() > 9 && primeiraLinha.at(9) == u'1'
+        && QStringView(primeiraLinha).mid(inicio, kNumeroREPAcessos.size()) == kNumeroREPAcessos)
+        return QStringLiteral("ACESSOS");
+    return QStringLiteral("AFD");
+}
+
+// How a numbering is told to the user.
+QString NomeNumeracao(const QString &numeracao)
+{
+    return numeracao == u"ACESSOS" ? QStringLiteral("pelos números dos registros de acesso do relógio")
+                                   : QStringLiteral("pelos NSR do AFD do relógio");
+}
+
 class TExecucao
 {
 public:
@@ -180,12 +199,16 @@ private:
     void EnviarOutros(int tipo, TLoteColunas &lote);
     void CriarMapaRegistro5();
     void Concluir();
+    void ConferirNumeracao(const QString &primeiraLinha);
     void Maior(int nsr) { m_res.MaiorNSR = qMax(m_res.MaiorNSR, nsr); }
 
     TImportadorAFD &m_imp;
     QSqlDatabase m_db;
     int m_codrep;
     QString m_layout;
+    QString m_descricao; // the clock's
+    QString m_numeracaoRelogio; // the numbering its punches are stored in; empty when not known
+    QString m_numeracao; // the file's; empty: the clock's is left as it is
     TResultadoImportacaoAFD m_res;
     // Batches of each record table: the table's columns (ident: the identifier as compared).
     TLoteColunas m_r1{{"nsr", "tipoempregador", "cnpjcpf", "cei", "razaosocial", "numeroserierep", "datainicial",
@@ -237,9 +260,14 @@ bool TExecucao::NovoNSR(int tipo, QStringView campo, qint64 numero, int &nsr)
 
 void TExecucao::Preparar()
 {
-    QSqlQuery rep = ExecutarConsulta(m_db, QStringLiteral("SELECT 1 FROM rep WHERE codrep = ?"), {m_codrep}, kContexto);
+    QSqlQuery rep = ExecutarConsulta(m_db,
+                                     QStringLiteral("SELECT trim(coalesce(descricao, '')), coalesce(ultimonsr_origem, '') "
+                                                    "FROM rep WHERE codrep = ?"),
+                                     {m_codrep}, kContexto);
     if (!rep.next())
         Falhar(QStringLiteral("REP de código %1 não cadastrado: as marcações não foram gravadas.").arg(m_codrep));
+    m_descricao = rep.value(0).toString();
+    m_numeracaoRelogio = rep.value(1).toString();
     CriarMapaIdentificadores(m_db, m_codrep, m_layout);
     RemoverTabelasTemporarias(m_db, {QStringLiteral("prx_afd_ident5")});
     QSqlQuery maior = ExecutarConsulta(m_db, QStringLiteral("SELECT max(nsr) FROM repafdregistro3 WHERE codrep = ?"),
@@ -619,10 +647,24 @@ void TExecucao::Concluir()
                                                "AND coalesce(ultimonsr, 0) < :nsr"),
                                 {{QStringLiteral("nsr"), m_res.MaiorNSR}, {QStringLiteral("codrep"), m_codrep}},
                                 kContexto);
-    if (m_res.MaiorNSR > 0 && !m_imp.OrigemNSR.isEmpty())
+    if (m_res.MaiorNSR > 0 && !m_numeracao.isEmpty())
         ExecutarConsultaNomeada(m_db, QStringLiteral("UPDATE rep SET ultimonsr_origem = :origem WHERE codrep = :codrep"),
-                                {{QStringLiteral("origem"), m_imp.OrigemNSR}, {QStringLiteral("codrep"), m_codrep}},
+                                {{QStringLiteral("origem"), m_numeracao}, {QStringLiteral("codrep"), m_codrep}},
                                 kContexto);
+}
+
+// A file numbered otherwise than the punches stored for the clock would store them again under
+// other numbers and move the last NSR into the other numbering, from which the next collection
+// would skip or repeat punches: refused whole.
+void TExecucao::ConferirNumeracao(const QString &primeiraLinha)
+{
+    m_numeracao = m_imp.OrigemNSR.isEmpty() ? NumeracaoDoArquivo(primeiraLinha, m_layout) : m_imp.OrigemNSR;
+    if (m_numeracaoRelogio.isEmpty() || m_numeracaoRelogio == m_numeracao)
+        return;
+    Falhar(QStringLiteral("O arquivo \"%1\" numera as marcações %2, e as do REP %3 estão gravadas %4: importado, ele "
+                          "gravaria de novo, com outros números, marcações já gravadas, e a próxima coleta começaria do "
+                          "número errado. Nada foi importado; receba as marcações deste REP Via Relógio.")
+               .arg(m_arquivo, NomeNumeracao(m_numeracao), m_descricao, NomeNumeracao(m_numeracaoRelogio)));
 }
 
 TResultadoImportacaoAFD TExecucao::GravarLista(const TListaMarcacoes &lista)
@@ -722,6 +764,8 @@ TResultadoImportacaoAFD TExecucao::Executar(const QString &arquivo)
     while (leitor.Proxima(l)) {
         if (haAnterior)
             Linha(anterior, numeroAnterior, longaAnterior, false);
+        else
+            ConferirNumeracao(l);
         anterior.swap(l);
         numeroAnterior = leitor.NumeroLinha();
         longaAnterior = leitor.LinhaLonga();

@@ -22,7 +22,8 @@
 // record (it may be cut: the complete file stores it), any other short line whose PIS or CPF
 // is not whole, a line holding a control character and one longer than any record are not
 // stored and are listed with their line number and reason. The clock's ultimonsr only grows,
-// to the highest NSR stored.
+// to the highest NSR stored. A file numbered otherwise than the punches stored for the clock
+// (its AFD's NSRs, its access log's ids) is refused whole.
 
 // A punch stored without an employee.
 struct TNaoEncontrado
@@ -87,8 +88,9 @@ public:
     // Progress text for long files.
     TProgresso Progresso;
     // The numbering the file's NSRs are in ("AFD": the clock's AFD, "ACESSOS": its access logs),
-    // kept with the clock's last NSR when a punch is stored; empty (a file the user picked):
-    // left as it is.
+    // kept with the clock's last NSR when a punch is stored; empty (a file the user picked): the
+    // file's own, "ACESSOS" for one the program built from a clock's access log, else "AFD".
+    // Lists (GravarLista) leave it as it is.
     QString OrigemNSR;
 
     // Raises ErroPrx (nothing stored) for an unknown portaria, an unreadable file, a file in

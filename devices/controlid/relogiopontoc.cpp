@@ -625,7 +625,7 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
     QStringList linhas;
     linhas << QStringLiteral("000000000") + QStringLiteral("1") + QStringLiteral("1") + QString(14, QLatin1Char('0'))
                   + QString(14, QLatin1Char('0')) + empresa.left(150).leftJustified(150, QLatin1Char(' '))
-                  + QStringLiteral("IDFACE00000000001") + data + data
+                  + kNumeroREPAcessos + data + data
                   + agora.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + FFusoHorarioAFD
                   + QStringLiteral("003") + QStringLiteral("1") + QString(14, QLatin1Char('0'))
                   + QStringLiteral("IDFACE").leftJustified(30, QLatin1Char(' ')) + QStringLiteral("0000");

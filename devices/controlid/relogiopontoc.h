@@ -21,6 +21,11 @@ enum class TCModeloREP { TcMNenhum, TcMControlID, TcMRWTech };
 // of one must never read the other.
 enum class TCOrigemAFD { Nenhuma, AFD, Acessos };
 
+// The clock number in the header of a Portaria 671 AFD the driver builds from a clock's access
+// log (the 17 columns before the header's first date): such a file numbers its punches by the
+// access log's ids, wherever it is read again.
+inline const QString kNumeroREPAcessos = QStringLiteral("IDFACE00000000001");
+
 // Which route a download of a Portaria 671 clock may read (other clocks give their AFD only).
 enum class TCLeituraAFD {
     AFDOuAcessos,       // the AFD; the access logs when the clock refuses it

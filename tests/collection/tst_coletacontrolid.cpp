@@ -5,6 +5,7 @@
 #include "collection/selecionarep.h"
 #include "common/prompts.h"
 #include "common/sqlteste.h"
+#include "core/ui/arquivos.h"
 #include "simuladorcontrolid.h"
 #include "registrocidadeteste.h"
 
@@ -53,26 +54,50 @@ class TstColetaControlID : public QObject
         QList<TResultadoImportacaoAFD> listas;  // the lists of what was not stored as read
     };
 
-    // One collection of the only active clock, the start date answered with data.
-    Coleta receber(const QString &data = {})
+    // One run of a routine of the module on the only active clock, confirmed.
+    Coleta rodar(const std::function<void()> &rotina)
     {
         Coleta c;
         PromptRecorder prompts;
         prompts.padrao = true;
         cFuncoesModuloREP_Comunicacao::DefinirDM(std::make_unique<TDMREP_Comunicacao>(m_banco.db()));
-        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial([data](const QString &) { return data; });
         cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados(
             [&c](const TResultadoImportacaoAFD &r) { c.listas << r; });
         NaJanelaModal<TFSelecionaREP>([](TFSelecionaREP *j) {
             QVERIFY(j);
             j->BtnConfirmar->click();
         });
-        cFuncoesModuloREP_Comunicacao::ReceberMarcacoes();
-        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial({});
+        rotina();
         cFuncoesModuloREP_Comunicacao::DefinirExibicaoNaoEncontrados({});
         cFuncoesModuloREP_Comunicacao::LiberarDM();
         c.alertas = prompts.textos();
         return c;
+    }
+    // One collection ("Via Relógio"), the start date answered with data.
+    Coleta receber(const QString &data = {})
+    {
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial([data](const QString &) { return data; });
+        Coleta c = rodar(cFuncoesModuloREP_Comunicacao::ReceberMarcacoes);
+        cFuncoesModuloREP_Comunicacao::DefinirPerguntaDataInicial({});
+        return c;
+    }
+    // "Via Arquivo", the file picked being arquivo.
+    Coleta importar(const QString &arquivo)
+    {
+        DefinirRespondedorArquivo(
+            [arquivo](TDialogoArquivo, const QString &, const QString &) { return std::optional<QString>(arquivo); });
+        Coleta c = rodar(cFuncoesModuloREP_Comunicacao::ReceberMarcacoesArquivo);
+        DefinirRespondedorArquivo({});
+        return c;
+    }
+    // A file the user exported from the clock.
+    QString exportado(const QString &nome, const QString &texto)
+    {
+        const QString caminho = m_home.filePath(nome);
+        QFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly) || f.write(texto.toLatin1()) < 0)
+            return {};
+        return caminho;
     }
     void apontar(const SimuladorControlID &sim)
     {
@@ -89,6 +114,11 @@ class TstColetaControlID : public QObject
                                           "ORDER BY nsr, codrepafdregistro3"));
     }
     int ultimoNSR() { return m_banco.scalar(QStringLiteral("SELECT ultimonsr FROM rep WHERE codrep = 2")).toInt(); }
+    QString numeracao()
+    {
+        return m_banco.scalar(QStringLiteral("SELECT coalesce(ultimonsr_origem, '') FROM rep WHERE codrep = 2"))
+            .toString();
+    }
     // The first three punches of the day, stored as a collection before left them.
     void tresGravadas(const QString &origem)
     {
@@ -111,6 +141,89 @@ class TstColetaControlID : public QObject
             if (a.startsWith(QStringLiteral("REP RELOGIO 671: ")))
                 return a;
         return {};
+    }
+    static QString alertaCom(const Coleta &c, const QString &trecho)
+    {
+        for (const QString &a : c.alertas)
+            if (a.contains(trecho))
+                return a;
+        return {};
+    }
+
+    // The day's six punches, in the order the clock takes them.
+    struct Batida
+    {
+        int h, m;
+        qint64 usuario;
+    };
+    static const QList<Batida> &batidas()
+    {
+        static const QList<Batida> b{{8, 0, kEva},  {12, 0, kEva},       {13, 0, kTerceiro},
+                                     {13, 40, kEva}, {14, 0, kTerceiro}, {15, 0, kEva}};
+        return b;
+    }
+    // The clock's AFD after its first n punches: NSR 4 is the time the program set, so from the
+    // fourth punch on the AFD runs one ahead of the access log.
+    static int nsrNoAfd(int k) { return k < 4 ? k : k + 1; }
+    static QString afdAte(int n)
+    {
+        QStringList l{Cab671()};
+        for (int k = 1; k <= n; ++k) {
+            const Batida &b = batidas()[k - 1];
+            if (k == 4)
+                l << Ajuste671(4, Iso(13, 30), Iso(13, 30), Iso(13, 31));
+            l << M671(nsrNoAfd(k), Iso(b.h, b.m), b.usuario == kEva ? kCpfEva : kCpfTerceiro);
+        }
+        return Afd(l);
+    }
+    // The clock takes its punches de to ate: written to its AFD and to its access log (id k).
+    static void bater(SimuladorControlID &sim, int de, int ate)
+    {
+        sim.DefinirAFD671(afdAte(ate));
+        for (int k = de; k <= ate; ++k) {
+            const Batida &b = batidas()[k - 1];
+            sim.AdicionarRegistroAcesso({k, Momento(b.h, b.m), b.usuario});
+        }
+    }
+    // The first n punches as gravadas() shows them, numbered by the AFD or by the access log.
+    static QStringList numeradas(int n, bool peloAfd)
+    {
+        QStringList l;
+        for (int k = 1; k <= n; ++k) {
+            const Batida &b = batidas()[k - 1];
+            l << QStringLiteral("%1|02/03 %2:%3|%4")
+                     .arg(peloAfd ? nsrNoAfd(k) : k)
+                     .arg(b.h, 2, 10, QLatin1Char('0'))
+                     .arg(b.m, 2, 10, QLatin1Char('0'))
+                     .arg(b.usuario == kEva ? 20 : 23);
+        }
+        return l;
+    }
+    // The file the program builds from the clock's access log, as a collection by that route
+    // (or an older version's fallback) leaves it in the AFD folder.
+    static QString montadoDosAcessos(const SimuladorControlID &sim)
+    {
+        TRelogioPontoC r;
+        r.setIP(QStringLiteral("127.0.0.1"));
+        r.setPorta(QString::number(sim.Porta()));
+        r.setUsuario(QStringLiteral("admin"));
+        r.setSenha(QStringLiteral("admin"));
+        r.setP671(true);
+        return r.BaixaAFD({}, 0, TCLeituraAFD::Acessos);
+    }
+    static void cpfs(SimuladorControlID &sim)
+    {
+        sim.AdicionarCpf(kEva, QStringLiteral("111.222.333-44"));
+        sim.AdicionarCpf(kTerceiro, QStringLiteral("123.456.789-09"));
+    }
+    // A file refused for its numbering: nothing of it stored, the user told why.
+    static void recusado(const Coleta &c)
+    {
+        const QString alerta = alertaCom(c, QStringLiteral("Nada foi importado"));
+        QVERIFY2(alerta.contains(QStringLiteral("REP RELOGIO 671")) && alerta.contains(QStringLiteral("numera")),
+                 qPrintable(c.alertas.join(" / ")));
+        QVERIFY2(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída: 1 arquivo(s)")),
+                 qPrintable(c.alertas.last()));
     }
 
 private slots:
@@ -173,13 +286,15 @@ private slots:
         QCOMPARE(ultimoNSR(), 7);
     }
 
-    // Which route a clock with punches stored is read by: the numbering its last NSR is in. A
-    // clock last collected by an older version (no numbering kept) is read through its access
-    // logs only when it has no AFD route.
+    // Which route a clock with punches stored is read by: the numbering its last NSR is in, also
+    // when "Último NSR" was set to 0 by hand (the punches stored keep their numbers). A clock
+    // last collected by an older version (no numbering kept) is read through its access logs
+    // only when it has no AFD route.
     void numeracaoDoRelogio_data()
     {
         QTest::addColumn<bool>("idface");
         QTest::addColumn<QString>("origem");    // of the last NSR; empty: not kept
+        QTest::addColumn<bool>("zerado");       // "Último NSR" set to 0 by hand
         QTest::addColumn<bool>("afdFalha");     // the AFD request answers 500 once
         QTest::addColumn<bool>("pedeAfd");
         QTest::addColumn<bool>("pedeAcessos");
@@ -187,19 +302,26 @@ private slots:
         QTest::addColumn<QString>("origemDepois");
         const QStringList doAfd{"5|02/03 13:40|20", "6|02/03 14:00|23"};
         const QStringList dosAcessos{"4|02/03 13:40|20", "5|02/03 14:00|23"};
-        QTest::newRow("pelo AFD, AFD recusado") << false << "AFD" << true << true << false << QStringList() << "AFD";
-        QTest::newRow("pelo AFD") << false << "AFD" << false << true << false << doAfd << "AFD";
-        QTest::newRow("versao anterior, AFD recusado") << false << "" << true << true << false << QStringList() << "";
-        QTest::newRow("versao anterior, com AFD") << false << "" << false << true << false << doAfd << "AFD";
-        QTest::newRow("versao anterior, sem rota de AFD") << true << "" << false << true << true << dosAcessos
+        QTest::newRow("pelo AFD, AFD recusado") << false << "AFD" << false << true << true << false << QStringList()
+                                                << "AFD";
+        QTest::newRow("pelo AFD") << false << "AFD" << false << false << true << false << doAfd << "AFD";
+        QTest::newRow("versao anterior, AFD recusado") << false << "" << false << true << true << false << QStringList()
+                                                       << "";
+        QTest::newRow("versao anterior, com AFD") << false << "" << false << false << true << false << doAfd << "AFD";
+        QTest::newRow("versao anterior, sem rota de AFD") << true << "" << false << false << true << true << dosAcessos
                                                           << "ACESSOS";
-        QTest::newRow("pelos registros de acesso") << false << "ACESSOS" << false << false << true << dosAcessos
-                                                   << "ACESSOS";
+        QTest::newRow("pelos registros de acesso") << false << "ACESSOS" << false << false << false << true
+                                                   << dosAcessos << "ACESSOS";
+        QTest::newRow("pelo AFD, zerado, AFD recusado") << false << "AFD" << true << true << true << false
+                                                        << QStringList() << "AFD";
+        QTest::newRow("pelos registros de acesso, zerado") << false << "ACESSOS" << true << false << false << true
+                                                           << dosAcessos << "ACESSOS";
     }
     void numeracaoDoRelogio()
     {
         QFETCH(bool, idface);
         QFETCH(QString, origem);
+        QFETCH(bool, zerado);
         QFETCH(bool, afdFalha);
         QFETCH(bool, pedeAfd);
         QFETCH(bool, pedeAcessos);
@@ -222,20 +344,122 @@ private slots:
         if (afdFalha)
             sim.FalharUmaVez(QStringLiteral("get_afd"), 500, "{\"error\":\"memoria cheia\"}");
         tresGravadas(origem);
+        if (zerado)
+            m_banco.exec("UPDATE rep SET ultimonsr = 0 WHERE codrep = 2");
         apontar(sim);
         const Coleta c = receber();
         QCOMPARE(sim.Rotas().contains(QStringLiteral("get_afd")), pedeAfd);
         QCOMPARE(sim.Rotas().contains(QStringLiteral("load_objects")), pedeAcessos);
         QCOMPARE(gravadas(), QStringList({"1|02/03 08:00|20", "2|02/03 12:00|20", "3|02/03 13:00|23"}) + novas);
-        QCOMPARE(m_banco.scalar(QStringLiteral("SELECT coalesce(ultimonsr_origem, '') FROM rep WHERE codrep = 2"))
-                     .toString(),
-                 origemDepois);
+        QCOMPARE(numeracao(), origemDepois);
         if (afdFalha) {
             QVERIFY2(alertaDoRelogio(c).contains(QStringLiteral("memoria cheia")), qPrintable(c.alertas.join(" / ")));
             QVERIFY(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída")));
         } else {
-            QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 2 marcação(ões) nova(s)"));
+            QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 2 marcação(ões) nova(s)")
+                                           + (zerado ? QStringLiteral(", 3 já gravada(s)") : QString()));
         }
+    }
+
+    // "Via Arquivo" for a clock read by its access log (its AFD refused at the first
+    // collection): the AFD the user exported numbers the same punches otherwise, so it is
+    // refused whole; the next collection goes on from the access log's next id, nothing skipped
+    // nor stored twice. The file the program built from the access log is of the clock's
+    // numbering: read again, it stores nothing new.
+    void viaArquivoPelosAcessos()
+    {
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        cpfs(sim);
+        bater(sim, 1, 3);
+        sim.FalharUmaVez(QStringLiteral("get_afd"), 500, "{\"error\":\"memoria cheia\"}");
+        apontar(sim);
+        Coleta c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 3 marcação(ões) nova(s)"));
+        QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
+
+        bater(sim, 4, 5);
+        c = importar(exportado(QStringLiteral("afd-pelos-acessos.txt"), afdAte(5)));
+        recusado(c);
+        QCOMPARE(gravadas(), numeradas(3, false));
+        QCOMPARE(ultimoNSR(), 3);
+        QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
+
+        bater(sim, 6, 6);
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 3 marcação(ões) nova(s)"));
+        QCOMPARE(gravadas(), numeradas(6, false));
+        QCOMPARE(ultimoNSR(), 6);
+
+        c = importar(montadoDosAcessos(sim));
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(gravadas(), numeradas(6, false));
+        QCOMPARE(ultimoNSR(), 6);
+        QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
+    }
+
+    // The reverse: a clock read by its AFD. A file the program built from its access log is
+    // refused whole; the AFD the user exported stores its new punches and moves the last NSR,
+    // from which the next collection goes on: nothing skipped nor stored twice.
+    void viaArquivoPeloAfd()
+    {
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        cpfs(sim);
+        bater(sim, 1, 3);
+        apontar(sim);
+        Coleta c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 3 marcação(ões) nova(s)"));
+        QCOMPARE(numeracao(), QStringLiteral("AFD"));
+
+        bater(sim, 4, 5);
+        c = importar(montadoDosAcessos(sim));
+        recusado(c);
+        QCOMPARE(gravadas(), numeradas(3, true));
+        QCOMPARE(ultimoNSR(), 3);
+
+        c = importar(exportado(QStringLiteral("afd-pelo-afd.txt"), afdAte(5)));
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(gravadas(), numeradas(5, true));
+        QCOMPARE(ultimoNSR(), 6);
+        QCOMPARE(numeracao(), QStringLiteral("AFD"));
+
+        bater(sim, 6, 6);
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 1 marcação(ões) nova(s)"));
+        QCOMPARE(gravadas(), numeradas(6, true));
+        QCOMPARE(ultimoNSR(), 7);
+    }
+
+    // A file imported for a clock nothing was collected from gives it the file's numbering, which
+    // the next collection reads on.
+    void viaArquivoRelogioNovo_data()
+    {
+        QTest::addColumn<bool>("peloAfd");
+        QTest::newRow("AFD exportado do relógio") << true;
+        QTest::newRow("montado dos registros de acesso") << false;
+    }
+    void viaArquivoRelogioNovo()
+    {
+        QFETCH(bool, peloAfd);
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        cpfs(sim);
+        bater(sim, 1, 3);
+        const QString arquivo = peloAfd ? exportado(QStringLiteral("afd-novo.txt"), afdAte(3)) : montadoDosAcessos(sim);
+        apontar(sim);
+        Coleta c = importar(arquivo);
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(gravadas(), numeradas(3, peloAfd));
+        QCOMPARE(numeracao(), peloAfd ? QStringLiteral("AFD") : QStringLiteral("ACESSOS"));
+
+        bater(sim, 4, 5);
+        sim.LimparRequisicoes();
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 2 marcação(ões) nova(s)"));
+        QCOMPARE(sim.Rotas().contains(QStringLiteral("get_afd")), peloAfd);
+        QCOMPARE(sim.Rotas().contains(QStringLiteral("load_objects")), !peloAfd);
+        QCOMPARE(gravadas(), numeradas(5, peloAfd));
     }
 
     // The clock's CPF table cannot be read once: nothing of that run is stored (never a punch

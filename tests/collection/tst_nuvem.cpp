@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -1310,6 +1311,52 @@ private slots:
         QCOMPARE(erros, 0);
         QCOMPARE(nsrPedido(), 8);
         QCOMPARE(depois.alertas.size(), 0);
+    }
+
+    // The automatic upload of a clock's AFD from the cloud's last NSR: a clock with an AFD is
+    // read by it only, so a failed AFD request sends nothing built from its access log (whose ids
+    // name other punches) and the next tick sends the AFD from the same NSR; a clock without an
+    // AFD route (iDFace) is sent what its access log builds.
+    void enviarAFDNumeracao_data()
+    {
+        QTest::addColumn<bool>("idface");
+        QTest::newRow("relógio com AFD, pedido recusado uma vez") << false;
+        QTest::newRow("iDFace, sem rota de AFD") << true;
+    }
+    void enviarAFDNumeracao()
+    {
+        QFETCH(bool, idface);
+        SimuladorControlID::Opcoes opcoes;
+        if (idface)
+            opcoes.personalidade = SimuladorControlID::Personalidade::IdFace;
+        SimuladorControlID relogio(opcoes);
+        QVERIFY(relogio.Iniciar());
+        relogio.DefinirLogin("admin", "s3nha");
+        const QByteArray afd = afd671({{1501, "08:00", "052998224725"}});
+        relogio.DefinirAFD671(QString::fromLatin1(afd));
+        relogio.AdicionarCpf(7, QStringLiteral("529.982.247-25"));
+        const qint64 meioDia = QDateTime(QDate(2024, 3, 15), QTime(12, 0), QTimeZone::utc()).toSecsSinceEpoch();
+        relogio.AdicionarRegistroAcesso({1501, meioDia, 7});
+        if (!idface)
+            relogio.FalharUmaVez(QStringLiteral("get_afd"), 500, "{\"error\":\"memoria cheia\"}");
+        m_banco.exec(QStringLiteral("UPDATE rep SET enderecoip = '127.0.0.1', porta = '%1', usuario = 'admin', "
+                                    "senha = 's3nha'")
+                         .arg(relogio.Porta()));
+        m_nuvem->DefinirColetor("SERIE-A", 1500, true);
+        int enviados = -1, erros = -1;
+        cFuncoesModuloREP_Comunicacao::EnviarAFDNuvemAutomatico(enviados, erros);
+        if (idface) {
+            QCOMPARE(enviados, 1);
+            QCOMPARE(m_nuvem->AFDsRecebidos("SERIE-A").size(), 1);
+            QVERIFY(m_nuvem->AFDsRecebidos("SERIE-A")[0].contains("000001501" "3" "2024-03-15T12:00:00"));
+            return;
+        }
+        QCOMPARE(enviados, 0);
+        QCOMPARE(erros, 1);
+        QVERIFY(m_nuvem->AFDsRecebidos("SERIE-A").isEmpty());
+        cFuncoesModuloREP_Comunicacao::EnviarAFDNuvemAutomatico(enviados, erros);
+        QCOMPARE(enviados, 1);
+        QCOMPARE(m_nuvem->AFDsRecebidos("SERIE-A"), QList<QByteArray>{afd});
     }
 };
 
