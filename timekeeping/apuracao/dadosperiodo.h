@@ -77,6 +77,8 @@ struct TDadosPeriodo
     // them, disregarded ones left out (whatever the grid shows); none when the day lacks its
     // boundary.
     QStringList PontosDoDia(const TFaixaDia &dia) const;
+    // The moments of the punches that pair, as the day rule takes them (TJanelasPeriodo).
+    QVector<qint64> Marcas() const;
 };
 
 // The prepared read of one run, reused for every employee.
