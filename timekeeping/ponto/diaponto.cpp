@@ -198,35 +198,58 @@ qint64 ajustar(const QDate &X, const TFaixaDia &a, const TFaixaDia &b, qint64 in
     return inicioB;
 }
 
+// The dates around a range as the schedules divide them, before the punches.
+struct TEsqueleto
+{
+    QDate primeira;            // date i is primeira + i
+    QVector<TDataDividida> x;
+    QVector<qint64> s;         // where date i begins (from i = 2)
+};
+
+// For the days d1 .. d2: the dates d1 - 4 .. d2 + 2.
+TEsqueleto esqueleto(const QDate &d1, const QDate &d2, const TLeitorDatasJanela &datas)
+{
+    TEsqueleto e;
+    e.primeira = d1.addDays(-4);
+    for (QDate X = e.primeira; X <= d2.addDays(2); X = X.addDays(1))
+        e.x.append(dividirData(X, datas(X)));
+    const qsizetype n = e.x.size();
+    QVector<qint64> c(n, 0);
+    e.s.resize(n);
+    for (qsizetype i = 1; i < n; ++i)
+        c[i] = corte(e.primeira.addDays(i), e.x[i - 1].faixa, e.x[i].faixa);
+    for (qsizetype i = 2; i < n; ++i)
+        e.s[i] = std::max(c[i], c[i - 1]);
+    return e;
+}
+
+// The days d1 .. d2 (within those the skeleton was made for) with the punches: where each cut
+// falls once they are read (a), kept in order.
+void dividir(const TEsqueleto &e, const QDate &d1, const QDate &d2, const QVector<qint64> &marcas,
+             QVector<TFaixaDia> &dias, QVector<std::exception_ptr> &erros)
+{
+    const qsizetype i1 = e.primeira.daysTo(d1), i2 = e.primeira.daysTo(d2);
+    Q_ASSERT(i1 >= 4 && i2 + 2 < e.x.size());
+    QVector<qint64> a(i2 + 3, 0);
+    for (qsizetype i = i1 - 1; i <= i2 + 1; ++i)
+        a[i] = ajustar(e.primeira.addDays(i), e.x[i - 1].faixa, e.x[i].faixa, e.s[i - 1], e.s[i], e.s[i + 1], marcas);
+    const auto inicio = [&](qsizetype i) { return std::max(a[i], a[i - 1]); };
+    for (qsizetype i = i1; i <= i2; ++i) {
+        TFaixaDia f = e.x[i].faixa;
+        f.inicio = inicio(i);
+        f.fim = inicio(i + 1);
+        dias.append(std::move(f));
+        erros.append(e.x[i].erro);
+    }
+}
+
 } // namespace
 
 TJanelasPeriodo::TJanelasPeriodo(const QDate &d1, const QDate &d2, const TLeitorDatasJanela &datas,
                                  const QVector<qint64> &marcas)
     : m_d1(d1)
 {
-    // Dates d1 - 4 .. d2 + 2: date i is d1 - 4 + i.
-    QVector<TDataDividida> x;
-    const QDate primeira = d1.addDays(-4);
-    for (QDate X = primeira; X <= d2.addDays(2); X = X.addDays(1))
-        x.append(dividirData(X, datas(X)));
-    const qsizetype n = x.size();
-    // Where date i begins against date i - 1: from the schedules (c), kept in order (s), then
-    // with the punches (a), kept in order (inicio).
-    QVector<qint64> c(n, 0), s(n, 0), a(n, 0);
-    for (qsizetype i = 1; i < n; ++i)
-        c[i] = corte(primeira.addDays(i), x[i - 1].faixa, x[i].faixa);
-    for (qsizetype i = 2; i < n; ++i)
-        s[i] = std::max(c[i], c[i - 1]);
-    for (qsizetype i = 3; i + 1 < n; ++i)
-        a[i] = ajustar(primeira.addDays(i), x[i - 1].faixa, x[i].faixa, s[i - 1], s[i], s[i + 1], marcas);
-    const auto inicio = [&](qsizetype i) { return std::max(a[i], a[i - 1]); };
-    for (qsizetype i = 4; i + 2 < n; ++i) {
-        TFaixaDia f = std::move(x[i].faixa);
-        f.inicio = inicio(i);
-        f.fim = inicio(i + 1);
-        m_dias.append(std::move(f));
-        m_erros.append(x[i].erro);
-    }
+    dividir(esqueleto(d1, d2, datas), d1, d2, marcas, m_dias, m_erros);
 }
 
 const TFaixaDia &TJanelasPeriodo::Dia(const QDate &D) const
@@ -236,14 +259,6 @@ const TFaixaDia &TJanelasPeriodo::Dia(const QDate &D) const
     if (m_erros[i])
         std::rethrow_exception(m_erros[i]);
     return m_dias[i];
-}
-
-QDate TJanelasPeriodo::DiaDoMomento(qint64 momento) const
-{
-    for (qsizetype i = 0; i < m_dias.size(); ++i)
-        if (momento >= m_dias[i].inicio && momento < m_dias[i].fim)
-            return m_d1.addDays(i);
-    return {};
 }
 
 TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas)
@@ -275,6 +290,8 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
                                        const QVector<qint64> &marcas)
 {
     TPontoDigitado r;
+    // The schedules once; each date tried with its punch among the others.
+    const TEsqueleto e = esqueleto(D.addDays(-2), D.addDays(2), datas);
     std::optional<qint64> melhor; // how far the chosen one's day pairs from its schedule
     for (const int desvio : {0, 1, -1}) {
         const QDate data = D.addDays(desvio);
@@ -287,14 +304,22 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
         }
         QVector<qint64> com = marcas;
         com.insert(onde - marcas.cbegin(), m);
-        const TJanelasPeriodo periodo(D.addDays(-2), D.addDays(2), datas, com);
-        const QDate dia = periodo.DiaDoMomento(m);
-        if (dia != D) {
-            if (desvio == 0)
-                r.dia = dia;
+        QVector<TFaixaDia> dia;
+        QVector<std::exception_ptr> erro;
+        dividir(e, D, D, com, dia, erro);
+        if (erro.first())
+            std::rethrow_exception(erro.first());
+        if (m < dia.first().inicio || m >= dia.first().fim) {
+            if (desvio == 0) { // the day that would hold it
+                QVector<TFaixaDia> perto;
+                dividir(e, D.addDays(-2), D.addDays(2), com, perto, erro);
+                for (qsizetype i = 0; i < perto.size(); ++i)
+                    if (m >= perto[i].inicio && m < perto[i].fim)
+                        r.dia = D.addDays(i - 2);
+            }
             continue;
         }
-        const qint64 d = desvioDoHorario(periodo.Dia(D), com);
+        const qint64 d = desvioDoHorario(dia.first(), com);
         if (!melhor || d < *melhor) {
             melhor = d;
             r.data = data;

@@ -129,8 +129,6 @@ public:
     // its first entry is five characters that are no time; a neighbour's such text only makes
     // that neighbour bound nothing.
     const TFaixaDia &Dia(const QDate &D) const;
-    // The day of the period that holds a moment (invalid when none does).
-    QDate DiaDoMomento(qint64 momento) const;
 
 private:
     QDate m_d1;

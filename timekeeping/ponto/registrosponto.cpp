@@ -393,7 +393,10 @@ void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &, DataSet
 TFaixaDia TRegistrosPonto::FaixaPontos(int codfuncionario, const QDate &data)
 {
     const TDatasFuncionario d = DatasFuncionarios({codfuncionario}, data, data).value(codfuncionario);
-    return FaixaDoDia(data, d.datas ? d.datas : TLeitorDatasJanela([](const QDate &) { return TDataJanela{}; }), d.marcas);
+    TFaixaDia f = FaixaDoDia(data, d.datas ? d.datas : TLeitorDatasJanela([](const QDate &) { return TDataJanela{}; }),
+                             d.marcas);
+    f.horarios = {}; // its schedules went with the read
+    return f;
 }
 
 TPontoDigitado TRegistrosPonto::PontoDigitado(int codfuncionario, const QDate &data, int minuto)

@@ -133,7 +133,8 @@ public:
     // by the rebuild's own read (kFuncionariosPorGrupo employees a statement), so that the days
     // come out as the day records have them.
     QHash<int, TDatasFuncionario> DatasFuncionarios(const QVector<int> &codigos, const QDate &de, const QDate &ate);
-    // The minutes the employee's day holds, as the day records divide them.
+    // The minutes the employee's day holds, as the day records divide them (without its
+    // schedules: horarios is empty).
     TFaixaDia FaixaPontos(int codfuncionario, const QDate &data);
     // Where a time typed into the employee's day is stored (PosicionarPontoDigitado).
     TPontoDigitado PontoDigitado(int codfuncionario, const QDate &data, int minuto);
