@@ -69,7 +69,7 @@ int TDadosPeriodo::Vigente(const QDate &data, int padrao, bool horario) const
     return VigenteEm(vigencias, data, padrao, horario ? TCampoVigencia::Horario : TCampoVigencia::Parametros);
 }
 
-QStringList TDadosPeriodo::PontosDoDia(const TFaixaDia &dia) const
+QStringList TDadosPeriodo::PontosDoDia(const TFaixaDia &dia, const QDate &data, QVector<int> *dias) const
 {
     if (!dia.temHorario)
         return {};
@@ -88,6 +88,10 @@ QStringList TDadosPeriodo::PontosDoDia(const TFaixaDia &dia) const
             continue; // one punch per date and time
         ultimo = it->instante;
         r << it->hora;
+        if (dias) { // the date's own minutes from 0; those of the day before below it
+            const int relativo = it->instante - static_cast<int>(inicio.daysTo(data)) * 1440;
+            dias->append(relativo >= 0 ? relativo / 1440 : -((1439 - relativo) / 1440));
+        }
     }
     return r;
 }

@@ -573,7 +573,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
 
         try {
             const TFaixaDia &janela = janelas.Dia(data);
-            fatos.pontos = dados.PontosDoDia(janela);
+            fatos.pontos = dados.PontosDoDia(janela, data, &fatos.diasPontos);
             for (const QString &aviso : janela.avisos)
                 if (!Avisos.contains(aviso))
                     Avisos << aviso;
