@@ -59,7 +59,7 @@ TJanelaDia JanelaPadrao(const QDate &D)
 namespace {
 
 constexpr int kHoraPadrao = 23 * 60 + 59;
-// A break longer than this ends a journey: the longest rest within one is two hours.
+// A break longer than this ends a journey: the longest break within one is two hours.
 constexpr int kDescanso = 120;
 // From this long before a day's first entry a punch is that day's arrival.
 constexpr int kChegada = 60;
