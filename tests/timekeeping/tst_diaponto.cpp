@@ -90,6 +90,7 @@ private slots:
         m_horarios.insert("early", Horario({"06:00", "14:00"}, "23:59"));
         m_horarios.insert("night14", Horario({"22:00", "06:00"}, "14:00"));
         m_horarios.insert("nightb21", Horario(noite, "21:00"));
+        m_horarios.insert("night2359", Horario({"22:00", "06:00"}, "23:59"));
         THorario semFechamento = Horario(escritorio, "23:59");
         semFechamento.dias[DiaQuarta].horabasedia.clear();
         m_horarios.insert("noboundary", semFechamento);
@@ -202,6 +203,8 @@ private slots:
                                                          << "0=23:50 04:30 05:30 08:30";
         QTest::newRow("12x36") << "12x36" << "0 19:00,1 07:02,2 19:00,3 07:00,4 18:55,5 07:10"
                                << "0=19:00 07:02;2=19:00 07:00;4=18:55 07:10";
+        QTest::newRow("nights with the usual boundary, one left late")
+            << "night2359" << "0 22:00,1 06:00,1 22:00,2 06:30,4 22:00,5 06:00" << "0=22:00 06:00;1=22:00 06:30;4=22:00 06:00";
         // An exit after midnight closes its journey; a 05:00 arrival opens the day's.
         QTest::newRow("office exit at 00:05") << "office" << "0 08:00,0 12:00,0 13:00,1 00:05,1 08:00,1 12:00,1 13:00,1 17:00"
                                               << "0=08:00 12:00 13:00 00:05;1=" + escritorio;
