@@ -58,9 +58,12 @@ class TstCalcularDiaPonto : public QObject
         c.par.dsr_somarhoras = QStringLiteral("08:00");
         c.par.dsr_ultimodiadasemana = o.contains("dsrminusculo") ? "sabado" : "Sabado";
         int cod = 100;
-        for (const QString &p : pontos.split(' ', Qt::SkipEmptyParts)) {
+        for (QString p : pontos.split(' ', Qt::SkipEmptyParts)) {
             TPontoMarcado m;
             m.codrepafdregistro3 = ++cod;
+            // "+1": punched on the next date.
+            m.datamarcacao = c.dia.data.addDays(p.contains("+1") ? 1 : 0);
+            p.remove("+1");
             m.horamarcacao = p.left(5);
             m.minuto = *MinutosDoDia(m.horamarcacao);
             m.tipo = p.size() > 6 ? p.mid(6) : QStringLiteral("O");
@@ -119,6 +122,11 @@ private slots:
         QTest::newRow("pair across midnight") << "22:00 02:00" << "" << "04:00|00:00|04:00||";
         QTest::newRow("23:00 to 13:00 is 14 hours") << "23:00 13:00" << "" << "00:00|06:00|08:00||";
         QTest::newRow("equal times: empty pair") << "08:00 08:00" << "" << "08:00|00:00|00:00||";
+        // A 24-hour shift: the pair's dates give its whole day.
+        QTest::newRow("24 hours") << "07:00 07:00+1" << "" << "00:00|16:00|08:00||";
+        QTest::newRow("24 hours relieved late") << "07:00 07:03+1" << "" << "00:00|16:03|08:00||";
+        QTest::newRow("24 hours relieved early") << "07:00 06:55+1" << "" << "00:00|15:55|08:00||";
+        QTest::newRow("night path: 24 hours relieved late") << "07:00 07:03+1" << "noturno" << "00:00|17:03|08:00||";
         QTest::newRow("disregarded punch not paired") << "08:00 10:00/D 12:00 13:00 17:00" << "" << "00:00|00:00|08:00||";
 
         QTest::newRow("absence") << "" << "" << "08:00|00:00|||";

@@ -8,6 +8,7 @@
 #include "registrocidadeteste.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/cadastros/cadastrorep_falta_justificada.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
 #include "timekeeping/cadastros/rep_funcionario.h"
@@ -93,6 +94,63 @@ class TstCorrecoesPonto : public QObject
         EscreverEditData(janela.dtpInicial, m_seg);
         EscreverEditData(janela.dtpFinal, m_seg.addDays(2));
         janela.DBLookupComboBox1->setKeyValue(funcionario);
+    }
+
+    // The schedules of the typed-time tests, by name, each made once: noite14 is the night
+    // 22:00-02:00 03:00-06:00 (CH/AN 07:51, CHN 06:51) with "Fechamento" 14:00 Monday to Friday,
+    // the weekend off; sexta23 the office 08:00-17:00 with "Fechamento" 23:00 on Friday.
+    QHash<QString, int> m_horariosDigitados;
+    int horarioDigitado(const QString &nome)
+    {
+        if (nome == u"comercial")
+            return m_comercial;
+        if (const auto it = m_horariosDigitados.constFind(nome); it != m_horariosDigitados.cend())
+            return *it;
+        int cod = 0;
+        if (nome == u"sexta23") {
+            cod = f.horario("SEXTA 23", "08:00", "17:00", "23:59");
+            m_banco.exec(QStringLiteral("update rephorario set sextahorabasedia = '23:00' where codrephorario = %1").arg(cod));
+        } else {
+            QStringList cols{"identificacao", "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna", "sabadohorabasedia",
+                             "domingohorabasedia"};
+            QStringList vals{"'NOITE 14'", "'22:00'", "'05:00'", "'52:30'", "'23:59'", "'23:59'"};
+            for (const char *d : {"segunda", "terca", "quarta", "quinta", "sexta"})
+                for (const char *c : {"", "ent1", "sai1", "ent2", "sai2", "chcan", "chn", "horabasedia"})
+                    cols << QLatin1String(d) + QLatin1String(c);
+            for (int i = 0; i < 5; ++i)
+                vals << "true" << "'22:00'" << "'02:00'" << "'03:00'" << "'06:00'" << "'07:51'" << "'06:51'" << "'14:00'";
+            m_banco.exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(','), vals.join(',')));
+            cod = contar("select max(codrephorario) from rephorario");
+        }
+        return m_horariosDigitados[nome] = cod;
+    }
+    // An employee of the typed-time tests on a schedule ("noite14>comercial": the second from
+    // Wednesday on) with his punches ("d hh:mm", d from Monday).
+    int funcionarioDigitado(const QString &horario, const QString &pontos)
+    {
+        static int n = 0;
+        const QString pis = QStringLiteral("7%1").arg(++n, 10, 10, QLatin1Char('0'));
+        const int cod = f.funcionario("DIGITADO " + pis, pis, horarioDigitado(horario.section(u'>', 0, 0)));
+        if (horario.contains(u'>'))
+            m_banco.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio) "
+                                        "values (%1, %2, '%3')")
+                             .arg(cod)
+                             .arg(horarioDigitado(horario.section(u'>', 1)))
+                             .arg(m_seg.addDays(2).toString(Qt::ISODate)));
+        for (const QString &p : pontos.split(u',', Qt::SkipEmptyParts))
+            f.ponto(pis, m_seg.addDays(p.section(u' ', 0, 0).toInt()), p.section(u' ', 1), "B", cod);
+        return cod;
+    }
+    // The punches a row of the punch grid shows, as "hh:mm hh:mm".
+    static QString linhaDaGrade(DataSet *g, const QDate &d)
+    {
+        if (!g->locate("data", d))
+            return "-";
+        QStringList r;
+        for (int i = 1; i <= 10; ++i)
+            if (const QString p = g->value(QStringLiteral("ponto%1").arg(i)).toString().trimmed(); !p.isEmpty())
+                r << p;
+        return r.join(u' ');
     }
 
 private slots:
@@ -321,9 +379,8 @@ private slots:
         const int noite = f.horario("NOTURNO", "22:00", "06:00", "20:00", true);
         const int rui = f.funcionario("RUI", "50505050505", noite);
         TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
-        const TFaixaDia j = m.JanelaPontos(rui, m_seg);
-        QCOMPARE(DataDoPontoDigitado(j, m_seg, 2 * 60), m_seg.addDays(1));
-        QCOMPARE(DataDoPontoDigitado(j, m_seg, 23 * 60), m_seg);
+        QCOMPARE(m.PontoDigitado(rui, m_seg, 2 * 60).data, m_seg.addDays(1));
+        QCOMPARE(m.PontoDigitado(rui, m_seg, 23 * 60).data, m_seg);
         TCorrecoesPonto c(m);
         QCOMPARE(c.InserirPonto(rui, grade(m, rui, m_seg), "22:00", m_motivo), TResultadoCorrecao::Feito);
         QCOMPARE(c.InserirPonto(rui, grade(m, rui, m_seg), "02:00", m_motivo), TResultadoCorrecao::Feito);
@@ -341,9 +398,9 @@ private slots:
         const int ivo = f.funcionario("IVO", "60606060606", madrugada);
         TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
         const QDate dom = m_seg.addDays(-1), ter = m_seg.addDays(1);
-        QCOMPARE(DataDoPontoDigitado(m.JanelaPontos(ivo, m_seg), m_seg, 23 * 60 + 50), dom);
-        QCOMPARE(DataDoPontoDigitado(m.JanelaPontos(ivo, m_seg), m_seg, 8 * 60 + 30), m_seg);
-        QCOMPARE(DataDoPontoDigitado(m.JanelaPontos(ivo, ter), ter, 23 * 60 + 50), m_seg);
+        QCOMPARE(m.PontoDigitado(ivo, m_seg, 23 * 60 + 50).data, dom);
+        QCOMPARE(m.PontoDigitado(ivo, m_seg, 8 * 60 + 30).data, m_seg);
+        QCOMPARE(m.PontoDigitado(ivo, ter, 23 * 60 + 50).data, m_seg);
         TCorrecoesPonto c(m);
         QCOMPARE(c.InserirPonto(ivo, grade(m, ivo, m_seg), "23:50", m_motivo), TResultadoCorrecao::Feito);
         QCOMPARE(c.InserirPonto(ivo, grade(m, ivo, m_seg), "08:30", m_motivo), TResultadoCorrecao::Feito);
@@ -351,6 +408,154 @@ private slots:
                                                "and horamarcacao = '23:50'").arg(ivo)).toDate(), dom);
         QCOMPARE(f.pontos(ivo, m_seg), QString("23:50/I 08:30/I"));
         QCOMPARE(f.pontos(ivo, ter), QString());
+    }
+
+    // A time typed into a row of the punch grid is stored where that row shows it, or refused
+    // with the day it would belong to: the window stays open and nothing is written. The grid is
+    // read again after the window closes, as its user sees it.
+    void digitarNaLinha_data()
+    {
+        QTest::addColumn<QString>("horario");
+        QTest::addColumn<QString>("pontos");   // "d hh:mm", d from Monday 09/03/2026
+        QTest::addColumn<int>("linha");        // the row typed into, from Monday
+        QTest::addColumn<QString>("hora");     // as typed
+        QTest::addColumn<QString>("mensagem"); // empty: stored
+        QTest::addColumn<int>("gravado");      // the date it is stored on, from Monday
+        QTest::addColumn<QString>("mostra");   // the row after
+        QTest::addColumn<QString>("folha");    // the row's day on the time sheet, "ex/hn/fa"; empty: not checked
+        QTest::newRow("night after a Sunday off: its exit typed into Monday")
+            << "noite14" << "0 22:00" << 0 << "0600" << "" << 1 << "22:00 06:00" << "";
+        QTest::newRow("night after a Sunday off: 02:00 typed among its punches")
+            << "noite14" << "0 21:58,1 03:00,1 06:05" << 0 << "0200" << "" << 1 << "21:58 02:00 03:00 06:05"
+            << "00:07/06:51/00:00";
+        QTest::newRow("Saturday off after a night: 09:00 is Saturday's") << "noite14" << "4 22:00,5 06:00" << 5 << "0900"
+                                                                         << "" << 5 << "09:00" << "";
+        QTest::newRow("first office day after nights: 06:50 is the night's")
+            << "noite14>comercial" << "1 22:00,2 02:00,2 03:00,2 06:00" << 2 << "0650"
+            << "A hora 06:50 informada no dia 11/03/2026 pertence ao dia 10/03/2026." << -99 << "" << "";
+        QTest::newRow("first office day after nights: 06:50 opens the office journey")
+            << "noite14>comercial" << "1 22:00,2 02:00,2 03:00,2 06:00,2 17:00" << 2 << "0650" << "" << 2 << "06:50 17:00"
+            << "";
+        QTest::newRow("first office day after nights: 03:00 is the night's")
+            << "noite14>comercial" << "1 22:00,2 02:00" << 2 << "0300"
+            << "A hora 03:00 informada no dia 11/03/2026 pertence ao dia 10/03/2026." << -99 << "" << "";
+        QTest::newRow("Thursday before a Friday of boundary 23:00: 08:00 on Thursday")
+            << "sexta23" << "3 17:00,4 08:00,4 17:00" << 3 << "0800" << "" << 3 << "08:00 17:00" << "";
+        QTest::newRow("a minute already punched") << "comercial" << "0 08:00" << 0 << "0800"
+                                                  << "Já existe uma marcação às 08:00 em 09/03/2026." << -99 << "08:00" << "";
+    }
+    void digitarNaLinha()
+    {
+        QFETCH(QString, horario);
+        QFETCH(QString, pontos);
+        QFETCH(int, linha);
+        QFETCH(QString, hora);
+        QFETCH(QString, mensagem);
+        QFETCH(int, gravado);
+        QFETCH(QString, mostra);
+        QFETCH(QString, folha);
+        const int func = funcionarioDigitado(horario, pontos);
+        TREP_Gerenciamento_Ponto &m = REP_Gerenciamento_Ponto();
+        m.CriarDM();
+        TFListaREP_Gerenciamento_Ponto janela(m);
+        janela.show();
+        REP_Funcionario().Lista(janela.DBLookupComboBox1);
+        EscreverEditData(janela.dtpInicial, m_seg);
+        EscreverEditData(janela.dtpFinal, m_seg.addDays(6));
+        janela.DBLookupComboBox1->setKeyValue(func);
+        DataSet *g = m.QListaREP_Gerenciamento_Ponto();
+        const QDate dia = m_seg.addDays(linha);
+        QVERIFY(g->locate("data", dia));
+        PromptRecorder prompts;
+        bool ficouAberta = false;
+        NaJanelaModal<TFCadastrarPonto>([&](TFCadastrarPonto *j) {
+            QVERIFY(j);
+            QTest::keyClicks(j->edtHoraMarcacao, hora);
+            j->DBLCMotivo->setKeyValue(m_motivo);
+            QTest::keyClick(j, Qt::Key_F9);
+            ficouAberta = j->isVisible();
+            if (ficouAberta) {
+                QCOMPARE(j->focusWidget(), j->edtHoraMarcacao);
+                QTest::keyClick(j, Qt::Key_F10);
+            }
+        });
+        janela.DGListaDblClick();
+        QCOMPARE(prompts.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QCOMPARE(ficouAberta, !mensagem.isEmpty());
+        const QVariant data = m_banco.scalar(
+            QStringLiteral("select datamarcacao from repafdregistro3 where codrepfuncionario = %1 and tipo = 'I'").arg(func));
+        QCOMPARE(data.isNull() ? -99 : int(m_seg.daysTo(data.toDate())), gravado);
+        QCOMPARE(linhaDaGrade(g, dia), mostra);
+        if (!folha.isEmpty()) {
+            TREP_Relatorio apuracao(m_banco.db());
+            TPedidoEspelho pedido;
+            pedido.dtpInicial = m_seg;
+            pedido.dtpFinal = m_seg.addDays(6);
+            pedido.IgnorarDadosSalvos = true;
+            pedido.tipo = QStringLiteral("Relatorio");
+            pedido.escolha.lista = pedido.escolha.marcados = {func};
+            QVERIFY(apuracao.GerarEspelho(pedido));
+            QCOMPARE(m_banco.scalar(QStringLiteral("select concat_ws('/', ex, hn, fa) from reprelapuracaoponto where "
+                                                   "codrepfuncionario = %1 and data = '%2'").arg(func).arg(dia.toString(Qt::ISODate))).toString(),
+                     folha);
+        }
+    }
+
+    // "Inserir Múltiplos Dias" places each hour as the row of its day would: Monday ticked for a
+    // night after a Sunday off stores 22:00 on Monday and 06:00 on Tuesday, both Monday's; an
+    // hour that would show on another day stops the whole insertion, naming it.
+    void multiplosDiasNaLinha()
+    {
+        const int rep = novoRelogio("MULT NOITE", true);
+        const int noite = funcionarioDigitado("noite14", "");
+        const int escritorio = funcionarioDigitado("noite14>comercial", "1 22:00,2 02:00,2 03:00,2 06:00");
+        const auto inserir = [&](int func, int dia, const QString &entrada, const QString &saida) {
+            PromptRecorder prompts;
+            TFInserirMultiplosDias janela;
+            janela.inicial = m_seg;
+            janela.final = m_seg.addDays(6);
+            janela.show();
+            // The employee ticked in his list (alone), the day in its own, the hours and the clock.
+            REP_Funcionario().SelecionarTodos(false);
+            TDBGridC *lista = janela.DGFuncionarios;
+            DataSet *funcionarios = lista->dataSet();
+            funcionarios->locate("codrepfuncionario", func);
+            int coluna = -1;
+            for (int v = 0; v < lista->visibleColumnCount(); ++v)
+                if (lista->visibleColumn(v)->FieldName == u"marcado")
+                    coluna = v;
+            const QModelIndex celula = lista->model()->index(lista->currentIndex().row(), coluna);
+            lista->setCurrentIndex(celula);
+            lista->scrollTo(celula);
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(celula).center());
+            janela.DGDias->setCurrentCell(dia, 0);
+            QTest::keyClick(janela.DGDias, Qt::Key_Space);
+            QTest::keyClicks(janela.edtHoras[0], entrada);
+            QTest::keyClicks(janela.edtHoras[1], saida);
+            janela.DBLCRep->setKeyValue(rep);
+            janela.DBLCMotivo->setKeyValue(m_motivo);
+            QTest::mouseClick(janela.BtnInserir, Qt::LeftButton);
+            return std::make_pair(prompts.textos(), janela.isVisible());
+        };
+        auto r = inserir(noite, 0, "2200", "0600");
+        QCOMPARE(r.first, QStringList{"Registros Inseridos!"});
+        QCOMPARE(m_banco.scalar(QStringLiteral("select string_agg(to_char(datamarcacao, 'DD') || ' ' || horamarcacao, ',' "
+                                               "order by datamarcacao, horamarcacao) from repafdregistro3 where "
+                                               "codrepfuncionario = %1").arg(noite)).toString(),
+                 QString("09 22:00,10 06:00"));
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        QVERIFY(m.RecalcularPontos(noite, m_seg, m_seg.addDays(2)));
+        QCOMPARE(f.pontos(noite, m_seg), QString("22:00/I 06:00/I"));
+        QCOMPARE(f.pontos(noite, m_seg.addDays(1)), QString());
+
+        const int antes = contar("select count(*) from repafdregistro3");
+        r = inserir(escritorio, 2, "0650", "1700");
+        QCOMPARE(r.first.size(), 1);
+        QVERIFY2(r.first.first().startsWith("Nenhuma Hora Inserida!"), qPrintable(r.first.first()));
+        QVERIFY2(r.first.first().contains("A hora 06:50 informada no dia 11/03/2026 pertence ao dia 10/03/2026."),
+                 qPrintable(r.first.first()));
+        QVERIFY(r.second);
+        QCOMPARE(contar("select count(*) from repafdregistro3"), antes);
     }
 
     // Many employees and days at once: every punch with its own reason row, in one statement;

@@ -49,11 +49,12 @@ class TstDiaPonto : public QObject
         return [this, escala, qua](const QDate &d) {
             TDataJanela x;
             const QString nome = escala.contains(u'>') ? escala.section(u'>', d < qua ? 0 : 1, d < qua ? 0 : 1) : escala;
-            if (nome == u"12x36") {
+            if (nome == u"12x36" || nome == u"24x48") {
+                // 12x36 on Monday, Wednesday, Friday and Sunday; 24x48 every third day from Monday.
                 x.vigente = H(QStringLiteral("office"));
                 x.temEscala = true;
-                x.folga = d.dayOfWeek() % 2 == 0;
-                x.daEscala = x.folga ? nullptr : H(QStringLiteral("12x36"));
+                x.folga = nome == u"12x36" ? d.dayOfWeek() % 2 == 0 : (m_seg.daysTo(d) % 3 + 3) % 3 != 0;
+                x.daEscala = x.folga ? nullptr : H(nome);
             } else {
                 x.vigente = H(nome);
             }
@@ -76,6 +77,23 @@ private slots:
         m_horarios.insert("night21", sabado);
         m_horarios.insert("evening", Horario(escritorio, "22:00"));
         m_horarios.insert("none", THorario{});
+        THorario sexta23 = Horario(escritorio, "23:59");
+        sexta23.dias[DiaSexta].horabasedia = QStringLiteral("23:00");
+        m_horarios.insert("friday23", sexta23);
+        THorario sabadoNoite = Horario(escritorio, "23:59");
+        sabadoNoite.dias[DiaSabado] = Horario({"22:00", "06:00"}, "12:00", true).dias[DiaSabado];
+        m_horarios.insert("saturdaynight", sabadoNoite);
+        m_horarios.insert("late", Horario({"17:00", "21:00", "22:00", "01:00"}, "23:59"));
+        m_horarios.insert("split", Horario({"06:00", "10:00", "18:00", "22:00"}, "23:59"));
+        m_horarios.insert("24x48", Horario({"07:00", "07:00"}, "06:00", true));
+        m_horarios.insert("night7", Horario({"22:00", "07:00"}, "12:00"));
+        m_horarios.insert("early", Horario({"06:00", "14:00"}, "23:59"));
+        m_horarios.insert("night14", Horario({"22:00", "06:00"}, "14:00"));
+        m_horarios.insert("nightb21", Horario(noite, "21:00"));
+        m_horarios.insert("night2359", Horario({"22:00", "06:00"}, "23:59"));
+        THorario semFechamento = Horario(escritorio, "23:59");
+        semFechamento.dias[DiaQuarta].horabasedia.clear();
+        m_horarios.insert("noboundary", semFechamento);
     }
 
     void janela_data()
@@ -135,6 +153,13 @@ private slots:
         QTest::newRow("boundary 18:00, then 23:59") << "office18>office" << 2 << "0 00:04" << "1 00:05";
         QTest::newRow("12x36: shift") << "12x36" << 2 << "0 00:05" << "1 12:01";
         QTest::newRow("12x36: day off after a shift") << "12x36" << 1 << "0 12:01" << "1 00:05";
+        // A day never begins after its own first entry, nor inside the day before's journey.
+        QTest::newRow("boundary 23:00 on Friday: Thursday after Wednesday's journey")
+            << "friday23" << 3 << "0 00:31" << "1 00:05";
+        QTest::newRow("Saturday night: Friday after Thursday's journey") << "saturdaynight" << 4 << "0 00:31" << "1 07:31";
+        QTest::newRow("journey across its boundary: 17:00 to 01:00") << "late" << 1 << "0 01:01" << "1 01:01";
+        QTest::newRow("24x48: the shift holds its 24 hours") << "24x48" << 0 << "0 00:05" << "1 07:01";
+        QTest::newRow("night to 07:00, then an early shift from 06:00") << "night7>early" << 2 << "0 06:00" << "1 00:04";
     }
     void faixa()
     {
@@ -153,8 +178,155 @@ private slots:
         QCOMPARE(periodo.Dia(D.addDays(1)).inicio, f.fim);
     }
 
-    // Whatever the schedules, the days of any period follow one another minute for minute, and a
-    // day read alone holds what it holds in the period.
+    // The punches of working lives, day by day: the division follows the journeys, scheduled and
+    // punched. Schedules and days as in faixa_data (day 0: Monday 09/03/2026); nightb21: the
+    // night of boundary 21:00, Saturday off; late: 17:00-21:00 22:00-01:00, boundary 23:59; split:
+    // 06:00-10:00 18:00-22:00; 24x48: 07:00-07:00, boundary 06:00, every third day from Monday;
+    // night7: 22:00-07:00, boundary 12:00; early: 06:00-14:00.
+    void divisao_data()
+    {
+        QTest::addColumn<QString>("escala");
+        QTest::addColumn<QString>("pontos");   // "d hh:mm", d from Monday
+        QTest::addColumn<QString>("esperado"); // "d=punches" of the days that hold any, ";" between
+        const QString semana = "0 08:00,0 12:00,0 13:00,0 17:00,1 08:00,1 12:00,1 13:00,1 17:00,2 08:00,2 12:00,"
+                               "2 13:00,2 17:00,3 08:00,3 12:00,3 13:00,3 17:00,4 08:00,4 12:00,4 13:00,4 17:00";
+        const QString escritorio = "08:00 12:00 13:00 17:00", noite = "22:00 02:00 03:00 06:00";
+        const QString cinco = "0=" + escritorio + ";1=" + escritorio + ";2=" + escritorio + ";3=" + escritorio + ";4=" + escritorio;
+        // What held before: the office, nights, dawns, 12x36, the boundary minutes.
+        QTest::newRow("office week") << "office" << semana << cinco;
+        QTest::newRow("00:04 closes the day before, 00:05 opens the day")
+            << "office" << "1 18:00,2 00:04,2 08:00,2 17:00,3 00:05,3 08:00" << "1=18:00 00:04;2=08:00 17:00;3=00:05 08:00";
+        QTest::newRow("two nights, a Saturday until the boundary")
+            << "night" << "3 22:00,4 02:00,4 03:00,4 06:00,4 22:00,5 02:01,5 03:02,5 06:03,5 08:00,5 12:00"
+            << "3=" + noite + ";4=22:00 02:01 03:02 06:03 08:00 12:00";
+        QTest::newRow("dawn: Sunday 23:50 is Monday's") << "dawn" << "-1 23:50,0 04:30,0 05:30,0 08:30"
+                                                         << "0=23:50 04:30 05:30 08:30";
+        QTest::newRow("12x36") << "12x36" << "0 19:00,1 07:02,2 19:00,3 07:00,4 18:55,5 07:10"
+                               << "0=19:00 07:02;2=19:00 07:00;4=18:55 07:10";
+        QTest::newRow("nights with the usual boundary, one left late")
+            << "night2359" << "0 22:00,1 06:00,1 22:00,2 06:30,4 22:00,5 06:00" << "0=22:00 06:00;1=22:00 06:30;4=22:00 06:00";
+        // An exit after midnight closes its journey; a 05:00 arrival opens the day's.
+        QTest::newRow("office exit at 00:05") << "office" << "0 08:00,0 12:00,0 13:00,1 00:05,1 08:00,1 12:00,1 13:00,1 17:00"
+                                              << "0=08:00 12:00 13:00 00:05;1=" + escritorio;
+        QTest::newRow("office exit at 03:00, then 05:00 for overtime")
+            << "office" << "0 08:00,0 12:00,0 13:00,1 03:00,1 05:00,1 12:00,1 13:00,1 17:00"
+            << "0=08:00 12:00 13:00 03:00;1=05:00 12:00 13:00 17:00";
+        QTest::newRow("05:00 arrival after an ordinary day") << "office" << "0 08:00,0 17:00,1 05:00,1 17:00"
+                                                             << "0=08:00 17:00;1=05:00 17:00";
+        QTest::newRow("Friday exit at Saturday 01:30") << "office" << "4 08:00,4 12:00,4 13:00,5 01:30"
+                                                       << "4=08:00 12:00 13:00 01:30";
+        QTest::newRow("split shift exit at 00:20") << "split" << "0 06:00,0 10:00,0 18:00,1 00:20,1 06:00,1 10:00"
+                                                   << "0=06:00 10:00 18:00 00:20;1=06:00 10:00";
+        QTest::newRow("exit forgotten: the next day's lone entry stays its own") << "office" << "0 08:00,0 12:00,0 13:00,1 08:02"
+                                                                                 << "0=08:00 12:00 13:00;1=08:02";
+        QTest::newRow("both exits forgotten: the next entry stays its day's")
+            << "office" << "0 08:00,0 12:00,0 13:00,1 07:50,1 12:00,1 13:00" << "0=08:00 12:00 13:00;1=07:50 12:00 13:00";
+        QTest::newRow("17:00-01:00 pairs on its own day") << "late" << "0 17:00,0 21:00,0 22:00,1 01:00,1 17:00,1 21:00,1 22:00,2 01:10"
+                                                          << "0=17:00 21:00 22:00 01:00;1=17:00 21:00 22:00 01:10";
+        // 24 hours and worked days off.
+        QTest::newRow("24x48: the exit at 07:03 is the shift's") << "24x48" << "0 07:00,1 07:03,3 06:58,4 06:55"
+                                                                 << "0=07:00 07:03;3=06:58 06:55";
+        QTest::newRow("night, then 10:00-14:00 on the Saturday off")
+            << "night" << "4 22:00,5 06:03,5 10:00,5 14:00" << "4=22:00 06:03;5=10:00 14:00";
+        QTest::newRow("night of boundary 21:00, then 10:00-14:00 on the Saturday off")
+            << "nightb21" << "4 22:00,5 06:03,5 10:00,5 14:00" << "4=22:00 06:03;5=10:00 14:00";
+        QTest::newRow("night late past its boundary, then work on the Saturday off")
+            << "night" << "4 22:00,5 12:30,5 15:00,5 18:00" << "4=22:00 12:30;5=15:00 18:00";
+        QTest::newRow("Saturday 08:00-12:00 on a day off not worked the night before")
+            << "night" << "3 22:00,4 06:00,5 08:00,5 12:00" << "3=22:00 06:00;5=08:00 12:00";
+        QTest::newRow("night to 07:00, then an early shift from 06:00")
+            << "night7>early" << "1 22:00,2 07:00,3 06:00,3 14:00" << "1=22:00 07:00;3=06:00 14:00";
+        QTest::newRow("late Friday boundary: Thursday keeps its morning")
+            << "friday23" << semana << cinco;
+        QTest::newRow("Saturday night: Friday keeps its morning")
+            << "saturdaynight" << semana + ",5 22:00,6 06:00" << cinco + ";5=22:00 06:00";
+    }
+    void divisao()
+    {
+        QFETCH(QString, escala);
+        QFETCH(QString, pontos);
+        QFETCH(QString, esperado);
+        QVector<qint64> marcas;
+        for (const QString &p : pontos.split(u','))
+            marcas << MinutoAbsoluto(m_seg.addDays(p.section(u' ', 0, 0).toInt()), *HoraDaJanela(p.section(u' ', 1)));
+        std::sort(marcas.begin(), marcas.end());
+        const TLeitorDatasJanela datas = Datas(escala);
+        const QDate de = m_seg.addDays(-1), ate = m_seg.addDays(7);
+        const TJanelasPeriodo periodo(de, ate, datas, marcas);
+        QStringList dias;
+        for (QDate d = de; d <= ate; d = d.addDays(1)) {
+            const TFaixaDia &f = periodo.Dia(d);
+            QStringList horas;
+            for (const qint64 m : marcas)
+                if (m >= f.inicio && m < f.fim)
+                    horas << QStringLiteral("%1:%2").arg(m % 1440 / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+            if (!horas.isEmpty())
+                dias << QStringLiteral("%1=%2").arg(m_seg.daysTo(d)).arg(horas.join(u' '));
+            // A day read alone is the same.
+            const TFaixaDia so = FaixaDoDia(d, datas, marcas);
+            QCOMPARE(so.inicio, f.inicio);
+            QCOMPARE(so.fim, f.fim);
+        }
+        QCOMPARE(dias.join(u';'), esperado);
+    }
+
+    // A time typed into a day's row is stored where that row shows it, or refused naming the day
+    // it would belong to. Schedules as in divisao_data; night14 works Monday to Friday, Sunday off.
+    void digitado_data()
+    {
+        QTest::addColumn<QString>("escala");
+        QTest::addColumn<QString>("pontos"); // "d hh:mm", d from Monday; may be empty
+        QTest::addColumn<int>("linha");      // the row's day, from Monday
+        QTest::addColumn<QString>("hora");
+        QTest::addColumn<QString>("esperado"); // "grava d": stored on day d; "dia d": refused, d's; "repetido"
+        QTest::newRow("night after a day off: the exit on the next date") << "night14" << "" << 0 << "06:00" << "grava 1";
+        QTest::newRow("night after a day off: its entry on its date") << "night14" << "" << 0 << "22:00" << "grava 0";
+        QTest::newRow("night after a day off: 02:00 among its punches") << "night14" << "0 21:58,1 03:00,1 06:05" << 0
+                                                                        << "02:00" << "grava 1";
+        QTest::newRow("night: 06:00 into Tuesday") << "night14" << "1 22:00" << 1 << "06:00" << "grava 2";
+        QTest::newRow("first office day after nights: 06:50 is the night's")
+            << "night>office" << "1 22:00,2 02:00,2 03:00,2 06:00" << 2 << "06:50" << "dia 1";
+        QTest::newRow("first office day after nights: 03:00 is the night's") << "night>office" << "1 22:00,2 02:00" << 2
+                                                                             << "03:00" << "dia 1";
+        QTest::newRow("Saturday off after a night: 09:00 is its own") << "night" << "4 22:00,5 02:00,5 03:00,5 06:00" << 5
+                                                                       << "09:00" << "grava 5";
+        QTest::newRow("Thursday before a Friday of boundary 23:00: 08:00 on Thursday")
+            << "friday23" << "3 12:00,3 13:00,3 17:00,4 08:00,4 12:00" << 3 << "08:00" << "grava 3";
+        QTest::newRow("an office exit after midnight typed into its day") << "office" << "0 08:00,0 12:00,0 13:00" << 0
+                                                                          << "00:30" << "grava 1";
+        QTest::newRow("dawn: 23:50 into Monday on Sunday") << "dawn" << "" << 0 << "23:50" << "grava -1";
+        QTest::newRow("dawn: 08:30 into Monday") << "dawn" << "-1 23:50" << 0 << "08:30" << "grava 0";
+        QTest::newRow("24x48: the exit on the next date") << "24x48" << "0 07:00" << 0 << "07:00" << "grava 1";
+        QTest::newRow("a minute already punched") << "office" << "0 08:00" << 0 << "08:00" << "repetido";
+    }
+    void digitado()
+    {
+        QFETCH(QString, escala);
+        QFETCH(QString, pontos);
+        QFETCH(int, linha);
+        QFETCH(QString, hora);
+        QFETCH(QString, esperado);
+        QVector<qint64> marcas;
+        for (const QString &p : pontos.split(u',', Qt::SkipEmptyParts))
+            marcas << MinutoAbsoluto(m_seg.addDays(p.section(u' ', 0, 0).toInt()), *HoraDaJanela(p.section(u' ', 1)));
+        std::sort(marcas.begin(), marcas.end());
+        const QDate D = m_seg.addDays(linha);
+        const TPontoDigitado p = PosicionarPontoDigitado(D, *HoraDaJanela(hora), Datas(escala), marcas);
+        const QString r = p.data.isValid() ? QStringLiteral("grava %1").arg(m_seg.daysTo(p.data))
+                          : p.repetido     ? QStringLiteral("repetido")
+                                           : QStringLiteral("dia %1").arg(m_seg.daysTo(p.dia));
+        QCOMPARE(r, esperado);
+        if (p.data.isValid()) { // and the day shows it
+            marcas << MinutoAbsoluto(p.data, *HoraDaJanela(hora));
+            std::sort(marcas.begin(), marcas.end());
+            const TFaixaDia f = FaixaDoDia(D, Datas(escala), marcas);
+            QVERIFY(MinutoAbsoluto(p.data, *HoraDaJanela(hora)) >= f.inicio);
+            QVERIFY(MinutoAbsoluto(p.data, *HoraDaJanela(hora)) < f.fim);
+        }
+    }
+
+    // Whatever the schedules and punches, the days of any period follow one another minute for
+    // minute, and a day read alone holds what it holds in the period.
     void particao()
     {
         const QStringList nomes = m_horarios.keys();
@@ -162,7 +334,13 @@ private slots:
         for (int volta = 0; volta < 400; ++volta) {
             const QDate de = m_seg.addDays(gerador.bounded(7));
             QHash<QDate, TDataJanela> sorteio;
-            for (QDate d = de.addDays(-2); d <= de.addDays(15); d = d.addDays(1)) {
+            QVector<qint64> marcas; // half the rounds with punches: none to six a day, anywhere in it
+            for (QDate d = de.addDays(-4); d <= de.addDays(17); d = d.addDays(1))
+                for (int n = volta % 2 ? gerador.bounded(7) : 0; n > 0; --n)
+                    marcas << MinutoAbsoluto(d, gerador.bounded(1440));
+            std::sort(marcas.begin(), marcas.end());
+            marcas.erase(std::unique(marcas.begin(), marcas.end()), marcas.end());
+            for (QDate d = de.addDays(-4); d <= de.addDays(16); d = d.addDays(1)) {
                 TDataJanela x;
                 x.vigente = H(nomes[gerador.bounded(int(nomes.size()))]);
                 x.temEscala = gerador.bounded(3) == 0;
@@ -172,22 +350,28 @@ private slots:
                 sorteio.insert(d, x);
             }
             const TLeitorDatasJanela datas = [&](const QDate &d) { return sorteio.value(d); };
-            const TJanelasPeriodo periodo(de, de.addDays(14), datas);
+            const TJanelasPeriodo periodo(de, de.addDays(14), datas, marcas);
             for (QDate d = de; d <= de.addDays(14); d = d.addDays(1)) {
                 const TFaixaDia &f = periodo.Dia(d);
                 QVERIFY2(f.inicio <= f.fim, qPrintable(QStringLiteral("%1: %2 %3").arg(d.toString(Qt::ISODate)).arg(f.inicio).arg(f.fim)));
                 if (d < de.addDays(14))
                     QCOMPARE(periodo.Dia(d.addDays(1)).inicio, f.fim);
-                const TFaixaDia so = FaixaDoDia(d, datas);
+                // Only the punches three days around it count.
+                QVector<qint64> perto;
+                for (const qint64 m : marcas)
+                    if (m >= MinutoAbsoluto(d.addDays(-3), 0) && m < MinutoAbsoluto(d.addDays(4), 0))
+                        perto << m;
+                const TFaixaDia so = FaixaDoDia(d, datas, perto);
                 QCOMPARE(so.inicio, f.inicio);
                 QCOMPARE(so.fim, f.fim);
             }
         }
     }
 
-    // The lines about what a schedule lacks: a day without a boundary holds no punch, a working
-    // day without a first entry takes the usual window. A boundary that is no time stops the days
-    // that read it; to the others that day bounds nothing.
+    // The lines about what a schedule lacks: a day without a boundary is read with the usual
+    // 23:59 (its punches are in it), a working day without a first entry takes the usual window.
+    // A boundary that is no time stops the days that read it; to the others that day bounds
+    // nothing.
     void avisosEErros()
     {
         THorario h = Horario({"08:00", "12:00", "13:00", "17:00"}, "23:59");
@@ -198,11 +382,12 @@ private slots:
         const TFaixaDia quarta = FaixaDoDia(qua, datas);
         QCOMPARE(quarta.avisos, QStringList({"quinta sem Hora de Fechamento Cadastrada!",
                                              "quarta sem Hora de Entrada 1 Cadastrada!"}));
-        QVERIFY(quarta.temFechamento);
+        QVERIFY(quarta.temHorario);
         QCOMPARE(Texto(qua, quarta.propria.inicio()) + " " + Texto(qua, quarta.propria.fim()), QString("0 00:04 1 00:04"));
         const TFaixaDia quinta = FaixaDoDia(qui, datas);
         QCOMPARE(quinta.avisos, QStringList({"quinta sem Hora de Fechamento Cadastrada!"}));
-        QVERIFY(!quinta.temFechamento);
+        QVERIFY(quinta.temHorario);
+        QCOMPARE(Texto(qui, quinta.inicio) + " " + Texto(qui, quinta.fim), QString("0 00:05 1 00:05"));
 
         h.dias[DiaQuinta].horabasedia = QStringLiteral("25:00");
         const TJanelasPeriodo periodo(m_seg, m_seg.addDays(6), datas);

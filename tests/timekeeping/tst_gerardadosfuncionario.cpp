@@ -105,7 +105,8 @@ private Q_SLOTS:
         m_ana = Cadastrar(db, QStringLiteral("ANA LIMA"), QStringLiteral("12345678901"));
         m_bia = Cadastrar(db, QStringLiteral("BIA COSTA"), QStringLiteral("22233344455"));
         Exec(db, QStringLiteral("update repfuncionario set matricula = codrepfuncionario + 100"));
-        // An hourly worker's rows come from her day records: none on the final date.
+        // An hourly worker's rows come from her day records: one a day, rebuilt for the period
+        // (the weekend, whose "Fechamento" the schedule leaves empty, read with 23:59).
         Exec(db, QStringLiteral("update repfuncionario set horista = true where codrepfuncionario = %1").arg(m_bia));
         Exec(db, QStringLiteral("insert into repgerenciamentodeponto (codrepfuncionario, data, dia) values (%1, "
                                 "'2024-03-04', 'SEG')").arg(m_bia));
@@ -184,8 +185,8 @@ private Q_SLOTS:
                                    << QStringList();
         QTest::newRow("nenhum marcado") << "01/03/2024" << "31/03/2024" << QStringList() << "vazia.xlsx"
                                         << "Salvo Com Sucesso!" << QStringList();
-        QTest::newRow("um sem a data final") << "01/03/2024" << "31/03/2024" << QStringList{"BIA COSTA", "ANA LIMA"}
-                                             << "dois.xlsx" << "Salvo Com Sucesso!" << QStringList{"ANA"};
+        QTest::newRow("horista pelos registros do dia") << "01/03/2024" << "31/03/2024" << QStringList{"BIA COSTA", "ANA LIMA"}
+                                                        << "dois.xlsx" << "Salvo Com Sucesso!" << QStringList{"ANA", "BIA"};
         QTest::newRow("por nome") << "01/03/2024" << "31/03/2024" << QStringList{"CAIO SOUZA", "ANA LIMA"}
                                   << "tres.xlsx" << "Salvo Com Sucesso!" << QStringList{"ANA", "CAIO"};
         QTest::newRow("pasta inexistente") << "01/03/2024" << "31/03/2024" << QStringList{"ANA LIMA"}
@@ -233,7 +234,7 @@ private Q_SLOTS:
         }
         QList<QStringList> esperadas{kCabecalho};
         for (const QString &n : linhas)
-            esperadas << LinhaGravada(n == "ANA" ? m_ana : m_caio, final);
+            esperadas << LinhaGravada(n == "ANA" ? m_ana : n == "BIA" ? m_bia : m_caio, final);
         const QList<QStringList> lidas = LerPlanilha(arquivo);
         QCOMPARE(lidas, esperadas);
         if (!linhas.isEmpty()) {

@@ -31,6 +31,8 @@ private slots:
     void dividirPar_data();
     void dividirPar();
     void dividirParIgualCaminhada();
+    void diasInteiros_data();
+    void diasInteiros();
     void minutosPagos_data();
     void minutosPagos();
     void segundosHoraNoturna_data();
@@ -76,6 +78,33 @@ void TstHoraNoturna::dividirPar()
     QFETCH(int, noturno);
     const DivisaoPar p = DividirPar(*MinutosDoDia(entrada), *MinutosDoDia(saida),
                                     {*MinutosDoDia(inicio), *MinutosDoDia(fim)});
+    QCOMPARE(p.normal, normal);
+    QCOMPARE(p.noturno, noturno);
+}
+
+// A pair whose exit falls on a later date holds whole days besides what DividirPar measures.
+void TstHoraNoturna::diasInteiros_data()
+{
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("saida");
+    QTest::addColumn<int>("dias");
+    QTest::addColumn<int>("normal");
+    QTest::addColumn<int>("noturno");
+    QTest::newRow("24 horas") << "07:00" << "07:00" << 1 << 1020 << 420;
+    QTest::newRow("rendido depois") << "07:00" << "07:03" << 1 << 1020 << 420;
+    QTest::newRow("rendido antes: só a meia-noite") << "07:00" << "06:55" << 1 << 0 << 0;
+    QTest::newRow("dois dias") << "22:00" << "22:00" << 2 << 2040 << 840;
+    QTest::newRow("mesmo dia") << "08:00" << "17:00" << 0 << 0 << 0;
+}
+
+void TstHoraNoturna::diasInteiros()
+{
+    QFETCH(QString, entrada);
+    QFETCH(QString, saida);
+    QFETCH(int, dias);
+    QFETCH(int, normal);
+    QFETCH(int, noturno);
+    const DivisaoPar p = DiasInteirosDoPar(*MinutosDoDia(entrada), *MinutosDoDia(saida), dias, {hm("22:00"), hm("05:00")});
     QCOMPARE(p.normal, normal);
     QCOMPARE(p.noturno, noturno);
 }

@@ -142,7 +142,8 @@ class TstRegistrosPonto : public QObject
         return apuracao.GerarEspelho(pedido);
     }
 
-    // The schedules of umDiaPorPonto, each made once.
+    // The schedules of umDiaPorPonto, each made once: Monday to Friday (12x36 and 24x48 every
+    // day, for their rotations) with the times and boundary named, the other days 23:59.
     QHash<QString, int> m_horariosJornada;
     int horarioTeste(const QString &nome)
     {
@@ -151,18 +152,28 @@ class TstRegistrosPonto : public QObject
         const QStringList noite{"22:00", "02:00", "03:00", "06:00"}, comercial{"08:00", "12:00", "13:00", "17:00"};
         const QHash<QString, QPair<QStringList, QString>> horarios{
             {"noite", {noite, "12:00"}},         {"noite21", {noite, "21:00"}},     {"madrugada", {{"00:30", "04:30", "05:30", "08:30"}, "23:00"}},
-            {"comercial", {comercial, "23:59"}}, {"fecha18", {comercial, "18:00"}}, {"12x36", {{"19:00", "07:00"}, "12:00"}}};
+            {"comercial", {comercial, "23:59"}}, {"fecha18", {comercial, "18:00"}}, {"12x36", {{"19:00", "07:00"}, "12:00"}},
+            {"sexta23", {comercial, "23:59"}},   {"sabadonoite", {comercial, "23:59"}},
+            {"tarde", {{"17:00", "21:00", "22:00", "01:00"}, "23:59"}},  {"24x48", {{"07:00", "07:00"}, "06:00"}},
+            {"noite21folga", {noite, "21:00"}},  {"noite7", {{"22:00", "07:00"}, "12:00"}},
+            {"cedo", {{"06:00", "14:00"}, "23:59"}}, {"semfechamento", {comercial, "23:59"}}};
         const QStringList dias{"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado", "feriado"};
         QStringList cols{"identificacao", "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
         QStringList vals{"'" + nome.toUpper() + "'", "'22:00'", "'05:00'", "'52:30'"};
         for (int d = 0; d < dias.size(); ++d) {
             QStringList tempos = horarios[nome].first;
             QString base = horarios[nome].second;
-            bool trabalha = nome == u"12x36" || (d >= 1 && d <= 5);
+            bool trabalha = nome == u"12x36" || nome == u"24x48" || (d >= 1 && d <= 5);
             if (nome == u"noite21" && d == 6)
                 tempos = {"10:00", "14:00"}, base = "23:59", trabalha = true;
+            if (nome == u"sabadonoite" && d == 6)
+                tempos = {"22:00", "06:00"}, base = "12:00", trabalha = true;
+            if (nome == u"sexta23" && d == 5)
+                base = "23:00";
             cols << dias[d] << dias[d] + "horabasedia";
-            vals << (trabalha ? "true" : "false") << "'" + (trabalha ? base : QStringLiteral("23:59")) + "'";
+            // A working Wednesday whose "Fechamento" was cleared: stored as null.
+            const bool semBase = nome == u"semfechamento" && d == 3;
+            vals << (trabalha ? "true" : "false") << (semBase ? QStringLiteral("null") : "'" + (trabalha ? base : QStringLiteral("23:59")) + "'");
             if (!trabalha)
                 continue;
             for (int i = 0; i < tempos.size(); ++i)
@@ -477,6 +488,35 @@ private slots:
                                                   << "0=" + noite + ";2=" + comercial;
         QTest::newRow("12x36") << "12x36" << "0 19:00,1 07:02,2 19:00,3 07:00,4 18:55,5 07:10" << -1
                                << "0=19:00 07:02;2=19:00 07:00;4=18:55 07:10";
+        // The day of a punch follows the journeys, scheduled and punched.
+        QString semana, cinco;
+        for (int d = 0; d < 5; ++d) {
+            for (const char *h : {"08:00", "12:00", "13:00", "17:00"})
+                semana += QStringLiteral("%1%2 %3").arg(semana.isEmpty() ? "" : ",").arg(d).arg(QLatin1String(h));
+            cinco += QStringLiteral("%1%2=%3").arg(d ? ";" : "").arg(d).arg(comercial);
+        }
+        QTest::newRow("boundary 23:00 on Friday: Thursday keeps its morning") << "sexta23" << semana << -1 << cinco;
+        QTest::newRow("Saturday night: Friday keeps its morning") << "sabadonoite" << semana + ",5 22:00,6 06:00" << -1
+                                                                  << cinco + ";5=22:00 06:00";
+        QTest::newRow("Saturday night, Thursday a holiday") << "sabadonoite" << semana + ",5 22:00,6 06:00" << 3
+                                                            << cinco + ";5=22:00 06:00";
+        QTest::newRow("an office exit at 01:30 closes its day")
+            << "comercial" << "0 08:00,0 12:00,0 13:00,1 01:30,1 08:00,1 12:00,1 13:00,1 17:00" << -1
+            << "0=08:00 12:00 13:00 01:30;1=" + comercial;
+        QTest::newRow("a Friday exit at Saturday 01:30") << "comercial" << "4 08:00,4 12:00,4 13:00,5 01:30" << -1
+                                                         << "4=08:00 12:00 13:00 01:30";
+        QTest::newRow("17:00 to 01:00 on its own day")
+            << "tarde" << "0 17:00,0 21:00,0 22:00,1 01:00,1 17:00,1 21:00,1 22:00,2 01:00" << -1
+            << "0=17:00 21:00 22:00 01:00;1=17:00 21:00 22:00 01:00";
+        QTest::newRow("24x48") << "24x48" << "0 07:00,1 07:03,3 06:58,4 06:55" << -1 << "0=07:00 07:03;3=06:58 06:55";
+        QTest::newRow("night, then 10:00-14:00 on the Saturday off") << "noite" << "4 22:00,5 06:03,5 10:00,5 14:00" << -1
+                                                                      << "4=22:00 06:03;5=10:00 14:00";
+        QTest::newRow("night of boundary 21:00, then the Saturday off worked")
+            << "noite21folga" << "4 22:00,5 06:03,5 10:00,5 14:00" << -1 << "4=22:00 06:03;5=10:00 14:00";
+        QTest::newRow("night to 07:00, then an early shift from 06:00") << "noite7>cedo" << "1 22:00,2 07:00,3 06:00,3 14:00"
+                                                                         << -1 << "1=22:00 07:00;3=06:00 14:00";
+        QTest::newRow("a working day without a boundary") << "semfechamento" << "2 08:00,2 12:00,2 13:00,2 17:00" << -1
+                                                          << "2=" + comercial;
     }
     void umDiaPorPonto()
     {
@@ -493,7 +533,8 @@ private slots:
         }
         static int n = 0;
         const QString pis = QStringLiteral("6%1").arg(++n, 10, 10, QLatin1Char('0'));
-        const QString proprio = horario.section(u'>', 0, 0) == u"12x36" ? QStringLiteral("comercial") : horario.section(u'>', 0, 0);
+        const bool revezamento = horario == u"12x36" || horario == u"24x48";
+        const QString proprio = revezamento ? QStringLiteral("comercial") : horario.section(u'>', 0, 0);
         const int cod = f.funcionario("JORNADA " + pis, pis, horarioTeste(proprio));
         if (horario.contains(u'>'))
             for (const QString &nome : horario.section(u'>', 1).split(u'+'))
@@ -502,14 +543,16 @@ private slots:
                            .arg(cod)
                            .arg(horarioTeste(nome))
                            .arg(m_seg.addDays(2).toString(Qt::ISODate)));
-        if (horario == u"12x36")
+        // 12x36 on Monday, Wednesday, Friday and Sunday; 24x48 every third day from Monday.
+        if (revezamento)
             f.exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
-                                  "select %1, case when extract(isodow from d) in (1, 3, 5, 7) then %2 end, d, "
-                                  "extract(isodow from d) not in (1, 3, 5, 7) from generate_series(date '%3', date '%4', "
-                                  "interval '1 day') d")
+                                  "select %1, case when t then %2 end, d, not t from generate_series(date '%3', date '%4', "
+                                  "interval '1 day') d cross join lateral (select %5 as t) x")
                        .arg(cod)
-                       .arg(horarioTeste("12x36"))
-                       .arg(m_seg.addDays(-3).toString(Qt::ISODate), m_seg.addDays(8).toString(Qt::ISODate)));
+                       .arg(horarioTeste(horario))
+                       .arg(m_seg.addDays(-5).toString(Qt::ISODate), m_seg.addDays(9).toString(Qt::ISODate))
+                       .arg(horario == u"12x36" ? QStringLiteral("extract(isodow from d) in (1, 3, 5, 7)")
+                                                : QStringLiteral("(d::date - date '%1') % 3 = 0").arg(m_seg.addDays(-6).toString(Qt::ISODate))));
         for (const QString &p : pontos.split(u','))
             f.ponto(pis, m_seg.addDays(p.section(u' ', 0, 0).toInt()), p.section(u' ', 1));
         if (feriado >= 0)
@@ -520,7 +563,8 @@ private slots:
         // The day's boundary, as a caller of the grid's punch list reads it.
         const auto fechamento = [&](const QDate &d) {
             QString nome = horario.section(u'>', d < m_seg.addDays(2) ? 0 : -1).section(u'+', -1);
-            if (nome == u"12x36" && d.dayOfWeek() % 2 == 0)
+            if (revezamento && !f.scalar(QStringLiteral("select not folga from repescalonamento where codrepfuncionario = %1 "
+                                                        "and data = '%2'").arg(cod).arg(d.toString(Qt::ISODate))).toBool())
                 nome = QStringLiteral("comercial");
             return f.scalar(QStringLiteral("select %1horabasedia from rephorario where codrephorario = %2")
                                 .arg(DiaSemana(d, QStringLiteral("T")))
@@ -596,11 +640,12 @@ private slots:
                                                "repgerenciamentodeponto where codrepfuncionario = %1").arg(duda)).toString(),
                  antes);
 
-        // A day whose own boundary is missing gets no record and is reported.
+        // A day whose own boundary is missing is read with the usual 23:59: it keeps its record,
+        // and it is reported.
         f.exec(QStringLiteral("update rephorario set quintahorabasedia = null where codrephorario = %1").arg(quebrado));
         prompts.limpar();
         QVERIFY(m.RecalcularPontos(duda, m_seg, m_dom));
-        QCOMPARE(f.registros(duda), 6);
+        QCOMPARE(f.registros(duda), 7);
         QVERIFY2(prompts.ultimo().contains("quinta sem Hora de Fechamento Cadastrada!"), qPrintable(prompts.ultimo()));
     }
 

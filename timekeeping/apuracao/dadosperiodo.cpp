@@ -69,9 +69,9 @@ int TDadosPeriodo::Vigente(const QDate &data, int padrao, bool horario) const
     return VigenteEm(vigencias, data, padrao, horario ? TCampoVigencia::Horario : TCampoVigencia::Parametros);
 }
 
-QStringList TDadosPeriodo::PontosDoDia(const TFaixaDia &dia) const
+QStringList TDadosPeriodo::PontosDoDia(const TFaixaDia &dia, const QDate &data, QVector<int> *dias) const
 {
-    if (!dia.temFechamento)
+    if (!dia.temHorario)
         return {};
     // Instants count from the period's first day.
     const qint64 base = MinutoAbsoluto(inicio, 0);
@@ -88,7 +88,22 @@ QStringList TDadosPeriodo::PontosDoDia(const TFaixaDia &dia) const
             continue; // one punch per date and time
         ultimo = it->instante;
         r << it->hora;
+        if (dias) { // the date's own minutes from 0; those of the day before below it
+            const int relativo = it->instante - static_cast<int>(inicio.daysTo(data)) * 1440;
+            dias->append(relativo >= 0 ? relativo / 1440 : -((1439 - relativo) / 1440));
+        }
     }
+    return r;
+}
+
+QVector<qint64> TDadosPeriodo::Marcas() const
+{
+    const qint64 base = MinutoAbsoluto(inicio, 0);
+    QVector<qint64> r;
+    r.reserve(pontos.size());
+    for (const TPontoLido &p : pontos)
+        if (!p.desconsiderado && MinutosDoDia(p.hora) && (r.isEmpty() || r.last() != base + p.instante))
+            r.append(base + p.instante);
     return r;
 }
 
@@ -103,22 +118,22 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         + m_pedidos.Fonte(QStringLiteral("x"), QString()) + QStringLiteral(") "
         "select p.ordinality, "
         // validity periods (the weekly rest looks a week back; the last day's minutes are
-        // decided with the day after), latest start first
+        // decided with the two days after), latest start first
         "(select json_agg(json_build_array(v.datainicio, coalesce(v.datafim, date '5000-01-01'), "
         "coalesce(v.codrephorario, 0), coalesce(v.codrepparametros, 0)) "
         "order by v.datainicio desc, v.codrepfuncionariohorariovigencia desc) "
-        "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod and v.datainicio <= p.fim + 1 "
+        "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod and v.datainicio <= p.fim + 2 "
         "and coalesce(v.datafim, date '5000-01-01') >= p.ini - 7), "
         // punches by code, or by the PIS in the punch table's form; two branches so that each
-        // finds its rows through its own index; a day's minutes reach into the day before and
-        // up to the first minutes of the second day after
+        // finds its rows through its own index; a day's minutes are decided from the punches
+        // three days around it
         "(select json_agg(json_build_array(r.datamarcacao, r.horamarcacao, r.tipo) "
         "order by r.datamarcacao, r.horamarcacao) from ("
         "select datamarcacao, horamarcacao, tipo from repafdregistro3 "
-        "where datamarcacao between p.ini - 1 and p.fim + 2 and codrepfuncionario = p.cod "
+        "where datamarcacao between p.ini - 3 and p.fim + 3 and codrepfuncionario = p.cod "
         "union select datamarcacao, horamarcacao, tipo from repafdregistro3 "
         "where pis = p.pis "
-        "and datamarcacao between p.ini - 1 and p.fim + 2) r), "
+        "and datamarcacao between p.ini - 3 and p.fim + 3) r), "
         "(select json_agg(json_build_array(f.periodoinicial, f.periodofinal, j.descricao, "
         "coalesce(f.abonardiatodo, false), coalesce(f.marcarcomotrabalhada, false), "
         "coalesce(f.naoabonarnoturna, false), coalesce(f.descontarbancodehoras, false), f.horaabonar, "
@@ -129,7 +144,7 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "and x.data between p.ini - 7 and p.fim), "
         "(select json_agg(json_build_array(x.data, coalesce(x.codrephorario, 0), coalesce(x.folga, false), "
         "coalesce(x.trabalharferiado, false)) order by x.data, x.codrepescalonamento) "
-        "from repescalonamento x where x.codrepfuncionario = p.cod and x.data between p.ini - 2 and p.fim + 1), "
+        "from repescalonamento x where x.codrepfuncionario = p.cod and x.data between p.ini - 4 and p.fim + 2), "
         "(select json_agg(json_build_array(b.data, b.codrepbancodehoras, b.saldohora, b.operacao, b.motivo, "
         "coalesce(b.justificado, false), coalesce(b.geradoautomaticamente, false), "
         "coalesce(b.acertofolhapagamento, false), coalesce(b.calcularcomoht, false), "
@@ -276,7 +291,7 @@ void TLeitorPeriodo::Preencher(TDadosPeriodo &d, const QSqlQuery &q)
     for (const QJsonValue &v : Linhas(q, 5)) {
         const QJsonArray l = v.toArray();
         const QDate x = Data(l.at(0));
-        // The two days before the period and the day after it only bound its windows.
+        // The days before and after the period only bound its days.
         if (x >= inicio && x <= fim)
             d.possuiEscalonamento = true;
         if (!d.escalas.contains(x))

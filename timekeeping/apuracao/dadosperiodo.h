@@ -76,7 +76,10 @@ struct TDadosPeriodo
     // The punches that count on a day: those of the minutes it holds, as the day records take
     // them, disregarded ones left out (whatever the grid shows); none when the day lacks its
     // boundary.
-    QStringList PontosDoDia(const TFaixaDia &dia) const;
+    // dias, when given, gets each punch's date as days from data.
+    QStringList PontosDoDia(const TFaixaDia &dia, const QDate &data = QDate(), QVector<int> *dias = nullptr) const;
+    // The moments of the punches that pair, as the day rule takes them (TJanelasPeriodo).
+    QVector<qint64> Marcas() const;
 };
 
 // The prepared read of one run, reused for every employee.

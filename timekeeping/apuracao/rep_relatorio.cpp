@@ -494,16 +494,19 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
     int extraexibirFinal = 0;
     r.parFinal = &parProprio;
     // The minutes of each day, as the day records divide them.
-    const TJanelasPeriodo janelas(pedido.dtpInicial, pedido.dtpFinal, [&](const QDate &data) {
-        TDataJanela x;
-        x.vigente = cad.Horario(dados.Vigente(data, f.codrephorario, true));
-        if (const auto e = dados.escalas.constFind(data); e != dados.escalas.cend()) {
-            x.temEscala = true;
-            x.folga = e->folga;
-            x.daEscala = e->codrephorario > 0 ? cad.Horario(e->codrephorario) : nullptr;
-        }
-        return x;
-    });
+    const TJanelasPeriodo janelas(
+        pedido.dtpInicial, pedido.dtpFinal,
+        [&](const QDate &data) {
+            TDataJanela x;
+            x.vigente = cad.Horario(dados.Vigente(data, f.codrephorario, true));
+            if (const auto e = dados.escalas.constFind(data); e != dados.escalas.cend()) {
+                x.temEscala = true;
+                x.folga = e->folga;
+                x.daEscala = e->codrephorario > 0 ? cad.Horario(e->codrephorario) : nullptr;
+            }
+            return x;
+        },
+        dados.Marcas());
 
     for (QDate data = pedido.dtpInicial; data <= pedido.dtpFinal; data = data.addDays(1)) {
         const TParametros *par = cad.Parametros(dados.Vigente(data, f.codrepparametros, false));
@@ -570,7 +573,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
 
         try {
             const TFaixaDia &janela = janelas.Dia(data);
-            fatos.pontos = dados.PontosDoDia(janela);
+            fatos.pontos = dados.PontosDoDia(janela, data, &fatos.diasPontos);
             for (const QString &aviso : janela.avisos)
                 if (!Avisos.contains(aviso))
                     Avisos << aviso;

@@ -75,6 +75,11 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         const DivisaoPar d = DividirPar(entrada, saida, *janela);
         Q += d.normal;
         relogioNoturno += d.noturno;
+        if (f.diasPontos.size() > 2 * k + 1) { // a pair of more than a day
+            const DivisaoPar a = DiasInteirosDoPar(entrada, saida, f.diasPontos[2 * k + 1] - f.diasPontos[2 * k], *janela);
+            Q += a.normal;
+            relogioNoturno += a.noturno;
+        }
         if (par.espelhometodo2pontos && distribuidos[2] < 0) {
             HorarioNoturnoDia hn;
             hn.iniciohoranoturna = horario.iniciohoranoturna;

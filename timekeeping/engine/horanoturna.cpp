@@ -70,6 +70,19 @@ DivisaoPar DividirPar(int entrada, int saida, const JanelaNoturna &janela) noexc
     return {duracao - noturno, noturno};
 }
 
+DivisaoPar DiasInteirosDoPar(int entrada, int saida, int dias, const JanelaNoturna &janela) noexcept
+{
+    entrada = ((entrada % kDia) + kDia) % kDia;
+    saida = ((saida % kDia) + kDia) % kDia;
+    const int inteiros = dias - (saida < entrada ? 1 : 0); // crossing midnight is DividirPar's
+    if (inteiros <= 0)
+        return {};
+    int noite = (((janela.fim - janela.inicio) % kDia) + kDia) % kDia;
+    if (noite == 0)
+        noite = kDia;
+    return {inteiros * (kDia - noite), inteiros * noite};
+}
+
 int SegundosHoraNoturna(QStringView valorhoranoturna) noexcept
 {
     if (valorhoranoturna.size() < 5)

@@ -23,6 +23,11 @@ struct DivisaoPar
 // crosses midnight; an exit equal to the entry is an empty pair.
 DivisaoPar DividirPar(int entrada, int saida, const JanelaNoturna &janela) noexcept;
 
+// What a pair holds beyond DividirPar's measure when its exit falls dias dates after its entry
+// and no earlier in the day (a 24-hour shift relieved at 07:03 after a 07:00 entry): each whole
+// day, with the window whole in it. Nothing otherwise.
+DivisaoPar DiasInteirosDoPar(int entrada, int saida, int dias, const JanelaNoturna &janela) noexcept;
+
 // Length of the reduced night hour in seconds from "MM:SS" (3150 for "52:30");
 // 3150 when the text is shorter than 5 characters, unreadable or not positive.
 int SegundosHoraNoturna(QStringView valorhoranoturna) noexcept;

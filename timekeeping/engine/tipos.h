@@ -156,6 +156,9 @@ struct TFatosDia
 {
     QDate data;
     QStringList pontos; // the day's recorded punches ("hh:mm"), in time order
+    // The date of each punch as days from data (a night's exit: 1); empty: each pair within a
+    // day, its exit at most 24 hours after its entry.
+    QVector<int> diasPontos;
     QDate dataAdmissao; // invalid: no admission date
     bool ferias = false;
     bool feriado = false;

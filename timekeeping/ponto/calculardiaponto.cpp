@@ -107,6 +107,7 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
     QString texto;
     bool abonou = false; // a justified absence was applied (abonar)
     std::optional<int> primeiro, segundo;
+    QDate dataPrimeiro, dataSegundo; // their dates, when the day's punches give them
     int paresIniciados = 0;
     int normalParte = 0, noturnaParte = 0;
 
@@ -178,11 +179,14 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
                 if (!t)
                     throw ErroConversao(QStringLiteral("Hora inválida: \"%1\"").arg(hora));
                 if (!desconsiderado) {
+                    const QDate dataPonto = calcular && qtd >= i ? dia.pontos[k].datamarcacao : QDate();
                     if (!primeiro) {
                         primeiro = *t;
+                        dataPrimeiro = dataPonto;
                         ++paresIniciados;
                     } else {
                         segundo = *t;
+                        dataSegundo = dataPonto;
                     }
                     // An entry up to five minutes early counts from the scheduled entry; the
                     // minutes before it are counted round the clock, so that 23:58 is five
@@ -197,13 +201,18 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
                     antecipar(1, par.extra_antesperiodo1, hd.ent[0]);
                     antecipar(2, par.extra_antesperiodo2, hd.ent[1]);
                     if (primeiro && segundo) {
-                        // A pair crossing midnight; equal times make an empty pair.
+                        // A pair crossing midnight; equal times make an empty pair, unless the
+                        // dates say it holds whole days (a 24-hour shift).
                         const int duracao = ((*segundo - *primeiro) % 1440 + 1440) % 1440;
-                        normal = normal.value_or(0) + duracao;
+                        const int dias = dataPrimeiro.isValid() && dataSegundo.isValid()
+                                             ? static_cast<int>(dataPrimeiro.daysTo(dataSegundo))
+                                             : 0;
+                        const DivisaoPar inteiros = DiasInteirosDoPar(*primeiro, *segundo, dias, janela);
+                        normal = normal.value_or(0) + duracao + inteiros.normal + inteiros.noturno;
                         if (noturno) {
                             const DivisaoPar d = DividirPar(*primeiro, *segundo, janela);
-                            normalParte += d.normal;
-                            noturnaParte += d.noturno;
+                            normalParte += d.normal + inteiros.normal;
+                            noturnaParte += d.noturno + inteiros.noturno;
                         }
                         primeiro.reset();
                         segundo.reset();

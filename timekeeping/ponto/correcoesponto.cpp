@@ -8,8 +8,11 @@
 #include "core/dados/travas.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTime>
+
+#include <algorithm>
 
 namespace {
 const QString kModulo = QStringLiteral("Gerenciamento de Ponto");
@@ -44,15 +47,13 @@ int SlotDaColuna(const QString &coluna)
     return m.hasMatch() ? m.captured(2).toInt() : 0;
 }
 
-QDate DataDoPontoDigitado(const TFaixaDia &dia, const QDate &data, int minuto)
+QString MensagemPontoDigitado(const QString &hora, const QDate &linha, const TPontoDigitado &p)
 {
-    if (dia.temFechamento)
-        for (const int d : {0, 1, -1}) {
-            const qint64 m = MinutoAbsoluto(data.addDays(d), minuto);
-            if (m >= dia.inicio && m < dia.fim)
-                return data.addDays(d);
-        }
-    return MinutoAbsoluto(data, minuto) < dia.propria.inicio() ? data.addDays(1) : data;
+    const QString data = linha.toString(QStringLiteral("dd/MM/yyyy"));
+    if (p.repetido)
+        return QStringLiteral("Já existe uma marcação às %1 em %2.").arg(hora, data);
+    return QStringLiteral("A hora %1 informada no dia %2 pertence ao dia %3.")
+        .arg(hora, data, p.dia.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 TPeriodo PeriodoPadrao(const QDate &hoje, bool mesAtual)
@@ -106,21 +107,28 @@ void TCorrecoesPonto::historico(int codponto, int tipo)
 
 void TCorrecoesPonto::reconstruir(int codfuncionario, const QDate &data)
 {
-    if (!m_registros.RecalcularPontos(codfuncionario, data.addDays(-1), data.addDays(1)))
+    // A punch more or less can move where the days around it begin: two days each side.
+    if (!m_registros.RecalcularPontos(codfuncionario, data.addDays(-2), data.addDays(2)))
         Falhar(QStringLiteral("Os pontos do dia %1 não puderam ser recalculados.").arg(data.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 TResultadoCorrecao TCorrecoesPonto::InserirPonto(int codfuncionario, const TDiaGrade &dia, const QString &hora,
-                                                 int codmotivo)
+                                                 int codmotivo, QString *recusa)
 {
     const QTime t = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm"));
     if (!t.isValid())
         Falhar(QStringLiteral("Hora Informada Não é Válida!"));
     const TFuncionarioPonto f = m_registros.Funcionario(codfuncionario);
-    const TFaixaDia faixa = m_registros.JanelaPontos(codfuncionario, dia.data);
     Transacao tr(m_db);
     if (!diaAtual(codfuncionario, dia))
         return TResultadoCorrecao::Desatualizado;
+    // Stored where the row shows it, read under the lock.
+    const TPontoDigitado posicao = m_registros.PontoDigitado(codfuncionario, dia.data, t.hour() * 60 + t.minute());
+    if (!posicao.data.isValid()) {
+        if (recusa)
+            *recusa = MensagemPontoDigitado(t.toString(QStringLiteral("HH:mm")), dia.data, posicao);
+        return TResultadoCorrecao::OutroDia;
+    }
     const int codrep = EscolherRelogio(m_db, codfuncionario);
     if (codrep <= 0)
         return TResultadoCorrecao::SemRelogio;
@@ -128,7 +136,7 @@ TResultadoCorrecao TCorrecoesPonto::InserirPonto(int codfuncionario, const TDiaG
         m_db,
         QStringLiteral("insert into repafdregistro3 (codrep, codrepfuncionario, datamarcacao, horamarcacao, pis, tipo) "
                        "values (?, ?, ?, ?, ?, 'I') returning codrepafdregistro3"),
-        {codrep, codfuncionario, DataDoPontoDigitado(faixa, dia.data, t.hour() * 60 + t.minute()),
+        {codrep, codfuncionario, posicao.data,
          t.toString(QStringLiteral("HH:mm")), PISArmazenado(f.pis)});
     i.next();
     const int codponto = i.value(0).toInt();
@@ -245,26 +253,59 @@ QStringList HorasInvalidas(const QList<THorasDia> &dias)
 }
 
 int InserirMultiplosDias(const QSqlDatabase &db, const QList<int> &funcionarios, const QList<THorasDia> &dias,
-                         int codrep, int codmotivo)
+                         int codrep, int codmotivo, QStringList *recusas)
 {
     const QStringList invalidas = HorasInvalidas(dias);
     if (!invalidas.isEmpty())
         Falhar(invalidas.first() + QStringLiteral(" não é uma hora válida!"));
-    TLoteColunas pares({QStringLiteral("data"), QStringLiteral("hora")}, {QStringLiteral("date"), QStringLiteral("text")});
+    QDate de, ate;
     for (const THorasDia &d : dias)
-        for (const QString &h : d.horas) {
-            pares.Data(d.data).Texto(h.trimmed());
-            pares.FimLinha();
+        if (!d.horas.isEmpty()) {
+            de = de.isValid() ? std::min(de, d.data) : d.data;
+            ate = ate.isValid() ? std::max(ate, d.data) : d.data;
         }
-    TLoteColunas func({QStringLiteral("cod")}, {QStringLiteral("integer")});
-    for (int f : funcionarios) {
-        func.Inteiro(f);
-        func.FimLinha();
-    }
-    if (pares.Quantidade() == 0 || func.Quantidade() == 0)
+    if (!de.isValid() || funcionarios.isEmpty())
         return 0;
-    QList<QPair<QString, QVariant>> valores = pares.Valores(QStringLiteral("p"));
-    valores << func.Valores(QStringLiteral("f"));
+    // Each hour stored where the row of its day shows it, each employee's hours placed in turn
+    // among his punches and those placed before them.
+    TRegistrosPonto registros(db);
+    const QVector<int> codigos(funcionarios.cbegin(), funcionarios.cend());
+    QHash<int, TRegistrosPonto::TDatasFuncionario> lidos =
+        registros.DatasFuncionarios(codigos, de.addDays(-2), ate.addDays(2));
+    TLoteColunas lote({QStringLiteral("cod"), QStringLiteral("data"), QStringLiteral("hora")},
+                      {QStringLiteral("integer"), QStringLiteral("date"), QStringLiteral("text")});
+    QStringList fora;
+    QSet<int> feitos;
+    for (const int cod : funcionarios) {
+        const auto f = lidos.find(cod);
+        if (f == lidos.end() || feitos.contains(cod))
+            continue; // no such employee, or named twice
+        feitos.insert(cod);
+        for (const THorasDia &d : dias)
+            for (const QString &h : d.horas) {
+                const QTime t = QTime::fromString(h.trimmed(), QStringLiteral("HH:mm"));
+                const QString hora = t.toString(QStringLiteral("HH:mm"));
+                const int minuto = t.hour() * 60 + t.minute();
+                const TPontoDigitado p = PosicionarPontoDigitado(d.data, minuto, f->datas, f->marcas);
+                if (!p.data.isValid()) {
+                    fora << f->nome + QStringLiteral(": ") + MensagemPontoDigitado(hora, d.data, p);
+                    continue;
+                }
+                const qint64 m = MinutoAbsoluto(p.data, minuto);
+                f->marcas.insert(std::lower_bound(f->marcas.begin(), f->marcas.end(), m), m);
+                lote.Inteiro(cod).Data(p.data).Texto(hora);
+                lote.FimLinha();
+            }
+    }
+    if (!fora.isEmpty()) {
+        if (!recusas)
+            Falhar(QStringLiteral("Nenhuma hora foi inserida:\n") + fora.join(u'\n'));
+        *recusas = fora;
+        return 0;
+    }
+    if (lote.Quantidade() == 0)
+        return 0;
+    QList<QPair<QString, QVariant>> valores = lote.Valores(QStringLiteral("p"));
     valores << QPair<QString, QVariant>(QStringLiteral("codrep"), codrep)
             << QPair<QString, QVariant>(QStringLiteral("motivo"), codmotivo > 0 ? QVariant(codmotivo) : QVariant(QMetaType(QMetaType::Int)));
     // Punches in the order of the design's loops: employee by name, day, hour; each reason row
@@ -274,12 +315,12 @@ int InserirMultiplosDias(const QSqlDatabase &db, const QList<int> &funcionarios,
         QStringLiteral("with novos as (insert into repafdregistro3 (codrep, codrepfuncionario, pis, datamarcacao, "
                        "horamarcacao, tipo) select cast(:codrep as integer), e.codrepfuncionario, "
                        "pis_armazenado(e.pis), p.data, p.hora, 'I' "
-                       "from %1 join repfuncionario e on e.codrepfuncionario = f.cod cross join %2 "
+                       "from %1 join repfuncionario e on e.codrepfuncionario = p.cod "
                        "order by e.nome, e.codrepfuncionario, p.ordinality returning codrepafdregistro3), "
                        "motivos as (insert into repmotivoponto (codrepmotivo, codrepgerenciamentodeponto, tipo) "
                        "select cast(:motivo as integer), codrepafdregistro3, 'I' from novos returning 1) "
                        "select count(*) from motivos")
-            .arg(func.Fonte(QStringLiteral("f"), QStringLiteral("f")), pares.Fonte(QStringLiteral("p"), QStringLiteral("p"))),
+            .arg(lote.Fonte(QStringLiteral("p"), QStringLiteral("p"))),
         valores);
     return q.next() ? q.value(0).toInt() : 0;
 }

@@ -26,6 +26,7 @@ enum class TResultadoCorrecao {
     Feito,
     Desatualizado, // the day changed since it was shown: nothing written
     SemRelogio,    // no clock to attribute an inserted punch to
+    OutroDia,      // the typed time would not show on the day's row: nothing written
 };
 
 // "O dia foi alterado em outra estação..." shown for Desatualizado.
@@ -39,12 +40,10 @@ int EscolherRelogio(const QSqlDatabase &db, int codfuncionario);
 // column that holds no punch.
 int SlotDaColuna(const QString &coluna);
 
-// The date on which a time typed into day data is stored: the one, of the day before, the day
-// itself and the next, that puts the time among the minutes the day holds, so the punch stays
-// on the row it was typed into (a night exit typed as 02:00 goes on the next date, a dawn
-// shift's entry typed as 23:50 on the date before). When none does, the next date when the time
-// lies before the start of the day's own window, else the day itself.
-QDate DataDoPontoDigitado(const TFaixaDia &dia, const QDate &data, int minuto);
+// Why a time typed into the row of day linha is not stored (PosicionarPontoDigitado): "Já existe
+// uma marcação às 08:00 em 12/03/2026." or "A hora 06:50 informada no dia 11/03/2026 pertence ao
+// dia 10/03/2026."
+QString MensagemPontoDigitado(const QString &hora, const QDate &linha, const TPontoDigitado &p);
 
 // The punch window's default period on day hoje: the current month, or the month before.
 struct TPeriodo
@@ -58,8 +57,11 @@ class TCorrecoesPonto
 public:
     explicit TCorrecoesPonto(TRegistrosPonto &registros);
 
-    // Inserts the typed time ("hh:mm", already checked) into the day with reason codmotivo.
-    TResultadoCorrecao InserirPonto(int codfuncionario, const TDiaGrade &dia, const QString &hora, int codmotivo);
+    // Inserts the typed time ("hh:mm", already checked) into the day with reason codmotivo, on the
+    // date where the day's row shows it (TRegistrosPonto::PontoDigitado); OutroDia, with the
+    // reason in recusa, when no date does.
+    TResultadoCorrecao InserirPonto(int codfuncionario, const TDiaGrade &dia, const QString &hora, int codmotivo,
+                                    QString *recusa = nullptr);
     // Disregards the punch in slot (1 to 10) of the day with reason codmotivo. Raises for an
     // empty slot.
     TResultadoCorrecao DesconsiderarPonto(int codfuncionario, const TDiaGrade &dia, int slot, int codmotivo);
@@ -97,10 +99,14 @@ struct THorasDia
 // The hours that are no time of day ("hh:mm"), in the order given.
 QStringList HorasInvalidas(const QList<THorasDia> &dias);
 // One punch of kind "I" for every employee (in name order), day and hour, each with its reason
-// row, in one statement: all or nothing. The PIS in the punch table's form. Raises
-// for an hour that is no time of day before anything is written. The punches written.
+// row, in one statement: all or nothing. Each hour is stored on the date where the row of its
+// day shows it (PosicionarPontoDigitado, among the employee's punches and the hours placed
+// before it); when any would not show there nothing is written and recusas gets a line per such
+// hour ("ANA: A hora 06:50 informada no dia 11/03/2026 pertence ao dia 10/03/2026."), or without
+// recusas it raises them. The PIS in the punch table's form. Raises for an hour that is no time
+// of day before anything is written. The punches written.
 int InserirMultiplosDias(const QSqlDatabase &db, const QList<int> &funcionarios, const QList<THorasDia> &dias,
-                         int codrep, int codmotivo);
+                         int codrep, int codmotivo, QStringList *recusas = nullptr);
 
 // "Desconsiderar Duplicados": the punches of the listed groups (each group named by the key of
 // one member: same employee, date and hour, not disregarded) lose one member each, with its

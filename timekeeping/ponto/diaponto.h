@@ -44,13 +44,14 @@ struct TJanelaDia
 
 // The window of day D from its boundary Hf, the next day's boundary Hn and the first entry
 // E1 (minutes since midnight). A boundary at 23:55 or later closes the day just after
-// midnight; a boundary up to the first entry opens the day (a night shift runs to the same
+// midnight, the day opening at the next day's boundary and five minutes but never after its
+// first entry; a boundary up to the first entry opens the day (a night shift runs to the same
 // hour of the next day); a boundary after the first entry but before 23:55 closes the day at
 // that hour, the window then running from the same hour of the day before.
 TJanelaDia JanelaDoDia(const QDate &D, int Hf, int Hn, int E1);
 
-// The window of a day whose schedule has no first entry, or whose next boundary is unknown:
-// the usual boundary 23:59 (D 00:04 to D + 1 00:04).
+// The window of a day whose schedule has no first entry: the usual boundary 23:59 (D 00:04 to
+// D + 1 00:04).
 TJanelaDia JanelaPadrao(const QDate &D);
 
 // A date as the window rule reads it: the schedule in force and the employee's rotation row of
@@ -76,35 +77,55 @@ struct THorariosJanela
 };
 
 // The minutes that belong to a work day. The days partition time: day D holds [inicio, fim)
-// and day D + 1 begins at D's fim, so a punch belongs to exactly one day.
+// and day D + 1 begins at D's fim, so a punch belongs to exactly one day. The division follows
+// the journeys, scheduled and punched (docs/decisoes.md, "Which day a punch belongs to"):
 //
-// Each day has its own window (JanelaDoDia; JanelaPadrao without a first entry or next
-// boundary). Between two working days (the schedule's weekday works, or the rotation row is no
-// day off, and the day has a first entry) D begins after the minute halfway between the end of
-// D - 1's scheduled journey and the start of D's, a punch going to the nearer journey, kept
-// between the start of D's window and the minute after D - 1's window ends, and never after D's
-// first entry. Otherwise the windows decide: where they overlap a working day keeps
-// its own window whole (a day off's usual window yields to it); else D begins one minute after
-// D - 1's window ends (a shared end minute is the earlier day's, a gap the later day's). A day
-// also begins no earlier than D - 1 does.
+// 1. The scheduled journey of a working day (the schedule's weekday works, or the rotation row
+//    is no day off, and the day has a first entry) begins on its own date at its first entry
+//    and runs through its times in order, each at the first occurrence at or after the one
+//    before; an exit equal to its own entry is 24 hours later (07:00-07:00 is a 24-hour shift).
+// 2. From the schedules alone: each day has its own window (JanelaDoDia). Between two working
+//    days D begins after the minute halfway between their journeys, kept between the start of
+//    D's window and the minute after D - 1's window ends. Otherwise the windows decide: where
+//    they overlap a working day keeps its own window whole; else D begins one minute after
+//    D - 1's window ends. Whatever the windows say, D never begins inside D - 1's journey nor
+//    after its own first entry (this wins), and no day begins before the day before it.
+// 3. From the punches that pair (disregarded ones left out), around each cut: a worked day off
+//    begins at the first punch on its date, after D - 1's journey, that follows a rest (more
+//    than two hours without a punch) with every pair before it closed; else, where the cut
+//    leaves both days with an odd number of punches, the pair it splits goes whole to the day
+//    whose journey it overlaps longer, else to the day before (an open pair at the end of a day
+//    is closed by the next punch), unless that punch is the next day's own first entry (the
+//    punch after it lies further from that entry).
 struct TFaixaDia
 {
     THorariosJanela horarios;
-    bool trabalha = false;      // the day's weekday works, or its rotation row is no day off
-    bool temFechamento = false; // without a boundary of its own a day holds no punch and has no record
-    TJanelaDia propria;         // its own window: a time typed on the day is placed by it
-    qint64 inicio = 0, fim = 0; // the minutes it holds, [inicio, fim)
-    // The lines about a missing boundary ("<dia> sem Hora de Fechamento Cadastrada!") or a
-    // working day's missing first entry ("<dia> sem Hora de Entrada 1 Cadastrada!").
+    bool trabalha = false;   // the day's weekday works, or its rotation row is no day off
+    bool temHorario = false; // without a schedule a day holds no punch and has no record
+    TJanelaDia propria;      // its own window
+    bool jornada = false;    // a working day with a first entry: the journey below holds
+    qint64 entrada = 0, saida = 0; // the scheduled journey's first entry and last time
+    // The journey's times in order (absolute minutes), each marked entry or exit.
+    std::array<qint64, 8> tempos{};
+    std::array<bool, 8> tempoEntrada{};
+    int quantosTempos = 0;
+    qint64 inicio = 0, fim = 0;    // the minutes it holds, [inicio, fim)
+    // The lines about a missing boundary ("<dia> sem Hora de Fechamento Cadastrada!", the day
+    // read with the usual 23:59) or a working day's missing first entry ("<dia> sem Hora de
+    // Entrada 1 Cadastrada!").
     QStringList avisos;
 };
 
-// The days of a period as TFaixaDia describes them, each decided from the dates two days before
-// it to the day after it, so that a day comes out the same whatever period it is read in.
+// The days of a period as TFaixaDia describes them, each decided from the dates four days before
+// it to the two days after it and the punches from three days before it to three days after it,
+// so that a day comes out the same whatever period it is read in. marcas: the moments
+// (MinutoAbsoluto) of the employee's punches that pair, in order, one per minute; without them
+// only the schedules divide time.
 class TJanelasPeriodo
 {
 public:
-    TJanelasPeriodo(const QDate &d1, const QDate &d2, const TLeitorDatasJanela &datas);
+    TJanelasPeriodo(const QDate &d1, const QDate &d2, const TLeitorDatasJanela &datas,
+                    const QVector<qint64> &marcas = {});
     // Day D of the period. Throws ErroConversao when its boundary, the next day's boundary or
     // its first entry is five characters that are no time; a neighbour's such text only makes
     // that neighbour bound nothing.
@@ -117,7 +138,24 @@ private:
 };
 
 // One day on its own: the same as in any period that holds it.
-TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas);
+TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas = {});
+
+// A time typed into the row of day D ("Pontos", "Inserir Múltiplos Dias"): of D - 1, D and
+// D + 1, the date that puts it among D's minutes as a punch of its own, so that the row shows it;
+// of several, the one whose day then pairs nearest its schedule (each punch, an entry or an exit
+// by its place in the day, against the nearest scheduled time of its kind), the day's own date
+// first, then the next. When none does,
+// data is invalid and either the minute is punched already on D's own date (repetido) or dia
+// names the day that would hold it typed on D's own date. datas: the dates D - 6 .. D + 4;
+// marcas as TJanelasPeriodo takes them.
+struct TPontoDigitado
+{
+    QDate data; // the date to store it on
+    QDate dia;  // the day that shows it
+    bool repetido = false;
+};
+TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitorDatasJanela &datas,
+                                       const QVector<qint64> &marcas);
 
 // A boundary or entry text with its blanks removed: minutes since midnight when it is a
 // five-character time, std::nullopt when it is not five characters. Throws ErroConversao for

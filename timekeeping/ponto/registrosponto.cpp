@@ -132,8 +132,9 @@ const QString kPontosOrdem =
 // sets and settings the group needs come once, on the first row. A schedule, parameter set or
 // settings row comes as [key, row], the key the row's version (where it lies and the
 // transaction that wrote it: any change gives another), the row null when the caller named that
-// key: it holds that very row. Validity periods and rotation rows reach from two days before the
-// period to the day after it: a day's minutes are decided from those dates (TJanelasPeriodo).
+// key: it holds that very row. Validity periods and rotation rows reach from four days before the
+// period to two days after it, the punches (bound) from three days before it to three days after
+// it: a day's minutes are decided from those (TJanelasPeriodo).
 const QString kLeituraPeriodo =
     QStringLiteral(
         "with p as (select x.cod, x.ordem, cast(? as date) as d1, cast(? as date) as d2, cast(? as date) as m1, "
@@ -144,17 +145,17 @@ const QString kLeituraPeriodo =
         "case when coalesce(pis_armazenado(f.pis), '') ~ '^0*$' then null else pis_armazenado(f.pis) end as dono "
         "from p join repfuncionario f on f.codrepfuncionario = p.cod), "
         "v as (select v.codrephorario, v.codrepparametros from p join repfuncionariohorariovigencia v "
-        "on v.codrepfuncionario = p.cod and v.datainicio <= p.d2 + 1 and coalesce(v.datafim, date '5000-01-01') >= p.d1 - 2), "
+        "on v.codrepfuncionario = p.cod and v.datainicio <= p.d2 + 2 and coalesce(v.datafim, date '5000-01-01') >= p.d1 - 4), "
         "e as (select e.codrephorario from p join repescalonamento e on e.codrepfuncionario = p.cod "
-        "and e.data between p.d1 - 2 and p.d2 + 1) "
+        "and e.data between p.d1 - 4 and p.d2 + 2) "
         "select case when f.codrepfuncionario is null then null else row_to_json(f) end, "
         "(select json_agg(json_build_array(v.datainicio, v.datafim, coalesce(v.codrephorario, 0), "
         "coalesce(v.codrepparametros, 0)) order by v.datainicio desc, v.codrepfuncionariohorariovigencia desc) "
         "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod "
-        "and v.datainicio <= p.d2 + 1 and coalesce(v.datafim, date '5000-01-01') >= p.d1 - 2), "
+        "and v.datainicio <= p.d2 + 2 and coalesce(v.datafim, date '5000-01-01') >= p.d1 - 4), "
         "(select json_agg(json_build_array(e.data, coalesce(e.codrephorario, 0), coalesce(e.folga, false)) "
         "order by e.codrepescalonamento desc) from repescalonamento e where e.codrepfuncionario = p.cod "
-        "and e.data between p.d1 - 2 and p.d2 + 1), "
+        "and e.data between p.d1 - 4 and p.d2 + 2), "
         "(select json_agg(distinct x.data) from repferias x where x.codrepfuncionario = p.cod "
         "and x.data between p.d1 and p.d2), "
         "(select json_agg(distinct x.data) from repdiafalta x where x.codrepfuncionario = p.cod "
@@ -366,39 +367,6 @@ void TRegistrosPonto::CarregarHorarioDia(int codfuncionario, int horarioPadrao, 
     m_escalaDiaTrabalho = escala && !escala->folga;
 }
 
-TLeitorDatasJanela TRegistrosPonto::datasJanela(int codfuncionario, int horarioPadrao, const QDate &de,
-                                                const QDate &ate)
-{
-    m_horarios.clear();
-    const QVector<TVigencia> vig = vigencias(codfuncionario, de, ate);
-    QHash<QDate, TEscalaDoDia> escalas;
-    QSqlQuery q = ExecutarConsulta(Banco(),
-                                   QStringLiteral("select data, coalesce(codrephorario, 0), coalesce(folga, false) from "
-                                                  "repescalonamento where codrepfuncionario = ? and data between ? and ? "
-                                                  "order by data, codrepescalonamento"),
-                                   {codfuncionario, de, ate});
-    while (q.next())
-        if (!escalas.contains(q.value(0).toDate())) // the first by code
-            escalas.insert(q.value(0).toDate(), {q.value(1).toInt(), q.value(2).toBool()});
-    // Every schedule read before any is taken: reading one may move the others in the cache.
-    for (QDate d = de; d <= ate; d = d.addDays(1))
-        horario(VigenteEm(vig, d, horarioPadrao, TCampoVigencia::Horario));
-    for (const TEscalaDoDia &e : std::as_const(escalas))
-        if (e.codrephorario > 0)
-            horario(e.codrephorario);
-    QHash<QDate, TDataJanela> datas;
-    for (QDate d = de; d <= ate; d = d.addDays(1)) {
-        TDataJanela &x = datas[d];
-        x.vigente = horario(VigenteEm(vig, d, horarioPadrao, TCampoVigencia::Horario));
-        if (const auto e = escalas.constFind(d); e != escalas.cend()) {
-            x.temEscala = true;
-            x.folga = e->folga;
-            x.daEscala = e->codrephorario > 0 ? horario(e->codrephorario) : nullptr;
-        }
-    }
-    return [datas](const QDate &d) { return datas.value(d); };
-}
-
 // ------------------------------------------------------------------ punches
 
 QString TRegistrosPonto::SqlPontosCadastrados()
@@ -418,12 +386,11 @@ void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &, DataSet
     const TParametrosPonto p = Parametros(ParametroVigente(codfuncionario, f.codrepparametros, data));
     Query->close();
 
-    const TFaixaDia dia =
-        FaixaDoDia(data, datasJanela(codfuncionario, f.codrephorario, data.addDays(-2), data.addDays(1)));
+    const TFaixaDia dia = FaixaPontos(codfuncionario, data);
     for (const QString &a : dia.avisos)
         adicionarMensagem(a);
-    // A day without a boundary of its own holds no punch.
-    const qint64 inicio = dia.inicio, fim = dia.temFechamento ? dia.fim : dia.inicio;
+    // A day without a schedule holds no punch.
+    const qint64 inicio = dia.inicio, fim = dia.temHorario ? dia.fim : dia.inicio;
     Query->setParam(QStringLiteral("data1"), QDate::fromJulianDay(inicio / 1440));
     Query->setParam(QStringLiteral("hora1"), MinutosParaTexto(static_cast<int>(inicio % 1440)));
     Query->setParam(QStringLiteral("data2"), QDate::fromJulianDay(fim / 1440));
@@ -432,10 +399,21 @@ void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &, DataSet
     Query->setParam(QStringLiteral("desc"), p.naoexibirdesconsiderados);
 }
 
-TFaixaDia TRegistrosPonto::JanelaPontos(int codfuncionario, const QDate &data)
+TFaixaDia TRegistrosPonto::FaixaPontos(int codfuncionario, const QDate &data)
 {
-    const int horarioPadrao = Funcionario(codfuncionario).codrephorario;
-    return FaixaDoDia(data, datasJanela(codfuncionario, horarioPadrao, data.addDays(-2), data.addDays(1)));
+    const TDatasFuncionario d = DatasFuncionarios({codfuncionario}, data, data).value(codfuncionario);
+    TFaixaDia f = FaixaDoDia(data, d.datas ? d.datas : TLeitorDatasJanela([](const QDate &) { return TDataJanela{}; }),
+                             d.marcas);
+    f.horarios = {}; // its schedules went with the read
+    return f;
+}
+
+TPontoDigitado TRegistrosPonto::PontoDigitado(int codfuncionario, const QDate &data, int minuto)
+{
+    const TDatasFuncionario d = DatasFuncionarios({codfuncionario}, data.addDays(-2), data.addDays(2)).value(codfuncionario);
+    if (!d.datas)
+        return {};
+    return PosicionarPontoDigitado(data, minuto, d.datas, d.marcas);
 }
 
 void TRegistrosPonto::adicionarMensagem(const QString &linha)
@@ -573,6 +551,30 @@ TLeituraFuncionario lerFuncionario(const QSqlQuery &leitura, int codigo)
     return l;
 }
 
+// A date of the employee as the day rule reads it; horario gives a schedule by its code.
+template <class F>
+TDataJanela dataJanela(const TLeituraFuncionario &l, const QDate &D, const F &horario)
+{
+    TDataJanela x;
+    x.vigente = horario(VigenteEm(l.vig, D, l.f.codrephorario, TCampoVigencia::Horario));
+    if (const auto e = l.escalas.constFind(D); e != l.escalas.constEnd()) {
+        x.temEscala = true;
+        x.folga = e->folga;
+        x.daEscala = e->codrephorario > 0 ? horario(e->codrephorario) : nullptr;
+    }
+    return x;
+}
+
+// The moments of the punches that pair (the list without the disregarded ones, one per minute).
+QVector<qint64> marcasDe(const QVector<TPontoMarcado> &semD)
+{
+    QVector<qint64> r;
+    r.reserve(semD.size());
+    for (const TPontoMarcado &p : semD)
+        r.append(p.momento());
+    return r;
+}
+
 } // namespace
 
 bool TRegistrosPonto::RecalcularPontos(int codfuncionario, const QDate &d1, const QDate &d2)
@@ -663,8 +665,8 @@ TRegistrosPonto::TLeituraGrupo TRegistrosPonto::lerGrupo(TComandosRecalculo &c, 
     limitar(m_cacheHorarios);
     limitar(m_cacheParametros);
     limitar(m_cacheConfiguracao);
-    // A day's window reaches into the day before and the day after.
-    const QVariantList valores{d1, d2, d1.addDays(-1), d2.addDays(2), ArrayCodigos(codigos),
+    // A day's minutes are decided from the punches three days around it.
+    const QVariantList valores{d1, d2, d1.addDays(-3), d2.addDays(3), ArrayCodigos(codigos),
                                ArrayTextos(m_cacheHorarios.keys()), ArrayTextos(m_cacheParametros.keys()),
                                ArrayTextos(m_cacheConfiguracao.keys())};
     for (const QVariant &v : valores)
@@ -728,6 +730,43 @@ TRegistrosPonto::TLeituraGrupo TRegistrosPonto::lerGrupo(TComandosRecalculo &c, 
     return g;
 }
 
+QHash<int, TRegistrosPonto::TDatasFuncionario> TRegistrosPonto::DatasFuncionarios(const QVector<int> &lista,
+                                                                                  const QDate &de, const QDate &ate)
+{
+    QHash<int, TDatasFuncionario> r;
+    const QVector<int> codigos = semRepetidos(lista);
+    if (codigos.isEmpty())
+        return r;
+    TComandosRecalculo c(Banco());
+    for (qsizetype k = 0; k < codigos.size(); k += kFuncionariosPorGrupo) {
+        const TLeituraGrupo g = lerGrupo(c, codigos.mid(k, kFuncionariosPorGrupo), de, ate);
+        // The group's schedules, kept with its readers.
+        auto horarios = std::make_shared<QHash<int, THorario>>();
+        for (auto it = m_horarios.cbegin(); it != m_horarios.cend(); ++it)
+            if (it->has_value())
+                horarios->insert(it.key(), **it);
+        for (const TLeituraFuncionario &l : g.funcionarios) {
+            if (l.f.codrepfuncionario <= 0)
+                continue; // no such employee
+            TDatasFuncionario d;
+            d.nome = l.f.nome;
+            d.marcas = marcasDe(l.semD);
+            TLeituraFuncionario datas; // what the rule reads of him
+            datas.f.codrephorario = l.f.codrephorario;
+            datas.vig = l.vig;
+            datas.escalas = l.escalas;
+            d.datas = [horarios, datas = std::move(datas)](const QDate &D) {
+                return dataJanela(datas, D, [&](int cod) {
+                    const auto it = horarios->constFind(cod);
+                    return it == horarios->cend() ? nullptr : &*it;
+                });
+            };
+            r.insert(l.codigo, std::move(d));
+        }
+    }
+    return r;
+}
+
 bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, const QDate &d1, const QDate &d2,
                                           TLoteColunas &lote, QStringList &avisos, const TAvanco &avanco)
 {
@@ -746,16 +785,9 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
         return it == g.parametros.cend() ? nenhum : *it;
     };
     const auto &feriados = g.feriados;
-    const TJanelasPeriodo janelas(d1, d2, [&](const QDate &D) {
-        TDataJanela x;
-        x.vigente = horario(VigenteEm(l.vig, D, f.codrephorario, TCampoVigencia::Horario));
-        if (const auto e = l.escalas.constFind(D); e != l.escalas.constEnd()) {
-            x.temEscala = true;
-            x.folga = e->folga;
-            x.daEscala = e->codrephorario > 0 ? horario(e->codrephorario) : nullptr;
-        }
-        return x;
-    });
+    const TJanelasPeriodo janelas(
+        d1, d2, [&](const QDate &D) { return dataJanela(l, D, [this](int cod) { return horario(cod); }); },
+        marcasDe(l.semD));
     int passo = 0;
     for (QDate D = d1; D <= d2; D = D.addDays(1), ++passo) {
         const TParametrosPonto &par = parametrosDe(VigenteEm(l.vig, D, f.codrepparametros, TCampoVigencia::Parametros));
@@ -764,7 +796,7 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
         const TFaixaDia &janela = janelas.Dia(D);
         for (const QString &a : janela.avisos)
             adicionarMensagem(a);
-        if (janela.temFechamento) {
+        if (janela.temHorario) {
             const THorario *h = janela.horarios.dia;
             TDiaPonto dia;
             dia.data = D;

@@ -116,16 +116,30 @@ public:
     const THorario *HorarioDia() const { return m_horarioDia ? &*m_horarioDia : nullptr; }
 
     // Sets Query's parameters to the employee's punches of the work day data, the minutes the day
-    // holds (TJanelasPeriodo: the same as in the day records); the caller opens it. Query's SQL is
+    // holds (FaixaPontos: the same as in the day records); the caller opens it. Query's SQL is
     // SqlPontosCadastrados(). horafechamento, the day's boundary as the caller read it, is not
-    // needed: the window rule reads every boundary from the schedules of the dates around.
+    // needed: the day rule reads every boundary from the schedules of the dates around.
     void CarregarPontos(const QDate &data, const QString &horafechamento, DataSet *Query, int codfuncionario);
     static QString SqlPontosCadastrados();
 
     TFuncionarioPonto Funcionario(int codfuncionario);
-    // The minutes the day holds and its own window: a time typed on the day is placed by them
-    // (DataDoPontoDigitado).
-    TFaixaDia JanelaPontos(int codfuncionario, const QDate &data);
+
+    // An employee's dates and punches as the day rule takes them (TJanelasPeriodo).
+    struct TDatasFuncionario
+    {
+        QString nome;
+        TLeitorDatasJanela datas;
+        QVector<qint64> marcas;
+    };
+    // Of each employee found: the dates de - 4 .. ate + 2 and the punches de - 3 .. ate + 3, read
+    // by the rebuild's own read (kFuncionariosPorGrupo employees a statement), so that the days
+    // come out as the day records have them.
+    QHash<int, TDatasFuncionario> DatasFuncionarios(const QVector<int> &codigos, const QDate &de, const QDate &ate);
+    // The minutes the employee's day holds, as the day records divide them (without its
+    // schedules: horarios is empty).
+    TFaixaDia FaixaPontos(int codfuncionario, const QDate &data);
+    // Where a time typed into the employee's day is stored (PosicionarPontoDigitado).
+    TPontoDigitado PontoDigitado(int codfuncionario, const QDate &data, int minuto);
 
     // Sums the period, stores the totals on the record of its last day and returns them
     // (std::nullopt when the settings do not manage absence and overtime).
@@ -157,10 +171,6 @@ private:
         bool folga = false;
     };
     std::optional<TEscalaDoDia> escalaDoDia(int codfuncionario, const QDate &data);
-    // The dates de .. ate of the employee as the window rule reads them (two queries); the
-    // schedules they name stay read until the next rebuild or day loaded.
-    TLeitorDatasJanela datasJanela(int codfuncionario, int horarioPadrao, const QDate &de, const QDate &ate);
-
     // The rebuild's read, lock and write.
     struct TComandosRecalculo;
     // What the rebuild of one group leaves to its caller: the employees rebuilt, the messages

@@ -112,9 +112,16 @@ void TFCadastrarPonto::confirmar()
             edtHoraMarcacao->setFocus();
             return;
         }
-        const TResultadoCorrecao r = m_correcoes.InserirPonto(CodFuncionario, Dia, hora.trimmed(), motivo);
+        QString recusa;
+        const TResultadoCorrecao r = m_correcoes.InserirPonto(CodFuncionario, Dia, hora.trimmed(), motivo, &recusa);
         if (r == TResultadoCorrecao::SemRelogio) {
             MostrarAlerta(QStringLiteral("Nenhum Relógio de Ponto (REP) cadastrado ou ativo no sistema!"), TAPressioneESC);
+            return;
+        }
+        if (r == TResultadoCorrecao::OutroDia) { // nothing written: another time, or the other day's row
+            MostrarAlerta(recusa, TAPressioneESC);
+            edtHoraMarcacao->setFocus();
+            edtHoraMarcacao->selectAll();
             return;
         }
         Resultado = r;

@@ -193,14 +193,25 @@ void TFInserirMultiplosDias::BtnInserirClick()
     }
     pgBar->setRange(0, 0);
     pgBar->show();
+    QStringList recusas;
     try {
         Inseridos = InserirMultiplosDias(REP_Funcionario().database(), funcionarios, dias, DBLCRep->keyValue().toInt(),
-                                         DBLCMotivo->keyValue().toInt());
+                                         DBLCMotivo->keyValue().toInt(), &recusas);
     } catch (...) {
         pgBar->hide();
         throw;
     }
     pgBar->hide();
+    if (!recusas.isEmpty()) {
+        // Nothing written: the days to tick, or the hours to change, are named.
+        constexpr int kLinhas = 15;
+        QString texto = QStringLiteral("Nenhuma Hora Inserida! Estas horas não ficariam no dia em que foram informadas:\n")
+                        + recusas.mid(0, kLinhas).join(u'\n');
+        if (recusas.size() > kLinhas)
+            texto += QStringLiteral("\n... e mais %1.").arg(recusas.size() - kLinhas);
+        MostrarAlerta(texto, TAPressioneESC);
+        return;
+    }
     if (Inseridos > 0) {
         MostrarAlerta(QStringLiteral("Registros Inseridos!"), TAPressioneESC);
         accept();

@@ -1,0 +1,269 @@
+#include "bancoprogramateste.h"
+#include "collection/arquivos/rep_aej.h"
+#include "collection/arquivos/rep_afdt.h"
+#include "common/prompts.h"
+#include "legal_apoio.h"
+#include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
+#include "verificadorlayout.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Which day a punch belongs to, through every document that shows it: working lives, each
+// rebuilt into its day records, shown in the punch grid, computed on the time sheet and written
+// into the AFDT (its pairs), the ACJEF (the day and first entry of each line) and the AEJ (its
+// marks, which pair as the AFDT's). The week of Monday 04/03/2024.
+class TstDiaDoPonto : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+    BancoProgramaTeste m_banco;
+    QHash<QString, int> m_horarios;
+    const QDate m_seg{2024, 3, 4}, m_dom{2024, 3, 10};
+
+    void exec(const QString &sql) { m_banco.exec(sql); }
+    QString texto(const QString &sql) { return m_banco.scalar(sql).toString(); }
+    static QString data(const QDate &d) { return d.toString(Qt::ISODate); }
+    static QStringList linhas(const QString &arquivo)
+    {
+        QStringList r;
+        for (const QByteArray &l : LinhasCrLf(LerBytes(arquivo)))
+            r << QString::fromLatin1(l);
+        return r;
+    }
+
+    // The schedules of the lives, each made once (night hours 22:00 to 05:00 of 52:30):
+    // comercial 08:00-12:00 13:00-17:00 Monday to Friday, "Fechamento" 23:59 (sexta23: 23:00 on
+    // Friday; semfechamento: Wednesday's left empty); noite14 and noite12 22:00-02:00
+    // 03:00-06:00 Monday to Friday, "Fechamento" 14:00 or 12:00; tarde 17:00-21:00 22:00-01:00;
+    // 24x48 07:00-07:00, "Fechamento" 06:00, every day (the rotation says which); noite7
+    // 22:00-07:00, "Fechamento" 12:00; cedo 06:00-14:00. The days not worked 23:59.
+    int horario(const QString &nome)
+    {
+        if (const auto it = m_horarios.constFind(nome); it != m_horarios.cend())
+            return *it;
+        struct TDia
+        {
+            QStringList tempos;
+            QString base = QStringLiteral("23:59"), chcan = QStringLiteral("00:00"), chn = QStringLiteral("00:00");
+            bool trabalha = false;
+        };
+        std::array<TDia, 8> dias;
+        const auto semana = [&](const QStringList &tempos, const QString &base, const QString &chcan, const QString &chn,
+                                bool todos = false) {
+            for (int d = 0; d < 7; ++d)
+                if (todos || (d >= 1 && d <= 5))
+                    dias[d] = {tempos, base, chcan, chn, true};
+        };
+        const QStringList comercial{"08:00", "12:00", "13:00", "17:00"}, noite{"22:00", "02:00", "03:00", "06:00"};
+        if (nome == u"comercial" || nome == u"sexta23" || nome == u"semfechamento")
+            semana(comercial, "23:59", "08:00", "00:00");
+        else if (nome == u"noite14" || nome == u"noite12")
+            semana(noite, nome.right(2) + ":00", "07:51", "06:51");
+        else if (nome == u"tarde")
+            semana({"17:00", "21:00", "22:00", "01:00"}, "23:59", "07:26", "03:26");
+        else if (nome == u"24x48")
+            semana({"07:00", "07:00"}, "06:00", "23:59", "08:00", true);
+        else if (nome == u"noite7")
+            semana({"22:00", "07:00"}, "12:00", "09:00", "08:00");
+        else if (nome == u"cedo")
+            semana({"06:00", "14:00"}, "23:59", "08:00", "00:00");
+        if (nome == u"sexta23")
+            dias[5].base = QStringLiteral("23:00");
+        const QStringList prefixos{"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado", "feriado"};
+        QStringList cols{"identificacao", "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
+        QStringList vals{"'" + nome.toUpper() + "'", "'22:00'", "'05:00'", "'52:30'"};
+        for (int d = 0; d < 8; ++d) {
+            const TDia &x = dias[d];
+            cols << prefixos[d] << prefixos[d] + "horabasedia" << prefixos[d] + "chcan" << prefixos[d] + "chn";
+            // A cleared "Fechamento" is stored as null.
+            vals << (x.trabalha ? "true" : "false")
+                 << (nome == u"semfechamento" && d == 3 ? QStringLiteral("null") : "'" + x.base + "'")
+                 << "'" + x.chcan + "'" << "'" + x.chn + "'";
+            for (int i = 0; i < x.tempos.size(); ++i)
+                cols << prefixos[d] + (i % 2 ? "sai" : "ent") + QString::number(i / 2 + 1), vals << "'" + x.tempos[i] + "'";
+        }
+        exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(','), vals.join(',')));
+        return m_horarios[nome] = m_banco.scalar("select max(codrephorario) from rephorario").toInt();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("PRONTIVEX_HOME", m_home.path().toUtf8());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_banco.preparar("(1, 'ANA', 'ana', '1', true, false)");
+        if (!m_banco.ativo())
+            return;
+        exec("insert into emitente (razaosocial, nomefantasia, logradouro, numero, bairro, cep, codcidade, codregime, "
+             "cnpjcpf) select 'PADARIA PÃO QUENTE LTDA', 'Pão Quente', 'Rua das Flores', '120', 'Centro', '78000-000', "
+             "min(codcidade), 1, '12.345.678/0001-95' from cidade");
+        exec("insert into rep (codrep, descricao, portaria, numerofabricacao, codempresa) "
+             "values (7, 'ENTRADA', '1510', '00004003650006789', 42)");
+        exec("insert into repcargo (codrepcargo, descricao) values (1, 'PADEIRO')");
+        exec("insert into repdepartamento (codrepdepartamento, descricao) values (1, 'PRODUÇÃO')");
+        exec("insert into repparametros (descricao) values ('PADRÃO')");
+        TREP_Gerenciamento_Ponto(TJanelasCadastro{}, m_banco.db()).Configuracao(); // the settings row
+        exec("update repconfiguracao set gerenciarextrasefaltas = true");
+    }
+    void init() { PRX_REQUIRE_DB(); }
+
+    void vidas_data()
+    {
+        QTest::addColumn<QString>("horario"); // "noite7>cedo": the second from Wednesday on
+        QTest::addColumn<QString>("pontos");  // "d hh:mm", d from Monday
+        QTest::addColumn<QString>("dias");    // each day's punches, "d=punches" ";" between, the days holding any
+        QTest::addColumn<QString>("folha");   // "d=ht/hn/ex/fa" of the days checked on the time sheet
+        QTest::addColumn<QString>("afdt");    // each punch's mark and pair, in time order
+        QTest::addColumn<QString>("acjef");   // "d=first entry" of the ACJEF's lines with one
+        const QString escritorio = "08:00 12:00 13:00 17:00";
+        QString semana, cinco, acjefCinco, afdtCinco;
+        for (int d = 0; d < 5; ++d) {
+            for (const char *h : {"08:00", "12:00", "13:00", "17:00"})
+                semana += QStringLiteral("%1%2 %3").arg(semana.isEmpty() ? "" : ",").arg(d).arg(QLatin1String(h));
+            cinco += QStringLiteral("%1%2=%3").arg(d ? ";" : "").arg(d).arg(escritorio);
+            acjefCinco += QStringLiteral("%1%2=0800").arg(d ? ";" : "").arg(d);
+            afdtCinco += QStringLiteral("%1E01 S01 E02 S02").arg(d ? " " : "");
+        }
+        QTest::newRow("office: an exit at 00:05 closes Monday")
+            << "comercial" << "0 08:00,0 12:00,0 13:00,1 00:05,1 08:00,1 12:00,1 13:00,1 17:00"
+            << "0=08:00 12:00 13:00 00:05;1=" + escritorio << "0=08:00/02:23/07:23/00:00;1=08:00/00:00/00:00/00:00"
+            << "E01 S01 E02 S02 E01 S01 E02 S02" << "0=0800;1=0800";
+        QTest::newRow("office: an exit at 03:00, then 05:00 for overtime")
+            << "comercial" << "0 08:00,0 12:00,0 13:00,1 03:00,1 05:00,1 12:00,1 13:00,1 17:00"
+            << "0=08:00 12:00 13:00 03:00;1=05:00 12:00 13:00 17:00" << "0=08:00/05:43/10:43/00:00;1=08:00/00:00/03:00/00:00"
+            << "E01 S01 E02 S02 E01 S01 E02 S02" << "0=0800;1=0500";
+        QTest::newRow("night after a Sunday off") << "noite14" << "0 21:58,1 02:00,1 03:00,1 06:05"
+                                                  << "0=21:58 02:00 03:00 06:05" << "0=01:00/06:51/00:07/00:00"
+                                                  << "E01 S01 E02 S02" << "0=2158";
+        QTest::newRow("24x48: each exit is its shift's") << "24x48" << "0 07:00,1 07:03,3 06:58,4 06:55"
+                                                         << "0=07:00 07:03;3=06:58 06:55" << "0=15:59/08:00/01:04/00:00;1=00:00/00:00/00:00/00:00;3=15:59/08:00/00:58/00:00" << "E01 S01 E01 S01"
+                                                         << "0=0700;3=0658";
+        QTest::newRow("night, then 10:00-14:00 on the Saturday off")
+            << "noite12" << "4 22:00,5 06:03,5 10:00,5 14:00" << "4=22:00 06:03;5=10:00 14:00" << "4=01:00/08:00/01:12/00:00;5=00:00/00:00/04:00/00:00" << "E01 S01 E01 S01"
+            << "4=2200;5=1000";
+        QTest::newRow("late Friday boundary: Thursday keeps its morning")
+            << "sexta23" << semana << cinco << "2=08:00/00:00/00:00/00:00;3=08:00/00:00/00:00/00:00" << afdtCinco
+            << acjefCinco;
+        QTest::newRow("night to 07:00, then an early shift from 06:00")
+            << "noite7>cedo" << "1 22:00,2 07:00,3 06:00,3 14:00" << "1=22:00 07:00;3=06:00 14:00" << "1=01:00/08:00/01:00/00:00;2=00:00/00:00/00:00/08:00;3=08:00/00:00/00:00/00:00" << "E01 S01 E01 S01"
+            << "1=2200;3=0600";
+        QTest::newRow("a working Wednesday without Fechamento") << "semfechamento" << "2 08:00,2 12:00,2 13:00,2 17:00"
+                                                                << "2=" + escritorio << "2=08:00/00:00/00:00/00:00"
+                                                                << "E01 S01 E02 S02" << "2=0800";
+        QTest::newRow("17:00 to 01:00 on its own day")
+            << "tarde" << "0 17:00,0 21:00,0 22:00,1 01:00,1 17:00,1 21:00,1 22:00,2 01:00"
+            << "0=17:00 21:00 22:00 01:00;1=17:00 21:00 22:00 01:00" << "0=04:00/03:26/00:00/00:00;1=04:00/03:26/00:00/00:00" << "E01 S01 E02 S02 E01 S01 E02 S02"
+            << "0=1700;1=1700";
+    }
+    void vidas()
+    {
+        QFETCH(QString, horario);
+        QFETCH(QString, pontos);
+        QFETCH(QString, dias);
+        QFETCH(QString, folha);
+        QFETCH(QString, afdt);
+        QFETCH(QString, acjef);
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        const QSqlDatabase db = m_banco.db();
+        static int n = 0;
+        const QString pis = QStringLiteral("0%1").arg(++n, 11, 10, QLatin1Char('7'));
+        exec(QStringLiteral("insert into repfuncionario (nome, matricula, pis, codrepcargo, codrepdepartamento, codrephorario, "
+                            "codrepparametros, dataadmissao) values ('VIDA %1', '%1', '%2', 1, 1, %3, "
+                            "(select max(codrepparametros) from repparametros), '2020-01-01')")
+                 .arg(n)
+                 .arg(pis)
+                 .arg(this->horario(horario.section(u'>', 0, 0) == u"24x48" ? QStringLiteral("comercial") : horario.section(u'>', 0, 0))));
+        const int cod = m_banco.scalar("select max(codrepfuncionario) from repfuncionario").toInt();
+        if (horario.contains(u'>'))
+            exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio) "
+                                "values (%1, %2, '%3')").arg(cod).arg(this->horario(horario.section(u'>', 1))).arg(data(m_seg.addDays(2))));
+        if (horario == u"24x48") // every third day from Monday
+            exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
+                                "select %1, case when t then %2 end, d, not t from generate_series(date '%3', date '%4', "
+                                "interval '1 day') d cross join lateral (select (d::date - date '%3') % 3 = 0 as t) x")
+                     .arg(cod)
+                     .arg(this->horario("24x48"))
+                     .arg(data(m_seg.addDays(-6)), data(m_dom.addDays(6))));
+        for (const QString &p : pontos.split(u','))
+            exec(QStringLiteral("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, "
+                                "tipo) values (7, %1, nextval('repafdregistro3_codrepafdregistro3_seq'), '%2', '%3', '%4', 'B')")
+                     .arg(cod)
+                     .arg(pis, data(m_seg.addDays(p.section(u' ', 0, 0).toInt())), p.section(u' ', 1)));
+
+        // The punch grid: the period rebuilt as the window shows it, a row per day.
+        TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, db);
+        QVERIFY(g.OrganizarPontos(m_seg, m_dom, cod, "Relatorio", false));
+        QStringList grade;
+        DataSet *lista = g.QListaREP_Gerenciamento_Ponto();
+        for (lista->first(); !lista->eof(); lista->next()) {
+            QStringList h;
+            for (int i = 1; i <= 10; ++i)
+                if (const QString p = lista->value(QStringLiteral("ponto%1").arg(i)).toString(); !p.isEmpty())
+                    h << p;
+            if (!h.isEmpty())
+                grade << QStringLiteral("%1=%2").arg(m_seg.daysTo(lista->value("data").toDate())).arg(h.join(u' '));
+        }
+        QCOMPARE(grade.join(u';'), dias);
+
+        // The ACJEF runs the time sheet first; its lines name each day and its first entry.
+        TREP_AFDT arquivos(db);
+        arquivos.GerarACJEF(m_seg, m_dom);
+        QVERIFY2(!arquivos.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
+        QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, arquivos.UltimoArquivo());
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+        QStringList linhasAcjef;
+        for (const QString &l : linhas(arquivos.UltimoArquivo()))
+            if (l.mid(9, 1) == u"3" && l.mid(10, 12) == pis && l.mid(30, 4) != u"0000")
+                linhasAcjef << QStringLiteral("%1=%2").arg(m_seg.daysTo(QDate::fromString(l.mid(22, 8), "ddMMyyyy"))).arg(l.mid(30, 4));
+        QCOMPARE(linhasAcjef.join(u';'), acjef);
+        // The time sheet's days hold the same punches.
+        QStringList doRelatorio;
+        for (QDate d = m_seg; d <= m_dom; d = d.addDays(1))
+            if (const QString p = texto(QStringLiteral("select concat_ws(' ', ponto1, ponto2, ponto3, ponto4, ponto5, ponto6) "
+                                                       "from reprelapuracaoponto where codrepfuncionario = %1 and data = '%2'")
+                                            .arg(cod).arg(data(d)));
+                !p.isEmpty())
+                doRelatorio << QStringLiteral("%1=%2").arg(m_seg.daysTo(d)).arg(p);
+        QCOMPARE(doRelatorio.join(u';'), dias);
+        for (const QString &dia : folha.split(u';', Qt::SkipEmptyParts)) {
+            const QDate d = m_seg.addDays(dia.section(u'=', 0, 0).toInt());
+            QCOMPARE(texto(QStringLiteral("select concat_ws('/', ht, hn, ex, fa) from reprelapuracaoponto where "
+                                          "codrepfuncionario = %1 and data = '%2'").arg(cod).arg(data(d))),
+                     dia.section(u'=', 1));
+        }
+
+        // The AFDT: each punch on its own date, paired within the day that holds it.
+        arquivos.GerarAFDT(m_seg, m_dom);
+        erros = VerificarLayoutArquivo(LayoutArquivo::AFDT, arquivos.UltimoArquivo());
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+        QStringList marcas, horas;
+        for (const QString &l : linhas(arquivos.UltimoArquivo()))
+            if (l.mid(9, 1) == u"2" && l.mid(22, 12) == pis) {
+                marcas << l.mid(51, 3);
+                horas << l.mid(10, 12);
+            }
+        QCOMPARE(marcas.join(u' '), afdt);
+        QStringList esperadas;
+        for (const QString &p : pontos.split(u','))
+            esperadas << m_seg.addDays(p.section(u' ', 0, 0).toInt()).toString("ddMMyyyy") + p.section(u' ', 1).remove(u':');
+        QCOMPARE(horas, esperadas);
+
+        // The AEJ's marks pair as the AFDT's.
+        TmREP_AEJ aej;
+        aej.EscolherArquivo = [this](const QDate &, const QDate &) { return m_home.filePath(QStringLiteral("aej.txt")); };
+        aej.Gerar(m_seg, m_dom, {cod});
+        erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, aej.ArquivoGerado());
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+        QStringList marcasAej;
+        for (const QString &l : linhas(aej.ArquivoGerado()))
+            if (l.startsWith(QStringLiteral("05")))
+                marcasAej << l.mid(44, 1) + l.mid(46, 2);
+        QCOMPARE(marcasAej.join(u' '), afdt);
+    }
+};
+
+QTEST_MAIN(TstDiaDoPonto)
+#include "tst_diadoponto.moc"
