@@ -48,16 +48,31 @@ QVector<TLinhaBancoHoras> Agrupadas(const QJsonArray &linhas)
 
 } // namespace
 
-QString SqlSoInforma(const QString &b)
+QString SqlSoInforma(const QString &b, const QString &talvezSemBanco)
 {
     // Only a row written by an absence looks its absence up.
-    return QStringLiteral("(case when %1.codrepfaltajustificada is null then coalesce(%1.justificado, false) "
-                          "when coalesce((select x.descontarbancodehoras from repfaltajustificada x "
-                          "where x.codrepfaltajustificada = %1.codrepfaltajustificada), false) "
-                          "then not banco_de_horas_no_dia(%1.codrepfuncionario, %1.data) "
-                          "else coalesce(%1.justificado, false) end)")
-        .arg(b);
+    return QStringLiteral("((%2 and not banco_de_horas_no_dia(%1.codrepfuncionario, %1.data)) "
+                          "or (coalesce(%1.justificado, false) and (%1.codrepfaltajustificada is null "
+                          "or not coalesce((select x.descontarbancodehoras from repfaltajustificada x "
+                          "where x.codrepfaltajustificada = %1.codrepfaltajustificada), false))))")
+        .arg(b, talvezSemBanco.isEmpty() ? QStringLiteral("true") : talvezSemBanco);
 }
+
+namespace {
+
+// Whether a date of employee cod may fall under a parameter set that keeps no bank: false only
+// when his own set and every set his validity periods name keep one.
+QString SqlTalvezSemBanco(const QString &cod)
+{
+    return QStringLiteral("coalesce((select not bool_and(coalesce(r.bancohoras_utilizabancodehoras, false)) from "
+                          "(select f.codrepparametros as c from repfuncionario f where f.codrepfuncionario = %1 "
+                          "union all select v.codrepparametros from repfuncionariohorariovigencia v "
+                          "where v.codrepfuncionario = %1 and coalesce(v.codrepparametros, 0) <> 0) s "
+                          "left join repparametros r on r.codrepparametros = s.c), true)")
+        .arg(cod);
+}
+
+} // namespace
 
 bool OperacaoBancoValida(const QString &op)
 {
@@ -134,7 +149,7 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "coalesce(b.justificado, false), coalesce(b.geradoautomaticamente, false), "
         "coalesce(b.acertofolhapagamento, false), coalesce(b.calcularcomoht, false), "
         "coalesce(b.naoexibircalculobh, false), coalesce(fj.descontarbancodehoras, false), "
-        "case when fj.descontarbancodehoras then not banco_de_horas_no_dia(b.codrepfuncionario, b.data) else false end) "
+        "not banco_de_horas_no_dia(b.codrepfuncionario, b.data)) "
         "order by b.data, b.codrepbancodehoras) "
         "from repbancodehoras b left join repfaltajustificada fj on fj.codrepfaltajustificada = b.codrepfaltajustificada "
         "where b.codrepfuncionario = p.cod and b.data between p.ini and p.fim), "
@@ -151,7 +166,9 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "(select json_agg(json_build_array(b.saldohora, b.operacao, b.n)) from (select b.saldohora, b.operacao, "
         "count(*) as n from repbancodehoras b where b.codrepfuncionario = p.cod and p.bhate is not null "
         "and b.data <= p.bhate and (p.bhde is null or b.data >= p.bhde) and not ")
-        + SqlSoInforma(QStringLiteral("b")) + QStringLiteral(" group by 1, 2) b), "
+        // years of rows: the day's parameter set looked up only for an employee who may lack a bank
+        + SqlSoInforma(QStringLiteral("b"), SqlTalvezSemBanco(QStringLiteral("p.cod")))
+        + QStringLiteral(" group by 1, 2) b), "
         "(select json_agg(json_build_array(e.valor, e.operacao, e.n)) from (select valor, operacao, "
         "count(*) as n from repextraacumulado where codrepfuncionario = p.cod and p.extraantes is not null "
         "and data < p.extraantes group by 1, 2) e) "

@@ -109,4 +109,6 @@ private:
 bool OperacaoBancoValida(const QString &operacao);
 
 // The SQL condition that the repbancodehoras row of alias b only informs (SoInforma).
-QString SqlSoInforma(const QString &b);
+// talvezSemBanco: an SQL condition false when every date of the row's employee keeps a bank
+// (the day's parameter set is then not looked up row by row); empty: always looked up.
+QString SqlSoInforma(const QString &b, const QString &talvezSemBanco = QString());
