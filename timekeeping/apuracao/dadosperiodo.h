@@ -109,6 +109,7 @@ private:
 bool OperacaoBancoValida(const QString &operacao);
 
 // The SQL condition that the repbancodehoras row of alias b only informs (SoInforma).
-// talvezSemBanco: an SQL condition false when every date of the row's employee keeps a bank
-// (the day's parameter set is then not looked up row by row); empty: always looked up.
-QString SqlSoInforma(const QString &b, const QString &talvezSemBanco = QString());
+// bancoEmTodosOsDias: an SQL boolean known for the row's employee, true when every date keeps a
+// bank, false when none does, null when it depends on the date (the day's parameter set is then
+// looked up row by row); empty: looked up row by row.
+QString SqlSoInforma(const QString &b, const QString &bancoEmTodosOsDias = QString());
