@@ -98,7 +98,7 @@ TDMREP_Comunicacao::TDMREP_Comunicacao(const QSqlDatabase &db, QObject *parent)
     QListaREP = new DataSet(this, db);
     QListaREP->setSql(QStringLiteral(
         "select codrep, descricao, enderecoip, usuario, senha, ultimonsr, modelo, chave, porta, cpfresponsavel, "
-        "marca, basensr, portaria from rep where ativo is true order by descricao"));
+        "marca, basensr, portaria, ultimonsr_origem from rep where ativo is true order by descricao"));
     // The ticks are the user's choice for one run: posted locally, never written.
     QListaREP->setCachedUpdates(true);
     QListaREP->addCalculatedField(QStringLiteral("marcador"), FieldKind::Boolean, QStringLiteral(" "));
@@ -117,6 +117,7 @@ TDMREP_Comunicacao::TDMREP_Comunicacao(const QSqlDatabase &db, QObject *parent)
         {QStringLiteral("marca"), QStringLiteral("Marca"), 20},
         {QStringLiteral("basensr"), QStringLiteral("Base NSR"), 8},
         {QStringLiteral("portaria"), QStringLiteral("Portaria"), 8},
+        {QStringLiteral("ultimonsr_origem"), QString(), 0, false},
     });
     DSListaREP = new DataSource(this, QListaREP);
 
@@ -274,13 +275,14 @@ QString ConfigurarRelogio(const QString &Marca, const QString &Portaria, const Q
 }
 
 bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Portaria,
-                        const QList<TLinhaRejeitada> &ForaDoArquivo)
+                        const QList<TLinhaRejeitada> &ForaDoArquivo, const QString &Origem)
 {
     g_ultima = TResultadoImportacaoAFD();
     bool ok = false;
     try {
         TImportadorAFD importador(CriarDM()->Banco());
         importador.Progresso = [](const TPassoProgresso &p) { TextoCarregando(p.Texto); };
+        importador.OrigemNSR = Origem;
         g_ultima = importador.Importar(Codrep, Arquivo, Portaria);
         ok = true;
     } catch (...) {
@@ -357,6 +359,35 @@ void DefinirPerguntaDataInicial(std::function<QString(const QString &)> pergunta
 
 namespace {
 
+// Which route of a Control iD clock a collection reads: the one whose numbering its last NSR
+// counts in (Origem: "AFD", "ACESSOS", empty when not known). With nothing stored, the AFD, or
+// the access logs when the clock refuses it; a last NSR of unknown numbering (kept by an older
+// version), the access logs only when the clock has no AFD route.
+TCLeituraAFD LeituraControlID(int UltimoNSR, const QString &Origem)
+{
+    if (UltimoNSR <= 0)
+        return TCLeituraAFD::AFDOuAcessos;
+    if (Origem == u"AFD")
+        return TCLeituraAFD::AFD;
+    if (Origem == u"ACESSOS")
+        return TCLeituraAFD::Acessos;
+    return TCLeituraAFD::AFDOuAcessosSemAFD;
+}
+
+// The name under which a numbering is kept with the clock's last NSR.
+QString OrigemNSR(TCOrigemAFD Origem)
+{
+    switch (Origem) {
+    case TCOrigemAFD::AFD:
+        return QStringLiteral("AFD");
+    case TCOrigemAFD::Acessos:
+        return QStringLiteral("ACESSOS");
+    case TCOrigemAFD::Nenhuma:
+        break;
+    }
+    return {};
+}
+
 // One clock of "Via Relógio": its punches from the NSR after the last one stored. Linha
 // receives what the closing message says of the clock, when something was stored.
 void coletarRelogio(TDMREP_Comunicacao *dm, DataSet *q, const QString &familia, const QString &data, int ultimo,
@@ -375,26 +406,43 @@ void coletarRelogio(TDMREP_Comunicacao *dm, DataSet *q, const QString &familia, 
         Carregando(TCInicio);
         carregando = true;
         TextoCarregando(QStringLiteral("Lendo Marcações..."));
-        const QString arquivo = dm->RelogioPontoC1.BaixaAFD(data, nsr);
+        TRelogioPontoC &relogio = dm->RelogioPontoC1;
+        // One numbering per clock: the one its last NSR counts in.
+        const QString arquivo =
+            relogio.BaixaAFD(data, nsr, LeituraControlID(ultimo, q->value(QStringLiteral("ultimonsr_origem")).toString()));
         // Access logs no punch record can hold are named beside the file's refused lines
         // (they have no line); the others are stored.
         QList<TLinhaRejeitada> foraDoArquivo;
-        for (const TCAcessoRecusado &a : dm->RelogioPontoC1.AcessosRecusados()) {
+        int alemDoNSR = 0;
+        for (const TCAcessoRecusado &a : relogio.AcessosRecusados()) {
             const QString motivo = QStringLiteral("registro de acesso %1 do relógio não incluído no AFD: %2")
                                        .arg(a.Posicao)
                                        .arg(a.Motivo);
             foraDoArquivo.append({0, a.Id, motivo});
             GravarLogErro(kModulo, QStringLiteral("repafdregistro3"), QStringLiteral("ReceberMarcacoes"),
                           QStringLiteral("REP %1: %2").arg(descricao, motivo));
+            if (a.AlemDoNSR)
+                ++alemDoNSR;
         }
         TextoCarregando(QStringLiteral("Gravando Marcações..."));
-        const bool ok = ImportarArquivoAFD(codrep, arquivo, portaria, foraDoArquivo);
+        const bool ok = ImportarArquivoAFD(codrep, arquivo, portaria, foraDoArquivo, OrigemNSR(relogio.OrigemAFD()));
         Carregando(TCFim);
         carregando = false;
         if (ok)
             contar();
         else
             ++falhas;
+        // Not one log but every one to come: said once, and the clock is not collected whole.
+        if (alemDoNSR > 0) {
+            Logar(QStringLiteral("ReceberMarcacoes"),
+                  QStringLiteral("REP %1: os números dos registros de acesso do relógio passaram de 999999999, o maior "
+                                 "NSR que o AFD comporta; %2 registro(s) de acesso com número maior não foram gravados "
+                                 "(veja a lista), nem o serão os próximos.")
+                      .arg(descricao)
+                      .arg(alemDoNSR));
+            if (ok)
+                ++falhas;
+        }
     } else if (familia == u"RWTECH") {
         const int nsr = NSRInicialRWTech(ultimo, q->value(QStringLiteral("basensr")).toInt(), zerar);
         TListaMarcacoes lista;

@@ -70,8 +70,10 @@ void ConfiguraComponenteDLL(const QString &Marca, const QString &IP, const QStri
 // Imports one AFD file of a clock; failures are logged and shown, never raised. True when
 // the file was stored. ForaDoArquivo: records the clock gave that could not go into the
 // file, listed with the lines the import refuses.
+// Origem: the numbering of the file's NSRs ("AFD", "ACESSOS") when a collection read it from
+// the clock, kept with the clock's last NSR; empty for a file the user picked.
 bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Portaria,
-                        const QList<TLinhaRejeitada> &ForaDoArquivo = {});
+                        const QList<TLinhaRejeitada> &ForaDoArquivo = {}, const QString &Origem = {});
 // What the last ImportarArquivoAFD stored and left out (for the not-found window and tests).
 const TResultadoImportacaoAFD &UltimaImportacao();
 

@@ -618,6 +618,10 @@ void TExecucao::Concluir()
                                                "AND coalesce(ultimonsr, 0) < :nsr"),
                                 {{QStringLiteral("nsr"), m_res.MaiorNSR}, {QStringLiteral("codrep"), m_codrep}},
                                 kContexto);
+    if (m_res.MaiorNSR > 0 && !m_imp.OrigemNSR.isEmpty())
+        ExecutarConsultaNomeada(m_db, QStringLiteral("UPDATE rep SET ultimonsr_origem = :origem WHERE codrep = :codrep"),
+                                {{QStringLiteral("origem"), m_imp.OrigemNSR}, {QStringLiteral("codrep"), m_codrep}},
+                                kContexto);
 }
 
 TResultadoImportacaoAFD TExecucao::GravarLista(const TListaMarcacoes &lista)

@@ -86,6 +86,10 @@ public:
     std::function<void(int)> AposLote;
     // Progress text for long files.
     TProgresso Progresso;
+    // The numbering the file's NSRs are in ("AFD": the clock's AFD, "ACESSOS": its access logs),
+    // kept with the clock's last NSR when a punch is stored; empty (a file the user picked):
+    // left as it is.
+    QString OrigemNSR;
 
     // Raises ErroPrx (nothing stored) for an unknown portaria, an unreadable file, a file in
     // the other layout or a database error.

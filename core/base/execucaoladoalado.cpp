@@ -102,19 +102,24 @@ void TExecucaoLadoALado::TEstado::trabalhar(const TAbrirPosto &abrir)
             i = tomar();
             tentativa = tarefas[i].tentativa;
         }
-        const TEntregar entregar = [this, i, tentativa](TEntrega e) {
+        const TAndamento andamento = [this, i, tentativa](TEntrega noticia) {
+            if (!noticia)
+                return;
             {
                 const std::lock_guard l(m);
                 TTarefa &t = tarefas[i];
                 if (t.tentativa == tentativa)
-                    t.entregas.push_back(std::move(e));
+                    t.entregas.push_back(std::move(noticia));
             }
             cv.notify_all();
         };
         try {
-            posto->Executar(i, entregar);
+            TEntrega desfecho = posto->Executar(i, andamento);
             const std::lock_guard l(m);
-            tarefas[i].situacao = Situacao::Feita;
+            TTarefa &t = tarefas[i];
+            if (desfecho)
+                t.entregas.push_back(std::move(desfecho));
+            t.situacao = Situacao::Feita;
         } catch (const ErroPostoPerdido &erro) {
             const std::lock_guard l(m);
             TTarefa &t = tarefas[i];
@@ -221,7 +226,10 @@ void TExecucaoLadoALado::Executar()
         } solta{e, seguir};
         seguir = x();
     };
-    const TEntregar aqui = [&](TEntrega x) { entregar(x); };
+    const TAndamento aqui = [&](const TEntrega &x) {
+        if (x)
+            entregar(x);
+    };
 
     const qsizetype n = qsizetype(e.tarefas.size());
     for (qsizetype i = 0; i < n; ++i) {
@@ -255,9 +263,13 @@ void TExecucaoLadoALado::Executar()
             l.unlock();
             if (!ExecutarAqui)
                 throw std::logic_error("TExecucaoLadoALado: nenhum posto e nenhuma execução local");
-            ExecutarAqui(i, aqui);
-            const std::lock_guard g(e.m);
-            t.situacao = Situacao::Feita;
+            const TEntrega desfecho = ExecutarAqui(i, aqui);
+            {
+                const std::lock_guard g(e.m);
+                t.situacao = Situacao::Feita;
+            }
+            if (desfecho)
+                entregar(desfecho);
             break;
         }
     }

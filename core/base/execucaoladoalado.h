@@ -20,31 +20,37 @@ public:
 
 // Runs numbered tasks side by side, each on a worker of its own (a thread holding what it made
 // when it started, such as a connection) or, when no worker is left to take it, on the calling
-// thread. What a task hands on runs on the calling thread in the tasks' order: all of task 0,
-// then all of task 1, and so on, each task's in the order it handed them on.
-// - While the calling thread runs something handed on, no task starts: a message shown there
-//   holds the run as it would on one thread.
-// - Something handed on that answers false stops the run: no further task starts; those under
-//   way end and are handed on; the others never run.
+// thread. What a task tells runs on the calling thread in the tasks' order: all of task 0, then
+// all of task 1, and so on. A task tells two things:
+// - news while it runs (TAndamento), each run as soon as the calling thread comes to it, so it
+//   may come from an attempt that is lost afterwards: news says how far a task is, never that
+//   anything of it is done;
+// - its outcome, what it returns: after its news, once, and only from the attempt that ended.
+// And:
+// - While the calling thread runs a task's news or outcome, no task starts: a message shown
+//   there holds the run as it would on one thread.
+// - News or an outcome that answers false stops the run: no further task starts; those under
+//   way end and are told; the others never run.
 // - A worker whose task raises ErroPostoPerdido stops. The task runs again from its start on
-//   another worker (on the calling thread when none is left); what the lost attempt handed on
-//   and was not run yet is dropped, what was run stays run.
-// - Any other exception of a task is raised on the calling thread in its task's place.
+//   another worker (on the calling thread when none is left); the lost attempt has no outcome,
+//   and its news not run yet is dropped (what was run stays run).
+// - Any other exception of a task is raised on the calling thread in place of its outcome.
 // Nothing here knows what a task does: the tasks and the workers' means are the caller's.
 class TExecucaoLadoALado
 {
 public:
-    // Runs on the calling thread; false: stop the run.
+    // Runs on the calling thread; false: stop the run. Empty: nothing to run.
     using TEntrega = std::function<bool()>;
-    // Hands e on to the calling thread, after what the task handed on before.
-    using TEntregar = std::function<void(TEntrega e)>;
+    // Tells the calling thread a task's news, after what the task told before.
+    using TAndamento = std::function<void(TEntrega noticia)>;
 
     // What a worker made when it started, used and destroyed on its own thread.
     class TPosto
     {
     public:
         virtual ~TPosto() = default;
-        virtual void Executar(qsizetype tarefa, const TEntregar &entregar) = 0;
+        // Runs the task; returns its outcome.
+        virtual TEntrega Executar(qsizetype tarefa, const TAndamento &andamento) = 0;
     };
     // Makes a worker's means, on its thread; raising: this worker does not start.
     using TAbrirPosto = std::function<std::unique_ptr<TPosto>()>;
@@ -55,8 +61,8 @@ public:
     TExecucaoLadoALado(const TExecucaoLadoALado &) = delete;
     TExecucaoLadoALado &operator=(const TExecucaoLadoALado &) = delete;
 
-    // A task run on the calling thread: what it hands on runs at once.
-    std::function<void(qsizetype tarefa, const TEntregar &entregar)> ExecutarAqui;
+    // A task run on the calling thread: its news runs at once, its outcome when it returns.
+    std::function<TEntrega(qsizetype tarefa, const TAndamento &andamento)> ExecutarAqui;
     // On the calling thread, with the reason: a worker that could not start, or stopped
     // having lost its means.
     std::function<void(const QString &motivo)> PostoRecusado, PostoPerdido;
@@ -64,8 +70,8 @@ public:
     // Starts n workers, each making its means with abrir on its own thread; returns, once each
     // has made them or was refused, how many started. Those started take tasks at once.
     int AbrirPostos(int n, const TAbrirPosto &abrir);
-    // Hands on, in the tasks' order, until every task has run or the run stopped; then waits
-    // for the workers to end.
+    // Tells, in the tasks' order, until every task has run or the run stopped; then waits for
+    // the workers to end.
     void Executar();
 
 private:

@@ -214,6 +214,16 @@ bool Inteiro(const QJsonValue &valor, const QString &campo, qint64 &saida, qint6
     return true;
 }
 
+qint64 InteiroExigido(const QJsonValue &valor, const QString &campo, qint64 minimo, qint64 maximo)
+{
+    if (valor.isUndefined() || valor.isNull())
+        throw ERangeError(QStringLiteral("O campo \"%1\" falta na resposta do relógio de ponto.").arg(campo));
+    qint64 v = 0;
+    if (!Inteiro(valor, campo, v, minimo, maximo))
+        throw naoInteiro(campo, ValorTexto(valor));
+    return v;
+}
+
 void ExigirTexto(const QJsonValue &valor, const QString &campo, bool mostrarValor)
 {
     if (valor.isArray()) {

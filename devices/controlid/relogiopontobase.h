@@ -43,6 +43,9 @@ constexpr qint64 kMaiorInteiro = (qint64(1) << 53) - 1;
 // wrote it: never a value wrapped or cut.
 bool Inteiro(const QJsonValue &valor, const QString &campo, qint64 &saida,
              qint64 minimo = std::numeric_limits<qint64>::min(), qint64 maximo = std::numeric_limits<qint64>::max());
+// A member a record cannot do without: as Inteiro, and a value missing, null or holding no
+// number at all raises ERangeError naming the member (and the value) as well.
+qint64 InteiroExigido(const QJsonValue &valor, const QString &campo, qint64 minimo, qint64 maximo);
 // A CPF or PIS of a reply: a text as it is, a whole number as its decimal digits (any other
 // number raises ERangeError like Inteiro, a text that is not one like Texto); empty when
 // missing.

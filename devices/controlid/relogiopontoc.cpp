@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace ControlIdInterno {
 
@@ -136,6 +137,38 @@ QString textoJsonDaResposta(const TRespostaHttp &r)
     if (corpo.startsWith("\xEF\xBB\xBF"))
         corpo = corpo.sliced(3);
     return QString::fromUtf8(corpo);
+}
+
+// Largest NSR the nine digits of an AFD record hold.
+constexpr qint64 kMaiorNSR = 999999999;
+
+// A person's CPF as the 12 columns of a punch record hold it: its digits without the mask (".",
+// "-", "/", blanks), zero-filled on the left; empty when it has none (blank or zero). Anything
+// else (a letter or a symbol, more than 11 digits) raises ERangeError: its digits alone would be
+// somebody else's CPF.
+QString cpfDoAFD(const QString &cpf)
+{
+    QString digitos;
+    bool legivel = true;
+    for (const QChar c : cpf) {
+        if (c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('/') || c.isSpace())
+            continue;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            legivel = false;
+        else if (!digitos.isEmpty() || c != QLatin1Char('0'))
+            digitos += c;
+    }
+    if (!legivel || digitos.size() > 11)
+        throw ERangeError(QStringLiteral("O campo \"cpf\" da resposta do relógio de ponto não traz um CPF: %1.").arg(cpf));
+    return digitos.isEmpty() ? QString() : digitos.rightJustified(12, QLatin1Char('0'));
+}
+
+// The clock's CPF table could not be read: why, after what it means.
+QString semCpfs(const QString &motivo)
+{
+    return QStringLiteral("Não foi possível ler os CPFs das pessoas cadastradas no relógio de ponto; sem eles não se "
+                          "sabe de quem é cada registro de acesso, e nenhum foi lido.\r\n%1")
+        .arg(motivo);
 }
 
 // A Unix second count read as the same wall-clock value (no time-zone conversion).
@@ -417,9 +450,10 @@ void TRelogioPontoC::Prologo()
         throw ERelogioPontoC(QStringLiteral("Não Conectado ao REP."));
 }
 
-QString TRelogioPontoC::BaixaAFD(const QString &DataInicial, int UltimoNSR)
+QString TRelogioPontoC::BaixaAFD(const QString &DataInicial, int UltimoNSR, TCLeituraAFD Leitura)
 {
     FAcessosRecusados.clear();
+    FOrigemAFD = TCOrigemAFD::Nenhuma;
     Prologo();
     QByteArray corpo;
     if (!DataInicial.isEmpty()) {
@@ -430,42 +464,62 @@ QString TRelogioPontoC::BaixaAFD(const QString &DataInicial, int UltimoNSR)
         corpo = "{\"initial_nsr\":" + QByteArray::number(UltimoNSR) + "}";
     }
 
-    std::exception_ptr falha;
-    try {
-        lResponse = textoDaResposta(Enviar(Rota(QStringLiteral("get_afd")) + modo671(), corpo));
-        const QString texto = lResponse;
-        // an empty reply or a JSON object is the clock refusing, never an AFD
-        const QString limpo = texto.trimmed();
-        if (limpo.isEmpty())
-            throw ERelogioPontoC(QStringLiteral("O relógio de ponto não retornou o AFD."));
-        if (limpo.startsWith(QLatin1Char('{'))) {
-            bool ok = false;
-            const QJsonObject o = TCJson::Objeto(limpo, &ok);
-            if (ok) {
-                const QString erro = TCJson::ValorTexto(o.value(QStringLiteral("error")));
-                throw ERelogioPontoC(erro.isEmpty() ? QStringLiteral("O relógio de ponto não retornou o AFD.") : erro);
-            }
+    // Why the clock did not give its AFD, in its own words.
+    const auto motivo = [this](const std::exception_ptr &falha) -> QString {
+        try {
+            std::rethrow_exception(falha);
+        } catch (const std::exception &e) {
+            return MotivoFalha(e);
         }
-        return SalvaArquivoAFD(texto);
-    } catch (const EErroHttp &e) {
-        if (e.Transporte())
-            throw ERelogioPontoC(MensagemErroComunicacao(e));
-        falha = std::current_exception();
-    } catch (const std::exception &) {
-        falha = std::current_exception();
+    };
+    std::exception_ptr falha;
+    bool semRotaAFD = false;
+    if (!FP671 || Leitura != TCLeituraAFD::Acessos) {
+        try {
+            lResponse = textoDaResposta(Enviar(Rota(QStringLiteral("get_afd")) + modo671(), corpo));
+            const QString texto = lResponse;
+            // an empty reply or a JSON object is the clock refusing, never an AFD
+            const QString limpo = texto.trimmed();
+            if (limpo.isEmpty())
+                throw ERelogioPontoC(QStringLiteral("O relógio de ponto não retornou o AFD."));
+            if (limpo.startsWith(QLatin1Char('{'))) {
+                bool ok = false;
+                const QJsonObject o = TCJson::Objeto(limpo, &ok);
+                if (ok) {
+                    const QString erro = TCJson::ValorTexto(o.value(QStringLiteral("error")));
+                    throw ERelogioPontoC(erro.isEmpty() ? QStringLiteral("O relógio de ponto não retornou o AFD.") : erro);
+                }
+            }
+            const QString caminho = SalvaArquivoAFD(texto);
+            FOrigemAFD = TCOrigemAFD::AFD;
+            return caminho;
+        } catch (const EErroHttp &e) {
+            if (e.Transporte())
+                throw ERelogioPontoC(MensagemErroComunicacao(e));
+            falha = std::current_exception();
+            semRotaAFD = e.Resposta().Status == 404;
+        } catch (const std::exception &) {
+            falha = std::current_exception();
+        }
+        if (!FP671)
+            std::rethrow_exception(falha);
+        // The access log is another numbering: read only where the caller allows it, so that a
+        // clock read by its AFD is never read from one of its NSRs through its access log.
+        if (Leitura == TCLeituraAFD::AFD || (Leitura == TCLeituraAFD::AFDOuAcessosSemAFD && !semRotaAFD))
+            throw ERelogioPontoC(motivo(falha));
     }
-    if (!FP671)
-        std::rethrow_exception(falha);
     QString caminho;
     try {
         caminho = GeraAFDAcessos(DataInicial, UltimoNSR);
     } catch (const EErroHttp &e) {
         if (e.Transporte())
             throw ERelogioPontoC(MensagemErroComunicacao(e));
-        throw;
+        // a clock without the access-log route: why the AFD failed says more
+        relancarMaisUtil(*this, falha, e);
     }
     if (caminho.isEmpty())
-        std::rethrow_exception(falha);
+        throw ERelogioPontoC(falha ? motivo(falha) : QStringLiteral("O relógio de ponto não retornou os registros de acesso."));
+    FOrigemAFD = TCOrigemAFD::Acessos;
     return caminho;
 }
 
@@ -500,43 +554,50 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
     Prologo();
 
     // The CPF of each person; a person whose CPF cannot be read has the reason instead, and
-    // his punches are refused with it rather than written without him.
-    QMap<qint64, QString> cpfs, cpfsIlegiveis;
+    // his punches are refused with it rather than written without him or as someone else.
+    // Without the table no punch can be told whose: none is built.
     try {
         Requisitar(Rota(QStringLiteral("load_objects")), "{\"object\":\"c_users\"}");
-        const QJsonArray linhas = TCJson::Objeto(lResponse).value(QStringLiteral("c_users")).toArray();
-        for (const QJsonValue &v : linhas) {
-            const QJsonObject o = v.toObject();
-            qint64 usuario = 0;
-            try {
-                TCJson::Inteiro(o.value(QStringLiteral("user_id")), QStringLiteral("user_id"), usuario);
-            } catch (const ERangeError &) {
-                continue; // no log names such a person
-            }
-            QString cpf;
-            try {
-                cpf = TCJson::Documento(o.value(QStringLiteral("cpf")), QStringLiteral("cpf"));
-            } catch (const ERangeError &e) {
-                if (usuario > 0)
-                    cpfsIlegiveis.insert(usuario, e.Mensagem());
-                continue;
-            }
-            if (usuario <= 0 || cpf.isEmpty())
-                continue;
-            for (const QChar c : {QLatin1Char('.'), QLatin1Char('-'), QLatin1Char('/'), QLatin1Char(' ')})
-                cpf.remove(c);
-            cpfs.insert(usuario, cpf);
-            cpfsIlegiveis.remove(usuario);
+    } catch (const EErroHttp &e) {
+        // not reached, or no such route (a clock without access logs): the caller tells why
+        if (e.Transporte() || e.Resposta().Status == 404)
+            throw;
+        throw ERelogioPontoC(semCpfs(MotivoFalha(e)));
+    }
+    bool ok = false;
+    const QJsonObject tabela = TCJson::Objeto(lResponse, &ok);
+    if (!ok || !tabela.value(QStringLiteral("c_users")).isArray()) {
+        const QString erro = ok ? TCJson::ValorTexto(tabela.value(QStringLiteral("error"))) : QString();
+        throw ERelogioPontoC(semCpfs(erro.isEmpty() ? QStringLiteral("A resposta não traz a lista \"c_users\".") : erro));
+    }
+    QMap<qint64, QString> cpfs, cpfsIlegiveis;
+    for (const QJsonValue &v : tabela.value(QStringLiteral("c_users")).toArray()) {
+        const QJsonObject o = v.toObject();
+        qint64 usuario = 0;
+        try {
+            TCJson::Inteiro(o.value(QStringLiteral("user_id")), QStringLiteral("user_id"), usuario);
+        } catch (const ERangeError &) {
+            continue; // no log names such a person
         }
-    } catch (const EErroHttp &) {
-        // without the CPF list the punches carry zeros as CPF
+        if (usuario <= 0)
+            continue;
+        QString cpf;
+        try {
+            cpf = cpfDoAFD(TCJson::Documento(o.value(QStringLiteral("cpf")), QStringLiteral("cpf")));
+        } catch (const ERangeError &e) {
+            cpfs.remove(usuario);
+            cpfsIlegiveis.insert(usuario, e.Mensagem());
+            continue;
+        }
+        if (cpf.isEmpty())
+            continue;
+        cpfs.insert(usuario, cpf);
+        cpfsIlegiveis.remove(usuario);
     }
 
+    // The day asked for wins, as on the AFD route: a log refused once can be fetched again.
     QByteArray filtro = "{\"object\":\"access_logs\"}";
-    if (UltimoNSR >= 1) {
-        filtro = "{\"object\":\"access_logs\",\"where\":{\"access_logs\":{\"id\":{\">=\":"
-                 + QByteArray::number(UltimoNSR) + "}}}}";
-    } else if (!DataInicial.isEmpty()) {
+    if (!DataInicial.isEmpty()) {
         try {
             const QDate d = ConverteDataControlID(DataInicial);
             const qint64 segundos = QDateTime(d, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
@@ -545,9 +606,11 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
         } catch (const EConvertError &) {
             // an unreadable date asks for every log
         }
+    } else if (UltimoNSR >= 1) {
+        filtro = "{\"object\":\"access_logs\",\"where\":{\"access_logs\":{\"id\":{\">=\":"
+                 + QByteArray::number(UltimoNSR) + "}}}}";
     }
     Requisitar(Rota(QStringLiteral("load_objects")), filtro);
-    bool ok = false;
     const QJsonObject raiz = TCJson::Objeto(lResponse, &ok);
     if (!ok || !raiz.value(QStringLiteral("access_logs")).isArray())
         return {};
@@ -568,40 +631,48 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
                   + QStringLiteral("IDFACE").leftJustified(30, QLatin1Char(' ')) + QStringLiteral("0000");
     const QJsonArray logs = raiz.value(QStringLiteral("access_logs")).toArray();
     for (qsizetype i = 0; i < logs.size(); ++i) {
-        if (!logs.at(i).isObject())
+        // this log only is left out, named; the others are written
+        const auto recusar = [&](const QString &id, const QString &motivo, bool alemDoNSR = false) {
+            FAcessosRecusados.append({i + 1, id, motivo, alemDoNSR});
+        };
+        if (!logs.at(i).isObject()) {
+            recusar({}, QStringLiteral("O registro de acesso não é um objeto JSON: %1.").arg(TCJson::ValorTexto(logs.at(i))));
             continue;
-        const QJsonObject o = logs.at(i).toObject();
-        qint64 usuario = 0, id = 0, tempo = 0;
-        QString recusa;
-        try {
-            // an unidentified face (no person) is no punch, whatever else the log holds
-            if (!TCJson::Inteiro(o.value(QStringLiteral("user_id")), QStringLiteral("user_id"), usuario) || usuario <= 0)
-                continue;
-            TCJson::Inteiro(o.value(QStringLiteral("id")), QStringLiteral("id"), id);
-            // a moment past the year 9999 has no place in the record's date-time
-            TCJson::Inteiro(o.value(QStringLiteral("time")), QStringLiteral("time"), tempo, -TCJson::kMaiorInteiro,
-                            kMaiorMomento);
-        } catch (const ERangeError &e) {
-            recusa = e.Mensagem();
         }
-        if (usuario <= 0 || id <= 0 || tempo <= 0) {
-            // this log only is left out, named; the others are written
-            if (!recusa.isEmpty())
-                FAcessosRecusados.append({i + 1, TCJson::ValorTexto(o.value(QStringLiteral("id"))), recusa});
+        const QJsonObject o = logs.at(i).toObject();
+        const QString idTexto = TCJson::ValorTexto(o.value(QStringLiteral("id")));
+        // an unidentified face (no person) is no punch, whatever else the log holds
+        const QJsonValue pessoa = o.value(QStringLiteral("user_id"));
+        if (pessoa.isUndefined() || pessoa.isNull())
+            continue;
+        qint64 usuario = 0, id = 0, tempo = 0;
+        try {
+            usuario = TCJson::InteiroExigido(pessoa, QStringLiteral("user_id"), 0, std::numeric_limits<qint64>::max());
+            if (usuario == 0)
+                continue;
+            id = TCJson::InteiroExigido(o.value(QStringLiteral("id")), QStringLiteral("id"), 1,
+                                        std::numeric_limits<qint64>::max());
+            // a moment past the year 9999 has no place in the record's date-time
+            tempo = TCJson::InteiroExigido(o.value(QStringLiteral("time")), QStringLiteral("time"), 1, kMaiorMomento);
+        } catch (const ERangeError &e) {
+            recusar(idTexto, e.Mensagem());
+            continue;
+        }
+        if (id > kMaiorNSR) {
+            recusar(idTexto,
+                    QStringLiteral("O campo \"id\" (%1) passa de %2, o maior NSR que um registro do AFD comporta.")
+                        .arg(idTexto)
+                        .arg(kMaiorNSR),
+                    true);
             continue;
         }
         if (cpfsIlegiveis.contains(usuario)) {
-            FAcessosRecusados.append({i + 1, QString::number(id), cpfsIlegiveis.value(usuario)});
+            recusar(idTexto, cpfsIlegiveis.value(usuario));
             continue;
         }
-        QString cpf;
-        for (const QChar c : cpfs.value(usuario))
-            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                cpf += c;
-        cpf = cpf.size() > 12 ? cpf.right(12) : cpf.rightJustified(12, QLatin1Char('0'));
         linhas << QStringLiteral("%1").arg(id, 9, 10, QLatin1Char('0')) + QLatin1Char('3')
                       + momentoUnix(tempo).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + FFusoHorarioAFD
-                      + cpf + QStringLiteral("0000");
+                      + cpfs.value(usuario, QString(12, QLatin1Char('0'))) + QStringLiteral("0000");
     }
     linhas << QStringLiteral("999999999");
     return SalvaArquivoAFD(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));

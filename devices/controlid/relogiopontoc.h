@@ -15,11 +15,25 @@ struct TRespostaHttp;
 
 enum class TCModeloREP { TcMNenhum, TcMControlID, TcMRWTech };
 
+// The two numberings of a Portaria 671 clock's punches: its AFD numbers every record it writes
+// (time adjustments among them), its access log numbers its own rows. A download from a number
+// of one must never read the other.
+enum class TCOrigemAFD { Nenhuma, AFD, Acessos };
+
+// Which route a download of a Portaria 671 clock may read (other clocks give their AFD only).
+enum class TCLeituraAFD {
+    AFDOuAcessos,       // the AFD; the access logs when the clock refuses it
+    AFD,                // the AFD only
+    AFDOuAcessosSemAFD, // the AFD; the access logs only when the clock has no AFD route (HTTP 404)
+    Acessos,            // the access logs only
+};
+
 // An access log left out of an AFD built from the logs: a value of it no punch record holds.
 struct TCAcessoRecusado {
     qint64 Posicao = 0;  // 1-based, in the clock's list
     QString Id;          // its "id" as the clock wrote it
     QString Motivo;
+    bool AlemDoNSR = false; // its id has more digits than the NSR of a punch record
 };
 
 // Client of Control iD time clocks (REP models of Portaria 1510 and 671, and the iDFace
@@ -96,11 +110,16 @@ public:
 
     // Downloads the AFD from a date ("dd/MM/yyyy"; wins when given), else from an NSR
     // (> 0), else whole; returns the path of the file written in the AFD folder. A Portaria
-    // 671 clock without the AFD route gets one in that layout built from its access logs; a
-    // log it cannot hold (a number past 64 bits, a moment past the year 9999, a person whose
-    // CPF cannot be read) is left out and listed in AcessosRecusados, the others are written.
-    QString BaixaAFD(const QString &DataInicial, int UltimoNSR);
+    // 671 clock may instead give one in that layout built from its access logs, as Leitura
+    // allows; a log of a person that no punch record can hold (an id or time that is no
+    // positive whole number, an id past the nine digits of the NSR, a moment past the year
+    // 9999, a person whose CPF cannot be read) is left out and listed in AcessosRecusados, the
+    // others are written. Without the clock's CPF table nothing is built. A refusal of a
+    // Portaria 671 clock is told with the clock's own reason.
+    QString BaixaAFD(const QString &DataInicial, int UltimoNSR, TCLeituraAFD Leitura = TCLeituraAFD::AFDOuAcessos);
     const QList<TCAcessoRecusado> &AcessosRecusados() const { return FAcessosRecusados; }
+    // The numbering of the file the last BaixaAFD gave.
+    TCOrigemAFD OrigemAFD() const { return FOrigemAFD; }
     QString SalvaArquivoAFD(const QString &LinesArquivo);
 
     // Users. REP models answer the user routes; access-control models (iDFace) only the
@@ -203,6 +222,7 @@ private:
     std::unique_ptr<TCHorarioVerao> FHorarioVerao;
     std::unique_ptr<THttpCliente> FHttp;
     QList<TCAcessoRecusado> FAcessosRecusados;
+    TCOrigemAFD FOrigemAFD = TCOrigemAFD::Nenhuma;
 };
 
 // "dd/MM/yyyy" (also d/M/yy) to a date; raises EConvertError when it is none.

@@ -1,6 +1,7 @@
-// Tasks run side by side on workers of their own: what they hand on comes on the calling thread
-// in the tasks' order, a stop starts nothing more, a lost worker's task runs again elsewhere,
-// a refused worker is named, and nothing starts while the calling thread runs what was handed on.
+// Tasks run side by side on workers of their own: their news and outcomes come on the calling
+// thread in the tasks' order, a stop starts nothing more, a lost worker's task runs again
+// elsewhere and only the outcome of the attempt that ended is told, a refused worker is named,
+// and nothing starts while the calling thread runs a task's news or outcome.
 #include "core/base/execucaoladoalado.h"
 
 #include <QtTest>
@@ -13,8 +14,9 @@
 
 namespace {
 
-using TEntregar = TExecucaoLadoALado::TEntregar;
-using TTarefa = std::function<void(qsizetype, const TEntregar &)>;
+using TEntrega = TExecucaoLadoALado::TEntrega;
+using TAndamento = TExecucaoLadoALado::TAndamento;
+using TTarefa = std::function<TEntrega(qsizetype, const TAndamento &)>;
 
 class Posto : public TExecucaoLadoALado::TPosto
 {
@@ -23,7 +25,7 @@ public:
         : m_t(std::move(t))
     {
     }
-    void Executar(qsizetype i, const TEntregar &e) override { m_t(i, e); }
+    TEntrega Executar(qsizetype i, const TAndamento &a) override { return m_t(i, a); }
 
 private:
     TTarefa m_t;
@@ -64,7 +66,7 @@ struct Entregas
     const std::thread::id chamador = std::this_thread::get_id();
     QStringList itens;
     bool noChamador = true;
-    TExecucaoLadoALado::TEntrega anotar(const QString &item)
+    TEntrega anotar(const QString &item)
     {
         return [this, item] {
             noChamador = noChamador && std::this_thread::get_id() == chamador;
@@ -88,22 +90,22 @@ class TstExecucaoLadoALado : public QObject
 {
     Q_OBJECT
 private slots:
-    // Task 0 ends after task 5: everything still comes in the tasks' order, each task's hand-ons
-    // in its own order, on the calling thread, each task run once.
+    // Task 0 ends after task 5: everything still comes in the tasks' order, each task's news
+    // before its outcome, on the calling thread, each task run once.
     void ordem()
     {
         Entregas e;
         Sinal quintaFeita;
         std::atomic<int> execucoes{0};
         TExecucaoLadoALado x(12);
-        QCOMPARE(x.AbrirPostos(4, abrir([&](qsizetype i, const TEntregar &entregar) {
+        QCOMPARE(x.AbrirPostos(4, abrir([&](qsizetype i, const TAndamento &andamento) {
                      ++execucoes;
-                     entregar(e.anotar(QStringLiteral("%1a").arg(i)));
+                     andamento(e.anotar(QStringLiteral("%1a").arg(i)));
                      if (i == 0)
                          quintaFeita.esperar();
-                     entregar(e.anotar(QStringLiteral("%1b").arg(i)));
                      if (i == 5)
                          quintaFeita.marcar();
+                     return e.anotar(QStringLiteral("%1b").arg(i));
                  })),
                  4);
         x.Executar();
@@ -116,8 +118,8 @@ private slots:
     }
 
     // A worker losing its means at task 2 stops; task 2 runs again on the other worker, and
-    // what the lost attempt handed on is dropped: it could not have been run yet, the calling
-    // thread being held on task 0 until the loss was reported.
+    // the lost attempt's news is dropped: it could not have been run yet, the calling thread
+    // being held on task 0 until the loss was reported.
     void postoPerdido()
     {
         Entregas e;
@@ -131,7 +133,7 @@ private slots:
             perdas << motivo;
             perdaInformada.marcar();
         };
-        QCOMPARE(x.AbrirPostos(2, abrir([&](qsizetype i, const TEntregar &entregar) {
+        QCOMPARE(x.AbrirPostos(2, abrir([&](qsizetype i, const TAndamento &andamento) {
                      {
                          const std::lock_guard l(m);
                          porPosto[std::this_thread::get_id()] << i;
@@ -139,10 +141,10 @@ private slots:
                      if (i == 0)
                          perdaInformada.esperar();
                      if (i == 2 && ++tentativasDaSegunda == 1) {
-                         entregar(e.anotar(QStringLiteral("2 perdida")));
+                         andamento(e.anotar(QStringLiteral("2 perdida")));
                          throw ErroPostoPerdido(QStringLiteral("conexão encerrada"));
                      }
-                     entregar(e.anotar(QString::number(i)));
+                     return e.anotar(QString::number(i));
                  })),
                  2);
         x.Executar();
@@ -159,6 +161,31 @@ private slots:
         }
     }
 
+    // The calling thread waits on task 0, and has run its news, when its worker loses its
+    // means: what was run stays run, and the outcome is told once, of the attempt that ended.
+    void desfechoDaTentativaPerdida()
+    {
+        Entregas e;
+        Sinal executada;
+        std::atomic<int> tentativas{0};
+        TExecucaoLadoALado x(2);
+        x.AbrirPostos(2, abrir([&](qsizetype i, const TAndamento &andamento) {
+            if (i == 0 && ++tentativas == 1) {
+                andamento([&] {
+                    e.itens << QStringLiteral("0 andamento perdido");
+                    executada.marcar();
+                    return true;
+                });
+                executada.esperar();
+                throw ErroPostoPerdido(QStringLiteral("conexão encerrada"));
+            }
+            return e.anotar(QString::number(i));
+        }));
+        x.Executar();
+        QCOMPARE(e.itens, QStringList({"0 andamento perdido", "0", "1"}));
+        QCOMPARE(tentativas.load(), 2);
+    }
+
     // Every worker lost: the calling thread runs what is left, in order, the lost tasks too.
     void todosPerdidos()
     {
@@ -166,11 +193,11 @@ private slots:
         TExecucaoLadoALado x(5);
         QStringList perdas, aqui;
         x.PostoPerdido = [&](const QString &motivo) { perdas << motivo; };
-        x.ExecutarAqui = [&](qsizetype i, const TEntregar &entregar) {
+        x.ExecutarAqui = [&](qsizetype i, const TAndamento &) {
             aqui << QString::number(i);
-            entregar(e.anotar(QString::number(i)));
+            return e.anotar(QString::number(i));
         };
-        QCOMPARE(x.AbrirPostos(2, abrir([&](qsizetype, const TEntregar &) -> void {
+        QCOMPARE(x.AbrirPostos(2, abrir([&](qsizetype, const TAndamento &) -> TEntrega {
                      throw ErroPostoPerdido(QStringLiteral("servidor reiniciado"));
                  })),
                  2);
@@ -202,16 +229,16 @@ private slots:
         QStringList recusas;
         int aqui = 0;
         x.PostoRecusado = [&](const QString &motivo) { recusas << motivo; };
-        x.ExecutarAqui = [&](qsizetype i, const TEntregar &entregar) {
+        x.ExecutarAqui = [&](qsizetype i, const TAndamento &) {
             ++aqui;
-            entregar(e.anotar(QString::number(i)));
+            return e.anotar(QString::number(i));
         };
         const int abertos = x.AbrirPostos(postos, [&]() -> std::unique_ptr<TExecucaoLadoALado::TPosto> {
             if (recusados.contains(tentativa++))
                 throw std::runtime_error("too many clients already");
-            return std::make_unique<Posto>([&](qsizetype i, const TEntregar &entregar) {
+            return std::make_unique<Posto>([&](qsizetype i, const TAndamento &) {
                 ++noPosto;
-                entregar(e.anotar(QString::number(i)));
+                return e.anotar(QString::number(i));
             });
         });
         x.Executar();
@@ -222,9 +249,9 @@ private slots:
         QCOMPARE(noPosto.load(), abertos ? 7 : 0);
     }
 
-    // A hand-on answering false stops the run: nothing starts after it, every task that
-    // started is handed on whole, in order, and the rest never runs. The tasks after the
-    // fifth end only once the stop was answered, so that the run is still going then.
+    // An outcome answering false stops the run: nothing starts after it, every task that
+    // started is told whole, in order, and the rest never runs. The tasks after the fifth end
+    // only once the stop was answered, so that the run is still going then.
     void parada()
     {
         Entregas e;
@@ -234,23 +261,24 @@ private slots:
         std::mutex m;
         std::set<qsizetype> iniciadas;
         TExecucaoLadoALado x(40);
-        x.AbrirPostos(3, abrir([&](qsizetype i, const TEntregar &entregar) {
+        x.AbrirPostos(3, abrir([&](qsizetype i, const TAndamento &andamento) {
             if (parado)
                 ++iniciadasDepois;
             {
                 const std::lock_guard l(m);
                 iniciadas.insert(i);
             }
-            entregar(e.anotar(QStringLiteral("%1a").arg(i)));
+            andamento(e.anotar(QStringLiteral("%1a").arg(i)));
             if (i > 4)
                 paradoSinal.esperar();
-            entregar(i == 4 ? TExecucaoLadoALado::TEntrega([&] {
+            if (i != 4)
+                return e.anotar(QStringLiteral("%1b").arg(i));
+            return TEntrega([&] {
                 e.itens << QStringLiteral("4b");
                 parado = true;
                 paradoSinal.marcar();
                 return false;
-            })
-                            : e.anotar(QStringLiteral("%1b").arg(i)));
+            });
         }));
         x.Executar();
         QCOMPARE(iniciadasDepois.load(), 0);
@@ -264,16 +292,16 @@ private slots:
         QCOMPARE(e.itens, esperado);
     }
 
-    // While the calling thread runs a hand-on (a message on the screen), no task starts, though
-    // tasks are waiting and the workers are free.
+    // While the calling thread runs a task's outcome (a message on the screen), no task starts,
+    // though tasks are waiting and the workers are free.
     void seguraDuranteEntrega()
     {
         std::atomic<int> iniciadas{0};
         int mudancas = 0, entregas = 0;
         TExecucaoLadoALado x(60);
-        x.AbrirPostos(4, abrir([&](qsizetype, const TEntregar &entregar) {
+        x.AbrirPostos(4, abrir([&](qsizetype, const TAndamento &) {
             ++iniciadas;
-            entregar([&] {
+            return TEntrega([&] {
                 ++entregas;
                 const int antes = iniciadas;
                 for (int k = 0; k < 2000; ++k)
@@ -287,16 +315,16 @@ private slots:
         QCOMPARE(mudancas, 0);
     }
 
-    // An error of a task is raised on the calling thread in its place: the tasks before it are
-    // handed on, those after it are not.
+    // An error of a task is raised on the calling thread in place of its outcome: the tasks
+    // before it are told, those after it are not.
     void erroDaTarefa()
     {
         Entregas e;
         TExecucaoLadoALado x(10);
-        x.AbrirPostos(3, abrir([&](qsizetype i, const TEntregar &entregar) {
+        x.AbrirPostos(3, abrir([&](qsizetype i, const TAndamento &) {
             if (i == 3)
                 throw std::runtime_error("quebrou");
-            entregar(e.anotar(QString::number(i)));
+            return e.anotar(QString::number(i));
         }));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, x.Executar());
         QCOMPARE(e.itens, sequencia(3));

@@ -75,6 +75,11 @@ private slots:
     void acessosSemResposta();
     void acessoForaDaFaixa_data();
     void acessoForaDaFaixa();
+    void cpfDoAcesso_data();
+    void cpfDoAcesso();
+    void tabelaDeCpfsRecusada();
+    void leituraPermitida_data();
+    void leituraPermitida();
 
 private:
     std::unique_ptr<QTemporaryDir> FHome;
@@ -293,10 +298,15 @@ void TstControlIdAfd::afdDosAcessos()
     QCOMPARE(sim.Rotas(), (QStringList{"login", "session_is_valid", "get_afd", "session_is_valid",
                                        "load_objects", "load_objects"}));
     QCOMPARE(sim.Requisicoes().at(4).corpo, QByteArray("{\"object\":\"c_users\"}"));
-    QVERIFY(r.AcessosRecusados().isEmpty());
+    QVERIFY(r.OrigemAFD() == TCOrigemAFD::Acessos);
+    // an id past the nine digits of the NSR: left out, named, and marked as such
+    QCOMPARE(r.AcessosRecusados().size(), 1);
+    QCOMPARE(r.AcessosRecusados().at(0).Id, QStringLiteral("1234567890"));
+    QCOMPARE(r.AcessosRecusados().at(0).Posicao, qint64(5));
+    QVERIFY(r.AcessosRecusados().at(0).AlemDoNSR);
     const QByteArray bytes = conteudo(caminho);
     const QStringList linhas = DeWindows1252(bytes).split("\r\n");
-    QCOMPARE(linhas.size(), 7);   // header, four punches, trailer, and the final line break
+    QCOMPARE(linhas.size(), 6);   // header, three punches, trailer, and the final line break
     // the header of the layout its punches are in: dates as yyyy-mm-dd from column 207
     QCOMPARE(linhas[0], QStringLiteral("000000000" "1" "1") + QString(28, '0')
                             + QStringLiteral("Padaria São João").leftJustified(150, ' ') + "IDFACE00000000001"
@@ -308,9 +318,8 @@ void TstControlIdAfd::afdDosAcessos()
     QCOMPARE(linhas[1].size(), 50);
     QCOMPARE(linhas[2], QStringLiteral("0000000593" "2024-03-04T08:03:02-0300" "000000000000" "0000"));
     QCOMPARE(linhas[3], QStringLiteral("0000000603" "2024-03-04T08:04:02-0300" "012345678909" "0000"));
-    QCOMPARE(linhas[4], QStringLiteral("12345678903" "2024-03-04T08:05:02-0300" "001234567890" "0000"));
-    QCOMPARE(linhas[5], QStringLiteral("999999999"));
-    QCOMPARE(linhas[6], QString());
+    QCOMPARE(linhas[4], QStringLiteral("999999999"));
+    QCOMPARE(linhas[5], QString());
     QVERIFY(bytes.contains("Padaria S\xe3o Jo\xe3o"));
 }
 
@@ -327,9 +336,10 @@ void TstControlIdAfd::filtroDosAcessos_data()
     QTest::newRow("data") << "05/03/2024" << 0 << "-0200"
                           << QByteArray("{\"object\":\"access_logs\",\"where\":{\"access_logs\":{\"time\":{\">=\":1709596800}}}}")
                           << QStringList{"000000011"};
-    QTest::newRow("nsr vence data") << "05/03/2024" << 10 << ""
-                                    << QByteArray("{\"object\":\"access_logs\",\"where\":{\"access_logs\":{\"id\":{\">=\":10}}}}")
-                                    << QStringList{"000000010", "000000011"};
+    // the day the user asked for, as on the AFD route: a log refused once can be fetched again
+    QTest::newRow("data vence nsr") << "05/03/2024" << 10 << ""
+                                    << QByteArray("{\"object\":\"access_logs\",\"where\":{\"access_logs\":{\"time\":{\">=\":1709596800}}}}")
+                                    << QStringList{"000000011"};
 }
 
 void TstControlIdAfd::filtroDosAcessos()
@@ -371,55 +381,100 @@ void TstControlIdAfd::acessosSemResposta()
         QVERIFY(linhas[0].contains("EMPRESA"));
         QCOMPARE(linhas[1], QStringLiteral("999999999"));
     }
-    // a reply without "access_logs" builds nothing: the AFD request's error stands
+    // a reply without "access_logs" builds nothing: the AFD request's error stands, in the
+    // clock's words
     SimuladorControlID sim;
     QVERIFY(sim.Iniciar());
     sim.ForcarResposta("get_afd", 404, {});
-    sim.ForcarResposta("load_objects", 200, "{\"users\":[]}");
+    sim.ForcarResposta("load_objects", 200, "{\"c_users\":[],\"users\":[]}");
     Relogio r;
     apontar(r, sim);
     r.setP671(true);
     const int antes = arquivosAfd().size();
-    QCOMPARE(mensagemDe([&] { r.BaixaAFD({}, 0); }), QStringLiteral("HTTP/1.1 404 Not Found"));
+    QCOMPARE(mensagemDe([&] { r.BaixaAFD({}, 0); }),
+             QStringLiteral("Erro HTTP retornado pelo relógio de ponto (HTTP/1.1 404 Not Found). Endereço: 127.0.0.1:%1")
+                 .arg(sim.Porta()));
     QCOMPARE(arquivosAfd().size(), antes);
+    QVERIFY(r.OrigemAFD() == TCOrigemAFD::Nenhuma);
 }
 
 // A log the clock sends with a number no record can hold (or of a person whose CPF cannot be
-// read) is left out and named, never a punch line without a date-time or in the year
-// 28521834; the logs around it are written.
+// read) is left out and named, never a punch line without a date-time, in the year 28521834 or
+// under another person's CPF; the logs around it are written. Every log of a person is written
+// or named: none is dropped without a word.
 void TstControlIdAfd::acessoForaDaFaixa_data()
 {
     QTest::addColumn<QByteArray>("meio");     // the second log
     QTest::addColumn<QByteArray>("cpfs");     // more rows of the CPF table
-    QTest::addColumn<QString>("id");          // the refused log's id as written; empty: none refused
-    QTest::addColumn<QString>("campo");
+    QTest::addColumn<bool>("recusado");
+    QTest::addColumn<QString>("id");          // the refused log's id as written
+    QTest::addColumn<QString>("campo");       // the member its reason names
     QTest::newRow("time 9e18") << QByteArray("{\"id\":2,\"time\":9000000000000000000,\"user_id\":5}") << QByteArray()
-                               << "2" << "time";
+                               << true << "2" << "time";
     QTest::newRow("time 9e14") << QByteArray("{\"id\":2,\"time\":900000000000000,\"user_id\":5}") << QByteArray()
-                               << "2" << "time";
+                               << true << "2" << "time";
     QTest::newRow("time alem de 2^53") << QByteArray("{\"id\":2,\"time\":9007199254740993,\"user_id\":5}")
-                                       << QByteArray() << "2" << "time";
+                                       << QByteArray() << true << "2" << "time";
+    QTest::newRow("time 0") << QByteArray("{\"id\":2,\"time\":0,\"user_id\":5}") << QByteArray() << true << "2"
+                            << "time";
+    QTest::newRow("time negativo") << QByteArray("{\"id\":2,\"time\":-5,\"user_id\":5}") << QByteArray() << true
+                                   << "2" << "time";
+    QTest::newRow("time texto") << QByteArray("{\"id\":2,\"time\":\"abc\",\"user_id\":5}") << QByteArray() << true
+                                << "2" << "time";
+    QTest::newRow("time nulo") << QByteArray("{\"id\":2,\"time\":null,\"user_id\":5}") << QByteArray() << true
+                               << "2" << "time";
+    QTest::newRow("sem time") << QByteArray("{\"id\":2,\"user_id\":5}") << QByteArray() << true << "2" << "time";
     QTest::newRow("id 1e300") << QByteArray("{\"id\":1e300,\"time\":1709539260,\"user_id\":5}") << QByteArray()
-                              << "1e300" << "id";
+                              << true << "1e300" << "id";
     QTest::newRow("id alem de 64 bits")
-        << QByteArray("{\"id\":18446744073709551616,\"time\":1709539260,\"user_id\":5}") << QByteArray()
+        << QByteArray("{\"id\":18446744073709551616,\"time\":1709539260,\"user_id\":5}") << QByteArray() << true
         << "18446744073709551616" << "id";
+    QTest::newRow("id 0") << QByteArray("{\"id\":0,\"time\":1709539260,\"user_id\":5}") << QByteArray() << true
+                          << "0" << "id";
+    QTest::newRow("id negativo") << QByteArray("{\"id\":-7,\"time\":1709539260,\"user_id\":5}") << QByteArray()
+                                 << true << "-7" << "id";
+    QTest::newRow("id texto") << QByteArray("{\"id\":\"abc\",\"time\":1709539260,\"user_id\":5}") << QByteArray()
+                              << true << "abc" << "id";
+    QTest::newRow("sem id") << QByteArray("{\"time\":1709539260,\"user_id\":5}") << QByteArray() << true << ""
+                            << "id";
+    // the NSR of a punch record has nine digits
+    QTest::newRow("id de dez digitos") << QByteArray("{\"id\":1000000003,\"time\":1709539260,\"user_id\":5}")
+                                       << QByteArray() << true << "1000000003" << "id";
     QTest::newRow("user_id alem de 64 bits")
-        << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":18446744073709551616}") << QByteArray() << "2"
-        << "user_id";
+        << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":18446744073709551616}") << QByteArray() << true
+        << "2" << "user_id";
     QTest::newRow("user_id fracionario") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":5.5}")
-                                         << QByteArray() << "2" << "user_id";
+                                         << QByteArray() << true << "2" << "user_id";
+    QTest::newRow("user_id texto") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":\"abc\"}")
+                                   << QByteArray() << true << "2" << "user_id";
+    QTest::newRow("user_id negativo") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":-3}") << QByteArray()
+                                      << true << "2" << "user_id";
+    QTest::newRow("nao e objeto") << QByteArray("7") << QByteArray() << true << "" << "";
     QTest::newRow("cpf 1e300") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":6}")
-                               << QByteArray(",{\"user_id\":6,\"cpf\":1e300}") << "2" << "cpf";
+                               << QByteArray(",{\"user_id\":6,\"cpf\":1e300}") << true << "2" << "cpf";
+    QTest::newRow("cpf texto") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":6}")
+                               << QByteArray(",{\"user_id\":6,\"cpf\":\"ABC\"}") << true << "2" << "cpf";
+    QTest::newRow("cpf de 20 digitos") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":6}")
+                                       << QByteArray(",{\"user_id\":6,\"cpf\":18446744073709551616}") << true << "2"
+                                       << "cpf";
+    QTest::newRow("cpf de 12 digitos") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":6}")
+                                       << QByteArray(",{\"user_id\":6,\"cpf\":\"123456789012\"}") << true << "2"
+                                       << "cpf";
+    QTest::newRow("cpf com simbolo") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":6}")
+                                     << QByteArray(",{\"user_id\":6,\"cpf\":\"?2345678909\"}") << true << "2"
+                                     << "cpf";
     // no person: no punch, whatever else it holds
     QTest::newRow("face sem pessoa") << QByteArray("{\"id\":2,\"time\":9000000000000000000,\"user_id\":0}")
-                                     << QByteArray() << QString() << QString();
+                                     << QByteArray() << false << QString() << QString();
+    QTest::newRow("sem user_id") << QByteArray("{\"id\":2,\"time\":1709539260}") << QByteArray() << false
+                                 << QString() << QString();
 }
 
 void TstControlIdAfd::acessoForaDaFaixa()
 {
     QFETCH(QByteArray, meio);
     QFETCH(QByteArray, cpfs);
+    QFETCH(bool, recusado);
     QFETCH(QString, id);
     QFETCH(QString, campo);
     SimuladorControlID sim;
@@ -433,8 +488,10 @@ void TstControlIdAfd::acessoForaDaFaixa()
     Relogio r;
     apontar(r, sim);
     r.setP671(true);
-    QCOMPARE(nsrs(conteudo(r.BaixaAFD({}, 0))), (QStringList{"000000001", "000000003"}));
-    if (id.isEmpty()) {
+    const QByteArray afd = conteudo(r.BaixaAFD({}, 0));
+    QCOMPARE(nsrs(afd), (QStringList{"000000001", "000000003"}));
+    QVERIFY(afd.contains("0000000013" "2024-03-04T08:00:00-0300" "012345678909"));
+    if (!recusado) {
         QVERIFY(r.AcessosRecusados().isEmpty());
         return;
     }
@@ -442,11 +499,119 @@ void TstControlIdAfd::acessoForaDaFaixa()
     const TCAcessoRecusado a = r.AcessosRecusados().at(0);
     QCOMPARE(a.Posicao, qint64(2));
     QCOMPARE(a.Id, id);
-    QVERIFY2(a.Motivo.contains("\"" + campo + "\""), qPrintable(a.Motivo));
+    QVERIFY2(a.Motivo.contains(campo.isEmpty() ? QStringLiteral("objeto") : "\"" + campo + "\""), qPrintable(a.Motivo));
     // the next download starts over
-    sim.ForcarResposta("load_objects", 200, "{\"access_logs\":[]}");
+    sim.ForcarResposta("load_objects", 200, "{\"c_users\":[],\"access_logs\":[]}");
     r.BaixaAFD({}, 0);
     QVERIFY(r.AcessosRecusados().isEmpty());
+}
+
+// A CPF the AFD field holds: its digits, without the mask, the leading zeros to 12; none
+// (empty or zero) is twelve zeros.
+void TstControlIdAfd::cpfDoAcesso_data()
+{
+    QTest::addColumn<QByteArray>("cpf");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("mascara") << QByteArray("\"111.222.333-44\"") << "011122233344";
+    QTest::newRow("doze com zero") << QByteArray("\"012345678909\"") << "012345678909";
+    QTest::newRow("numero") << QByteArray("12345678909") << "012345678909";
+    QTest::newRow("zero") << QByteArray("\"0\"") << "000000000000";
+    QTest::newRow("vazio") << QByteArray("\"\"") << "000000000000";
+}
+
+void TstControlIdAfd::cpfDoAcesso()
+{
+    QFETCH(QByteArray, cpf);
+    QFETCH(QString, campo);
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.ForcarResposta("get_afd", 404, {});
+    sim.ForcarResposta("load_objects", 200,
+                       "{\"c_users\":[{\"user_id\":5,\"cpf\":" + cpf
+                           + "}],\"access_logs\":[{\"id\":1,\"time\":1709539200,\"user_id\":5}]}");
+    Relogio r;
+    apontar(r, sim);
+    r.setP671(true);
+    const QStringList linhas = QString::fromLatin1(conteudo(r.BaixaAFD({}, 0))).split("\r\n");
+    QVERIFY(r.AcessosRecusados().isEmpty());
+    QCOMPARE(linhas.value(1), "0000000013" "2024-03-04T08:00:00-0300" + campo + "0000");
+}
+
+// Without the clock's CPF table no punch is built: each would belong to no one for good. The
+// clock's reason is told, and the next download builds them.
+void TstControlIdAfd::tabelaDeCpfsRecusada()
+{
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.ForcarResposta("get_afd", 404, {});
+    sim.AdicionarRegistroAcesso({1, 1709539200, 5});
+    sim.AdicionarCpf(5, QStringLiteral("12345678909"));
+    sim.FalharUmaVez("load_objects", 500, "{\"error\":\"falha interna\"}", "c_users");
+    Relogio r;
+    apontar(r, sim);
+    r.setP671(true);
+    const QString m = mensagemDe([&] { r.BaixaAFD({}, 0); });
+    QVERIFY2(m.contains("CPF") && m.contains("falha interna"), qPrintable(m));
+    QVERIFY(arquivosAfd().isEmpty());
+    QCOMPARE(nsrs(conteudo(r.BaixaAFD({}, 0))), QStringList{"000000001"});
+}
+
+// The routes a download of a Portaria 671 clock may read: its AFD and its access log are two
+// numberings, and the caller says which one the NSR it starts from is in. A refusal is told in
+// the clock's words, never as the 404 of a route the clock does not have.
+void TstControlIdAfd::leituraPermitida_data()
+{
+    QTest::addColumn<int>("leitura");
+    QTest::addColumn<int>("statusAfd");    // 200: the AFD is given
+    QTest::addColumn<bool>("temAcessos");  // load_objects answers (else 404)
+    QTest::addColumn<bool>("pedeAcessos");
+    QTest::addColumn<QString>("resultado"); // "AFD", "acessos", or a part of the message raised
+    const int afd = int(TCLeituraAFD::AFD), qualquer = int(TCLeituraAFD::AFDOuAcessos),
+              semAfd = int(TCLeituraAFD::AFDOuAcessosSemAFD), acessos = int(TCLeituraAFD::Acessos);
+    QTest::newRow("AFD") << afd << 200 << true << false << "AFD";
+    QTest::newRow("AFD recusado") << afd << 500 << true << false << "memoria cheia";
+    QTest::newRow("sem rota de AFD, 500") << semAfd << 500 << true << false << "memoria cheia";
+    QTest::newRow("sem rota de AFD, 404") << semAfd << 404 << true << true << "acessos";
+    QTest::newRow("acessos") << acessos << 200 << true << true << "acessos";
+    QTest::newRow("acessos, sem a rota") << acessos << 200 << false << true << "404 Not Found";
+    QTest::newRow("qualquer, 500") << qualquer << 500 << true << true << "acessos";
+    QTest::newRow("qualquer, 500 sem acessos") << qualquer << 500 << false << true << "memoria cheia";
+}
+
+void TstControlIdAfd::leituraPermitida()
+{
+    QFETCH(int, leitura);
+    QFETCH(int, statusAfd);
+    QFETCH(bool, temAcessos);
+    QFETCH(bool, pedeAcessos);
+    QFETCH(QString, resultado);
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.DefinirAFD671(kAfd671);
+    if (statusAfd != 200)
+        sim.ForcarResposta("get_afd", statusAfd, statusAfd == 500 ? "{\"error\":\"memoria cheia\"}" : QByteArray());
+    if (!temAcessos)
+        sim.ForcarResposta("load_objects", 404, {});
+    sim.AdicionarRegistroAcesso({7, 1709539200, 5});
+    sim.AdicionarCpf(5, QStringLiteral("12345678909"));
+    Relogio r;
+    apontar(r, sim);
+    r.setP671(true);
+    QString caminho;
+    const QString m = mensagemDe([&] { caminho = r.BaixaAFD({}, 2, TCLeituraAFD(leitura)); });
+    QCOMPARE(sim.Rotas().contains("get_afd"), leitura != int(TCLeituraAFD::Acessos));
+    QCOMPARE(sim.Rotas().contains("load_objects"), pedeAcessos);
+    if (resultado == u"AFD") {
+        QVERIFY(r.OrigemAFD() == TCOrigemAFD::AFD);
+        QCOMPARE(nsrs(conteudo(caminho)), (QStringList{"000000002", "000000003"}));
+    } else if (resultado == u"acessos") {
+        QVERIFY(r.OrigemAFD() == TCOrigemAFD::Acessos);
+        QCOMPARE(nsrs(conteudo(caminho)), QStringList{"000000007"});
+    } else {
+        QVERIFY2(m.contains(resultado), qPrintable(m));
+        QVERIFY(r.OrigemAFD() == TCOrigemAFD::Nenhuma);
+        QVERIFY(arquivosAfd().isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TstControlIdAfd)

@@ -2,6 +2,7 @@
 #include "common/prompts.h"
 #include "core/base/errorlog.h"
 #include "core/dados/consultasql.h"
+#include "core/ui/alerta.h"
 #include "registrocidadeteste.h"
 #include "shell/framework/controles.h"
 #include "timekeeping/cadastros/cadastrorep_horario.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QLabel>
@@ -329,6 +331,14 @@ private Q_SLOTS:
         QTest::newRow("hora inexistente") << com("segunda", {{"sai3", "25:00"}, {"ent3", "13:00"}})
                                           << "Horário inválido em Segunda Saída 3: \"25:00\" !";
         QTest::newRow("par só com entrada") << com("segunda", {{"ent2", "13:00"}}) << "";
+        // A rotation works a day's times whether or not it is ticked: they need its closing hour.
+        QTest::newRow("desmarcado com horários, sem fechamento")
+            << QVariantMap{{"quarta", false}, {"quartaent1", "08:00"}, {"quartasai1", "12:00"}, {"quartahorabasedia", QVariant()}}
+            << "Informe Horário de Fechamento Quarta !";
+        QTest::newRow("desmarcado com horários e fechamento")
+            << QVariantMap{{"quarta", false}, {"quartaent1", "08:00"}, {"quartasai1", "12:00"}, {"quartahorabasedia", "23:59"}}
+            << "";
+        QTest::newRow("desmarcado só com fechamento") << QVariantMap{{"quarta", false}, {"quartahorabasedia", QVariant()}} << "";
     }
     void verificaHorarioDia()
     {
@@ -354,6 +364,116 @@ private Q_SLOTS:
             QCOMPARE(gravados, 0);
             QCOMPARE(prompts.value(0), mensagem);
         }
+    }
+
+    // A ticked day whose "Fechamento" the user clears with the keyboard is refused, whatever
+    // the field holds once cleared.
+    void fechamentoApagadoNaJanela()
+    {
+        TREP_Horario m(JanelasHorario());
+        bool aberta = false;
+        const QStringList prompts = gravarNovo(
+            m,
+            [&](TFCadastroREP_Horario *j, DataSet *) {
+                digitar(j->Campos.value("identificacao").Controle, "Apagado");
+                digitar(j->Campos.value("p1entrada").Controle, "0800");
+                digitar(j->Campos.value("p1saida").Controle, "1200");
+                qobject_cast<QCheckBox *>(j->Campos.value("quarta").Controle)->click();
+                QTest::mouseClick(j->BtnAplicarHorario, Qt::LeftButton);
+                QWidget *f = j->Campos.value("quartahorabasedia").Controle;
+                f->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(f, Qt::Key_Delete);
+            },
+            &aberta);
+        QVERIFY(aberta);
+        QCOMPARE(prompts.value(0), "Informe Horário de Fechamento Quarta !");
+        QCOMPARE(m_banco.scalar("select count(*) from rephorario").toInt(), 0);
+    }
+
+    // A "Fechamento" inside the day's journey (17:00-21:00/22:00-01:00 closing at 23:59 splits
+    // every day at midnight): the save asks, naming the days, the journey and a closing hour
+    // in the rest. "Não" (Enter) keeps the window open with nothing stored; the suggested hour
+    // typed into the days then saves without a question. "Sim" stores it as typed.
+    void fechamentoDentroDaJornada_data()
+    {
+        QTest::addColumn<bool>("gravarAssim");
+        QTest::newRow("Não, e corrige") << false;
+        QTest::newRow("Sim") << true;
+    }
+    void fechamentoDentroDaJornada()
+    {
+        QFETCH(bool, gravarAssim);
+        DefinirJanelaAlerta(MostrarJanelaAlerta);
+        TREP_Horario m(JanelasHorario());
+        QStringList perguntas;
+        int alertasReais = 0;
+        bool aberta = true;
+        const QStringList dias{"segunda", "terca", "quarta", "quinta", "sexta"};
+        NaJanelaModal<TFCadastroREP_Horario>([&](TFCadastroREP_Horario *j) {
+            QVERIFY(j);
+            QApplication::setActiveWindow(j);
+            digitar(j->Campos.value("identificacao").Controle, "Tarde e Noite");
+            digitar(j->Campos.value("p1entrada").Controle, "1700");
+            digitar(j->Campos.value("p1saida").Controle, "2100");
+            digitar(j->Campos.value("p2entrada").Controle, "2200");
+            digitar(j->Campos.value("p2saida").Controle, "0100");
+            for (const QString &d : dias)
+                QTest::mouseClick(qobject_cast<QCheckBox *>(j->Campos.value(d).Controle), Qt::LeftButton);
+            QTest::mouseClick(j->BtnAplicarHorario, Qt::LeftButton);
+            QCOMPARE(m.DM()->Tab->value("segundahorabasedia").toString(), "23:59");
+            // The question in the program's own message window: looked at, then answered.
+            QTimer::singleShot(0, qApp, [&] {
+                auto *a = qobject_cast<TFAlerta *>(QApplication::activeModalWidget());
+                QVERIFY(a);
+                ++alertasReais;
+                perguntas << a->texto->text();
+                QCOMPARE(a->BtnConfirmar->text(), "Sim");
+                QCOMPARE(a->BtnCancelar->text(), "Não");
+                QDir().mkpath(QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping"));
+                a->grab().save(QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/horario-fechamento-jornada.png"));
+                if (gravarAssim)
+                    QTest::mouseClick(a->BtnConfirmar, Qt::LeftButton);
+                else
+                    QTest::keyClick(a, Qt::Key_Return); // "Não" has the focus
+            });
+            QTest::keyClick(j, Qt::Key_F9);
+            if (!gravarAssim) {
+                QVERIFY(j->isVisible());
+                QCOMPARE(m_banco.scalar("select count(*) from rephorario").toInt(), 0);
+                for (const QString &d : dias)
+                    digitar(j->Campos.value(d + "horabasedia").Controle, "0900");
+                PromptRecorder prompts;
+                prompts.padrao = true;
+                QTest::keyClick(j, Qt::Key_F9);
+                QCOMPARE(prompts.textos(), QStringList{"Operação realizada com sucesso!"});
+            }
+            aberta = j->isVisible();
+            if (aberta)
+                j->BtnCancelar->click();
+        });
+        // The question opens the real window; the save's "Operação realizada com sucesso!" is answered.
+        DefinirRespondedorAlerta([](const QString &texto, TTipoAlerta, const QString &, const QString &)
+                                     -> std::optional<bool> {
+            if (texto.startsWith("O Fechamento"))
+                return std::nullopt;
+            return true;
+        });
+        m.Novo(nullptr);
+        DefinirRespondedorAlerta({});
+        DefinirJanelaAlerta({});
+        QCOMPARE(alertasReais, 1);
+        QVERIFY(!aberta);
+        QCOMPARE(perguntas.size(), 1);
+        const QString p = perguntas.value(0);
+        QVERIFY2(p.contains("Segunda, Terça, Quarta, Quinta, Sexta: jornada 17:00 - 01:00, Fechamento 23:59"), qPrintable(p));
+        QVERIFY2(p.contains("sugestão: Fechamento 09:00"), qPrintable(p));
+        QVERIFY2(p.endsWith("Deseja gravar assim mesmo?"), qPrintable(p));
+        const QString gravado = m_banco.scalar("select string_agg(segundahorabasedia || sextahorabasedia || "
+                                               "coalesce(sabadohorabasedia, '') || segundasai2, '') from rephorario")
+                                    .toString();
+        m_banco.exec("delete from rephorario");
+        QCOMPARE(gravado, gravarAssim ? "23:5923:5923:5901:00" : "09:0009:0023:5901:00");
     }
 
     // The blank times of every day are stored as null, the fourth pair's too.

@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(r.Objeto("ManterFE").visivel, false);
         QCOMPARE(r.Objeto("ManterFE").texto.isEmpty(), !manter);
         if (totais)
-            QCOMPARE(r.Objeto("line39").x, 584.0);
+            QCOMPARE(r.Objeto("line39").x, r.Objeto("lblbh").x);
         QCOMPARE(r.Variavel("ANTERIOR").toString(), QStringLiteral("01:00"));
     }
 
@@ -232,6 +232,60 @@ private Q_SLOTS:
             QSKIP("sem pdftotext");
         const QString texto = TextoPdf(arquivo);
         QVERIFY2(texto.contains(QStringLiteral("COMPENSATÓRIA")), qPrintable(texto));
+    }
+
+    // A justification shown beside a day's punches ("Observação"): every word of the demo
+    // company's register and the long ones of everyday justifications print whole, at 7 points
+    // or more, on every sheet.
+    void palavrasDasJustificativas_data()
+    {
+        QTest::addColumn<QString>("modelo");
+        for (const char *n : {"novo", "oito", "totais", "semanal"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+    void palavrasDasJustificativas()
+    {
+        QFETCH(QString, modelo);
+        const QStringList justificativas{"DECLARAÇÃO DE COMPARECIMENTO", "ACOMPANHAMENTO DE FAMILIAR",
+                                         "ESCLARECIMENTOS À JUSTIÇA", "RESPONSABILIDADE TÉCNICA",
+                                         "FOLGA COMPENSATÓRIA", "ATESTADO MÉDICO", "DOAÇÃO DE SANGUE"};
+        const QList<QDate> dias{{2024, 3, 4}, {2024, 3, 7}, {2024, 3, 8}, {2024, 3, 11},
+                                {2024, 3, 12}, {2024, 3, 13}, {2024, 3, 14}};
+        QSqlDatabase db = m_banco.db();
+        QVERIFY(db.transaction());
+        for (int i = 0; i < justificativas.size(); ++i)
+            Exec(db, QStringLiteral("update reprelapuracaoponto set feriasferiado = '%1' where codrepfuncionario = %2 "
+                                    "and data = '%3'")
+                         .arg(justificativas.at(i))
+                         .arg(m_maria)
+                         .arg(dias.at(i).toString(Qt::ISODate)));
+        OpcoesEspelho o;
+        o.imprimiroitopontosespelho = modelo == QLatin1String("oito");
+        o.utilizarespelhosemanal = modelo == QLatin1String("semanal");
+        o.espelho_exibirapenashorastotais = modelo == QLatin1String("totais");
+        const rel::Documento d = Preparar(o);
+        db.rollback();
+        QStringList obs, pequenos;
+        for (int p = 0; p < d.paginas(); ++p)
+            for (const rel::ItemPagina *i : d.itens(p, QStringLiteral("frxdbApuracaoobs"))) {
+                if (i->texto.isEmpty())
+                    continue;
+                obs << i->texto;
+                if (i->fonte.tamanho < 7)
+                    pequenos << i->texto;
+            }
+        for (const QString &j : justificativas)
+            QVERIFY2(obs.contains(j), qPrintable(j));
+        QCOMPARE(rel::TextosQueNaoCabem(d), QStringList());
+        QCOMPARE(pequenos, QStringList());
+        QDir().mkpath(QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping"));
+        const QString arquivo = QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/espelho-justificativas-%1.pdf").arg(modelo);
+        rel::GravarPdf(d, arquivo);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("sem pdftotext");
+        const QString texto = TextoPdf(arquivo);
+        for (const char *palavra : {"COMPARECIMENTO", "ACOMPANHAMENTO", "ESCLARECIMENTOS", "RESPONSABILIDADE", "COMPENSATÓRIA"})
+            QVERIFY2(texto.contains(QString::fromUtf8(palavra)), palavra);
     }
 
     // Rows that grow past a page (a long note on more and more days): wherever the page breaks,

@@ -206,7 +206,7 @@ private slots:
         QVERIFY(dados(d, 0).contains("Funcionário: ANA SEMANAL"));
         QVERIFY(dados(d, 0).contains("Matrícula: M-7"));
         QVERIFY(dados(d, 0).contains("Período: 02/03/2026 até 08/03/2026"));
-        QVERIFY(ana.contains("Página 1 de 2"));
+        QVERIFY(ana.contains("Página 1 de 1")); // each employee's pages numbered on their own
         const QVector<const rel::ItemPagina *> pontos = d.itens(0, "PONTOS");
         QCOMPARE(pontos.size(), 6);
         QCOMPARE(pontos.at(0)->texto, QString("08:00 12:00 13:00 17:00"));
@@ -233,7 +233,7 @@ private slots:
         // BIA: hourly on the last day, under the set that hides justifications, no figures.
         const QStringList bia = d.textos(1);
         QVERIFY(dados(d, 1).contains("Funcionário: BIA HORISTA"));
-        QVERIFY(bia.contains("Página 2 de 2"));
+        QVERIFY(bia.contains("Página 1 de 1"));
         QCOMPARE(item(d, 1, "LimpaSegunda")->texto, QString("Horista"));
         QCOMPARE(item(d, 1, "LimpaSabado")->texto, QString("Horista"));
         QCOMPARE(item(d, 1, "LimpaDomingo")->texto, QString()); // blanked, not hourly
@@ -393,7 +393,8 @@ private slots:
         QVERIFY(dados(d, 0).contains("Funcionário: ANA SEMANAL"));
         QVERIFY(dados(d, 1).contains("Funcionário: BIA HORISTA"));
         QVERIFY(dados(d, 2).contains("Funcionário: CAIO OBRAS"));
-        QVERIFY(d.textos(2).contains("Página 3 de 3"));
+        for (int p = 0; p < 3; ++p)
+            QVERIFY(d.textos(p).contains("Página 1 de 1"));
         QVERIFY(!janela.pgBarPontos->isVisible());
         QVERIFY(!janela.lbPGFuncionarios->isVisible());
         QVERIFY(!lista->isFiltered());
@@ -413,9 +414,10 @@ private slots:
         QVERIFY(texto.waitForFinished(30000));
         const QString t = QString::fromUtf8(texto.readAllStandardOutput());
         for (const char *esperado : {"Horário Geral", "Funcionário: CAIO OBRAS", "F A L T A", "Horista",
-                                     "Assinatura do Funcionário", "Banco de Hora", "Página 1 de 3", "Página 3 de 3",
+                                     "Assinatura do Funcionário", "Banco de Hora", "Página 1 de 1",
                                      "08:00 12:00 13:00 17:00"})
             QVERIFY2(t.contains(QString::fromUtf8(esperado)), esperado);
+        QVERIFY(!t.contains(QStringLiteral("Página 3 de 3")));
         espelho::DefinirExibicaoRelatorio({});
     }
 

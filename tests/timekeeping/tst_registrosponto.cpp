@@ -74,6 +74,17 @@ class TstRegistrosPonto : public QObject
             e.fim = true;
         });
     }
+    // A step of the rebuild's progress as the tests record it: "done/total text".
+    static QString passo(const TPassoProgresso &p)
+    {
+        return QStringLiteral("%1/%2 %3").arg(p.Feito).arg(p.Total).arg(p.Texto).trimmed();
+    }
+    // The step of c employees computed and g written of total.
+    static QString passo(qsizetype c, qsizetype g, qsizetype total)
+    {
+        return passo({g, total, QStringLiteral("Pontos dos funcionários: %1 de %2 calculados, %3 gravados").arg(c).arg(total).arg(g)});
+    }
+
     // Waits, asking the server again and again, until pronto answers true.
     template <class F>
     static void aguardar(F pronto)
@@ -579,8 +590,9 @@ private slots:
     }
 
     // Many groups rebuilt side by side, each on a connection of its own and in one transaction:
-    // the messages, the failures and the progress come on the calling thread in the list's
-    // order, and the employee the server refuses is left out alone, named with its reason.
+    // the messages, the failures and the progress (employees computed one by one, written
+    // group by group) come on the calling thread in the list's order, and the employee the
+    // server refuses is left out alone, named with its reason.
     void ladoALado()
     {
         const QVector<int> codigos = lote("LADO", 120);
@@ -600,17 +612,21 @@ private slots:
         TRegistrosPonto m(m_banco->db());
         PromptRecorder prompts;
         QStringList passos, falhas;
-        m.Progresso = [&](const TPassoProgresso &p) { passos << QStringLiteral("%1/%2").arg(p.Feito).arg(p.Total); };
+        m.Progresso = [&](const TPassoProgresso &p) { passos << passo(p); };
         m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
             falhas << falha.nome + ": " + falha.motivo;
         });
         f.exec("drop trigger recusa_lado on repgerenciamentodeponto");
         f.exec("drop trigger quem_gravou on repgerenciamentodeponto");
-        // Employee by employee; LADO 111, without a schedule, is told with the next one.
+        // Computed employee by employee, written by groups: LADO 061 is not written, LADO 111,
+        // without a schedule, is neither, and is told with the next one.
         QStringList esperados;
-        for (int i = 1; i <= 120; ++i)
+        for (int i = 1; i <= 120; ++i) {
             if (i != 111)
-                esperados << QStringLiteral("%1/120").arg(i);
+                esperados << passo(i, i <= 50 ? 0 : i <= 100 ? 50 : 99, 120);
+            if (i == 50 || i == 100 || i == 120)
+                esperados << passo(i, i == 50 ? 50 : i == 100 ? 99 : 118, 120);
+        }
         QCOMPARE(passos, esperados << "-1/120");
         QCOMPARE(falhas, QStringList{"LADO 061: recusado"});
         QCOMPARE(prompts.textos(), QStringList{"Funcionário(a) LADO 111 Sem Horário Vinculado!"});
@@ -652,7 +668,7 @@ private slots:
         TRegistrosPonto m(m_banco->db());
         QStringList passos;
         m.Progresso = [&](const TPassoProgresso &p) {
-            passos << QStringLiteral("%1/%2").arg(p.Feito).arg(p.Total);
+            passos << passo(p);
             if (passos.size() > 1)
                 return true;
             soltar.set_value();
@@ -671,10 +687,13 @@ private slots:
         const qsizetype feitos = porGrupo.count("50");
         QCOMPARE(porGrupo.count("0"), porGrupo.size() - feitos);
         QCOMPARE(porGrupo.mid(0, feitos), QStringList(feitos, "50"));
-        // Every employee of the groups written is told, in order.
+        // Every employee of the groups written is told, in order, and each group once written.
         QStringList esperados;
-        for (qsizetype i = 1; i <= feitos * 50; ++i)
-            esperados << QStringLiteral("%1/400").arg(i);
+        for (qsizetype i = 1; i <= feitos * 50; ++i) {
+            esperados << passo(i, (i - 1) / 50 * 50, 400);
+            if (i % 50 == 0)
+                esperados << passo(i, i, 400);
+        }
         QCOMPARE(passos, esperados << "-1/400");
     }
 
@@ -712,37 +731,82 @@ private slots:
                  QString("600/600"));
     }
 
-    // Employee by employee within one group, in the list's order, as the punch grid's list of
-    // 40 employees of a month is rebuilt.
+    // Computed employee by employee within one group, in the list's order, and written at
+    // once, as the punch grid's list of 40 employees of a month is rebuilt.
     void progressoNoGrupo()
     {
         const QVector<int> codigos = lote("PASSO", 40);
         TRegistrosPonto m(m_banco->db());
         QStringList passos;
-        m.Progresso = [&](const TPassoProgresso &p) {
-            passos << QStringLiteral("%1/%2").arg(p.Feito).arg(p.Total);
-            if (p.Feito == 2)
-                QCOMPARE(p.Texto, QString("Pontos dos funcionários: 2 de 40"));
-        };
+        m.Progresso = [&](const TPassoProgresso &p) { passos << passo(p); };
         m.RecalcularFuncionarios(codigos, m_seg, m_seg.addDays(30));
         QStringList esperados;
         for (int i = 1; i <= 40; ++i)
-            esperados << QStringLiteral("%1/40").arg(i);
-        QCOMPARE(passos, esperados << "-1/40");
+            esperados << passo(i, 0, 40);
+        QCOMPARE(passos, esperados << passo(40, 40, 40) << "-1/40");
+        QCOMPARE(passos[1], QString("0/40 Pontos dos funcionários: 2 de 40 calculados, 0 gravados"));
+    }
+
+    // The progress counts an employee written once his group's write has committed: every write
+    // is held until the first report has been read, and at each report another station reads
+    // the records of at least as many employees as it counts written.
+    void progressoGravado()
+    {
+        const QVector<int> codigos = lote("GRAVADO", 120);
+        f.exec("create function segura_gravado() returns trigger language plpgsql as $$ begin "
+               "perform pg_advisory_xact_lock_shared(4243); return null; end $$");
+        f.exec("create trigger segura_gravado before insert on repgerenciamentodeponto for each statement "
+               "execute function segura_gravado()");
+        QStringList alem;
+        TPassoProgresso ultimo;
+        {
+            const QSqlDatabase outra = m_banco->abrirOutraConexao(QStringLiteral("outraEstacaoGravado"));
+            ExecutarTeste(outra, "select pg_advisory_lock(4243)");
+            TRegistrosPonto m(m_banco->db());
+            m.Progresso = [&](const TPassoProgresso &p) {
+                if (p.Feito < 0)
+                    return;
+                const int lidos = EscalarTeste(outra, "select count(distinct codrepfuncionario) from repgerenciamentodeponto "
+                                                      "where codrepfuncionario between ? and ?",
+                                               {codigos.first(), codigos.last()})
+                                      .toInt();
+                if (p.Feito > lidos)
+                    alem << QStringLiteral("%1 (%2 lidos)").arg(passo(p)).arg(lidos);
+                if (ultimo.Texto.isEmpty())
+                    ExecutarTeste(outra, "select pg_advisory_unlock(4243)");
+                ultimo = p;
+            };
+            m.RecalcularFuncionarios(codigos, m_seg, m_seg);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outraEstacaoGravado"));
+        f.exec("drop trigger segura_gravado on repgerenciamentodeponto");
+        QCOMPARE(alem, QStringList());
+        QCOMPARE(passo(ultimo), passo(120, 120, 120));
     }
 
     // A worker connection ended by the server while it waits for employees another station
     // holds: that worker stops, its group and the rest are rebuilt on the other connections,
-    // nobody is reported, and the log says why.
+    // nobody is reported, and the log says why. The station's own thread waits either on that
+    // very group (the first) or on one before it.
+    void conexaoPerdida_data()
+    {
+        QTest::addColumn<int>("de");  // the first group another station holds
+        QTest::addColumn<int>("ate"); // past its last
+        QTest::newRow("o grupo que a estação espera") << 0 << 1;
+        QTest::newRow("grupos adiante") << 1 << 5;
+    }
     void conexaoPerdida()
     {
-        const QVector<int> codigos = lote("PERDA", 250);
+        QFETCH(int, de);
+        QFETCH(int, ate);
+        static int n = 0;
+        const QVector<int> codigos = lote(QStringLiteral("PERDA%1").arg(++n), 250);
         QFile::remove(ArquivoLogErro());
         Estacao e;
         {
             const QSqlDatabase outra = m_banco->abrirOutraConexao(QStringLiteral("outraEstacaoPerda"));
             ExecutarTeste(outra, "select pg_advisory_lock(20190, c) from unnest(cast(? as integer[])) c",
-                          {ArrayCodigos(codigos.mid(50))});
+                          {ArrayCodigos(codigos.mid(de * 50, (ate - de) * 50))});
             iniciar(e, QStringLiteral("estacaoPerda"), codigos);
             int vitima = 0;
             aguardar([&] { return e.pid && (vitima = esperandoTrava(20190, -1, e.pid)); });
@@ -844,19 +908,17 @@ private slots:
         QCOMPARE(proprio > 0, maximo == 0);
     }
 
-    // A group refused only for the moment is run again; a deadlock victim's failure or a
-    // cancel is not, nor rebuilt employee by employee: both employees are named; a refusal of
-    // the rows is rebuilt employee by employee. Attempts are the write's, counted by the server.
+    // A deadlock victim's group is run again, three attempts in all; a cancel is not, nor
+    // rebuilt employee by employee: both employees are named; a refusal of the rows is rebuilt
+    // employee by employee. Attempts are the write's, counted by the server.
     void repeticaoPeloCodigo_data()
     {
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<int>("vezes"); // attempts refused
         QTest::addColumn<int>("tentativas");
         QTest::addColumn<bool>("reconstruidos");
-        QTest::newRow("falha de serialização") << "40001" << 1 << 2 << true;
-        QTest::newRow("trava indisponível") << "55P03" << 1 << 2 << true;
-        QTest::newRow("falha de serialização persistente") << "40001" << 99 << 3 << false;
-        QTest::newRow("impasse") << "40P01" << 99 << 1 << false;
+        QTest::newRow("impasse") << "40P01" << 1 << 2 << true;
+        QTest::newRow("impasse persistente") << "40P01" << 99 << 3 << false;
         QTest::newRow("cancelamento") << "57014" << 99 << 1 << false;
         QTest::newRow("recusa das linhas") << "P0001" << 1 << 3 << true;
     }
@@ -894,6 +956,73 @@ private slots:
             QCOMPARE(falhas, QStringList({prefixo + "001: recusado", prefixo + "002: recusado"}));
             QCOMPARE(registros, 0);
         }
+    }
+
+    // A real deadlock: another session locks an employee's day records, then asks for his lock
+    // while the group, holding it, waits to delete those rows. The server ends the group's
+    // transaction as the victim (the other session never looks for the deadlock itself); once
+    // the other session is done, the group runs again and nobody is reported.
+    void impasse()
+    {
+        const QVector<int> codigos = lote("IMPASSE", 2);
+        const int ana = codigos[0], bia = codigos[1];
+        TRegistrosPonto m(m_banco->db());
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg);
+        QCOMPARE(f.registros(ana), 1);
+        std::promise<void> vezTomada, linhasTravadas, pedir;
+        std::future<void> vezTomadaF = vezTomada.get_future(), linhasTravadasF = linhasTravadas.get_future(),
+                          pedirF = pedir.get_future();
+        std::atomic<bool> travaObtida{false};
+        const auto esperando = [](const QSqlDatabase &db, int codigo) {
+            aguardar([&] {
+                return EscalarTeste(db, "select count(*) from pg_locks where locktype = 'advisory' and not granted "
+                                        "and database = (select oid from pg_database where datname = current_database()) "
+                                        "and classid = 20190 and objid = ? and pid <> pg_backend_pid()",
+                                    {codigo})
+                    .toInt();
+            });
+        };
+        // Holds Bia's lock until the group waits for it and the other session waits for Ana's.
+        std::thread vez([&] {
+            {
+                const QSqlDatabase db = m_banco->abrirOutraConexao(QStringLiteral("impasseVez"));
+                ExecutarTeste(db, "select pg_advisory_lock(20190, ?)", {bia});
+                vezTomada.set_value();
+                esperando(db, bia);
+                pedir.set_value();
+                esperando(db, ana);
+                ExecutarTeste(db, "select pg_advisory_unlock(20190, ?)", {bia});
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("impasseVez"));
+        });
+        std::thread outra([&] {
+            {
+                QSqlDatabase db = m_banco->abrirOutraConexao(QStringLiteral("impasseOutra"));
+                ExecutarTeste(db, "set deadlock_timeout = '10min'");
+                db.transaction();
+                ExecutarTeste(db, "select 1 from repgerenciamentodeponto where codrepfuncionario = ? for update", {ana});
+                linhasTravadas.set_value();
+                pedirF.wait();
+                ExecutarTeste(db, "select pg_advisory_xact_lock(20190, ?)", {ana});
+                travaObtida = true;
+                db.commit();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("impasseOutra"));
+        });
+        vezTomadaF.wait();
+        linhasTravadasF.wait();
+        f.exec("set deadlock_timeout = '50ms'");
+        QStringList falhas;
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
+            falhas << falha.nome + ": " + falha.motivo;
+        });
+        f.exec("reset deadlock_timeout");
+        vez.join();
+        outra.join();
+        QVERIFY(travaObtida);
+        QCOMPARE(falhas, QStringList());
+        QCOMPARE(f.registros(ana), 1);
+        QCOMPARE(f.registros(bia), 1);
     }
 
     // Two workstations rebuilding the same new period at once leave one record per day: both

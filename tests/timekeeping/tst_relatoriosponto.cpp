@@ -334,7 +334,8 @@ private Q_SLOTS:
         QCOMPARE(Textos(d, "total").first(), total);
         QCOMPARE(Textos(d, "periodo").first(), QStringLiteral("Período : 01/03/2024 a 31/03/2024"));
         QTEST(Textos(d, "anteriorperiodo"), "periodoAnterior");
-        QCOMPARE(Textos(d, "paginas").last(), QStringLiteral("Página 2 de 2"));
+        // Each employee's statement is signed and handed on its own: its pages numbered on their own.
+        QCOMPARE(Textos(d, "paginas"), QStringList({"Página 1 de 1", "Página 1 de 1"}));
         if (!zerado)
             Gravar(d, QStringLiteral("banco-de-horas"));
     }

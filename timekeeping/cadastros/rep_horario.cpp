@@ -4,8 +4,10 @@
 #include "core/base/interacao.h"
 #include "core/dados/consultahistorico.h"
 #include "timekeeping/engine/cargahoraria.h"
+#include "timekeeping/engine/fechamentodia.h"
 #include "timekeeping/engine/somahoras.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -155,6 +157,17 @@ bool emBranco(const QVariant &v)
     return v.isNull() || HoraEmBranco(v.toString());
 }
 
+// The four pairs of a day kind (p: its prefix) as the record holds them.
+std::array<ParHorario, 4> paresDoDia(const DataSet &t, const QString &p)
+{
+    std::array<ParHorario, 4> pares;
+    for (int i = 0; i < 4; ++i) {
+        pares[i].entrada = t.value(p + QStringLiteral("ent") + QString::number(i + 1)).toString();
+        pares[i].saida = t.value(p + QStringLiteral("sai") + QString::number(i + 1)).toString();
+    }
+    return pares;
+}
+
 } // namespace
 
 const QList<TDiaHorario> &DiasHorario()
@@ -228,11 +241,7 @@ bool TREP_Horario::CalculaCargaHoraria(const QString &Dia)
         DataSet *t = DM()->Tab;
         if (!t->isActive() || t->isEmpty())
             return;
-        std::array<ParHorario, 4> pares;
-        for (int i = 0; i < 4; ++i) {
-            pares[i].entrada = t->value(Dia + QStringLiteral("ent") + QString::number(i + 1)).toString();
-            pares[i].saida = t->value(Dia + QStringLiteral("sai") + QString::number(i + 1)).toString();
-        }
+        const std::array<ParHorario, 4> pares = paresDoDia(*t, Dia);
         NoturnoHorario noturno;
         noturno.iniciohoranoturna = t->value(QStringLiteral("iniciohoranoturna")).toString();
         noturno.fimhoranoturna = t->value(QStringLiteral("fimhoranoturna")).toString();
@@ -316,19 +325,28 @@ void TREP_Horario::LimparHoraVazia(const QString &Campo)
 bool TREP_Horario::VerificaHorarioDia(const TDiaHorario &Dia)
 {
     DataSet *t = DM()->Tab;
-    if (!t->value(Dia.Prefixo).toBool())
-        return true;
     const QString p = Dia.Prefixo;
     auto recusar = [](const QString &texto) {
         MostrarAlerta(texto, TAPressioneESC);
         return false;
     };
+    const QString semFechamento = QStringLiteral("Informe Horário de Fechamento ") + Dia.Palavra + QStringLiteral(" !");
+    if (!t->value(Dia.Prefixo).toBool()) {
+        // A rotation works the day's times whether or not the day is ticked: without its
+        // closing hour those days would hold no punch.
+        const QStringList horas = horasPares(p);
+        const bool temHorario =
+            std::any_of(horas.cbegin(), horas.cend(), [t](const QString &c) { return !emBranco(t->value(c)); });
+        if (temHorario && emBranco(t->value(p + QStringLiteral("horabasedia"))))
+            return recusar(semFechamento);
+        return true;
+    }
     if (emBranco(t->value(p + QStringLiteral("ent1"))))
         return recusar(QStringLiteral("Informe Horário ") + Dia.Palavra + QStringLiteral(" !"));
     if (emBranco(t->value(p + QStringLiteral("sai1"))))
         return recusar(QStringLiteral("Informe Horário de Saída ") + Dia.Palavra + QStringLiteral(" !"));
     if (emBranco(t->value(p + QStringLiteral("horabasedia"))))
-        return recusar(QStringLiteral("Informe Horário de Fechamento ") + Dia.Palavra + QStringLiteral(" !"));
+        return recusar(semFechamento);
     const QStringList horas = horasPares(p) << p + QStringLiteral("horabasedia");
     for (const QString &c : horas) {
         const QString v = t->value(c).toString();
@@ -375,5 +393,39 @@ bool TREP_Horario::VerificacoesProprias()
     for (const TDiaHorario &d : DiasHorario())
         if (!VerificaHorarioDia(d))
             return false;
-    return true;
+    return ConfirmaFechamentoJornada();
+}
+
+bool TREP_Horario::ConfirmaFechamentoJornada()
+{
+    DataSet *t = DM()->Tab;
+    // One line per journey and closing hour, naming every day kind that has them.
+    QStringList linhas;
+    QList<QStringList> dias;
+    for (const TDiaHorario &d : DiasHorario()) {
+        const QString fechamento = t->value(d.Prefixo + QStringLiteral("horabasedia")).toString().trimmed();
+        const TFechamentoJornada f = FechamentoNaJornada(paresDoDia(*t, d.Prefixo), fechamento);
+        if (!f.dentro)
+            continue;
+        QString linha = QStringLiteral("jornada %1 - %2, Fechamento %3").arg(f.entrada, f.saida, fechamento);
+        if (f.diaInteiro)
+            linha += QStringLiteral(" (a jornada ocupa 24 horas: nenhum Fechamento fica fora dela)");
+        else if (!f.sugestao.isEmpty())
+            linha += QStringLiteral(" (sugestão: Fechamento %1, no descanso entre as jornadas)").arg(f.sugestao);
+        const qsizetype i = linhas.indexOf(linha);
+        if (i < 0) {
+            linhas << linha;
+            dias << QStringList{d.Titulo};
+        } else {
+            dias[i] << d.Titulo;
+        }
+    }
+    if (linhas.isEmpty())
+        return true;
+    QString texto = QStringLiteral("O Fechamento cai dentro da jornada: os pontos de cada um destes dias ficarão "
+                                   "divididos entre dois dias.\n");
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        texto += QStringLiteral("\n%1: %2.").arg(dias.at(i).join(QStringLiteral(", ")), linhas.at(i));
+    texto += QStringLiteral("\n\nDeseja gravar assim mesmo?");
+    return MostrarAlerta(texto, TANaoSim);
 }

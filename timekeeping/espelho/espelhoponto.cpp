@@ -152,9 +152,10 @@ Layout LayoutDe(ModeloEspelho modelo)
         wData = 68, wDia = 30; // a date and "Dom" whole at the row's font
         lay.xPontos = 98;
         lay.larguraPonto = 45;
-        // The notes as wide as a long word at 7 points ("COMPENSATÓRIA"); the bank column, as
+        // The hour columns as wide as their caption ("Noturnas"), so that the notes hold the long
+        // words of everyday justifications at 7 points ("RESPONSABILIDADE"); the bank column, as
         // on the eight-punch sheet, still holds "-120:45".
-        xCh = 278, xHt = 339, xHn = 400, xEx = 461, xFa = 522, xBh = 584, xObs = 630, fim = 718;
+        xCh = 278, xHt = 334, xHn = 390, xEx = 446, xFa = 502, xBh = 558, xObs = 604, fim = 718;
         xTot = xHt, wTot = xEx - xHt;
         break;
     case ModeloEspelho::OitoPontos:
@@ -163,8 +164,8 @@ Layout LayoutDe(ModeloEspelho modelo)
         lay.fonteCabecalho = 6.5;
         wData = 62, wDia = 28;
         lay.xPontos = 90;
-        lay.larguraPonto = 36;
-        xCh = 378, xHt = 419, xHn = 462, xEx = 505, xFa = 545, xBh = 584, xObs = 628, fim = 718;
+        lay.larguraPonto = 34; // "23:59" at the row's font, the room left to the notes
+        xCh = 362, xHt = 403, xHn = 446, xEx = 489, xFa = 529, xBh = 568, xObs = 612, fim = 718;
         xTot = xHt, wTot = xEx - xHt;
         break;
     case ModeloEspelho::Semanal:
@@ -531,8 +532,10 @@ void AplicarRegras(Relatorio &r, ModeloEspelho modelo, const FolhaEspelho &f, co
     }
     for (const char *n : {"hn", "ht", "linha1", "linha2", "frxdbApuracaohn", "frxdbApuracaoht"})
         r.Objeto(QString::fromLatin1(n)).visivel = !totais;
+    // The rule before the bank column stays there when one total column takes the place of
+    // normal and night hours.
     if (totais)
-        r.Objeto(QStringLiteral("line39")).x = 584;
+        r.Objeto(QStringLiteral("line39")).x = r.Objeto(QStringLiteral("lblbh")).x;
     if (o.naoexibirdescricaofaltanoespelho)
         r.Objeto(QStringLiteral("falta")).visivel = false;
     if (f.horista) {

@@ -467,8 +467,9 @@ Relatorio MontarEspelhoResumido(const TEspelhoResumido &e, const TFuncionarioEsp
 Documento PrepararEspelhoResumido(const TEspelhoResumido &e)
 {
     Documento doc;
+    // Each employee signs his own pages: they are numbered on their own.
     for (const TFuncionarioEspelhoResumido &f : e.funcionarios)
-        MontarEspelhoResumido(e, f).Preparar(doc, Numeracao::Continuar);
+        MontarEspelhoResumido(e, f).Preparar(doc, Numeracao::Reiniciar);
     doc.titulo = QStringLiteral("Espelho Resumido");
     return doc;
 }

@@ -595,19 +595,21 @@ namespace {
 // Attempts of a group refused only for the moment (falhaPassageira).
 constexpr int kTentativasRecalculo = 3;
 
-// The refusals a new transaction may get past: a serialization failure, a lock not available
-// (lock_timeout). A deadlock victim's failure and a cancel (a user's, or statement_timeout)
-// are not run again: the caller sees them.
+// The refusal a new transaction gets past: the group's transaction chosen as a deadlock's victim
+// (another session locked an employee's day records, then asked for his lock while the group
+// waited for those rows); once it is rolled back the other session goes on and ends. Its
+// read-committed transactions meet no serialization failure, and no lock_timeout is set for
+// them; a cancel (a user's, or statement_timeout) is the caller's to see.
 bool falhaPassageira(const QString &sqlstate)
 {
-    return sqlstate == u"40001" || sqlstate == u"55P03";
+    return sqlstate == u"40P01";
 }
 
 // Failures that no employee's own rows explain: rebuilding each employee alone would only meet
 // them again.
 bool falhaDoGrupo(const QString &sqlstate)
 {
-    return falhaPassageira(sqlstate) || sqlstate == u"40P01" || sqlstate == u"57014";
+    return falhaPassageira(sqlstate) || sqlstate == u"57014";
 }
 
 // The statements kept on a connection that was opened anew since are gone.
@@ -924,15 +926,21 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
     const QSqlDatabase db = Banco();
     const qsizetype total = codigos.size();
     const int dias = static_cast<int>(d1.daysTo(d2)) + 1;
-    // Employees done, each told once and in the list's order: a group run again (its
-    // connection lost, or employee by employee) does not tell its employees twice.
-    qsizetype informados = 0;
-    const auto informar = [&](qsizetype feitos) {
-        if (feitos <= informados)
+    // Employees computed and employees written, each told once and in the list's order: a group
+    // run again (its connection lost, or employee by employee) does not tell its employees
+    // twice, and an employee counts as written once his group's transaction has committed.
+    qsizetype calculados = 0, gravados = 0;
+    const auto informar = [&](qsizetype c, qsizetype g) {
+        if (c <= calculados && g <= gravados)
             return true;
-        informados = feitos;
+        calculados = std::max(calculados, c);
+        gravados = std::max(gravados, g);
         return !Progresso
-               || Progresso(feitos, total, QStringLiteral("Pontos dos funcionários: %1 de %2").arg(feitos).arg(total));
+               || Progresso(gravados, total,
+                            QStringLiteral("Pontos dos funcionários: %1 de %2 calculados, %3 gravados")
+                                .arg(calculados)
+                                .arg(total)
+                                .arg(gravados));
     };
     // What a group left, on this thread in the list's order. False: the listener asks the run
     // to stop.
@@ -957,25 +965,24 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
             }
             falha(f);
         }
-        return informar(i * kFuncionariosPorGrupo + grupos[i].size());
+        return informar(i * kFuncionariosPorGrupo + grupos[i].size(), gravados + r.reconstruidos.size());
     };
-    // Group i on the rebuilder r: each employee handed on as his days are done, then the
-    // group. Returns why r's connection is gone, when it is.
-    const auto executar = [&](TRegistrosPonto &r, qsizetype i, const TExecucaoLadoALado::TEntregar &entregar) {
+    // Group i on the rebuilder r, each employee told as his days are computed.
+    const auto executar = [&](TRegistrosPonto &r, qsizetype i, const TExecucaoLadoALado::TAndamento &andamento) {
         const qsizetype inicio = i * kFuncionariosPorGrupo;
-        TResultadoGrupo feito = r.reconstruirOuCadaUm(grupos[i], d1, d2, [&](qsizetype k, int dia) {
+        return r.reconstruirOuCadaUm(grupos[i], d1, d2, [&](qsizetype k, int dia) {
             if (dia == dias)
-                entregar([&informar, n = inicio + k + 1] { return informar(n); });
+                andamento([&informar, &gravados, n = inicio + k + 1] { return informar(n, gravados); });
         });
-        const QString perdida = feito.conexaoPerdida;
-        entregar([&concluir, i, feito = std::move(feito)] { return concluir(i, feito); });
-        return perdida;
+    };
+    const auto desfecho = [&concluir](qsizetype i, TResultadoGrupo feito) -> TExecucaoLadoALado::TEntrega {
+        return [&concluir, i, feito = std::move(feito)] { return concluir(i, feito); };
     };
 
     TExecucaoLadoALado execucao(grupos.size());
     // On this connection a lost connection fails the group's employees, as any other failure.
-    execucao.ExecutarAqui = [&](qsizetype i, const TExecucaoLadoALado::TEntregar &entregar) {
-        executar(*this, i, entregar);
+    execucao.ExecutarAqui = [&](qsizetype i, const TExecucaoLadoALado::TAndamento &andamento) {
+        return desfecho(i, executar(*this, i, andamento));
     };
     const auto registrar = [](const QString &texto) {
         GravarLogErro(QStringLiteral("Gerenciamento de Ponto"), QStringLiteral("repgerenciamentodeponto"),
@@ -993,11 +1000,14 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
     if (grupos.size() > 1 && !Transacao::ativa(db)) {
         // The settings row the groups read exists first, so that no two create it.
         Configuracao();
+        // On an extra connection a lost connection tells nothing of the group: it runs again on
+        // another connection, and only that attempt's outcome is told.
         abrirConexoes(execucao, std::min<qsizetype>(kConexoesRecalculo, grupos.size()),
-                      [&](TRegistrosPonto &r, qsizetype i, const TExecucaoLadoALado::TEntregar &entregar) {
-                          const QString perdida = executar(r, i, entregar);
-                          if (!perdida.isEmpty())
-                              throw ErroPostoPerdido(perdida);
+                      [&](TRegistrosPonto &r, qsizetype i, const TExecucaoLadoALado::TAndamento &andamento) {
+                          TResultadoGrupo feito = executar(r, i, andamento);
+                          if (!feito.conexaoPerdida.isEmpty())
+                              throw ErroPostoPerdido(feito.conexaoPerdida);
+                          return desfecho(i, std::move(feito));
                       });
     }
     execucao.Executar();
@@ -1012,7 +1022,8 @@ namespace {
 class TPostoRecalculo : public TExecucaoLadoALado::TPosto
 {
 public:
-    using TTarefa = std::function<void(TRegistrosPonto &, qsizetype, const TExecucaoLadoALado::TEntregar &)>;
+    using TTarefa = std::function<TExecucaoLadoALado::TEntrega(TRegistrosPonto &, qsizetype,
+                                                               const TExecucaoLadoALado::TAndamento &)>;
     TPostoRecalculo(const QString &origem, const QString &nome, const TTarefa &tarefa)
         : m_nome(nome)
         , m_tarefa(tarefa)
@@ -1031,9 +1042,9 @@ public:
         m_r.reset();
         QSqlDatabase::removeDatabase(m_nome);
     }
-    void Executar(qsizetype tarefa, const TExecucaoLadoALado::TEntregar &entregar) override
+    TExecucaoLadoALado::TEntrega Executar(qsizetype tarefa, const TExecucaoLadoALado::TAndamento &andamento) override
     {
-        m_tarefa(*m_r, tarefa, entregar);
+        return m_tarefa(*m_r, tarefa, andamento);
     }
 
 private:

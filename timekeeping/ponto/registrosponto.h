@@ -83,11 +83,11 @@ public:
     // others (or on this connection, when none is left). The messages, the failures and
     // Progresso (employees done of all, employee by employee) come on the calling thread in the
     // list's order; Progresso answering false stops the run before its next groups (the groups
-    // under way end written). A group refused only for the moment (a serialization failure, a
-    // lock not available) is run again; one that fails for its rows is rebuilt employee by
+    // under way end written). A group whose transaction the server ended as a deadlock's victim
+    // is run again, three attempts in all; one that fails for its rows is rebuilt employee by
     // employee, so that only the employee that fails is left out, handed to falha (none, or
-    // inside a caller's transaction: raised). After a deadlock or a cancel every employee of the
-    // group is handed to falha.
+    // inside a caller's transaction: raised). After a cancel, or a third deadlock, every
+    // employee of the group is handed to falha.
     void RecalcularFuncionarios(const QVector<int> &codigos, const QDate &d1, const QDate &d2,
                                 const TFalhaRecalculo &falha = {});
     // The employees of codigos that have a day record on every day of the period. A period
@@ -189,7 +189,8 @@ private:
     TResultadoGrupo reconstruirOuCadaUm(const QVector<int> &grupo, const QDate &d1, const QDate &d2,
                                         const TAvanco &avanco);
     // A group of RecalcularFuncionarios on a rebuilder of an extra connection.
-    using TTarefaConexao = std::function<void(TRegistrosPonto &, qsizetype, const TExecucaoLadoALado::TEntregar &)>;
+    using TTarefaConexao = std::function<TExecucaoLadoALado::TEntrega(TRegistrosPonto &, qsizetype,
+                                                                      const TExecucaoLadoALado::TAndamento &)>;
     // Up to desejadas extra connections for execucao, as many as the server has room for.
     void abrirConexoes(TExecucaoLadoALado &execucao, int desejadas, const TTarefaConexao &tarefa);
 

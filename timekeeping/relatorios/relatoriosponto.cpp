@@ -301,7 +301,8 @@ rel::Documento ExtratoBancoHoras(TDMREP_Relatorios &dm, const TOpcoesExtratoBH &
         anterior.visivel = comAnterior;
         if (!desdeInicial.contains(cod) || o.de.trimmed().isEmpty())
             anterior.texto = QStringLiteral("Anterior : até [FINALA]");
-        r.Preparar(doc, rel::Numeracao::Continuar);
+        // Each employee signs his statement: its pages are numbered on their own.
+        r.Preparar(doc, rel::Numeracao::Reiniciar);
     }
     return doc;
 }

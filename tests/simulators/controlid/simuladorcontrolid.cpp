@@ -30,6 +30,14 @@ struct Forcado {
     int aPartirDe = 1; // the route's request (1-based) from which it applies
 };
 
+// A reply given once, to the first request of its route (and table) that comes.
+struct FalhaUnica {
+    QString rota;
+    QString objeto; // the "object" of a generic-objects request; empty: any
+    int status = 500;
+    QByteArray corpo;
+};
+
 QByteArray json(const QJsonObject &o)
 {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
@@ -205,6 +213,7 @@ struct SimuladorControlID::Impl {
     qint64 papel = 0;
     QMap<qint64, QByteArray> fotos;
     QMap<QString, Forcado> forcados;
+    QList<FalhaUnica> falhasUnicas;
     QMap<QString, int> gotejados;     // route -> ms between bytes
     bool paginasEmCirculo = false;
     QList<Requisicao> requisicoes;
@@ -269,6 +278,16 @@ void SimuladorControlID::Impl::atender(const httplib::Request &req, httplib::Res
                                                                            : QStringLiteral("application/json");
     if (r.metodo == QLatin1String("GET") ? r.rota != QLatin1String("user_get_image") : tipo != tipoEsperado) {
         res.status = r.metodo == QLatin1String("GET") ? 405 : 415;
+        return;
+    }
+    const QString objeto = QJsonDocument::fromJson(r.corpo).object().value(QStringLiteral("object")).toString();
+    for (qsizetype i = 0; i < falhasUnicas.size(); ++i) {
+        const FalhaUnica &u = falhasUnicas.at(i);
+        if (u.rota != r.rota || (!u.objeto.isEmpty() && u.objeto != objeto))
+            continue;
+        res.status = u.status;
+        res.set_content(u.corpo.toStdString(), "application/json");
+        falhasUnicas.removeAt(i);
         return;
     }
     auto f = forcados.constFind(r.rota);
@@ -994,6 +1013,12 @@ void SimuladorControlID::ForcarResposta(const QString &rota, int status, const Q
     d->forcados.insert(rota, Forcado{false, status, corpo, tipoConteudo});
 }
 
+void SimuladorControlID::FalharUmaVez(const QString &rota, int status, const QByteArray &corpo, const QString &objeto)
+{
+    std::lock_guard lock(d->mutex);
+    d->falhasUnicas << FalhaUnica{rota, objeto, status, corpo};
+}
+
 void SimuladorControlID::Silenciar(const QString &rota, int aPartirDe)
 {
     std::lock_guard lock(d->mutex);
@@ -1016,6 +1041,7 @@ void SimuladorControlID::LimparForcados()
 {
     std::lock_guard lock(d->mutex);
     d->forcados.clear();
+    d->falhasUnicas.clear();
     d->gotejados.clear();
 }
 

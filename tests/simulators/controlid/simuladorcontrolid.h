@@ -99,6 +99,9 @@ public:
     // plays an error reply such as {"error":"..."}). An empty rota forces every route.
     void ForcarResposta(const QString &rota, int status, const QByteArray &corpo,
                         const QByteArray &tipoConteudo = "application/json");
+    // The next request to rota (for the generic objects, the next one naming the table objeto)
+    // is answered with this status and body; the ones after it as usual. Several queue up.
+    void FalharUmaVez(const QString &rota, int status, const QByteArray &corpo, const QString &objeto = {});
     // Route that never answers until the simulator stops, from its aPartirDe-th request on
     // (1-based; the earlier ones are answered as usual).
     void Silenciar(const QString &rota, int aPartirDe = 1);
