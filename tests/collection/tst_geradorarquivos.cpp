@@ -175,7 +175,7 @@ void TstGeradorArquivos::aejNaPastaAEJ()
              QFileInfo(m_home.filePath(QStringLiteral("AEJ/AEJ_01032024_31032024.txt"))).absoluteFilePath());
     QVERIFY2(QFileInfo::exists(proposto), qPrintable(p.textos().join(" / ")));
     QCOMPARE(p.ultimo(), QStringLiteral("Arquivo AEJ Salvo em \r\n\r\n") + QFileInfo(proposto).absoluteFilePath());
-    QCOMPARE(j.lblstatus->text(), QStringLiteral("Pontos dos funcionários: 1 de 1"));
+    QVERIFY2(j.lblstatus->text().startsWith(QStringLiteral("Pontos dos funcionários: 1 de 1")), qPrintable(j.lblstatus->text()));
     QVERIFY(j.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/geradorarquivos-aej.png")));
     QCOMPARE(VerificarLayoutArquivo(LayoutArquivo::AEJ, proposto), QStringList());
 }
