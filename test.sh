@@ -12,11 +12,20 @@ chmod 755 "$PGTMP"
 [ "$(id -u)" -eq 0 ] && chown postgres: "$PGTMP"
 PGPORT_TEST=54329
 
+# A small server of its own for the tests that count the server's connection slots: its limits
+# are theirs to know, and no other test's sessions come and go on it.
+PGPEQ=$(mktemp -d /tmp/prx-test-pgpeq.XXXXXX)
+chmod 755 "$PGPEQ"
+[ "$(id -u)" -eq 0 ] && chown postgres: "$PGPEQ"
+PGPORT_PEQ=54330
+
 MYTMP=$(mktemp -d /tmp/prx-test-my.XXXXXX)
 
 stop_servers() {
   prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PGTMP/data" -m immediate stop >/dev/null 2>&1 || true
   rm -rf "$PGTMP"
+  prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PGPEQ/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$PGPEQ"
   prx_mariadb_parar "$MYTMP"
   rm -rf "$MYTMP"
 }
@@ -32,6 +41,13 @@ prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PGTMP/data" -l "$PGTMP/server.log" -w 
   || { cat "$PGTMP/server.log"; exit 1; }
 
 export PRX_TEST_PGHOST="$PGTMP" PRX_TEST_PGPORT="$PGPORT_TEST" PRX_TEST_PGUSER=postgres
+
+prx_as_pg_owner "$PRX_PG_BIN/initdb" -D "$PGPEQ/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$PGPEQ/initdb.log" 2>&1 \
+  || { cat "$PGPEQ/initdb.log"; exit 1; }
+prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PGPEQ/data" -l "$PGPEQ/server.log" -w \
+  -o "-k $PGPEQ -p $PGPORT_PEQ -c listen_addresses='' -c fsync=off -c max_connections=20 -c superuser_reserved_connections=4" start >/dev/null \
+  || { cat "$PGPEQ/server.log"; exit 1; }
+export PRX_TEST_PGHOST_PEQUENO="$PGPEQ" PRX_TEST_PGPORT_PEQUENO="$PGPORT_PEQ"
 
 # The MySQL dialect's tests reach MariaDB through its socket, the legacy cloud's over TCP.
 prx_mariadb_iniciar "$MYTMP" || exit 1

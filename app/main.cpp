@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     // Once more after the login: normally nothing is pending any more. A user who gives up
-    // waiting for another workstation's upgrade here ends the program.
+    // waiting for another workstation's upgrade here, or an upgrade that fails, ends the program.
     if (!VerificarAtualizacao(false, true)) {
         delete FLogin;
         delete DMListaBancos;

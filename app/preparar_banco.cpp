@@ -139,7 +139,7 @@ int main(int argc, char *argv[])
             return true;
         };
         if (!dm.AtualizarBanco(db, demo ? -1 : UltimoScriptBase))
-            return falhar(QStringLiteral("Falha ao criar as tabelas básicas."));
+            return falhar(QStringLiteral("Falha ao criar as tabelas básicas: %1").arg(dm.Falha()));
         if (demo) {
             QTemporaryDir pasta;
             const TEmpresaDemo e = CriarEmpresaDemo(db, QDate::currentDate(), pasta.path());

@@ -62,7 +62,8 @@ void TAcessoLogin::prepararAposLogin()
 
 TAcessoLogin::TResultado TAcessoLogin::Confirmar(const QString &banco, const QString &usuario, const QString &senha)
 {
-    // A schema another workstation is still upgrading is no schema to log in on.
+    // A schema another workstation is still upgrading, or one the upgrade could not finish, is
+    // no schema to log in on.
     if (!banco.isEmpty() && !AtivarDB(banco) && m_desistiu)
         return AtualizacaoInterrompida;
     if (!m_conexao.AbrirFuncionarioLogado(usuario, senha)) {

@@ -13,7 +13,8 @@ class TAcessoLogin
 public:
     TAcessoLogin(TDMListaBancos &listaBancos, TDMConexao &conexao);
 
-    // AtualizacaoInterrompida: the user gave up waiting for another workstation's upgrade.
+    // AtualizacaoInterrompida: the database was not brought up to date (the user gave up
+    // waiting for another workstation's upgrade, or the upgrade failed and said why).
     enum TResultado { LoginOk, SenhaIncorreta, UsuarioInativo, AtualizacaoInterrompida };
 
     TArquivoIni Ini;
@@ -29,7 +30,7 @@ public:
     int LinhaPreSelecionada() const;
 
     // Switches DBPostgres to banco and brings its schema up to date. Errors are logged and shown.
-    // False also when the user gave up waiting for another workstation's upgrade.
+    // False also when the schema was not brought up to date (given up or failed).
     bool AtivarDB(const QString &banco);
 
     // The confirm button: activates banco (when given), then compares user and password.

@@ -10,6 +10,7 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -248,6 +249,7 @@ void TDMAtualizacao::gravarAplicado(int indice)
 bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
 {
     m_desistiu = false;
+    m_falha.clear();
     try {
         // A script put among those a count stands for would shift what the count means: such a
         // database would skip it and run another one again.
@@ -260,8 +262,11 @@ bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
                            .arg(i + 1)
                            .arg(i < ListaAtualizacoes.size() ? ListaAtualizacoes.at(i).Nome : QString(),
                                 ScriptsContados.at(i)));
-        if (!AbrirBancoLocal(origem))
+        if (!AbrirBancoLocal(origem)) {
+            m_falha = QStringLiteral("Não foi possível conectar ao banco de dados para atualizá-lo: %1")
+                          .arg(QSqlDatabase::database(m_conexao, false).lastError().text());
             return false;
+        }
         const int n = int(ListaAtualizacoes.size());
         const int ultimo = ate < 0 ? n - 1 : qMin(ate, n - 1);
         const auto pendentes = [&] {
@@ -300,13 +305,23 @@ bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
             const TScriptBanco &script = ListaAtualizacoes.at(i);
             if (script.Sql.trimmed().isEmpty())
                 Falhar(QStringLiteral("O script de atualização %1 não está no programa.").arg(script.Nome));
-            ExecutarScriptSql(db, script.Sql);
+            // The script and its record land together or not at all: one that did not run whole
+            // is run again by the next upgrade, and the scripts after it, which may need it, wait.
+            Transacao t(db);
+            try {
+                ExecutarScriptSql(db, script.Sql);
+            } catch (const ErroPrx &) {
+                Falhar(QStringLiteral("O script de atualização \"%1\" não pôde ser aplicado: %2")
+                           .arg(script.Nome, MotivoExcecaoAtual()));
+            }
             gravarAplicado(i);
+            t.confirmar();
         }
         if (Fim)
             Fim();
         return true;
     } catch (...) {
+        m_falha = MotivoExcecaoAtual();
         GravarLogErro(QStringLiteral("Atualizacao"), QStringLiteral("configuracao"), QStringLiteral("AtualizarBanco"),
                       TextoExcecaoAtual());
         return false;

@@ -18,8 +18,9 @@ struct TScriptBanco
 QList<TScriptBanco> TotasAtualizacoes();
 
 // The schema upgrade: runs, in list order, every script whose name the database has not
-// recorded (table scriptaplicado), one statement at a time with failing statements skipped,
-// and records the name after each script. configuracao.versaobanco keeps the index of the last
+// recorded (table scriptaplicado), each in one transaction with the record of its name
+// (ExecutarScriptSql: a statement that makes what is there already is passed over, any other
+// refusal leaves the script unapplied and stops the upgrade). configuracao.versaobanco keeps the index of the last
 // script of the longest run of applied scripts from the start of the list (-1: none), which is
 // what older versions sharing the database read. Runs on a second connection ("ConnectLocal")
 // with the settings of the main one.
@@ -55,12 +56,16 @@ public:
     int VersaoBanco() const { return m_versao; }
     const QSet<QString> &ScriptsAplicados() const { return m_aplicados; }
 
-    // Applies the pending scripts up to index ate (all when negative). Never raises; an error
-    // outside the statements ends the routine (logged) and the scripts already recorded stay.
-    // True when the routine ran to its end.
+    // Applies the pending scripts up to index ate (all when negative). Never raises; a script
+    // refused or any other error ends the routine (logged, Falha() says why) and the scripts
+    // already recorded stay. True when the routine ran to its end: the database has every
+    // script up to ate.
     bool AtualizarBanco(const QSqlDatabase &origem, int ate = -1);
     // The last AtualizarBanco stopped because AguardarOutraEstacao gave up.
     bool Desistiu() const { return m_desistiu; }
+    // Why the last AtualizarBanco failed, for the user (the server's own words for a refused
+    // script); empty when it did not fail.
+    QString Falha() const { return m_falha; }
 
     QString NomeConexaoLocal() const { return m_conexao; }
 
@@ -76,11 +81,15 @@ private:
     QSet<QString> m_aplicados;
     bool m_temRegistro = false; // the database keeps the names
     bool m_desistiu = false;
+    QString m_falha;
 };
 
 // The start-up routine: brings the schema of the main connection up to date with the
 // progress window; while another workstation upgrades the database the window says so and
-// offers to give up. False only when the user gave up (the login must not go on); any other
-// failure is logged and the login goes on with the schema as it is. The executable check
-// belongs to the update service and is not run here.
+// offers to give up. False when the login must not go on: the user gave up, or the database
+// could not be brought up to this program's schema (the message says so and why: the program
+// does not open on a database that lacks what it needs). The executable check belongs to the
+// update service and is not run here.
 bool VerificarAtualizacao(bool verificarExecutavel = false, bool atualizarBanco = true);
+// The message of a login refused on a database the upgrade could not bring up to date.
+QString TextoBancoDesatualizado(const QString &motivo);

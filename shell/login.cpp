@@ -113,7 +113,8 @@ void TFLogin::BtnConfirmarClick()
         accept();
         return;
     }
-    // Given up while another workstation upgrades: the same login may be confirmed again.
+    // Given up while another workstation upgrades, or the upgrade failed: the same login may be
+    // confirmed again.
     if (r == TAcessoLogin::AtualizacaoInterrompida) {
         BtnConfirmar->setFocus();
         return;

@@ -2,6 +2,7 @@
 
 #include "core/base/erros.h"
 #include "core/dados/consultasql.h"
+#include "core/dados/transacao.h"
 
 namespace {
 
@@ -104,19 +105,29 @@ QStringList DividirComandosSql(const QString &script)
     return comandos;
 }
 
-int ExecutarScriptSql(QSqlDatabase db, const QString &script, QStringList *falhas)
+void ExecutarScriptSql(QSqlDatabase db, const QString &script)
 {
-    int nFalhas = 0;
+    // What a statement that makes something already there is refused with.
+    static const QStringList kJaExiste = {
+        QStringLiteral("42701"), // duplicate_column
+        QStringLiteral("42P06"), // duplicate_schema
+        QStringLiteral("42P07"), // duplicate_table (also an index, a sequence, a view)
+        QStringLiteral("42710"), // duplicate_object (a constraint, a trigger, a type)
+        QStringLiteral("42723"), // duplicate_function
+    };
     const QStringList comandos = DividirComandosSql(script);
+    Transacao t(db);
     for (const QString &comando : comandos) {
-        // Plain execution (no prepare): DDL, function bodies and several-row inserts as they stand.
+        // A statement passed over must not take the rest of the script down with it.
+        ExecutarComando(db, QStringLiteral("savepoint comando_script"));
         try {
             ExecutarComando(db, comando);
-        } catch (const ErroPrx &e) {
-            ++nFalhas;
-            if (falhas)
-                *falhas << e.mensagem();
+        } catch (const ErroBanco &e) {
+            if (!kJaExiste.contains(e.codigo()))
+                throw;
+            ExecutarComando(db, QStringLiteral("rollback to savepoint comando_script"));
         }
+        ExecutarComando(db, QStringLiteral("release savepoint comando_script"));
     }
-    return nFalhas;
+    t.confirmar();
 }

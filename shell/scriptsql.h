@@ -8,7 +8,10 @@
 // Empty statements (only blanks and comments) are left out.
 QStringList DividirComandosSql(const QString &script);
 
-// Runs every statement of the script on its own, with the connection's automatic commit.
-// A failing statement is skipped and the next one runs. Returns how many failed; their
-// errors go to *falhas when given.
-int ExecutarScriptSql(QSqlDatabase db, const QString &script, QStringList *falhas = nullptr);
+// Runs the statements of the script one at a time (unprepared: DDL and function bodies as they
+// stand) in one transaction, the caller's when one is in force: the script lands whole or not at
+// all. A statement refused because what it makes is there already (a table, index or sequence, a
+// column, a function, a constraint or trigger, a schema) is passed over, since not every
+// statement of the scripts can run twice; any other refusal raises ErroBanco with the server's
+// message and what the script did is rolled back (the caller's transaction with it).
+void ExecutarScriptSql(QSqlDatabase db, const QString &script);

@@ -1,5 +1,7 @@
 #include "shell/statusatualizacao.h"
 
+#include "core/base/erros.h"
+#include "core/base/interacao.h"
 #include "shell/atualizacao.h"
 #include "shell/conexao.h"
 
@@ -126,15 +128,27 @@ bool VerificarAtualizacao(bool verificarExecutavel, bool atualizarBanco)
             janela->ProgressBar1->setValue(i);
             QCoreApplication::processEvents();
         };
-        dm.AtualizarBanco(DefaultConnection());
+        const bool atualizado = dm.AtualizarBanco(DefaultConnection());
         // Closed also when the routine stopped early, so no window is left behind.
         if (janela)
             janela->close();
-        return !dm.Desistiu();
+        if (atualizado || dm.Desistiu())
+            return atualizado;
+        // A schema behind the program's fails the windows that need what is missing, for
+        // good: the program does not open on it.
+        MostrarAlerta(TextoBancoDesatualizado(dm.Falha()), TAPressioneESC);
     } catch (...) {
         if (janela)
             janela->close();
-        // The login goes on with the schema as it is.
+        MostrarAlerta(TextoBancoDesatualizado(TextoExcecaoAtual()), TAPressioneESC);
     }
-    return true;
+    return false;
+}
+
+QString TextoBancoDesatualizado(const QString &motivo)
+{
+    return QStringLiteral("O banco de dados não foi atualizado para esta versão do sistema, que por isso não será "
+                          "aberto.\n\n%1\n\nA atualização será tentada de novo na próxima entrada. Se o erro "
+                          "continuar, procure o suporte.")
+        .arg(motivo);
 }

@@ -18,10 +18,12 @@ inline constexpr int kFolgaConexoes = 4;
 // How many connections a station may open beside db, up to desejadas: as many as leave the
 // margin above free under each limit that would refuse another station's login (the server's
 // max_connections less the connections reserved to superusers, the database's and the user's
-// connection limits), counted from the server's list of sessions. Call it under
-// ChaveTrava::ConexoesAdicionais and open them before letting the lock go, so that stations
-// starting together count each other's.
-int ConexoesAdicionais(const QSqlDatabase &db, int desejadas);
+// connection limits), counted from the server's list of sessions. Counted and opened through
+// abrir(n) in one turn of the stations of the whole server (ChaveTrava::ConexoesServidor on its
+// "postgres" database, then ChaveTrava::ConexoesAdicionais on db), so that stations starting
+// together, of one company database or of several, count each other's. A role that may not
+// connect to "postgres" takes the database's turn alone. Returns n.
+int AbrirConexoesAdicionais(const QSqlDatabase &db, int desejadas, const std::function<void(int n)> &abrir);
 // The rule for one limit (below 0: none) with emUso sessions counted against it.
 int ConexoesAlemDaFolga(int limite, int emUso);
 

@@ -5,12 +5,17 @@
 #include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <algorithm>
 #include <limits>
 
 namespace {
 
 const QString kContextoTrava = QStringLiteral("Erro ao aguardar a vez nesta base de dados");
+// Between two tries of a lock another session holds.
+constexpr qint64 kIntervaloTentativaMs = 20;
 
 QVariant valor(ChaveTrava chave)
 {
@@ -82,22 +87,20 @@ TravaSessao::TravaSessao(const QSqlDatabase &db, ChaveTrava chave, int esperaMs)
     : m_db(db)
     , m_chave(chave)
 {
-    // The session lock outlives the transaction that bounds the wait. Both numbers are ours;
-    // unprepared, a statement cut short leaves no prepared statement to free in an aborted
-    // transaction.
-    Transacao t(m_db);
-    ExecutarComando(m_db, QStringLiteral("set local lock_timeout = %1").arg(qMax(1, esperaMs)), kContextoTrava);
-    try {
-        ExecutarComando(m_db, QStringLiteral("select pg_advisory_lock(%1)").arg(static_cast<qint64>(chave)),
-                        kContextoTrava);
-    } catch (const ErroBanco &e) {
-        // lock_not_available: the time ran out; the transaction is rolled back.
-        if (e.codigo() == QLatin1String("55P03"))
+    // Tried again in short steps rather than waited for under a lock_timeout: every wait cut
+    // short by the server is an ERROR line in its log, which an administrator reads as a fault.
+    const QDeadlineTimer prazo(qMax(1, esperaMs));
+    QSqlQuery q(m_db);
+    PrepararConsulta(q, QStringLiteral("select pg_try_advisory_lock(cast(? as bigint))"), kContextoTrava);
+    for (;;) {
+        q.addBindValue(valor(chave));
+        ExecutarConsulta(q, kContextoTrava);
+        m_obtida = q.next() && q.value(0).toBool();
+        q.finish();
+        if (m_obtida || prazo.hasExpired())
             return;
-        throw;
+        QThread::msleep(static_cast<unsigned long>(qMin<qint64>(kIntervaloTentativaMs, qMax<qint64>(1, prazo.remainingTime()))));
     }
-    t.confirmar();
-    m_obtida = true;
 }
 
 TravaSessao::~TravaSessao()

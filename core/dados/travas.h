@@ -14,6 +14,7 @@ enum class ChaveTrava : qint64 {
     AtualizacaoBanco = 671100,    // the schema upgrade, one workstation at a time
     PreparacaoBanco = 671101,     // the first set-up of a company database, taken on the server's "postgres"
     ConexoesAdicionais = 20191,   // extra connections counted and opened, one workstation at a time
+    ConexoesServidor = 20192,     // the same, one workstation of the whole server at a time, taken on its "postgres"
 };
 
 // Waits for the lock until the transaction in force ends (pg_advisory_xact_lock(bigint)).
@@ -42,8 +43,8 @@ class TravaSessao
 public:
     enum Modo { Tentar, Esperar };
     TravaSessao(const QSqlDatabase &db, ChaveTrava chave, Modo modo = Tentar);
-    // Waits for the lock at most esperaMs (the server's lock_timeout): obtida() tells. Outside
-    // any transaction of the caller's, which a wait cut short would abort.
+    // Tries the lock again and again for at most esperaMs (pg_try_advisory_lock, so that a
+    // wait leaves no error in the server's log): obtida() tells.
     TravaSessao(const QSqlDatabase &db, ChaveTrava chave, int esperaMs);
     ~TravaSessao();
     TravaSessao(const TravaSessao &) = delete;

@@ -65,6 +65,7 @@ private slots:
     void ultimoScriptNaoFazNada();
     void doMeioDaLista();
     void falhaNoScriptNaoBloqueia();
+    void scriptRecusadoNaoFicaRegistrado();
     void versaoGravadaAposCadaScript();
     void versaoNaoNumericaParaSemExecutar_data();
     void versaoNaoNumericaParaSemExecutar();
@@ -76,6 +77,7 @@ private slots:
     void duasEstacoesAoMesmoTempo();
     void esperaPelaOutraEstacao_data();
     void esperaPelaOutraEstacao();
+    void esperaSemErrosNoServidor();
     void verificarAtualizacaoEsperando_data();
     void verificarAtualizacaoEsperando();
     void scriptNoMeioDaListaRecusado();
@@ -264,6 +266,49 @@ void TstAtualizacaoBanco::falhaNoScriptNaoBloqueia()
     QVERIFY(dm.AtualizarBanco(tdb.db()));
     QCOMPARE(tdb.scalar("select sum(a + b) from t").toInt(), 10);
     QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("3"));
+}
+
+// A script the server refuses lands not at all: nothing it did stays, it is not recorded, the
+// scripts after it (which may need it) do not run, and the upgrade says which and why. Once the
+// cause is gone, the next upgrade applies it.
+void TstAtualizacaoBanco::scriptRecusadoNaoFicaRegistrado()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    TDMAtualizacao dm;
+    usarLista(dm, scripts({
+        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+        "insert into configuracao (versaobanco) values ('');",
+        // The function's body reads a table that is not there: the server refuses it.
+        "create table antes (a int); create function lida() returns int as 'select a from pendente' language sql;"
+        " create table depois (a int);",
+        "create table seguinte (a int);",
+    }));
+    QFile::remove(ArquivoLogErro());
+    QVERIFY(!dm.AtualizarBanco(tdb.db()));
+    QVERIFY(!dm.Desistiu());
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("0"));
+    QCOMPARE(tdb.scalar("select string_agg(nome, ',') from scriptaplicado").toString(), QString("0000_teste.sql"));
+    QCOMPARE(tdb.scalar("select count(*) from pg_class where relname in ('antes', 'depois', 'seguinte')").toInt(), 0);
+    QVERIFY(tdb.scalar("select to_regprocedure('lida()') is null").toBool());
+    QCOMPARE(dm.Falha(), QString("O script de atualização \"0001_teste.sql\" não pôde ser aplicado: "
+                                 "relation \"pendente\" does not exist"));
+    QFile log(ArquivoLogErro());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains("0001_teste.sql"));
+
+    // The cause mended: the script and the one after it run, each once.
+    tdb.exec("create table pendente (a int)");
+    TDMAtualizacao outra;
+    usarLista(outra, dm.ListaAtualizacoes);
+    QList<int> etapas;
+    outra.Etapa = [&](int i, int) { etapas << i; };
+    QVERIFY(outra.AtualizarBanco(tdb.db()));
+    QCOMPARE(etapas, (QList<int>{1, 2}));
+    QVERIFY(outra.Falha().isEmpty());
+    QCOMPARE(tdb.scalar("select count(*) from pg_class where relname in ('antes', 'depois', 'seguinte')").toInt(), 3);
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("2"));
 }
 
 void TstAtualizacaoBanco::versaoGravadaAposCadaScript()
@@ -516,22 +561,22 @@ void TstAtualizacaoBanco::duasEstacoesAoMesmoTempo()
         std::optional<TravaSessao> trava(std::in_place, primeira, ChaveTrava::AtualizacaoBanco, TravaSessao::Esperar);
         QList<int> etapas;
         bool ok = false;
-        std::atomic<bool> terminou = false;
+        std::atomic<bool> terminou = false, esperando = false;
         std::thread segunda([&, origem = tdb.db()] {
             {
                 TDMAtualizacao dm;
                 usarLista(dm, lista);
                 dm.Etapa = [&](int i, int) { etapas << i; };
+                dm.AguardarOutraEstacao = [&] {
+                    esperando = true;
+                    return true;
+                };
                 ok = dm.AtualizarBanco(origem);
             }
             terminou = true;
         });
         // Until it waits (or, should it not wait, ends).
-        while (!terminou
-               && EscalarTeste(primeira, "select count(*) from pg_locks where locktype = 'advisory' and not granted and "
-                                         "database = (select oid from pg_database where datname = current_database())")
-                          .toInt()
-                      < 1)
+        while (!terminou && !esperando)
             std::this_thread::yield();
         // Meanwhile the first one runs the script and records it.
         ExecutarTeste(primeira, lista.at(1).Sql);
@@ -582,6 +627,47 @@ void TstAtualizacaoBanco::esperaPelaOutraEstacao()
         QCOMPARE(perguntas, 2);
         QCOMPARE(tdb.scalar("select to_regclass('configuracao') is not null").toBool(), !desistir);
         trava.reset();
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+}
+
+// The wait for another workstation's upgrade leaves nothing in the server's log: an
+// administrator reads its errors as faults.
+void TstAtualizacaoBanco::esperaSemErrosNoServidor()
+{
+    PRX_REQUIRE_DB();
+    QFile log(TestDatabase::host() + "/server.log");
+    if (!log.open(QIODevice::ReadOnly))
+        QSKIP("the test cluster's log is not beside its socket");
+    log.seek(log.size());
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    {
+        QSqlDatabase outra = tdb.abrirOutraConexao(QStringLiteral("outra_estacao"));
+        std::optional<TravaSessao> trava(std::in_place, outra, ChaveTrava::AtualizacaoBanco, TravaSessao::Esperar);
+        TDMAtualizacao dm;
+        usarLista(dm, scripts({"create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+                               "insert into configuracao (versaobanco) values ('');"}));
+        int perguntas = 0;
+        int pid = 0;
+        // Three whole steps waited, then the other one ends.
+        dm.AguardarOutraEstacao = [&] {
+            if (!pid)
+                pid = EscalarTeste(QSqlDatabase::database(dm.NomeConexaoLocal(), false), "select pg_backend_pid()").toInt();
+            if (++perguntas == 4)
+                trava.reset();
+            return true;
+        };
+        QVERIFY(dm.AtualizarBanco(tdb.db()));
+        QCOMPARE(perguntas, 4);
+        QVERIFY(pid > 0);
+        QStringList linhas;
+        const QString marca = QString("[%1] ").arg(pid);
+        for (const QString &l : QString::fromUtf8(log.readAll()).split('\n'))
+            if (l.contains(marca))
+                linhas << l;
+        QCOMPARE(linhas, QStringList());
         outra.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));

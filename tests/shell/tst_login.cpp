@@ -76,6 +76,7 @@ private slots:
     void confirmar();
     void upgradeRodaAntesDaSenha();
     void desistirDeEsperarOutraEstacao();
+    void atualizacaoRecusadaNaoAbre();
     void regrasReforma_data();
     void regrasReforma();
     void loginAutomatico();
@@ -284,6 +285,59 @@ void TstLogin::desistirDeEsperarOutraEstacao()
         outra.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+}
+
+// The server refuses a script of the upgrade (here its function): the login says so, in
+// Portuguese with the server's reason, and does not open on a schema that lacks what the time
+// sheet needs; the script is not recorded, so once the cause is gone the next login applies it.
+void TstLogin::atualizacaoRecusadaNaoAbre()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    const QList<TScriptBanco> programa = TotasAtualizacoes();
+    int funcao = 0;
+    while (funcao < programa.size() && programa.at(funcao).Nome != "0029_banco_de_horas_no_dia.sql")
+        ++funcao;
+    QVERIFY(funcao < programa.size());
+    QVERIFY(prepararEmpresa(tdb, "EMPRESA DESATUALIZADA", funcao - 1));
+    tdb.exec("create function recusa_funcao() returns event_trigger language plpgsql as $$ begin "
+             "raise exception 'criação de funções recusada neste servidor'; end $$");
+    tdb.exec("create event trigger recusa_funcao on ddl_command_start when tag in ('CREATE FUNCTION') "
+             "execute function recusa_funcao()");
+    escreverIni(iniDoCluster(tdb.nome()));
+    TDMListaBancos lista;
+    TDMConexao conexao;
+    TFLogin janela(lista, conexao);
+    QSignalSpy fim(&janela, &QDialog::finished);
+    janela.open();
+    QTRY_VERIFY(janela.DBLookupComboBox1->count() > 0);
+    janela.EdtUsuario->setText("admin");
+    janela.EdtSenha->setText("segredo");
+    QTest::mouseClick(janela.BtnConfirmar, Qt::LeftButton);
+    QCOMPARE(m_prompts->alertas.size(), 1);
+    const QString texto = m_prompts->ultimo();
+    QVERIFY2(texto.startsWith("O banco de dados não foi atualizado para esta versão do sistema, que por isso não "
+                              "será aberto."), qPrintable(texto));
+    QVERIFY2(texto.contains("O script de atualização \"0029_banco_de_horas_no_dia.sql\" não pôde ser aplicado: "
+                            "criação de funções recusada neste servidor"), qPrintable(texto));
+    QVERIFY(fim.isEmpty());
+    QVERIFY(janela.isVisible());
+    QCOMPARE(conexao.CodFuncionarioLogado, 0);
+    QCOMPARE(m_aberturasEmitente, 0);
+    QCOMPARE(tdb.scalar("select count(*) from scriptaplicado where nome = '0029_banco_de_horas_no_dia.sql'").toInt(), 0);
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toInt(), funcao - 1);
+    QVERIFY(tdb.scalar("select to_regprocedure('banco_de_horas_no_dia(integer, date)') is null").toBool());
+
+    // The cause gone, the same login goes through and the upgrade lands.
+    tdb.exec("drop event trigger recusa_funcao");
+    m_prompts->limpar();
+    QTest::mouseClick(janela.BtnConfirmar, Qt::LeftButton);
+    QCOMPARE(fim.size(), 1);
+    QCOMPARE(fim.first().first().toInt(), int(QDialog::Accepted));
+    QCOMPARE(m_prompts->alertas.size(), 0);
+    QVERIFY(tdb.scalar("select to_regprocedure('banco_de_horas_no_dia(integer, date)') is not null").toBool());
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toInt(), int(programa.size()) - 1);
 }
 
 void TstLogin::regrasReforma_data()

@@ -11,7 +11,8 @@ class TstScriptSql : public QObject
 private slots:
     void divide_data();
     void divide();
-    void falhaNaoBloqueiaOsSeguintes();
+    void falhaDesfazOScript_data();
+    void falhaDesfazOScript();
 };
 
 void TstScriptSql::divide_data()
@@ -49,25 +50,47 @@ void TstScriptSql::divide()
     QCOMPARE(DividirComandosSql(script), esperado);
 }
 
-void TstScriptSql::falhaNaoBloqueiaOsSeguintes()
+// A script lands whole or not at all: a statement refused leaves nothing of the script, and the
+// server's message goes to the caller; one that makes what is there already is passed over.
+void TstScriptSql::falhaDesfazOScript_data()
 {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("erro");  // empty: the script lands
+    QTest::addColumn<int>("linhas");
+    QTest::newRow("texto numa coluna de número")
+        << "create table t (a int); insert into t values (1); insert into t values ('não é número'); insert into t values (2);"
+        << "invalid input syntax for type integer: \"não é número\"" << -1;
+    QTest::newRow("tabela que não existe") << "create table t (a int); alter table inexistente add column x int;"
+                                           << "relation \"inexistente\" does not exist" << -1;
+    QTest::newRow("coluna que já existe")
+        << "create table t (a int); alter table t add column a int; alter table t add column b int;"
+           " insert into t values (1, 2);"
+        << QString() << 1;
+    QTest::newRow("tabela, índice e função que já existem")
+        << "create table t (a int); create table t (b int); create index i on t (a); create index i on t (a);"
+           " create function f() returns int as 'select 1' language sql;"
+           " create function f() returns int as 'select 2' language sql; insert into t values (1);"
+        << QString() << 1;
+}
+
+void TstScriptSql::falhaDesfazOScript()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, erro);
+    QFETCH(int, linhas);
     PRX_REQUIRE_DB();
     TestDatabase tdb;
     QVERIFY(tdb.ok());
-    QStringList falhas;
-    const int n = ExecutarScriptSql(tdb.db(),
-                                    "alter table inexistente add column x int;"
-                                    "create table t (a int);"
-                                    "insert into t values (1);"
-                                    "insert into t values ('não é número');"
-                                    "insert into t values (2);",
-                                    &falhas);
-    QCOMPARE(n, 2);
-    QCOMPARE(falhas.size(), 2);
-    QSqlQuery q = ExecutarComando(tdb.db(), "select count(*), sum(a) from t");
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toInt(), 2);
-    QCOMPARE(q.value(1).toInt(), 3);
+    QString recusa;
+    try {
+        ExecutarScriptSql(tdb.db(), script);
+    } catch (const ErroBanco &e) {
+        recusa = e.servidor();
+    }
+    QCOMPARE(recusa, erro);
+    QCOMPARE(tdb.scalar("select to_regclass('t') is not null").toBool(), erro.isEmpty());
+    if (linhas >= 0)
+        QCOMPARE(tdb.scalar("select count(*) from t").toInt(), linhas);
 }
 
 QTEST_GUILESS_MAIN(TstScriptSql)

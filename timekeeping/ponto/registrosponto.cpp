@@ -1058,17 +1058,14 @@ private:
 void TRegistrosPonto::abrirConexoes(TExecucaoLadoALado &execucao, int desejadas, const TTarefaConexao &tarefa)
 {
     const QSqlDatabase db = Banco();
-    int n = 0;
     try {
-        // Counted and opened under the turn of every station's extra connections: two stations
-        // starting together count each other's.
-        const TravaSessao vez(db, ChaveTrava::ConexoesAdicionais, TravaSessao::Esperar);
-        n = ConexoesAdicionais(db, desejadas);
         const QString origem = db.connectionName();
         static std::atomic<int> serie{0};
-        execucao.AbrirPostos(n, [&]() -> std::unique_ptr<TExecucaoLadoALado::TPosto> {
-            return std::make_unique<TPostoRecalculo>(origem, QStringLiteral("%1_recalculo_%2").arg(origem).arg(serie++),
-                                                     tarefa);
+        AbrirConexoesAdicionais(db, desejadas, [&](int n) {
+            execucao.AbrirPostos(n, [&]() -> std::unique_ptr<TExecucaoLadoALado::TPosto> {
+                return std::make_unique<TPostoRecalculo>(
+                    origem, QStringLiteral("%1_recalculo_%2").arg(origem).arg(serie++), tarefa);
+            });
         });
     } catch (...) {
         // Without them the groups run on this connection, slower; the log says why.

@@ -65,7 +65,7 @@ public:
     static constexpr int kFuncionariosPorGrupo = 50;
     // The extra connections on which RecalcularFuncionarios rebuilds its groups side by side, at
     // most: fewer when more would leave the server too little room for other stations' logins
-    // (ConexoesAdicionais).
+    // (AbrirConexoesAdicionais).
     static constexpr int kConexoesRecalculo = 4;
     // An employee whose own rebuild failed: his code, his name (empty when it could not be
     // read), the reason to show beside it (the server's own message for a refused statement)

@@ -1,0 +1,192 @@
+#include "common/sqlteste.h"
+#include "common/testdb.h"
+#include "core/dados/conexao.h"
+
+#include <QSqlError>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+// The extra connections of stations of every company database on one server, counted on a
+// server of the test's own (./test.sh starts it with max_connections 20, four of them reserved to
+// superusers: 16 for logins, of which a quarter, four, stays free for other stations).
+class TstConexoesServidor : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void vagasReservadasDescontadas_data();
+    void vagasReservadasDescontadas();
+    void duasEmpresasNoMesmoServidor();
+    void semAcessoAoBancoPostgres();
+
+private:
+    template <typename F>
+    static void aguardar(F pronto)
+    {
+        while (!pronto())
+            std::this_thread::yield();
+    }
+    // Client sessions on the whole server.
+    int sessoes() const
+    {
+        return EscalarTeste(m_a->db(), "select count(*) from pg_stat_activity where backend_type = 'client backend'")
+            .toInt();
+    }
+    // Opens n more connections to banco (stations logged in, or the extra connections of one).
+    void abrir(const TestDatabase &banco, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            m_abertas << QStringLiteral("estacao_%1").arg(m_abertas.size());
+            QVERIFY(banco.abrirOutraConexao(m_abertas.last()).isOpen());
+        }
+    }
+
+    std::unique_ptr<TestDatabase> m_a;
+    std::unique_ptr<TestDatabase> m_b;
+    QStringList m_abertas;
+};
+
+void TstConexoesServidor::initTestCase()
+{
+    const QString host = qEnvironmentVariable("PRX_TEST_PGHOST_PEQUENO");
+    if (host.isEmpty())
+        QSKIP("no small test PostgreSQL (run through ./test.sh)");
+    qputenv("PRX_TEST_PGHOST", host.toLocal8Bit());
+    qputenv("PRX_TEST_PGPORT", qgetenv("PRX_TEST_PGPORT_PEQUENO"));
+}
+
+void TstConexoesServidor::init()
+{
+    m_a = std::make_unique<TestDatabase>();
+    m_b = std::make_unique<TestDatabase>();
+    QVERIFY(m_a->ok() && m_b->ok());
+    // The sessions of earlier cases gone: each database's own is all there is.
+    aguardar([&] { return sessoes() == 2; });
+}
+
+void TstConexoesServidor::cleanup()
+{
+    for (const QString &c : std::as_const(m_abertas)) {
+        QSqlDatabase::database(c, false).close();
+        QSqlDatabase::removeDatabase(c);
+    }
+    m_abertas.clear();
+    m_b.reset();
+    m_a.reset();
+}
+
+// Counted against max_connections less the superusers' reserved slots, leaving a quarter of the
+// rest free.
+void TstConexoesServidor::vagasReservadasDescontadas_data()
+{
+    QTest::addColumn<int>("logadas"); // stations logged in besides the two databases' own
+    QTest::addColumn<int>("esperadas");
+    QTest::newRow("servidor vazio") << 0 << 8;       // 16 - 2 - 4 leaves 10: the 8 asked for
+    QTest::newRow("espaço para três") << 7 << 3;      // 16 - 9 - 4
+    QTest::newRow("só a folga livre") << 10 << 0;
+    QTest::newRow("nem a folga livre") << 13 << 0;
+}
+
+void TstConexoesServidor::vagasReservadasDescontadas()
+{
+    QFETCH(int, logadas);
+    QFETCH(int, esperadas);
+    abrir(*m_a, logadas);
+    int pedidas = -1;
+    const int n = AbrirConexoesAdicionais(m_a->db(), 8, [&](int k) {
+        pedidas = k;
+        abrir(*m_a, k);
+    });
+    QCOMPARE(n, esperadas);
+    QCOMPARE(pedidas, esperadas);
+}
+
+// Stations of two company databases on one server take one turn: one that starts while a
+// station of the other database counts and opens waits for it, and counts what it opened, so
+// that together they leave the other stations' logins their room.
+void TstConexoesServidor::duasEmpresasNoMesmoServidor()
+{
+    // Six stations logged in: with the two databases' own, room for four beyond the margin.
+    abrir(*m_a, 3);
+    abrir(*m_b, 3);
+    std::atomic<bool> comecar = false, terminou = false;
+    int nB = -1;
+    std::thread estacaoB([&] {
+        {
+            QSqlDatabase db = m_b->abrirOutraConexao(QStringLiteral("estacao_b"));
+            QStringList extras;
+            aguardar([&] { return comecar.load(); });
+            nB = AbrirConexoesAdicionais(db, 4, [&](int k) {
+                for (int i = 0; i < k; ++i) {
+                    extras << QStringLiteral("estacao_b_%1").arg(i);
+                    QSqlDatabase::cloneDatabase(db, extras.last()).open();
+                }
+            });
+            for (const QString &c : std::as_const(extras))
+                QSqlDatabase::removeDatabase(c);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("estacao_b"));
+        terminou = true;
+    });
+    // Station B's own connection is there before station A counts.
+    aguardar([&] { return sessoes() == 9; });
+    bool esperou = false;
+    const int nA = AbrirConexoesAdicionais(m_a->db(), 4, [&](int k) {
+        comecar = true;
+        aguardar([&] {
+            return terminou
+                   || EscalarTeste(m_a->db(), "select count(*) from pg_locks where locktype = 'advisory' and not granted")
+                              .toInt()
+                          > 0;
+        });
+        esperou = !terminou;
+        abrir(*m_a, k);
+    });
+    estacaoB.join();
+    QVERIFY2(esperou, "a station of the other database counted while this one opened its connections");
+    QCOMPARE(nA, 3);
+    QCOMPARE(nB, 0);
+}
+
+// A role that may not connect to the server's "postgres" database takes the turn of its own
+// database's stations, and still gets its extra connections; it does not try, so the server
+// logs no refusal at every rebuild.
+void TstConexoesServidor::semAcessoAoBancoPostgres()
+{
+    QFile log(TestDatabase::host() + "/server.log");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    log.seek(log.size());
+    m_a->exec("do $$ begin if not exists (select 1 from pg_roles where rolname = 'estacao_restrita') then "
+              "create role estacao_restrita login; end if; end $$");
+    m_a->exec("revoke connect on database postgres from public");
+    int n = -1;
+    bool naVezDoBanco = false;
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(m_a->db(), QStringLiteral("estacao_restrita"));
+        db.setUserName(QStringLiteral("estacao_restrita"));
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        n = AbrirConexoesAdicionais(db, 2, [&](int) {
+            naVezDoBanco = EscalarTeste(m_a->db(),
+                                        "select count(*) from pg_locks l join pg_database d on d.oid = l.database "
+                                        "where l.locktype = 'advisory' and l.granted and l.objid = 20191 "
+                                        "and d.datname = current_database()")
+                               .toInt()
+                           == 1;
+        });
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("estacao_restrita"));
+    m_a->exec("grant connect on database postgres to public");
+    QCOMPARE(n, 2);
+    QVERIFY(naVezDoBanco);
+    const QString novo = QString::fromUtf8(log.readAll());
+    QVERIFY2(!novo.contains("FATAL"), qPrintable(novo));
+}
+
+QTEST_GUILESS_MAIN(TstConexoesServidor)
+#include "tst_conexoesservidor.moc"
