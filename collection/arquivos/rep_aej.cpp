@@ -9,13 +9,20 @@
 #include "core/base/interacao.h"
 #include "core/base/padroes.h"
 #include "core/dados/conexao.h"
+#include "core/dados/consultasql.h"
 #include "entities/controllers.h"
+#include "timekeeping/apuracao/dadosperiodo.h"
+#include "timekeeping/engine/somahoras.h"
+#include "timekeeping/engine/tipos.h"
 #include "timekeeping/ponto/diaponto.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <QSqlQuery>
 
+#include <algorithm>
 #include <map>
 
 using namespace KpPonto_AEJ;
@@ -95,6 +102,7 @@ void TmREP_AEJ::Gerar(const QDate &dtInicial, const QDate &dtFinal, const QVecto
     GerarCabecalho(dtInicial, dtFinal);
     const QVector<int> codigos =
         ListaFuncionarios.isEmpty() ? ArquivosLegais::FuncionariosDoPeriodo(DefaultConnection(), dtInicial) : ListaFuncionarios;
+    LerApuracao(codigos, dtInicial, dtFinal);
     for (int codigo : codigos) {
         const auto f = TController_RepFuncionario::Get(codigo);
         GerarFuncionario(*f, dtInicial, dtFinal);
@@ -120,10 +128,59 @@ void TmREP_AEJ::GerarCabecalho(const QDate &dtInicial, const QDate &dtFinal)
     c->dataHoraGerAej = QDateTime::currentDateTime();
 }
 
+void TmREP_AEJ::LerApuracao(const QVector<int> &codigos, const QDate &dtInicial, const QDate &dtFinal)
+{
+    m_apurados.clear();
+    m_banco.clear();
+    const QSqlDatabase db = DefaultConnection();
+    const QString lista = ArrayCodigos(codigos);
+    // The sheet's day rows: the absence it leaves and the minutes it excused (the growth of its
+    // running total of excused hours, which the run starts at the period's first day).
+    {
+        QSqlQuery q = ExecutarConsulta(db,
+                                       QStringLiteral("select codrepfuncionario, data, fa, horasabonadas from reprelapuracaoponto "
+                                                      "where codrepfuncionario = any(cast(? as integer[])) "
+                                                      "and data between ? and ? "
+                                                      "order by codrepfuncionario, data, codreprelapuracaoponto"),
+                                       {lista, dtInicial, dtFinal}, QStringLiteral("Apuração do AEJ"));
+        int anterior = -1, abonadas = 0;
+        while (q.next()) {
+            const int cod = q.value(0).toInt();
+            if (cod != anterior) {
+                anterior = cod;
+                abonadas = 0;
+            }
+            QMap<QDate, TDiaApurado> &dias = m_apurados[cod];
+            const QDate data = q.value(1).toDate();
+            const QString abonadasTexto = q.value(3).toString().trimmed();
+            const int ate = abonadasTexto.isEmpty() ? abonadas : SomaHorasMinutos(abonadasTexto);
+            if (!dias.contains(data))
+                dias.insert(data, {std::max(0, SomaHorasMinutos(q.value(2).toString().trimmed())),
+                                   std::max(0, ate - abonadas)});
+            abonadas = ate;
+        }
+    }
+    // The movements that count, as on the sheet and the hour-bank statement: none of a day whose
+    // parameter set keeps no bank, nor one that only informs.
+    QSqlQuery q = ExecutarConsulta(db,
+                                   QStringLiteral("select b.codrepfuncionario, b.data, b.saldohora, trim(b.operacao) "
+                                                  "from repbancodehoras b where b.codrepfuncionario = any(cast(? as integer[])) "
+                                                  "and b.data between ? and ? and trim(b.operacao) in ('+', '-') and not ")
+                                       + SqlSoInforma(QStringLiteral("b"))
+                                       + QStringLiteral(" order by b.codrepfuncionario, b.data, b.codrepbancodehoras"),
+                                   {lista, dtInicial, dtFinal}, QStringLiteral("Banco de horas do AEJ"));
+    while (q.next()) {
+        const int minutos = std::abs(MinutosSaldoHora(q.value(2).toString()));
+        if (minutos > 0)
+            m_banco[q.value(0).toInt()].append({q.value(1).toDate(), minutos,
+                                                q.value(3).toString() == QLatin1String("+") ? QStringLiteral("1")
+                                                                                            : QStringLiteral("2")});
+    }
+}
+
 void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate &dtInicial, const QDate &dtFinal)
 {
     const auto dias = TController_RepGerenciamentoDePonto::GetForAEJ(dtInicial, dtFinal, Funcionario.Codrepfuncionario);
-    const auto horario = TController_RepHorario::Get(Funcionario.Codrephorario);
     // The contract schedule of a day is the one in force that day, as the day records take it.
     const QVector<TVigencia> vigencias = LerVigencias(DefaultConnection(), Funcionario.Codrepfuncionario, dtInicial, dtFinal);
     std::map<int, std::unique_ptr<TRepHorario>> horarios;
@@ -135,10 +192,14 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
         return *it->second;
     };
     const QString vinculo = GerarVinculo(Funcionario);
+    QMap<QDate, int> repousos;
+    QSet<QDate> ferias;
     for (const auto &dia : *dias) {
         const TRepGerenciamentoDePonto &d = *dia;
-        if (d.Ferias)
+        if (d.Ferias) {
+            ferias.insert(d.Data);
             continue;
+        }
         TtpMarc proxima = marcEntrada;
         int sequencia = 1;
         for (int n = 0; n < 10; ++n) {
@@ -183,18 +244,29 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
             if (r->seqEntSaida == 1 && r->tpMarc == marcEntrada)
                 r->codHorContratual = GerarHorarioContratual(horarioDoDia(d.Data), d.Dia);
         }
-        if (d.MinutosFalta() > 0)
-            GerarAusenciaOuCompensacao(vinculo, acFaltaNaoJustificada, d.Data, QString::number(d.MinutosFalta()), QString());
         if (d.MinutosDSR() > 0)
-            GerarAusenciaOuCompensacao(vinculo, acDSR, d.Data, QString::number(d.MinutosDSR()), QString());
-        if (d.Abonar)
-            GerarAusenciaOuCompensacao(vinculo, acFolgaCompensatoriaFeriado, d.Data,
-                                       QString::number(horario->ChTotalByDia(d.getDiaHorario())), QString());
+            repousos.insert(d.Data, d.MinutosDSR());
     }
-    const auto banco = TController_RepBancoDeHoras::GetMovimentoPeriodo(Funcionario.Codrepfuncionario, dtInicial, dtFinal);
-    for (const auto &m : *banco)
-        GerarAusenciaOuCompensacao(vinculo, acMovimentoBancoHoras, m->Data, QString::number(m->MinutosMovimentados()),
-                                   m->tipoMovBH());
+    // Day by day: the absence the time sheet leaves, the rest day, the minutes it excused. Each
+    // minute the day lacks is declared once: what is left absent here, what the bank took among
+    // the movements below, what was excused.
+    const QMap<QDate, TDiaApurado> apurados = m_apurados.value(Funcionario.Codrepfuncionario);
+    QList<QDate> datas = apurados.keys() + repousos.keys();
+    std::sort(datas.begin(), datas.end());
+    datas.erase(std::unique(datas.begin(), datas.end()), datas.end());
+    for (const QDate &data : std::as_const(datas)) {
+        if (ferias.contains(data))
+            continue;
+        const TDiaApurado a = apurados.value(data);
+        if (a.falta > 0)
+            GerarAusenciaOuCompensacao(vinculo, acFaltaNaoJustificada, data, QString::number(a.falta), QString());
+        if (const int dsr = repousos.value(data); dsr > 0)
+            GerarAusenciaOuCompensacao(vinculo, acDSR, data, QString::number(dsr), QString());
+        if (a.abonado > 0)
+            GerarAusenciaOuCompensacao(vinculo, acFolgaCompensatoriaFeriado, data, QString::number(a.abonado), QString());
+    }
+    for (const TMovimentoBanco &m : m_banco.value(Funcionario.Codrepfuncionario))
+        GerarAusenciaOuCompensacao(vinculo, acMovimentoBancoHoras, m.data, QString::number(m.minutos), m.tipoMovBH);
 }
 
 QString TmREP_AEJ::GerarVinculo(const TRepFuncionario &Funcionario)

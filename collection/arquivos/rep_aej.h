@@ -4,6 +4,8 @@
 #include "entities/rephorario.h"
 
 #include <QDate>
+#include <QHash>
+#include <QMap>
 #include <QString>
 #include <QVector>
 
@@ -11,8 +13,11 @@
 
 // The AEJ of a period from the entity layer: employer, each employee's link, marks, contract
 // schedules, absences, rest days, compensations and hour-bank movements, and the program's
-// identification. It reads the stored day records as they are (computing them is the time
-// sheet's task) and writes the file through its own legal-file component.
+// identification. The marks come from the stored day records (their entry/exit sequence), the
+// absences and excused minutes from the stored time-sheet rows of the period, the bank
+// movements from those that count; computing them is the caller's task (TREP_AFDT::GerarAEJ
+// rebuilds the records and runs the time sheet first). It writes the file through its own
+// legal-file component.
 class TmREP_AEJ
 {
 public:
@@ -44,5 +49,22 @@ public:
     bool ExisteHorarioContratual(const QString &codHorContratual) const;
 
 private:
+    // What the time sheet and the bank give a day of an employee.
+    struct TDiaApurado
+    {
+        int falta = 0;   // the day's absence left on the sheet
+        int abonado = 0; // the minutes the sheet excused on the day
+    };
+    struct TMovimentoBanco
+    {
+        QDate data;
+        int minutos = 0;
+        QString tipoMovBH;
+    };
+    // The time-sheet days and the bank movements that count of the employees, one statement each.
+    void LerApuracao(const QVector<int> &codigos, const QDate &dtInicial, const QDate &dtFinal);
+
     QString m_arquivo;
+    QHash<int, QMap<QDate, TDiaApurado>> m_apurados;
+    QHash<int, QVector<TMovimentoBanco>> m_banco;
 };

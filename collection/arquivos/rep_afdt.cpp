@@ -7,6 +7,7 @@
 #include "core/base/datafolder.h"
 #include "core/base/documentos.h"
 #include "core/base/encoding.h"
+#include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
 #include "core/dados/conexao.h"
@@ -16,6 +17,7 @@
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/ponto/diaponto.h"
 #include "timekeeping/engine/somahoras.h"
+#include "timekeeping/ponto/registrosponto.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -389,13 +391,15 @@ namespace {
 
 // The time sheet of the period for the ACJEF, the AEJ or the export, on this module's own run
 // object (its hooks are this generation's). False when the run did not complete: its message
-// was shown. processados: the employees it computed, in order.
+// was shown. processados: the employees it computed, in order. registrosAtuais: the day records
+// of the period were just rebuilt, so the hourly workers' are not rebuilt again.
 bool RodarApuracao(const QSqlDatabase &db, const QDate &inicial, const QDate &final, const QString &tipo,
                    const TProgresso &progresso, const decltype(TREP_Relatorio::GerarExpMod1) &exp,
-                   QVector<int> &processados)
+                   QVector<int> &processados, bool registrosAtuais = false)
 {
     TREP_Relatorio rel(db);
-    rel.OrganizarPontos = TREP_Relatorio::Instancia().OrganizarPontos;
+    if (!registrosAtuais)
+        rel.OrganizarPontos = TREP_Relatorio::Instancia().OrganizarPontos;
     rel.GerarExpMod1 = exp;
     rel.MostrarRelatorios = [&](const TContextoFimApuracao &c) { processados = c.processados; };
     TPedidoEspelho p;
@@ -419,6 +423,34 @@ bool TravarApuracao(std::optional<TravaSessao> &trava, const QSqlDatabase &db)
         return true;
     MostrarAlerta(kMensagemApuracaoEmAndamento, TAPressioneESC);
     return false;
+}
+
+// The day records of the employees rebuilt for the period, through the rebuild the punch grid
+// and the reports use. False, and nothing to be written, when anyone's could not be rebuilt
+// (each named with his reason) or the listener stopped the rebuild.
+bool RecalcularRegistros(const QSqlDatabase &db, const QVector<int> &funcionarios, const QDate &inicial,
+                         const QDate &final, const TProgresso &progresso, const QString &arquivo)
+{
+    TRegistrosPonto registros(db);
+    bool parado = false;
+    registros.Progresso = [&](const TPassoProgresso &p) {
+        parado = !progresso(p) || parado;
+        return !parado;
+    };
+    QStringList falhas;
+    registros.RecalcularFuncionarios(funcionarios, inicial, final, [&](const TRegistrosPonto::TFalhaFuncionario &f) {
+        const QString nome = f.nome.isEmpty() ? QStringLiteral("Código %1").arg(f.codigo) : f.nome;
+        falhas << nome + QStringLiteral(" - ") + f.motivo;
+        GravarLogErro(QStringLiteral("AFDT"), QStringLiteral("repgerenciamentodeponto"), QStringLiteral("Gerar") + arquivo,
+                      nome + QStringLiteral(": ") + f.registro, false);
+    });
+    if (!falhas.isEmpty())
+        MostrarAlerta(QStringLiteral("Os pontos dos funcionários abaixo não foram recalculados; o arquivo %1 não foi "
+                                     "gerado.\n\n")
+                              .arg(arquivo)
+                          + falhas.join(QStringLiteral("\n\n")),
+                      TAPressioneESC);
+    return falhas.isEmpty() && !parado;
 }
 
 // The lock, then the run: false when another run holds the lock or the run did not complete
@@ -575,18 +607,25 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
     Avisar(QStringLiteral("Arquivo ACJEF Gerado no Destino: "), m_ultimoArquivo);
 }
 
-void TREP_AFDT::GerarAEJ(const QDate &inicial, const QDate &final)
+void TREP_AFDT::GerarAEJ(const QDate &inicial, const QDate &final, const TProgresso &progresso)
 {
     ChecarPeriodo(inicial, final);
     m_ultimoArquivo.clear();
     const TJanelaCarregando janela;
     std::optional<TravaSessao> trava;
+    if (!TravarApuracao(trava, db()))
+        return;
+    // The file states the punches, absences and bank movements of this moment, as the AFDT, the
+    // ACJEF and the time sheet do: the day records that give the marks their sequence are
+    // rebuilt first, whatever the punch grid last made of them.
+    const QVector<int> funcionarios = FuncionariosDoPeriodo(db(), inicial);
     QVector<int> processados;
-    if (!ApurarComTrava(trava, db(), inicial, final, QStringLiteral("AEJ"), {}, {}, processados))
+    if (!RecalcularRegistros(db(), funcionarios, inicial, final, progresso, QStringLiteral("AEJ"))
+        || !RodarApuracao(db(), inicial, final, QStringLiteral("AEJ"), {}, {}, processados, true))
         return;
     TmREP_AEJ aej;
     aej.EscolherArquivo = EscolherArquivoAEJ;
-    aej.Gerar(inicial, final, FuncionariosDoPeriodo(db(), inicial));
+    aej.Gerar(inicial, final, funcionarios);
     m_ultimoArquivo = aej.ArquivoGerado();
 }
 

@@ -25,7 +25,9 @@ public:
     void GerarAFD(const QDate &inicial, const QDate &final);
     void GerarAFDT(const QDate &inicial, const QDate &final);
     void GerarACJEF(const QDate &inicial, const QDate &final);
-    void GerarAEJ(const QDate &inicial, const QDate &final);
+    // The AEJ: the period's day records rebuilt and the time sheet run first (progresso gets the
+    // rebuild's, employee by employee).
+    void GerarAEJ(const QDate &inicial, const QDate &final, const TProgresso &progresso = {});
     // The Prosoft export; progresso gets "Data: dd/mm/aaaa - name" for each day computed.
     void ExpMod1(const QDate &inicial, const QDate &final, const TProgresso &progresso = {});
 

@@ -1,4 +1,5 @@
 #include "legal_apoio.h"
+#include "verificadorlayout.h"
 
 #include <QFile>
 
@@ -29,4 +30,41 @@ QList<QByteArray> LinhasCrLf(const QByteArray &bytes)
             l.append("<sem CR>");
     }
     return linhas;
+}
+
+namespace {
+
+// The AEJ's lines of a record type for one employee (Windows-1252 read as Latin-1).
+QStringList RegistrosAEJ(const QString &arquivo, const char *tipo, int cod, QStringList &erros)
+{
+    erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, arquivo);
+    QStringList r;
+    for (const QByteArray &l : LinhasCrLf(LerBytes(arquivo))) {
+        const QString linha = QString::fromLatin1(l);
+        if (linha.startsWith(QLatin1String(tipo)) && linha.mid(2, 9).trimmed() == QString::number(cod))
+            r << linha;
+    }
+    return r;
+}
+
+} // namespace
+
+QStringList MarcasAEJ(const QString &arquivo, int cod)
+{
+    QStringList erros;
+    QStringList marcas;
+    for (const QString &l : RegistrosAEJ(arquivo, "05", cod, erros))
+        marcas << l.mid(11, 19) + l.mid(44, 4);
+    return erros.isEmpty() ? marcas : erros;
+}
+
+QStringList AusenciasAEJ(const QString &arquivo, int cod)
+{
+    QStringList erros;
+    QStringList r;
+    for (const QString &l : RegistrosAEJ(arquivo, "07", cod, erros))
+        r << QStringList{l.mid(11, 1), l.mid(12, 10), l.mid(22, 12).trimmed(), l.mid(34, 9).trimmed()}
+                 .join(u' ')
+                 .trimmed();
+    return erros.isEmpty() ? r : erros;
 }

@@ -80,19 +80,6 @@ class TstArquivosLegais : public QObject
                                   .arg(D(dia).toString(Qt::ISODate)))
             .toString();
     }
-    // The AEJ's marks of an employee (date, time and kind) in the last file written, its layout
-    // checked first.
-    QStringList marcasAEJ(const QString &arquivo, int cod)
-    {
-        const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, arquivo);
-        if (!erros.isEmpty())
-            return erros;
-        QStringList marcas;
-        for (const QString &l : Linhas(arquivo))
-            if (l.startsWith(QStringLiteral("05")) && l.mid(2, 9).trimmed() == QString::number(cod))
-                marcas << l.mid(11, 19) + l.mid(44, 4);
-        return marcas;
-    }
 
 private slots:
     void initTestCase();
@@ -576,8 +563,29 @@ void TstArquivosLegais::aej()
          "(1, '2024-03-06', 'qua', '08:00', '12:00', null, null, 'B', 'B', null, null, 101, 102, null, null, '08:00', null, true, false), "
          "(1, '2024-03-07', 'qui', null, null, null, null, null, null, null, null, null, null, null, null, null, null, false, true), "
          "(2, '2024-03-05', 'ter', '08:00', null, null, null, 'B', null, null, null, 108, null, null, null, null, null, false, false)");
+    // The time sheet's days: the absence it leaves on Tuesday, the hours it excused on Thursday
+    // (its running total).
+    exec("delete from reprelapuracaoponto");
+    exec("insert into reprelapuracaoponto (codrepfuncionario, data, fa, horasabonadas) values "
+         "(1, '2024-03-04', '00:00', '00:00'), (1, '2024-03-05', '01:30', '00:00'), (1, '2024-03-07', '00:00', '08:00'), "
+         "(1, '2024-03-08', '00:00', '08:00')");
+    // A movement counts where the parameter set in force keeps a bank; ANA's does from the 8th,
+    // where a movement of the 7th, without a bank, only informs.
+    exec("insert into repparametros (codrepparametros, descricao, bancohoras_utilizabancodehoras) "
+         "values (90, 'BANCO', true)");
+    exec("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, codrepparametros, datainicio) "
+         "values (1, 5, 90, '2024-03-08')");
+    struct Restaurar
+    {
+        TstArquivosLegais *t;
+        ~Restaurar()
+        {
+            t->exec("delete from repfuncionariohorariovigencia where codrepparametros = 90; "
+                    "delete from repparametros where codrepparametros = 90; delete from reprelapuracaoponto");
+        }
+    } restaurar{this};
     exec("insert into repbancodehoras (codrepfuncionario, data, saldohora, operacao, motivo) values "
-         "(1, '2024-03-08', '-02:15', '-', 'SAIDA')");
+         "(1, '2024-03-08', '-02:15', '-', 'SAIDA'), (1, '2024-03-07', '01:00', '+', 'EXTRA')");
 
     TmREP_AEJ g;
     g.EscolherArquivo = [this](const QDate &, const QDate &) { return m_home.filePath(QStringLiteral("saida/aej.txt")); };
@@ -616,7 +624,8 @@ void TstArquivosLegais::aej()
     QCOMPARE(marcas.at(5).section(u'|', 2), QStringLiteral("7|D001O||PONTO DUPLICADO"));
     QCOMPARE(marcas.at(6).section(u'|', 2), QStringLiteral("|S001I||ESQUECEU DE MARCAR"));
     QCOMPARE(marcas.at(7).section(u'|', 0, 0), QStringLiteral("2"));
-    // Absence 90, rest 440, the excused Thursday's 480, the bank's debit of 135.
+    // Absence 90, rest 440, the excused Thursday's 480, the bank's debit of 135 (not the credit
+    // of a day without a bank).
     QStringList ausencias;
     for (const QString &x : r07)
         ausencias << x.mid(2).simplified();
@@ -700,7 +709,7 @@ void TstArquivosLegais::noiteAntesDaFolga()
 
     g.EscolherArquivoAEJ = {};
     g.GerarAEJ(D(4), D(10));
-    QCOMPARE(marcasAEJ(g.UltimoArquivo(), 17), (QStringList{"2024-03-08T22:00:00E001", "2024-03-09T02:00:00S001", "2024-03-09T03:00:00E002",
+    QCOMPARE(MarcasAEJ(g.UltimoArquivo(), 17), (QStringList{"2024-03-08T22:00:00E001", "2024-03-09T02:00:00S001", "2024-03-09T03:00:00E002",
                                   "2024-03-09T06:00:00S002"}));
 
     exec("delete from repafdregistro3 where codrepfuncionario = 17; delete from repgerenciamentodeponto; "
@@ -753,7 +762,7 @@ void TstArquivosLegais::saidaAsZeroEQuatro()
 
     g.EscolherArquivoAEJ = {};
     g.GerarAEJ(D(4), D(10));
-    QCOMPARE(marcasAEJ(g.UltimoArquivo(), 18).mid(0, 6), (QStringList{"2024-03-05T18:00:00E001", "2024-03-06T00:04:00S001", "2024-03-06T08:00:00E001",
+    QCOMPARE(MarcasAEJ(g.UltimoArquivo(), 18).mid(0, 6), (QStringList{"2024-03-05T18:00:00E001", "2024-03-06T00:04:00S001", "2024-03-06T08:00:00E001",
                                             "2024-03-06T12:00:00S001", "2024-03-06T13:00:00E002", "2024-03-06T17:00:00S002"}));
 
     exec("delete from repafdregistro3 where codrepfuncionario = 18; delete from repgerenciamentodeponto; "

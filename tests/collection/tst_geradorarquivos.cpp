@@ -148,9 +148,16 @@ void TstGeradorArquivos::f10Ef8Fecham()
 
 // The AEJ's save dialog opens in the data folder's AEJ folder and proposes the file there, not
 // wherever the last dialog was, with its dates as every legal file's name writes them; the
-// closing message names the file and ends there.
+// closing message names the file and ends there. The status line has counted the employees
+// whose day records were rebuilt first.
 void TstGeradorArquivos::aejNaPastaAEJ()
 {
+    m_banco.exec("insert into rephorario (codrephorario, identificacao, segunda, segundaent1, segundasai1, segundachcan, "
+                 "domingohorabasedia, segundahorabasedia, tercahorabasedia, quartahorabasedia, quintahorabasedia, "
+                 "sextahorabasedia, sabadohorabasedia) values (1, 'MANHÃ', true, '08:00', '12:00', '04:00', "
+                 "'23:59', '23:59', '23:59', '23:59', '23:59', '23:59', '23:59')");
+    m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrephorario, dataadmissao) "
+                 "values (1, 'ANA', '1', '12345678901', 1, '2020-01-01')");
     PromptRecorder p;
     QString proposto;
     DefinirRespondedorArquivo([&](TDialogoArquivo, const QString &, const QString &sugestao) -> std::optional<QString> {
@@ -168,6 +175,9 @@ void TstGeradorArquivos::aejNaPastaAEJ()
              QFileInfo(m_home.filePath(QStringLiteral("AEJ/AEJ_01032024_31032024.txt"))).absoluteFilePath());
     QVERIFY2(QFileInfo::exists(proposto), qPrintable(p.textos().join(" / ")));
     QCOMPARE(p.ultimo(), QStringLiteral("Arquivo AEJ Salvo em \r\n\r\n") + QFileInfo(proposto).absoluteFilePath());
+    QVERIFY2(j.lblstatus->text().startsWith(QStringLiteral("Pontos dos funcionários: 1 de 1")), qPrintable(j.lblstatus->text()));
+    QVERIFY(j.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/geradorarquivos-aej.png")));
+    QCOMPARE(VerificarLayoutArquivo(LayoutArquivo::AEJ, proposto), QStringList());
 }
 
 QTEST_MAIN(TstGeradorArquivos)

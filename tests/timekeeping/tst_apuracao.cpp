@@ -478,11 +478,12 @@ private slots:
     }
 
     // Hourly worker: rows from the day records, replaced on a second run; a manual debit counts
-    // by its operation.
+    // by its operation (his parameter set keeps a bank).
     void horistaDuasVezes()
     {
         PRX_REQUIRE_DB();
         PromptRecorder prompts;
+        exec("update repfuncionario set codrepparametros = 2 where codrepfuncionario = 3");
         exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, ponto1, ponto2, ponto3, ponto4, tipo2) "
              "values (3, ?, 'Seg', '08:00', '09:00', '12:00', null, 'D'), (3, ?, 'Ter', '21:00', '23:00', null, null, null)",
              {ini, ini.addDays(1)});
@@ -509,6 +510,11 @@ private slots:
             QCOMPARE(linha(3, ini.addDays(1), "bhtotal"), QString("00:00"));
             QCOMPARE(linha(3, ini.addDays(1), "fatotal"), QString("00:00"));
         }
+        // A set that keeps no bank: the same movements only inform.
+        exec("update repfuncionario set codrepparametros = 1 where codrepfuncionario = 3");
+        QVERIFY(rodar("Relatorio", false, {3}));
+        QCOMPARE(linha(3, ini, "bh"), QString("00:00"));
+        QCOMPARE(linha(3, ini.addDays(1), "bh"), QString("00:00"));
     }
 
     // Only one run at a time per company database.

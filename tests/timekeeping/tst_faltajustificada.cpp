@@ -334,25 +334,32 @@ private slots:
     // "Descontar do Banco de Horas" for a day whose parameter set in force keeps no hour bank:
     // the debit would have no bank to go to, so the save is refused naming the employee and the
     // day, and nothing is written. The register covers Monday to Wednesday; "Vários
-    // Funcionários" saves a second employee with a bank beside him, debiting Tuesday.
+    // Funcionários" saves a second employee with a bank beside him. The debit day ("Dia a
+    // Descontar") is Tuesday, or Thursday, past the absence: then it is that day's set that
+    // refuses, though every day of the absence keeps a bank.
     void descontarSemBanco_data()
     {
-        QTest::addColumn<QString>("parametro"); // the employee's; "BANCO até terça": then PADRÃO
+        QTest::addColumn<QString>("parametro"); // the employee's; "BANCO até <dia>": then PADRÃO
         QTest::addColumn<bool>("varios");
-        QTest::addColumn<QString>("recusado"); // the day named; empty: saved
+        QTest::addColumn<int>("debito");        // the debit day, days after Monday
+        QTest::addColumn<QString>("recusado");  // the day named; empty: saved
 
         for (bool varios : {false, true}) {
             const char *via = varios ? "vários funcionários" : "cadastro";
-            QTest::addRow("%s, sem parâmetro", via) << "" << varios << "09/03/2026";
-            QTest::addRow("%s, parâmetro sem banco", via) << "PADRÃO" << varios << "09/03/2026";
-            QTest::addRow("%s, banco até terça", via) << "BANCO até terça" << varios << "11/03/2026";
-            QTest::addRow("%s, com banco", via) << "BANCO" << varios << "";
+            QTest::addRow("%s, sem parâmetro", via) << "" << varios << 1 << "09/03/2026";
+            QTest::addRow("%s, parâmetro sem banco", via) << "PADRÃO" << varios << 1 << "09/03/2026";
+            QTest::addRow("%s, banco até terça", via) << "BANCO até terça" << varios << 1 << "11/03/2026";
+            QTest::addRow("%s, com banco", via) << "BANCO" << varios << 1 << "";
+            QTest::addRow("%s, banco até quarta, débito na quinta", via) << "BANCO até quarta" << varios << 3
+                                                                        << "12/03/2026";
+            QTest::addRow("%s, banco até quarta, débito na terça", via) << "BANCO até quarta" << varios << 1 << "";
         }
     }
     void descontarSemBanco()
     {
         QFETCH(QString, parametro);
         QFETCH(bool, varios);
+        QFETCH(int, debito);
         QFETCH(QString, recusado);
         static int vez = 0;
         ++vez;
@@ -363,12 +370,15 @@ private slots:
             comParametro(nei, m_padrao);
         else if (parametro == "BANCO")
             comParametro(nei, m_banco_horas);
-        else if (!parametro.isEmpty())
+        else if (!parametro.isEmpty()) {
+            const int ultimo = parametro.endsWith("terça") ? 1 : 2; // the last day with a bank
             m_banco.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, "
                                         "codrepparametros, datainicio, datafim) values (%1, %2, %3, '2021-01-01', '%5'), "
                                         "(%1, %2, %4, '%6', null)")
                              .arg(nei).arg(m_comercial).arg(m_banco_horas).arg(m_padrao)
-                             .arg(m_seg.addDays(1).toString(Qt::ISODate), m_seg.addDays(2).toString(Qt::ISODate)));
+                             .arg(m_seg.addDays(ultimo).toString(Qt::ISODate),
+                                  m_seg.addDays(ultimo + 1).toString(Qt::ISODate)));
+        }
         TModuloFaltaJustificada m(JanelasFaltaJustificada(), m_banco.db());
         QStringList textos;
         if (varios) {
@@ -379,13 +389,14 @@ private slots:
             modelo.periodofinal = m_seg.addDays(2);
             modelo.horaabonar = "08:00";
             modelo.descontarbancodehoras = true;
-            modelo.diadescontarbh = m_seg.addDays(1);
+            modelo.diadescontarbh = m_seg.addDays(debito);
             PromptRecorder prompts;
             QCOMPARE(m.GravarMultiplas({ota, nei}, modelo), recusado.isEmpty());
             textos = prompts.textos();
         } else {
             textos = gravarNova(m, nei, m_seg, m_seg.addDays(2),
-                                {{"duracao", 3}, {"horaabonar", "08:00"}, {"descontarbancodehoras", true}});
+                                {{"duracao", 3}, {"horaabonar", "08:00"}, {"descontarbancodehoras", true},
+                                 {"diadescontarbh", m_seg.addDays(debito)}});
         }
         const QString recusa = QStringLiteral("Não é possível descontar do Banco de Horas: o parâmetro em vigor para "
                                               "NEI em %1 não utiliza Banco de Horas.").arg(recusado);

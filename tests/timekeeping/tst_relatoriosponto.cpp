@@ -302,11 +302,20 @@ private Q_SLOTS:
         o.de = de;
         o.ate = de.isEmpty() ? QString() : QStringLiteral("29/02/2024");
         o.zerado = zerado;
+        // Their parameter set keeps a bank (its movements count); CARLOS's from its initial date
+        // when asked.
+        m_banco.exec("insert into repparametros (descricao, bancohoras_utilizabancodehoras) values ('BANCO', true)");
+        m_banco.exec("update repfuncionario set codrepparametros = (select max(codrepparametros) from repparametros) "
+                     "where codrepfuncionario in (1, 2, 3)");
         if (desdeInicial) {
-            m_banco.exec("insert into repparametros (descricao, utilizardatainicialbh) values ('BH DESDE 01/01', true)");
+            m_banco.exec("insert into repparametros (descricao, utilizardatainicialbh, bancohoras_utilizabancodehoras) "
+                         "values ('BH DESDE 01/01', true, true)");
             m_banco.exec("update repfuncionario set codrepparametros = (select max(codrepparametros) from repparametros) "
                          "where codrepfuncionario = 1");
         }
+        const auto semBanco = qScopeGuard([this] {
+            m_banco.exec("update repfuncionario set codrepparametros = null where codrepfuncionario in (1, 2, 3)");
+        });
         TREP_Relatorio apuracao(m_banco.db());
         o.saldoAnterior = [&](int cod) {
             return apuracao.SaldoAnteriorBH(false, D("01/01/2024"), D("29/02/2024"), cod, QDate());
@@ -318,7 +327,6 @@ private Q_SLOTS:
         // Nobody chosen: nothing to print.
         QVERIFY(ExtratoBancoHoras(*m_dm, o, {}).vazio());
         const rel::Documento d = ExtratoBancoHoras(*m_dm, o, {3, 1, 2});
-        m_banco.exec("update repfuncionario set codrepparametros = null where codrepfuncionario = 1");
         QCOMPARE(Textos(d, "funcionario"), QStringList({"Funcionário : CARLOS", "Funcionário : ANA"}));
         QCOMPARE(Textos(d, "valor"), QStringList({"01:30", "00:45", "08:00", "01:00"}));
         QCOMPARE(Textos(d, "soma"), QStringList({"00:45", "-01:00"}));

@@ -48,16 +48,34 @@ QVector<TLinhaBancoHoras> Agrupadas(const QJsonArray &linhas)
 
 } // namespace
 
-QString SqlSoInforma(const QString &b)
+QString SqlSoInforma(const QString &b, const QString &bancoEmTodosOsDias)
 {
     // Only a row written by an absence looks its absence up.
-    return QStringLiteral("(case when %1.codrepfaltajustificada is null then coalesce(%1.justificado, false) "
-                          "when coalesce((select x.descontarbancodehoras from repfaltajustificada x "
-                          "where x.codrepfaltajustificada = %1.codrepfaltajustificada), false) "
-                          "then not banco_de_horas_no_dia(%1.codrepfuncionario, %1.data) "
-                          "else coalesce(%1.justificado, false) end)")
-        .arg(b);
+    return QStringLiteral("((case %2 when true then false when false then true "
+                          "else not banco_de_horas_no_dia(%1.codrepfuncionario, %1.data) end) "
+                          "or (coalesce(%1.justificado, false) and (%1.codrepfaltajustificada is null "
+                          "or not coalesce((select x.descontarbancodehoras from repfaltajustificada x "
+                          "where x.codrepfaltajustificada = %1.codrepfaltajustificada), false))))")
+        .arg(b, bancoEmTodosOsDias.isEmpty() ? QStringLiteral("cast(null as boolean)") : bancoEmTodosOsDias);
 }
+
+namespace {
+
+// Whether every date of employee cod falls under a parameter set that keeps a bank: true when
+// his own set and every set his validity periods name keep one, false when none does, null
+// when it depends on the date.
+QString SqlBancoEmTodosOsDias(const QString &cod)
+{
+    return QStringLiteral("(select case when bool_and(s.banco) then true when not bool_or(s.banco) then false end from "
+                          "(select coalesce(r.bancohoras_utilizabancodehoras, false) as banco from "
+                          "(select f.codrepparametros as c from repfuncionario f where f.codrepfuncionario = %1 "
+                          "union all select v.codrepparametros from repfuncionariohorariovigencia v "
+                          "where v.codrepfuncionario = %1 and coalesce(v.codrepparametros, 0) <> 0) c "
+                          "left join repparametros r on r.codrepparametros = c.c) s)")
+        .arg(cod);
+}
+
+} // namespace
 
 bool OperacaoBancoValida(const QString &op)
 {
@@ -149,7 +167,7 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "coalesce(b.justificado, false), coalesce(b.geradoautomaticamente, false), "
         "coalesce(b.acertofolhapagamento, false), coalesce(b.calcularcomoht, false), "
         "coalesce(b.naoexibircalculobh, false), coalesce(fj.descontarbancodehoras, false), "
-        "case when fj.descontarbancodehoras then not banco_de_horas_no_dia(b.codrepfuncionario, b.data) else false end) "
+        "not banco_de_horas_no_dia(b.codrepfuncionario, b.data)) "
         "order by b.data, b.codrepbancodehoras) "
         "from repbancodehoras b left join repfaltajustificada fj on fj.codrepfaltajustificada = b.codrepfaltajustificada "
         "where b.codrepfuncionario = p.cod and b.data between p.ini and p.fim), "
@@ -166,7 +184,9 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "(select json_agg(json_build_array(b.saldohora, b.operacao, b.n)) from (select b.saldohora, b.operacao, "
         "count(*) as n from repbancodehoras b where b.codrepfuncionario = p.cod and p.bhate is not null "
         "and b.data <= p.bhate and (p.bhde is null or b.data >= p.bhde) and not ")
-        + SqlSoInforma(QStringLiteral("b")) + QStringLiteral(" group by 1, 2) b), "
+        // years of rows: the day's parameter set looked up row by row only where it varies
+        + SqlSoInforma(QStringLiteral("b"), SqlBancoEmTodosOsDias(QStringLiteral("p.cod")))
+        + QStringLiteral(" group by 1, 2) b), "
         "(select json_agg(json_build_array(e.valor, e.operacao, e.n)) from (select valor, operacao, "
         "count(*) as n from repextraacumulado where codrepfuncionario = p.cod and p.extraantes is not null "
         "and data < p.extraantes group by 1, 2) e) "

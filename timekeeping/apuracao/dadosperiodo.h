@@ -112,4 +112,7 @@ private:
 bool OperacaoBancoValida(const QString &operacao);
 
 // The SQL condition that the repbancodehoras row of alias b only informs (SoInforma).
-QString SqlSoInforma(const QString &b);
+// bancoEmTodosOsDias: an SQL boolean known for the row's employee, true when every date keeps a
+// bank, false when none does, null when it depends on the date (the day's parameter set is then
+// looked up row by row); empty: looked up row by row.
+QString SqlSoInforma(const QString &b, const QString &bancoEmTodosOsDias = QString());

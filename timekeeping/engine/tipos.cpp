@@ -25,7 +25,7 @@ QString NomeCurtoDia(const QDate &data)
 
 bool SoInforma(const TLinhaBancoHoras &b)
 {
-    return b.faltaDescontaBanco ? b.semBanco : b.justificado;
+    return b.semBanco || (!b.faltaDescontaBanco && b.justificado);
 }
 
 int MinutosDebitoFalta(const QVector<TLinhaBancoHoras> &linhas)

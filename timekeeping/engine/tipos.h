@@ -134,13 +134,14 @@ struct TLinhaBancoHoras
     // The justified absence that wrote it (codrepfaltajustificada) debits the bank
     // ("Descontar do Banco de Horas").
     bool faltaDescontaBanco = false;
-    // The parameter set in force on its date keeps no hour bank (read for the absence's debits).
+    // The parameter set in force on its date keeps no hour bank.
     bool semBanco = false;
 };
 
-// A movement that only informs: the debit of a "Descontar do Banco de Horas" absence on a day
-// whose parameter set keeps no bank (it has no bank to go to), or any other justified one. It is
-// listed, but it never moves the day's value nor any balance.
+// A movement that only informs: any movement of a day whose parameter set in force keeps no
+// bank (written while the set kept one, or entered by hand: it has no bank to go to), and a
+// justified one other than the debit of a "Descontar do Banco de Horas" absence. It is listed,
+// but it never moves the day's value nor any balance.
 bool SoInforma(const TLinhaBancoHoras &b);
 
 // The minutes the debits of "Descontar do Banco de Horas" absences among a day's rows take from

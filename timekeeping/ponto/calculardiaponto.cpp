@@ -377,7 +377,7 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
     }
 }
 
-TTotaisDia SomarFaltasExtras(const QVector<TTotaisDia> &dias, const TParametrosPonto &par)
+TTotaisDia SomarFaltasExtras(const QVector<TTotaisDia> &dias, const TParametrosPonto &par, int debitoBanco)
 {
     int falta = 0, extra = 0, normal = 0, dsr = 0;
     bool temNormal = false, temDsr = false;
@@ -399,7 +399,7 @@ TTotaisDia SomarFaltasExtras(const QVector<TTotaisDia> &dias, const TParametrosP
     t.extras = MinutosParaTexto(extra);
     t.normal = temNormal ? MinutosParaTexto(normal) : QString();
     t.dsr = temDsr ? MinutosParaTexto(dsr) : QString();
-    t.total = MinutosParaTexto(extra - falta);
+    t.total = MinutosParaTexto(extra - falta - debitoBanco);
     return t;
 }
 

@@ -35,13 +35,16 @@ struct TAbono
 };
 TAbono Abonar(const QString &FALTAS, const std::optional<TFaltaJustificadaPonto> &justificativa, bool banco = false);
 
-// The four values of a day record, or the period totals (total: overtime minus absence).
+// The four values of a day record, or the period totals (total: overtime minus absence, less
+// what the bank took of the period's absences).
 struct TTotaisDia
 {
     QString faltas, extras, normal, dsr, total;
 };
 // Running totals in date order: the absence and overtime tolerances act on the running sums.
-TTotaisDia SomarFaltasExtras(const QVector<TTotaisDia> &dias, const TParametrosPonto &par);
+// debitoBanco: the minutes the period's "Descontar do Banco de Horas" absences take from the
+// bank, which the days' absence no longer holds; the total counts them as the bank does.
+TTotaisDia SomarFaltasExtras(const QVector<TTotaisDia> &dias, const TParametrosPonto &par, int debitoBanco = 0);
 
 // The colours of a grid cell.
 struct TCor

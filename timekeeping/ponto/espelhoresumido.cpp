@@ -365,6 +365,7 @@ void MontarRodape(Relatorio &r, const TEspelhoResumido &e, const TFuncionarioEsp
     rotulo.bordas = BordaTodas;
     rotulo.fundo = kCinza;
     Caixa &total = Celula(s, kColunas[3].x + 80, 24, 84, 18, QStringLiteral("[total]"), 9, Alinhamento::Centro);
+    total.nome = QStringLiteral("total");
     total.fonte.negrito = true;
     total.bordas = BordaTodas;
 

@@ -1150,7 +1150,15 @@ std::optional<TTotaisPonto> TRegistrosPonto::SomarFaltasExtras(const QDate &data
     QVector<TTotaisDia> dias;
     while (q.next())
         dias.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), {}});
-    const TTotaisDia s = ::SomarFaltasExtras(dias, Parametros(ParametroVigente(cod, f.codrepparametros, data2)));
+    // The absences' debits of the days that keep a bank: they are in the bank's month total.
+    QSqlQuery d = ExecutarConsulta(db, kDebitosDaFalta + QStringLiteral("where b.codrepfuncionario = ? and b.data between ? and ? "
+                                                                        "and banco_de_horas_no_dia(b.codrepfuncionario, b.data)"),
+                                   {cod, data1, data2});
+    int debito = 0;
+    if (d.next())
+        for (const int m : debitosPorDia(d.value(0)))
+            debito += m;
+    const TTotaisDia s = ::SomarFaltasExtras(dias, Parametros(ParametroVigente(cod, f.codrepparametros, data2)), debito);
     TTotaisPonto t;
     t.totalfalta = s.faltas;
     t.totalextra = s.extras;

@@ -149,13 +149,14 @@ TDMREP_Relatorios::TDMREP_Relatorios(QObject *parent, const QSqlDatabase &db)
     const QString saldo = QStringLiteral(
         "cast(case when length(b.saldohora) = 4 then substr(b.saldohora, 1, 2) || ':' || substr(b.saldohora, 3, 2) "
         "else b.saldohora end as varchar(6))");
+    // A debit's sign is its operation's column: its value is printed without one.
     QSaldoBancoHoras = consulta(
         "QSaldoBancoHoras",
-        "select b.codrepbancodehoras, b.codrepfuncionario, b.data, b.dia, " + saldo
-            + " as saldohora, b.operacao, b.motivo, b.justificado, f.nome, "
+        "select b.codrepbancodehoras, b.codrepfuncionario, b.data, b.dia, "
+        "cast(case when trim(b.operacao) = '-' then ltrim(" + saldo + ", '-') else " + saldo
+            + " end as varchar(6)) as saldohora, b.operacao, b.motivo, b.justificado, f.nome, "
               "coalesce(fj.descontarbancodehoras, false) as faltadescontabanco, "
-              "case when fj.descontarbancodehoras then not banco_de_horas_no_dia(b.codrepfuncionario, b.data) "
-              "else false end as sembanco, "
+              "not banco_de_horas_no_dia(b.codrepfuncionario, b.data) as sembanco, "
               "(select a.soma from repafdt a where a.codrepfuncionario = b.codrepfuncionario and a.data = b.data "
               "order by a.codrepafdt limit 1) as total "
               "from repbancodehoras b inner join repfuncionario f on f.codrepfuncionario = b.codrepfuncionario "

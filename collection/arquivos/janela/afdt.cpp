@@ -116,6 +116,14 @@ void TFAFDT::setItemIndex(int indice)
         b->setChecked(true);
 }
 
+void TFAFDT::MostrarPasso(const TPassoProgresso &p)
+{
+    if (p.Texto.isEmpty())
+        return;
+    lblstatus->setText(p.Texto);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TFAFDT::BtnConfirmarClick()
 {
     const int item = ItemIndex();
@@ -143,7 +151,7 @@ void TFAFDT::BtnConfirmarClick()
                 SalvarComoTexto(TmREP_AEJ::NomeArquivo(d1, d2), nome, CriarPastaPrivada(QStringLiteral("AEJ")));
                 return nome;
             };
-            g.GerarAEJ(inicial, final);
+            g.GerarAEJ(inicial, final, [this](const TPassoProgresso &p) { MostrarPasso(p); });
             break;
         case 3:
             g.GerarAFD(inicial, final);
@@ -153,12 +161,7 @@ void TFAFDT::BtnConfirmarClick()
                 gerar(inicial, final);
             break;
         case 5:
-            g.ExpMod1(inicial, final, [this](const TPassoProgresso &p) {
-                if (!p.Texto.isEmpty()) {
-                    lblstatus->setText(p.Texto);
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                }
-            });
+            g.ExpMod1(inicial, final, [this](const TPassoProgresso &p) { MostrarPasso(p); });
             break;
         }
     } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 // "Gerador Arquivos": a period and one of six file kinds, then the matching generator of the
 // legal-file module (or the AFD extract of the communication module).
+#include "core/base/progresso.h"
 #include "core/ui/janelabase.h"
 
 class QButtonGroup;
@@ -33,6 +34,10 @@ public:
     void setItemIndex(int indice);
 
     void BtnConfirmarClick();
+
+private:
+    // A long generation's status line (the rebuild's, the export's).
+    void MostrarPasso(const TPassoProgresso &p);
 };
 
 // Registers "TFAFDT" (menu "Gerar Arquivos > AFDT/ACJEF/EXP.").

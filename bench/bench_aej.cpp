@@ -1,0 +1,149 @@
+// The AEJ of a month for a company of 1,000 employees (or the number given as argument), as
+// "Gerar Arquivos" makes it: the month's day records rebuilt for everyone, the time sheet run,
+// the file written (marks from the day records, absences and bank movements from the sheet and
+// the bank, read for everyone in one statement each). Each employee punches four times on the
+// working days, now and then late or staying on (the bank keeps the difference). Prints the
+// time of the whole generation, of its steps on their own (the rebuild, the time-sheet run, the
+// writing), the file's lines and the peak memory. No goal of its own: the rebuild and the run
+// are bench_mes's.
+//
+// It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
+// PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one.
+#include "bench/comum.h"
+#include "collection/arquivos/rep_aej.h"
+#include "collection/arquivos/rep_afdt.h"
+#include "common/testdb.h"
+#include "core/base/interacao.h"
+#include "core/dados/conexao.h"
+#include "shell/atualizacao.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
+#include "timekeeping/ponto/registrosponto.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QDate kInicio(2025, 3, 1);
+const QDate kFim(2025, 3, 31);
+
+void Cadastrar(const QSqlDatabase &db, int funcionarios)
+{
+    Exec(db, QStringLiteral("insert into emitente (razaosocial, nomefantasia, cnpjcpf, codcidade, codregime) "
+                            "select 'PADARIA PÃO QUENTE LTDA', 'PÃO QUENTE', '12.345.678/0001-95', min(codcidade), "
+                            "(select min(codregime) from regimetributario) from cidade"));
+    QStringList cols, vals;
+    for (const char *d : {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado"}) {
+        const QString dia = QString::fromLatin1(d);
+        const bool trabalha = dia != QLatin1String("domingo") && dia != QLatin1String("sabado");
+        cols << dia << dia + QStringLiteral("chcan") << dia + QStringLiteral("chn") << dia + QStringLiteral("horabasedia");
+        vals << (trabalha ? QStringLiteral("true") : QStringLiteral("false"))
+             << (trabalha ? QStringLiteral("'08:00'") : QStringLiteral("'00:00'")) << QStringLiteral("'00:00'")
+             << QStringLiteral("'23:59'");
+        if (trabalha) {
+            cols << dia + QStringLiteral("ent1") << dia + QStringLiteral("sai1") << dia + QStringLiteral("ent2")
+                 << dia + QStringLiteral("sai2");
+            vals << QStringLiteral("'08:00'") << QStringLiteral("'12:00'") << QStringLiteral("'13:00'") << QStringLiteral("'17:00'");
+        }
+    }
+    Exec(db, QStringLiteral("insert into rephorario (codrephorario, identificacao, p1entrada, p1saida, p2entrada, p2saida, %1) "
+                            "values (1, 'COMERCIAL', '08:00', '12:00', '13:00', '17:00', %2)")
+                 .arg(cols.join(QLatin1Char(',')), vals.join(QLatin1Char(','))));
+    Exec(db, QStringLiteral("insert into repparametros (codrepparametros, descricao, bancohoras_utilizabancodehoras, "
+                            "bancohoras_jogarnobancodehorasapos, bancohoras_descontarapartir, bancohoras_tipooperacaoextra) "
+                            "values (1, 'BANCO', true, '00:00', '00:00', 'E')"));
+    Exec(db, QStringLiteral("insert into repfuncionario (codrepfuncionario, nome, pis, cpf, matricula, codrephorario, "
+                            "codrepparametros, dataadmissao) "
+                            "select g, 'FUNCIONARIO ' || g, '1' || lpad(g::text, 10, '0'), '', g::text, 1, 1, '2020-01-01' "
+                            "from generate_series(1, %1) g")
+                 .arg(funcionarios));
+    Exec(db, QStringLiteral("insert into rep (codrep, descricao, portaria, numerofabricacao) "
+                            "values (1, 'RELÓGIO 1510', '1510', '00004003650006789')"));
+    Exec(db, QStringLiteral("insert into vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) "
+                            "select 1, g, g from generate_series(1, %1) g")
+                 .arg(funcionarios));
+    // Four punches on each working day, some minutes off the schedule.
+    Exec(db, QStringLiteral("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) "
+                            "select 1, f, row_number() over (order by d, k, f), '01' || lpad(f::text, 10, '0'), d, "
+                            "to_char(time '00:00' + make_interval(mins => (array[480, 720, 780, 1020])[k] "
+                            "+ (f * 7 + extract(day from d)::int * 3 + k) % 11 - 5), 'HH24:MI'), 'B' "
+                            "from generate_series(1, %1) f, generate_series(date '%2', date '%3', interval '1 day') d, "
+                            "generate_series(1, 4) k where extract(isodow from d) <= 5")
+                 .arg(funcionarios)
+                 .arg(kInicio.toString(Qt::ISODate), kFim.toString(Qt::ISODate)));
+    Exec(db, QStringLiteral("analyze"));
+}
+
+int Linhas(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return int(f.readAll().count('\n'));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int funcionarios = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+    if (!TestDatabase::disponivel()) {
+        std::printf("bench_aej: %s\n", qPrintable(TestDatabase::motivoIndisponivel()));
+        return 0;
+    }
+    QTemporaryDir home;
+    qputenv("PRONTIVEX_HOME", home.path().toUtf8());
+    DefinirRespondedorAlerta([](const QString &, TTipoAlerta, const QString &, const QString &) { return std::optional<bool>(true); });
+    TestDatabase banco;
+    TDMAtualizacao atualizacao;
+    if (!banco.ok() || !atualizacao.AtualizarBanco(banco.db())) {
+        std::fprintf(stderr, "banco de teste indisponível\n");
+        return 1;
+    }
+    // The program's main connection: the entity layer the AEJ reads through uses it.
+    const QSqlDatabase db = banco.abrirOutraConexao(QString::fromLatin1(NomeConexaoPrincipal));
+    Cadastrar(db, funcionarios);
+    std::printf("%d funcionários, %s a %s\n", funcionarios, qPrintable(kInicio.toString(QStringLiteral("dd/MM/yyyy"))),
+                qPrintable(kFim.toString(QStringLiteral("dd/MM/yyyy"))));
+
+    // The whole generation, twice: the second finds the day records and the sheet in place.
+    TREP_AFDT g(db);
+    g.EscolherArquivoAEJ = {};
+    for (int vez = 1; vez <= 2; ++vez) {
+        PicoMemoriaMb();
+        const double s = Segundos([&] { g.GerarAEJ(kInicio, kFim); });
+        std::printf("AEJ (%s): %.2f s, %d linhas, memória máxima %.0f MB\n", vez == 1 ? "primeira" : "de novo", s,
+                    Linhas(g.UltimoArquivo()), PicoMemoriaMb());
+        std::fflush(stdout);
+    }
+
+    // Its steps on their own.
+    QVector<int> codigos;
+    for (int f = 1; f <= funcionarios; ++f)
+        codigos << f;
+    const double registros = Segundos([&] { TRegistrosPonto(db).RecalcularFuncionarios(codigos, kInicio, kFim); });
+    const double apuracao = Segundos([&] {
+        TREP_Relatorio rel(db);
+        TPedidoEspelho p;
+        p.dtpInicial = p.inicialbh = kInicio;
+        p.dtpFinal = p.finalbh = kFim;
+        p.saldobh = true;
+        p.IgnorarDadosSalvos = true;
+        p.tipo = QStringLiteral("AEJ");
+        p.escolha.lista = codigos;
+        rel.GerarEspelho(p);
+    });
+    const double escrita = Segundos([&] {
+        TmREP_AEJ aej;
+        aej.EscolherArquivo = [&](const QDate &, const QDate &) { return home.filePath(QStringLiteral("aej.txt")); };
+        aej.Gerar(kInicio, kFim, codigos);
+    });
+    std::printf("registros do dia %.2f s, apuração %.2f s, escrita do arquivo %.2f s (%.1f ms por funcionário)\n", registros,
+                apuracao, escrita, 1000.0 * escrita / funcionarios);
+    return 0;
+}
