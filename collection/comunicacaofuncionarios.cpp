@@ -414,7 +414,8 @@ void GravarCodigosNoRelogio(TDMREP_Comunicacao *dm, const QList<int> &funcionari
 
 // An RWTech user record carries the whole user: what the clock holds of the users to send is
 // read first, and kept where the register has nothing (ManterDoRelogio). A clock that answers
-// the read with an error leaves the user to decide: false when he declines the send.
+// the read with an error leaves the user to decide: false when he declines the send. Sending
+// may lose what the clock keeps, so Enter answers "Não".
 bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUsuarios &lista)
 {
     TListaPIS pis;
@@ -434,7 +435,7 @@ bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUs
                                             "do vínculo e com a senha e o cartão do cadastro: quem não tem senha ou cartão "
                                             "cadastrado perde os que o relógio guarda.\r\nDeseja enviar assim mesmo?")
                                  .arg(descricao, falha),
-                             TASimNao);
+                             TANaoSim);
     }
     for (TUsuario &u : lista)
         for (const TUsuario &c : std::as_const(noRelogio))

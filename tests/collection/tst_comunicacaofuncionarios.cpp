@@ -585,7 +585,7 @@ private slots:
 
     // An RWTech user record carries the whole user, so the clock is read first; a clock that
     // answers that read with an error leaves the choice to the user before its password and
-    // card are overwritten: "Não" sends nothing to it.
+    // card are overwritten: "Não" sends nothing to it, and is the answer Enter gives.
     void rwtechSemLeituraPergunta_data()
     {
         QTest::addColumn<bool>("enviar");
@@ -616,7 +616,7 @@ private slots:
                                       "selecionados: Erro não especificado!\r\nEnviados assim mesmo, eles ficam no relógio "
                                       "com o código do vínculo e com a senha e o cartão do cadastro: quem não tem senha ou "
                                       "cartão cadastrado perde os que o relógio guarda.\r\nDeseja enviar assim mesmo?"));
-        QCOMPARE(prompts.alertas[1].tipo, TASimNao);
+        QCOMPARE(prompts.alertas[1].tipo, TANaoSim);
         const QList<SimuladorRWTech::Usuario> rw = m_rw->usuarios();
         QCOMPARE(rw.size(), 1);
         if (enviar) {
