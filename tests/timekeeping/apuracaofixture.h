@@ -3,7 +3,9 @@
 // the rows the time-sheet driver writes, read back the way it reads them (QApuracao).
 #include "bancoprogramateste.h"
 #include "common/sqlteste.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/dataset.h"
+#include "timekeeping/relatorios/dmrep_relatorios.h"
 
 #include <QDate>
 #include <QStringList>
@@ -148,22 +150,13 @@ inline void Mes(const QSqlDatabase &db, int func, const QDate &de = QDate(2024, 
     }
 }
 
-// The stored rows of one employee and period as the driver reads them back.
+// The stored rows of one employee and period as the driver reads them back: the program's own
+// query (the schedule each row is under comes with it).
 inline std::unique_ptr<DataSet> AbrirApuracao(const QSqlDatabase &db, int func, const QDate &d1, const QDate &d2)
 {
-    QStringList semana;
-    for (const char *d : {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado"})
-        for (int k = 1; k <= 4; ++k)
-            semana << QStringLiteral("h.%1ent%2, h.%1sai%2").arg(QString::fromLatin1(d)).arg(k);
-    auto ds = std::make_unique<DataSet>(nullptr, db);
-    ds->setSql(QStringLiteral("select r.*, %1, f.horista, f.observacao, i.descricao as identificacao "
-                              "from reprelapuracaoponto r join repfuncionario f on f.codrepfuncionario = r.codrepfuncionario "
-                              "left join rephorario h on h.codrephorario = f.codrephorario "
-                              "left join repidentificacao i on i.codrepidentificacao = f.codrepidentificacao "
-                              "where r.codrepfuncionario = :c and r.data between :d1 and :d2 "
-                              "order by r.codrepfuncionario, r.data, r.dia")
-                   .arg(semana.join(QStringLiteral(", "))));
-    ds->setParam(QStringLiteral("c"), func);
+    TDMREP_Relatorios dm(db);
+    std::unique_ptr<DataSet> ds = std::move(dm.QApuracao);
+    ds->setParam(QStringLiteral("codigos"), ArrayCodigos({func}));
     ds->setParam(QStringLiteral("d1"), d1);
     ds->setParam(QStringLiteral("d2"), d2);
     ds->open();

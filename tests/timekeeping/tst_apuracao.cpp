@@ -115,6 +115,17 @@ class TstApuracao : public QObject
         return r;
     }
 
+    // On the night shift up to ultimaNoite, on the office schedule after it, registered with the
+    // office one: the periods alone say which schedule a date is under.
+    void noitesAte(int func, const QDate &ultimaNoite, int parametros = 1)
+    {
+        exec("update repfuncionario set codrepparametros = ? where codrepfuncionario = ?", {parametros, func});
+        exec("delete from repfuncionariohorariovigencia where codrepfuncionario = ?", {func});
+        exec("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, codrepparametros, "
+             "datainicio, datafim) values (?, 2, ?, '2025-01-01', ?), (?, 1, ?, ?, null)",
+             {func, parametros, ultimaNoite, func, parametros, ultimaNoite.addDays(1)});
+    }
+
 private slots:
     void initTestCase()
     {
@@ -138,8 +149,29 @@ private slots:
         exec(QStringLiteral("insert into rephorario (codrephorario, %1) values (1, %2)")
                  .arg(cols.join(','), QStringList(vals.size(), "?").join(',')),
              vals);
+        // A farm's night shift, Monday to Saturday: its night runs 21:00-05:00 in hours of 60 minutes.
+        cols = {"identificacao", "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
+        vals = {"NOITE RURAL", "21:00", "05:00", "60:00"};
+        for (int d = 0; d < 8; ++d) {
+            static const char *n[] = {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado", "feriado"};
+            const QString p = n[d];
+            const bool trabalha = d >= 1 && d <= 6;
+            cols << p << p + "ent1" << p + "sai1" << p + "ent2" << p + "sai2" << p + "chcan" << p + "chn"
+                 << p + "horabasedia";
+            if (trabalha)
+                vals << true << "21:00" << "01:00" << "02:00" << "05:00" << "07:00" << "07:00" << "12:00";
+            else
+                vals << false << QVariant() << QVariant() << QVariant() << QVariant() << "00:00" << "00:00" << "12:00";
+        }
+        exec(QStringLiteral("insert into rephorario (codrephorario, %1) values (2, %2)")
+                 .arg(cols.join(','), QStringList(vals.size(), "?").join(',')),
+             vals);
         exec("insert into repparametros (codrepparametros, descricao, dsr_ultimodiadasemana, dsr_somarhoras, "
              "dsr_descontaraofaltarnasemana) values (1, 'PADRAO', 'Domingo', '08:00', '01:00')");
+        // The weekly rest with the holidays' loads, whatever the week's absences.
+        exec("insert into repparametros (codrepparametros, descricao, dsr_ultimodiadasemana, dsr_somarhoras, "
+             "dsr_descontaraofaltarnasemana, dsr_contarnosferiados) values (4, 'DSR FERIADOS', 'Domingo', '08:00', "
+             "'99:00', true)");
         exec("insert into repparametros (codrepparametros, descricao, dsr_ultimodiadasemana, dsr_somarhoras, "
              "dsr_descontaraofaltarnasemana, bancohoras_utilizabancodehoras, bancohoras_jogarnobancodehorasapos, "
              "bancohoras_descontarapartir, bancohoras_tipooperacaoextra, utilizarsaldobancodehorasfinal) "
@@ -515,6 +547,48 @@ private slots:
         QVERIFY(rodar("Relatorio", false, {3}));
         QCOMPARE(linha(3, ini, "bh"), QString("00:00"));
         QCOMPARE(linha(3, ini.addDays(1), "bh"), QString("00:00"));
+    }
+
+    // A holiday's share of the weekly rest is its load under the schedule in force that day.
+    void dsrFeriadoNoHorarioVigente_data()
+    {
+        QTest::addColumn<QDate>("feriado");
+        QTest::addColumn<QDate>("ultimaNoite");
+        QTest::addColumn<QString>("dsr"); // Sunday's 08:00 and the holiday's load
+
+        QTest::newRow("terça das noites") << QDate(2025, 3, 11) << QDate(2025, 3, 12) << "15:00";
+        QTest::newRow("sábado das noites") << QDate(2025, 3, 15) << QDate(2025, 3, 15) << "15:00";
+        QTest::newRow("quinta, já no comercial") << QDate(2025, 3, 13) << QDate(2025, 3, 12) << "16:00";
+        QTest::newRow("sábado, já no comercial") << QDate(2025, 3, 15) << QDate(2025, 3, 12) << "08:00";
+    }
+    void dsrFeriadoNoHorarioVigente()
+    {
+        PRX_REQUIRE_DB();
+        QFETCH(QDate, feriado);
+        QFETCH(QDate, ultimaNoite);
+        QFETCH(QString, dsr);
+        PromptRecorder prompts;
+        noitesAte(1, ultimaNoite, 4);
+        exec("insert into repferiado (descricao, dia, mes, ano) values ('TESTE FERIADO', ?, ?, ?)",
+             {feriado.day(), feriado.month(), feriado.year()});
+        QVERIFY(rodar("Relatorio", true, {1}));
+        QCOMPARE(linha(1, fim, "dsrtotal"), dsr);
+    }
+
+    // An hourly worker's night is the night of the schedule in force on the day.
+    void horistaNoturnoDoHorarioVigente()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        noitesAte(3, ini.addDays(1));
+        exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, ponto1, ponto2) values "
+             "(3, ?, 'Seg', '21:00', '23:00'), (3, ?, 'Qua', '21:00', '23:00')",
+             {ini, ini.addDays(2)});
+        QVERIFY(rodar("Relatorio", false, {3}));
+        QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join('|')));
+        QCOMPARE(linha(3, ini, "ht") + " " + linha(3, ini, "hn"), QString("00:00 02:00"));
+        QCOMPARE(linha(3, ini.addDays(2), "ht") + " " + linha(3, ini.addDays(2), "hn"), QString("01:00 01:09"));
+        QCOMPARE(linha(3, ini.addDays(2), "hntotal"), QString("03:09"));
     }
 
     // Only one run at a time per company database.

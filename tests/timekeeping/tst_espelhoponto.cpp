@@ -126,6 +126,56 @@ private Q_SLOTS:
         QCOMPARE(d.paginas(), 1);
     }
 
+    // The header names the schedule the sheet's days are under, read by the validity periods: a
+    // past period under another schedule names that one; a change within it names each
+    // schedule with its days.
+    void horarioDoPeriodo_data()
+    {
+        QTest::addColumn<QDate>("ultimaNoite");
+        QTest::addColumn<QString>("horario");
+        const QString noite = QStringLiteral("Seg a Sáb 22:00-05:00; Dom Folga");
+        const QString comercial = QStringLiteral("Seg a Sex 08:00-12:00 13:00-17:00; Sáb a Dom Folga");
+        QTest::newRow("noites no período todo") << QDate(2024, 3, 31) << "Horário: " + noite;
+        QTest::newRow("troca no período") << QDate(2024, 3, 10)
+                                          << "Horário: " + noite + " (07/03/2024 a 10/03/2024)\n" + comercial
+                                                 + " (11/03/2024 a 13/03/2024)";
+        QTest::newRow("comercial no período todo") << QDate(2024, 3, 6) << "Horário: " + comercial;
+    }
+    void horarioDoPeriodo()
+    {
+        QFETCH(QDate, ultimaNoite);
+        QFETCH(QString, horario);
+        const QSqlDatabase db = m_banco.db();
+        if (Scalar(db, QStringLiteral("select count(*) from rephorario where identificacao = 'NOITE'")) == 0) {
+            QStringList cols, vals;
+            for (const char *d : {"segunda", "terca", "quarta", "quinta", "sexta", "sabado"}) {
+                const QString dia = QString::fromLatin1(d);
+                cols << dia << dia + "ent1" << dia + "sai1" << dia + "chcan" << dia + "horabasedia";
+                vals << "true" << "'22:00'" << "'05:00'" << "'07:00'" << "'12:00'";
+            }
+            Exec(db, QStringLiteral("insert into rephorario (identificacao, %1) values ('NOITE', %2)")
+                         .arg(cols.join(','), vals.join(',')));
+        }
+        const int pedro = Cadastrar(db, QStringLiteral("PEDRO VIGIA"), QStringLiteral("13579246801"));
+        // Registered with the office schedule, on nights up to ultimaNoite.
+        Exec(db, QStringLiteral("delete from repfuncionariohorariovigencia where codrepfuncionario = %1").arg(pedro));
+        Exec(db, QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio, "
+                                "datafim) select %1, codrephorario, date '2024-01-01', date %2 from rephorario where "
+                                "identificacao = 'NOITE' union all select %1, codrephorario, date %3, null from rephorario "
+                                "where identificacao = 'COMERCIAL'")
+                     .arg(pedro)
+                     .arg(Q(ultimaNoite.toString(Qt::ISODate)), Q(ultimaNoite.addDays(1).toString(Qt::ISODate))));
+        const QDate de(2024, 3, 7), ate(2024, 3, 13);
+        Mes(db, pedro, de, ate);
+        auto ds = AbrirApuracao(db, pedro, de, ate);
+        rel::Documento d;
+        PrepararEspelho(d, true, *ds, {pedro, de, ate, QStringLiteral("00:00"), false}, {});
+        for (const char *t : {"reprelapuracaoponto", "repfuncionariohorariovigencia", "repfuncionario"})
+            Exec(db, QStringLiteral("delete from %1 where codrepfuncionario = %2").arg(QLatin1String(t)).arg(pedro));
+        QCOMPARE(Primeiro(d, "horario"), horario);
+        QCOMPARE(d.item(0, QStringLiteral("horario"))->linhasPerdidas, 0);
+    }
+
     void regras_data()
     {
         QTest::addColumn<bool>("totais");

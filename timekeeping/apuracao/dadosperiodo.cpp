@@ -87,6 +87,19 @@ int TDadosPeriodo::Vigente(const QDate &data, int padrao, bool horario) const
     return VigenteEm(vigencias, data, padrao, horario ? TCampoVigencia::Horario : TCampoVigencia::Parametros);
 }
 
+const THorario *TDadosPeriodo::HorarioDoDia(const QDate &data, const TCadastrosApuracao &cad, bool *escalaSemHorario) const
+{
+    if (escalaSemHorario)
+        *escalaSemHorario = false;
+    if (const auto e = escalas.constFind(data); e != escalas.cend() && !e->folga) {
+        if (const THorario *h = cad.Horario(e->codrephorario))
+            return h;
+        if (escalaSemHorario)
+            *escalaSemHorario = true;
+    }
+    return cad.Horario(Vigente(data, funcionario.codrephorario, true));
+}
+
 QStringList TDadosPeriodo::PontosDoDia(const TFaixaDia &dia, const QDate &data, QVector<int> *dias) const
 {
     if (!dia.temHorario)

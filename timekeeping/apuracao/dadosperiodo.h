@@ -73,6 +73,10 @@ struct TDadosPeriodo
     QVector<TLinhaBancoHoras> bancoAnterior, extraAnterior; // as TSaldosAnteriores asked
 
     int Vigente(const QDate &data, int padrao, bool horario) const;
+    // The schedule a day is computed under: a working rotation day's own, else the one in force
+    // on the date. escalaSemHorario, when given, tells of a working rotation day whose schedule
+    // is not registered (the one in force is taken then).
+    const THorario *HorarioDoDia(const QDate &data, const TCadastrosApuracao &cad, bool *escalaSemHorario = nullptr) const;
     // The punches that count on a day: those of the minutes it holds, as the day records take
     // them, disregarded ones left out (whatever the grid shows); none when the day lacks its
     // boundary.

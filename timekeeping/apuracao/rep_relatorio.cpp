@@ -520,19 +520,13 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         TFatosDia fatos;
         fatos.data = data;
         const int vigente = dados.Vigente(data, f.codrephorario, true);
-        const THorario *horario = nullptr;
+        bool escalaSemHorario = false;
+        const THorario *horario = dados.HorarioDoDia(data, cad, &escalaSemHorario);
+        if (escalaSemHorario)
+            Avisos << QStringLiteral("%1 - %2: escala de trabalho sem horário cadastrado; usado o horário vigente.")
+                          .arg(DataBR(data), f.nome);
         auto escala = dados.escalas.constFind(data);
         const bool temEscala = escala != dados.escalas.cend();
-        if (temEscala && !escala->folga) {
-            horario = cad.Horario(escala->codrephorario);
-            if (!horario) {
-                Avisos << QStringLiteral("%1 - %2: escala de trabalho sem horário cadastrado; usado o horário vigente.")
-                              .arg(DataBR(data), f.nome);
-                horario = cad.Horario(vigente);
-            }
-        } else {
-            horario = cad.Horario(vigente);
-        }
         if (!horario)
             continue; // no schedule, no row
         if (temEscala) {
@@ -651,8 +645,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         const TParametros *p = cad.Parametros(dados.Vigente(x, f.codrepparametros, false));
         return p ? *p : parProprio;
     };
-    const THorario *horarioProprio = cad.Horario(f.codrephorario);
-    dsr.horarioNaData = [horarioProprio](const QDate &) { return horarioProprio; };
+    dsr.horarioNaData = [&](const QDate &x) { return dados.HorarioDoDia(x, cad); };
     dsr.possuiEscalonamento = dados.possuiEscalonamento;
     dsr.ferias = dados.ferias;
     dsr.feriados = cad.feriados;

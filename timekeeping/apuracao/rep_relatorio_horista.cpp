@@ -25,8 +25,6 @@ QString TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, const 
 
     const TDadosPeriodo dados = leitor.Ler(f, pedido.dtpInicial, pedido.dtpFinal);
     static const THorario semHorario;
-    const THorario *h = cadastros.Horario(f.codrephorario);
-    const THorario &horario = h ? *h : semHorario;
 
     QSqlQuery registros = ExecutarConsulta(banco,
                                            QStringLiteral("select * from repgerenciamentodeponto where codrepfuncionario = ? "
@@ -75,6 +73,9 @@ QString TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, const 
                 if (!p.isNull() && !r.isNull(QStringLiteral("ponto%1").arg(i)))
                     pontos << p;
             }
+            // The night of the schedule the day is under.
+            const THorario *h = dados.HorarioDoDia(data, cadastros);
+            const THorario &horario = h ? *h : semHorario;
             int normal = 0, relogioNoturno = 0;
             try {
                 for (int k = 0; k + 1 < pontos.size(); k += 2) {

@@ -42,12 +42,32 @@ struct Layout {
     QVector<double> regrasPontos; // between punch columns: not across a day's note
 };
 
-// The schedule of the sheet's first row as one line.
+// The schedule the sheet's days are under, as one line; when it changes within the period,
+// a line for each run of days under one schedule, with its first and last dates.
 QString TextoHorario(const LinhasCopiadas &l)
 {
     if (l.linhas.isEmpty() || l.indice(QStringLiteral("segundaent1")) < 0)
         return {};
-    return TextoHorarioSemana([&l](const QString &coluna) { return l.texto(0, coluna); });
+    struct Trecho {
+        QString texto;
+        QDate de, ate;
+    };
+    QVector<Trecho> trechos;
+    const int iData = l.indice(QStringLiteral("data"));
+    for (int r = 0; r < l.linhas.size(); ++r) {
+        const QString texto = TextoHorarioSemana([&l, r](const QString &coluna) { return l.texto(r, coluna); });
+        const QDate data = iData >= 0 ? l.linhas.at(r).value(iData).toDate() : QDate();
+        if (trechos.isEmpty() || trechos.last().texto != texto)
+            trechos.append({texto, data, data});
+        else
+            trechos.last().ate = data;
+    }
+    if (trechos.size() == 1)
+        return trechos.first().texto;
+    QStringList linhas;
+    for (const Trecho &t : std::as_const(trechos))
+        linhas << QStringLiteral("%1 (%2 a %3)").arg(t.texto, t.de.toString(FormatoData), t.ate.toString(FormatoData));
+    return linhas.join(QLatin1Char('\n'));
 }
 
 // The row that holds the period totals: the latest one with totals written, else the last.

@@ -83,7 +83,7 @@ QVector<TFuncionarioEspelhoResumido> LerFuncionariosEspelhoResumido(const QSqlDa
         for (const char *h : kHoras)
             horario << QStringLiteral("h.%1%2").arg(QLatin1String(d), QLatin1String(h));
     }
-    // The period in force on the last day: of those containing it, the one that starts last.
+    // The schedule and parameter set in force on the last day.
     QSqlQuery q = ExecutarConsulta(
         db,
         QStringLiteral("select f.codrepfuncionario, f.nome, f.matricula, f.pis, f.dataadmissao, c.descricao, d.descricao, "
@@ -94,13 +94,9 @@ QVector<TFuncionarioEspelhoResumido> LerFuncionariosEspelhoResumido(const QSqlDa
                 "join repfuncionario f on f.codrepfuncionario = e.codigo "
                 "left join repcargo c on c.codrepcargo = f.codrepcargo "
                 "left join repdepartamento d on d.codrepdepartamento = f.codrepdepartamento "
-                "left join lateral (select v.codrephorario, v.codrepparametros from repfuncionariohorariovigencia v "
-                "where v.codrepfuncionario = f.codrepfuncionario and v.datainicio <= ? "
-                "and coalesce(v.datafim, date '5000-01-01') >= ? "
-                "order by v.datainicio desc, v.codrepfuncionariohorariovigencia desc limit 1) v on true "
-                "left join rephorario h on h.codrephorario = coalesce(nullif(v.codrephorario, 0), f.codrephorario) "
-                "left join repparametros p on p.codrepparametros = coalesce(nullif(v.codrepparametros, 0), f.codrepparametros) "
-                "order by e.ordem"),
+                "left join rephorario h on h.codrephorario = horario_vigente(f.codrepfuncionario, cast(? as date)) "
+                "left join repparametros p on p.codrepparametros = parametros_vigentes(f.codrepfuncionario, "
+                "cast(? as date)) order by e.ordem"),
         {ArrayCodigos(codigos), final, final}, kContexto);
     QVector<TFuncionarioEspelhoResumido> r;
     while (q.next()) {

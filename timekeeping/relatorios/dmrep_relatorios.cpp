@@ -55,7 +55,7 @@ QString SqlPontos(const QString &condicaoData, bool semDesconsiderados)
            + HorarioDoDia(QStringLiteral("cast(:d1 as date)"));
 }
 
-// The employee's schedule times of every weekday, for the printed sheet.
+// The schedule times of every weekday, for the printed sheet.
 QString ColunasHorario()
 {
     QStringList c;
@@ -79,7 +79,7 @@ TDMREP_Relatorios::TDMREP_Relatorios(QObject *parent, const QSqlDatabase &db)
     QApuracao->setSql(QStringLiteral("select a.*, %1, f.horista, f.observacao, i.descricao as identificacao "
                                      "from reprelapuracaoponto a "
                                      "join repfuncionario f on f.codrepfuncionario = a.codrepfuncionario "
-                                     "left join rephorario h on h.codrephorario = f.codrephorario "
+                                     "left join rephorario h on h.codrephorario = horario_vigente(a.codrepfuncionario, a.data) "
                                      "left join repidentificacao i on i.codrepidentificacao = f.codrepidentificacao "
                                      "where a.codrepfuncionario = any(cast(:codigos as integer[])) and a.data between :d1 and :d2 "
                                      "order by a.codrepfuncionario, a.data, a.dia, a.codreprelapuracaoponto")

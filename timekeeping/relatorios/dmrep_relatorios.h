@@ -18,8 +18,8 @@ public:
     explicit TDMREP_Relatorios(const QSqlDatabase &db) : TDMREP_Relatorios(nullptr, db) {}
     ~TDMREP_Relatorios() override;
 
-    // The time-sheet run's rows of one employee and a date range, joined with that employee's
-    // schedule times.
+    // The time-sheet run's rows of one employee and a date range, each joined with the times of
+    // the schedule in force on its date.
     std::unique_ptr<DataSet> QApuracao;
 
     DataSet *QEscaladeRevezamento = nullptr;
