@@ -62,6 +62,7 @@ void TstCargaHoraria::carga_data()
     QTest::newRow("hora de 60 minutos") << pares({"22:00", "05:00"}) << "60:00" << "07:00" << "07:00";
     QTest::newRow("valor vazio usa 52:30") << pares({"22:00", "05:00"}) << "" << "08:00" << "08:00";
     QTest::newRow("24h ou mais sem virar") << pares({"06:00", "05:59"}) << "52:30" << "24:59" << "08:00";
+    QTest::newRow("24 horas: saída igual à entrada") << pares({"07:00", "07:00"}) << "52:30" << "25:00" << "08:00";
     QTest::newRow("quarto par") << pares({"08:00", "09:00", "", "", "", "", "10:00", "11:00"}) << "52:30" << "02:00"
                                 << "00:00";
     QTest::newRow("vazio") << Pares{} << "52:30" << "00:00" << "00:00";
@@ -140,6 +141,8 @@ void TstCargaHoraria::diferencaHorario_data()
     QTest::newRow("normal") << "08:00" << "12:00" << "NORMAL" << 4 * 3600;
     QTest::newRow("normal de par noturno") << "22:00" << "23:00" << "NORMAL" << 0;
     QTest::newRow("cruza meia-noite") << "20:00" << "02:00" << "NORMAL" << 2 * 3600;
+    QTest::newRow("24 horas normal") << "07:00" << "07:00" << "NORMAL" << 17 * 3600;
+    QTest::newRow("24 horas noturna") << "07:00" << "07:00" << "NOTURNA" << 8 * 3600;
 }
 
 void TstCargaHoraria::diferencaHorario()
@@ -159,7 +162,7 @@ void TstCargaHoraria::diferencaHorarioNoturnaRotinaUnica()
         NoturnoHorario n;
         n.valorhoranoturna = QString::fromLatin1(valor);
         const int segundosHora = SegundosHoraNoturna(n.valorhoranoturna);
-        for (int m = 0; m <= 420; ++m) {
+        for (int m = 1; m <= 420; ++m) { // 22:00 to 22:00 is a 24-hour pair, in the table above
             const int fim = (22 * 60 + m) % 1440;
             const QString textoSaida = QString::asprintf("%02d:%02d", fim / 60, fim % 60);
             const int s = CalculaDiferencaHorario(QStringLiteral("22:00"), textoSaida, QStringLiteral("NOTURNA"),

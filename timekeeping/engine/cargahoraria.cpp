@@ -55,6 +55,13 @@ int lerDuracao(const QString &valor)
     return negativo ? -total : total;
 }
 
+// A scheduled pair whose exit equals its entry is a 24-hour shift (07:00 to 07:00), not an
+// empty pair: the exit is on the next day.
+DivisaoPar DividirParDoHorario(int entrada, int saida, const JanelaNoturna &janela) noexcept
+{
+    return entrada == saida ? DiasInteirosDoPar(entrada, saida, 1, janela) : DividirPar(entrada, saida, janela);
+}
+
 } // namespace
 
 int Arredondar(int segundos) noexcept
@@ -72,7 +79,7 @@ int CalculaDiferencaHorario(const QString &vEntrada, const QString &vSaida, cons
     Q_UNUSED(anterior); // the overlap with every window occurrence does not depend on placement
     const int entrada = lerHora(vEntrada, QStringLiteral("Horário de entrada"));
     const int saida = lerHora(vSaida, QStringLiteral("Horário de saída"));
-    const DivisaoPar p = DividirPar(entrada, saida, lerJanela(noturno));
+    const DivisaoPar p = DividirParDoHorario(entrada, saida, lerJanela(noturno));
     if (TIPO.compare(u"NORMAL", Qt::CaseInsensitive) == 0)
         return p.normal * 60;
     return Arredondar(SegundosNoturnosPagos(p.noturno, SegundosHoraNoturna(noturno.valorhoranoturna)));
@@ -94,7 +101,7 @@ CargaDia CalculaCargaHoraria(const std::array<ParHorario, 4> &pares, const Notur
             janela = lerJanela(noturno);
             janelaLida = true;
         }
-        const DivisaoPar p = DividirPar(entrada, saida, janela);
+        const DivisaoPar p = DividirParDoHorario(entrada, saida, janela);
         r.minutosNormais += p.normal;
         r.minutosNoturnosRelogio += p.noturno;
     }
