@@ -1,6 +1,7 @@
 #include "timekeeping/ponto/diaponto.h"
 
 #include "core/base/funcoesuteis.h"
+#include "timekeeping/engine/fechamentodia.h"
 #include "timekeeping/engine/somahoras.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ QString DiaSemana(const QDate &Data, const QString &tipo)
 
 namespace {
 
-constexpr int kMargem = 5; // the boundary's five minutes
+constexpr int kMargem = MargemFechamento; // the boundary's five minutes, as the register warns of them
 
 TJanelaDia deMinutos(qint64 inicio, qint64 fim)
 {
