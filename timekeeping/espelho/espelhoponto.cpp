@@ -54,9 +54,15 @@ QString TextoHorario(const LinhasCopiadas &l)
     };
     QVector<Trecho> trechos;
     const int iData = l.indice(QStringLiteral("data"));
+    // The text is made again only where the day's schedule changes: a month has one or two.
+    const int iCodigo = l.indice(QStringLiteral("codhorariodia"));
     for (int r = 0; r < l.linhas.size(); ++r) {
-        const QString texto = TextoHorarioSemana([&l, r](const QString &coluna) { return l.texto(r, coluna); });
         const QDate data = iData >= 0 ? l.linhas.at(r).value(iData).toDate() : QDate();
+        if (r > 0 && iCodigo >= 0 && l.linhas.at(r).value(iCodigo) == l.linhas.at(r - 1).value(iCodigo)) {
+            trechos.last().ate = data;
+            continue;
+        }
+        const QString texto = TextoHorarioSemana([&l, r](const QString &coluna) { return l.texto(r, coluna); });
         if (trechos.isEmpty() || trechos.last().texto != texto)
             trechos.append({texto, data, data});
         else

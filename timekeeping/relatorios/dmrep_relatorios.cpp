@@ -76,10 +76,12 @@ TDMREP_Relatorios::TDMREP_Relatorios(QObject *parent, const QSqlDatabase &db)
     setObjectName(QStringLiteral("DMREP_Relatorios"));
 
     QApuracao = std::make_unique<DataSet>(nullptr, m_db);
-    QApuracao->setSql(QStringLiteral("select a.*, %1, f.horista, f.observacao, i.descricao as identificacao "
+    QApuracao->setSql(QStringLiteral("select a.*, %1, h.codrephorario as codhorariodia, f.horista, f.observacao, i.descricao as identificacao "
                                      "from reprelapuracaoponto a "
                                      "join repfuncionario f on f.codrepfuncionario = a.codrepfuncionario "
-                                     "left join rephorario h on h.codrephorario = horario_vigente(a.codrepfuncionario, a.data) "
+                                     "left join lateral vigencia_no_dia(a.codrepfuncionario, a.data) v on true "
+                                     "left join rephorario h on h.codrephorario = "
+                                     "coalesce(case when v.codrephorario > 0 then v.codrephorario end, f.codrephorario) "
                                      "left join repidentificacao i on i.codrepidentificacao = f.codrepidentificacao "
                                      "where a.codrepfuncionario = any(cast(:codigos as integer[])) and a.data between :d1 and :d2 "
                                      "order by a.codrepfuncionario, a.data, a.dia, a.codreprelapuracaoponto")
