@@ -1,6 +1,7 @@
 #include "bancoprogramateste.h"
 #include "collection/arquivos/rep_afdt.h"
 #include "core/base/interacao.h"
+#include "empregadorteste.h"
 #include "legal_apoio.h"
 #include "timekeeping/engine/cargahoraria.h"
 #include "timekeeping/ponto/faltajustificada.h"
@@ -96,24 +97,7 @@ class TstAEJApurado : public QObject
     // A "Descontar do Banco de Horas" absence of one day, saved as its register saves it.
     void descontar(int cod, const QDate &dia, const QString &horas)
     {
-        TFaltaJustificada f;
-        f.codrepfuncionario = cod;
-        f.codrepjustificativas = m_justificativa;
-        f.duracao = 1;
-        f.periodoinicial = f.periodofinal = dia;
-        f.horaabonar = horas;
-        f.descontarbancodehoras = true;
-        QVERIFY(RecusaSemBancoDeHoras(m_banco.db(), f).isEmpty());
-        f.codrepfaltajustificada =
-            m_banco
-                .scalar(QStringLiteral("insert into repfaltajustificada (codrepfuncionario, codrepjustificativas, duracao, "
-                                       "periodoinicial, periodofinal, horaabonar, descontarbancodehoras) values "
-                                       "(%1, %2, 1, '%3', '%3', '%4', true) returning codrepfaltajustificada")
-                            .arg(cod)
-                            .arg(m_justificativa)
-                            .arg(dia.toString(Qt::ISODate), horas))
-                .toInt();
-        GravarMovimentosFalta(m_banco.db(), f, false);
+        QCOMPARE(GravarFaltaDescontada(m_banco, cod, m_justificativa, dia, horas), QString());
     }
     // The AEJ of the week, its file.
     QString aej()
@@ -162,11 +146,7 @@ private slots:
         m_banco.preparar("(1, 'ANA', 'ana', '1', true, false)");
         if (!m_banco.ativo())
             return;
-        exec("insert into emitente (razaosocial, nomefantasia, logradouro, numero, bairro, cep, codcidade, codregime, "
-             "cnpjcpf) select 'PADARIA PÃO QUENTE LTDA', 'Pão Quente', 'Rua das Flores', '120', 'Centro', '78000-000', "
-             "min(codcidade), 1, '12.345.678/0001-95' from cidade");
-        exec("insert into rep (codrep, descricao, portaria, numerofabricacao, codempresa) "
-             "values (7, 'ENTRADA', '1510', '00004003650006789', 42)");
+        CadastrarEmpregadorERelogio(m_banco);
         horario(kComercial, "COMERCIAL", {{"08:00", "12:00"}, {"13:00", "17:00"}}, "23:59");
         horario(kNoite, "NOITE", {{"22:00", "06:00"}}, "14:00");
         horario(kMisto, "MISTO", {{"18:00", "22:00"}, {"23:00", "02:57"}}, "14:00");

@@ -2,6 +2,7 @@
 #include "collection/arquivos/rep_aej.h"
 #include "collection/arquivos/rep_afdt.h"
 #include "common/prompts.h"
+#include "empregadorteste.h"
 #include "legal_apoio.h"
 #include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
 #include "verificadorlayout.h"
@@ -96,11 +97,7 @@ private slots:
         m_banco.preparar("(1, 'ANA', 'ana', '1', true, false)");
         if (!m_banco.ativo())
             return;
-        exec("insert into emitente (razaosocial, nomefantasia, logradouro, numero, bairro, cep, codcidade, codregime, "
-             "cnpjcpf) select 'PADARIA PÃO QUENTE LTDA', 'Pão Quente', 'Rua das Flores', '120', 'Centro', '78000-000', "
-             "min(codcidade), 1, '12.345.678/0001-95' from cidade");
-        exec("insert into rep (codrep, descricao, portaria, numerofabricacao, codempresa) "
-             "values (7, 'ENTRADA', '1510', '00004003650006789', 42)");
+        CadastrarEmpregadorERelogio(m_banco);
         exec("insert into repcargo (codrepcargo, descricao) values (1, 'PADEIRO')");
         exec("insert into repdepartamento (codrepdepartamento, descricao) values (1, 'PRODUÇÃO')");
         exec("insert into repparametros (descricao) values ('PADRÃO')");

@@ -3,6 +3,7 @@
 #include "common/prompts.h"
 #include "core/dados/consultasql.h"
 #include "core/relatorio/renderizador.h"
+#include "empregadorteste.h"
 #include "legal_apoio.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/engine/somahoras.h"
@@ -47,24 +48,7 @@ class TstFaltaDescontada : public QObject
     // parameter set keeps a bank).
     void descontar(const QString &horas)
     {
-        TFaltaJustificada f;
-        f.codrepfuncionario = m_func;
-        f.codrepjustificativas = m_justificativa;
-        f.duracao = 1;
-        f.periodoinicial = f.periodofinal = m_qua;
-        f.horaabonar = horas;
-        f.descontarbancodehoras = true;
-        QVERIFY(RecusaSemBancoDeHoras(m_banco.db(), f).isEmpty());
-        f.codrepfaltajustificada =
-            m_banco
-                .scalar(QStringLiteral("insert into repfaltajustificada (codrepfuncionario, codrepjustificativas, "
-                                       "duracao, periodoinicial, periodofinal, horaabonar, descontarbancodehoras) "
-                                       "values (%1, %2, 1, '%3', '%3', '%4', true) returning codrepfaltajustificada")
-                            .arg(m_func)
-                            .arg(m_justificativa)
-                            .arg(data(m_qua), horas))
-                .toInt();
-        GravarMovimentosFalta(m_banco.db(), f, false);
+        QCOMPARE(GravarFaltaDescontada(m_banco, m_func, m_justificativa, m_qua, horas), QString());
     }
     // The week's time sheet, every day computed again, and its printed sheet.
     rel::Documento apurar()
@@ -134,11 +118,7 @@ private slots:
         m_banco.preparar("(1, 'ANA', 'ana', '1', true, false)");
         if (!m_banco.ativo())
             return;
-        exec("insert into emitente (razaosocial, nomefantasia, logradouro, numero, bairro, cep, codcidade, codregime, "
-             "cnpjcpf) select 'PADARIA PÃO QUENTE LTDA', 'Pão Quente', 'Rua das Flores', '120', 'Centro', '78000-000', "
-             "min(codcidade), 1, '12.345.678/0001-95' from cidade");
-        exec("insert into rep (codrep, descricao, portaria, numerofabricacao, codempresa) "
-             "values (7, 'ENTRADA', '1510', '00004003650006789', 42)");
+        CadastrarEmpregadorERelogio(m_banco);
         QStringList cols{"identificacao", "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
         QStringList vals{"'COMERCIAL'", "'22:00'", "'05:00'", "'52:30'"};
         for (const char *d : {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado"}) {
