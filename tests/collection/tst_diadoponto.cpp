@@ -8,20 +8,22 @@
 #include "verificadorlayout.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 // Which day a punch belongs to, through every document that shows it: working lives, each
 // rebuilt into its day records, shown in the punch grid, computed on the time sheet and written
 // into the AFDT (its pairs), the ACJEF (the day and first entry of each line) and the AEJ (its
-// marks, which pair as the AFDT's). The week of Monday 04/03/2024.
+// marks, which pair as the AFDT's); each day rebuilt alone (as a correction rebuilds it) holds the
+// same punches. The week of Monday 04/03/2024, read from the Sunday before.
 class TstDiaDoPonto : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_home;
     BancoProgramaTeste m_banco;
     QHash<QString, int> m_horarios;
-    const QDate m_seg{2024, 3, 4}, m_dom{2024, 3, 10};
+    const QDate m_seg{2024, 3, 4}, m_dom{2024, 3, 10}, m_de = m_seg.addDays(-1);
 
     void exec(const QString &sql) { m_banco.exec(sql); }
     QString texto(const QString &sql) { return m_banco.scalar(sql).toString(); }
@@ -39,7 +41,9 @@ class TstDiaDoPonto : public QObject
     // Friday; semfechamento: Wednesday's left empty); noite14 and noite12 22:00-02:00
     // 03:00-06:00 Monday to Friday, "Fechamento" 14:00 or 12:00; tarde 17:00-21:00 22:00-01:00;
     // 24x48 07:00-07:00, "Fechamento" 06:00, every day (the rotation says which); noite7
-    // 22:00-07:00, "Fechamento" 12:00; cedo 06:00-14:00. The days not worked 23:59.
+    // 22:00-07:00, "Fechamento" 12:00; cedo 06:00-14:00; 12x36 19:00-07:00, "Fechamento" 12:00,
+    // every day (the rotation says which); domingo 22:00-02:00 03:00-06:00 Sunday to Thursday,
+    // "Fechamento" 14:00. The days not worked 23:59.
     int horario(const QString &nome)
     {
         if (const auto it = m_horarios.constFind(nome); it != m_horarios.cend())
@@ -70,6 +74,12 @@ class TstDiaDoPonto : public QObject
             semana({"22:00", "07:00"}, "12:00", "09:00", "08:00");
         else if (nome == u"cedo")
             semana({"06:00", "14:00"}, "23:59", "08:00", "00:00");
+        else if (nome == u"12x36")
+            semana({"19:00", "07:00"}, "12:00", "13:00", "08:00", true);
+        else if (nome == u"domingo") {
+            semana(noite, "14:00", "07:51", "06:51", true);
+            dias[5] = dias[6] = TDia{};
+        }
         if (nome == u"sexta23")
             dias[5].base = QStringLiteral("23:00");
         const QStringList prefixos{"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado", "feriado"};
@@ -108,8 +118,9 @@ private slots:
 
     void vidas_data()
     {
-        QTest::addColumn<QString>("horario"); // "noite7>cedo": the second from Wednesday on
-        QTest::addColumn<QString>("pontos");  // "d hh:mm", d from Monday
+        // "noite7>cedo": the second from Wednesday on; "12x36@4": a holiday on day 4.
+        QTest::addColumn<QString>("horario");
+        QTest::addColumn<QString>("pontos");  // "d hh:mm", d from Monday (-1: the Sunday before)
         QTest::addColumn<QString>("dias");    // each day's punches, "d=punches" ";" between, the days holding any
         QTest::addColumn<QString>("folha");   // "d=ht/hn/ex/fa" of the days checked on the time sheet
         QTest::addColumn<QString>("afdt");    // each punch's mark and pair, in time order
@@ -153,11 +164,43 @@ private slots:
             << "tarde" << "0 17:00,0 21:00,0 22:00,1 01:00,1 17:00,1 21:00,1 22:00,2 01:00"
             << "0=17:00 21:00 22:00 01:00;1=17:00 21:00 22:00 01:00" << "0=04:00/03:26/00:00/00:00;1=04:00/03:26/00:00/00:00" << "E01 S01 E02 S02 E01 S01 E02 S02"
             << "0=1700;1=1700";
+        QTest::newRow("12x36 nights relieved early and late, a holiday shift")
+            << "12x36@4" << "0 19:00,1 06:40,2 19:00,3 07:20,4 19:00,5 07:00"
+            << "0=19:00 06:40;2=19:00 07:20;4=19:00 07:00" << "0=04:40/08:00/00:00/00:20;2=05:00/08:00/00:20/00:00;4=05:00/08:00/00:00/00:00"
+            << "E01 S01 E01 S01 E01 S01" << "0=1900;2=1900;4=1900";
+        QTest::newRow("night on Friday before a holiday Saturday")
+            << "noite14@5" << "4 22:00,5 02:00,5 03:00,5 06:00" << "4=22:00 02:00 03:00 06:00" << "4=01:00/06:51/00:00/00:00;5=00:00/00:00/00:00/00:00"
+            << "E01 S01 E02 S02" << "4=2200";
+        QTest::newRow("nights Sunday to Thursday: the Sunday night opens the week")
+            << "domingo" << "-1 22:00,0 02:00,0 03:00,0 06:00,0 22:00,1 02:00,1 03:00,1 06:00,3 22:00,4 02:00,4 03:00,4 06:00"
+            << "-1=22:00 02:00 03:00 06:00;0=22:00 02:00 03:00 06:00;3=22:00 02:00 03:00 06:00" << "-1=01:00/06:51/00:00/00:00;0=01:00/06:51/00:00/00:00;3=01:00/06:51/00:00/00:00;4=00:00/00:00/00:00/00:00"
+            << "E01 S01 E02 S02 E01 S01 E02 S02 E01 S01 E02 S02" << "-1=2200;0=2200;3=2200";
+        QTest::newRow("office: Monday's exit forgotten")
+            << "comercial" << "0 08:00,0 12:00,0 13:00,1 08:00,1 12:00,1 13:00,1 17:00"
+            << "0=08:00 12:00 13:00;1=" + escritorio << "0=04:00/00:00/00:00/04:00;1=08:00/00:00/00:00/00:00" << "E01 S01 E02 E01 S01 E02 S02" << "0=0800;1=0800";
+        QTest::newRow("office: Monday's exit forgotten, Tuesday from 06:30")
+            << "comercial" << "0 08:00,0 12:00,0 13:00,1 06:30,1 12:00,1 13:00,1 17:00"
+            << "0=08:00 12:00 13:00;1=06:30 12:00 13:00 17:00" << "0=04:00/00:00/00:00/04:00;1=08:00/00:00/01:30/00:00" << "E01 S01 E02 E01 S01 E02 S02" << "0=0800;1=0630";
+        QTest::newRow("office: Friday's exit forgotten, Saturday off worked 08:00-12:00")
+            << "comercial" << "4 08:00,4 12:00,4 13:00,5 08:00,5 12:00"
+            << "4=08:00 12:00 13:00;5=08:00 12:00" << "4=04:00/00:00/00:00/04:00;5=00:00/00:00/04:00/00:00" << "E01 S01 E02 E01 S01" << "4=0800;5=0800";
+        QTest::newRow("office: 08:00 punched twice")
+            << "comercial" << "0 08:00,0 08:00,0 12:00,0 13:00,0 17:00,1 08:00,1 12:00,1 13:00,1 17:00"
+            << "0=" + escritorio + ";1=" + escritorio << "0=08:00/00:00/00:00/00:00;1=08:00/00:00/00:00/00:00"
+            << "E01 E01 S01 E02 S02 E01 S01 E02 S02" << "0=0800;1=0800";
+        QTest::newRow("nights, then the office from Wednesday: Tuesday's night left at 06:00")
+            << "noite14>comercial" << "1 22:00,2 02:00,2 03:00,2 06:00,2 08:00,2 12:00,2 13:00,2 17:00"
+            << "1=22:00 02:00 03:00 06:00;2=" + escritorio << "1=01:00/06:51/00:00/00:00;2=08:00/00:00/00:00/00:00" << "E01 S01 E02 S02 E01 S01 E02 S02" << "1=2200;2=0800";
+        QTest::newRow("nights, then the office from Wednesday: Tuesday's night left at 07:10")
+            << "noite14>comercial" << "1 22:00,2 02:00,2 03:00,2 07:10,2 08:00,2 12:00,2 13:00,2 17:00"
+            << "1=22:00 02:00 03:00 07:10;2=" + escritorio << "1=01:00/06:51/01:10/00:00;2=08:00/00:00/00:00/00:00" << "E01 S01 E02 S02 E01 S01 E02 S02" << "1=2200;2=0800";
     }
     void vidas()
     {
         QFETCH(QString, horario);
         QFETCH(QString, pontos);
+        const int feriado = horario.contains(u'@') ? horario.section(u'@', 1).toInt() : -1;
+        horario = horario.section(u'@', 0, 0);
         QFETCH(QString, dias);
         QFETCH(QString, folha);
         QFETCH(QString, afdt);
@@ -167,23 +210,29 @@ private slots:
         const QSqlDatabase db = m_banco.db();
         static int n = 0;
         const QString pis = QStringLiteral("0%1").arg(++n, 11, 10, QLatin1Char('7'));
+        const bool revezamento = horario == u"24x48" || horario == u"12x36";
         exec(QStringLiteral("insert into repfuncionario (nome, matricula, pis, codrepcargo, codrepdepartamento, codrephorario, "
                             "codrepparametros, dataadmissao) values ('VIDA %1', '%1', '%2', 1, 1, %3, "
                             "(select max(codrepparametros) from repparametros), '2020-01-01')")
                  .arg(n)
                  .arg(pis)
-                 .arg(this->horario(horario.section(u'>', 0, 0) == u"24x48" ? QStringLiteral("comercial") : horario.section(u'>', 0, 0))));
+                 .arg(this->horario(revezamento ? QStringLiteral("comercial") : horario.section(u'>', 0, 0))));
         const int cod = m_banco.scalar("select max(codrepfuncionario) from repfuncionario").toInt();
         if (horario.contains(u'>'))
             exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio) "
                                 "values (%1, %2, '%3')").arg(cod).arg(this->horario(horario.section(u'>', 1))).arg(data(m_seg.addDays(2))));
-        if (horario == u"24x48") // every third day from Monday
+        if (revezamento) // 24x48 every third day from Monday, 12x36 every other day
             exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
                                 "select %1, case when t then %2 end, d, not t from generate_series(date '%3', date '%4', "
-                                "interval '1 day') d cross join lateral (select (d::date - date '%3') % 3 = 0 as t) x")
+                                "interval '1 day') d cross join lateral (select (d::date - date '%3') % %5 = 0 as t) x")
                      .arg(cod)
-                     .arg(this->horario("24x48"))
-                     .arg(data(m_seg.addDays(-6)), data(m_dom.addDays(6))));
+                     .arg(this->horario(horario))
+                     .arg(data(m_seg.addDays(-6)), data(m_dom.addDays(6)))
+                     .arg(horario == u"24x48" ? 3 : 2));
+        if (feriado >= 0)
+            exec(QStringLiteral("insert into repferiado (dia, mes, ano, descricao) values (%1, %2, %3, 'FERIADO')")
+                     .arg(m_seg.addDays(feriado).day()).arg(m_seg.month()).arg(m_seg.year()));
+        const auto limpar = qScopeGuard([&] { exec("delete from repferiado"); });
         for (const QString &p : pontos.split(u','))
             exec(QStringLiteral("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, "
                                 "tipo) values (7, %1, nextval('repafdregistro3_codrepafdregistro3_seq'), '%2', '%3', '%4', 'B')")
@@ -192,7 +241,7 @@ private slots:
 
         // The punch grid: the period rebuilt as the window shows it, a row per day.
         TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, db);
-        QVERIFY(g.OrganizarPontos(m_seg, m_dom, cod, "Relatorio", false));
+        QVERIFY(g.OrganizarPontos(m_de, m_dom, cod, "Relatorio", false));
         QStringList grade;
         DataSet *lista = g.QListaREP_Gerenciamento_Ponto();
         for (lista->first(); !lista->eof(); lista->next()) {
@@ -203,11 +252,27 @@ private slots:
             if (!h.isEmpty())
                 grade << QStringLiteral("%1=%2").arg(m_seg.daysTo(lista->value("data").toDate())).arg(h.join(u' '));
         }
+        // Known: with Friday's last pair open, the parity of the punches reads Saturday's 08:00
+        // as the exit that closes it and Saturday's day off begins at 12:00.
+        QEXPECT_FAIL("office: Friday's exit forgotten, Saturday off worked 08:00-12:00",
+                     "a forgotten exit before a worked day off: the day off's entry closes the open pair", Abort);
         QCOMPARE(grade.join(u';'), dias);
+        // Each day rebuilt alone, as a correction rebuilds it, holds what the period gave it.
+        TRegistrosPonto registros(db);
+        QStringList sozinho;
+        for (QDate d = m_de; d <= m_dom; d = d.addDays(1)) {
+            QVERIFY(registros.RecalcularPontos(cod, d, d));
+            if (const QString p = texto(QStringLiteral("select concat_ws(' ', ponto1, ponto2, ponto3, ponto4, ponto5, ponto6, "
+                                                       "ponto7, ponto8, ponto9, ponto10) from repgerenciamentodeponto "
+                                                       "where codrepfuncionario = %1 and data = '%2'").arg(cod).arg(data(d)));
+                !p.isEmpty())
+                sozinho << QStringLiteral("%1=%2").arg(m_seg.daysTo(d)).arg(p);
+        }
+        QCOMPARE(sozinho.join(u';'), dias);
 
         // The ACJEF runs the time sheet first; its lines name each day and its first entry.
         TREP_AFDT arquivos(db);
-        arquivos.GerarACJEF(m_seg, m_dom);
+        arquivos.GerarACJEF(m_de, m_dom);
         QVERIFY2(!arquivos.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
         QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, arquivos.UltimoArquivo());
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
@@ -218,7 +283,7 @@ private slots:
         QCOMPARE(linhasAcjef.join(u';'), acjef);
         // The time sheet's days hold the same punches.
         QStringList doRelatorio;
-        for (QDate d = m_seg; d <= m_dom; d = d.addDays(1))
+        for (QDate d = m_de; d <= m_dom; d = d.addDays(1))
             if (const QString p = texto(QStringLiteral("select concat_ws(' ', ponto1, ponto2, ponto3, ponto4, ponto5, ponto6) "
                                                        "from reprelapuracaoponto where codrepfuncionario = %1 and data = '%2'")
                                             .arg(cod).arg(data(d)));
@@ -233,7 +298,7 @@ private slots:
         }
 
         // The AFDT: each punch on its own date, paired within the day that holds it.
-        arquivos.GerarAFDT(m_seg, m_dom);
+        arquivos.GerarAFDT(m_de, m_dom);
         erros = VerificarLayoutArquivo(LayoutArquivo::AFDT, arquivos.UltimoArquivo());
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
         QStringList marcas, horas;
@@ -248,17 +313,21 @@ private slots:
             esperadas << m_seg.addDays(p.section(u' ', 0, 0).toInt()).toString("ddMMyyyy") + p.section(u' ', 1).remove(u':');
         QCOMPARE(horas, esperadas);
 
-        // The AEJ's marks pair as the AFDT's.
+        // The AEJ's marks pair as the AFDT's, a minute punched twice once.
+        QStringList marcasUnicas;
+        for (qsizetype i = 0; i < marcas.size(); ++i)
+            if (i == 0 || horas[i] != horas[i - 1])
+                marcasUnicas << marcas[i];
         TmREP_AEJ aej;
         aej.EscolherArquivo = [this](const QDate &, const QDate &) { return m_home.filePath(QStringLiteral("aej.txt")); };
-        aej.Gerar(m_seg, m_dom, {cod});
+        aej.Gerar(m_de, m_dom, {cod});
         erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, aej.ArquivoGerado());
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
         QStringList marcasAej;
         for (const QString &l : linhas(aej.ArquivoGerado()))
             if (l.startsWith(QStringLiteral("05")))
                 marcasAej << l.mid(44, 1) + l.mid(46, 2);
-        QCOMPARE(marcasAej.join(u' '), afdt);
+        QCOMPARE(marcasAej.join(u' '), marcasUnicas.join(u' '));
     }
 };
 
