@@ -189,12 +189,14 @@ qint64 ajustar(const QDate &X, const TFaixaDia &a, const TFaixaDia &b, qint64 in
         if (sobreposicao(entrada, saida, b) > sobreposicao(entrada, saida, a))
             return entrada;
         // Unless it is the next day's own first entry: from an hour before that entry on and nearer
-        // it than the day before's last scheduled time, or nearer it than the punch after it. A
-        // punch after it that is nearer the entry is the entry: this one closes the day before.
+        // it than the day before's last scheduled time, or nearer it than the punch after it. Not
+        // when it comes within a break of the day before's journey and the punch after it is
+        // nearer the entry: that one is the entry, this one the day before's overtime exit.
         const qint64 aEntrada = std::abs(saida - b.entrada);
         const std::optional<qint64> seguinte =
             meio + 1 < ate ? std::optional<qint64>(std::abs(*(meio + 1) - b.entrada)) : std::nullopt;
-        if (b.jornada && (!seguinte || *seguinte >= aEntrada)
+        const bool saidaDaVespera = a.jornada && saida - a.saida <= kDescanso && seguinte && *seguinte < aEntrada;
+        if (b.jornada && !saidaDaVespera
             && ((saida >= b.entrada - kChegada && (!a.jornada || aEntrada < std::abs(saida - a.saida)))
                 || (seguinte && *seguinte > aEntrada)))
             return inicioB;
