@@ -188,6 +188,11 @@ private slots:
         QTest::newRow("office: Friday's exit forgotten, Saturday off worked 08:00-12:00")
             << "comercial" << "4 08:00,4 12:00,4 13:00,5 08:00,5 12:00"
             << "4=08:00 12:00 13:00;5=08:00 12:00" << "4=04:00/00:00/00:00/04:00;5=00:00/00:00/04:00/00:00" << "E01 S01 E02 E01 S01" << "4=0800;5=0800";
+        QTest::newRow("night, Friday's exit forgotten, Saturday off worked 10:00-14:00")
+            << "noite12" << "4 22:00,5 02:00,5 03:00,5 10:00,5 14:00" << "4=22:00 02:00 03:00;5=10:00 14:00"
+            << "4=00:00/04:34/00:00/03:17;5=00:00/00:00/04:00/00:00" << "E01 S01 E02 E01 S01" << "4=2200;5=1000";
+        QTest::newRow("night, then the Saturday off with its exit forgotten")
+            << "noite12" << "4 22:00,5 06:03,5 10:00" << "4=22:00 06:03;5=10:00" << "4=01:00/08:00/01:12/00:00;5=00:00/00:00/00:00/00:00" << "E01 S01 E01" << "4=2200;5=1000";
         QTest::newRow("office: 08:00 punched twice")
             << "comercial" << "0 08:00,0 08:00,0 12:00,0 13:00,0 17:00,1 08:00,1 12:00,1 13:00,1 17:00"
             << "0=" + escritorio + ";1=" + escritorio << "0=08:00/00:00/00:00/00:00;1=08:00/00:00/00:00/00:00"
@@ -256,10 +261,6 @@ private slots:
             if (!h.isEmpty())
                 grade << QStringLiteral("%1=%2").arg(m_seg.daysTo(lista->value("data").toDate())).arg(h.join(u' '));
         }
-        // Known: with Friday's last pair open, the parity of the punches reads Saturday's 08:00
-        // as the exit that closes it and Saturday's day off begins at 12:00.
-        QEXPECT_FAIL("office: Friday's exit forgotten, Saturday off worked 08:00-12:00",
-                     "a forgotten exit before a worked day off: the day off's entry closes the open pair", Abort);
         QCOMPARE(grade.join(u';'), dias);
         // Each day rebuilt alone, as a correction rebuilds it, holds what the period gave it.
         TRegistrosPonto registros(db);

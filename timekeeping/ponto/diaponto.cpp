@@ -174,14 +174,25 @@ qint64 ajustar(const QDate &X, const TFaixaDia &a, const TFaixaDia &b, qint64 in
     const auto meio = std::lower_bound(de, marcas.cend(), inicioB);
     const auto ate = std::lower_bound(meio, marcas.cend(), inicioC);
     // A worked day off: from the first entry on its date that follows a rest after the day
-    // before's journey, every pair before it closed.
+    // before's journey, every pair before it closed. When that leaves the day off a pair open
+    // at its end, the day before's exit was forgotten: the day off begins at the first punch
+    // that follows a rest more than a break after the day before's journey and leaves it whole.
     if (a.jornada && !b.jornada) {
         const qint64 data = MinutoAbsoluto(X, 0);
-        for (qsizetype i = de - marcas.cbegin(), n = ate - marcas.cbegin(); i < n; i += 2) {
+        const qsizetype i0 = de - marcas.cbegin(), n = ate - marcas.cbegin();
+        const auto aposDescanso = [&](qsizetype i) {
             const qint64 p = marcas[i];
-            if (p >= data && p > a.saida && (i == 0 || p - marcas[i - 1] > kDescanso))
-                return p;
-        }
+            return p >= data && p > a.saida && (i == 0 || p - marcas[i - 1] > kDescanso);
+        };
+        qsizetype e = i0;
+        while (e < n && !aposDescanso(e))
+            e += 2;
+        if (e < n && (n - e) % 2 == 1)
+            for (qsizetype i = i0 + 1; i < n; i += 2)
+                if (aposDescanso(i) && marcas[i] - a.saida > kDescanso && (n - i) % 2 == 0)
+                    return marcas[i];
+        if (e < n)
+            return marcas[e];
     }
     // A pair split between two days goes whole to one of them.
     if ((meio - de) % 2 == 1 && (ate - meio) % 2 == 1) {

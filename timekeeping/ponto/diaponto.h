@@ -92,11 +92,14 @@ struct THorariosJanela
 //    after its own first entry (this wins), and no day begins before the day before it.
 // 3. From the punches that pair (disregarded ones left out), around each cut: a worked day off
 //    begins at the first punch on its date, after D - 1's journey, that follows a rest (more
-//    than two hours without a punch) with every pair before it closed; else, where the cut
+//    than two hours without a punch) with every pair before it closed (when that leaves the day
+//    off a pair open, D - 1's exit was forgotten: the first such punch more than two hours after
+//    D - 1's journey that leaves the day off whole); else, where the cut
 //    leaves both days with an odd number of punches, the pair it splits goes whole to the day
 //    whose journey it overlaps longer, else to the day before (an open pair at the end of a day
-//    is closed by the next punch), unless that punch is the next day's own first entry (the
-//    punch after it lies further from that entry).
+//    is closed by the next punch), unless that punch is the next day's own first entry (near
+//    that entry; within two hours of D - 1's journey, a punch after it nearer the entry makes it
+//    D - 1's exit).
 struct TFaixaDia
 {
     THorariosJanela horarios;
