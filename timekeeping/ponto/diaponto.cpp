@@ -175,8 +175,9 @@ qint64 ajustar(const QDate &X, const TFaixaDia &a, const TFaixaDia &b, qint64 in
     const auto ate = std::lower_bound(meio, marcas.cend(), inicioC);
     // A worked day off: from the first entry on its date that follows a rest after the day
     // before's journey, every pair before it closed. When that leaves the day off a pair open
-    // at its end, the day before's exit was forgotten: the day off begins at the first punch
-    // that follows a rest more than a break after the day before's journey and leaves it whole.
+    // at its end and a pair opened within the day before's journey is left open, that day's
+    // exit was forgotten: the day off begins at the punch after it, when it follows a rest more
+    // than a break after the day before's journey and leaves the day off whole.
     if (a.jornada && !b.jornada) {
         const qint64 data = MinutoAbsoluto(X, 0);
         const qsizetype i0 = de - marcas.cbegin(), n = ate - marcas.cbegin();
@@ -189,7 +190,7 @@ qint64 ajustar(const QDate &X, const TFaixaDia &a, const TFaixaDia &b, qint64 in
             e += 2;
         if (e < n && (n - e) % 2 == 1)
             for (qsizetype i = i0 + 1; i < n; i += 2)
-                if (aposDescanso(i) && marcas[i] - a.saida > kDescanso && (n - i) % 2 == 0)
+                if (aposDescanso(i) && marcas[i - 1] <= a.saida && marcas[i] - a.saida > kDescanso && (n - i) % 2 == 0)
                     return marcas[i];
         if (e < n)
             return marcas[e];

@@ -93,8 +93,9 @@ struct THorariosJanela
 // 3. From the punches that pair (disregarded ones left out), around each cut: a worked day off
 //    begins at the first punch on its date, after D - 1's journey, that follows a rest (more
 //    than two hours without a punch) with every pair before it closed (when that leaves the day
-//    off a pair open, D - 1's exit was forgotten: the first such punch more than two hours after
-//    D - 1's journey that leaves the day off whole); else, where the cut
+//    off a pair open while an entry within D - 1's journey is open, D - 1's exit was forgotten:
+//    the punch after that entry, more than two hours after D - 1's journey, when it follows a
+//    rest and leaves the day off whole); else, where the cut
 //    leaves both days with an odd number of punches, the pair it splits goes whole to the day
 //    whose journey it overlaps longer, else to the day before (an open pair at the end of a day
 //    is closed by the next punch), unless that punch is the next day's own first entry (near
