@@ -275,7 +275,7 @@ QString ConfigurarRelogio(const QString &Marca, const QString &Portaria, const Q
 }
 
 bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Portaria,
-                        const QList<TLinhaRejeitada> &ForaDoArquivo, const QString &Origem)
+                        const QList<TLinhaRejeitada> &ForaDoArquivo, const QString &Origem, const QString &Relogio)
 {
     g_ultima = TResultadoImportacaoAFD();
     bool ok = false;
@@ -286,7 +286,8 @@ bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Porta
         g_ultima = importador.Importar(Codrep, Arquivo, Portaria);
         ok = true;
     } catch (...) {
-        Logar(QStringLiteral("GravaArquivoAFD"), TextoExcecaoAtual());
+        Logar(QStringLiteral("GravaArquivoAFD"),
+              Relogio.isEmpty() ? TextoExcecaoAtual() : QStringLiteral("REP %1: %2").arg(Relogio, TextoExcecaoAtual()));
         return false;
     }
     g_ultima.Rejeitadas = ForaDoArquivo + g_ultima.Rejeitadas;
@@ -361,17 +362,16 @@ namespace {
 
 // Which route of a Control iD clock a collection reads: the one whose numbering its punches are
 // stored in (Origem: "AFD", "ACESSOS", empty when not known), also from a last NSR set to 0 by
-// hand, since the punches keep their numbers. With nothing stored, the AFD, or the access logs
-// when the clock refuses it; a last NSR of unknown numbering (kept by an older version), the
-// access logs only when the clock has no AFD route.
-TCLeituraAFD LeituraControlID(int UltimoNSR, const QString &Origem)
+// hand, since the punches keep their numbers. With nothing stored, or a last NSR of unknown
+// numbering (kept by an older version), the AFD, and the access logs only when the clock has no
+// AFD route: a clock that refuses its AFD once would otherwise be numbered by its access log
+// for good.
+TCLeituraAFD LeituraControlID(const QString &Origem)
 {
     if (Origem == u"AFD")
         return TCLeituraAFD::AFD;
     if (Origem == u"ACESSOS")
         return TCLeituraAFD::Acessos;
-    if (UltimoNSR <= 0)
-        return TCLeituraAFD::AFDOuAcessos;
     return TCLeituraAFD::AFDOuAcessosSemAFD;
 }
 
@@ -410,7 +410,7 @@ void coletarRelogio(TDMREP_Comunicacao *dm, DataSet *q, const QString &familia, 
         TRelogioPontoC &relogio = dm->RelogioPontoC1;
         // One numbering per clock: the one its last NSR counts in.
         const QString arquivo =
-            relogio.BaixaAFD(data, nsr, LeituraControlID(ultimo, q->value(QStringLiteral("ultimonsr_origem")).toString()));
+            relogio.BaixaAFD(data, nsr, LeituraControlID(q->value(QStringLiteral("ultimonsr_origem")).toString()));
         // Access logs no punch record can hold are named beside the file's refused lines
         // (they have no line); the others are stored.
         QList<TLinhaRejeitada> foraDoArquivo;
@@ -426,7 +426,7 @@ void coletarRelogio(TDMREP_Comunicacao *dm, DataSet *q, const QString &familia, 
                 ++alemDoNSR;
         }
         TextoCarregando(QStringLiteral("Gravando Marcações..."));
-        const bool ok = ImportarArquivoAFD(codrep, arquivo, portaria, foraDoArquivo, OrigemNSR(relogio.OrigemAFD()));
+        const bool ok = ImportarArquivoAFD(codrep, arquivo, portaria, foraDoArquivo, OrigemNSR(relogio.OrigemAFD()), descricao);
         Carregando(TCFim);
         carregando = false;
         if (ok)

@@ -72,9 +72,11 @@ void ConfiguraComponenteDLL(const QString &Marca, const QString &IP, const QStri
 // file, listed with the lines the import refuses.
 // Origem: the numbering of the file's NSRs ("AFD", "ACESSOS") when a collection read it from
 // the clock, kept with the clock's last NSR; empty for a file the user picked (read from the
-// file). A file in another numbering than the clock's punches is refused.
+// file). A file in another numbering than the clock's punches is refused. Relogio: the clock's
+// description, naming it in the failure of a file the user did not pick.
 bool ImportarArquivoAFD(int Codrep, const QString &Arquivo, const QString &Portaria,
-                        const QList<TLinhaRejeitada> &ForaDoArquivo = {}, const QString &Origem = {});
+                        const QList<TLinhaRejeitada> &ForaDoArquivo = {}, const QString &Origem = {},
+                        const QString &Relogio = {});
 // What the last ImportarArquivoAFD stored and left out (for the not-found window and tests).
 const TResultadoImportacaoAFD &UltimaImportacao();
 

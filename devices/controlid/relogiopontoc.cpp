@@ -404,8 +404,9 @@ void TRelogioPontoC::Login()
             QStringLiteral("Falha de autenticação com o REP (HTTP 400 - Usuário ou Senha incorretos). Verifique se a "
                            "senha cadastrada no ProntivexREP confere com a do equipamento (ex: %1 ou %2).")
                 .arg(Padrao(QStringLiteral("controlid/login_fabrica_1")), Padrao(QStringLiteral("controlid/login_fabrica_2"))));
+    // A refusal in the clock's own words, as any other request's.
     if (!r.Sucesso())
-        throw ERelogioPontoC(MensagemErroComunicacao(EErroHttp(r)));
+        throw ERelogioPontoC(MotivoFalha(EErroHttp(r)));
     lResponse = DeUtf8OuWindows1252(r.Corpo);
     FSessao = ValorJSON(lResponse, QStringLiteral("session"));
     if (FSessao.isEmpty()) {

@@ -361,7 +361,7 @@ private slots:
         }
     }
 
-    // "Via Arquivo" for a clock read by its access log (its AFD refused at the first
+    // "Via Arquivo" for a clock read by its access log (no AFD route at the first
     // collection): the AFD the user exported numbers the same punches otherwise, so it is
     // refused whole; the next collection goes on from the access log's next id, nothing skipped
     // nor stored twice. The file the program built from the access log is of the clock's
@@ -372,7 +372,8 @@ private slots:
         QVERIFY(sim.Iniciar());
         cpfs(sim);
         bater(sim, 1, 3);
-        sim.FalharUmaVez(QStringLiteral("get_afd"), 500, "{\"error\":\"memoria cheia\"}");
+        // a firmware without the AFD route at the first collection
+        sim.FalharUmaVez(QStringLiteral("get_afd"), 404, {});
         apontar(sim);
         Coleta c = receber();
         QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 3 marcação(ões) nova(s)"));
@@ -487,6 +488,112 @@ private slots:
         QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 3 marcação(ões) nova(s)"));
         QCOMPARE(gravadas(), QStringList({"1|02/03 08:00|20", "2|02/03 12:00|20", "3|02/03 13:00|23"}));
         QCOMPARE(ultimoNSR(), 3);
+    }
+
+    // One request of a collection fails once (an error reply, or a reply cut short), on a clock
+    // read by its AFD and on one read by its access log, three punches stored and three new:
+    // the failed run stores only whole records, moves "Último NSR" no further than them and
+    // says so; the next run takes the rest, every punch once, in the clock's own numbering.
+    void umPedidoFalhaUmaVez_data()
+    {
+        QTest::addColumn<bool>("peloAfd");
+        QTest::addColumn<QString>("rota");
+        QTest::addColumn<QString>("objeto");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<int>("tomadas");     // of the three new punches, by the failed run
+        QTest::addColumn<QString>("motivo");  // in the clock's message; empty: the run is complete
+        QTest::addColumn<int>("vezes");       // failures queued on the route
+        // The AFD from NSR 4 as the clock gives it, its last line cut in the middle.
+        const QByteArray cortado = (QStringList{Cab671(), Ajuste671(4, Iso(13, 30), Iso(13, 30), Iso(13, 31)),
+                                                M671(5, Iso(13, 40), kCpfEva)}
+                                        .join(QStringLiteral("\r\n"))
+                                    + QStringLiteral("\r\n") + M671(6, Iso(14, 0), kCpfTerceiro).left(30))
+                                       .toLatin1();
+        const QByteArray erro = "{\"error\":\"falha interna\"}";
+        // The login refused at the time setting that opens the collection: the AFD's own login
+        // is a new one.
+        QTest::newRow("AFD: login uma vez") << true << "login" << "" << 500 << erro << 3 << "" << 1;
+        QTest::newRow("AFD: login da leitura") << true << "login" << "" << 500 << erro << 0 << "falha interna" << 2;
+        QTest::newRow("AFD: sessão") << true << "session_is_valid" << "" << 500 << erro << 3 << "" << 1;
+        QTest::newRow("AFD: acerto da hora") << true << "set_system_date_time" << "" << 500 << erro << 3 << "" << 1;
+        QTest::newRow("AFD: AFD cortado numa linha") << true << "get_afd" << "" << 200 << cortado << 1 << "" << 1;
+        QTest::newRow("AFD: AFD cortado no cabeçalho") << true << "get_afd" << "" << 200 << cortado.left(200) << 0
+                                                       << "leiaute" << 1;
+        QTest::newRow("acessos: login da leitura") << false << "login" << "" << 500 << erro << 0 << "falha interna"
+                                                   << 2;
+        QTest::newRow("acessos: registros") << false << "load_objects" << "access_logs" << 500 << erro << 0
+                                            << "falha interna" << 1;
+        QTest::newRow("acessos: registros cortados") << false << "load_objects" << "access_logs" << 200
+                                                     << QByteArray("{\"access_logs\":[{\"id\":4,\"time\":17") << 0
+                                                     << "registros de acesso" << 1;
+    }
+    void umPedidoFalhaUmaVez()
+    {
+        QFETCH(bool, peloAfd);
+        QFETCH(QString, rota);
+        QFETCH(QString, objeto);
+        QFETCH(int, status);
+        QFETCH(QByteArray, corpo);
+        QFETCH(int, tomadas);
+        QFETCH(QString, motivo);
+        QFETCH(int, vezes);
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        cpfs(sim);
+        bater(sim, 1, 6);
+        tresGravadas(peloAfd ? QStringLiteral("AFD") : QStringLiteral("ACESSOS"));
+        for (int i = 0; i < vezes; ++i)
+            sim.FalharUmaVez(rota, status, corpo, objeto);
+        apontar(sim);
+        Coleta c = receber();
+        QCOMPARE(gravadas(), numeradas(3 + tomadas, peloAfd));
+        QCOMPARE(ultimoNSR(), tomadas == 0 ? 3 : peloAfd ? nsrNoAfd(3 + tomadas) : 3 + tomadas);
+        if (motivo.isEmpty()) {
+            QCOMPARE(c.alertas.last(),
+                     QStringLiteral("Sincronização Concluída") + (tomadas > 0 ? QStringLiteral("\r\nRELOGIO 671: %1 "
+                                                                                               "marcação(ões) nova(s)")
+                                                                                    .arg(tomadas)
+                                                                              : QString()));
+        } else {
+            QVERIFY2(alertaDoRelogio(c).contains(motivo), qPrintable(c.alertas.join(" / ")));
+            QVERIFY2(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída")),
+                     qPrintable(c.alertas.last()));
+        }
+
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: %1 marcação(ões) nova(s)")
+                                       .arg(3 - tomadas));
+        QCOMPARE(gravadas(), numeradas(6, peloAfd));
+        QCOMPARE(ultimoNSR(), peloAfd ? 7 : 6);
+        QCOMPARE(numeracao(), peloAfd ? QStringLiteral("AFD") : QStringLiteral("ACESSOS"));
+    }
+
+    // The first collection of a clock that holds an AFD, whose AFD request fails once: nothing
+    // is taken from its access log, whose ids would become the clock's numbering for good (its
+    // punches stored under numbers that are not their NSRs, its exported AFD refused); the
+    // next collection reads the AFD.
+    void primeiraColetaAfdRecusadoUmaVez()
+    {
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        cpfs(sim);
+        bater(sim, 1, 5);
+        sim.FalharUmaVez(QStringLiteral("get_afd"), 500, "{\"error\":\"memoria cheia\"}");
+        apontar(sim);
+        Coleta c = receber();
+        QVERIFY(!sim.Rotas().contains(QStringLiteral("load_objects")));
+        QCOMPARE(gravadas(), QStringList());
+        QCOMPARE(ultimoNSR(), 0);
+        QCOMPARE(numeracao(), QString());
+        QVERIFY2(alertaDoRelogio(c).contains(QStringLiteral("memoria cheia")), qPrintable(c.alertas.join(" / ")));
+        QVERIFY2(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída")), qPrintable(c.alertas.last()));
+
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 5 marcação(ões) nova(s)"));
+        QCOMPARE(gravadas(), numeradas(5, true));
+        QCOMPARE(ultimoNSR(), 6);
+        QCOMPARE(numeracao(), QStringLiteral("AFD"));
     }
 
     // A clock without an access log whose AFD request fails: its own reason is shown, not the

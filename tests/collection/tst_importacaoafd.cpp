@@ -19,6 +19,7 @@
 #include "registrocidadeteste.h"
 #include "controlid/simuladorcontrolid.h"
 #include "rwtech/simuladorrwtech.h"
+#include "devices/rwtech/reprwtech.h"
 
 #include <QTcpServer>
 #include <QTimeZone>
@@ -31,6 +32,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 // AFD files of both layouts into the punch tables of a real database: what is stored, for
 // whom, what is listed, what a re-run adds and what a failure leaves behind.
@@ -853,6 +857,164 @@ private slots:
         QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 3);
         QCOMPARE(datas, QStringList({QString()}));
         QCOMPARE(prompts.textos(), QStringList({"Deseja Receber as Marcações dos REP Selecionados?"}));
+    }
+
+    // An RWTech download that fails once part-way: what was stored stays, "Último NSR" goes no
+    // further than it, the run says what happened and is not "Concluída"; the next collection
+    // takes the rest, every punch stored once.
+    void coletaRWTechInterrompida_data()
+    {
+        QTest::addColumn<int>("bccErradoNoPacote");
+        QTest::addColumn<int>("fecharAntesDoPacote");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("gravadas");  // after the failed run
+        QTest::addColumn<QString>("motivo"); // in the clock's message
+        QTest::newRow("BCC errado no pacote 2") << 2 << 0 << 0x54 << 10 << "Erro de BCC!";
+        QTest::newRow("BCC errado no pacote 3") << 3 << 0 << 0x54 << 20 << "Erro de BCC!";
+        QTest::newRow("conexão fechada antes do pacote 2") << -1 << 2 << 0x54 << 0
+                                                          << "Ocorreu exceção durante a operação!";
+        QTest::newRow("comando não suportado") << -1 << 0 << 4 << 0 << "Comando não suportado ou desconhecido!";
+    }
+    void coletaRWTechInterrompida()
+    {
+        QFETCH(int, bccErradoNoPacote);
+        QFETCH(int, fecharAntesDoPacote);
+        QFETCH(int, status);
+        QFETCH(int, gravadas);
+        QFETCH(QString, motivo);
+        const QString chave = QStringLiteral("000102030405060708090A0B0C0D0E0F");
+        SimuladorRWTech sim;
+        sim.definirChave(chave);
+        const quint16 porta = sim.iniciar();
+        QVERIFY(porta > 0);
+        const QDateTime inicio(QDate(2024, 3, 1), QTime(6, 0));
+        for (int n = 1; n <= 25; ++n)
+            sim.adicionarMarcacao(n, 12345678901ULL, inicio.addSecs(37LL * 60 * n));
+        SimuladorRWTech::Falhas f;
+        f.bccErradoNoPacote = bccErradoNoPacote;
+        f.fecharAntesDoPacote = fecharAntesDoPacote;
+        f.statusResposta = static_cast<quint8>(status);
+        sim.definirFalhas(f);
+        m_banco.exec(QStringLiteral("UPDATE rep SET marca = 'RWTECH', enderecoip = '127.0.0.1', porta = '%1', "
+                                    "chave = '%2' WHERE codrep = 1").arg(porta).arg(chave));
+        m_banco.exec("UPDATE rep SET ativo = false WHERE codrep = 2");
+        const QString contagem = QStringLiteral("SELECT count(*) || '/' || count(DISTINCT nsr) || '/' || "
+                                                "coalesce(max(nsr), 0) FROM repafdregistro3 WHERE codrep = 1");
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        receberViaRelogio();
+        QCOMPARE(scalar(contagem).toString(), QStringLiteral("%1/%1/%1").arg(gravadas));
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), gravadas);
+        const QStringList textos = prompts.textos();
+        const QString falha = textos.filter(QStringLiteral("REP RELOGIO 1510")).value(0);
+        QVERIFY2(falha.contains(motivo), qPrintable(textos.join(" / ")));
+        QCOMPARE(falha.contains(QStringLiteral("As %1 marcação(ões) lidas antes da falha foram gravadas.").arg(gravadas)),
+                 gravadas > 0);
+        QVERIFY2(textos.last().startsWith(QStringLiteral("Sincronização não concluída")), qPrintable(textos.last()));
+        QCOMPARE(textos.last().contains(QStringLiteral("RELOGIO 1510: %1 marcação(ões) nova(s)").arg(gravadas)),
+                 gravadas > 0);
+
+        // The clock answers again: the rest, each punch once, from the last one stored on.
+        sim.definirFalhas({});
+        sim.limparHistorico();
+        prompts.limpar();
+        receberViaRelogio();
+        QCOMPARE(scalar(contagem).toString(), QStringLiteral("25/25/25"));
+        QCOMPARE(scalar("SELECT count(*) FROM repafdregistro3 WHERE codrep = 1 AND codrepfuncionario = 10").toInt(), 25);
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 25);
+        QCOMPARE(sim.pedidos().first().mid(6, 4).toHex(), QByteArray::number(gravadas, 16).rightJustified(8, '0'));
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 1510: %1 marcação(ões) nova(s)%2")
+                                       .arg(25 - gravadas)
+                                       .arg(gravadas > 0 ? QStringLiteral(", 1 já gravada(s)") : QString()));
+    }
+
+    // Two workstations collect one RWTech clock at once, each on its own connection: both read
+    // the same 25 punches; whichever stores second finds them stored. Forced: the second
+    // station stores while the first holds the clock's turn, its batch written and not yet
+    // committed. Free: both run side by side as they come.
+    void duasEstacoesMesmoRelogio_data()
+    {
+        QTest::addColumn<bool>("forcada");
+        QTest::newRow("a segunda durante a vez da primeira") << true;
+        QTest::newRow("lado a lado") << false;
+    }
+    void duasEstacoesMesmoRelogio()
+    {
+        QFETCH(bool, forcada);
+        const QString chave = QStringLiteral("000102030405060708090A0B0C0D0E0F");
+        SimuladorRWTech sim;
+        sim.definirChave(chave);
+        const QString porta = QString::number(sim.iniciar());
+        const QDateTime inicio(QDate(2024, 3, 1), QTime(6, 0));
+        for (int n = 1; n <= 25; ++n)
+            sim.adicionarMarcacao(n, 12345678901ULL, inicio.addSecs(37LL * 60 * n));
+        struct Estacao
+        {
+            TResultadoImportacaoAFD r;
+            QString erro;
+            std::atomic<bool> fim{false};
+        };
+        // One station's "Via Relógio" of the clock: read it, store what it gave.
+        const auto coletar = [&](const QSqlDatabase &db, Estacao &e, const std::function<void(int)> &aposLote) {
+            try {
+                TREPRwTech rep;
+                rep.Porta = porta;
+                rep.Chave = chave;
+                TListaMarcacoes lista;
+                int total = 0;
+                if (!rep.LerMarcacoes(QStringLiteral("127.0.0.1"), 0, lista, total))
+                    e.erro = rep.UltimaFalha;
+                TImportadorAFD imp(db);
+                imp.AposLote = aposLote;
+                e.r = imp.GravarLista(1, lista);
+            } catch (...) {
+                e.erro = TextoExcecaoAtual();
+            }
+            e.fim = true;
+        };
+        const auto emOutraConexao = [&](const QString &nome, Estacao &e, const std::function<void(int)> &aposLote) {
+            return std::thread([&, nome, aposLote] {
+                {
+                    const QSqlDatabase db = m_banco.banco().abrirOutraConexao(nome);
+                    coletar(db, e, aposLote);
+                }
+                QSqlDatabase::removeDatabase(nome);
+            });
+        };
+        Estacao a, b;
+        bool esperou = false;
+        std::thread tb;
+        if (forcada) {
+            // The first station on this connection: after its batch, while it holds the clock's
+            // turn, the second one starts and must wait for it.
+            coletar(m_banco.db(), a, [&](int) {
+                tb = emOutraConexao(QStringLiteral("estacao_b"), b, {});
+                while (!b.fim) {
+                    if (scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND "
+                               "database = (SELECT oid FROM pg_database WHERE datname = current_database())")
+                            .toInt() > 0) {
+                        esperou = true;
+                        break;
+                    }
+                    std::this_thread::yield();
+                }
+            });
+        } else {
+            std::thread ta = emOutraConexao(QStringLiteral("estacao_a"), a, {});
+            tb = emOutraConexao(QStringLiteral("estacao_b"), b, {});
+            ta.join();
+        }
+        if (tb.joinable())
+            tb.join();
+        QVERIFY2(a.erro.isEmpty() && b.erro.isEmpty(), qPrintable(a.erro + " / " + b.erro));
+        if (forcada)
+            QVERIFY(esperou);
+        QCOMPARE(a.r.Registros[3] + b.r.Registros[3], 25);
+        QCOMPARE(a.r.MarcacoesExistentes + b.r.MarcacoesExistentes, 25);
+        QCOMPARE(scalar("SELECT count(*) || '/' || count(DISTINCT nsr) || '/' || count(codrepfuncionario) FROM "
+                        "repafdregistro3 WHERE codrep = 1").toString(),
+                 QStringLiteral("25/25/25"));
+        QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 25);
     }
 
     // A clock that does not answer is a failed collection: the run must not end with

@@ -9,6 +9,7 @@
 #include "collection/selecionarep.h"
 #include "common/prompts.h"
 #include "common/sqlteste.h"
+#include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "core/base/padroes.h"
 #include "core/dados/dataset.h"
@@ -20,6 +21,7 @@
 #include "simuladorsmtp.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
@@ -1357,6 +1359,66 @@ private slots:
         cFuncoesModuloREP_Comunicacao::EnviarAFDNuvemAutomatico(enviados, erros);
         QCOMPARE(enviados, 1);
         QCOMPARE(m_nuvem->AFDsRecebidos("SERIE-A"), QList<QByteArray>{afd});
+    }
+
+    // The cloud refuses one AFD upload: nothing counts as sent, the log says why, and the next
+    // tick asks the cloud's last NSR again and sends the same punches, once; a tick after that
+    // sends nothing new.
+    void enviarAFDRecusadoUmaVez_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::newRow("HTTP 500") << 500 << QByteArray("{\"erro\":\"falha interna\"}");
+        QTest::newRow("HTTP 503 sem corpo") << 503 << QByteArray();
+    }
+    void enviarAFDRecusadoUmaVez()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, corpo);
+        SimuladorControlID relogio;
+        QVERIFY(relogio.Iniciar());
+        relogio.DefinirLogin("admin", "s3nha");
+        const QByteArray afd = afd671({{1501, "08:00", "052998224725"}, {1502, "12:00", "052998224725"}});
+        relogio.DefinirAFD671(QString::fromLatin1(afd));
+        m_banco.exec(QStringLiteral("UPDATE rep SET enderecoip = '127.0.0.1', porta = '%1', usuario = 'admin', "
+                                    "senha = 's3nha'")
+                         .arg(relogio.Porta()));
+        m_nuvem->DefinirColetor("SERIE-A", 1500, true);
+        SimuladorNuvem::Resposta recusa;
+        recusa.status = status;
+        recusa.corpo = corpo;
+        m_nuvem->Enfileirar("POST /api/rep/afd", recusa);
+        const auto nsrsPedidos = [&] {
+            QList<qint64> l;
+            for (const auto &r : relogio.Requisicoes())
+                if (r.rota == "get_afd")
+                    l << QJsonDocument::fromJson(r.corpo).object().value("initial_nsr").toInteger();
+            return l;
+        };
+        const qint64 logAntes = QFileInfo(ArquivoLogErro()).size();
+        int enviados = -1, erros = -1;
+        cFuncoesModuloREP_Comunicacao::EnviarAFDNuvemAutomatico(enviados, erros);
+        QCOMPARE(enviados, 0);
+        QCOMPARE(erros, 1);
+        QVERIFY(m_nuvem->AFDsRecebidos("SERIE-A").isEmpty());
+        QFile log(ArquivoLogErro());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        log.seek(qMax<qint64>(logAntes, 0));
+        const QString novo = QString::fromUtf8(log.readAll());
+        QVERIFY2(novo.contains(QStringLiteral("REP RELOGIO NUVEM: ")) && novo.contains(QString::number(status)),
+                 qPrintable(novo));
+
+        cFuncoesModuloREP_Comunicacao::EnviarAFDNuvemAutomatico(enviados, erros);
+        QCOMPARE(enviados, 1);
+        QCOMPARE(erros, 0);
+        QCOMPARE(m_nuvem->AFDsRecebidos("SERIE-A"), QList<QByteArray>{afd});
+        QCOMPARE(nsrsPedidos(), QList<qint64>({1501, 1501}));
+
+        cFuncoesModuloREP_Comunicacao::EnviarAFDNuvemAutomatico(enviados, erros);
+        QCOMPARE(nsrsPedidos(), QList<qint64>({1501, 1501, 1503}));
+        const QList<QByteArray> recebidos = m_nuvem->AFDsRecebidos("SERIE-A");
+        for (qsizetype i = 1; i < recebidos.size(); ++i)
+            QVERIFY(!recebidos[i].contains("000001501") && !recebidos[i].contains("000001502"));
     }
 };
 

@@ -142,9 +142,13 @@ void TstControlIdConexao::login_data()
         << "Erro ao conectar ao REP: Equipamento bloqueado";
     // 400 counts by status only: a 401 that mentions 400 is an ordinary HTTP error
     QTest::newRow("401") << 401 << QByteArray("{\"error\":\"400\"}") << "admin"
-        << "Erro HTTP retornado pelo relógio de ponto (HTTP/1.1 401 Unauthorized). Endereço: 127.0.0.1:%1";
+        << "Erro HTTP retornado pelo relógio de ponto (HTTP/1.1 401 Unauthorized - 400). Endereço: 127.0.0.1:%1";
     QTest::newRow("500") << 500 << QByteArray() << "admin"
         << "Erro HTTP retornado pelo relógio de ponto (HTTP/1.1 500 Internal Server Error). Endereço: 127.0.0.1:%1";
+    // the clock's own reason, as every other request of a collection gives it
+    QTest::newRow("500 com motivo") << 500 << QByteArray("{\"error\":\"memoria cheia\"}") << "admin"
+        << "Erro HTTP retornado pelo relógio de ponto (HTTP/1.1 500 Internal Server Error - memoria cheia). Endereço: "
+           "127.0.0.1:%1";
     QTest::newRow("nao JSON") << 200 << QByteArray("<html>") << "admin"
         << "Resposta inválida do relógio de ponto (não é um objeto JSON).";
 }
