@@ -572,6 +572,11 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
         if (admissao.isValid() && data < admissao)
             continue;
         const QString ex = q.value(7).toString(), fa = q.value(9).toString();
+        // The sheet's overtime of the day (ex) holds its night part (en): the file declares it
+        // once, the day part at 50% and the night part at 20%. A night part above what the bank
+        // left on the sheet went to the bank with the rest.
+        const int extra = SomaHorasMinutos(ex);
+        const int noturna = std::clamp(SomaHorasMinutos(q.value(8).toString()), 0, std::max(extra, 0));
         KpPonto_ACJEF::TRegistro3 *r = acjef.Registro3().New();
         // Each employee under his own identifier, as in the AFDT.
         const QString identificador = IdentificadorFuncionario(q.value(0).toString(), q.value(12).toString());
@@ -582,12 +587,12 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
         r->Campo06 = h.sequencia > 0 ? QString::number(h.sequencia).rightJustified(4, u'0') : zero;
         r->Campo07 = TextoHora(q.value(5).toString());
         r->Campo08 = TextoHora(q.value(6).toString());
-        r->Campo09 = TextoHora(ex);
+        r->Campo09 = TextoHora(MinutosParaTexto(extra - noturna));
         if (r->Campo09.isEmpty())
             r->Campo09 = zero;
         r->Campo10 = QStringLiteral("0500");
         r->Campo11 = r->Campo09 != zero ? QStringLiteral("D") : QStringLiteral(" ");
-        r->Campo12 = TextoHora(q.value(8).toString());
+        r->Campo12 = TextoHora(MinutosParaTexto(noturna));
         if (r->Campo12.isEmpty())
             r->Campo12 = zero;
         r->Campo13 = QStringLiteral("0200");

@@ -165,8 +165,9 @@ private slots:
         QTest::newRow("holiday worked, all overtime") << "08:00 14:00" << "feriado" << "00:00|06:00|00:00||Carnaval";
         QTest::newRow("day off worked") << "08:00 12:00" << "sabado" << "00:00|04:00|00:00|08:00|";
 
-        QTest::newRow("night split") << "20:00 23:00" << "noturno" << "06:00|01:08|02:00||";
-        QTest::newRow("night compensated") << "20:00 23:00" << "noturno compensar" << "04:52|00:00|03:08||";
+        // The night hour 22:00-23:00 is paid 01:09 (68.57 minutes, rounded), as on the time sheet.
+        QTest::newRow("night split") << "20:00 23:00" << "noturno" << "06:00|01:09|02:00||";
+        QTest::newRow("night compensated") << "20:00 23:00" << "noturno compensar" << "04:51|00:00|03:09||";
         // The night path recomputes what was worked; a day off work for a reason stays so.
         QTest::newRow("night path: absence") << "" << "noturno" << "08:00|00:00|00:00||";
         QTest::newRow("night path: vacation") << "" << "noturno ferias" << "00:00|00:00|00:00||F E R I A S";

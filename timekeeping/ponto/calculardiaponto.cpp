@@ -256,7 +256,9 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
     // Night time: reduced hours, the day's night hours against the scheduled ones.
     if (noturno && dia.horario) {
         const int Ln = normalParte;
-        const int Nn = SegundosNoturnosPagos(noturnaParte, SegundosHoraNoturna(dia.horario->valorhoranoturna)) / 60;
+        // Paid night time as the time sheet turns it (rounded to the minute), so the grid and the
+        // summary mirror measure a night as the sheet does.
+        const int Nn = MinutosNoturnosPagos(noturnaParte, SegundosHoraNoturna(dia.horario->valorhoranoturna));
         const int T = Ln + Nn;
         const int Q = SomaHorasMinutos(hd.chn);
         const int S = CH - Q;
