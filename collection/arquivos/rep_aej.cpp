@@ -132,7 +132,9 @@ void TmREP_AEJ::LerApuracao(const QVector<int> &codigos, const QDate &dtInicial,
 {
     m_apurados.clear();
     m_banco.clear();
+    m_horarios.clear();
     const QSqlDatabase db = DefaultConnection();
+    m_vigencias = LerVigencias(db, codigos, dtInicial, dtFinal);
     const QString lista = ArrayCodigos(codigos);
     // The sheet's day rows: the absence it leaves and the minutes it excused (the growth of its
     // running total of excused hours, which the run starts at the period's first day).
@@ -182,13 +184,12 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
 {
     const auto dias = TController_RepGerenciamentoDePonto::GetForAEJ(dtInicial, dtFinal, Funcionario.Codrepfuncionario);
     // The contract schedule of a day is the one in force that day, as the day records take it.
-    const QVector<TVigencia> vigencias = LerVigencias(DefaultConnection(), Funcionario.Codrepfuncionario, dtInicial, dtFinal);
-    std::map<int, std::unique_ptr<TRepHorario>> horarios;
+    const QVector<TVigencia> vigencias = m_vigencias.value(Funcionario.Codrepfuncionario);
     const auto horarioDoDia = [&](const QDate &data) -> const TRepHorario & {
         const int cod = VigenteEm(vigencias, data, Funcionario.Codrephorario, TCampoVigencia::Horario);
-        auto it = horarios.find(cod);
-        if (it == horarios.end())
-            it = horarios.emplace(cod, TController_RepHorario::Get(cod)).first;
+        auto it = m_horarios.find(cod);
+        if (it == m_horarios.end())
+            it = m_horarios.emplace(cod, TController_RepHorario::Get(cod)).first;
         return *it->second;
     };
     const QString vinculo = GerarVinculo(Funcionario);

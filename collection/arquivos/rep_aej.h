@@ -2,6 +2,7 @@
 #include "collection/legal/kpponto.h"
 #include "entities/repfuncionario.h"
 #include "entities/rephorario.h"
+#include "timekeeping/ponto/diaponto.h"
 
 #include <QDate>
 #include <QHash>
@@ -10,6 +11,8 @@
 #include <QVector>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 // The AEJ of a period from the entity layer: employer, each employee's link, marks, contract
 // schedules, absences, rest days, compensations and hour-bank movements, and the program's
@@ -61,10 +64,13 @@ private:
         int minutos = 0;
         QString tipoMovBH;
     };
-    // The time-sheet days and the bank movements that count of the employees, one statement each.
+    // The time-sheet days, the bank movements that count and the validity periods of the
+    // employees, one statement each.
     void LerApuracao(const QVector<int> &codigos, const QDate &dtInicial, const QDate &dtFinal);
 
     QString m_arquivo;
     QHash<int, QMap<QDate, TDiaApurado>> m_apurados;
     QHash<int, QVector<TMovimentoBanco>> m_banco;
+    QHash<int, QVector<TVigencia>> m_vigencias;
+    std::map<int, std::unique_ptr<TRepHorario>> m_horarios; // each schedule read once per file
 };
