@@ -99,25 +99,7 @@ QString Pis(int f)
 // clock they punch on.
 void Cadastrar(const QSqlDatabase &db)
 {
-    Exec(db, QStringLiteral("insert into emitente (razaosocial, nomefantasia, cnpjcpf, codcidade, codregime) "
-                            "select 'PADARIA PÃO QUENTE LTDA', 'PÃO QUENTE', '12.345.678/0001-95', min(codcidade), "
-                            "(select min(codregime) from regimetributario) from cidade"));
-    QStringList cols, vals;
-    for (const char *d : {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado"}) {
-        const QString dia = QString::fromLatin1(d);
-        const bool trabalha = dia != QLatin1String("domingo");
-        cols << dia << dia + QStringLiteral("chcan") << dia + QStringLiteral("chn") << dia + QStringLiteral("horabasedia");
-        vals << (trabalha ? QStringLiteral("true") : QStringLiteral("false"))
-             << (trabalha ? QStringLiteral("'08:00'") : QStringLiteral("'00:00'")) << QStringLiteral("'00:00'")
-             << QStringLiteral("'23:59'");
-        if (trabalha) {
-            cols << dia + QStringLiteral("ent1") << dia + QStringLiteral("sai1") << dia + QStringLiteral("ent2")
-                 << dia + QStringLiteral("sai2");
-            vals << QStringLiteral("'08:00'") << QStringLiteral("'12:00'") << QStringLiteral("'13:00'") << QStringLiteral("'17:00'");
-        }
-    }
-    Exec(db, QStringLiteral("insert into rephorario (codrephorario, identificacao, %1) values (1, 'COMERCIAL', %2)")
-                 .arg(cols.join(QLatin1Char(',')), vals.join(QLatin1Char(','))));
+    CadastrarEmitenteEHorario(db, true);
     Exec(db, QStringLiteral("insert into repparametros (codrepparametros, descricao, dsr_ultimodiadasemana, dsr_somarhoras, "
                             "dsr_descontaraofaltarnasemana, bancohoras_utilizabancodehoras) values "
                             "(1, 'PADRAO', 'Domingo', '08:00', '01:00', false)"));

@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdio>
@@ -41,6 +42,34 @@ inline void Exec(const QSqlDatabase &db, const QString &sql)
         std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(e.mensagem()));
         std::exit(1);
     }
+}
+
+// The employer and schedule 1 "COMERCIAL": 08:00-12:00 13:00-17:00 from Monday to Friday (and on
+// Saturday when sabado), "Fechamento" 23:59, the other days off.
+inline void CadastrarEmitenteEHorario(const QSqlDatabase &db, bool sabado)
+{
+    Exec(db, QStringLiteral("insert into emitente (razaosocial, nomefantasia, cnpjcpf, codcidade, codregime) "
+                            "select 'PADARIA PÃO QUENTE LTDA', 'PÃO QUENTE', '12.345.678/0001-95', min(codcidade), "
+                            "(select min(codregime) from regimetributario) from cidade"));
+    QStringList cols{QStringLiteral("codrephorario"), QStringLiteral("identificacao"), QStringLiteral("p1entrada"),
+                     QStringLiteral("p1saida"), QStringLiteral("p2entrada"), QStringLiteral("p2saida")};
+    QStringList vals{QStringLiteral("1"), QStringLiteral("'COMERCIAL'"), QStringLiteral("'08:00'"),
+                     QStringLiteral("'12:00'"), QStringLiteral("'13:00'"), QStringLiteral("'17:00'")};
+    for (const char *d : {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado"}) {
+        const QString dia = QString::fromLatin1(d);
+        const bool trabalha = dia != QLatin1String("domingo") && (sabado || dia != QLatin1String("sabado"));
+        cols << dia << dia + QStringLiteral("chcan") << dia + QStringLiteral("chn") << dia + QStringLiteral("horabasedia");
+        vals << (trabalha ? QStringLiteral("true") : QStringLiteral("false"))
+             << (trabalha ? QStringLiteral("'08:00'") : QStringLiteral("'00:00'")) << QStringLiteral("'00:00'")
+             << QStringLiteral("'23:59'");
+        if (trabalha) {
+            cols << dia + QStringLiteral("ent1") << dia + QStringLiteral("sai1") << dia + QStringLiteral("ent2")
+                 << dia + QStringLiteral("sai2");
+            vals << QStringLiteral("'08:00'") << QStringLiteral("'12:00'") << QStringLiteral("'13:00'") << QStringLiteral("'17:00'");
+        }
+    }
+    Exec(db, QStringLiteral("insert into rephorario (%1) values (%2)")
+                 .arg(cols.join(QLatin1Char(',')), vals.join(QLatin1Char(','))));
 }
 
 // The benchmarks' peak memory: resident memory at its highest since the last call, in MB
