@@ -326,6 +326,8 @@ private Q_SLOTS:
         QTest::newRow("saída igual à entrada")
             << com("sexta", {{"ent2", "13:00"}, {"sai2", "13:00"}})
             << "Horário de saída igual ao de entrada em Sexta, Entrada 2 e Saída 2 !";
+        QTest::newRow("turno de 24 horas num só par")
+            << com("sexta", {{"ent1", "07:00"}, {"sai1", "07:00"}, {"ent2", QVariant()}, {"sai2", QVariant()}}) << "";
         QTest::newRow("turno de 24 horas em dois pares")
             << com("sexta", {{"ent1", "07:00"}, {"sai1", "19:00"}, {"ent2", "19:00"}, {"sai2", "07:00"}}) << "";
         QTest::newRow("hora inexistente") << com("segunda", {{"sai3", "25:00"}, {"ent3", "13:00"}})

@@ -353,8 +353,14 @@ bool TREP_Horario::VerificaHorarioDia(const TDiaHorario &Dia)
         if (!HoraEmBranco(v) && !MinutosDoDia(v))
             return recusar(QStringLiteral("Horário inválido em %1: \"%2\" !").arg(t->fieldByName(c).label(), v));
     }
-    // A pair that ends where it starts counts nothing: a 24-hour shift is typed as two pairs.
-    for (int i = 1; i <= 4; ++i) {
+    // A pair that ends where it starts is a 24-hour shift (07:00 to 07:00): the day's only pair,
+    // since beside another it would make a day longer than 24 hours.
+    int pares = 0;
+    for (int i = 1; i <= 4; ++i)
+        if (!HoraEmBranco(t->value(p + QStringLiteral("ent") + QString::number(i)).toString())
+            && !HoraEmBranco(t->value(p + QStringLiteral("sai") + QString::number(i)).toString()))
+            ++pares;
+    for (int i = 1; i <= 4 && pares > 1; ++i) {
         const QString e = t->value(p + QStringLiteral("ent") + QString::number(i)).toString();
         const QString s = t->value(p + QStringLiteral("sai") + QString::number(i)).toString();
         if (!HoraEmBranco(e) && !HoraEmBranco(s) && MinutosDoDia(e) == MinutosDoDia(s))
