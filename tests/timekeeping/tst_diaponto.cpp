@@ -68,6 +68,7 @@ private slots:
         const QStringList noite{"22:00", "02:00", "03:00", "06:00"}, escritorio{"08:00", "12:00", "13:00", "17:00"};
         m_horarios.insert("office", Horario(escritorio, "23:59"));
         m_horarios.insert("office18", Horario(escritorio, "18:00"));
+        m_horarios.insert("office10", Horario(escritorio, "10:00"));
         m_horarios.insert("night", Horario(noite, "12:00"));
         m_horarios.insert("night04", Horario({"22:00", "04:00"}, "04:00", true));
         m_horarios.insert("dawn", Horario({"00:30", "04:30", "05:30", "08:30"}, "23:00"));
@@ -240,6 +241,25 @@ private slots:
             << "friday23" << semana << cinco;
         QTest::newRow("Saturday night: Friday keeps its morning")
             << "saturdaynight" << semana + ",5 22:00,6 06:00" << cinco + ";5=22:00 06:00";
+        // Late exits on days running: each closes its own day.
+        const QString tarde = "0 08:00,0 12:00,0 13:00,1 00:30,1 08:00,1 12:00,1 13:00,2 00:30,2 08:00,2 12:00,2 13:00,2 17:00";
+        const QString tardeDias = "0=08:00 12:00 13:00 00:30;1=08:00 12:00 13:00 00:30;2=" + escritorio;
+        QTest::newRow("office left at 00:30 on two days running") << "office" << tarde << tardeDias;
+        QTest::newRow("the same with Fechamento 10:00") << "office10" << tarde << tardeDias;
+        QTest::newRow("Fechamento 10:00, left at 17:30 every day")
+            << "office10" << "0 08:00,0 12:00,0 13:00,0 17:30,1 08:00,1 12:00,1 13:00,1 17:30,2 08:00,2 12:00,2 13:00,2 17:30"
+            << "0=08:00 12:00 13:00 17:30;1=08:00 12:00 13:00 17:30;2=08:00 12:00 13:00 17:30";
+        QTest::newRow("nights on the usual boundary left at 06:30 every day")
+            << "night2359" << "0 22:00,1 06:30,1 22:00,2 06:30,2 22:00,3 06:30,3 22:00,4 06:30"
+            << "0=22:00 06:30;1=22:00 06:30;2=22:00 06:30;3=22:00 06:30";
+        QTest::newRow("17:00 to 01:00 left at 01:30 every day")
+            << "late" << "0 17:00,0 21:00,0 22:00,1 01:30,1 17:00,1 21:00,1 22:00,2 01:30,2 17:00,2 21:00,2 22:00,3 01:30"
+            << "0=17:00 21:00 22:00 01:30;1=17:00 21:00 22:00 01:30;2=17:00 21:00 22:00 01:30";
+        // A day's work outside a night's journey, after a rest, is its own date's.
+        QTest::newRow("a night worker's day course on Monday and Tuesday")
+            << "night14" << "0 08:00,0 12:00,0 13:00,0 17:00,1 08:00,1 12:00,1 13:00,1 17:00" << "0=" + escritorio + ";1=" + escritorio;
+        QTest::newRow("a morning's work after a night (a holiday)") << "night14" << "0 22:00,1 06:03,1 10:00,1 14:00"
+                                                                     << "0=22:00 06:03;1=10:00 14:00";
     }
     void divisao()
     {
@@ -278,7 +298,7 @@ private slots:
         QTest::addColumn<QString>("pontos"); // "d hh:mm", d from Monday; may be empty
         QTest::addColumn<int>("linha");      // the row's day, from Monday
         QTest::addColumn<QString>("hora");
-        QTest::addColumn<QString>("esperado"); // "grava d": stored on day d; "dia d": refused, d's; "repetido"
+        QTest::addColumn<QString>("esperado"); // "grava d": stored on day d; "dia d": refused, d's; "repetido d": on d
         QTest::newRow("night after a day off: the exit on the next date") << "night14" << "" << 0 << "06:00" << "grava 1";
         QTest::newRow("night after a day off: its entry on its date") << "night14" << "" << 0 << "22:00" << "grava 0";
         QTest::newRow("night after a day off: 02:00 among its punches") << "night14" << "0 21:58,1 03:00,1 06:05" << 0
@@ -297,7 +317,24 @@ private slots:
         QTest::newRow("dawn: 23:50 into Monday on Sunday") << "dawn" << "" << 0 << "23:50" << "grava -1";
         QTest::newRow("dawn: 08:30 into Monday") << "dawn" << "-1 23:50" << 0 << "08:30" << "grava 0";
         QTest::newRow("24x48: the exit on the next date") << "24x48" << "0 07:00" << 0 << "07:00" << "grava 1";
-        QTest::newRow("a minute already punched") << "office" << "0 08:00" << 0 << "08:00" << "repetido";
+        QTest::newRow("a minute already punched") << "office" << "0 08:00" << 0 << "08:00" << "repetido 0";
+        // A time the row shows already, typed again, is refused naming where it is.
+        QTest::newRow("an office exit at 00:30 typed again") << "office" << "1 08:00,1 12:00,1 13:00,2 00:30" << 1
+                                                            << "00:30" << "repetido 2";
+        QTest::newRow("a night's exit typed again") << "night14" << "0 22:00,1 06:00" << 0 << "06:00" << "repetido 1";
+        // A time typed into a day off after a night that the night holds.
+        QTest::newRow("12x36: 06:30 into the day off after a night") << "12x36" << "0 19:00,1 07:00" << 1 << "06:30"
+                                                                     << "dia 0";
+        // Work typed into a night worker's row (a holiday between nights, a course) is its own date's.
+        QTest::newRow("10:00 into a day between nights") << "night14" << "0 22:00,1 06:00,1 22:00,2 06:00" << 1 << "10:00"
+                                                         << "grava 1";
+        QTest::newRow("14:00 after it") << "night14" << "0 22:00,1 06:00,1 10:00,1 22:00,2 06:00" << 1 << "14:00"
+                                        << "grava 1";
+        QTest::newRow("a night worker's course: 12:00 after 08:00") << "night14" << "0 08:00" << 0 << "12:00" << "grava 0";
+        QTest::newRow("a night worker's course: 17:00 last") << "night14" << "0 08:00,0 12:00,0 13:00" << 0 << "17:00"
+                                                             << "grava 0";
+        QTest::newRow("Fechamento 10:00: 17:30 into Monday") << "office10" << "0 08:00,0 12:00,0 13:00" << 0 << "17:30"
+                                                              << "grava 0";
     }
     void digitado()
     {
@@ -313,7 +350,7 @@ private slots:
         const QDate D = m_seg.addDays(linha);
         const TPontoDigitado p = PosicionarPontoDigitado(D, *HoraDaJanela(hora), Datas(escala), marcas);
         const QString r = p.data.isValid() ? QStringLiteral("grava %1").arg(m_seg.daysTo(p.data))
-                          : p.repetido     ? QStringLiteral("repetido")
+                          : p.repetido     ? QStringLiteral("repetido %1").arg(m_seg.daysTo(p.existente))
                                            : QStringLiteral("dia %1").arg(m_seg.daysTo(p.dia));
         QCOMPARE(r, esperado);
         if (p.data.isValid()) { // and the day shows it

@@ -420,24 +420,24 @@ private slots:
         f.exec("update repconfiguracao set gerenciarextrasefaltas = false");
     }
 
-    // Rotation: a work day of the rotation takes its schedule's boundary (04:00, night entry);
-    // a day off keeps the boundary in force.
+    // Rotation: a work day of the rotation works its schedule's night; a day off keeps the
+    // schedule in force.
     void rotacao()
     {
         const int caio = f.funcionario("CAIO", "22222222222", m_comercial);
-        const QDate sex = m_seg.addDays(4), sab = m_seg.addDays(5);
+        const QDate qui = m_seg.addDays(3), sex = m_seg.addDays(4), sab = m_seg.addDays(5);
         f.exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
                                     "values (%1, %2, '%3', false), (%1, %2, '%4', true)")
                          .arg(caio).arg(m_noturno).arg(sex.toString(Qt::ISODate), sab.toString(Qt::ISODate)));
-        f.ponto("22222222222", sex, "03:00"); // before Friday's window
+        f.ponto("22222222222", qui, "08:00");
+        f.ponto("22222222222", sex, "03:00"); // Thursday's late exit, before Friday's night
         f.ponto("22222222222", sex, "22:00");
         f.ponto("22222222222", sab, "04:00");
         f.ponto("22222222222", sab, "10:00");
         TRegistrosPonto m(m_banco->db());
         QVERIFY(m.RecalcularPontos(caio, sex, sab));
         QCOMPARE(f.pontos(caio, sex), QString("22:00/O 04:00/O"));
-        // Saturday, a day off naming the night schedule: the boundary in force (23:59), the rest
-        // of the window from the night schedule (its next boundary 04:00: from 04:05).
+        // Saturday, a day off naming the night schedule: its 10:00, after a rest, is its own.
         QCOMPARE(f.pontos(caio, sab), QString("10:00/O"));
         QCOMPARE(f.scalar(QStringLiteral("select trabalha from repgerenciamentodeponto where codrepfuncionario = %1 "
                                                "and data = '%2'").arg(caio).arg(sab.toString(Qt::ISODate))).toBool(),

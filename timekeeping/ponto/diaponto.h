@@ -154,9 +154,10 @@ TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVec
 // marcas as TJanelasPeriodo takes them.
 struct TPontoDigitado
 {
-    QDate data; // the date to store it on
-    QDate dia;  // the day that shows it
+    QDate data;      // the date to store it on
+    QDate dia;       // the day that shows it
     bool repetido = false;
+    QDate existente; // repetido: the date of the punch already at that time
 };
 TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitorDatasJanela &datas,
                                        const QVector<qint64> &marcas);
