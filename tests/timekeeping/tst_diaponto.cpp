@@ -1,6 +1,7 @@
 #include "timekeeping/ponto/diaponto.h"
 
 #include <QRandomGenerator>
+#include <limits>
 #include <QtTest>
 
 // The plain rules of the day records: a work day's window and the minutes each day holds,
@@ -403,6 +404,169 @@ private slots:
                 QCOMPARE(so.fim, f.fim);
             }
         }
+    }
+
+    // Lives on random schedules: boundaries anywhere (inside a journey too), 24-hour days, a
+    // change of schedule, rotations; each working day punched within half an hour of its
+    // scheduled times, some punches forgotten, some exits late by up to nine hours on days
+    // running (never within three hours of the next journey). Every run (no two punches more than
+    // two hours apart) that comes within an hour of at most one journey lies in one day; every
+    // working day holds its punches within half an hour of its journey where more than two hours
+    // part them from the other days' punches and journeys.
+    void vidasAleatorias()
+    {
+        const auto hhmm = [](qint64 m) {
+            m = (m % 1440 + 1440) % 1440;
+            return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+        };
+        QRandomGenerator g(qEnvironmentVariableIntValue("SEMENTE") ? qEnvironmentVariableIntValue("SEMENTE") : 81);
+        int dias = 0, verificados = 0, corridas = 0;
+        const int voltas = qEnvironmentVariableIntValue("VOLTAS") ? qEnvironmentVariableIntValue("VOLTAS") : 300;
+        for (int volta = 0; volta < voltas; ++volta) {
+            std::array<THorario, 3> hs;
+            for (THorario &h : hs)
+                for (THorarioTipoDia &x : h.dias) {
+                    x.horabasedia = hhmm(g.bounded(1440));
+                    if (g.bounded(10) < 3)
+                        continue;
+                    x.trabalha = true;
+                    int t = g.bounded(1440);
+                    if (g.bounded(10) == 0) { // 24 hours
+                        x.ent[0] = x.sai[0] = hhmm(t);
+                        continue;
+                    }
+                    for (int p = 0, pares = 1 + g.bounded(2); p < pares; ++p) {
+                        x.ent[p] = hhmm(t);
+                        t += 120 + g.bounded(241);
+                        x.sai[p] = hhmm(t);
+                        t += 30 + g.bounded(91);
+                    }
+                }
+            const QDate de = m_seg.addDays(g.bounded(7)), ate = de.addDays(13);
+            const int modo = g.bounded(3), troca = g.bounded(14), ciclo = 2 + g.bounded(2);
+            const TLeitorDatasJanela datas = [&](const QDate &d) {
+                TDataJanela x;
+                x.vigente = &hs[modo == 1 && de.daysTo(d) >= troca ? 1 : 0];
+                if (modo == 2) { // a rotation: one day in ciclo worked on its own schedule
+                    x.temEscala = true;
+                    x.folga = (de.daysTo(d) % ciclo + ciclo) % ciclo != 0;
+                    x.daEscala = x.folga ? nullptr : &hs[2];
+                }
+                return x;
+            };
+            // The journeys, then the life.
+            const QDate d1 = de.addDays(-5), d2 = ate.addDays(5);
+            const TJanelasPeriodo horarios(d1, d2, datas);
+            struct TPonto
+            {
+                qint64 m;
+                QDate dia;
+                bool proprio; // within half an hour of its journey
+            };
+            QVector<TPonto> vida;
+            QHash<QDate, std::pair<qint64, qint64>> jornada;
+            for (QDate d = d1; d <= d2; d = d.addDays(1))
+                if (const TFaixaDia &f = horarios.Dia(d); f.jornada)
+                    jornada.insert(d, {f.entrada, f.saida});
+            for (QDate d = d1; d <= d2; d = d.addDays(1)) {
+                const TFaixaDia &f = horarios.Dia(d);
+                if (!f.jornada)
+                    continue;
+                qint64 antes = std::numeric_limits<qint64>::min();
+                for (int k = 0; k < f.quantosTempos; ++k) {
+                    qint64 m = std::max(f.tempos[k] + g.bounded(61) - 30, antes + 1);
+                    antes = m;
+                    if (g.bounded(12) == 0)
+                        continue; // forgotten
+                    bool proprio = true;
+                    if (k == f.quantosTempos - 1 && g.bounded(5) == 0) { // a late exit
+                        const qint64 tarde = f.saida + 31 + g.bounded(9 * 60 - 30);
+                        bool cabe = true;
+                        for (auto it = jornada.cbegin(); it != jornada.cend(); ++it)
+                            cabe = cabe && (it.key() <= d || tarde < it->first - 180);
+                        if (cabe) {
+                            m = tarde;
+                            proprio = false;
+                        }
+                    }
+                    vida.append({m, d, proprio});
+                }
+            }
+            std::sort(vida.begin(), vida.end(), [](const TPonto &a, const TPonto &b) { return a.m < b.m; });
+            vida.erase(std::unique(vida.begin(), vida.end(), [](const TPonto &a, const TPonto &b) { return a.m == b.m; }),
+                       vida.end());
+            QVector<qint64> marcas;
+            for (const TPonto &p : vida)
+                marcas << p.m;
+            const TJanelasPeriodo periodo(de, ate, datas, marcas);
+            const auto diaDe = [&](qint64 m) {
+                for (QDate d = de; d <= ate; d = d.addDays(1))
+                    if (m >= periodo.Dia(d).inicio && m < periodo.Dia(d).fim)
+                        return d;
+                return QDate();
+            };
+            const auto texto = [&](const QDate &d) {
+                QStringList r;
+                for (const TPonto &p : vida)
+                    r << QStringLiteral("%1%2>%5 %3/%4").arg(de.daysTo(p.dia)).arg(p.proprio ? "" : "*").arg(de.daysTo(QDate::fromJulianDay(p.m / 1440))).arg(hhmm(p.m)).arg(diaDe(p.m).isValid() ? de.daysTo(diaDe(p.m)) : 99);
+                QStringList js;
+                for (QDate x = d1; x <= d2; x = x.addDays(1))
+                    if (jornada.contains(x))
+                        js << QStringLiteral("%1:%2/%3-%4/%5").arg(de.daysTo(x)).arg(de.daysTo(QDate::fromJulianDay(jornada[x].first / 1440))).arg(hhmm(jornada[x].first)).arg(de.daysTo(QDate::fromJulianDay(jornada[x].second / 1440))).arg(hhmm(jornada[x].second));
+                return QStringLiteral("round %1, day %2: %3\n journeys %4").arg(volta).arg(de.daysTo(d)).arg(r.join(u',')).arg(js.join(u' '));
+            };
+            // Each working day's own punches, where a rest parts them from the rest of the life.
+            for (QDate d = de; d <= ate; d = d.addDays(1)) {
+                if (!jornada.contains(d))
+                    continue;
+                ++dias;
+                // The day's span: its journey and its punches.
+                qint64 primeiro = jornada[d].first - 30, ultimo = jornada[d].second + 30;
+                for (const TPonto &p : vida)
+                    if (p.dia == d)
+                        primeiro = std::min(primeiro, p.m), ultimo = std::max(ultimo, p.m);
+                bool descanso = true;
+                for (const TPonto &p : vida)
+                    if (p.dia != d && p.m > primeiro - 120 - 1 && p.m < ultimo + 120 + 1)
+                        descanso = false;
+                for (auto it = jornada.cbegin(); it != jornada.cend(); ++it)
+                    if (it.key() != d && it->first - 30 < ultimo + 120 + 1 && it->second + 30 > primeiro - 120 - 1)
+                        descanso = false;
+                if (!descanso)
+                    continue;
+                ++verificados;
+                for (const TPonto &p : vida)
+                    if (p.dia == d && p.proprio)
+                        QVERIFY2(diaDe(p.m) == d, qPrintable(texto(d)));
+            }
+            // Every run near at most one journey in one day.
+            for (qsizetype i = 0; i < vida.size();) {
+                qsizetype j = i;
+                while (j + 1 < vida.size() && vida[j + 1].m - vida[j].m <= 120)
+                    ++j;
+                // Near at most one journey, which more than two hours part from every other.
+                int perto = 0;
+                qint64 de = vida[i].m, ate = vida[j].m;
+                QSet<QDate> pertos;
+                for (auto it = jornada.cbegin(); it != jornada.cend(); ++it)
+                    if (vida[i].m <= it->second + 60 && vida[j].m >= it->first - 60) {
+                        ++perto;
+                        pertos.insert(it.key());
+                        de = std::min(de, it->first), ate = std::max(ate, it->second);
+                    }
+                for (auto it = jornada.cbegin(); it != jornada.cend(); ++it)
+                    perto += !pertos.contains(it.key()) && it->second + 120 >= de && it->first - 120 <= ate;
+                const QDate dia = diaDe(vida[i].m);
+                if (perto <= 1 && dia.isValid() && diaDe(vida[j].m).isValid()) {
+                    ++corridas;
+                    for (qsizetype k = i; k <= j; ++k)
+                        QVERIFY2(diaDe(vida[k].m) == dia, qPrintable(texto(dia)));
+                }
+                i = j + 1;
+            }
+        }
+        qInfo("%d working days, %d parted by rests checked; %d runs checked", dias, verificados, corridas);
+        QVERIFY(verificados > dias / 2);
     }
 
     // The lines about what a schedule lacks: a day without a boundary is read with the usual

@@ -273,7 +273,11 @@ private:
     TIntervalos intervalo(qint64 p, qint64 q) const
     {
         qint64 t = p;
-        bool jornada = false; // some journey's time lies between p and t
+        // Some journey's time lies between p and t, or p is within kAlcance after a journey (its
+        // relief, not an arrival for the next).
+        bool jornada = false;
+        for (int k = 0; k < m_quantas; ++k)
+            jornada = jornada || (p >= m_jornadas[k].ate && p <= m_jornadas[k].ate + kAlcance);
         int descansos = 0, aposJornada = 0;
         for (int k = 0; k < m_quantas; ++k) {
             const TJornada &J = m_jornadas[k];
@@ -397,44 +401,34 @@ private:
     }
 
     // The run j .. e placed after day d (open pair: p): whole on one day, or cut between the
-    // days whose journeys it touches after a closed pair.
+    // days whose journeys it touches.
     template <class F>
     void colocar(int j, int e, int d, int p, qint64 custo, int primeiro, const F &relaxar) const
     {
         std::array<int, kDias> t;
         const int n = dias(j, e, d, t);
-        // Pair by pair: the best way to each day of t with its pair open or not.
-        std::array<std::array<qint64, 2>, kDias> c, proximo;
-        std::array<std::array<int, 2>, kDias> pr, proximoPr;
+        // Punch by punch: the best way to each day of t with its pair open or not.
         const qint64 inf = std::numeric_limits<qint64>::max();
-        for (auto &x : c)
-            x = {inf, inf};
-        for (int u = j; u <= e; u += 2) {
+        std::array<std::array<qint64, 2>, kDias> c, proximo;
+        std::array<std::array<int, 2>, kDias> pr{}, proximoPr{};
+        for (int u = j; u <= e; ++u) {
             for (auto &x : proximo)
                 x = {inf, inf};
-            for (int s = 0; s < n; ++s) { // to day t[s] ...
-                const int dia = t[s];
-                // ... coming from day d (the first pair) or from an earlier day of the run.
+            for (int s = 0; s < n; ++s) { // to day t[s] from day d (the first punch) or an earlier day of the run
                 const auto passar = [&](qint64 antes, int aberto, int prim, bool mesmoDia) {
                     if (antes == inf)
                         return;
-                    qint64 k = antes;
-                    int a = mesmoDia ? aberto : 0;
-                    if (!mesmoDia && aberto)
-                        k += kParAberto;
-                    for (int i = u; i <= std::min(u + 1, e); ++i) {
-                        k += desvioPonto(*m_dias[dia], m_w[i], a == 0);
-                        a ^= 1;
-                    }
-                    if (prim < 0 && dia >= kAlvo)
+                    const int a = mesmoDia ? aberto : 0;
+                    const qint64 k = antes + (!mesmoDia && aberto ? kParAberto : 0) + desvioPonto(*m_dias[t[s]], m_w[u], a == 0);
+                    if (prim < 0 && t[s] >= kAlvo)
                         prim = u;
-                    if (k < proximo[s][a]) {
-                        proximo[s][a] = k;
-                        proximoPr[s][a] = prim;
+                    if (k < proximo[s][a ^ 1]) {
+                        proximo[s][a ^ 1] = k;
+                        proximoPr[s][a ^ 1] = prim;
                     }
                 };
                 if (u == j) {
-                    passar(custo, p, primeiro, dia == d);
+                    passar(custo, p, primeiro, t[s] == d);
                 } else {
                     for (int r = 0; r <= s; ++r)
                         for (int a = 0; a < 2; ++a)
@@ -459,9 +453,10 @@ private:
     QVarLengthArray<TIntervalos, 64> m_intervalos;
 };
 
-// Where day X = primeira + i begins once the punches are read: the first punch the rule gives X
-// (or a later day), the boundary from the schedules kept where no punch falls, and never outside
-// the days on either side as the schedules place them (so the days stay in order).
+// Where day X = primeira + i begins once the punches are read: at the first punch the rule gives
+// X (or a later day), the boundary from the schedules kept where no punch falls; from noon of the
+// day before to noon of the day after, so that every day begins after the day two days before it
+// (the schedules' boundaries lie within a day of X's midnight).
 qint64 cortePelosPontos(const TEsqueleto &e, qsizetype i, const QVector<qint64> &marcas)
 {
     const QDate X = e.primeira.addDays(i);
@@ -471,15 +466,15 @@ qint64 cortePelosPontos(const TEsqueleto &e, qsizetype i, const QVector<qint64> 
     const auto de = std::lower_bound(marcas.cbegin(), marcas.cend(), MinutoAbsoluto(X.addDays(-2), 0));
     const auto ate = std::lower_bound(de, marcas.cend(), MinutoAbsoluto(X.addDays(2), 0));
     const int m = static_cast<int>(ate - de);
+    if (m == 0)
+        return e.s[i];
+    const int k = TLeituraPontos(dias, X.addDays(-TLeituraPontos::kAlvo).toJulianDay(), &*de, m).PrimeiroDoDia();
     qint64 c = e.s[i];
-    if (m > 0) {
-        const int k = TLeituraPontos(dias, X.addDays(-TLeituraPontos::kAlvo).toJulianDay(), &*de, m).PrimeiroDoDia();
-        if (k > 0)
-            c = std::max(c, de[k - 1] + 1);
-        if (k < m)
-            c = std::min(c, de[k]);
-    }
-    return std::clamp(c, e.s[i - 1], e.s[i + 1]);
+    if (k > 0)
+        c = std::max(c, de[k - 1] + 1);
+    if (k < m)
+        c = std::min(c, de[k]);
+    return std::clamp(c, MinutoAbsoluto(X.addDays(-1), 720), MinutoAbsoluto(X.addDays(1), 720));
 }
 
 // The days d1 .. d2 (within those the skeleton was made for) with the punches: where each day
