@@ -262,6 +262,26 @@ private slots:
         QTest::newRow("a morning's work after a night (a holiday)") << "night14" << "0 22:00,1 06:03,1 10:00,1 14:00"
                                                                      << "0=22:00 06:03;1=10:00 14:00";
     }
+    // The days of a period as "d=punches" of those holding any; each day read alone the same.
+    static QString Dias(const QDate &seg, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas)
+    {
+        const QDate de = seg.addDays(-1), ate = seg.addDays(7);
+        const TJanelasPeriodo periodo(de, ate, datas, marcas);
+        QStringList dias;
+        for (QDate d = de; d <= ate; d = d.addDays(1)) {
+            const TFaixaDia &f = periodo.Dia(d);
+            QStringList horas;
+            for (const qint64 m : marcas)
+                if (m >= f.inicio && m < f.fim)
+                    horas << QStringLiteral("%1:%2").arg(m % 1440 / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+            if (!horas.isEmpty())
+                dias << QStringLiteral("%1=%2").arg(seg.daysTo(d)).arg(horas.join(u' '));
+            const TFaixaDia so = FaixaDoDia(d, datas, marcas);
+            if (so.inicio != f.inicio || so.fim != f.fim)
+                dias << QStringLiteral("%1 read alone differs").arg(seg.daysTo(d));
+        }
+        return dias.join(u';');
+    }
     void divisao()
     {
         QFETCH(QString, escala);
@@ -272,23 +292,33 @@ private slots:
             marcas << MinutoAbsoluto(m_seg.addDays(p.section(u' ', 0, 0).toInt()), *HoraDaJanela(p.section(u' ', 1)));
         std::sort(marcas.begin(), marcas.end());
         const TLeitorDatasJanela datas = Datas(escala);
-        const QDate de = m_seg.addDays(-1), ate = m_seg.addDays(7);
-        const TJanelasPeriodo periodo(de, ate, datas, marcas);
-        QStringList dias;
-        for (QDate d = de; d <= ate; d = d.addDays(1)) {
-            const TFaixaDia &f = periodo.Dia(d);
+        QCOMPARE(Dias(m_seg, datas, marcas), esperado);
+
+        // Its neighbours: the same life with the next working day's punches at its scheduled
+        // times, complete, with its last exit forgotten, or each punched twice two minutes apart.
+        // The life's days stay as they were; that day holds its own.
+        const QDate ultimo = m_seg.addDays(esperado.section(u';', -1).section(u'=', 0, 0).toInt());
+        const TJanelasPeriodo horarios(ultimo.addDays(1), m_seg.addDays(7), datas);
+        QDate proximo;
+        for (QDate d = ultimo.addDays(1); !proximo.isValid() && d <= m_seg.addDays(7); d = d.addDays(1))
+            if (horarios.Dia(d).jornada)
+                proximo = d;
+        if (!proximo.isValid())
+            return;
+        const TFaixaDia &f = horarios.Dia(proximo);
+        for (const char *vizinho : {"complete", "forgotten", "doubled"}) {
+            QVector<qint64> com = marcas;
             QStringList horas;
-            for (const qint64 m : marcas)
-                if (m >= f.inicio && m < f.fim)
+            for (int k = 0; k < f.quantosTempos - (vizinho == std::string_view("forgotten")); ++k)
+                for (int vez = 0; vez < (vizinho == std::string_view("doubled") ? 2 : 1); ++vez) {
+                    const qint64 m = f.tempos[k] + 2 * vez;
+                    com << m;
                     horas << QStringLiteral("%1:%2").arg(m % 1440 / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
-            if (!horas.isEmpty())
-                dias << QStringLiteral("%1=%2").arg(m_seg.daysTo(d)).arg(horas.join(u' '));
-            // A day read alone is the same.
-            const TFaixaDia so = FaixaDoDia(d, datas, marcas);
-            QCOMPARE(so.inicio, f.inicio);
-            QCOMPARE(so.fim, f.fim);
+                }
+            std::sort(com.begin(), com.end());
+            QCOMPARE(Dias(m_seg, datas, com) + " (" + vizinho + ")",
+                     esperado + QStringLiteral(";%1=%2").arg(m_seg.daysTo(proximo)).arg(horas.join(u' ')) + " (" + vizinho + ")");
         }
-        QCOMPARE(dias.join(u';'), esperado);
     }
 
     // A time typed into a day's row is stored where that row shows it, or refused naming the day
