@@ -127,14 +127,14 @@ class TstCorrecoesPonto : public QObject
         return m_horariosDigitados[nome] = cod;
     }
     // An employee of the typed-time tests on a schedule ("noite14>comercial": the second from
-    // Wednesday on; "12x36": a rotation working every other day from Monday) with his punches
+    // Wednesday on; "12x36": his own, worked every other day from Monday by the rotation) with his punches
     // ("d hh:mm", d from Monday).
     int funcionarioDigitado(const QString &horario, const QString &pontos)
     {
         static int n = 0;
         const QString pis = QStringLiteral("7%1").arg(++n, 10, 10, QLatin1Char('0'));
         const bool revezamento = horario == u"12x36";
-        const int cod = f.funcionario("DIGITADO " + pis, pis, horarioDigitado(revezamento ? QStringLiteral("comercial") : horario.section(u'>', 0, 0)));
+        const int cod = f.funcionario("DIGITADO " + pis, pis, horarioDigitado(horario.section(u'>', 0, 0)));
         if (revezamento)
             m_banco.exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
                                         "select %1, case when t then %2 end, d, not t from generate_series(date '%3', "

@@ -50,12 +50,14 @@ class TstDiaPonto : public QObject
         return [this, escala, qua](const QDate &d) {
             TDataJanela x;
             const QString nome = escala.contains(u'>') ? escala.section(u'>', d < qua ? 0 : 1, d < qua ? 0 : 1) : escala;
-            if (nome == u"12x36" || nome == u"24x48") {
-                // 12x36 on Monday, Wednesday, Friday and Sunday; 24x48 every third day from Monday.
-                x.vigente = H(QStringLiteral("office"));
+            if (nome == u"12x36" || nome == u"24x48" || nome == u"12x36proprio") {
+                // 12x36 on Monday, Wednesday, Friday and Sunday (the days off under the office, or
+                // under the 12x36 itself registered as the own schedule); 24x48 every third day
+                // from Monday.
+                x.vigente = H(nome == u"12x36proprio" ? QStringLiteral("12x36") : QStringLiteral("office"));
                 x.temEscala = true;
-                x.folga = nome == u"12x36" ? d.dayOfWeek() % 2 == 0 : (m_seg.daysTo(d) % 3 + 3) % 3 != 0;
-                x.daEscala = x.folga ? nullptr : H(nome);
+                x.folga = nome != u"24x48" ? d.dayOfWeek() % 2 == 0 : (m_seg.daysTo(d) % 3 + 3) % 3 != 0;
+                x.daEscala = x.folga ? nullptr : H(nome.left(5));
             } else {
                 x.vigente = H(nome);
             }
@@ -356,6 +358,10 @@ private slots:
         // A time typed into a day off after a night that the night holds.
         QTest::newRow("12x36: 06:30 into the day off after a night") << "12x36" << "0 19:00,1 07:00" << 1 << "06:30"
                                                                      << "dia 0";
+        QTest::newRow("12x36 registered as the own schedule: the same") << "12x36proprio" << "0 19:00,1 07:00" << 1
+                                                                        << "06:30" << "dia 0";
+        QTest::newRow("12x36 registered as the own schedule: nothing punched") << "12x36proprio" << "" << 1 << "06:30"
+                                                                               << "dia 0";
         // Work typed into a night worker's row (a holiday between nights, a course) is its own date's.
         QTest::newRow("10:00 into a day between nights") << "night14" << "0 22:00,1 06:00,1 22:00,2 06:00" << 1 << "10:00"
                                                          << "grava 1";
