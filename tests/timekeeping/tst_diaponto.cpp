@@ -372,6 +372,15 @@ private slots:
                                                              << "grava 0";
         QTest::newRow("Fechamento 10:00: 17:30 into Monday") << "office10" << "0 08:00,0 12:00,0 13:00" << 0 << "17:30"
                                                               << "grava 0";
+        // Late exits typed on days running.
+        QTest::newRow("00:30 into Monday, Tuesday punched") << "office" << "0 08:00,0 12:00,0 13:00,1 08:00,1 12:00,1 13:00"
+                                                             << 0 << "00:30" << "grava 1";
+        QTest::newRow("00:30 into Tuesday, Monday's on Tuesday") << "office" << "0 08:00,0 12:00,0 13:00,1 00:30,1 08:00,1 12:00,1 13:00"
+                                                                  << 1 << "00:30" << "grava 2";
+        QTest::newRow("Fechamento 10:00: 17:30 into Monday, Tuesday punched")
+            << "office10" << "0 08:00,0 12:00,0 13:00,1 08:00,1 12:00,1 13:00" << 0 << "17:30" << "grava 0";
+        QTest::newRow("Fechamento 10:00: 17:30 into Tuesday, Monday's too")
+            << "office10" << "0 08:00,0 12:00,0 13:00,0 17:30,1 08:00,1 12:00,1 13:00" << 1 << "17:30" << "grava 1";
     }
     void digitado()
     {
