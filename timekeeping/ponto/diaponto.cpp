@@ -1,7 +1,6 @@
 #include "timekeeping/ponto/diaponto.h"
 
 #include "core/base/funcoesuteis.h"
-#include "timekeeping/engine/fechamentodia.h"
 #include "timekeeping/engine/somahoras.h"
 
 #include <QVarLengthArray>
@@ -27,7 +26,7 @@ QString DiaSemana(const QDate &Data, const QString &tipo)
 
 namespace {
 
-constexpr int kMargem = MargemFechamento; // the boundary's five minutes, as the register warns of them
+constexpr int kMargem = 5; // the minutes after a boundary that still close the day
 
 TJanelaDia deMinutos(qint64 inicio, qint64 fim)
 {
