@@ -435,7 +435,8 @@ private slots:
         f.ponto("22222222222", sab, "04:00");
         f.ponto("22222222222", sab, "10:00");
         TRegistrosPonto m(m_banco->db());
-        QVERIFY(m.RecalcularPontos(caio, sex, sab));
+        QVERIFY(m.RecalcularPontos(caio, qui, sab));
+        QCOMPARE(f.pontos(caio, qui), QString("08:00/O 03:00/O"));
         QCOMPARE(f.pontos(caio, sex), QString("22:00/O 04:00/O"));
         // Saturday, a day off naming the night schedule: its 10:00, after a rest, is its own.
         QCOMPARE(f.pontos(caio, sab), QString("10:00/O"));

@@ -266,9 +266,9 @@ private:
 
     // The rests between p and q: stretches of more than kDescanso outside every journey. While a
     // pair is open the stretch before the first journey it runs into, up to kChegadaCedo, is that
-    // journey's early arrival, no rest; the pair stays open across a rest (the next punch its late exit) only
-    // when that rest is the only one, comes last and q lies more than kAlcance from every
-    // journey (no other day's arrival is taken for a late exit).
+    // journey's early arrival, no rest; the pair stays open across a rest (the next punch its
+    // late exit) only when that rest is the only one, comes last and q lies more than kAlcance
+    // from every journey (no other day's arrival is taken for a late exit).
     TIntervalos intervalo(qint64 p, qint64 q) const
     {
         qint64 t = p;
@@ -413,12 +413,15 @@ private:
         for (int u = j; u <= e; ++u) {
             for (auto &x : proximo)
                 x = {inf, inf};
-            for (int s = 0; s < n; ++s) { // to day t[s] from day d (the first punch) or an earlier day of the run
+            // To day t[s] from day d (the first punch) or from an earlier day of the run, which is
+            // left with its pair open or not.
+            for (int s = 0; s < n; ++s) {
                 const auto passar = [&](qint64 antes, int aberto, int prim, bool mesmoDia) {
                     if (antes == inf)
                         return;
                     const int a = mesmoDia ? aberto : 0;
-                    const qint64 k = antes + (!mesmoDia && aberto ? kParAberto : 0) + desvioPonto(*m_dias[t[s]], m_w[u], a == 0);
+                    const qint64 k = antes + (!mesmoDia && aberto ? kParAberto : 0)
+                                     + desvioPonto(*m_dias[t[s]], m_w[u], a == 0);
                     if (prim < 0 && t[s] >= kAlvo)
                         prim = u;
                     if (k < proximo[s][a ^ 1]) {
