@@ -10,6 +10,7 @@
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/base/relogio.h"
 #include "core/dados/conexao.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/registroemitente.h"
@@ -538,8 +539,8 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
     }
 
     // Every computed day of the employees, with the day's rotation row, in one read; the
-    // schedule of a day is the one in force that day (the day records' rule), and a day
-    // without one is no day of the file.
+    // schedule of a day is the one in force that day (the day records' rule). A day without any
+    // has the code of none, as a schedule without a first entry.
     const QHash<int, QVector<TVigencia>> vigencias = LerVigencias(db(), funcionarios, inicial, final);
     QSqlQuery q = ExecutarConsulta(
         db(),
@@ -556,18 +557,18 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
         {inicial, final, inicial, final, ArrayCodigos(funcionarios)},
         QStringLiteral("Dias do ACJEF"));
     const QString zero = QStringLiteral("0000");
+    const QDate hoje = Hoje();
     while (q.next()) {
         const QDate data = q.value(3).toDate();
         const QDate admissao = q.value(1).toDate();
         int horario = VigenteEm(vigencias.value(q.value(13).toInt()), data, q.value(2).toInt(), TCampoVigencia::Horario);
-        if (horario <= 0)
-            continue;
         if (!q.value(10).isNull() && q.value(10).toInt() > 0 && !q.value(11).toBool())
             horario = q.value(10).toInt();
         const THorarioACJEF h = horarios.value(horario);
         const QString ponto1 = q.value(4).toString().trimmed();
-        // A day off without punches, and a day before admission, are no working days.
-        if (!h.dias[IndiceDia(data)] && ponto1.isEmpty())
+        // A day off without punches, a day still to come without punches and a day before
+        // admission are no working days.
+        if ((!h.dias[IndiceDia(data)] || data > hoje) && ponto1.isEmpty())
             continue;
         if (admissao.isValid() && data < admissao)
             continue;

@@ -1,11 +1,13 @@
 #include "common/prompts.h"
 #include "common/sqlteste.h"
 #include "common/testdb.h"
+#include "core/base/relogio.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/travas.h"
 #include "esquemateste.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/engine/somahoras.h"
+#include "timekeeping/ponto/diaponto.h"
 #include "timekeeping/ponto/faltajustificada.h"
 
 #include <QSqlQuery>
@@ -307,10 +309,18 @@ private slots:
         QCOMPARE(linha(2, fim, "dsrtotal"), QString("00:00"));
     }
 
-    // A final day without a schedule: no row for it, and the totals go on the employee's last row.
+    // A final day without a schedule: no row for it, and the totals go on the employee's last
+    // row; punched, it has its row with its punches, nothing computed, and the run says why.
+    void ultimoDiaSemHorario_data()
+    {
+        QTest::addColumn<bool>("pontos");
+        QTest::newRow("sem pontos") << false;
+        QTest::newRow("com pontos") << true;
+    }
     void ultimoDiaSemHorario()
     {
         PRX_REQUIRE_DB();
+        QFETCH(bool, pontos);
         PromptRecorder prompts;
         // The employee's own schedule is gone; a validity period names one up to the day before.
         exec("update repfuncionario set codrephorario = null where codrepfuncionario = 1");
@@ -318,10 +328,100 @@ private slots:
         exec("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, codrepparametros, "
              "datainicio, datafim) values (1, 1, 1, '2025-01-01', ?)",
              {fim.addDays(-1)});
+        if (pontos)
+            ponto(1, "12345678901", fim, {"08:00", "12:00"});
         QVERIFY(rodar());
-        QCOMPARE(linhas(1), 6);
-        QCOMPARE(linha(1, fim.addDays(-1), "httotal"), QString("39:00"));
+        QCOMPARE(linhas(1), pontos ? 7 : 6);
+        const QDate ultima = pontos ? fim : fim.addDays(-1);
+        QCOMPARE(linha(1, ultima, "httotal"), QString("39:00"));
+        QCOMPARE(linha(1, ultima, "extotal"), QString("01:30"));
         QCOMPARE(scalar("select count(*) from reprelapuracaoponto where codrepfuncionario is null or data is null").toInt(), 0);
+        if (!pontos) {
+            QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join('|')));
+            return;
+        }
+        QCOMPARE(linha(1, fim, "ponto1") + " " + linha(1, fim, "ponto2"), QString("08:00 12:00"));
+        QCOMPARE(linha(1, fim, "feriasferiado"), QString("Sem horário em vigor"));
+        QCOMPARE(QStringList({linha(1, fim, "ch"), linha(1, fim, "ht"), linha(1, fim, "hn"), linha(1, fim, "ex"),
+                              linha(1, fim, "fa")}),
+                 QStringList(5, "00:00"));
+        QCOMPARE(prompts.textos(),
+                 QStringList{"Funcionário(a) ANA sem horário em vigor em 16/03/2025: as marcações desses dias constam "
+                             "sem cálculo de horas até que um horário seja vinculado a eles."});
+    }
+
+    // A day after the day the sheet is made lacks nothing yet: Thursday and Friday, unpunched
+    // when the sheet is made on Wednesday, have their load and no absence (nor a debit to the
+    // bank, nor hours excused by a justification that covers Friday); Wednesday is computed as
+    // ever. Made on Saturday, the same days are absences.
+    void diasPorVir()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        const QDate quarta = ini.addDays(2), quinta = ini.addDays(3), sexta = ini.addDays(4);
+        exec("delete from repafdregistro3 where datamarcacao > ?", {quarta});
+        exec("update repfuncionario set codrepparametros = 2 where codrepfuncionario = 2"); // a bank
+        exec("insert into repjustificativas (codrepjustificativas, descricao) values (9002, 'CONSULTA') "
+             "on conflict (codrepjustificativas) do update set descricao = excluded.descricao");
+        exec("insert into repfaltajustificada (codrepfuncionario, codrepjustificativas, periodoinicial, periodofinal, "
+             "abonardiatodo) values (1, 9002, ?, ?, true)",
+             {sexta, sexta});
+        const auto debitosDoBanco = [&] {
+            return scalar("select count(*) from repbancodehoras where codrepfuncionario = 2 and operacao = '-' "
+                          "and saldohora <> '00:00'")
+                .toInt();
+        };
+        {
+            const THojeFixado hoje(quarta);
+            QVERIFY(rodar("Relatorio", true));
+            for (const QDate &d : {quinta, sexta})
+                for (int func : {1, 2}) {
+                    QCOMPARE(linha(func, d, "ch"), QString("08:00"));
+                    QCOMPARE(linha(func, d, "fa"), QString("00:00"));
+                }
+            QCOMPARE(linha(1, quarta, "ex"), QString("01:30"));
+            QCOMPARE(linha(1, fim, "fatotal"), QString("00:00"));
+            QCOMPARE(linha(1, sexta, "horasabonadas"), QString("00:00"));
+            QCOMPARE(linha(1, sexta, "feriasferiado"), QString("CONSULTA"));
+            QCOMPARE(debitosDoBanco(), 0);
+        }
+        const THojeFixado hoje(fim.addDays(-1));
+        QVERIFY(rodar("Relatorio", true));
+        QCOMPARE(linha(2, quinta, "fa") + " " + linha(2, sexta, "fa"), QString("00:00 00:00")); // to the bank
+        QCOMPARE(debitosDoBanco(), 2);
+        QCOMPARE(linha(1, quinta, "fa"), QString("08:00"));
+        QCOMPARE(linha(1, fim, "fatotal"), QString("08:00"));
+        QCOMPARE(linha(1, sexta, "horasabonadas"), QString("08:00"));
+    }
+
+    // A rotation's working day on a holiday: absent only when its row works holidays ("Trabalha
+    // Feriado"); worked, an ordinary day of the rotation either way.
+    void escalaNoFeriado_data()
+    {
+        QTest::addColumn<bool>("trabalhaFeriado");
+        QTest::addColumn<bool>("pontos");
+        QTest::addColumn<QString>("dia"); // ht/ex/fa
+        QTest::newRow("não trabalha feriado, sem pontos") << false << false << "00:00/00:00/00:00";
+        QTest::newRow("trabalha feriado, sem pontos") << true << false << "00:00/00:00/08:00";
+        QTest::newRow("não trabalha feriado, trabalhou") << false << true << "08:00/00:00/00:00";
+        QTest::newRow("trabalha feriado, trabalhou") << true << true << "08:00/00:00/00:00";
+    }
+    void escalaNoFeriado()
+    {
+        PRX_REQUIRE_DB();
+        QFETCH(bool, trabalhaFeriado);
+        QFETCH(bool, pontos);
+        QFETCH(QString, dia);
+        PromptRecorder prompts;
+        const QDate feriado = ini.addDays(1);
+        exec("insert into repferiado (descricao, dia, mes, ano) values ('TESTE FERIADO', 11, 3, 2025)");
+        exec("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga, trabalharferiado) "
+             "values (1, 1, ?, false, ?)",
+             {feriado, trabalhaFeriado});
+        if (!pontos)
+            exec("delete from repafdregistro3 where codrepfuncionario = 1 and datamarcacao = ?", {feriado});
+        QVERIFY(rodar("Relatorio", true, {1}));
+        QCOMPARE(linha(1, feriado, "ht") + "/" + linha(1, feriado, "ex") + "/" + linha(1, feriado, "fa"), dia);
     }
 
     // The bank movements the engine decided, the prior balance from a manual row (geradoautomaticamente

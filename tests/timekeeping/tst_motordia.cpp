@@ -159,10 +159,23 @@ void TstMotorDia::erros()
     QVERIFY(r.gerouLinha);
     QCOMPARE(TextoColuna(r.linha.ex), QStringLiteral("02:00"));
 
-    // No schedule: no row and nothing accumulated.
+    // No schedule: without punches no row; with them a row that shows them and computes nothing.
+    // Nothing accumulated either way.
+    const TAcumuladores antes = d.acc;
     d.entrada.horario = nullptr;
-    TApuracaoDia semHorario(d.entrada, d.acc);
-    QVERIFY(!semHorario.Apurar().gerouLinha);
+    d.entrada.fatos.pontos.clear();
+    QVERIFY(!TApuracaoDia(d.entrada, d.acc).Apurar().gerouLinha);
+    d.entrada.fatos.pontos = QStringList{"08:00", "10:00"};
+    const TResultadoDia semHorario = TApuracaoDia(d.entrada, d.acc).Apurar();
+    QVERIFY(semHorario.gerouLinha);
+    QCOMPARE(semHorario.linha.ponto, (QStringList{"08:00", "10:00"}));
+    QCOMPARE(semHorario.linha.feriasferiado, kSemHorarioEmVigor);
+    for (const TMinutosColuna *c : {&semHorario.linha.ch, &semHorario.linha.ht, &semHorario.linha.hn,
+                                    &semHorario.linha.ex, &semHorario.linha.fa})
+        QCOMPARE(TextoColuna(*c), QStringLiteral("00:00"));
+    QCOMPARE(d.acc.totalNormal, antes.totalNormal);
+    QCOMPARE(d.acc.totalExtra, antes.totalExtra);
+    QCOMPARE(d.acc.totalCarga, antes.totalCarga);
 }
 
 void TstMotorDia::calcularDia_data()
@@ -318,10 +331,29 @@ void TstMotorDia::calcularDia_data()
             feriadoMistoLimite(d);
             d.parametros.computarpontosmesmoemferiados = true;
         }) << QStringList{} << "08:43" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Carnaval";
+    // A rotation's working day is absent on a holiday only when its row works holidays.
     QTest::newRow("feriado em dia de escala de trabalho") << AjusteDia([feriado](DiaTeste &d) {
             feriado(d);
             d.entrada.fatos.escalaDiaTrabalho = true;
+        }) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Carnaval";
+    QTest::newRow("feriado em dia de escala que trabalha feriados") << AjusteDia([feriado](DiaTeste &d) {
+            feriado(d);
+            d.entrada.fatos.escalaDiaTrabalho = true;
+            d.entrada.fatos.escalaTrabalharFeriado = true;
         }) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "08:00" << I << "Carnaval";
+    QTest::newRow("feriado trabalhado em dia de escala") << AjusteDia([feriado](DiaTeste &d) {
+            feriado(d);
+            d.entrada.fatos.escalaDiaTrabalho = true;
+        }) << kNoHorario << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "Carnaval";
+
+    // A day still to come lacks nothing yet: no absence, nothing excused; what was punched counts.
+    const AjusteDia porVir = [](DiaTeste &d) { d.entrada.fatos.porVir = true; };
+    QTest::newRow("dia por vir") << porVir << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << "";
+    QTest::newRow("dia por vir com abono do dia todo") << AjusteDia([porVir](DiaTeste &d) {
+            porVir(d);
+            d.entrada.fatos.justificativa = Justificativa(true, true);
+        }) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << "Atestado";
+    QTest::newRow("dia por vir já marcado") << porVir << QStringList{"08:00", "12:00", "13:00", "18:00"} << "08:00" << "08:00" << "00:00" << "01:00" << "00:00" << I << "";
 
     // Days off.
     const AjusteDia domingo = [](DiaTeste &d) { d.entrada.fatos.data = QDate(2025, 3, 2); };

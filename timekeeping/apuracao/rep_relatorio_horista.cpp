@@ -73,9 +73,11 @@ QString TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, const 
                 if (!p.isNull() && !r.isNull(QStringLiteral("ponto%1").arg(i)))
                     pontos << p;
             }
-            // The night of the schedule the day is under.
+            // The night of the schedule the day is under; without one, the legal night.
             const THorario *h = dados.HorarioDoDia(data, cadastros);
             const THorario &horario = h ? *h : semHorario;
+            if (!h)
+                v.insert(QStringLiteral("feriasferiado"), kSemHorarioEmVigor);
             int normal = 0, relogioNoturno = 0;
             try {
                 for (int k = 0; k + 1 < pontos.size(); k += 2) {

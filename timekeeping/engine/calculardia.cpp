@@ -139,9 +139,11 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         }
     }
 
-    // Justified absence.
+    // Justified absence; a day still to come lacks nothing to excuse yet.
     if (!f.justificativa) {
         linha.feriasferiado = f.feriado ? f.descricaoFeriado : QString();
+    } else if (f.porVir) {
+        linha.feriasferiado = f.justificativa->descricao;
     } else {
         const TJustificativa &j = *f.justificativa;
         linha.feriasferiado = j.descricao;
@@ -200,9 +202,10 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
 
     int X = R + Z;
     int F = V + A;
-    // No absence on a holiday; its parts go too, so no absence threshold later counts the
-    // holiday's load as worked time.
-    if (f.feriado && !f.escalaTrabalharFeriado && !f.escalaDiaTrabalho)
+    // No absence on a holiday unless the rotation's row works holidays (a working day of the
+    // rotation is ordinary when worked, never absent when not), nor on a day still to come; its
+    // parts go too, so no absence threshold later counts the day's load as worked time.
+    if ((f.feriado && !f.escalaTrabalharFeriado) || f.porVir)
         F = V = A = 0;
 
     if (par.compensacao_compensarfaltaeextramesmodia) {

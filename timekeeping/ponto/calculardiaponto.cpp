@@ -368,6 +368,16 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
         faltas = 0;
     }
 
+    if (dia.semHorario) {
+        // Without a schedule the day's hours are unknown: its punches are shown, and said why.
+        faltas = extras = normal = 0;
+        dsr.reset();
+        texto = kSemHorarioEmVigor;
+        abonou = false;
+    } else if (dia.porVir && faltas) {
+        faltas = 0; // a day still to come lacks nothing yet
+    }
+
     reg.faltas = textoValor(faltas);
     reg.extras = textoValor(extras);
     reg.normal = textoValor(normal);

@@ -3,6 +3,7 @@
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/base/relogio.h"
 #include "core/dados/consultahistorico.h"
 #include "core/dados/consultasql.h"
 #include "shell/janelas/janelaspadrao.h"
@@ -339,6 +340,8 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
     TDiaPonto dia;
     dia.data = data;
     dia.horario = HorarioDia();
+    dia.semHorario = !dia.horario;
+    dia.porVir = data > Hoje();
     dia.TrabalhaNoDia = TrabalhaNoDia;
     dia.CargaHorariaDia = CargaHorariaDia;
     dia.CargaHorariaFeriado = CargaHorariaFeriado;
