@@ -350,6 +350,40 @@ private slots:
                              "sem cálculo de horas até que um horário seja vinculado a eles."});
     }
 
+    // An hourly worker's worked holiday is on his sheet with its punches and hours, and counts in
+    // his totals; with "Exibir Somente Pontos em Feriados" its punches are only shown.
+    void horistaFeriadoTrabalhado_data()
+    {
+        QTest::addColumn<bool>("somentePontos");
+        QTest::addColumn<QString>("feriado"); // ht/hn of the holiday
+        QTest::addColumn<QString>("totais");  // httotal/hntotal of the period
+        QTest::newRow("padrão") << false << "01:00/08:00" << "03:00/24:00";
+        QTest::newRow("exibir somente pontos em feriados") << true << "00:00/00:00" << "02:00/16:00";
+    }
+    void horistaFeriadoTrabalhado()
+    {
+        PRX_REQUIRE_DB();
+        QFETCH(bool, somentePontos);
+        QFETCH(QString, feriado);
+        QFETCH(QString, totais);
+        PromptRecorder prompts;
+        exec("insert into repparametros (codrepparametros, descricao, feriado_exibirsomenteponto) values "
+             "(6, 'SOMENTE PONTOS', true) on conflict (codrepparametros) do nothing");
+        exec("update repfuncionario set codrepparametros = ? where codrepfuncionario = 3", {somentePontos ? 6 : 1});
+        exec("insert into repferiado (descricao, dia, mes, ano) values ('TESTE FERIADO', 11, 3, 2025)");
+        // Three nights 22:00-06:00, the second on the holiday.
+        for (int d = 0; d < 3; ++d)
+            exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, ponto1, ponto2) values "
+                 "(3, ?, ?, '22:00', '06:00')",
+                 {ini.addDays(d), DiaSemana(ini.addDays(d), "T").left(3)});
+        QVERIFY(rodar("Relatorio", false, {3}));
+        const QDate dia = ini.addDays(1);
+        QCOMPARE(linha(3, dia, "ponto1") + " " + linha(3, dia, "ponto2"), QString("22:00 06:00"));
+        QCOMPARE(linha(3, dia, "feriasferiado"), QString("TESTE FERIADO"));
+        QCOMPARE(linha(3, dia, "ht") + "/" + linha(3, dia, "hn"), feriado);
+        QCOMPARE(linha(3, ini.addDays(2), "httotal") + "/" + linha(3, ini.addDays(2), "hntotal"), totais);
+    }
+
     // A day after the day the sheet is made lacks nothing yet: Thursday and Friday, unpunched
     // when the sheet is made on Wednesday, have their load and no absence (nor a debit to the
     // bank, nor hours excused by a justification that covers Friday); Wednesday is computed as
