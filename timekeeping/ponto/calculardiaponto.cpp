@@ -113,7 +113,7 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
     // counts its night minutes reduced, so the time worked does too, in either mode: a night
     // worked whole is no absence.
     int relogioNormal = 0, relogioNoturno = 0;
-    const THorario padrao;
+    static const THorario padrao;
     const THorario &horarioNoite = dia.horario ? *dia.horario : padrao;
     const int segundosHoraNoturna = SegundosHoraNoturna(horarioNoite.valorhoranoturna);
     const auto noturnaPaga = [&] { return MinutosNoturnosPagos(relogioNoturno, segundosHoraNoturna); };
