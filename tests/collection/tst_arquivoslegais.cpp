@@ -81,6 +81,31 @@ class TstArquivosLegais : public QObject
             .toString();
     }
 
+    // A schedule of two pairs on Monday to Friday, its loads and "Fechamento" as given; the
+    // weekend not worked, closing at 23:59, with the usual night settings.
+    void horarioDeSemana(int cod, const QString &nome, const QStringList &tempos, const QString &chcan,
+                         const QString &chn, const QString &fechamento)
+    {
+        QStringList cols{"codrephorario", "identificacao", "p1entrada", "p1saida", "p2entrada", "p2saida",
+                         "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
+        QStringList vals{QString::number(cod), "'" + nome + "'"};
+        for (const QString &t : tempos)
+            vals << "'" + t + "'";
+        vals << "'22:00'" << "'05:00'" << "'52:30'";
+        for (const char *d : {"segunda", "terca", "quarta", "quinta", "sexta"}) {
+            const QString dia = QString::fromLatin1(d);
+            cols << dia << dia + "ent1" << dia + "sai1" << dia + "ent2" << dia + "sai2" << dia + "chcan" << dia + "chn"
+                 << dia + "horabasedia";
+            vals << "true";
+            for (const QString &t : tempos)
+                vals << "'" + t + "'";
+            vals << "'" + chcan + "'" << "'" + chn + "'" << "'" + fechamento + "'";
+        }
+        cols << "sabado" << "sabadohorabasedia" << "domingo" << "domingohorabasedia";
+        vals << "false" << "'23:59'" << "false" << "'23:59'";
+        exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(u','), vals.join(u',')));
+    }
+
 private slots:
     void initTestCase();
     void init() { m_alertas.clear(); }
@@ -670,17 +695,7 @@ void TstArquivosLegais::noiteAntesDaFolga()
 {
     exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
          "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
-    QStringList cols{"codrephorario", "identificacao", "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
-    QStringList vals{"10", "'NOITE'", "'22:00'", "'05:00'", "'52:30'"};
-    for (const char *d : {"segunda", "terca", "quarta", "quinta", "sexta"}) {
-        const QString dia = QString::fromLatin1(d);
-        cols << dia << dia + "ent1" << dia + "sai1" << dia + "ent2" << dia + "sai2" << dia + "chcan" << dia + "chn"
-             << dia + "horabasedia";
-        vals << "true" << "'22:00'" << "'02:00'" << "'03:00'" << "'06:00'" << "'07:51'" << "'06:51'" << "'12:00'";
-    }
-    cols << "sabado" << "sabadohorabasedia" << "domingo" << "domingohorabasedia";
-    vals << "false" << "'23:59'" << "false" << "'23:59'";
-    exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(u','), vals.join(u',')));
+    horarioDeSemana(10, "NOITE", {"22:00", "02:00", "03:00", "06:00"}, "07:51", "06:51", "12:00");
     exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrepcargo, codrepdepartamento, "
          "codrephorario, dataadmissao) values (17, 'GIL', '78', '12345678907', 1, 1, 10, '2020-01-01')");
     exec("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) values "
@@ -779,15 +794,7 @@ void TstArquivosLegais::atrasoFeitoANoite()
 {
     exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
          "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
-    QStringList cols{"codrephorario", "identificacao", "p1entrada", "p1saida", "p2entrada", "p2saida"};
-    QStringList vals{"12", "'TARDE'", "'14:00'", "'18:00'", "'19:00'", "'23:00'"};
-    for (const char *d : {"segunda", "terca", "quarta", "quinta", "sexta"}) {
-        const QString dia = QString::fromLatin1(d);
-        cols << dia << dia + "ent1" << dia + "sai1" << dia + "ent2" << dia + "sai2" << dia + "chcan" << dia + "chn"
-             << dia + "horabasedia";
-        vals << "true" << "'14:00'" << "'18:00'" << "'19:00'" << "'23:00'" << "'08:09'" << "'01:09'" << "'23:59'";
-    }
-    exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(u','), vals.join(u',')));
+    horarioDeSemana(12, "TARDE", {"14:00", "18:00", "19:00", "23:00"}, "08:09", "01:09", "23:59");
     exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrepcargo, codrepdepartamento, "
          "codrephorario, dataadmissao) values (26, 'JAIR', '86', '12345678926', 1, 1, 12, '2020-01-01'), "
          "(27, 'KATIA', '87', '12345678927', 1, 1, 5, '2020-01-01')");
