@@ -115,9 +115,10 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
     int relogioNormal = 0, relogioNoturno = 0;
     static const THorario padrao;
     const THorario &horarioNoite = dia.horario ? *dia.horario : padrao;
-    const int segundosHoraNoturna = SegundosHoraNoturna(horarioNoite.valorhoranoturna);
+    // The night settings, read at the first pair as the time sheet reads them.
+    std::optional<JanelaNoturna> janela;
+    int segundosHoraNoturna = 0;
     const auto noturnaPaga = [&] { return MinutosNoturnosPagos(relogioNoturno, segundosHoraNoturna); };
-    std::optional<JanelaNoturna> janela; // read at the first pair, as the time sheet reads it
 
     const auto abonar = [&] {
         const TAbono a = Abonar(textoValor(faltas), dia.justificativa, par.bancohoras_utilizabancodehoras);
@@ -211,9 +212,11 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
                     antecipar(1, par.extra_antesperiodo1, hd.ent[0]);
                     antecipar(2, par.extra_antesperiodo2, hd.ent[1]);
                     if (primeiro >= 0 && segundo >= 0) {
-                        if (!janela)
+                        if (!janela) {
                             janela = JanelaNoturna{horaEstrita(horarioNoite.iniciohoranoturna, "Início da hora noturna"),
                                                    horaEstrita(horarioNoite.fimhoranoturna, "Fim da hora noturna")};
+                            segundosHoraNoturna = SegundosHoraNoturna(horarioNoite.valorhoranoturna);
+                        }
                         // A pair crossing midnight; equal times make an empty pair, unless the
                         // dates say it holds whole days (a 24-hour shift).
                         const int dias = dataPrimeiro.isValid() && dataSegundo.isValid()
