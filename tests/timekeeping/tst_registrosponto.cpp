@@ -640,30 +640,27 @@ private slots:
         QVERIFY(m.RecalcularPontos(eva, m_seg, m_dom));
         QCOMPARE(prompts.textos(), QStringList{aviso});
         QCOMPARE(pontosDosDias("repgerenciamentodeponto", eva, m_seg, m_dom), esperado);
-        const auto registro = [&](int d) {
-            return f.scalar(QStringLiteral("select concat_ws('/', justificativaabono, faltas, extras, normal) from "
-                                           "repgerenciamentodeponto where codrepfuncionario = %1 and data = '%2'")
+        // Columns of the day's row of a table, "/" between them.
+        const auto valores = [&](const QString &tabela, const QString &colunas, int d) {
+            return f.scalar(QStringLiteral("select concat_ws('/', %1) from %2 where codrepfuncionario = %3 and data = '%4'")
+                                .arg(colunas, tabela)
                                 .arg(eva)
                                 .arg(m_seg.addDays(d).toString(Qt::ISODate)))
                 .toString();
         };
-        QCOMPARE(registro(1), QString("Sem horário em vigor/00:00/00:00/00:00"));
-        QCOMPARE(registro(4), QString("Sem horário em vigor/00:00/00:00/00:00"));
+        const QString registro = "justificativaabono, faltas, extras, normal";
+        QCOMPARE(valores("repgerenciamentodeponto", registro, 1), QString("Sem horário em vigor/00:00/00:00/00:00"));
+        QCOMPARE(valores("repgerenciamentodeponto", registro, 4), QString("Sem horário em vigor/00:00/00:00/00:00"));
         QCOMPARE(f.registros(eva), 5); // Thursday's absence has its record; the weekend holds nothing
 
         prompts.limpar();
         QVERIFY(apurar(eva, m_seg, m_dom));
         QCOMPARE(prompts.textos(), QStringList{aviso});
         QCOMPARE(pontosDosDias("reprelapuracaoponto", eva, m_seg, m_dom), esperado);
-        const auto linha = [&](int d) {
-            return f.scalar(QStringLiteral("select concat_ws('/', feriasferiado, ch, ht, hn, ex, fa) from "
-                                           "reprelapuracaoponto where codrepfuncionario = %1 and data = '%2'")
-                                .arg(eva)
-                                .arg(m_seg.addDays(d).toString(Qt::ISODate)))
-                .toString();
-        };
-        QCOMPARE(linha(0), QString("Sem horário em vigor/00:00/00:00/00:00/00:00/00:00"));
-        QCOMPARE(linha(2), QString("08:00/08:00/00:00/01:00/00:00")); // a day under the schedule, as ever
+        const QString linha = "feriasferiado, ch, ht, hn, ex, fa";
+        QCOMPARE(valores("reprelapuracaoponto", linha, 0), QString("Sem horário em vigor/00:00/00:00/00:00/00:00/00:00"));
+        // A day under the schedule, as ever.
+        QCOMPARE(valores("reprelapuracaoponto", linha, 2), QString("08:00/08:00/00:00/01:00/00:00"));
     }
 
     // No schedule on any day: the employee is named and his punches kept, computed as none. A
