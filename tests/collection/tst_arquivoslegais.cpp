@@ -81,6 +81,31 @@ class TstArquivosLegais : public QObject
             .toString();
     }
 
+    // A schedule of two pairs on Monday to Friday, its loads and "Fechamento" as given; the
+    // weekend not worked, closing at 23:59, with the usual night settings.
+    void horarioDeSemana(int cod, const QString &nome, const QStringList &tempos, const QString &chcan,
+                         const QString &chn, const QString &fechamento)
+    {
+        QStringList cols{"codrephorario", "identificacao", "p1entrada", "p1saida", "p2entrada", "p2saida",
+                         "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
+        QStringList vals{QString::number(cod), "'" + nome + "'"};
+        for (const QString &t : tempos)
+            vals << "'" + t + "'";
+        vals << "'22:00'" << "'05:00'" << "'52:30'";
+        for (const char *d : {"segunda", "terca", "quarta", "quinta", "sexta"}) {
+            const QString dia = QString::fromLatin1(d);
+            cols << dia << dia + "ent1" << dia + "sai1" << dia + "ent2" << dia + "sai2" << dia + "chcan" << dia + "chn"
+                 << dia + "horabasedia";
+            vals << "true";
+            for (const QString &t : tempos)
+                vals << "'" + t + "'";
+            vals << "'" + chcan + "'" << "'" + chn + "'" << "'" + fechamento + "'";
+        }
+        cols << "sabado" << "sabadohorabasedia" << "domingo" << "domingohorabasedia";
+        vals << "false" << "'23:59'" << "false" << "'23:59'";
+        exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(u','), vals.join(u',')));
+    }
+
 private slots:
     void initTestCase();
     void init() { m_alertas.clear(); }
@@ -106,6 +131,7 @@ private slots:
     void verificadorApontaDefeitos();
     void noiteAntesDaFolga();
     void saidaAsZeroEQuatro();
+    void atrasoFeitoANoite();
     void horarioEmVigor();
     void exportacaoHorista();
     void afd671SemPIS();
@@ -672,17 +698,7 @@ void TstArquivosLegais::noiteAntesDaFolga()
 {
     exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
          "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
-    QStringList cols{"codrephorario", "identificacao", "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
-    QStringList vals{"10", "'NOITE'", "'22:00'", "'05:00'", "'52:30'"};
-    for (const char *d : {"segunda", "terca", "quarta", "quinta", "sexta"}) {
-        const QString dia = QString::fromLatin1(d);
-        cols << dia << dia + "ent1" << dia + "sai1" << dia + "ent2" << dia + "sai2" << dia + "chcan" << dia + "chn"
-             << dia + "horabasedia";
-        vals << "true" << "'22:00'" << "'02:00'" << "'03:00'" << "'06:00'" << "'07:51'" << "'06:51'" << "'12:00'";
-    }
-    cols << "sabado" << "sabadohorabasedia" << "domingo" << "domingohorabasedia";
-    vals << "false" << "'23:59'" << "false" << "'23:59'";
-    exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(u','), vals.join(u',')));
+    horarioDeSemana(10, "NOITE", {"22:00", "02:00", "03:00", "06:00"}, "07:51", "06:51", "12:00");
     exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrepcargo, codrepdepartamento, "
          "codrephorario, dataadmissao) values (17, 'GIL', '78', '12345678907', 1, 1, 10, '2020-01-01')");
     exec("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) values "
@@ -771,6 +787,47 @@ void TstArquivosLegais::saidaAsZeroEQuatro()
 
     exec("delete from repafdregistro3 where codrepfuncionario = 18; delete from repgerenciamentodeponto; "
          "delete from reprelapuracaoponto; delete from repfuncionario where codrepfuncionario = 18");
+}
+
+// An hour late on an evening schedule (14:00-18:00 19:00-23:00: 07:00 by day, 01:09 at night)
+// and an hour more at its end, to 00:00: the sheet and the ACJEF give 06:00 by day and 02:17 at
+// night, the time worked, and 00:08 of night overtime; the hour that moved into the night counts
+// once. The office's hour late made up by day (09:00-18:00) keeps its 08:00.
+void TstArquivosLegais::atrasoFeitoANoite()
+{
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
+         "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
+    horarioDeSemana(12, "TARDE", {"14:00", "18:00", "19:00", "23:00"}, "08:09", "01:09", "23:59");
+    exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrepcargo, codrepdepartamento, "
+         "codrephorario, dataadmissao) values (26, 'JAIR', '86', '12345678926', 1, 1, 12, '2020-01-01'), "
+         "(27, 'KATIA', '87', '12345678927', 1, 1, 5, '2020-01-01')");
+    exec("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) values "
+         "(7, 26, 61, '012345678926', '2024-03-05', '15:00', 'B'), (7, 26, 62, '012345678926', '2024-03-05', '18:00', 'B'), "
+         "(7, 26, 63, '012345678926', '2024-03-05', '19:00', 'B'), (7, 26, 64, '012345678926', '2024-03-06', '00:00', 'B'), "
+         "(7, 27, 65, '012345678927', '2024-03-05', '09:00', 'B'), (7, 27, 66, '012345678927', '2024-03-05', '12:00', 'B'), "
+         "(7, 27, 67, '012345678927', '2024-03-05', '13:00', 'B'), (7, 27, 68, '012345678927', '2024-03-05', '18:00', 'B')");
+
+    TREP_AFDT g(m_banco.db());
+    g.GerarACJEF(D(4), D(8));
+    QVERIFY2(!g.UltimoArquivo().isEmpty(), qPrintable(m_alertas.join(u'\n')));
+    const char *valores = "'/', ponto4, ht, hn, ex, en, fa";
+    QCOMPARE(doDia(26, valores, "reprelapuracaoponto", 5), QStringLiteral("00:00/06:00/02:17/00:08/00:08/00:00"));
+    QCOMPARE(doDia(27, valores, "reprelapuracaoponto", 5), QStringLiteral("18:00/08:00/00:00/00:00/00:00/00:00"));
+    const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    // Tuesday's detail: day hours, night hours, day overtime and night overtime.
+    const auto horas = [&](const char *pis) {
+        for (const QString &l : Linhas(g.UltimoArquivo()).filter(QRegularExpression(QStringLiteral("^\\d{9}3%1").arg(QLatin1String(pis)))))
+            if (l.mid(22, 8) == u"05032024")
+                return QStringList{l.mid(38, 4), l.mid(42, 4), l.mid(46, 4), l.mid(55, 4)}.join(u' ');
+        return QString();
+    };
+    QCOMPARE(horas("012345678926"), QStringLiteral("0600 0217 0000 0008"));
+    QCOMPARE(horas("012345678927"), QStringLiteral("0800 0000 0000 0000"));
+
+    exec("delete from repafdregistro3 where codrepfuncionario in (26, 27); delete from repgerenciamentodeponto; "
+         "delete from reprelapuracaoponto; delete from repfuncionario where codrepfuncionario in (26, 27); "
+         "delete from rephorario where codrephorario = 12");
 }
 
 // GIL works nights (schedule 11, 22:00) until Thursday 7th and the office hours (5) from
