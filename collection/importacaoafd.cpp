@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
 const QString kContexto = QStringLiteral("Erro ao gravar o AFD no banco de dados");
@@ -796,6 +798,73 @@ TResultadoImportacaoAFD TExecucao::Executar(const QString &arquivo)
 }
 
 } // namespace
+
+int MaiorNSRGravado(const QSqlDatabase &db, int Codrep)
+{
+    // punches that came from the cloud carry no clock NSR
+    QSqlQuery q = ExecutarConsulta(
+        db,
+        QStringLiteral("SELECT coalesce(greatest((SELECT max(nsr) FROM repafdregistro3 WHERE codrep = ? AND tipomobile IS NULL), "
+                       "(SELECT max(nsr) FROM repafdregistro2 WHERE codrep = ?), (SELECT max(nsr) FROM repafdregistro4 "
+                       "WHERE codrep = ?), (SELECT max(nsr) FROM repafdregistro5 WHERE codrep = ?)), 0)"),
+        {Codrep, Codrep, Codrep, Codrep}, kContexto);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+bool RegistroGravadoConfere(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo)
+{
+    std::optional<TMarcacao671> marcacao;
+    std::optional<TRegistro5_671> registro5;
+    const auto eDele = [Nsr](const QString &campo) {
+        int n = 0;
+        return LerNSR(campo, n) && n == Nsr;
+    };
+    PercorrerAFD671(Arquivo, {[&](const TMarcacao671 &m, qint64) {
+                                  if (!marcacao && eDele(m.NSR))
+                                      marcacao = m;
+                              },
+                              [&](const TRegistro5_671 &r, qint64) {
+                                  if (!registro5 && eDele(r.NSR))
+                                      registro5 = r;
+                              }});
+    QDate data;
+    QString hora;
+    if (marcacao && DataHoraISO(marcacao->DataHoraISO, data, hora)) {
+        // the same person unless both sides name one and they differ: a punch stored by an
+        // earlier version may hold its employee's PIS in place of the CPF the clock wrote
+        const QString pessoa = IdentificadorComparavel(marcacao->CPF);
+        QSqlQuery q = ExecutarConsulta(db,
+                                       QStringLiteral("SELECT r.pis, f.cpf, f.pis FROM repafdregistro3 r LEFT JOIN "
+                                                      "repfuncionario f ON f.codrepfuncionario = r.codrepfuncionario "
+                                                      "WHERE r.codrep = ? AND r.nsr = ? AND r.tipomobile IS NULL "
+                                                      "AND r.datamarcacao = ? AND r.horamarcacao = ?"),
+                                       {Codrep, Nsr, data, hora}, kContexto);
+        while (q.next()) {
+            QStringList gravada;
+            for (int c = 0; c < 3; ++c)
+                if (const QString d = IdentificadorComparavel(q.value(c).toString()); !d.isEmpty())
+                    gravada << d;
+            if (pessoa.isEmpty() || gravada.isEmpty() || gravada.contains(pessoa))
+                return true;
+        }
+        return false;
+    }
+    if (registro5 && DataHoraISO(registro5->DataHoraISO, data, hora))
+        return ExecutarConsulta(db,
+                                QStringLiteral("SELECT 1 FROM repafdregistro5 WHERE codrep = ? AND nsr = ? "
+                                               "AND datagravacao = ? AND horagravacao = ?"),
+                                {Codrep, Nsr, data, hora}, kContexto)
+            .next();
+    return false;
+}
+
+void DefinirNumeracaoGravada(const QSqlDatabase &db, int Codrep, const QString &Numeracao)
+{
+    ExecutarConsulta(db,
+                     QStringLiteral("UPDATE rep SET ultimonsr_origem = ? WHERE codrep = ? "
+                                    "AND coalesce(ultimonsr_origem, '') = ''"),
+                     {Numeracao, Codrep}, kContexto);
+}
 
 void BloquearGravacaoMarcacoes(const QSqlDatabase &db, int Codrep)
 {

@@ -71,6 +71,18 @@ struct TResultadoImportacaoAFD
 // empty when it reads as neither.
 QString LayoutDaLinhaAFD(const QString &Linha);
 
+// The highest NSR of the records stored from a clock (punches taken from it, employer, time
+// adjustments, employee changes); 0 when none.
+int MaiorNSRGravado(const QSqlDatabase &db, int Codrep);
+// Whether the record numbered Nsr in a Portaria 671 AFD of the clock (its own, or one built
+// from its access log) is the one stored for it under that number: a punch of the same day,
+// time and person (its CPF or PIS, or its employee's), or an employee change of the same day
+// and time. False when the file has no record of that number.
+bool RegistroGravadoConfere(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo);
+// Keeps the numbering ("AFD", "ACESSOS") the clock's stored records were found to be in, when
+// none is kept yet.
+void DefinirNumeracaoGravada(const QSqlDatabase &db, int Codrep, const QString &Numeracao);
+
 // Serialises the writers of one clock's punches (imports and collections) until the end of
 // the transaction in force on db.
 void BloquearGravacaoMarcacoes(const QSqlDatabase &db, int Codrep);

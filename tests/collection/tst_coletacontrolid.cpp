@@ -361,6 +361,77 @@ private slots:
         }
     }
 
+    // The first collection after the upgrade of a clock whose punches an older version stored
+    // without keeping their numbering, through its access log or through its AFD: the record
+    // stored under the highest NSR tells which, before anything is read on; the clock is read on
+    // from there in that numbering, and "Via Arquivo" with its whole AFD then stores nothing
+    // twice. Its AFD holds a time adjustment at NSR 1, so from there it runs one ahead of the
+    // access log. Stored records that neither holds stop the collection of that clock.
+    void primeiraColetaAposAtualizacao_data()
+    {
+        QTest::addColumn<QString>("gravadasPor"); // "ACESSOS", "AFD", "" (neither)
+        QTest::newRow("pelos registros de acesso") << "ACESSOS";
+        QTest::newRow("pelo AFD") << "AFD";
+        QTest::newRow("por nenhum dos dois") << "";
+    }
+    void primeiraColetaAposAtualizacao()
+    {
+        QFETCH(QString, gravadasPor);
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        cpfs(sim);
+        const QString afd = Afd({Cab671(), Ajuste671(1, Iso(7, 0), Iso(7, 0), Iso(7, 1)), M671(2, Iso(8, 0), kCpfEva),
+                                 M671(3, Iso(8, 5), kCpfTerceiro), M671(4, Iso(12, 0), kCpfEva),
+                                 M671(5, Iso(12, 5), kCpfTerceiro)});
+        sim.DefinirAFD671(afd);
+        sim.AdicionarRegistroAcesso({1, Momento(8, 0), kEva});
+        sim.AdicionarRegistroAcesso({2, Momento(8, 5), kTerceiro});
+        sim.AdicionarRegistroAcesso({3, Momento(12, 0), kEva});
+        sim.AdicionarRegistroAcesso({4, Momento(12, 5), kTerceiro});
+        // three punches stored under the numbers of the access log or of the AFD (an earlier
+        // version stored the employee's PIS), the last NSR with no numbering
+        const int primeiro = gravadasPor == u"AFD" ? 2 : 1;
+        m_banco.exec(QStringLiteral("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis, "
+                                    "codrepfuncionario) VALUES (2, %1, '2024-03-02', '08:00', '55566677788', 20), "
+                                    "(2, %2, '2024-03-02', '08:05', '012345678909', 23), "
+                                    "(2, %3, '2024-03-02', %4, '55566677788', 20)")
+                         .arg(primeiro)
+                         .arg(primeiro + 1)
+                         .arg(primeiro + 2)
+                         .arg(gravadasPor.isEmpty() ? QStringLiteral("'17:00'") : QStringLiteral("'12:00'")));
+        m_banco.exec(QStringLiteral("UPDATE rep SET ultimonsr = %1, ultimonsr_origem = NULL WHERE codrep = 2")
+                         .arg(primeiro + 2));
+        const QStringList antes = gravadas();
+        apontar(sim);
+        Coleta c = receber();
+        if (gravadasPor.isEmpty()) {
+            QVERIFY2(alertaDoRelogio(c).startsWith(QStringLiteral("REP RELOGIO 671: o registro gravado deste REP com o "
+                                                                  "NSR 3 não está com esse número nem no AFD do relógio "
+                                                                  "nem nos seus registros de acesso")),
+                     qPrintable(c.alertas.join(" / ")));
+            QVERIFY(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída")));
+            QCOMPARE(gravadas(), antes);
+            QCOMPARE(numeracao(), QString());
+            QCOMPARE(ultimoNSR(), 3);
+            return;
+        }
+        const QString nova = gravadasPor == u"AFD" ? QStringLiteral("5|02/03 12:05|23") : QStringLiteral("4|02/03 12:05|23");
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 1 marcação(ões) nova(s)"));
+        QCOMPARE(gravadas(), antes + QStringList{nova});
+        QCOMPARE(numeracao(), gravadasPor);
+        QCOMPARE(ultimoNSR(), primeiro + 3);
+
+        // the clock's whole AFD: refused when the punches count by the access log, passed over
+        // punch by punch when by the AFD
+        c = importar(exportado(QStringLiteral("afd-inteiro.txt"), afd));
+        if (gravadasPor == u"ACESSOS")
+            recusado(c);
+        else
+            QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(gravadas(), antes + QStringList{nova});
+        QCOMPARE(ultimoNSR(), primeiro + 3);
+    }
+
     // "Via Arquivo" for a clock read by its access log (no AFD route at the first
     // collection): the AFD the user exported numbers the same punches otherwise, so it is
     // refused whole; the next collection goes on from the access log's next id, nothing skipped
