@@ -404,9 +404,10 @@ QString NumeracaoDasGravadas(TDMREP_Comunicacao *dm, int codrep)
     const QString afd = relogio.BaixaAFD({}, nsr, TCLeituraAFD::AFDOuAcessosSemAFD);
     if (relogio.OrigemAFD() == TCOrigemAFD::Acessos)
         return QStringLiteral("ACESSOS");
-    if (RegistroGravadoConfere(db, codrep, nsr, afd))
+    if (ConferirRegistroGravado(db, codrep, nsr, afd) == TConferenciaNSR::Confere)
         return QStringLiteral("AFD");
-    if (RegistroGravadoConfere(db, codrep, nsr, relogio.BaixaAFD({}, nsr, TCLeituraAFD::Acessos)))
+    if (ConferirRegistroGravado(db, codrep, nsr, relogio.BaixaAFD({}, nsr, TCLeituraAFD::Acessos))
+        == TConferenciaNSR::Confere)
         return QStringLiteral("ACESSOS");
     Falhar(QStringLiteral("o registro gravado deste REP com o NSR %1 não está com esse número nem no AFD do relógio nem "
                           "nos seus registros de acesso, e por isso não se sabe por qual das duas numerações as marcações "

@@ -661,6 +661,19 @@ void TExecucao::Concluir()
 void TExecucao::ConferirNumeracao(const QString &primeiraLinha)
 {
     m_numeracao = m_imp.OrigemNSR.isEmpty() ? NumeracaoDoArquivo(primeiraLinha, m_layout) : m_imp.OrigemNSR;
+    if (m_numeracaoRelogio.isEmpty() && m_layout != u"1510") {
+        // No numbering kept (an older version stored the punches): the record stored under the
+        // highest NSR tells whether the file numbers them the same way.
+        const int nsr = MaiorNSRGravado(m_db, m_codrep);
+        if (nsr > 0 && ConferirRegistroGravado(m_db, m_codrep, nsr, m_arquivo) == TConferenciaNSR::Difere)
+            Falhar(QStringLiteral("O arquivo \"%1\" numera as marcações de outra forma que as já gravadas do REP %2: o seu "
+                                  "registro com o NSR %3 não é o que está gravado com esse número. Importado, ele gravaria "
+                                  "de novo, com outros números, marcações já gravadas. Nada foi importado; receba as "
+                                  "marcações deste REP Via Relógio.")
+                       .arg(m_arquivo, m_descricao)
+                       .arg(nsr));
+        return;
+    }
     if (m_numeracaoRelogio.isEmpty() || m_numeracaoRelogio == m_numeracao)
         return;
     Falhar(QStringLiteral("O arquivo \"%1\" numera as marcações %2, e as do REP %3 estão gravadas %4: importado, ele "
@@ -811,7 +824,7 @@ int MaiorNSRGravado(const QSqlDatabase &db, int Codrep)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-bool RegistroGravadoConfere(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo)
+TConferenciaNSR ConferirRegistroGravado(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo)
 {
     std::optional<TMarcacao671> marcacao;
     std::optional<TRegistro5_671> registro5;
@@ -830,32 +843,39 @@ bool RegistroGravadoConfere(const QSqlDatabase &db, int Codrep, int Nsr, const Q
     QDate data;
     QString hora;
     if (marcacao && DataHoraISO(marcacao->DataHoraISO, data, hora)) {
-        // the same person unless both sides name one and they differ: a punch stored by an
-        // earlier version may hold its employee's PIS in place of the CPF the clock wrote
+        // The same punch as the import tells one (kMesmaMarcacao): the same day and time, unless
+        // both sides name known employees that differ. A punch stored by an earlier version may
+        // hold its employee's PIS in place of the CPF the clock wrote.
         const QString pessoa = IdentificadorComparavel(marcacao->CPF);
-        QSqlQuery q = ExecutarConsulta(db,
-                                       QStringLiteral("SELECT r.pis, f.cpf, f.pis FROM repafdregistro3 r LEFT JOIN "
-                                                      "repfuncionario f ON f.codrepfuncionario = r.codrepfuncionario "
-                                                      "WHERE r.codrep = ? AND r.nsr = ? AND r.tipomobile IS NULL "
-                                                      "AND r.datamarcacao = ? AND r.horamarcacao = ?"),
-                                       {Codrep, Nsr, data, hora}, kContexto);
-        while (q.next()) {
-            QStringList gravada;
-            for (int c = 0; c < 3; ++c)
-                if (const QString d = IdentificadorComparavel(q.value(c).toString()); !d.isEmpty())
-                    gravada << d;
-            if (pessoa.isEmpty() || gravada.isEmpty() || gravada.contains(pessoa))
-                return true;
-        }
-        return false;
+        const QString ident = QStringLiteral("CASE WHEN %1 ~ '^0+$' THEN NULL WHEN %1 ~ '^0[0-9]{11}$' THEN substr(%1, 2) "
+                                             "WHEN %1 ~ '^[0-9]{10,}$' THEN %1 END");
+        const auto de = [&](const QString &coluna) {
+            return ident.arg(QStringLiteral("translate(coalesce(%1, ''), '., -/()', '')").arg(coluna));
+        };
+        QSqlQuery q = ExecutarConsulta(
+            db,
+            QStringLiteral("SELECT r.codrepfuncionario IS NULL OR coalesce(CAST(? AS text), '') = '' OR ? IN (%1, %2, %3) "
+                           "OR NOT EXISTS (SELECT 1 FROM repfuncionario o WHERE ? IN (%4, %5)) "
+                           "FROM repafdregistro3 r LEFT JOIN repfuncionario f ON f.codrepfuncionario = r.codrepfuncionario "
+                           "WHERE r.codrep = ? AND r.nsr = ? AND r.tipomobile IS NULL AND r.datamarcacao = ? "
+                           "AND r.horamarcacao = ?")
+                .arg(de(QStringLiteral("r.pis")), de(QStringLiteral("f.cpf")), de(QStringLiteral("f.pis")),
+                     de(QStringLiteral("o.cpf")), de(QStringLiteral("o.pis"))),
+            {pessoa, pessoa, pessoa, Codrep, Nsr, data, hora}, kContexto);
+        while (q.next())
+            if (q.value(0).toBool())
+                return TConferenciaNSR::Confere;
+        return TConferenciaNSR::Difere;
     }
     if (registro5 && DataHoraISO(registro5->DataHoraISO, data, hora))
         return ExecutarConsulta(db,
                                 QStringLiteral("SELECT 1 FROM repafdregistro5 WHERE codrep = ? AND nsr = ? "
                                                "AND datagravacao = ? AND horagravacao = ?"),
                                 {Codrep, Nsr, data, hora}, kContexto)
-            .next();
-    return false;
+                       .next()
+                   ? TConferenciaNSR::Confere
+                   : TConferenciaNSR::Difere;
+    return marcacao || registro5 ? TConferenciaNSR::Difere : TConferenciaNSR::SemRegistro;
 }
 
 void DefinirNumeracaoGravada(const QSqlDatabase &db, int Codrep, const QString &Numeracao)

@@ -23,7 +23,8 @@
 // is not whole, a line holding a control character and one longer than any record are not
 // stored and are listed with their line number and reason. The clock's ultimonsr only grows,
 // to the highest NSR stored. A file numbered otherwise than the punches stored for the clock
-// (its AFD's NSRs, its access log's ids) is refused whole.
+// (its AFD's NSRs, its access log's ids) is refused whole; so is a 671 file whose record under
+// the highest NSR stored is not the one stored, when no numbering is kept for the clock.
 
 // A punch stored without an employee.
 struct TNaoEncontrado
@@ -77,8 +78,9 @@ int MaiorNSRGravado(const QSqlDatabase &db, int Codrep);
 // Whether the record numbered Nsr in a Portaria 671 AFD of the clock (its own, or one built
 // from its access log) is the one stored for it under that number: a punch of the same day,
 // time and person (its CPF or PIS, or its employee's), or an employee change of the same day
-// and time. False when the file has no record of that number.
-bool RegistroGravadoConfere(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo);
+// and time.
+enum class TConferenciaNSR { SemRegistro, Confere, Difere };
+TConferenciaNSR ConferirRegistroGravado(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo);
 // Keeps the numbering ("AFD", "ACESSOS") the clock's stored records were found to be in, when
 // none is kept yet.
 void DefinirNumeracaoGravada(const QSqlDatabase &db, int Codrep, const QString &Numeracao);
