@@ -716,7 +716,8 @@ private slots:
 
     // Every access log is stored or listed under its own id with its reason: an id or time no
     // record holds, a CPF that cannot be read (never stored as another's), an id past the nine
-    // digits of the AFD's NSR (the user told once; the clock not collected whole).
+    // digits of the AFD's NSR (the user told once; the clock not collected whole), an id the
+    // clock repeats.
     void registrosDeAcessoIlegiveis()
     {
         SimuladorControlID::Opcoes opcoes;
@@ -734,7 +735,8 @@ private slots:
             "{\"id\":10,\"time\":" + t + ",\"user_id\":11},{\"id\":11,\"time\":" + QString::number(Momento(12, 0))
             + ",\"user_id\":7},{\"id\":12,\"time\":" + QString::number(Momento(12, 5)) + ",\"user_id\":12},"
             "{\"id\":1000000003,\"time\":" + QString::number(Momento(13, 0)) + ",\"user_id\":7},"
-            "{\"id\":1000000004,\"time\":" + QString::number(Momento(17, 0)) + ",\"user_id\":7}";
+            "{\"id\":1000000004,\"time\":" + QString::number(Momento(17, 0)) + ",\"user_id\":7},"
+            "{\"id\":11,\"time\":" + QString::number(Momento(12, 30)) + ",\"user_id\":7}";
         sim.ForcarResposta(QStringLiteral("load_objects"), 200,
                            ("{\"c_users\":[{\"user_id\":7,\"cpf\":\"111.222.333-44\"},{\"user_id\":9,\"cpf\":\"ABC\"},"
                             "{\"user_id\":10,\"cpf\":18446744073709551616},{\"user_id\":11,\"cpf\":\"?2345678909\"}],"
@@ -751,7 +753,11 @@ private slots:
             listados << r.NSR;
             motivos << r.Motivo;
         }
-        QCOMPARE(listados, QStringList({"0", "-7", "abc", "4", "5", "6", "7", "8", "9", "10", "1000000003", "1000000004"}));
+        // a number the clock repeats is named as the clock wrote it, never by a line of a file
+        QCOMPARE(listados,
+                 QStringList({"0", "-7", "abc", "4", "5", "6", "7", "8", "9", "10", "1000000003", "1000000004", "11"}));
+        QVERIFY2(motivos[12].contains(QStringLiteral("repetiu o número 11")) && !motivos[12].contains(QStringLiteral("linha")),
+                 qPrintable(motivos[12]));
         const QStringList campos{"id", "id", "id", "time", "time", "time", "time", "cpf", "cpf", "cpf", "id", "id"};
         for (int i = 0; i < campos.size(); ++i)
             QVERIFY2(motivos[i].contains(u'"' + campos[i] + u'"'), qPrintable(motivos[i]));
