@@ -1004,10 +1004,7 @@ private slots:
             << 3 << 2;
         QTest::newRow("outra chave") << "chave" << "REP \"B RWTECH\": a leitura dos funcionários falhou: " << 0 << 0;
         QTest::newRow("lista cortada no meio de um pacote")
-            << "cortada"
-            << "REP \"B RWTECH\": a leitura dos funcionários falhou: Ocorreu exceção durante a operação!\r\nNenhum "
-               "funcionário deste REP foi recebido."
-            << 0 << 0;
+            << "cortada" << "REP \"B RWTECH\": a leitura dos funcionários falhou: A resposta do relógio 127.0.0.1:" << 0 << 0;
     }
     void recebimentoInterrompido()
     {
@@ -1040,6 +1037,12 @@ private slots:
         const QStringList t = prompts.textos();
         QCOMPARE(t.size(), 3);
         QVERIFY2(t[1].startsWith(mensagem), qPrintable(t[1]));
+        // a reply cut short says so, and which clock gave it
+        if (caso == "cortada")
+            QCOMPARE(t[1].mid(mensagem.size()),
+                     QStringLiteral("%1 veio cortada: o relógio fechou a conexão antes de enviá-la inteira.\r\nNenhum "
+                                    "funcionário deste REP foi recebido.")
+                         .arg(m_rw->porta()));
         QCOMPARE(t[2], QStringLiteral("Sincronização não concluída: 1 REP com falha. Veja as mensagens anteriores."));
         QCOMPARE(m_banco.scalar("SELECT count(*) FROM repfuncionario WHERE codrepfuncionario > 12").toInt(), funcionarios);
         QCOMPARE(m_banco.scalar("SELECT count(*) FROM repbiometriafuncionario WHERE codrepfuncionario > 12").toInt(),

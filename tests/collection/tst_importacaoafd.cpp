@@ -871,8 +871,8 @@ private slots:
         QTest::addColumn<QString>("motivo"); // in the clock's message
         QTest::newRow("BCC errado no pacote 2") << 2 << 0 << 0x54 << 10 << "Erro de BCC!";
         QTest::newRow("BCC errado no pacote 3") << 3 << 0 << 0x54 << 20 << "Erro de BCC!";
-        QTest::newRow("conexão fechada antes do pacote 2") << -1 << 2 << 0x54 << 0
-                                                          << "Ocorreu exceção durante a operação!";
+        QTest::newRow("conexão fechada antes do pacote 2")
+            << -1 << 2 << 0x54 << 0 << "veio cortada: o relógio fechou a conexão antes de enviá-la inteira.";
         QTest::newRow("comando não suportado") << -1 << 0 << 4 << 0 << "Comando não suportado ou desconhecido!";
     }
     void coletaRWTechInterrompida()
@@ -1099,7 +1099,7 @@ private slots:
         QTest::newRow("671 pelos registros de acesso")
             << 2 << "acessos" << QStringList({"1|08:01|20", "2|12:00|20", "3|13:00|22"}) << QString();
         QTest::newRow("671, um registro de acesso ilegivel")
-            << 2 << "acessos com ilegivel" << QStringList({"1|08:01|20", "3|13:00|22"}) << "18446744073709551616";
+            << 2 << "acessos com ilegivel" << QStringList({"1|08:01|20", "3|13:00|22"}) << "-5";
     }
     void coletaControlIDAteOBanco()
     {
@@ -1136,12 +1136,13 @@ private slots:
             sim.AdicionarCpf(7, QStringLiteral("111.222.333-44"));
             sim.AdicionarCpf(8, QJsonValue(qint64(44433322211)));
         } else {
-            // the clock's reply as it wrote it, one id past 64 bits
+            // the clock's reply as it wrote it, one id below 1 (an id past nine digits is told
+            // apart: the clock is then not collected whole)
             sim.ForcarResposta("load_objects", 200,
                                QStringLiteral("{\"c_users\":[{\"user_id\":7,\"cpf\":\"111.222.333-44\"},"
                                               "{\"user_id\":8,\"cpf\":44433322211}],\"access_logs\":["
                                               "{\"id\":1,\"time\":%1,\"user_id\":7},"
-                                              "{\"id\":18446744073709551616,\"time\":%2,\"user_id\":7},"
+                                              "{\"id\":-5,\"time\":%2,\"user_id\":7},"
                                               "{\"id\":3,\"time\":%3,\"user_id\":8}]}")
                                    .arg(momento(8, 1))
                                    .arg(momento(12, 0))
