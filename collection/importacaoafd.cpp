@@ -231,6 +231,9 @@ private:
     // Highest NSR of the clock's punches stored before this import (the clock's writers wait for
     // one another), and the lowest of the batch being filled: a batch above it needs no check.
     qint64 m_maiorAnterior3 = -1;
+    // Highest NSR of the records read that the tables hold after the import (new or already
+    // stored): the last NSR the clock holds, from which the next collection goes on.
+    int m_maiorDoRelogio = 0;
     qint64 m_menorDoLote3 = -1;
     int m_lotes = 0;
     qint64 m_linhaAtual = 0; // line (or list item) whose records are being read
@@ -257,6 +260,8 @@ bool TExecucao::NovoNSR(int tipo, QStringView campo, qint64 numero, int &nsr)
         return false;
     }
     m_vistos[tipo].insert(nsr);
+    // every record that gets this far is in its table after the import, new or already there
+    m_maiorDoRelogio = qMax(m_maiorDoRelogio, nsr);
     return true;
 }
 
@@ -643,13 +648,15 @@ void TExecucao::Concluir()
 {
     // Punches stored earlier without employee whose identifier now names one.
     m_res.MarcacoesVinculadas = VincularMarcacoesSemFuncionario(m_db, m_codrep, m_layout);
-    if (m_res.MaiorNSR > 0)
+    // Not the highest new one only: a last NSR set to 0 by hand re-reads the clock once and then
+    // goes on from the last record it holds, also when nothing of it was new.
+    const int ultimo = qMax(m_res.MaiorNSR, m_maiorDoRelogio);
+    if (ultimo > 0)
         ExecutarConsultaNomeada(m_db,
                                 QStringLiteral("UPDATE rep SET ultimonsr = :nsr WHERE codrep = :codrep "
                                                "AND coalesce(ultimonsr, 0) < :nsr"),
-                                {{QStringLiteral("nsr"), m_res.MaiorNSR}, {QStringLiteral("codrep"), m_codrep}},
-                                kContexto);
-    if (m_res.MaiorNSR > 0 && !m_numeracao.isEmpty())
+                                {{QStringLiteral("nsr"), ultimo}, {QStringLiteral("codrep"), m_codrep}}, kContexto);
+    if (ultimo > 0 && !m_numeracao.isEmpty())
         ExecutarConsultaNomeada(m_db, QStringLiteral("UPDATE rep SET ultimonsr_origem = :origem WHERE codrep = :codrep"),
                                 {{QStringLiteral("origem"), m_numeracao}, {QStringLiteral("codrep"), m_codrep}},
                                 kContexto);

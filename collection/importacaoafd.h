@@ -22,7 +22,7 @@
 // record (it may be cut: the complete file stores it), any other short line whose PIS or CPF
 // is not whole, a line holding a control character and one longer than any record are not
 // stored and are listed with their line number and reason. The clock's ultimonsr only grows,
-// to the highest NSR stored. A file numbered otherwise than the punches stored for the clock
+// to the highest NSR of the records read that are stored (new or already there). A file numbered otherwise than the punches stored for the clock
 // (its AFD's NSRs, its access log's ids) is refused whole; so is a 671 file whose record under
 // the highest NSR stored is not the one stored, when no numbering is kept for the clock.
 

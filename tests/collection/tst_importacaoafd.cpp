@@ -859,6 +859,69 @@ private slots:
         QCOMPARE(prompts.textos(), QStringList({"Deseja Receber as Marcações dos REP Selecionados?"}));
     }
 
+    // "Último NSR" set to 0 by hand re-reads the clock once; with nothing new on it, the last
+    // NSR becomes the last one the clock holds all the same, and the next collection goes on
+    // from there instead of reading the whole clock again.
+    void zeradoSemNadaNovo_data()
+    {
+        QTest::addColumn<bool>("rwtech");
+        QTest::newRow("controlid") << false;
+        QTest::newRow("rwtech") << true;
+    }
+    void zeradoSemNadaNovo()
+    {
+        QFETCH(bool, rwtech);
+        const QString chave = QStringLiteral("000102030405060708090A0B0C0D0E0F");
+        SimuladorRWTech rw;
+        SimuladorControlID cid;
+        if (rwtech) {
+            rw.definirChave(chave);
+            const quint16 porta = rw.iniciar();
+            QVERIFY(porta > 0);
+            for (int n = 1; n <= 3; ++n)
+                rw.adicionarMarcacao(n, 12345678901ULL, QDateTime(QDate(2024, 3, 15), QTime(8, n)));
+            m_banco.exec(QStringLiteral("UPDATE rep SET marca = 'RWTECH', enderecoip = '127.0.0.1', porta = '%1', "
+                                        "chave = '%2' WHERE codrep = 1").arg(porta).arg(chave));
+        } else {
+            QVERIFY(cid.Iniciar());
+            cid.DefinirLogin("admin", "s3nha");
+            cid.DefinirAFD671(QStringList{Cab671(), M671(1, "2024-03-15T08:01:00-0300", "011122233344"),
+                                          M671(2, "2024-03-15T08:02:00-0300", "011122233344"),
+                                          M671(3, "2024-03-15T08:03:00-0300", "011122233344")}
+                                  .join("\r\n")
+                              + "\r\n");
+            m_banco.exec(QStringLiteral("UPDATE rep SET ativo = (codrep = 2), enderecoip = '127.0.0.1', porta = '%1', "
+                                        "usuario = 'admin', senha = 's3nha', ultimonsr_origem = 'AFD'")
+                             .arg(cid.Porta()));
+        }
+        const int codrep = rwtech ? 1 : 2;
+        m_banco.exec(QStringLiteral("UPDATE rep SET ativo = (codrep = %1)").arg(codrep));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        receberViaRelogio();
+        QCOMPARE(scalar(QStringLiteral("SELECT ultimonsr FROM rep WHERE codrep = %1").arg(codrep)).toInt(), 3);
+        // set to 0 by hand: the clock read whole once, nothing new
+        m_banco.exec(QStringLiteral("UPDATE rep SET ultimonsr = 0 WHERE codrep = %1").arg(codrep));
+        prompts.limpar();
+        receberViaRelogio();
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída\r\n%1: 0 marcação(ões) nova(s), 3 já gravada(s)")
+                                       .arg(rwtech ? "RELOGIO 1510" : "RELOGIO 671"));
+        QCOMPARE(scalar(QStringLiteral("SELECT ultimonsr FROM rep WHERE codrep = %1").arg(codrep)).toInt(), 3);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM repafdregistro3 WHERE codrep = %1").arg(codrep)).toInt(), 3);
+        // the next collection asks from the last NSR on, not from the start
+        if (rwtech) {
+            rw.limparHistorico();
+            receberViaRelogio();
+            QCOMPARE(rw.pedidos().first().mid(6, 4).toHex(), QByteArray("00000003"));
+        } else {
+            cid.LimparRequisicoes();
+            receberViaRelogio();
+            for (const auto &r : cid.Requisicoes())
+                if (r.rota == "get_afd")
+                    QCOMPARE(QJsonDocument::fromJson(r.corpo).object().value("initial_nsr").toInteger(), 4);
+        }
+    }
+
     // An RWTech download that fails once part-way: what was stored stays, "Último NSR" goes no
     // further than it, the run says what happened and is not "Concluída"; the next collection
     // takes the rest, every punch stored once.
