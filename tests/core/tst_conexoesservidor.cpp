@@ -162,7 +162,12 @@ void TstConexoesServidor::duasEmpresasNoMesmoServidor()
     bool esperou = false;
     const int nA = AbrirConexoesAdicionais(m_a->db(), 4, [&](int k) {
         comecar = true;
-        aguardar([&] { return terminou || esperaAVez(pidB); });
+        aguardar([&] {
+            return terminou || esperaAVez(pidB)
+                   || EscalarTeste(m_a->db(), "select count(*) from pg_locks where locktype = 'advisory' and not granted")
+                              .toInt()
+                          > 0;
+        });
         esperou = !terminou;
         abrir(*m_a, k);
     });

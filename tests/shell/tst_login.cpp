@@ -143,6 +143,10 @@ private slots:
     void enterAteConfirmar();
 
 private:
+    // The company list refused as it is shown: the connection's error, motivo (what an
+    // administrator grants), and the end.
+    void listaRecusada(QString &motivo);
+
     QTemporaryDir m_home;
     std::unique_ptr<PromptRecorder> m_prompts;
     int m_aberturasEmitente = 0;
@@ -305,25 +309,17 @@ void TstLogin::listaSemAcessoAoBancoPostgres()
         QVERIFY(m_prompts->alertas.isEmpty());
 
         escreverIni(iniDoCluster("prx_banco_que_nao_existe", QString(), papel));
-        TDMListaBancos lista;
-        TDMConexao conexao;
-        TAcessoLogin login(lista, conexao);
-        QVERIFY(!login.ListarBancos());
-        const QStringList textos = m_prompts->textos();
-        QCOMPARE(textos.size(), 3);
-        QVERIFY(textos[0].startsWith("Erro de Conexão com o Banco de Dados"));
-        QVERIFY2(textos[1].startsWith(QString("O usuário \"%1\" não conseguiu entrar no servidor de banco de dados").arg(papel))
-                     && textos[1].contains(QString("GRANT CONNECT ON DATABASE postgres TO %1;").arg(papel))
-                     && textos[1].contains("prx_banco_que_nao_existe"),
-                 qPrintable(textos[1]));
-        QCOMPARE(textos[2], QString("Não foi possível Conectar ao Banco de Dados."));
+        QString motivo;
+        listaRecusada(motivo);
+        QVERIFY2(motivo.startsWith(QString("O usuário \"%1\" não conseguiu entrar no servidor de banco de dados").arg(papel))
+                     && motivo.contains(QString("GRANT CONNECT ON DATABASE postgres TO %1;").arg(papel))
+                     && motivo.contains("prx_banco_que_nao_existe"),
+                 qPrintable(motivo));
     }
 }
 
-void TstLogin::servidorInacessivel()
+void TstLogin::listaRecusada(QString &motivo)
 {
-    // A port on loopback where nothing listens.
-    escreverIni("[bd]\nhost=127.0.0.1\n[dadosbanco]\nporta=1\nsenha=x\n");
     TDMListaBancos lista;
     TDMConexao conexao;
     TAcessoLogin login(lista, conexao);
@@ -331,9 +327,18 @@ void TstLogin::servidorInacessivel()
     const QStringList textos = m_prompts->textos();
     QCOMPARE(textos.size(), 3);
     QVERIFY(textos[0].startsWith("Erro de Conexão com o Banco de Dados"));
-    QVERIFY2(textos[1].startsWith("O usuário \"postgres\" não conseguiu entrar no servidor de banco de dados "
-                                  "127.0.0.1:1"), qPrintable(textos[1]));
     QCOMPARE(textos[2], QString("Não foi possível Conectar ao Banco de Dados."));
+    motivo = textos[1];
+}
+
+void TstLogin::servidorInacessivel()
+{
+    // A port on loopback where nothing listens.
+    escreverIni("[bd]\nhost=127.0.0.1\n[dadosbanco]\nporta=1\nsenha=x\n");
+    QString motivo;
+    listaRecusada(motivo);
+    QVERIFY2(motivo.startsWith("O usuário \"postgres\" não conseguiu entrar no servidor de banco de dados 127.0.0.1:1"),
+             qPrintable(motivo));
 }
 
 void TstLogin::confirmar_data()
