@@ -6,6 +6,7 @@
 #include "esquemateste.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/engine/somahoras.h"
+#include "timekeeping/ponto/espelhoresumido.h"
 #include "timekeeping/ponto/faltajustificada.h"
 
 #include <QSqlQuery>
@@ -573,6 +574,42 @@ private slots:
              {feriado.day(), feriado.month(), feriado.year()});
         QVERIFY(rodar("Relatorio", true, {1}));
         QCOMPARE(linha(1, fim, "dsrtotal"), dsr);
+    }
+
+    // "Somar Feriados como DSR" of each holiday is the one of the parameter set in force on its
+    // day, on the sheet and on the summary mirror's DSR line alike.
+    void dsrFeriadoNoParametroVigente_data()
+    {
+        QTest::addColumn<int>("antes"); // the set up to Wednesday 12/03
+        QTest::addColumn<int>("depois"); // the set from Thursday 13/03, and on the last day
+        QTest::addColumn<QString>("dsr"); // Sunday's 08:00 and each summed holiday's load
+
+        QTest::newRow("somados até quarta") << 4 << 1 << "16:00";
+        QTest::newRow("somados a partir de quinta") << 1 << 4 << "16:00";
+        QTest::newRow("somados o período todo") << 4 << 4 << "24:00";
+    }
+    void dsrFeriadoNoParametroVigente()
+    {
+        PRX_REQUIRE_DB();
+        QFETCH(int, antes);
+        QFETCH(int, depois);
+        QFETCH(QString, dsr);
+        PromptRecorder prompts;
+        exec("delete from repfuncionariohorariovigencia where codrepfuncionario = 1");
+        exec("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, codrepparametros, "
+             "datainicio, datafim) values (1, 1, ?, '2025-01-01', '2025-03-12'), (1, 1, ?, '2025-03-13', null)",
+             {antes, depois});
+        // Tuesday under the first set, Friday under the second.
+        exec("insert into repferiado (descricao, dia, mes, ano) values ('TESTE FERIADO', 11, 3, 2025), "
+             "('TESTE FERIADO 2', 14, 3, 2025)");
+        QVERIFY(rodar("Relatorio", true, {1}));
+        QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join('|')));
+        QCOMPARE(linha(1, fim, "dsrtotal"), dsr);
+        QVector<TFuncionarioEspelhoResumido> f(1);
+        f[0].codrepfuncionario = 1;
+        const TEspelhoResumido espelho = LerEspelhoResumido(db(), f, ini, fim);
+        QVERIFY(espelho.funcionarios.value(0).banco.has_value());
+        QCOMPARE(espelho.funcionarios.value(0).banco->dsrtotal, dsr);
     }
 
     // An hourly worker's night is the night of the schedule in force on the day.

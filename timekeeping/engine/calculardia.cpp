@@ -76,7 +76,8 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         Q += d.normal;
         relogioNoturno += d.noturno;
         if (f.diasPontos.size() > 2 * k + 1) { // a pair of more than a day
-            const DivisaoPar a = DiasInteirosDoPar(entrada, saida, f.diasPontos[2 * k + 1] - f.diasPontos[2 * k], *janela);
+            const DivisaoPar a =
+                DiasInteirosDoPar(entrada, saida, diasDistribuidos[2 * k + 1] - diasDistribuidos[2 * k], *janela);
             Q += a.normal;
             relogioNoturno += a.noturno;
         }
@@ -125,17 +126,13 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         Z = P >= cargaNoturna ? P - cargaNoturna : 0;
         A = P < cargaNoturna ? cargaNoturna - P : 0;
 
-        // Night overtime covers normal absence.
+        // Night overtime covers normal absence. The hour that moved from the day into the night
+        // is night time (P holds it), so it does not grow the normal time too: ht + hn stay the
+        // time worked.
         if (Z > 0 && V > 0) {
-            if (V < Z) {
-                Z -= V;
-                Q += V;
-                V = 0;
-            } else {
-                V -= Z;
-                Q += Z;
-                Z = 0;
-            }
+            const int coberta = std::min(V, Z);
+            V -= coberta;
+            Z -= coberta;
         }
     }
 
