@@ -136,12 +136,8 @@ class TstCorrecoesPonto : public QObject
         const bool revezamento = horario == u"12x36";
         const int cod = f.funcionario("DIGITADO " + pis, pis, horarioDigitado(horario.section(u'>', 0, 0)));
         if (revezamento)
-            m_banco.exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
-                                        "select %1, case when t then %2 end, d, not t from generate_series(date '%3', "
-                                        "date '%4', interval '1 day') d cross join lateral (select (d::date - date '%3') % 2 = 0 as t) x")
-                             .arg(cod)
-                             .arg(horarioDigitado(horario))
-                             .arg(m_seg.addDays(-6).toString(Qt::ISODate), m_seg.addDays(13).toString(Qt::ISODate)));
+            f.escala(cod, horarioDigitado(horario), m_seg.addDays(-6), m_seg.addDays(13),
+                     QStringLiteral("(d::date - date '%1') % 2 = 0").arg(m_seg.addDays(-6).toString(Qt::ISODate)));
         if (horario.contains(u'>'))
             m_banco.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio) "
                                         "values (%1, %2, '%3')")

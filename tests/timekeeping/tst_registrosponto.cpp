@@ -546,14 +546,9 @@ private slots:
                            .arg(m_seg.addDays(2).toString(Qt::ISODate)));
         // 12x36 on Monday, Wednesday, Friday and Sunday; 24x48 every third day from Monday.
         if (revezamento)
-            f.exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
-                                  "select %1, case when t then %2 end, d, not t from generate_series(date '%3', date '%4', "
-                                  "interval '1 day') d cross join lateral (select %5 as t) x")
-                       .arg(cod)
-                       .arg(horarioTeste(horario))
-                       .arg(m_seg.addDays(-5).toString(Qt::ISODate), m_seg.addDays(9).toString(Qt::ISODate))
-                       .arg(horario == u"12x36" ? QStringLiteral("extract(isodow from d) in (1, 3, 5, 7)")
-                                                : QStringLiteral("(d::date - date '%1') % 3 = 0").arg(m_seg.addDays(-6).toString(Qt::ISODate))));
+            f.escala(cod, horarioTeste(horario), m_seg.addDays(-5), m_seg.addDays(9),
+                     horario == u"12x36" ? QStringLiteral("extract(isodow from d) in (1, 3, 5, 7)")
+                                         : QStringLiteral("(d::date - date '%1') % 3 = 0").arg(m_seg.addDays(-6).toString(Qt::ISODate)));
         for (const QString &p : pontos.split(u','))
             f.ponto(pis, m_seg.addDays(p.section(u' ', 0, 0).toInt()), p.section(u' ', 1));
         if (feriado >= 0)
