@@ -407,6 +407,7 @@ private Q_SLOTS:
         QFETCH(QStringList, par);
         QFETCH(QString, fechamento);
         QFETCH(QString, gravado);
+        m_banco.exec("delete from rephorario");
         TREP_Horario m(JanelasHorario());
         PromptRecorder prompts;
         prompts.padrao = true;
