@@ -364,8 +364,22 @@ void TFListaREP_Gerenciamento_Ponto::AnteriorProximo(bool proximo)
         l->next();
     else
         l->prior();
+    // Another employee displays himself (the box's change); the same one, at either end of
+    // the list, is displayed again here: once either way.
+    const QVariant antes = DBLookupComboBox1->keyValue();
     DBLookupComboBox1->setKeyValue(l->value(QStringLiteral("codrepfuncionario")));
-    ExibirAutomatico();
+    if (DBLookupComboBox1->keyValue() == antes)
+        ExibirAutomatico();
+}
+
+void TFListaREP_Gerenciamento_Ponto::BtnAnteriorClick()
+{
+    AnteriorProximo(false);
+}
+
+void TFListaREP_Gerenciamento_Ponto::BtnProximoClick()
+{
+    AnteriorProximo(true);
 }
 
 void TFListaREP_Gerenciamento_Ponto::DBLCFiltroIdentificacaoClick()
