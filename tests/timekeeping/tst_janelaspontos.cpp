@@ -141,6 +141,36 @@ private slots:
         QCOMPARE(m_vistos.size(), 1);
     }
 
+    // A disregarded punch is no punch of "Pontos Por Dia": a day whose only punch it is prints
+    // as a day without punches, as the time sheet counts it absent; among others it is left out.
+    void pontosPorDiaSemDesconsiderados()
+    {
+        const int delta = f.funcionario("DELTA", "10000000004", f.scalar("select min(codrephorario) from rephorario").toInt());
+        f.ponto("10000000004", m_seg, "08:00", "D", delta);
+        f.ponto("10000000004", m_seg.addDays(1), "07:55", "D", delta);
+        f.ponto("10000000004", m_seg.addDays(1), "08:00", "B", delta);
+        f.ponto("10000000004", m_seg.addDays(1), "12:00", "B", delta);
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFRelPontoPorDia>([&](TFRelPontoPorDia *j) {
+            QVERIFY(j);
+            MarcarTodosFuncionarios(false);
+            MarcarNaGrade(j->DGListaCampo, "DELTA");
+            j->dtpInicial->setText(m_seg.toString("dd/MM/yyyy"));
+            QTest::keyClick(j, Qt::Key_F9);
+            j->PageControl1->setCurrentIndex(1);
+            j->DateEdit1->setText(m_seg.toString("dd/MM/yyyy"));
+            j->DateEdit2->setText(m_seg.addDays(1).toString("dd/MM/yyyy"));
+            QTest::keyClick(j, Qt::Key_F9);
+            j->reject();
+        });
+        ChamaPontosDia();
+        QCOMPARE(m_vistos.size(), 2);
+        QCOMPARE(f.pontos(delta, m_seg), QString("08:00/D")); // the grid still shows it, marked
+        QCOMPARE(Textos(m_vistos[0], "pontos"), QStringList{"FUNCIONÁRIO NÃO POSSUI PONTOS"});
+        QCOMPARE(Textos(m_vistos[1], "pontos"), QStringList({"FUNCIONÁRIO NÃO POSSUI PONTOS", "08:00 12:00"}));
+    }
+
     // The employee box opens its list below itself: the click that opens it has no employee
     // under the pointer, and its release chooses nothing.
     void caixaDoFuncionario()

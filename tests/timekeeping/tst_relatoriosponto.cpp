@@ -356,8 +356,9 @@ private Q_SLOTS:
                  QStringList({"Departamento : ADMINISTRAÇÃO", "Departamento : VENDAS"}));
         QCOMPARE(Textos(d, "funcionario"), QStringList({"Funcionário : DIANA     Horário : COMERCIAL",
                                                         "Funcionário : CARLOS     Horário : COMERCIAL"}));
+        // The punches after the disregarded one are printed too.
         QCOMPARE(Textos(d, "pontos"),
-                 QStringList({"FUNCIONÁRIO NÃO POSSUI PONTOS", "08:05 12:00", "08:00 12:00"}));
+                 QStringList({"FUNCIONÁRIO NÃO POSSUI PONTOS", "08:05 12:00", "08:00 12:00 17:00"}));
         QCOMPARE(d.item(0, "empresa")->texto,
                  QStringLiteral("Razão Social: COMÉRCIO EXEMPLO LTDA     CNPJ/CPF: 12.345.678/0001-95     IE/RG: ISENTO"));
         QCOMPARE(d.item(0, "paginas")->texto, QStringLiteral("Página 1 de 1"));
