@@ -103,7 +103,7 @@ QList<TCampoCadastro> campos()
         {.Coluna = "administrador", .Titulo = "Administrador", .Tipo = tcCheck},
         {.Coluna = "horista", .Titulo = "Horista", .Tipo = tcCheck, .MesmaLinha = true},
         {.Coluna = "observacao", .Titulo = "Observações", .Tipo = tcMemo},
-        {.Coluna = "foto", .Titulo = " Foto Funcionário ", .Tipo = tcImagem},
+        {.Coluna = "foto", .Titulo = " Foto Funcionário ", .Tipo = tcImagem, .MesmaLinha = true},
     };
 }
 
