@@ -1,5 +1,6 @@
 #include "cadastrospontofixture.h"
 #include "common/prompts.h"
+#include "common/textosrelatorio.h"
 #include "core/relatorio/documento.h"
 #include "gradeteste.h"
 #include "registrocidadeteste.h"
@@ -31,15 +32,6 @@ class TstJanelasPontos : public QObject
     QList<rel::Documento> m_vistos;
     const QDate m_seg{2026, 3, 9};
     int m_alfa = 0, m_beta = 0, m_gama = 0;
-
-    static QStringList Textos(const rel::Documento &d, const QString &nome)
-    {
-        QStringList l;
-        for (int p = 0; p < d.paginas(); ++p)
-            for (const rel::ItemPagina *i : d.itens(p, nome))
-                l << i->texto;
-        return l;
-    }
 
     // The punch window on Monday to Wednesday, on the first employee, his days already built.
     void abrir(TFListaREP_Gerenciamento_Ponto &janela)

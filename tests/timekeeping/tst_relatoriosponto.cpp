@@ -1,6 +1,7 @@
 #include "apuracaofixture.h"
 #include "bancoprogramateste.h"
 #include "common/sqlteste.h"
+#include "common/textosrelatorio.h"
 #include "core/base/erros.h"
 #include "core/dados/dataset.h"
 #include "core/relatorio/renderizador.h"
@@ -35,15 +36,6 @@ class TstRelatoriosPonto : public QObject
                 v << q->displayTextAt(i, q->fieldIndex(c));
             l << v.join(QLatin1Char('|'));
         }
-        return l;
-    }
-
-    static QStringList Textos(const rel::Documento &d, const QString &nome)
-    {
-        QStringList l;
-        for (int p = 0; p < d.paginas(); ++p)
-            for (const rel::ItemPagina *i : d.itens(p, nome))
-                l << i->texto;
         return l;
     }
 
