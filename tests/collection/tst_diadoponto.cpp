@@ -203,6 +203,15 @@ private slots:
         QTest::newRow("nights, then the office from Wednesday: Tuesday's night left at 06:00")
             << "noite14>comercial" << "1 22:00,2 02:00,2 03:00,2 06:00,2 08:00,2 12:00,2 13:00,2 17:00"
             << "1=22:00 02:00 03:00 06:00;2=" + escritorio << "1=01:00/06:51/00:00/00:00;2=08:00/00:00/00:00/00:00" << "E01 S01 E02 S02 E01 S01 E02 S02" << "1=2200;2=0800";
+        // Dates without any schedule in force keep their punches, computed as none.
+        QTest::newRow("the office up to Tuesday, no schedule from Wednesday")
+            << "comercial<2" << "1 08:00,1 12:00,1 13:00,1 17:00,2 08:00,2 12:00,2 13:00,2 17:00"
+            << "1=" + escritorio + ";2=" + escritorio << "1=08:00/00:00/00:00/00:00;2=00:00/00:00/00:00/00:00"
+            << "E01 S01 E02 S02 E01 S01 E02 S02" << "1=0800;2=0800";
+        QTest::newRow("no schedule up to Tuesday, the office from Wednesday")
+            << "nenhum>comercial" << "0 08:00,0 12:00,0 13:00,0 17:00,2 08:00,2 12:00,2 13:00,2 17:00"
+            << "0=" + escritorio + ";2=" + escritorio << "0=00:00/00:00/00:00/00:00;2=08:00/00:00/00:00/00:00"
+            << "E01 S01 E02 S02 E01 S01 E02 S02" << "0=0800;2=0800";
         QTest::newRow("nights, then the office from Wednesday: Tuesday's night left at 07:10")
             << "noite14>comercial" << "1 22:00,2 02:00,2 03:00,2 07:10,2 08:00,2 12:00,2 13:00,2 17:00"
             << "1=22:00 02:00 03:00 07:10;2=" + escritorio << "1=01:00/06:51/01:10/00:00;2=08:00/00:00/00:00/00:00" << "E01 S01 E02 S02 E01 S01 E02 S02" << "1=2200;2=0800";
@@ -223,13 +232,22 @@ private slots:
         static int n = 0;
         const QString pis = QStringLiteral("0%1").arg(++n, 11, 10, QLatin1Char('7'));
         const bool revezamento = horario == u"24x48" || horario == u"12x36";
+        // "comercial<2": registered with none, the office in force up to the day before day 2;
+        // "nenhum>...": registered with none, the second from Wednesday.
+        const int ate = horario.contains(u'<') ? horario.section(u'<', 1).toInt() : -1;
+        horario = horario.section(u'<', 0, 0);
+        const QString registrado = revezamento ? QStringLiteral("comercial") : horario.section(u'>', 0, 0);
         exec(QStringLiteral("insert into repfuncionario (nome, matricula, pis, codrepcargo, codrepdepartamento, codrephorario, "
                             "codrepparametros, dataadmissao) values ('VIDA %1', '%1', '%2', 1, 1, %3, "
                             "(select max(codrepparametros) from repparametros), '2020-01-01')")
                  .arg(n)
                  .arg(pis)
-                 .arg(this->horario(revezamento ? QStringLiteral("comercial") : horario.section(u'>', 0, 0))));
+                 .arg(registrado == u"nenhum" || ate >= 0 ? QStringLiteral("null") : QString::number(this->horario(registrado))));
         const int cod = m_banco.scalar("select max(codrepfuncionario) from repfuncionario").toInt();
+        if (ate >= 0)
+            exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio, "
+                                "datafim) values (%1, %2, '2020-01-01', '%3')")
+                     .arg(cod).arg(this->horario(horario)).arg(data(m_seg.addDays(ate - 1))));
         if (horario.contains(u'>'))
             exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio) "
                                 "values (%1, %2, '%3')").arg(cod).arg(this->horario(horario.section(u'>', 1))).arg(data(m_seg.addDays(2))));
@@ -336,6 +354,13 @@ private slots:
             if (l.startsWith(QStringLiteral("05")))
                 marcasAej << l.mid(44, 1) + l.mid(46, 2);
         QCOMPARE(marcasAej.join(u' '), marcasUnicas.join(u' '));
+
+        // Dates without a schedule are named with their cause.
+        if (ate >= 0 || registrado == u"nenhum") {
+            const QString avisos = prompts.textos().join(u'\n');
+            const QString dia = m_seg.addDays(ate >= 0 ? ate : 0).toString(QStringLiteral("dd/MM/yyyy"));
+            QVERIFY2(avisos.contains(QStringLiteral(" sem horário em vigor em ") + dia), qPrintable(avisos));
+        }
     }
 };
 

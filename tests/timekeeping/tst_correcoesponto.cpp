@@ -916,6 +916,36 @@ private slots:
         if (qEnvironmentVariableIsSet("PRX_CAPTURA"))
             janela.grab().save(qEnvironmentVariable("PRX_CAPTURA"));
     }
+
+    // A day without a schedule in force shows its punches in the grid, and why nothing is
+    // computed of it; the window says so with the date.
+    void semHorarioNaGrade()
+    {
+        TREP_Gerenciamento_Ponto &m = REP_Gerenciamento_Ponto();
+        m.CriarDM();
+        TFListaREP_Gerenciamento_Ponto janela(m);
+        const int cid = f.funcionario("CID SEM HORARIO", "71717171717", 0);
+        m_banco.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio, "
+                                    "datafim) values (%1, %2, '2020-01-01', '%3')")
+                         .arg(cid)
+                         .arg(m_comercial)
+                         .arg(m_seg.addDays(1).toString(Qt::ISODate)));
+        for (const char *h : {"08:00", "12:00"})
+            f.ponto("71717171717", m_seg.addDays(2), QLatin1String(h), "B", cid);
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        exibirTresDias(janela, cid);
+        DataSet *g = m.QListaREP_Gerenciamento_Ponto();
+        QVERIFY(g->locate("data", m_seg.addDays(2)));
+        QCOMPARE(g->value("ponto1").toString() + " " + g->value("ponto2").toString(), QString("08:00 12:00"));
+        QCOMPARE(g->value("justificativaabono").toString(), QString("Sem horário em vigor"));
+        QCOMPARE(g->value("faltas").toString(), QString("00:00"));
+        QVERIFY2(prompts.textos().join(u'\n').contains(
+                     QStringLiteral(" sem horário em vigor em %1").arg(m_seg.addDays(2).toString("dd/MM/yyyy"))),
+                 qPrintable(prompts.textos().join(u'\n')));
+        if (qEnvironmentVariableIsSet("PRX_CAPTURA_SEMHORARIO"))
+            janela.grab().save(qEnvironmentVariable("PRX_CAPTURA_SEMHORARIO"));
+    }
 };
 
 QTEST_MAIN(TstCorrecoesPonto)

@@ -617,17 +617,69 @@ private slots:
         QCOMPARE(prompts.textos(), QStringList{QString(avisos).replace(u'\r', u'\n').chopped(1)});
     }
 
-    // No schedule on the first day, or a boundary that is no time: the old records stay.
+    // Dates without any schedule in force (the registered schedule empty, a validity period only
+    // from Wednesday to Thursday, so the period begins in the gap): their punches keep their days,
+    // which compute nothing and say why, in the day records and on the time sheet alike; the
+    // message names the cause and the dates, never a missing boundary.
+    void semHorarioEmVigor()
+    {
+        const int eva = f.funcionario("EVA", "65555555555", 0);
+        f.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio, "
+                              "datafim) values (%1, %2, '%3', '%4')")
+                   .arg(eva)
+                   .arg(m_comercial)
+                   .arg(m_seg.addDays(2).toString(Qt::ISODate), m_seg.addDays(3).toString(Qt::ISODate)));
+        for (int d : {0, 1, 2, 4})
+            for (const char *hora : {"08:00", "17:00"})
+                f.ponto("65555555555", m_seg.addDays(d), hora);
+        const QString esperado = "08:00 17:00|08:00 17:00|08:00 17:00||08:00 17:00||";
+        const QString aviso = "Funcionário(a) EVA sem horário em vigor em 09/03/2026 a 10/03/2026, 13/03/2026: as "
+                              "marcações desses dias constam sem cálculo de horas até que um horário seja vinculado a eles.";
+        TRegistrosPonto m(m_banco->db());
+        PromptRecorder prompts;
+        QVERIFY(m.RecalcularPontos(eva, m_seg, m_dom));
+        QCOMPARE(prompts.textos(), QStringList{aviso});
+        QCOMPARE(pontosDosDias("repgerenciamentodeponto", eva, m_seg, m_dom), esperado);
+        // Columns of the day's row of a table, "/" between them.
+        const auto valores = [&](const QString &tabela, const QString &colunas, int d) {
+            return f.scalar(QStringLiteral("select concat_ws('/', %1) from %2 where codrepfuncionario = %3 and data = '%4'")
+                                .arg(colunas, tabela)
+                                .arg(eva)
+                                .arg(m_seg.addDays(d).toString(Qt::ISODate)))
+                .toString();
+        };
+        const QString registro = "justificativaabono, faltas, extras, normal";
+        QCOMPARE(valores("repgerenciamentodeponto", registro, 1), QString("Sem horário em vigor/00:00/00:00/00:00"));
+        QCOMPARE(valores("repgerenciamentodeponto", registro, 4), QString("Sem horário em vigor/00:00/00:00/00:00"));
+        QCOMPARE(f.registros(eva), 5); // Thursday's absence has its record; the weekend holds nothing
+
+        prompts.limpar();
+        QVERIFY(apurar(eva, m_seg, m_dom));
+        QCOMPARE(prompts.textos(), QStringList{aviso});
+        QCOMPARE(pontosDosDias("reprelapuracaoponto", eva, m_seg, m_dom), esperado);
+        const QString linha = "feriasferiado, ch, ht, hn, ex, fa";
+        QCOMPARE(valores("reprelapuracaoponto", linha, 0), QString("Sem horário em vigor/00:00/00:00/00:00/00:00/00:00"));
+        // A day under the schedule, as ever.
+        QCOMPARE(valores("reprelapuracaoponto", linha, 2), QString("08:00/08:00/00:00/01:00/00:00"));
+    }
+
+    // No schedule on any day: the employee is named and his punches kept, computed as none. A
+    // boundary that is no time: the old records stay.
     void falhaMantemRegistros()
     {
         const int duda = f.funcionario("DUDA", "33333333333", 0);
         f.exec(QStringLiteral("insert into repgerenciamentodeponto (codrepfuncionario, data, dia) values (%1, '%2', 'seg')")
                          .arg(duda).arg(m_seg.toString(Qt::ISODate)));
+        f.ponto("33333333333", m_seg.addDays(1), "08:00");
         TRegistrosPonto m(m_banco->db());
         PromptRecorder prompts;
-        QVERIFY(!m.RecalcularPontos(duda, m_seg, m_dom));
-        QCOMPARE(prompts.textos(), QStringList{"Funcionário(a) DUDA Sem Horário Vinculado!"});
+        QVERIFY(m.RecalcularPontos(duda, m_seg, m_dom));
+        QCOMPARE(prompts.textos(),
+                 (QStringList{"Funcionário(a) DUDA Sem Horário Vinculado!",
+                              "Funcionário(a) DUDA sem horário em vigor em 10/03/2026: as marcações desses dias constam "
+                              "sem cálculo de horas até que um horário seja vinculado a eles."}));
         QCOMPARE(f.registros(duda), 1);
+        QCOMPARE(f.pontos(duda, m_seg.addDays(1)), QString("08:00/O"));
 
         const int quebrado = f.horario("QUEBRADO", "08:00", "17:00", "23:59");
         f.exec(QStringLiteral("update repfuncionario set codrephorario = %1 where codrepfuncionario = %2").arg(quebrado).arg(duda));
@@ -649,9 +701,9 @@ private slots:
         QVERIFY2(prompts.ultimo().contains("quinta sem Hora de Fechamento Cadastrada!"), qPrintable(prompts.ultimo()));
     }
 
-    // A group is read and written together: an employee without a schedule keeps his records and
-    // is named, the others are rebuilt; a write refused for one employee leaves the whole group
-    // as it was, and the rebuild by groups then leaves out only that employee.
+    // A group is read and written together: an employee without a schedule is named and rebuilt
+    // like the others; a write refused for one employee leaves the whole group as it was, and
+    // the rebuild by groups then leaves out only that employee.
     void grupo()
     {
         const int ivo = f.funcionario("IVO", "71111111111", m_comercial);
@@ -665,11 +717,11 @@ private slots:
                    .arg(m_seg.toString(Qt::ISODate)));
         TRegistrosPonto m(m_banco->db());
         PromptRecorder prompts;
-        QCOMPARE(m.RecalcularGrupo({kim, jon, ivo, kim}, m_seg, m_dom), QVector<int>({kim, ivo}));
+        QCOMPARE(m.RecalcularGrupo({kim, jon, ivo, kim}, m_seg, m_dom), QVector<int>({kim, jon, ivo}));
         QCOMPARE(prompts.textos(), QStringList{"Funcionário(a) JON Sem Horário Vinculado!"});
         QCOMPARE(f.registros(ivo), 7);
         QCOMPARE(f.registros(kim), 7);
-        QCOMPARE(f.registros(jon), 1);
+        QCOMPARE(f.registros(jon), 0); // no punch: no day of his to show
         QCOMPARE(f.pontos(ivo, m_seg), QString("08:00/O"));
         QCOMPARE(f.pontos(kim, m_seg), QString("22:00/O 04:00/O"));
 
@@ -737,14 +789,13 @@ private slots:
         });
         f.exec("drop trigger recusa_lado on repgerenciamentodeponto");
         f.exec("drop trigger quem_gravou on repgerenciamentodeponto");
-        // Computed employee by employee, written by groups: LADO 061 is not written, LADO 111,
-        // without a schedule, is neither, and is told with the next one.
+        // Computed employee by employee, written by groups: LADO 061 is not written; LADO 111,
+        // without a schedule, is named and written (without a punch, no record).
         QStringList esperados;
         for (int i = 1; i <= 120; ++i) {
-            if (i != 111)
-                esperados << passo(i, i <= 50 ? 0 : i <= 100 ? 50 : 99, 120);
+            esperados << passo(i, i <= 50 ? 0 : i <= 100 ? 50 : 99, 120);
             if (i == 50 || i == 100 || i == 120)
-                esperados << passo(i, i == 50 ? 50 : i == 100 ? 99 : 118, 120);
+                esperados << passo(i, i == 50 ? 50 : i == 100 ? 99 : 119, 120);
         }
         QCOMPARE(passos, esperados << "-1/120");
         QCOMPARE(falhas, QStringList{"LADO 061: recusado"});

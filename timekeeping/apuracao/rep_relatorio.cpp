@@ -4,11 +4,13 @@
 
 #include "core/base/errorlog.h"
 #include "core/base/interacao.h"
+#include "core/base/relogio.h"
 #include "core/dados/transacao.h"
 #include "core/dados/travas.h"
 #include "timekeeping/engine/apuracao.h"
 #include "timekeeping/engine/dsr.h"
 #include "timekeeping/engine/somahoras.h"
+#include "timekeeping/ponto/registrosponto.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -264,6 +266,7 @@ struct TREP_Relatorio::Periodo
 
 struct TREP_Relatorio::Impl
 {
+    QDate hoje; // the day the run is made: the days after it lack nothing yet
     TCadastrosApuracao cadastros;
     std::unique_ptr<TLeitorPeriodo> leitor;
     std::unique_ptr<Comandos> comandos;
@@ -493,6 +496,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         faltasDSR.insert(it.key(), SomaHorasMinutos(it->fa));
     int extraexibirFinal = 0;
     r.parFinal = &parProprio;
+    QVector<QDate> semHorario; // the dates without a schedule that hold punches
     // The minutes of each day, as the day records divide them.
     const TJanelasPeriodo janelas(
         pedido.dtpInicial, pedido.dtpFinal,
@@ -519,6 +523,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         // The day's schedule: a working rotation day names its own.
         TFatosDia fatos;
         fatos.data = data;
+        fatos.feriado = EhFeriado(cad.feriados, data, &fatos.descricaoFeriado);
         const int vigente = dados.Vigente(data, f.codrephorario, true);
         bool escalaSemHorario = false;
         const THorario *horario = dados.HorarioDoDia(data, cad, &escalaSemHorario);
@@ -527,8 +532,6 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
                           .arg(DataBR(data), f.nome);
         auto escala = dados.escalas.constFind(data);
         const bool temEscala = escala != dados.escalas.cend();
-        if (!horario)
-            continue; // no schedule, no row
         if (temEscala) {
             fatos.escalaTrabalharFeriado = escala->trabalharferiado;
             fatos.escalaFolga = escala->folga;
@@ -536,7 +539,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         }
 
         auto gravada = dados.gravadas.constFind(data);
-        if (gravada != dados.gravadas.cend() && !pedido.IgnorarDadosSalvos) {
+        if (horario && gravada != dados.gravadas.cend() && !pedido.IgnorarDadosSalvos) {
             // A reused row counts as if it had been computed, so a second run writes the
             // same totals.
             acc.totalNormal += SomaHorasMinutos(gravada->ht);
@@ -558,7 +561,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
                 acc.horasAbonadas = SomaHorasMinutos(gravada->horasabonadas);
             if (!gravada->ajustebancodehoras.isEmpty())
                 acc.ajusteBH = SomaHorasMinutos(gravada->ajustebancodehoras);
-            if (EhFeriado(cad.feriados, data))
+            if (fatos.feriado)
                 acc.extraFeriado += SomaHorasMinutos(gravada->ex);
             extraexibirFinal = SomaHorasMinutos(gravada->extraexibir);
             r.ultimaLinha = data;
@@ -574,9 +577,14 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         } catch (const ErroConversao &) { // a boundary or entry that is no time
             throw ErroDia(MensagemErroDia(data, TextoExcecaoAtual()));
         }
+        if (!horario) { // no schedule: a row only to show its punches
+            if (fatos.pontos.isEmpty())
+                continue;
+            semHorario << data;
+        }
+        fatos.porVir = data > d->hoje;
         fatos.dataAdmissao = f.dataadmissao;
         fatos.ferias = dados.ferias.contains(data);
-        fatos.feriado = EhFeriado(cad.feriados, data, &fatos.descricaoFeriado);
         auto j = dados.justificativas.constFind(data);
         if (j != dados.justificativas.cend())
             fatos.justificativa = *j;
@@ -603,7 +611,10 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         const TLinhaApuracao &l = dia.linha;
         r.linhas.append(l);
         r.diasCalculados.append(data);
-        faltasDSR.insert(data, l.fa.value_or(0));
+        if (horario)
+            faltasDSR.insert(data, l.fa.value_or(0));
+        else
+            faltasDSR.remove(data); // no schedule: no day of the weekly rest either
         const TIntencaoBancoHoras &b = dia.banco;
         if (b.acao == TIntencaoBancoHoras::Inserir) {
             r.banco.append(QJsonObject{{"acao", "I"}, {"data", data.toString(Qt::ISODate)}, {"dia", b.dia},
@@ -634,6 +645,9 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         extraexibirFinal = l.extraexibir.value_or(0);
         r.ultimaLinha = data;
     }
+
+    if (!semHorario.isEmpty())
+        Avisos << MensagemSemHorario(f.nome, semHorario);
 
     // Period close: weekly rest over the rows as they will stand, then the totals.
     TEntradaDSR dsr;
@@ -786,6 +800,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
             return false;
         }
         m_dm->AbrirConfiguracoes();
+        d->hoje = Hoje();
         d->cadastros.Carregar(banco);
         d->leitor = std::make_unique<TLeitorPeriodo>(banco);
         d->comandos = std::make_unique<Comandos>(banco);

@@ -111,10 +111,8 @@ TDataDividida dividirData(const QDate &X, const TDataJanela &dados)
     const auto semFechamento = [&f](const QDate &dia) {
         f.avisos << DiaSemana(dia, QStringLiteral("T")) + QStringLiteral(" sem Hora de Fechamento Cadastrada!");
     };
-    if (!f.horarios.fechamento) {
-        semFechamento(X);
-        return d;
-    }
+    if (!f.horarios.fechamento)
+        return d; // no schedule in force: its callers name the date, whose cause is not a boundary
     try {
         // A boundary left empty reads as the usual one: the day keeps its record and its punches.
         std::optional<int> hf = HoraDaJanela(f.horarios.fechamento->Dia(X).horabasedia);

@@ -105,7 +105,7 @@ struct TFaixaDia
 {
     THorariosJanela horarios;
     bool trabalha = false;   // the day's weekday works, or its rotation row is no day off
-    bool temHorario = false; // without a schedule a day holds no punch and has no record
+    bool temHorario = false; // false: no schedule in force (its punches are computed as none)
     TJanelaDia propria;      // its own window
     bool jornada = false;    // a working day with a first entry: the journey below holds
     qint64 entrada = 0, saida = 0; // the scheduled journey's first entry and last time
@@ -290,6 +290,8 @@ struct TDiaPonto
     bool ferias = false;
     std::optional<QString> feriado; // the holiday's descricao
     bool admitido = true;
+    bool porVir = false;     // after the day the record is made: it lacks nothing yet
+    bool semHorario = false; // no schedule in force: its punches are shown, nothing is computed
     std::optional<TFaltaJustificadaPonto> justificativa;
     QVector<TPontoMarcado> pontos; // the day's punches, in time order
 };

@@ -5,6 +5,7 @@
 #include "core/base/errorlog.h"
 #include "core/base/funcoesuteis.h"
 #include "core/base/interacao.h"
+#include "core/base/relogio.h"
 #include "core/dados/conexao.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
@@ -253,6 +254,24 @@ QVariant PisDono(const QString &pis)
     return SemPIS(pis) ? QVariant(QMetaType(QMetaType::QString)) : QVariant(PISArmazenado(pis));
 }
 
+QString MensagemSemHorario(const QString &nome, const QVector<QDate> &datas)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    QStringList trechos;
+    for (qsizetype i = 0; i < datas.size();) {
+        qsizetype j = i;
+        while (j + 1 < datas.size() && datas[j + 1] == datas[j].addDays(1))
+            ++j;
+        trechos << (j == i ? datas[i].toString(formato)
+                           : datas[i].toString(formato) + QStringLiteral(" a ") + datas[j].toString(formato));
+        i = j + 1;
+    }
+    return QStringLiteral("Funcionário(a) ") + nome + QStringLiteral(" sem horário em vigor em ")
+           + trechos.join(QStringLiteral(", "))
+           + QStringLiteral(": as marcações desses dias constam sem cálculo de horas até que um horário "
+                            "seja vinculado a eles.");
+}
+
 TRegistrosPonto::TRegistrosPonto(const QSqlDatabase &db)
     : m_db(db)
 {
@@ -389,8 +408,7 @@ void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &, DataSet
     const TFaixaDia dia = FaixaPontos(codfuncionario, data);
     for (const QString &a : dia.avisos)
         adicionarMensagem(a);
-    // A day without a schedule holds no punch.
-    const qint64 inicio = dia.inicio, fim = dia.temHorario ? dia.fim : dia.inicio;
+    const qint64 inicio = dia.inicio, fim = dia.fim;
     Query->setParam(QStringLiteral("data1"), QDate::fromJulianDay(inicio / 1440));
     Query->setParam(QStringLiteral("hora1"), MinutosParaTexto(static_cast<int>(inicio % 1440)));
     Query->setParam(QStringLiteral("data2"), QDate::fromJulianDay(fim / 1440));
@@ -772,12 +790,18 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
 {
     const TLeituraFuncionario &l = g.funcionarios[k];
     const TFuncionarioPonto &f = l.f;
-    // The schedule is checked before anything of the employee is deleted.
-    if (!horario(VigenteEm(l.vig, d1, f.codrephorario, TCampoVigencia::Horario))) {
+    // Without a schedule on any day of the period he is named; his punches are still kept. A code
+    // of nobody is named the same way, and has nothing to rebuild.
+    bool comHorario = false;
+    for (QDate D = d1; D <= d2 && !comHorario; D = D.addDays(1))
+        comHorario = horario(VigenteEm(l.vig, D, f.codrephorario, TCampoVigencia::Horario)) != nullptr;
+    if (!comHorario)
         avisos << QStringLiteral("Funcionário(a) ") + f.nome + QStringLiteral(" Sem Horário Vinculado!");
+    if (f.codrepfuncionario <= 0)
         return false;
-    }
     MensagemHorario.clear();
+    const QDate hoje = Hoje();
+    QVector<QDate> semHorario; // the dates without a schedule that hold punches
     const TConfiguracaoPonto &cfg = g.configuracao;
     const auto parametrosDe = [&](int cod) -> const TParametrosPonto & {
         static const TParametrosPonto nenhum;
@@ -796,13 +820,19 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
         const TFaixaDia &janela = janelas.Dia(D);
         for (const QString &a : janela.avisos)
             adicionarMensagem(a);
-        if (janela.temHorario) {
-            const THorario *h = janela.horarios.dia;
+        // A date without any schedule in force computes nothing, but keeps its punches.
+        const QVector<TPontoMarcado> pontos = PontosDaJanela(par.naoexibirdesconsiderados ? l.semD : l.todos, janela);
+        if (!janela.temHorario && !pontos.isEmpty())
+            semHorario << D;
+        if (janela.temHorario || !pontos.isEmpty()) {
+            const THorario *h = janela.temHorario ? janela.horarios.dia : nullptr;
             TDiaPonto dia;
             dia.data = D;
             dia.horario = h;
-            dia.CargaHorariaDia = h->Dia(D).chcan;
-            dia.CargaHorariaFeriado = h->Feriado().chcan;
+            dia.porVir = D > hoje;
+            dia.semHorario = !h;
+            dia.CargaHorariaDia = h ? h->Dia(D).chcan : QString();
+            dia.CargaHorariaFeriado = h ? h->Feriado().chcan : QString();
             dia.TrabalhaNoDia = janela.trabalha;
             dia.escalaDiaTrabalho = temEscala && !escala->folga;
             dia.ferias = l.ferias.contains(D);
@@ -819,7 +849,7 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
                         dia.justificativa->debitoBanco = l.debitos.value(D);
                     break;
                 }
-            dia.pontos = PontosDaJanela(par.naoexibirdesconsiderados ? l.semD : l.todos, janela);
+            dia.pontos = pontos;
 
             TRegistroPonto reg;
             reg.data = D;
@@ -834,6 +864,8 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
     }
     if (!MensagemHorario.isEmpty())
         avisos << MensagemHorario;
+    if (!semHorario.isEmpty())
+        avisos << MensagemSemHorario(f.nome, semHorario);
     return true;
 }
 

@@ -43,6 +43,11 @@ extern const QString kCondicaoDonoPontos;
 void DefinirDonoPontos(DataSet &q, const QString &pis, int codfuncionario);
 QVariant PisDono(const QString &pis);
 
+// What the rebuild and the time-sheet run say of an employee's punches on dates without any
+// schedule in force (in order; consecutive dates as one run): "Funcionário(a) ANA sem horário em
+// vigor em 06/03/2024 a 07/03/2024, 09/03/2024: ...".
+QString MensagemSemHorario(const QString &nome, const QVector<QDate> &datas);
+
 // The day records of the punch grid (repgerenciamentodeponto) without a window: the rebuild
 // of an employee's period, the work-day punch loader the time sheet shares, the day's schedule
 // context and the period totals. The punch management module adds the grid and its register.
@@ -55,12 +60,13 @@ public:
     // Deletes and rebuilds the day records of the period of a group of employees, in one
     // transaction: the employees' locks first (every writer of an employee's day records takes
     // his), then one read for the group, each employee's days computed, one delete and insert.
-    // An employee whose first day has no schedule keeps his records
-    // (message "Funcionário(a) <nome> Sem Horário Vinculado!"); the others are rebuilt. When
-    // anything fails nothing of the group changes and the error is raised. The messages come
-    // after the write, in the group's order. Returns the employees rebuilt.
+    // A date without any schedule in force keeps its punches in a record that computes nothing
+    // (MensagemSemHorario names such dates); an employee without a schedule on any day of the
+    // period is also named ("Funcionário(a) <nome> Sem Horário Vinculado!"). When anything fails
+    // nothing of the group changes and the error is raised. The messages come after the write, in
+    // the group's order. Returns the employees rebuilt.
     QVector<int> RecalcularGrupo(const QVector<int> &codigos, const QDate &d1, const QDate &d2);
-    // The group of one employee: false when no schedule was found.
+    // The group of one employee: false when he was not rebuilt.
     bool RecalcularPontos(int codfuncionario, const QDate &d1, const QDate &d2);
 
     // The employees read and written together by RecalcularFuncionarios.
@@ -184,8 +190,8 @@ private:
 
     // The rebuild of a group in its steps, inside the group's transaction and under the
     // employees' locks: everything the period needs read in one statement, each employee's
-    // days computed into the batch (false: he has no schedule, and keeps his records), the
-    // group's rows deleted and inserted in one statement.
+    // days computed into the batch (false: no such employee), the group's rows deleted and
+    // inserted in one statement.
     TLeituraGrupo lerGrupo(TComandosRecalculo &c, const QVector<int> &codigos, const QDate &d1, const QDate &d2);
     bool calcularFuncionario(const TLeituraGrupo &g, qsizetype k, const QDate &d1, const QDate &d2,
                              TLoteColunas &lote, QStringList &avisos, const TAvanco &avanco);

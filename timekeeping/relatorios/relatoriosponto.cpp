@@ -1,6 +1,7 @@
 #include "timekeeping/relatorios/relatoriosponto.h"
 
 #include "core/base/erros.h"
+#include "core/base/relogio.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/dataset.h"
 #include "timekeeping/engine/somahoras.h"
@@ -152,7 +153,8 @@ bool AbrirFaltasPorDepartamento(TDMREP_Relatorios &dm, const TFiltroFaltasDepart
 
 bool AbrirFaltasPorDia(TDMREP_Relatorios &dm, const QDate &d1, const QDate &d2, const QList<int> &codigos)
 {
-    return Abrir(dm.qFaltasPorPeriodoNovo, {{"d1", Data(d1)}, {"d2", Data(d2)}}, FiltroCodigos(codigos), QString());
+    // A day after today is no absence yet.
+    return Abrir(dm.qFaltasPorPeriodoNovo, {{"d1", Data(d1)}, {"d2", Data(AteHoje(d2))}}, FiltroCodigos(codigos), QString());
 }
 
 bool AbrirDadosCliente(TDMREP_Relatorios &dm, TSituacaoFuncionario situacao, int funcionario)

@@ -3,6 +3,7 @@
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/base/relogio.h"
 #include "core/dados/consultahistorico.h"
 #include "core/dados/consultasql.h"
 #include "shell/janelas/janelaspadrao.h"
@@ -345,6 +346,8 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
     TDiaPonto dia;
     dia.data = data;
     dia.horario = HorarioDia();
+    dia.semHorario = !dia.horario;
+    dia.porVir = data > Hoje();
     dia.TrabalhaNoDia = TrabalhaNoDia;
     dia.CargaHorariaDia = CargaHorariaDia;
     dia.CargaHorariaFeriado = CargaHorariaFeriado;
@@ -373,10 +376,27 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
 
     // The raw slots: what the grid shows may be the justification, never a time.
     TRegistroPonto reg;
+    QList<int> codigos;
     for (int i = 0; i < 10; ++i) {
         reg.ponto[i] = g->value(QStringLiteral("ponto%1").arg(i + 1)).toString();
         reg.tipo[i] = g->value(QStringLiteral("tipo%1").arg(i + 1)).toString();
+        reg.codponto[i] = g->value(QStringLiteral("codponto%1").arg(i + 1)).toInt();
+        if (reg.codponto[i] > 0)
+            codigos << reg.codponto[i];
     }
+    // The slots' dates, so that a pair of more than a day (a 24-hour shift) is measured whole,
+    // as when the day was computed.
+    QHash<int, QDate> datas;
+    if (!codigos.isEmpty()) {
+        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select codrepafdregistro3, datamarcacao from repafdregistro3 "
+                                                          "where codrepafdregistro3 = any(cast(? as integer[]))"),
+                                       {ArrayCodigos(codigos)});
+        while (q.next())
+            datas.insert(q.value(0).toInt(), q.value(1).toDate());
+    }
+    dia.pontos.resize(10);
+    for (int i = 0; i < 10; ++i)
+        dia.pontos[i].datamarcacao = datas.value(reg.codponto[i]);
     CalcularDiaPonto(dia, Parametros(ParametroVigente(codfunc, f.codrepparametros, data)), Configuracao(), reg,
                      TModoCalculo::AtualizarFaltasExtras);
     const auto nulo = [](const QString &t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };
