@@ -644,7 +644,7 @@ void TFListaREP_Gerenciamento_Ponto::ImprimirEspelhoResumido1Click()
         pintar();
         btnExibirClick();
     };
-    // "Deseja Recalcular os Pontos?" once for the whole print, not once per employee.
+    // The question before a rebuild once for the whole print, not once per employee.
     const TREP_Gerenciamento_Ponto::UmaPergunta umaPergunta(m_modulo);
     const rel::Documento documento = ImprimirEspelhoResumido(m_modulo.database(), pedido);
     espelho::ExibirRelatorio(documento);
