@@ -484,20 +484,16 @@ bool RecalcularRegistros(const QSqlDatabase &db, const QVector<int> &funcionario
         parado = !progresso(p) || parado;
         return !parado;
     };
-    QStringList falhas;
-    registros.RecalcularFuncionarios(funcionarios, inicial, final, [&](const TRegistrosPonto::TFalhaFuncionario &f) {
-        const QString nome = f.nome.isEmpty() ? QStringLiteral("Código %1").arg(f.codigo) : f.nome;
-        falhas << nome + QStringLiteral(" - ") + f.motivo;
-        GravarLogErro(QStringLiteral("AFDT"), QStringLiteral("repgerenciamentodeponto"), QStringLiteral("Gerar") + arquivo,
-                      nome + QStringLiteral(": ") + f.registro, false);
-    });
-    if (!falhas.isEmpty())
+    TFalhasRecalculo falhas(QStringLiteral("AFDT"), QStringLiteral("repgerenciamentodeponto"),
+                            QStringLiteral("Gerar") + arquivo);
+    registros.RecalcularFuncionarios(funcionarios, inicial, final, falhas.Aviso());
+    if (!falhas.Vazia())
         MostrarAlerta(QStringLiteral("Os pontos dos funcionários abaixo não foram recalculados; o arquivo %1 não foi "
                                      "gerado.\n\n")
                               .arg(arquivo)
-                          + falhas.join(QStringLiteral("\n\n")),
+                          + falhas.Texto(),
                       TAPressioneESC);
-    return falhas.isEmpty() && !parado;
+    return falhas.Vazia() && !parado;
 }
 
 // The lock, then the run: false when another run holds the lock or the run did not complete

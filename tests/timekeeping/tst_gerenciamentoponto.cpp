@@ -137,6 +137,41 @@ private slots:
         QVERIFY2(texto.contains("PIA: Erro no comando:") && texto.contains("valor recusado"), qPrintable(texto));
     }
 
+    // Another station changing the same records makes the server refuse the group's write (a
+    // serialization failure, which the rebuild does not run again): the reports' rebuild gives the
+    // group up in one line in the program's words, each employee named once, and logs the
+    // server's text once. The station's role is neither superuser nor owner.
+    void organizarVariosDesistido()
+    {
+        const int ruy = f.funcionario("RUY", "86666666666", m_comercial);
+        const int sol = f.funcionario("SOL", "87777777777", m_comercial);
+        m_banco.exec("create function recusa_grupo() returns trigger language plpgsql as $$ begin "
+                     "raise exception 'sem serialização' using errcode = '40001'; end $$");
+        m_banco.exec("create trigger recusa_grupo before insert on repgerenciamentodeponto for each statement "
+                     "execute function recusa_grupo()");
+        m_banco.banco().concederAEstacao("prx_estacao_ponto");
+        QFile::remove(ArquivoLogErro());
+        PromptRecorder prompts;
+        {
+            TREP_Gerenciamento_Ponto m(TJanelasCadastro{},
+                                       m_banco.banco().abrirComo("prx_estacao_ponto", "estacao_ponto"));
+            m.OrganizarPontosFuncionarios(m_seg, m_dom, {sol, ruy}, "Relatorio", false);
+        }
+        QSqlDatabase::removeDatabase("estacao_ponto");
+        m_banco.exec("drop trigger recusa_grupo on repgerenciamentodeponto");
+        m_banco.exec("drop function recusa_grupo()");
+        QCOMPARE(prompts.textos(), QStringList{"Os pontos dos funcionários abaixo não foram recalculados; os registros "
+                                               "anteriores de cada um foram mantidos (os demais foram recalculados)."
+                                               "\n\nOs pontos de 2 funcionários não foram recalculados porque outra "
+                                               "estação alterava os mesmos registros; recalcule-os novamente: SOL, RUY"});
+        QCOMPARE(f.registros(sol) + f.registros(ruy), 0);
+        QFile log(ArquivoLogErro());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(log.readAll());
+        QCOMPARE(texto.count("sem serialização"), 1);
+        QVERIFY2(texto.contains("SOL, RUY: "), qPrintable(texto));
+    }
+
     // A period with a day missing is built whole, whoever asks and whatever the answer would be:
     // an hourly worker's sheet of one day, then of the month, lists every day of the month.
     void horistaUmDiaDepoisOMes()

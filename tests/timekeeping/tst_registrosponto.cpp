@@ -66,8 +66,8 @@ class TstRegistrosPonto : public QObject
                 const QSqlDatabase db = m_banco->abrirOutraConexao(nome);
                 e.pid = EscalarTeste(db, "select pg_backend_pid()").toInt();
                 TRegistrosPonto r(db);
-                r.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &f) {
-                    e.falhas << f.nome + ": " + f.motivo;
+                r.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaRecalculo &f) {
+                    e.falhas << f.Texto();
                 });
             }
             QSqlDatabase::removeDatabase(nome);
@@ -741,12 +741,12 @@ private slots:
         QCOMPARE(ids(), antes);
 
         QStringList falhas;
-        m.RecalcularFuncionarios({ivo, kim}, m_seg, m_dom, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
-            falhas << QStringLiteral("%1 %2: %3").arg(falha.codigo).arg(falha.nome, falha.motivo);
+        m.RecalcularFuncionarios({ivo, kim}, m_seg, m_dom, [&](const TRegistrosPonto::TFalhaRecalculo &falha) {
+            falhas << QStringLiteral("%1 %2").arg(falha.codigos.value(0)).arg(falha.Texto());
             QVERIFY(falha.registro.contains(u"recusado"));
         });
         f.exec("drop trigger recusa_kim on repgerenciamentodeponto");
-        QCOMPARE(falhas, QStringList{QStringLiteral("%1 KIM: recusado").arg(kim)});
+        QCOMPARE(falhas, QStringList{QStringLiteral("%1 KIM - recusado").arg(kim)});
         QCOMPARE(f.registros(ivo), 7);
         QCOMPARE(f.registros(kim), 7);
         const QString depois = ids();
@@ -784,8 +784,8 @@ private slots:
         PromptRecorder prompts;
         QStringList passos, falhas;
         m.Progresso = [&](const TPassoProgresso &p) { passos << passo(p); };
-        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
-            falhas << falha.nome + ": " + falha.motivo;
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaRecalculo &falha) {
+            falhas << falha.Texto();
         });
         f.exec("drop trigger recusa_lado on repgerenciamentodeponto");
         f.exec("drop trigger quem_gravou on repgerenciamentodeponto");
@@ -798,7 +798,7 @@ private slots:
                 esperados << passo(i, i == 50 ? 50 : i == 100 ? 99 : 119, 120);
         }
         QCOMPARE(passos, esperados << "-1/120");
-        QCOMPARE(falhas, QStringList{"LADO 061: recusado"});
+        QCOMPARE(falhas, QStringList{"LADO 061 - recusado"});
         QCOMPARE(prompts.textos(), QStringList{"Funcionário(a) LADO 111 Sem Horário Vinculado!"});
         QCOMPARE(f.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where codrepfuncionario "
                                          "between %1 and %2").arg(codigos.first()).arg(codigos.last())).toInt(),
@@ -880,9 +880,9 @@ private slots:
             return std::thread([&, nome, lista] {
                 {
                     TRegistrosPonto r(m_banco->abrirOutraConexao(nome));
-                    r.RecalcularFuncionarios(lista, m_seg, m_seg.addDays(1), [&](const TRegistrosPonto::TFalhaFuncionario &f) {
+                    r.RecalcularFuncionarios(lista, m_seg, m_seg.addDays(1), [&](const TRegistrosPonto::TFalhaRecalculo &f) {
                         const std::lock_guard l(trava);
-                        falhas << f.nome + ": " + f.registro;
+                        falhas << f.TextoRegistro();
                     });
                 }
                 QSqlDatabase::removeDatabase(nome);
@@ -1004,8 +1004,8 @@ private slots:
         QStringList falhas;
         QVERIFY(TestDatabase::executarAdmin(
             QStringLiteral("alter database %1 with allow_connections false").arg(m_banco->nome())));
-        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
-            falhas << falha.nome;
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaRecalculo &falha) {
+            falhas << falha.Texto();
         });
         QVERIFY(TestDatabase::executarAdmin(
             QStringLiteral("alter database %1 with allow_connections true").arg(m_banco->nome())));
@@ -1078,39 +1078,54 @@ private slots:
         QCOMPARE(proprio > 0, maximo == 0);
     }
 
-    // A deadlock victim's group is run again, three attempts in all; a cancel is not, nor
-    // rebuilt employee by employee: both employees are named; a refusal of the rows is rebuilt
-    // employee by employee. Attempts are the write's, counted by the server.
+    // A deadlock victim's group is run again, three attempts in all; a serialization failure, a
+    // lock not available and a cancel are not, nor rebuilt employee by employee: the group is
+    // given up once, in the program's words, its employees named once and the server's text in
+    // the error log once; a refusal of the rows is rebuilt employee by employee. Attempts are the
+    // write's, counted by the server. The station's role is neither superuser nor owner.
     void repeticaoPeloCodigo_data()
     {
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<int>("vezes"); // attempts refused
         QTest::addColumn<int>("tentativas");
-        QTest::addColumn<bool>("reconstruidos");
-        QTest::newRow("impasse") << "40P01" << 1 << 2 << true;
-        QTest::newRow("impasse persistente") << "40P01" << 99 << 3 << false;
-        QTest::newRow("cancelamento") << "57014" << 99 << 1 << false;
-        QTest::newRow("recusa das linhas") << "P0001" << 1 << 3 << true;
+        QTest::addColumn<QString>("porque"); // empty: both rebuilt
+        const QString outra = "outra estação alterava os mesmos registros";
+        QTest::newRow("impasse") << "40P01" << 1 << 2 << "";
+        QTest::newRow("impasse persistente") << "40P01" << 99 << 3 << outra;
+        QTest::newRow("serialização") << "40001" << 99 << 1 << outra;
+        QTest::newRow("trava indisponível") << "55P03" << 99 << 1 << outra;
+        QTest::newRow("cancelamento") << "57014" << 99 << 1
+                                      << "o servidor cancelou o recálculo (tempo limite ou pedido de cancelamento)";
+        QTest::newRow("recusa das linhas") << "P0001" << 1 << 3 << "";
     }
     void repeticaoPeloCodigo()
     {
         QFETCH(QString, codigo);
         QFETCH(int, vezes);
         QFETCH(int, tentativas);
-        QFETCH(bool, reconstruidos);
+        QFETCH(QString, porque);
         static int n = 0;
         const QVector<int> codigos = lote(QStringLiteral("REPETE%1").arg(++n), 2);
         f.exec("create sequence tentativas");
         f.exec(QStringLiteral("create function recusa_codigo() returns trigger language plpgsql as $$ begin "
-                              "if nextval('tentativas') <= %1 then raise exception 'recusado' using errcode = '%2'; "
+                              "if nextval('tentativas') <= %1 then raise exception 'recusado %2' using errcode = '%2'; "
                               "end if; return null; end $$").arg(vezes).arg(codigo));
         f.exec("create trigger recusa_codigo before insert on repgerenciamentodeponto for each statement "
                "execute function recusa_codigo()");
-        TRegistrosPonto m(m_banco->db());
+        m_banco->concederAEstacao(QStringLiteral("prx_estacao_registros"));
+        QFile::remove(ArquivoLogErro());
         QStringList falhas;
-        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
-            falhas << falha.nome + ": " + falha.motivo;
-        });
+        {
+            TRegistrosPonto m(m_banco->abrirComo(QStringLiteral("prx_estacao_registros"), QStringLiteral("estacaoRepete")));
+            TFalhasRecalculo relato(QStringLiteral("Teste"), QStringLiteral("repgerenciamentodeponto"),
+                                    QStringLiteral("repeticaoPeloCodigo"));
+            const TRegistrosPonto::TAvisoFalha aviso = relato.Aviso();
+            m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaRecalculo &falha) {
+                falhas << falha.Texto();
+                aviso(falha);
+            });
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("estacaoRepete"));
         const int feitas = f.scalar("select last_value from tentativas").toInt();
         f.exec("drop trigger recusa_codigo on repgerenciamentodeponto");
         f.exec("drop function recusa_codigo()");
@@ -1118,13 +1133,16 @@ private slots:
         QCOMPARE(feitas, tentativas);
         const int registros = f.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where "
                                                       "codrepfuncionario in (%1, %2)").arg(codigos[0]).arg(codigos[1])).toInt();
-        if (reconstruidos) {
+        if (porque.isEmpty()) {
             QCOMPARE(falhas, QStringList());
             QCOMPARE(registros, 2);
         } else {
             const QString prefixo = QStringLiteral("REPETE%1 ").arg(n);
-            QCOMPARE(falhas, QStringList({prefixo + "001: recusado", prefixo + "002: recusado"}));
+            QCOMPARE(falhas, QStringList({"Os pontos de 2 funcionários não foram recalculados porque " + porque
+                                          + "; recalcule-os novamente: " + prefixo + "001, " + prefixo + "002"}));
             QCOMPARE(registros, 0);
+            QCOMPARE(noLog("recusado " + codigo), 1);
+            QCOMPARE(noLog(prefixo + "001, " + prefixo + "002: "), 1);
         }
     }
 
@@ -1183,8 +1201,8 @@ private slots:
         linhasTravadasF.wait();
         f.exec("set deadlock_timeout = '50ms'");
         QStringList falhas;
-        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
-            falhas << falha.nome + ": " + falha.motivo;
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaRecalculo &falha) {
+            falhas << falha.Texto();
         });
         f.exec("reset deadlock_timeout");
         vez.join();

@@ -604,7 +604,14 @@ struct TRegistrosPonto::TResultadoGrupo
 {
     QVector<int> reconstruidos;
     QStringList avisos;
-    QVector<QPair<int, std::exception_ptr>> falhas;
+    // Employees left out with the error: one refused for his rows, or a group given up whole.
+    struct TFalha
+    {
+        QVector<int> codigos;
+        std::exception_ptr erro;
+        bool grupo = false;
+    };
+    QVector<TFalha> falhas;
     // Why the connection is gone, when it is: the group is to be rebuilt on another.
     QString conexaoPerdida;
 };
@@ -634,11 +641,30 @@ bool falhaPassageira(const QString &sqlstate)
     return sqlstate == u"40P01";
 }
 
+// Another station's work on the same records: a deadlock (once its attempts are spent), a
+// serialization failure or a lock not available (where an administrator set a lock_timeout for
+// the role), neither of which the read-committed rebuild runs again.
+bool outraEstacao(const QString &sqlstate)
+{
+    return falhaPassageira(sqlstate) || sqlstate == u"40001" || sqlstate == u"55P03";
+}
+
 // Failures that no employee's own rows explain: rebuilding each employee alone would only meet
-// them again.
+// them again, and the group is given up once.
 bool falhaDoGrupo(const QString &sqlstate)
 {
-    return falhaPassageira(sqlstate) || sqlstate == u"57014";
+    return outraEstacao(sqlstate) || sqlstate == u"57014";
+}
+
+// Why a group was given up, in the program's words (call inside a catch block).
+QString motivoDoGrupo()
+{
+    const QString sqlstate = CodigoExcecaoAtual();
+    if (outraEstacao(sqlstate))
+        return QStringLiteral("outra estação alterava os mesmos registros");
+    if (sqlstate == u"57014")
+        return QStringLiteral("o servidor cancelou o recálculo (tempo limite ou pedido de cancelamento)");
+    return QStringLiteral("a conexão com o banco de dados foi perdida");
 }
 
 // The statements kept on a connection that was opened anew since are gone.
@@ -951,11 +977,9 @@ TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirOuCadaUm(const QVec
                                                                       const QDate &d2, const TAvanco &avanco)
 {
     const QSqlDatabase db = Banco();
-    // The whole group failed for the same reason: each employee with it.
+    // The group (from employee de on) given up whole, for a cause none of its rows explains.
     const auto todosFalham = [&](qsizetype de, TResultadoGrupo r) {
-        const std::exception_ptr erro = std::current_exception();
-        for (qsizetype j = de; j < grupo.size(); ++j)
-            r.falhas.append({grupo[j], erro});
+        r.falhas.append({grupo.mid(de), std::current_exception(), true});
         if (conexaoPerdida(db))
             r.conexaoPerdida = TextoExcecaoAtual();
         return r;
@@ -966,8 +990,13 @@ TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirOuCadaUm(const QVec
         // Inside a caller's transaction the server takes nothing more after a failure.
         if (Transacao::ativa(db))
             throw;
-        if (grupo.size() == 1 || conexaoPerdida(db) || falhaDoGrupo(CodigoExcecaoAtual()))
+        if (conexaoPerdida(db) || falhaDoGrupo(CodigoExcecaoAtual()))
             return todosFalham(0, {});
+        if (grupo.size() == 1) {
+            TResultadoGrupo r;
+            r.falhas.append({grupo, std::current_exception(), false});
+            return r;
+        }
     }
     // The group failed whole: each employee again on his own, so that only the one that fails
     // is left out.
@@ -979,16 +1008,82 @@ TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirOuCadaUm(const QVec
             r.reconstruidos += um.reconstruidos;
             r.avisos += um.avisos;
         } catch (...) {
-            if (conexaoPerdida(db))
+            if (conexaoPerdida(db) || falhaDoGrupo(CodigoExcecaoAtual()))
                 return todosFalham(j, std::move(r));
-            r.falhas.append({grupo[j], std::current_exception()});
+            r.falhas.append({{grupo[j]}, std::current_exception(), false});
         }
     }
     return r;
 }
 
+QStringList TRegistrosPonto::nomesFuncionarios(const QVector<int> &codigos)
+{
+    QHash<int, QString> nomes;
+    // Named by their codes when the names cannot be read (the connection lost): the failure
+    // itself is what is reported.
+    try {
+        QSqlQuery q = ExecutarConsulta(Banco(),
+                                       QStringLiteral("select codrepfuncionario, nome from repfuncionario "
+                                                      "where codrepfuncionario = any(cast(? as integer[]))"),
+                                       {ArrayCodigos(codigos)});
+        while (q.next())
+            nomes.insert(q.value(0).toInt(), q.value(1).toString());
+    } catch (...) {
+    }
+    QStringList r;
+    for (const int cod : codigos)
+        r << nomes.value(cod);
+    return r;
+}
+
+QStringList TRegistrosPonto::TFalhaRecalculo::Nomes() const
+{
+    QStringList r;
+    for (qsizetype i = 0; i < codigos.size(); ++i) {
+        const QString nome = nomes.value(i);
+        r << (nome.isEmpty() ? QStringLiteral("Código %1").arg(codigos[i]) : nome);
+    }
+    return r;
+}
+
+QString TRegistrosPonto::TFalhaRecalculo::Texto() const
+{
+    const QStringList n = Nomes();
+    if (!grupo)
+        return n.join(QStringLiteral(", ")) + QStringLiteral(" - ") + motivo;
+    return QStringLiteral("Os pontos de %1 %2 não foram recalculados porque %3; recalcule-os novamente: %4")
+        .arg(n.size())
+        .arg(n.size() == 1 ? QStringLiteral("funcionário") : QStringLiteral("funcionários"), motivo,
+             n.join(QStringLiteral(", ")));
+}
+
+QString TRegistrosPonto::TFalhaRecalculo::TextoRegistro() const
+{
+    return Nomes().join(QStringLiteral(", ")) + QStringLiteral(": ") + registro;
+}
+
+TFalhasRecalculo::TFalhasRecalculo(const QString &modulo, const QString &tabela, const QString &rotina)
+    : m_modulo(modulo)
+    , m_tabela(tabela)
+    , m_rotina(rotina)
+{
+}
+
+TRegistrosPonto::TAvisoFalha TFalhasRecalculo::Aviso()
+{
+    return [this](const TRegistrosPonto::TFalhaRecalculo &f) {
+        m_linhas << f.Texto();
+        GravarLogErro(m_modulo, m_tabela, m_rotina, f.TextoRegistro(), false);
+    };
+}
+
+QString TFalhasRecalculo::Texto() const
+{
+    return m_linhas.join(QStringLiteral("\n\n"));
+}
+
 void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QDate &d1, const QDate &d2,
-                                             const TFalhaRecalculo &falha)
+                                             const TAvisoFalha &falha)
 {
     const QVector<int> codigos = semRepetidos(lista);
     QVector<QVector<int>> grupos;
@@ -1020,22 +1115,19 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
     const auto concluir = [&](qsizetype i, const TResultadoGrupo &r) {
         for (const QString &a : r.avisos)
             MostrarAlerta(a, TAPressioneESC);
-        for (const auto &[cod, erro] : r.falhas) {
+        for (const TResultadoGrupo::TFalha &g : r.falhas) {
             if (!falha)
-                std::rethrow_exception(erro);
-            TFalhaFuncionario f;
-            f.codigo = cod;
+                std::rethrow_exception(g.erro);
+            TFalhaRecalculo f;
+            f.codigos = g.codigos;
+            f.grupo = g.grupo;
             try {
-                std::rethrow_exception(erro);
+                std::rethrow_exception(g.erro);
             } catch (...) {
-                f.motivo = MotivoExcecaoAtual();
+                f.motivo = g.grupo ? motivoDoGrupo() : MotivoExcecaoAtual();
                 f.registro = TextoExcecaoAtual();
             }
-            try {
-                f.nome = Funcionario(cod).nome;
-            } catch (...) {
-                // Named by his code then: the failure itself is what is reported.
-            }
+            f.nomes = nomesFuncionarios(g.codigos);
             falha(f);
         }
         return informar(i * kFuncionariosPorGrupo + grupos[i].size(), gravados + r.reconstruidos.size());

@@ -264,17 +264,12 @@ void TREP_Gerenciamento_Ponto::OrganizarPontosFuncionarios(const QDate &datainic
                 escolhidos.append(cod);
         // Whoever could not be rebuilt is named with his reason, once for all of them: what the
         // report prints of him are his records of before.
-        QStringList falhas;
-        RecalcularFuncionarios(escolhidos, datainicial, datafinal, [&](const TFalhaFuncionario &f) {
-            const QString nome = f.nome.isEmpty() ? QStringLiteral("Código %1").arg(f.codigo) : f.nome;
-            falhas << nome + QStringLiteral(" - ") + f.motivo;
-            GravarLogErro(kModulo, kTabela, QStringLiteral("OrganizarPontos"), nome + QStringLiteral(": ") + f.registro,
-                          false);
-        });
-        if (!falhas.isEmpty())
+        TFalhasRecalculo falhas(kModulo, kTabela, QStringLiteral("OrganizarPontos"));
+        RecalcularFuncionarios(escolhidos, datainicial, datafinal, falhas.Aviso());
+        if (!falhas.Vazia())
             MostrarAlerta(QStringLiteral("Os pontos dos funcionários abaixo não foram recalculados; os registros "
                                          "anteriores de cada um foram mantidos (os demais foram recalculados).\n\n")
-                              + falhas.join(QStringLiteral("\n\n")),
+                              + falhas.Texto(),
                           TAPressioneESC);
     });
 }
