@@ -258,6 +258,19 @@ private slots:
         QTest::newRow("17:00 to 01:00 left at 01:30 every day")
             << "late" << "0 17:00,0 21:00,0 22:00,1 01:30,1 17:00,1 21:00,1 22:00,2 01:30,2 17:00,2 21:00,2 22:00,3 01:30"
             << "0=17:00 21:00 22:00 01:30;1=17:00 21:00 22:00 01:30;2=17:00 21:00 22:00 01:30";
+        // A punch read twice is one punch: beside a late exit, the late exit stays its day's.
+        QTest::newRow("office: a late exit punched twice")
+            << "office" << "0 08:00,0 12:00,0 13:00,1 00:30,1 00:31,1 08:00,1 12:00,1 13:00,1 17:00"
+            << "0=08:00 12:00 13:00 00:30 00:31;1=" + escritorio;
+        QTest::newRow("office: a late exit, the next entry punched twice")
+            << "office" << "0 08:00,0 12:00,0 13:00,1 00:30,1 07:58,1 07:59,1 12:00,1 13:00,1 17:00"
+            << "0=08:00 12:00 13:00 00:30;1=07:58 07:59 12:00 13:00 17:00";
+        QTest::newRow("office: the return from lunch punched twice, then a late exit")
+            << "office" << "0 08:00,0 12:00,0 13:00,0 13:02,1 00:30,1 08:00,1 12:00,1 13:00,1 17:00"
+            << "0=08:00 12:00 13:00 13:02 00:30;1=" + escritorio;
+        // A pair on a day off closes there: a lone punch on the next day off is that day's.
+        QTest::newRow("office: Saturday worked, Sunday's exit forgotten")
+            << "office" << "5 08:00,5 12:00,6 09:00" << "5=08:00 12:00;6=09:00";
         // A day's work outside a night's journey, after a rest, is its own date's.
         QTest::newRow("a night worker's day course on Monday and Tuesday")
             << "night14" << "0 08:00,0 12:00,0 13:00,0 17:00,1 08:00,1 12:00,1 13:00,1 17:00" << "0=" + escritorio + ";1=" + escritorio;
@@ -379,6 +392,12 @@ private slots:
                                                                   << 1 << "00:30" << "grava 2";
         QTest::newRow("Fechamento 10:00: 17:30 into Monday, Tuesday punched")
             << "office10" << "0 08:00,0 12:00,0 13:00,1 08:00,1 12:00,1 13:00" << 0 << "17:30" << "grava 0";
+        // A time typed before the journey turns every punch after it: a late exit typed into its
+        // row goes after the entry it closes, however late.
+        QTest::newRow("04:00 into Monday, its exit missing") << "office" << "0 08:00,0 12:00,0 13:00,1 07:00,1 12:00,1 13:00,1 17:00"
+                                                             << 0 << "04:00" << "grava 1";
+        // A 24-hour shift's entry typed beside its exit, the row then pairing nearer its schedule.
+        QTest::newRow("24x48: the entry typed beside its exit") << "24x48" << "1 07:00" << 0 << "07:00" << "grava 0";
         QTest::newRow("Fechamento 10:00: 17:30 into Tuesday, Monday's too")
             << "office10" << "0 08:00,0 12:00,0 13:00,0 17:30,1 08:00,1 12:00,1 13:00" << 1 << "17:30" << "grava 1";
     }

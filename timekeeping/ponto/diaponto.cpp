@@ -73,6 +73,9 @@ constexpr int kChegadaCedo = 4 * 60;
 // exit onto a day off is believed up to twelve hours after the journey, when the other reading
 // leaves both days open.
 constexpr qint64 kParAberto = 360;
+// A punch up to two minutes after the one before is that punch read twice (no break is that
+// short): it goes with it and counts once, opening or closing no pair.
+constexpr qint64 kRepetido = 2;
 
 // What one date contributes to the division of time, with the error that stops the day itself.
 struct TDataDividida
@@ -203,17 +206,46 @@ qint64 desvioPonto(const TFaixaDia &f, qint64 p, bool entrada)
     return std::max<qint64>(menor, 0);
 }
 
-// How far a day's punches pair from its schedule: each an entry or an exit by its place in the
-// day; a pair left open at the end counts as a punch kParAberto away.
+// How far a day's punches pair from its schedule, to place a typed time: each an entry or an exit
+// by its place in the day (a punch read twice once), the entries against the scheduled entries in
+// order and the exits against the exits, a scheduled time without its punch costing nothing (so a
+// time typed before the journey, which turns every punch after it, pairs far); a day with more
+// punches of a kind than times measures each against the nearest; a pair left open counts as a
+// punch kParAberto away.
 qint64 custoDoDia(const TFaixaDia &f, const QVector<qint64> &marcas)
 {
-    qint64 r = 0;
+    std::array<QVarLengthArray<qint64, 8>, 2> feitos, previstos; // [entry]
+    for (int j = 0; j < f.quantosTempos; ++j)
+        previstos[f.tempoEntrada[j]].append(f.tempos[j]);
     bool entrada = true;
-    for (auto p = std::lower_bound(marcas.cbegin(), marcas.cend(), f.inicio); p != marcas.cend() && *p < f.fim; ++p) {
-        r += desvioPonto(f, *p, entrada);
+    const auto de = std::lower_bound(marcas.cbegin(), marcas.cend(), f.inicio);
+    for (auto p = de; p != marcas.cend() && *p < f.fim; ++p) {
+        if (p != de && *p - p[-1] <= kRepetido)
+            continue;
+        feitos[entrada].append(*p);
         entrada = !entrada;
     }
-    return entrada ? r : r + kParAberto;
+    qint64 r = entrada ? 0 : kParAberto;
+    for (int k = 0; k < 2; ++k) {
+        const auto &ps = feitos[k];
+        const auto &ts = previstos[k];
+        if (ps.size() > ts.size()) {
+            for (const qint64 p : ps)
+                r += desvioPonto(f, p, k);
+            continue;
+        }
+        // c[j]: the punches so far each against a time of the first j, in order.
+        constexpr qint64 inf = std::numeric_limits<qint64>::max() / 4;
+        QVarLengthArray<qint64, 9> c(ts.size() + 1, 0), proximo(ts.size() + 1);
+        for (const qint64 p : ps) {
+            proximo[0] = inf;
+            for (qsizetype j = 1; j <= ts.size(); ++j)
+                proximo[j] = std::min(proximo[j - 1], c[j - 1] + std::abs(p - ts[j - 1]));
+            std::swap(c, proximo);
+        }
+        r += c[ts.size()];
+    }
+    return r;
 }
 
 // Between two punches in a row, as the first one closes a pair or opens one.
@@ -245,6 +277,9 @@ public:
         m_intervalos.resize(std::max(m - 1, 0));
         for (int j = 0; j + 1 < m; ++j)
             m_intervalos[j] = intervalo(w[j], w[j + 1]);
+        m_contados.resize(m);
+        for (int j = 0; j < m; ++j)
+            m_contados[j] = (j ? m_contados[j - 1] : 0) + !repetido(j);
     }
 
     // The first punch held by day X or a later one (m_m: none).
@@ -305,12 +340,26 @@ private:
         return r;
     }
 
-    // After punch e of the run that began at j.
-    TIntervalo depois(int j, int e) const
+    // Punch u is the one before read again.
+    bool repetido(int u) const { return u > 0 && m_w[u] - m_w[u - 1] <= kRepetido; }
+
+    // After punch e of the run that began at j on a day whose pair was open before it (aberto),
+    // a punch read twice counted once.
+    TIntervalo depois(int j, int e, int aberto) const
     {
         if (e + 1 >= m_m)
             return TIntervalo::Descanso;
-        return (e - j) % 2 ? m_intervalos[e].fechado : m_intervalos[e].aberto;
+        return (aberto + m_contados[e] - m_contados[j]) % 2 ? m_intervalos[e].fechado : m_intervalos[e].aberto;
+    }
+
+    // Whether the run j .. e, placed after day d with its pair open or not (p), stays on d and
+    // so goes on with that pair; a run on a later day begins its own.
+    int abertoAntes(int j, int e, int d, int p) const
+    {
+        if (!p)
+            return 0;
+        std::array<int, kDias> t;
+        return dias(j, e, d, t) == 1 && t[0] == d;
     }
 
     // The days whose journeys the punches j .. e come within kAlcance of, in order, none before
@@ -335,17 +384,19 @@ private:
     // every run touches at most one journey.
     std::optional<int> semEscolha() const
     {
-        int ultimo = 0, primeiro = m_m;
+        int ultimo = 0, primeiro = m_m, aberto = 0;
         for (int j = 0; j < m_m;) {
             int e = j;
-            while (depois(j, e) == TIntervalo::Seguido)
+            while (depois(j, e, abertoAntes(j, e, ultimo, aberto)) == TIntervalo::Seguido)
                 ++e;
-            if (depois(j, e) == TIntervalo::SaidaTardia)
+            const int antes = abertoAntes(j, e, ultimo, aberto);
+            if (depois(j, e, antes) == TIntervalo::SaidaTardia)
                 return std::nullopt;
             std::array<int, kDias> t;
             if (dias(j, e, ultimo, t) > 1)
                 return std::nullopt;
             ultimo = t[0];
+            aberto = (antes + m_contados[e] - m_contados[j] + 1) % 2;
             if (ultimo >= kAlvo && primeiro == m_m)
                 primeiro = j;
             j = e + 1;
@@ -379,7 +430,7 @@ private:
                         continue;
                     // The run from j ends at a rest; across a rest after an open pair it may go on.
                     for (int e = j; e < m_m; ++e) {
-                        const TIntervalo apos = depois(j, e);
+                        const TIntervalo apos = depois(j, e, abertoAntes(j, e, d, p));
                         if (apos == TIntervalo::Seguido)
                             continue;
                         colocar(j, e, d, p, s.custo, s.primeiro, relaxar);
@@ -415,16 +466,19 @@ private:
             // left with its pair open or not.
             for (int s = 0; s < n; ++s) {
                 const auto passar = [&](qint64 antes, int aberto, int prim, bool mesmoDia) {
-                    if (antes == inf)
+                    // A punch read twice goes with the one before it, counted once.
+                    if (antes == inf || (!mesmoDia && repetido(u)))
                         return;
                     const int a = mesmoDia ? aberto : 0;
+                    const bool outraVez = mesmoDia && repetido(u);
                     const qint64 k = antes + (!mesmoDia && aberto ? kParAberto : 0)
-                                     + desvioPonto(*m_dias[t[s]], m_w[u], a == 0);
+                                     + (outraVez ? 0 : desvioPonto(*m_dias[t[s]], m_w[u], a == 0));
+                    const int b = outraVez ? a : a ^ 1;
                     if (prim < 0 && t[s] >= kAlvo)
                         prim = u;
-                    if (k < proximo[s][a ^ 1]) {
-                        proximo[s][a ^ 1] = k;
-                        proximoPr[s][a ^ 1] = prim;
+                    if (k < proximo[s][b]) {
+                        proximo[s][b] = k;
+                        proximoPr[s][b] = prim;
                     }
                 };
                 if (u == j) {
@@ -451,6 +505,7 @@ private:
     std::array<TJornada, kDias> m_jornadas;
     int m_quantas = 0;
     QVarLengthArray<TIntervalos, 64> m_intervalos;
+    QVarLengthArray<int, 64> m_contados; // punches 0 .. j, each read twice once
 };
 
 // Where day X = primeira + i begins once the punches are read: at the first punch the rule gives
@@ -534,16 +589,15 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
             std::rethrow_exception(erro.first());
         return dia.first();
     };
-    // A time the row shows already is typed again, unless it goes after it (the exit of a
-    // journey of 24 hours).
+    // A time the row shows already is that punch typed again, unless the row then pairs nearer
+    // its schedule (the entry or exit of a 24-hour shift beside its twin).
     std::optional<qint64> mostrada;
-    {
-        const TFaixaDia agora = diaCom(marcas);
-        for (auto p = std::lower_bound(marcas.cbegin(), marcas.cend(), agora.inicio);
-             !mostrada && p != marcas.cend() && *p < agora.fim; ++p)
-            if (*p % 1440 == minuto)
-                mostrada = *p;
-    }
+    const TFaixaDia agora = diaCom(marcas);
+    for (auto p = std::lower_bound(marcas.cbegin(), marcas.cend(), agora.inicio);
+         !mostrada && p != marcas.cend() && *p < agora.fim; ++p)
+        if (*p % 1440 == minuto)
+            mostrada = *p;
+    const qint64 custoAgora = custoDoDia(agora, marcas);
     std::optional<qint64> melhor; // how far the chosen one's day pairs from its schedule
     bool naPropriaData = false;
     for (const int desvio : {0, 1, -1}) {
@@ -554,8 +608,6 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
             naPropriaData = naPropriaData || desvio == 0;
             continue;
         }
-        if (mostrada && m < *mostrada)
-            continue;
         QVector<qint64> com = marcas;
         com.insert(onde - marcas.cbegin(), m);
         const TFaixaDia dia = diaCom(com);
@@ -571,6 +623,8 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
             continue;
         }
         const qint64 d = custoDoDia(dia, com);
+        if (mostrada && d >= custoAgora)
+            continue;
         if (!melhor || d < *melhor) {
             melhor = d;
             r.data = data;

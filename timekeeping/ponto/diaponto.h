@@ -85,10 +85,11 @@ struct THorariosJanela
 //    and runs through its times in order, each at the first occurrence at or after the one
 //    before; an exit equal to its own entry is 24 hours later (07:00-07:00 is a 24-hour shift).
 // 2. Rests (more than two hours without a punch outside every journey) cut the punches that
-//    pair into runs. A run goes whole to the day whose journey it comes within an hour of, or to
-//    the day of its first punch's date when it comes near none; a run near two journeys is cut
-//    once where both days pair nearest their schedules; where a rest follows an open pair, the
-//    next punch is its late exit or the exit was forgotten, as the days pair nearest.
+//    pair into runs (a punch up to two minutes after another is that one read twice: it goes
+//    with it and counts once). A run goes whole to the day whose journey it comes within an hour
+//    of, or to the day of its first punch's date when it comes near none; a run near two journeys
+//    is cut once where both days pair nearest their schedules; where a rest follows an open pair,
+//    the next punch is its late exit or the exit was forgotten, as the days pair nearest.
 // 3. Where no punch falls the schedules place the days' edges: each day has its own window
 //    (JanelaDoDia); between two working days D begins after the minute halfway between their
 //    journeys, kept between the start of D's window and the minute after D - 1's window ends;
@@ -140,13 +141,15 @@ TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVec
 
 // A time typed into the row of day D ("Pontos", "Inserir Múltiplos Dias"): of D - 1, D and
 // D + 1, the date where the rule puts it among D's minutes as a punch of its own, so that the row
-// shows it; of several, the one whose day then pairs nearest its schedule (each punch, an entry or
-// an exit by its place in the day, against the nearest scheduled time of its kind; a pair left
-// open six hours more), the day's own date first, then the next. A time the row shows already
-// goes only after it (the exit of a 24-hour shift). When no date does, data is invalid and
-// either the row shows that time already, or the minute is punched on D's own date (repetido,
-// existente the date of that punch), or dia names the day that would hold it typed on D's own
-// date. datas: the dates D - 6 .. D + 4; marcas as TJanelasPeriodo takes them.
+// shows it; of several, the one whose day then pairs nearest its schedule (its punches, each an
+// entry or an exit by its place in the day, the entries against the scheduled entries in order and
+// the exits against the exits; a pair left open six hours more), the day's own date first, then
+// the next. A time the row shows already
+// goes only where the row then pairs nearer its schedule (the entry or exit of a 24-hour shift
+// beside its twin). When no date does, data is invalid and either the row shows that time
+// already, or the minute is punched on D's own date (repetido, existente the date of that punch),
+// or dia names the day that would hold it typed on D's own date. datas: the dates D - 6 .. D + 4;
+// marcas as TJanelasPeriodo takes them.
 struct TPontoDigitado
 {
     QDate data;      // the date to store it on
