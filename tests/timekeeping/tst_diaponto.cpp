@@ -95,6 +95,7 @@ private slots:
         m_horarios.insert("night14", Horario({"22:00", "06:00"}, "14:00"));
         m_horarios.insert("nightb21", Horario(noite, "21:00"));
         m_horarios.insert("night2359", Horario({"22:00", "06:00"}, "23:59"));
+        m_horarios.insert("night19", Horario({"19:00", "01:00", "02:00", "07:00"}, "12:00"));
         THorario semFechamento = Horario(escritorio, "23:59");
         semFechamento.dias[DiaQuarta].horabasedia.clear();
         m_horarios.insert("noboundary", semFechamento);
@@ -396,6 +397,12 @@ private slots:
         // row goes after the entry it closes, however late.
         QTest::newRow("04:00 into Monday, its exit missing") << "office" << "0 08:00,0 12:00,0 13:00,1 07:00,1 12:00,1 13:00,1 17:00"
                                                              << 0 << "04:00" << "grava 1";
+        // A night's exit typed into a row whose entry is missing goes after the night.
+        QTest::newRow("night 19:00-07:00: its exit, the entry missing") << "night19" << "1 01:00,1 02:00" << 0 << "07:00"
+                                                                         << "grava 1";
+        // On a day off, of two dates as near, the one whose pairs are the shorter.
+        QTest::newRow("a day off's night: its exit on the next date") << "office" << "-1 22:00" << -1 << "02:00" << "grava 0";
+        QTest::newRow("a day off: the entry before its exit") << "office" << "5 12:00" << 5 << "08:00" << "grava 5";
         // A 24-hour shift's entry typed beside its exit, the row then pairing nearer its schedule.
         QTest::newRow("24x48: the entry typed beside its exit") << "24x48" << "1 07:00" << 0 << "07:00" << "grava 0";
         QTest::newRow("Fechamento 10:00: 17:30 into Tuesday, Monday's too")

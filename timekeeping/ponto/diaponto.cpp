@@ -206,46 +206,73 @@ qint64 desvioPonto(const TFaixaDia &f, qint64 p, bool entrada)
     return std::max<qint64>(menor, 0);
 }
 
-// How far a day's punches pair from its schedule, to place a typed time: each an entry or an exit
-// by its place in the day (a punch read twice once), the entries against the scheduled entries in
-// order and the exits against the exits, a scheduled time without its punch costing nothing (so a
-// time typed before the journey, which turns every punch after it, pairs far); a day with more
-// punches of a kind than times measures each against the nearest; a pair left open counts as a
-// punch kParAberto away.
-qint64 custoDoDia(const TFaixaDia &f, const QVector<qint64> &marcas)
+// A day's punches, each an entry or an exit by its place in the day; a punch read twice goes
+// with the one before it.
+struct TPontoDoDia
 {
-    std::array<QVarLengthArray<qint64, 8>, 2> feitos, previstos; // [entry]
-    for (int j = 0; j < f.quantosTempos; ++j)
-        previstos[f.tempoEntrada[j]].append(f.tempos[j]);
+    qint64 momento = 0;
+    bool entrada = true;
+    bool outraVez = false;
+};
+QVarLengthArray<TPontoDoDia, 16> pontosDoDia(const TFaixaDia &f, const QVector<qint64> &marcas)
+{
+    QVarLengthArray<TPontoDoDia, 16> r;
     bool entrada = true;
     const auto de = std::lower_bound(marcas.cbegin(), marcas.cend(), f.inicio);
     for (auto p = de; p != marcas.cend() && *p < f.fim; ++p) {
-        if (p != de && *p - p[-1] <= kRepetido)
+        if (p != de && *p - p[-1] <= kRepetido) {
+            r.append({*p, r.back().entrada, true});
             continue;
-        feitos[entrada].append(*p);
+        }
+        r.append({*p, entrada, false});
         entrada = !entrada;
     }
-    qint64 r = entrada ? 0 : kParAberto;
-    for (int k = 0; k < 2; ++k) {
-        const auto &ps = feitos[k];
-        const auto &ts = previstos[k];
-        if (ps.size() > ts.size()) {
-            for (const qint64 p : ps)
-                r += desvioPonto(f, p, k);
-            continue;
-        }
-        // c[j]: the punches so far each against a time of the first j, in order.
-        constexpr qint64 inf = std::numeric_limits<qint64>::max() / 4;
-        QVarLengthArray<qint64, 9> c(ts.size() + 1, 0), proximo(ts.size() + 1);
-        for (const qint64 p : ps) {
-            proximo[0] = inf;
-            for (qsizetype j = 1; j <= ts.size(); ++j)
-                proximo[j] = std::min(proximo[j - 1], c[j - 1] + std::abs(p - ts[j - 1]));
-            std::swap(c, proximo);
-        }
-        r += c[ts.size()];
-    }
     return r;
+}
+
+// How far a day's punches pair from its schedule, to place a typed time: each an entry or an exit
+// by its place in the day (a punch read twice once), its entries against the scheduled entries in
+// order and its exits against the exits, a scheduled time without its punch costing nothing (a
+// time typed before the journey turns every punch after it, and pairs far); a day with more
+// punches of a kind than times measures each against the nearest. A pair left open counts as a
+// punch kParAberto away, at the end or at the start (the day's first punch an exit, its entry
+// missing): of the two readings, the nearer.
+qint64 custoDoDia(const TFaixaDia &f, const QVector<qint64> &marcas)
+{
+    std::array<QVarLengthArray<qint64, 8>, 2> previstos; // [entry]
+    for (int j = 0; j < f.quantosTempos; ++j)
+        previstos[f.tempoEntrada[j]].append(f.tempos[j]);
+    QVarLengthArray<qint64, 16> ps;
+    for (const TPontoDoDia &p : pontosDoDia(f, marcas))
+        if (!p.outraVez)
+            ps.append(p.momento);
+    qint64 melhor = std::numeric_limits<qint64>::max();
+    for (int semEntrada = 0; semEntrada < 2; ++semEntrada) {
+        std::array<QVarLengthArray<qint64, 8>, 2> feitos;
+        for (qsizetype i = 0; i < ps.size(); ++i)
+            feitos[(i + semEntrada) % 2 == 0].append(ps[i]);
+        qint64 r = (semEntrada + (ps.size() + semEntrada) % 2) * kParAberto;
+        for (int k = 0; k < 2; ++k) {
+            const auto &ts = previstos[k];
+            if (feitos[k].size() > ts.size()) {
+                for (const qint64 p : feitos[k])
+                    r += desvioPonto(f, p, k);
+                continue;
+            }
+            // c[j]: the punches so far each against a time of the first j, in order.
+            constexpr qint64 inf = std::numeric_limits<qint64>::max() / 4;
+            QVarLengthArray<qint64, 9> c(ts.size() + 1, 0), proximo(ts.size() + 1);
+            for (const qint64 p : feitos[k]) {
+                proximo[0] = inf;
+                for (qsizetype j = 1; j <= ts.size(); ++j)
+                    proximo[j] = std::min(proximo[j - 1], c[j - 1] + std::abs(p - ts[j - 1]));
+                std::swap(c, proximo);
+            }
+            r += c[ts.size()];
+        }
+        melhor = std::min(melhor, r);
+    }
+    return melhor;
 }
 
 // Between two punches in a row, as the first one closes a pair or opens one.
@@ -598,7 +625,10 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
         if (*p % 1440 == minuto)
             mostrada = *p;
     const qint64 custoAgora = custoDoDia(agora, marcas);
-    std::optional<qint64> melhor; // how far the chosen one's day pairs from its schedule
+    // How far the chosen one's day pairs from its schedule and, of two as near (a day off), the
+    // time its pairs then hold: 02:00 typed into a day off showing 22:00 is its exit on the next
+    // date, not an entry twenty hours before it.
+    std::optional<std::pair<qint64, qint64>> melhor;
     bool naPropriaData = false;
     for (const int desvio : {0, 1, -1}) {
         const QDate data = D.addDays(desvio);
@@ -625,8 +655,14 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
         const qint64 d = custoDoDia(dia, com);
         if (mostrada && d >= custoAgora)
             continue;
-        if (!melhor || d < *melhor) {
-            melhor = d;
+        qint64 pares = 0, entrada = 0;
+        for (const TPontoDoDia &p : pontosDoDia(dia, com))
+            if (!p.outraVez && p.entrada)
+                entrada = p.momento;
+            else if (!p.outraVez)
+                pares += p.momento - entrada;
+        if (!melhor || std::pair(d, pares) < *melhor) {
+            melhor = std::pair(d, pares);
             r.data = data;
         }
     }

@@ -143,8 +143,8 @@ TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVec
 // D + 1, the date where the rule puts it among D's minutes as a punch of its own, so that the row
 // shows it; of several, the one whose day then pairs nearest its schedule (its punches, each an
 // entry or an exit by its place in the day, the entries against the scheduled entries in order and
-// the exits against the exits; a pair left open six hours more), the day's own date first, then
-// the next. A time the row shows already
+// the exits against the exits; a pair left open, at the end or at the start, six hours more), then
+// whose pairs hold the less time, the day's own date first, then the next. A time the row shows already
 // goes only where the row then pairs nearer its schedule (the entry or exit of a 24-hour shift
 // beside its twin). When no date does, data is invalid and either the row shows that time
 // already, or the minute is punched on D's own date (repetido, existente the date of that punch),
