@@ -4,7 +4,10 @@
 #include "common/prompts.h"
 #include "empregadorteste.h"
 #include "legal_apoio.h"
+#include "timekeeping/apuracao/rep_relatorio.h"
+#include "timekeeping/ponto/correcoesponto.h"
 #include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
+#include "timekeeping/vidastrabalho.h"
 #include "verificadorlayout.h"
 
 #include <QLocale>
@@ -22,7 +25,12 @@ class TstDiaDoPonto : public QObject
     Q_OBJECT
     QTemporaryDir m_home;
     BancoProgramaTeste m_banco;
-    QHash<QString, int> m_horarios;
+    QHash<QString, int> m_horarios, m_horariosVida;
+    int m_motivo = 0;
+    struct
+    {
+        int vidas = 0, pontos = 0, digitados = 0;
+    } m_contagem;
     const QDate m_seg{2024, 3, 4}, m_dom{2024, 3, 10}, m_de = m_seg.addDays(-1);
 
     void exec(const QString &sql) { m_banco.exec(sql); }
@@ -49,18 +57,12 @@ class TstDiaDoPonto : public QObject
     {
         if (const auto it = m_horarios.constFind(nome); it != m_horarios.cend())
             return *it;
-        struct TDia
-        {
-            QStringList tempos;
-            QString base = QStringLiteral("23:59"), chcan = QStringLiteral("00:00"), chn = QStringLiteral("00:00");
-            bool trabalha = false;
-        };
-        std::array<TDia, 8> dias;
+        THorarioVida dias;
         const auto semana = [&](const QStringList &tempos, const QString &base, const QString &chcan, const QString &chn,
                                 bool todos = false) {
             for (int d = 0; d < 7; ++d)
                 if (todos || (d >= 1 && d <= 5))
-                    dias[d] = {tempos, base, chcan, chn, true};
+                    dias[d] = {true, tempos, base, chcan, chn};
         };
         const QStringList comercial{"08:00", "12:00", "13:00", "17:00"}, noite{"22:00", "02:00", "03:00", "06:00"};
         if (nome == u"comercial" || nome == u"sexta23" || nome == u"semfechamento")
@@ -81,25 +83,137 @@ class TstDiaDoPonto : public QObject
             semana({"19:00", "07:00"}, "12:00", "13:00", "08:00", true);
         else if (nome == u"domingo") {
             semana(noite, "14:00", "07:51", "06:51", true);
-            dias[5] = dias[6] = TDia{};
+            dias[5] = dias[6] = TDiaHorarioVida{};
         }
         if (nome == u"sexta23")
             dias[5].base = QStringLiteral("23:00");
+        if (nome == u"semfechamento")
+            dias[3].base.clear();
+        return m_horarios[nome] = gravarHorario(nome.toUpper(), dias);
+    }
+    // A schedule of vidastrabalho.h, made once.
+    int horarioVida(const QString &nome)
+    {
+        if (nome == u"-")
+            return 0;
+        if (const auto it = m_horariosVida.constFind(nome); it != m_horariosVida.cend())
+            return *it;
+        return m_horariosVida[nome] = gravarHorario("VIDA " + nome.toUpper(), HorariosDasVidas()[nome]);
+    }
+    // A schedule's row, night hours 22:00 to 05:00 of 52:30; an empty boundary stored as null, as a
+    // cleared "Fechamento" is.
+    int gravarHorario(const QString &identificacao, const THorarioVida &dias)
+    {
         const QStringList prefixos{"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado", "feriado"};
         QStringList cols{"identificacao", "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
-        QStringList vals{"'" + nome.toUpper() + "'", "'22:00'", "'05:00'", "'52:30'"};
+        QStringList vals{"'" + identificacao + "'", "'22:00'", "'05:00'", "'52:30'"};
         for (int d = 0; d < 8; ++d) {
-            const TDia &x = dias[d];
+            const TDiaHorarioVida &x = dias[d];
             cols << prefixos[d] << prefixos[d] + "horabasedia" << prefixos[d] + "chcan" << prefixos[d] + "chn";
-            // A cleared "Fechamento" is stored as null.
-            vals << (x.trabalha ? "true" : "false")
-                 << (nome == u"semfechamento" && d == 3 ? QStringLiteral("null") : "'" + x.base + "'")
+            vals << (x.trabalha ? "true" : "false") << (x.base.isEmpty() ? QStringLiteral("null") : "'" + x.base + "'")
                  << "'" + x.chcan + "'" << "'" + x.chn + "'";
             for (int i = 0; i < x.tempos.size(); ++i)
                 cols << prefixos[d] + (i % 2 ? "sai" : "ent") + QString::number(i / 2 + 1), vals << "'" + x.tempos[i] + "'";
         }
         exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(','), vals.join(',')));
-        return m_horarios[nome] = m_banco.scalar("select max(codrephorario) from rephorario").toInt();
+        return m_banco.scalar("select max(codrephorario) from rephorario").toInt();
+    }
+
+    // A life's documents, from its punches ("d hh:mm" in time order, d from the Monday seg): the
+    // punch grid of the week read from the Sunday before, each day rebuilt alone, the time sheet
+    // (its punches and the figures of folha), the ACJEF, the AFDT (the punches of the week's dates)
+    // and the AEJ (the marks of the week's days; empty: the AFDT's, a minute punched twice once).
+    void verificar(int cod, const QString &pis, const QDate &seg, const QString &pontos, const QString &dias,
+                   const QString &folha, const QString &afdt, const QString &acjef, PromptRecorder &prompts,
+                   const QString &aejEsperado = QString())
+    {
+        const QSqlDatabase db = m_banco.db();
+        const QDate de = seg.addDays(-1), dom = seg.addDays(6);
+        // The punch grid: the period rebuilt as the window shows it, a row per day.
+        TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, db);
+        QVERIFY(g.OrganizarPontos(de, dom, cod, "Relatorio", false));
+        QStringList grade;
+        DataSet *lista = g.QListaREP_Gerenciamento_Ponto();
+        for (lista->first(); !lista->eof(); lista->next()) {
+            QStringList h;
+            for (int i = 1; i <= 10; ++i)
+                if (const QString p = lista->value(QStringLiteral("ponto%1").arg(i)).toString(); !p.isEmpty())
+                    h << p;
+            if (!h.isEmpty())
+                grade << QStringLiteral("%1=%2").arg(seg.daysTo(lista->value("data").toDate())).arg(h.join(u' '));
+        }
+        QCOMPARE(grade.join(u';'), dias);
+        // Each day rebuilt alone, as a correction rebuilds it, holds what the period gave it.
+        TRegistrosPonto registros(db);
+        QStringList sozinho;
+        for (QDate d = de; d <= dom; d = d.addDays(1)) {
+            QVERIFY(registros.RecalcularPontos(cod, d, d));
+            if (const QString p = texto(QStringLiteral("select concat_ws(' ', ponto1, ponto2, ponto3, ponto4, ponto5, ponto6, "
+                                                       "ponto7, ponto8, ponto9, ponto10) from repgerenciamentodeponto "
+                                                       "where codrepfuncionario = %1 and data = '%2'").arg(cod).arg(data(d)));
+                !p.isEmpty())
+                sozinho << QStringLiteral("%1=%2").arg(seg.daysTo(d)).arg(p);
+        }
+        QCOMPARE(sozinho.join(u';'), dias);
+
+        // The ACJEF runs the time sheet first; its lines name each day and its first entry.
+        TREP_AFDT arquivos(db);
+        arquivos.GerarACJEF(de, dom);
+        QVERIFY2(!arquivos.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
+        QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, arquivos.UltimoArquivo());
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+        QStringList linhasAcjef;
+        for (const QString &l : linhas(arquivos.UltimoArquivo()))
+            if (l.mid(9, 1) == u"3" && l.mid(10, 12) == pis && l.mid(30, 4) != u"0000")
+                linhasAcjef << QStringLiteral("%1=%2").arg(seg.daysTo(QDate::fromString(l.mid(22, 8), "ddMMyyyy"))).arg(l.mid(30, 4));
+        QCOMPARE(linhasAcjef.join(u';'), acjef);
+        // The time sheet's days hold the same punches.
+        QStringList doRelatorio;
+        for (QDate d = de; d <= dom; d = d.addDays(1))
+            if (const QString p = texto(QStringLiteral("select concat_ws(' ', ponto1, ponto2, ponto3, ponto4, ponto5, ponto6) "
+                                                       "from reprelapuracaoponto where codrepfuncionario = %1 and data = '%2'")
+                                            .arg(cod).arg(data(d)));
+                !p.isEmpty())
+                doRelatorio << QStringLiteral("%1=%2").arg(seg.daysTo(d)).arg(p);
+        QCOMPARE(doRelatorio.join(u';'), dias);
+        for (const QString &dia : folha.split(u';', Qt::SkipEmptyParts)) {
+            const QDate d = seg.addDays(dia.section(u'=', 0, 0).toInt());
+            QCOMPARE(texto(QStringLiteral("select concat_ws('/', ht, hn, ex, fa) from reprelapuracaoponto where "
+                                          "codrepfuncionario = %1 and data = '%2'").arg(cod).arg(data(d))),
+                     dia.section(u'=', 1));
+        }
+
+        // The AFDT: each punch on its own date, paired within the day that holds it.
+        arquivos.GerarAFDT(de, dom);
+        erros = VerificarLayoutArquivo(LayoutArquivo::AFDT, arquivos.UltimoArquivo());
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+        QStringList marcas, horas;
+        for (const QString &l : linhas(arquivos.UltimoArquivo()))
+            if (l.mid(9, 1) == u"2" && l.mid(22, 12) == pis) {
+                marcas << l.mid(51, 3);
+                horas << l.mid(10, 12);
+            }
+        QCOMPARE(marcas.join(u' '), afdt);
+        QStringList esperadas;
+        for (const QString &p : pontos.split(u','))
+            esperadas << seg.addDays(p.section(u' ', 0, 0).toInt()).toString("ddMMyyyy") + p.section(u' ', 1).remove(u':');
+        QCOMPARE(horas, esperadas);
+
+        // The AEJ's marks pair as the AFDT's, a minute punched twice once.
+        QStringList marcasUnicas;
+        for (qsizetype i = 0; i < marcas.size(); ++i)
+            if (i == 0 || horas[i] != horas[i - 1])
+                marcasUnicas << marcas[i];
+        TmREP_AEJ aej;
+        aej.EscolherArquivo = [this](const QDate &, const QDate &) { return m_home.filePath(QStringLiteral("aej.txt")); };
+        aej.Gerar(de, dom, {cod});
+        erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, aej.ArquivoGerado());
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+        QStringList marcasAej;
+        for (const QString &l : linhas(aej.ArquivoGerado()))
+            if (l.startsWith(QStringLiteral("05")))
+                marcasAej << l.mid(44, 1) + l.mid(46, 2);
+        QCOMPARE(marcasAej.join(u' '), aejEsperado.isEmpty() ? marcasUnicas.join(u' ') : aejEsperado);
     }
 
 private slots:
@@ -116,6 +230,14 @@ private slots:
         exec("insert into repparametros (descricao) values ('PADRÃO')");
         TREP_Gerenciamento_Ponto(TJanelasCadastro{}, m_banco.db()).Configuracao(); // the settings row
         exec("update repconfiguracao set gerenciarextrasefaltas = true");
+        exec("insert into repmotivo (motivo) values ('ESQUECEU')");
+        m_motivo = m_banco.scalar("select max(codrepmotivo) from repmotivo").toInt();
+    }
+    void cleanupTestCase()
+    {
+        if (m_contagem.vidas)
+            qInfo("working lives through the documents: %d, punches %d (%d of them typed), each in the clerk's day",
+                  m_contagem.vidas, m_contagem.pontos, m_contagem.digitados);
     }
     void init() { PRX_REQUIRE_DB(); }
 
@@ -300,91 +422,9 @@ private slots:
                      .arg(cod)
                      .arg(pis, data(m_seg.addDays(p.section(u' ', 0, 0).toInt())), p.section(u' ', 1)));
 
-        // The punch grid: the period rebuilt as the window shows it, a row per day.
-        TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, db);
-        QVERIFY(g.OrganizarPontos(m_de, m_dom, cod, "Relatorio", false));
-        QStringList grade;
-        DataSet *lista = g.QListaREP_Gerenciamento_Ponto();
-        for (lista->first(); !lista->eof(); lista->next()) {
-            QStringList h;
-            for (int i = 1; i <= 10; ++i)
-                if (const QString p = lista->value(QStringLiteral("ponto%1").arg(i)).toString(); !p.isEmpty())
-                    h << p;
-            if (!h.isEmpty())
-                grade << QStringLiteral("%1=%2").arg(m_seg.daysTo(lista->value("data").toDate())).arg(h.join(u' '));
-        }
-        QCOMPARE(grade.join(u';'), dias);
-        // Each day rebuilt alone, as a correction rebuilds it, holds what the period gave it.
-        TRegistrosPonto registros(db);
-        QStringList sozinho;
-        for (QDate d = m_de; d <= m_dom; d = d.addDays(1)) {
-            QVERIFY(registros.RecalcularPontos(cod, d, d));
-            if (const QString p = texto(QStringLiteral("select concat_ws(' ', ponto1, ponto2, ponto3, ponto4, ponto5, ponto6, "
-                                                       "ponto7, ponto8, ponto9, ponto10) from repgerenciamentodeponto "
-                                                       "where codrepfuncionario = %1 and data = '%2'").arg(cod).arg(data(d)));
-                !p.isEmpty())
-                sozinho << QStringLiteral("%1=%2").arg(m_seg.daysTo(d)).arg(p);
-        }
-        QCOMPARE(sozinho.join(u';'), dias);
-
-        // The ACJEF runs the time sheet first; its lines name each day and its first entry.
-        TREP_AFDT arquivos(db);
-        arquivos.GerarACJEF(m_de, m_dom);
-        QVERIFY2(!arquivos.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
-        QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, arquivos.UltimoArquivo());
-        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
-        QStringList linhasAcjef;
-        for (const QString &l : linhas(arquivos.UltimoArquivo()))
-            if (l.mid(9, 1) == u"3" && l.mid(10, 12) == pis && l.mid(30, 4) != u"0000")
-                linhasAcjef << QStringLiteral("%1=%2").arg(m_seg.daysTo(QDate::fromString(l.mid(22, 8), "ddMMyyyy"))).arg(l.mid(30, 4));
-        QCOMPARE(linhasAcjef.join(u';'), acjef);
-        // The time sheet's days hold the same punches.
-        QStringList doRelatorio;
-        for (QDate d = m_de; d <= m_dom; d = d.addDays(1))
-            if (const QString p = texto(QStringLiteral("select concat_ws(' ', ponto1, ponto2, ponto3, ponto4, ponto5, ponto6) "
-                                                       "from reprelapuracaoponto where codrepfuncionario = %1 and data = '%2'")
-                                            .arg(cod).arg(data(d)));
-                !p.isEmpty())
-                doRelatorio << QStringLiteral("%1=%2").arg(m_seg.daysTo(d)).arg(p);
-        QCOMPARE(doRelatorio.join(u';'), dias);
-        for (const QString &dia : folha.split(u';', Qt::SkipEmptyParts)) {
-            const QDate d = m_seg.addDays(dia.section(u'=', 0, 0).toInt());
-            QCOMPARE(texto(QStringLiteral("select concat_ws('/', ht, hn, ex, fa) from reprelapuracaoponto where "
-                                          "codrepfuncionario = %1 and data = '%2'").arg(cod).arg(data(d))),
-                     dia.section(u'=', 1));
-        }
-
-        // The AFDT: each punch on its own date, paired within the day that holds it.
-        arquivos.GerarAFDT(m_de, m_dom);
-        erros = VerificarLayoutArquivo(LayoutArquivo::AFDT, arquivos.UltimoArquivo());
-        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
-        QStringList marcas, horas;
-        for (const QString &l : linhas(arquivos.UltimoArquivo()))
-            if (l.mid(9, 1) == u"2" && l.mid(22, 12) == pis) {
-                marcas << l.mid(51, 3);
-                horas << l.mid(10, 12);
-            }
-        QCOMPARE(marcas.join(u' '), afdt);
-        QStringList esperadas;
-        for (const QString &p : pontos.split(u','))
-            esperadas << m_seg.addDays(p.section(u' ', 0, 0).toInt()).toString("ddMMyyyy") + p.section(u' ', 1).remove(u':');
-        QCOMPARE(horas, esperadas);
-
-        // The AEJ's marks pair as the AFDT's, a minute punched twice once.
-        QStringList marcasUnicas;
-        for (qsizetype i = 0; i < marcas.size(); ++i)
-            if (i == 0 || horas[i] != horas[i - 1])
-                marcasUnicas << marcas[i];
-        TmREP_AEJ aej;
-        aej.EscolherArquivo = [this](const QDate &, const QDate &) { return m_home.filePath(QStringLiteral("aej.txt")); };
-        aej.Gerar(m_de, m_dom, {cod});
-        erros = VerificarLayoutArquivo(LayoutArquivo::AEJ, aej.ArquivoGerado());
-        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
-        QStringList marcasAej;
-        for (const QString &l : linhas(aej.ArquivoGerado()))
-            if (l.startsWith(QStringLiteral("05")))
-                marcasAej << l.mid(44, 1) + l.mid(46, 2);
-        QCOMPARE(marcasAej.join(u' '), marcasUnicas.join(u' '));
+        verificar(cod, pis, m_seg, pontos, dias, folha, afdt, acjef, prompts);
+        if (QTest::currentTestFailed())
+            return;
 
         // Dates without a schedule are named with their cause.
         if (ate >= 0 || registrado == u"nenhum") {
@@ -392,6 +432,179 @@ private slots:
             const QString dia = m_seg.addDays(ate >= 0 ? ate : 0).toString(QStringLiteral("dd/MM/yyyy"));
             QVERIFY2(avisos.contains(QStringLiteral(" sem horário em vigor em ") + dia), qPrintable(avisos));
         }
+    }
+
+    // The working lives of vidastrabalho.h through every document, in the week of Monday
+    // 26/02/2024 (its Thursday ends February): the punches from the clock, those marked typed
+    // typed by the clerk into their row ("Cadastrar Ponto") one by one in the order written, each
+    // stored on its own date; then the grid, each day alone, the time sheet, the ACJEF, the AFDT and
+    // the AEJ as in vidas, and the time sheet of the week cut at the month's end the same as whole.
+    void vidasDeTrabalho_data()
+    {
+        QTest::addColumn<int>("vida");
+        for (int i = 0; i < VidasDeTrabalho().size(); ++i)
+            QTest::newRow(VidasDeTrabalho()[i].nome) << i;
+    }
+    void vidasDeTrabalho()
+    {
+        QFETCH(int, vida);
+        const TVidaTrabalho &v = VidasDeTrabalho()[vida];
+        const QDate seg(2024, 2, 26), de = seg.addDays(-1), dom = seg.addDays(6);
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        const TEscalaVida escala{QString::fromUtf8(v.horario)};
+        static int n = 0;
+        const QString pis = QStringLiteral("05%1").arg(++n, 10, 10, QLatin1Char('0'));
+        exec(QStringLiteral("insert into repfuncionario (nome, matricula, pis, codrepcargo, codrepdepartamento, codrephorario, "
+                            "codrepparametros, dataadmissao) values ('TRABALHO %1', 'T%1', '%2', 1, 1, %3, "
+                            "(select max(codrepparametros) from repparametros), '2020-01-01')")
+                 .arg(n)
+                 .arg(pis)
+                 .arg(horarioVida(escala.registrado) ? QString::number(horarioVida(escala.registrado)) : QStringLiteral("null")));
+        const int cod = m_banco.scalar("select max(codrepfuncionario) from repfuncionario").toInt();
+        for (const TEscalaVida::TVigenciaVida &x : escala.vigencias)
+            exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio, datafim) "
+                                "values (%1, %2, '%3', %4)")
+                     .arg(cod)
+                     .arg(horarioVida(x.horario) ? QString::number(horarioVida(x.horario)) : QStringLiteral("null"))
+                     .arg(data(seg.addDays(x.de)))
+                     .arg(x.ate ? "'" + data(seg.addDays(*x.ate)) + "'" : QStringLiteral("null")));
+        if (escala.escala)
+            for (int d = -7; d <= 13; ++d)
+                exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) values (%1, %2, '%3', %4)")
+                         .arg(cod)
+                         .arg(*escala.trabalhaNaEscala(d) ? QString::number(horarioVida(escala.escala->horario)) : QStringLiteral("null"))
+                         .arg(data(seg.addDays(d)))
+                         .arg(*escala.trabalhaNaEscala(d) ? "false" : "true"));
+        for (const int f : escala.feriados)
+            exec(QStringLiteral("insert into repferiado (dia, mes, ano, descricao) values (%1, %2, %3, 'FERIADO')")
+                     .arg(seg.addDays(f).day()).arg(seg.addDays(f).month()).arg(seg.addDays(f).year()));
+        const auto limpar = qScopeGuard([&] {
+            exec("delete from repferiado");
+            exec(QStringLiteral("delete from repafdregistro3 where codrepfuncionario = %1").arg(cod));
+        });
+
+        // The clock's punches, then the typed ones.
+        QVector<TPontoVida> pontos = PontosDaVida(QString::fromUtf8(v.dias));
+        const auto hhmm = [](int m) { return MinutosParaTexto(m); };
+        for (const TPontoVida &p : std::as_const(pontos))
+            if (!p.digitado)
+                exec(QStringLiteral("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, "
+                                    "tipo) values (7, %1, nextval('repafdregistro3_codrepafdregistro3_seq'), '%2', '%3', '%4', 'B')")
+                         .arg(cod)
+                         .arg(pis, data(seg.addDays(p.data)), hhmm(p.minuto)));
+        // The week before computed, as the month before is when the next one's files are made (the
+        // AFDT marks a punch of the first day by the day record that holds it).
+        TRegistrosPonto registros(m_banco.db());
+        QVERIFY(registros.RecalcularPontos(cod, de.addDays(-7), de.addDays(-1)));
+        TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, m_banco.db());
+        QVERIFY(g.OrganizarPontos(de, dom, cod, "Relatorio", false));
+        TCorrecoesPonto correcoes(registros);
+        QList<THorasDia> multiplos;
+        for (const TPontoVida &p : std::as_const(pontos)) {
+            if (p.multiplos) {
+                if (multiplos.isEmpty() || multiplos.last().data != seg.addDays(p.dia))
+                    multiplos.append({seg.addDays(p.dia), {}});
+                multiplos.last().horas << hhmm(p.minuto);
+                ++m_contagem.digitados;
+            }
+            if (!p.digitado || p.multiplos)
+                continue;
+            const QDate linha = seg.addDays(p.dia);
+            const int registro =
+                m_banco.scalar(QStringLiteral("select codrepgerenciamentodeponto from repgerenciamentodeponto where "
+                                              "codrepfuncionario = %1 and data = '%2'").arg(cod).arg(data(linha))).toInt();
+            QString recusa;
+            QCOMPARE(correcoes.InserirPonto(cod, correcoes.LerDia(registro), hhmm(p.minuto), m_motivo, &recusa),
+                     TResultadoCorrecao::Feito);
+            QCOMPARE(m_banco.scalar(QStringLiteral("select max(datamarcacao) from repafdregistro3 where codrepfuncionario = %1 "
+                                                   "and horamarcacao = '%2' and tipo = 'I'").arg(cod).arg(hhmm(p.minuto))).toDate(),
+                     seg.addDays(p.data));
+            ++m_contagem.digitados;
+        }
+
+        if (!multiplos.isEmpty()) {
+            QStringList recusas;
+            int quantas = 0;
+            for (const THorasDia &d : std::as_const(multiplos))
+                quantas += d.horas.size();
+            QCOMPARE(InserirMultiplosDias(m_banco.db(), {cod}, multiplos, 7, m_motivo, &recusas), quantas);
+            QCOMPARE(recusas, QStringList());
+            for (const TPontoVida &p : std::as_const(pontos))
+                if (p.multiplos)
+                    QCOMPARE(m_banco.scalar(QStringLiteral("select count(*) from repafdregistro3 where codrepfuncionario = %1 "
+                                                           "and datamarcacao = '%2' and horamarcacao = '%3' and tipo = 'I'")
+                                                .arg(cod).arg(data(seg.addDays(p.data)), hhmm(p.minuto))).toInt(),
+                             1);
+        }
+
+        // What the documents should say, from the clerk's days.
+        std::sort(pontos.begin(), pontos.end(), [](const TPontoVida &a, const TPontoVida &b) {
+            return std::pair(a.data, a.minuto) < std::pair(b.data, b.minuto);
+        });
+        QMap<int, QStringList> porDia;
+        QHash<int, int> lugar; // each punch's place in its day
+        QStringList marcados, afdt, aej;
+        for (const TPontoVida &p : std::as_const(pontos)) {
+            const int k = porDia[p.dia].size();
+            porDia[p.dia] << hhmm(p.minuto);
+            const QString marca = QStringLiteral("%1%2").arg(k % 2 ? "S" : "E").arg(k / 2 + 1, 2, 10, QLatin1Char('0'));
+            // The AEJ writes the marks of the period's days, the AFDT the punches of its dates (each
+            // marked as its day pairs it).
+            if (p.dia >= -1)
+                aej << marca;
+            if (p.data >= -1 && p.data <= 6) {
+                marcados << QStringLiteral("%1 %2").arg(p.data).arg(hhmm(p.minuto));
+                afdt << marca;
+            }
+        }
+        porDia.removeIf([](const auto &x) { return x.key() < -1; });
+        QStringList dias, acjef;
+        for (auto it = porDia.cbegin(); it != porDia.cend(); ++it) {
+            dias << QStringLiteral("%1=%2").arg(it.key()).arg(it->join(u' '));
+            acjef << QStringLiteral("%1=%2").arg(it.key()).arg(QString(it->first()).remove(u':'));
+        }
+        verificar(cod, pis, seg, marcados.join(u','), dias.join(u';'), QString::fromUtf8(v.folha), afdt.join(u' '),
+                  acjef.join(u';'), prompts, aej.join(u' '));
+        if (QTest::currentTestFailed())
+            return;
+
+        // The time sheet of February and of March give the week's days as the whole week does.
+        const auto folha = [&](const QDate &a, const QDate &b) {
+            TREP_Relatorio apuracao(m_banco.db());
+            TPedidoEspelho pedido;
+            pedido.dtpInicial = a;
+            pedido.dtpFinal = b;
+            pedido.IgnorarDadosSalvos = true;
+            pedido.tipo = QStringLiteral("Relatorio");
+            pedido.escolha.lista = pedido.escolha.marcados = {cod};
+            if (!apuracao.GerarEspelho(pedido))
+                return QStringList{QStringLiteral("not run")};
+            QStringList r;
+            QSqlQuery q = ExecutarConsulta(m_banco.db(),
+                                           "select data, concat_ws(' ', ponto1, ponto2, ponto3, ponto4, ponto5, ponto6), "
+                                           "concat_ws('/', ht, hn, ex, fa) from reprelapuracaoponto where codrepfuncionario = ? "
+                                           "and data between ? and ? order by data",
+                                           {cod, a, b});
+            while (q.next())
+                r << QStringLiteral("%1=%2 %3").arg(seg.daysTo(q.value(0).toDate())).arg(q.value(1).toString(), q.value(2).toString());
+            return r;
+        };
+        const QDate fimDoMes(2024, 2, 29);
+        QCOMPARE(folha(de, fimDoMes) + folha(fimDoMes.addDays(1), dom), folha(de, dom));
+        // So do the AFDT of February and of March: a night across the month's end keeps its pair.
+        const auto arquivoAfdt = [&](const QDate &a, const QDate &b) {
+            TREP_AFDT arquivos(m_banco.db());
+            arquivos.GerarAFDT(a, b);
+            QStringList r;
+            for (const QString &l : linhas(arquivos.UltimoArquivo()))
+                if (l.mid(9, 1) == u"2" && l.mid(22, 12) == pis)
+                    r << l.mid(10, 12) + l.mid(51, 3);
+            return r;
+        };
+        QCOMPARE(arquivoAfdt(de, fimDoMes) + arquivoAfdt(fimDoMes.addDays(1), dom), arquivoAfdt(de, dom));
+        ++m_contagem.vidas;
+        m_contagem.pontos += pontos.size();
     }
 };
 

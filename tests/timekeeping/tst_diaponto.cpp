@@ -1,4 +1,5 @@
 #include "timekeeping/ponto/diaponto.h"
+#include "timekeeping/vidastrabalho.h"
 
 #include <QRandomGenerator>
 #include <limits>
@@ -12,6 +13,11 @@ class TstDiaPonto : public QObject
 
     const QDate m_seg{2026, 3, 9};
     QHash<QString, THorario> m_horarios;
+    struct
+    {
+        int vidas = 0, pontos = 0, certos = 0, digitados = 0, digitadosCertos = 0, vizinhos = 0, vizinhosGravados = 0,
+            vizinhosMovem = 0;
+    } m_vidas;
 
     // A window's end as "d hh:mm", d the days from D.
     static QString Texto(const QDate &D, const QDate &d, int h)
@@ -491,7 +497,7 @@ private slots:
             return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
         };
         QRandomGenerator g(qEnvironmentVariableIntValue("SEMENTE") ? qEnvironmentVariableIntValue("SEMENTE") : 81);
-        int dias = 0, verificados = 0, corridas = 0;
+        int dias = 0, verificados = 0, corridas = 0, digitados = 0;
         const int voltas = qEnvironmentVariableIntValue("VOLTAS") ? qEnvironmentVariableIntValue("VOLTAS") : 300;
         for (int volta = 0; volta < voltas; ++volta) {
             std::array<THorario, 3> hs;
@@ -545,7 +551,8 @@ private slots:
                     continue;
                 qint64 antes = std::numeric_limits<qint64>::min();
                 for (int k = 0; k < f.quantosTempos; ++k) {
-                    qint64 m = std::max(f.tempos[k] + g.bounded(61) - 30, antes + 1);
+                    // No break is shorter than three minutes: two punches closer are one read twice.
+                    qint64 m = std::max(f.tempos[k] + g.bounded(61) - 30, antes + 3);
                     antes = m;
                     if (g.bounded(12) == 0)
                         continue; // forgotten
@@ -561,6 +568,11 @@ private slots:
                         }
                     }
                     vida.append({m, d, proprio});
+                    if (g.bounded(15) == 0) { // read twice
+                        m += 1 + g.bounded(2);
+                        vida.append({m, d, proprio});
+                    }
+                    antes = m;
                 }
             }
             std::sort(vida.begin(), vida.end(), [](const TPonto &a, const TPonto &b) { return a.m < b.m; });
@@ -606,9 +618,59 @@ private slots:
                 if (!descanso)
                     continue;
                 ++verificados;
-                for (const TPonto &p : vida)
-                    if (p.dia == d && p.proprio)
+                QVector<qint64> proprios; // those not read twice
+                for (qsizetype i = 0; i < vida.size(); ++i)
+                    if (const TPonto &p = vida[i]; p.dia == d && p.proprio) {
                         QVERIFY2(diaDe(p.m) == d, qPrintable(texto(d)));
+                        if ((i == 0 || p.m - vida[i - 1].m > 2) && (i + 1 == vida.size() || vida[i + 1].m - p.m > 2))
+                            proprios << p.m;
+                    }
+                // One of them typed into the day's row, the others punched: stored on its date. Not
+                // read: a row left empty by it (a 24-hour shift's time is its entry or its exit), a row
+                // holding another day's punch, a date beyond the day after, one of a punch read twice.
+                bool alheio = false;
+                for (const TPonto &p : vida)
+                    alheio = alheio || (p.dia != d && diaDe(p.m) == d);
+                const qint64 m = proprios.value(g.bounded(int(proprios.size())));
+                if (proprios.size() < 2 || alheio || m / 1440 > d.addDays(1).toJulianDay())
+                    continue;
+                QVector<qint64> sem = marcas;
+                sem.removeOne(m);
+                const TPontoDigitado t = PosicionarPontoDigitado(d, static_cast<int>(m % 1440), datas, sem);
+                const auto quando = [&](qint64 x) {
+                    return QStringLiteral("%1/%2").arg(de.daysTo(QDate::fromJulianDay(x / 1440))).arg(hhmm(x));
+                };
+                const auto perto = [&] { // the life and journeys of the days around
+                    QStringList r;
+                    for (const TPonto &p : vida)
+                        if (std::abs(p.dia.daysTo(d)) <= 1 || std::abs(QDate::fromJulianDay(p.m / 1440).daysTo(d)) <= 1)
+                            r << QStringLiteral("%1%2>%3 %4").arg(de.daysTo(p.dia)).arg(p.proprio ? "" : "*")
+                                     .arg(de.daysTo(diaDe(p.m))).arg(quando(p.m));
+                    for (QDate x = d.addDays(-1); x <= d.addDays(1); x = x.addDays(1))
+                        if (jornada.contains(x))
+                            r << QStringLiteral("journey %1: %2-%3").arg(de.daysTo(x)).arg(quando(jornada[x].first), quando(jornada[x].second));
+                    return r.join(u' ');
+                };
+                QVERIFY2(t.data == QDate::fromJulianDay(m / 1440),
+                         qPrintable(QStringLiteral("round %1, %2 typed into row %3: stored on %4 (day %5%6); %7")
+                                        .arg(volta).arg(quando(m)).arg(de.daysTo(d))
+                                        .arg(t.data.isValid() ? de.daysTo(t.data) : 99).arg(t.dia.isValid() ? de.daysTo(t.dia) : 99)
+                                        .arg(t.repetido ? ", already there" : "", perto())));
+                ++digitados;
+            }
+            // The days follow one another, each read alone or in a period cut anywhere as in the
+            // whole period.
+            const QDate corte = de.addDays(1 + g.bounded(13));
+            const TJanelasPeriodo antes(de, corte.addDays(-1), datas, marcas), depois(corte, ate, datas, marcas);
+            for (QDate d = de; d <= ate; d = d.addDays(1)) {
+                const TFaixaDia &f = periodo.Dia(d);
+                QVERIFY(f.inicio <= f.fim);
+                if (d < ate)
+                    QCOMPARE(periodo.Dia(d.addDays(1)).inicio, f.fim);
+                const TFaixaDia so = FaixaDoDia(d, datas, marcas);
+                const TFaixaDia &cortado = d < corte ? antes.Dia(d) : depois.Dia(d);
+                QVERIFY2(so.inicio == f.inicio && so.fim == f.fim && cortado.inicio == f.inicio && cortado.fim == f.fim,
+                         qPrintable(texto(d)));
             }
             // Every run near at most one journey in one day.
             for (qsizetype i = 0; i < vida.size();) {
@@ -636,8 +698,214 @@ private slots:
                 i = j + 1;
             }
         }
-        qInfo("%d working days, %d parted by rests checked; %d runs checked", dias, verificados, corridas);
+        qInfo("%d working days, %d parted by rests checked (%d with a punch typed); %d runs checked", dias, verificados,
+              digitados, corridas);
         QVERIFY(verificados > dias / 2);
+    }
+
+    // The working lives of vidastrabalho.h (the week of Monday 26/02/2024, whose Thursday ends
+    // February): every punch in the day a clerk gives it, in the whole period, in each day read
+    // alone and in the period cut after any day, also with the next working day punched complete,
+    // with its exit forgotten or with each punch read twice; each punch typed into its row (the
+    // others punched) stored on its own date; each day's punches typed into its row in turn, in the
+    // order of the hours and as "Inserir Múltiplos Dias" reads a day's row (entries first); a punch
+    // typed into a row beside its own refused or shown there.
+    void vidasDeTrabalho_data()
+    {
+        QTest::addColumn<int>("vida");
+        for (int i = 0; i < VidasDeTrabalho().size(); ++i)
+            QTest::newRow(VidasDeTrabalho()[i].nome) << i;
+    }
+    void vidasDeTrabalho()
+    {
+        QFETCH(int, vida);
+        const TVidaTrabalho &v = VidasDeTrabalho()[vida];
+        const QDate seg(2024, 2, 26), de = seg.addDays(-1), ate = seg.addDays(13);
+        const TEscalaVida escala{QString::fromUtf8(v.horario)};
+        QHash<QString, THorario> hs;
+        for (auto it = HorariosDasVidas().cbegin(); it != HorariosDasVidas().cend(); ++it)
+            hs.insert(it.key(), ComoHorario(it.value()));
+        const auto horario = [&](const QString &nome) -> const THorario * {
+            const auto it = hs.constFind(nome);
+            return it == hs.cend() ? nullptr : &*it;
+        };
+        const TLeitorDatasJanela datas = [&](const QDate &d) {
+            const int k = static_cast<int>(seg.daysTo(d));
+            TDataJanela x;
+            x.vigente = horario(escala.vigente(k));
+            if (const std::optional<bool> t = escala.trabalhaNaEscala(k); t && k >= -7 && k <= 13) {
+                x.temEscala = true;
+                x.folga = !*t;
+                x.daEscala = *t ? horario(escala.escala->horario) : nullptr;
+            }
+            return x;
+        };
+        QVector<TPontoVida> pontos = PontosDaVida(QString::fromUtf8(v.dias));
+        for (const TPontoVida &p : std::as_const(pontos))
+            QVERIFY(p.minuto >= 0);
+        const auto momento = [&](const TPontoVida &p) { return MinutoAbsoluto(seg.addDays(p.data), p.minuto); };
+        const auto hhmm = [](qint64 m) { return MinutosParaTexto(static_cast<int>(m % 1440)); };
+        // The clerk's days as "d=punches", a punch of another date marked "<" or ">".
+        const auto texto = [&](const QVector<std::pair<int, qint64>> &ms) {
+            QMap<int, QStringList> r;
+            for (const auto &[dia, m] : ms) {
+                const qint64 data = seg.addDays(dia).toJulianDay();
+                r[dia] << QString(m / 1440 > data ? ">" : m / 1440 < data ? "<" : "") + hhmm(m);
+            }
+            QStringList t;
+            for (auto it = r.cbegin(); it != r.cend(); ++it)
+                t << QStringLiteral("%1=%2").arg(it.key()).arg(it->join(u' '));
+            return t.join(u';');
+        };
+        // The day each punch is in, in the period from a to b.
+        const auto dividir = [&](const QVector<qint64> &ms, const QDate &a, const QDate &b) {
+            const TJanelasPeriodo p(a, b, datas, ms);
+            QVector<std::pair<int, qint64>> r;
+            for (const qint64 m : ms) {
+                int dia = 99;
+                for (QDate d = a; d <= b; d = d.addDays(1))
+                    if (m >= p.Dia(d).inicio && m < p.Dia(d).fim)
+                        dia = static_cast<int>(seg.daysTo(d));
+                r.append({dia, m});
+            }
+            return r;
+        };
+        const auto ordenar = [](QVector<std::pair<int, qint64>> ms) {
+            std::sort(ms.begin(), ms.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+            return ms;
+        };
+        QVector<std::pair<int, qint64>> esperado; // a day before the period's first: none of its days
+        for (const TPontoVida &p : std::as_const(pontos))
+            esperado.append({p.dia < -1 ? 99 : p.dia, momento(p)});
+        esperado = ordenar(esperado);
+        QVector<qint64> marcas;
+        for (const auto &x : std::as_const(esperado))
+            marcas << x.second;
+        QStringList falhas;
+        const QVector<std::pair<int, qint64>> dias = dividir(marcas, de, ate);
+        int certos = 0;
+        for (qsizetype i = 0; i < dias.size(); ++i)
+            certos += dias[i].first == esperado[i].first;
+        if (certos != dias.size())
+            falhas << QStringLiteral("days: %1").arg(texto(dias));
+        for (QDate d = de; d <= ate; d = d.addDays(1)) {
+            const TJanelasPeriodo periodo(de, ate, datas, marcas);
+            const TFaixaDia so = FaixaDoDia(d, datas, marcas);
+            if (so.inicio != periodo.Dia(d).inicio || so.fim != periodo.Dia(d).fim)
+                falhas << QStringLiteral("day %1 alone differs").arg(seg.daysTo(d));
+            if (d == de)
+                continue;
+            QVector<std::pair<int, qint64>> cortado = dividir(marcas, de, d.addDays(-1));
+            const QVector<std::pair<int, qint64>> depois = dividir(marcas, d, ate);
+            for (qsizetype i = 0; i < cortado.size(); ++i)
+                cortado[i].first = std::min(cortado[i].first, depois[i].first);
+            if (cortado != dias)
+                falhas << QStringLiteral("cut before %1 differs").arg(seg.daysTo(d));
+        }
+        // The neighbours: the next working day after the life's last, at its scheduled times.
+        const TJanelasPeriodo horarios(de, ate, datas);
+        QDate proximo;
+        int ultimo = -1;
+        for (const auto &x : std::as_const(esperado))
+            if (x.first != 99)
+                ultimo = std::max(ultimo, x.first);
+        for (QDate d = seg.addDays(ultimo + 1); !proximo.isValid() && d < ate; d = d.addDays(1))
+            if (horarios.Dia(d).jornada)
+                proximo = d;
+        for (int vizinho = 0; vizinho < 3 && proximo.isValid(); ++vizinho) {
+            const TFaixaDia &f = horarios.Dia(proximo);
+            QVector<std::pair<int, qint64>> com = esperado;
+            for (int k = 0; k < f.quantosTempos - (vizinho == 1); ++k)
+                for (int vez = 0; vez < (vizinho == 2 ? 2 : 1); ++vez)
+                    com.append({static_cast<int>(seg.daysTo(proximo)), f.tempos[k] + 2 * vez});
+            com = ordenar(com);
+            QVector<qint64> ms;
+            for (const auto &x : std::as_const(com))
+                ms << x.second;
+            if (dividir(ms, de, ate) != com)
+                falhas << QStringLiteral("with the next working day %1: %2")
+                              .arg(QStringList{"complete", "its exit forgotten", "read twice"}[vizinho], texto(dividir(ms, de, ate)));
+        }
+        // Typed, into its own row and into the rows beside.
+        int digitados = 0, digitadosCertos = 0;
+        const auto digitar = [&](QVector<qint64> &ms, int linha, qint64 m) {
+            const TPontoDigitado r = PosicionarPontoDigitado(seg.addDays(linha), static_cast<int>(m % 1440), datas, ms);
+            if (r.data.isValid()) {
+                const qint64 x = MinutoAbsoluto(r.data, static_cast<int>(m % 1440));
+                ms.insert(std::lower_bound(ms.begin(), ms.end(), x), x);
+            }
+            const bool certo = r.data == QDate::fromJulianDay(m / 1440);
+            ++digitados;
+            digitadosCertos += certo;
+            if (!certo)
+                return r.data.isValid() ? QStringLiteral("stored on %1").arg(seg.daysTo(r.data))
+                       : r.repetido     ? QStringLiteral("refused, already on %1").arg(seg.daysTo(r.existente))
+                                        : QStringLiteral("refused, day %1").arg(seg.daysTo(r.dia));
+            return QString();
+        };
+        for (const auto &[dia, m] : std::as_const(esperado)) {
+            if (dia == 99)
+                continue;
+            QVector<qint64> sem = marcas;
+            sem.removeOne(m);
+            QVector<qint64> ms = sem;
+            if (const QString r = digitar(ms, dia, m); !r.isEmpty())
+                falhas << QStringLiteral("%1 typed into row %2: %3").arg(hhmm(m)).arg(dia).arg(r);
+            for (const int linha : {dia - 1, dia + 1}) {
+                if (linha < -1)
+                    continue;
+                ms = sem;
+                const TPontoDigitado o = PosicionarPontoDigitado(seg.addDays(linha), static_cast<int>(m % 1440), datas, ms);
+                ++m_vidas.vizinhos;
+                if (!o.data.isValid())
+                    continue;
+                ++m_vidas.vizinhosGravados;
+                const qint64 x = MinutoAbsoluto(o.data, static_cast<int>(m % 1440));
+                ms.insert(std::lower_bound(ms.begin(), ms.end(), x), x);
+                QVector<std::pair<int, qint64>> depois = dividir(ms, de, ate);
+                const auto onde = std::find_if(depois.cbegin(), depois.cend(), [&](const auto &y) { return y.second == x; });
+                if (onde->first != linha)
+                    falhas << QStringLiteral("%1 typed into row %2 shows on %3").arg(hhmm(m)).arg(linha).arg(onde->first);
+                depois.erase(onde);
+                m_vidas.vizinhosMovem += depois != dividir(sem, de, ate);
+            }
+        }
+        // A whole day typed into its row, in order and, four at most, entries first (as "Inserir
+        // Múltiplos Dias" reads a day's row).
+        QMap<int, QVector<qint64>> porDia;
+        for (const auto &[dia, m] : std::as_const(esperado))
+            porDia[dia] << m;
+        porDia.remove(99);
+        for (auto it = porDia.cbegin(); it != porDia.cend() && v.emOrdem; ++it) {
+            QVector<qint64> entradasPrimeiro;
+            for (int par = 0; par < 2 && it->size() <= 4; ++par)
+                for (qsizetype k = par; k < it->size(); k += 2)
+                    entradasPrimeiro << it->at(k);
+            for (const bool primeiroEntradas : {false, true}) {
+                QVector<qint64> ms = marcas;
+                for (const qint64 m : *it)
+                    ms.removeOne(m);
+                for (const qint64 m : primeiroEntradas ? entradasPrimeiro : *it)
+                    if (const QString r = digitar(ms, it.key(), m); !r.isEmpty())
+                        falhas << QStringLiteral("day %1 typed%2: %3 %4")
+                                      .arg(it.key())
+                                      .arg(primeiroEntradas ? " entries first" : "", hhmm(m), r);
+            }
+        }
+        m_vidas.vidas++;
+        m_vidas.pontos += esperado.size();
+        m_vidas.certos += certos;
+        m_vidas.digitados += digitados;
+        m_vidas.digitadosCertos += digitadosCertos;
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+    }
+    void cleanupTestCase()
+    {
+        if (m_vidas.vidas)
+            qInfo("working lives: %d; punches in the clerk's day %d of %d; typed times stored on their date %d of %d; "
+                  "typed into a row beside: %d, of them %d stored there (%d moving another punch), the rest refused",
+                  m_vidas.vidas, m_vidas.certos, m_vidas.pontos, m_vidas.digitadosCertos, m_vidas.digitados, m_vidas.vizinhos,
+                  m_vidas.vizinhosGravados, m_vidas.vizinhosMovem);
     }
 
     // The lines about what a schedule lacks: a day without a boundary is read with the usual
