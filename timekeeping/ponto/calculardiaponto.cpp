@@ -240,7 +240,7 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
                     if (dia.ferias) {
                         faltas = 0;
                         texto = QStringLiteral("F E R I A S");
-                    } else if (dia.feriado) {
+                    } else if (dia.feriado && !dia.escalaTrabalharFeriado) {
                         if (par.feriado_exibirsomenteponto)
                             extras = 0;
                         faltas = 0;

@@ -154,7 +154,8 @@ const QString kLeituraPeriodo =
         "coalesce(v.codrepparametros, 0)) order by v.datainicio desc, v.codrepfuncionariohorariovigencia desc) "
         "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod "
         "and v.datainicio <= p.d2 + 2 and coalesce(v.datafim, date '5000-01-01') >= p.d1 - 4), "
-        "(select json_agg(json_build_array(e.data, coalesce(e.codrephorario, 0), coalesce(e.folga, false)) "
+        "(select json_agg(json_build_array(e.data, coalesce(e.codrephorario, 0), coalesce(e.folga, false), "
+        "coalesce(e.trabalharferiado, false)) "
         "order by e.codrepescalonamento desc) from repescalonamento e where e.codrepfuncionario = p.cod "
         "and e.data between p.d1 - 4 and p.d2 + 2), "
         "(select json_agg(distinct x.data) from repferias x where x.codrepfuncionario = p.cod "
@@ -361,13 +362,14 @@ int TRegistrosPonto::ParametroVigente(int codfuncionario, int parametroPadrao, c
 std::optional<TRegistrosPonto::TEscalaDoDia> TRegistrosPonto::escalaDoDia(int codfuncionario, const QDate &data)
 {
     QSqlQuery q = ExecutarConsulta(Banco(),
-                           QStringLiteral("select coalesce(codrephorario, 0), coalesce(folga, false) from "
+                           QStringLiteral("select coalesce(codrephorario, 0), coalesce(folga, false), "
+                                          "coalesce(trabalharferiado, false) from "
                                           "repescalonamento where codrepfuncionario = ? and data = ? "
                                           "order by codrepescalonamento limit 1"),
                            {codfuncionario, data});
     if (!q.next())
         return std::nullopt;
-    return TEscalaDoDia{q.value(0).toInt(), q.value(1).toBool()};
+    return TEscalaDoDia{q.value(0).toInt(), q.value(1).toBool(), q.value(2).toBool()};
 }
 
 void TRegistrosPonto::CarregarHorarioDia(int codfuncionario, int horarioPadrao, const QDate &data)
@@ -384,6 +386,7 @@ void TRegistrosPonto::CarregarHorarioDia(int codfuncionario, int horarioPadrao, 
     CargaHorariaFeriado = h ? h->Feriado().chcan : QString();
     TrabalhaNoDia = escala ? !escala->folga : dia.trabalha;
     m_escalaDiaTrabalho = escala && !escala->folga;
+    m_escalaTrabalharFeriado = m_escalaDiaTrabalho && escala->trabalharferiado;
 }
 
 // ------------------------------------------------------------------ punches
@@ -472,6 +475,7 @@ struct TEscala
 {
     int codrephorario = 0;
     bool folga = false;
+    bool trabalharferiado = false;
 };
 
 struct TFeriado
@@ -541,7 +545,7 @@ TLeituraFuncionario lerFuncionario(const QSqlQuery &leitura, int codigo)
     }
     for (const QJsonValue &v : arrayJson(leitura.value(2))) { // the first row of a day wins
         const QJsonArray a = v.toArray();
-        l.escalas.insert(dataJson(a.at(0)), {a.at(1).toInt(), a.at(2).toBool()});
+        l.escalas.insert(dataJson(a.at(0)), {a.at(1).toInt(), a.at(2).toBool(), a.at(3).toBool()});
     }
     for (const QJsonValue &v : arrayJson(leitura.value(3)))
         l.ferias.insert(dataJson(v));
@@ -861,6 +865,7 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
             dia.CargaHorariaFeriado = h ? h->Feriado().chcan : QString();
             dia.TrabalhaNoDia = janela.trabalha;
             dia.escalaDiaTrabalho = temEscala && !escala->folga;
+            dia.escalaTrabalharFeriado = dia.escalaDiaTrabalho && escala->trabalharferiado;
             dia.ferias = l.ferias.contains(D);
             for (const TFeriado &fe : std::as_const(feriados))
                 if (fe.dia == D.day() && fe.mes == D.month() && (fe.ano <= 0 || fe.ano == D.year())) {
