@@ -577,10 +577,11 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         } catch (const ErroConversao &) { // a boundary or entry that is no time
             throw ErroDia(MensagemErroDia(data, TextoExcecaoAtual()));
         }
-        if (!horario) { // no schedule: a row only to show its punches
-            if (fatos.pontos.isEmpty())
+        if (!horario) { // no schedule: a row only to show its punches, or its bank movement
+            if (fatos.pontos.isEmpty() && !MovimentaDia(dados.banco.value(data)))
                 continue;
-            semHorario << data;
+            if (!fatos.pontos.isEmpty())
+                semHorario << data;
         }
         fatos.porVir = data > d->hoje;
         fatos.dataAdmissao = f.dataadmissao;
