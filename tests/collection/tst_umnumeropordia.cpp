@@ -571,6 +571,41 @@ private slots:
         const rel::Documento p1510 = espelho::PrepararPortaria1510(db, ini, fim, {kClara});
         QCOMPARE(p1510.item(0, "empregado")->texto, QStringLiteral("CPF - Empregado: 52998224725 - CLARA"));
     }
+
+    // With the grid's default settings it computes no absence, and the summary mirror says
+    // "F A L T A" on a working day without punches that nothing explains: only on a day that
+    // has come.
+    void espelhoSemGerenciar()
+    {
+        const THojeFixado hoje(D(15));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        exec("update repconfiguracao set gerenciarextrasefaltas = false, calculohoranoturnagerenciamentopontos = false");
+        TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, m_banco.db());
+        TImpressaoEspelhoResumido p;
+        p.funcionarios = {kRosa, kElis};
+        p.inicial = D(1);
+        p.final = D(31);
+        p.exibir = [&](int cod) {
+            g.OrganizarPontos(p.inicial, p.final, cod, QString(), true);
+            g.SomarFaltasExtras(p.inicial, p.final, cod);
+        };
+        const rel::Documento espelho = ImprimirEspelhoResumido(m_banco.db(), p);
+        QStringList faltas;
+        QVector<TFuncionarioEspelhoResumido> f(2);
+        f[0].codrepfuncionario = kRosa;
+        f[1].codrepfuncionario = kElis;
+        const TEspelhoResumido e = LerEspelhoResumido(m_banco.db(), f, p.inicial, p.final);
+        for (const TFuncionarioEspelhoResumido &x : e.funcionarios)
+            for (const TDiaEspelhoResumido &d : x.dias)
+                if (TextoPontos(d, e.opcoes).texto == u"F A L T A")
+                    faltas << QStringLiteral("%1 %2").arg(x.codrepfuncionario).arg(d.data.toString("dd"));
+        QCOMPARE(faltas, (QStringList{"31 11", "37 09"}));
+        int impressas = 0;
+        for (int pg = 0; pg < espelho.paginas(); ++pg)
+            impressas += espelho.textos(pg).count(QStringLiteral("F A L T A"));
+        QCOMPARE(impressas, 2);
+    }
 };
 
 QTEST_MAIN(TstUmNumeroPorDia)

@@ -223,6 +223,10 @@ private slots:
         QTest::newRow("weekly rest on Sabado") << "" << "sabado" << "00:00|00:00||08:00|";
         QTest::newRow("weekly rest needs the exact name") << "" << "sabado dsrminusculo" << "00:00|00:00|||";
         QTest::newRow("management off: slots only") << "08:00 12:00" << "semgerenciar" << "00:00|00:00|||";
+        // No absence is computed, and a day still to come says it lacks nothing (an empty absence
+        // reads as one on the summary mirror).
+        QTest::newRow("management off: absence left empty") << "" << "semgerenciar" << "||||";
+        QTest::newRow("management off: still to come") << "" << "semgerenciar porvir" << "00:00||||";
         QTest::newRow("management off, thresholds") << "08:00 12:00" << "semgerenciar extra10 falta10" << "00:00|00:00|00:00||";
 
         // The row recomputation of the grid on the same inputs.
