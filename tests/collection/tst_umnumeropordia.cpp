@@ -460,6 +460,9 @@ private slots:
             QCOMPARE(evento("010"), Minutos(total(cod, "hntotal")));
             QCOMPARE(evento("723"), Minutos(total(cod, "fatotal")));
         }
+        // NOEL's overtime: 00:08 on the 3rd, the holiday's 08:17 as holiday overtime.
+        const QStringList noel = exp.filter(QRegularExpression("^004200034(607|613)"));
+        QCOMPARE(noel, (QStringList{"004200034607000000000008", "004200034613000000000817"}));
 
         // ---- The AEJ: absences, excused minutes and bank movements of the days that came. ----
         x.GerarAEJ(ini, fim);
