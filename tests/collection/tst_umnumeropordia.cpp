@@ -1,9 +1,9 @@
 #include "bancoprogramateste.h"
 #include "collection/arquivos/rep_afdt.h"
 #include "common/prompts.h"
+#include "common/textosrelatorio.h"
 #include "core/base/relogio.h"
-#include "empregadorteste.h"
-#include "legal_apoio.h"
+#include "mesteste.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/engine/somahoras.h"
 #include "timekeeping/espelho/portaria1510.h"
@@ -14,7 +14,6 @@
 #include "timekeeping/relatorios/relatoriosponto.h"
 #include "verificadorlayout.h"
 
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,32 +22,6 @@ namespace {
 QDate D(int dia)
 {
     return QDate(2025, 12, 1).addDays(dia - 1);
-}
-QString Iso(const QDate &d)
-{
-    return d.toString(Qt::ISODate);
-}
-QStringList Linhas(const QString &arquivo)
-{
-    QStringList r;
-    for (const QByteArray &l : LinhasCrLf(LerBytes(arquivo)))
-        r << QString::fromLatin1(l);
-    return r;
-}
-// "hhmm" or "hh:mm" as minutes.
-int Minutos(const QString &t)
-{
-    const QString s = QString(t).remove(u':').trimmed();
-    if (s.isEmpty())
-        return 0;
-    const bool negativo = s.startsWith(u'-');
-    const QString n = negativo ? s.mid(1) : s;
-    const int m = n.left(n.size() - 2).toInt() * 60 + n.right(2).toInt();
-    return negativo ? -m : m;
-}
-QString Hhmm(int minutos)
-{
-    return MinutosParaTexto(minutos);
 }
 
 } // namespace
@@ -85,51 +58,16 @@ class TstUmNumeroPorDia : public QObject
     QString texto(const QString &sql) { return m_banco.scalar(sql).toString(); }
     static QString pis(int cod) { return QStringLiteral("0123456789%1").arg(cod); }
 
-    // A schedule of the weekdays given (0 Sunday, 7 the holiday row), each on the same times.
-    void horario(int cod, const QString &nome, const QStringList &tempos, const QString &base, const QString &chcan,
-                 const QString &chn, const QList<int> &dias)
-    {
-        const QStringList prefixos{"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado", "feriado"};
-        QStringList cols{"codrephorario", "identificacao", "p1entrada", "p1saida", "iniciohoranoturna", "fimhoranoturna",
-                         "valorhoranoturna"};
-        QStringList vals{QString::number(cod), "'" + nome + "'", "'" + tempos[0] + "'", "'" + tempos[1] + "'",
-                         "'22:00'", "'05:00'", "'52:30'"};
-        if (tempos.size() > 2)
-            cols << "p2entrada" << "p2saida", vals << "'" + tempos[2] + "'" << "'" + tempos[3] + "'";
-        for (int d = 0; d < 8; ++d) {
-            const bool trabalha = dias.contains(d);
-            cols << prefixos[d] << prefixos[d] + "horabasedia" << prefixos[d] + "chcan" << prefixos[d] + "chn";
-            vals << (trabalha ? "true" : "false") << "'" + base + "'" << (trabalha ? "'" + chcan + "'" : "'00:00'")
-                 << (trabalha ? "'" + chn + "'" : "'00:00'");
-            if (trabalha)
-                for (int i = 0; i < tempos.size(); ++i)
-                    cols << prefixos[d] + (i % 2 ? "sai" : "ent") + QString::number(i / 2 + 1),
-                        vals << "'" + tempos[i] + "'";
-        }
-        exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(','), vals.join(',')));
-    }
     void funcionario(int cod, const QString &nome, int horario, int parametros, bool horista = false)
     {
-        exec(QStringLiteral("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrepcargo, "
-                            "codrepdepartamento, codrephorario, codrepparametros, dataadmissao, horista) values "
-                            "(%1, '%2', '%1', '%3', 1, 1, %4, %5, '2020-01-01', %6)")
-                 .arg(cod)
-                 .arg(nome, pis(cod).mid(1))
-                 .arg(horario > 0 ? QString::number(horario) : QStringLiteral("null"))
-                 .arg(parametros)
-                 .arg(horista ? "true" : "false"));
-        exec(QStringLiteral("insert into vinculorepfuncionario (codrep, codrepfuncionario) values (7, %1)").arg(cod));
+        CadastrarFuncionarioMes(m_banco, cod, nome, pis(cod).mid(1), horario, parametros, horista);
     }
     // Punches "d hh:mm" (the day of December; 0 is 30/11, 32 is 01/01).
     void pontos(int cod, const QStringList &quando, const QString &identificador = QString())
     {
         for (const QString &q : quando)
-            exec(QStringLiteral("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, "
-                                "horamarcacao, tipo) values (7, %1, nextval('repafdregistro3_codrepafdregistro3_seq'), "
-                                "'%2', '%3', '%4', 'B')")
-                     .arg(cod)
-                     .arg(identificador.isEmpty() ? pis(cod) : identificador, Iso(D(q.section(u' ', 0, 0).toInt())),
-                          q.section(u' ', 1)));
+            MarcarNoRelogio(m_banco, cod, identificador.isEmpty() ? pis(cod) : identificador,
+                            D(q.section(u' ', 0, 0).toInt()), q.section(u' ', 1));
     }
     // The four punches of an office day on each day given, the times of dias overriding.
     void escritorio(int cod, const QList<int> &dias, const QHash<int, QStringList> &outros = {})
@@ -213,20 +151,14 @@ class TstUmNumeroPorDia : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("PRONTIVEX_HOME", m_home.path().toUtf8());
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        m_banco.preparar("(1, 'ANA', 'ana', '1', true, false)");
-        if (!m_banco.ativo())
+        if (!PrepararEmpresaDoMes(m_home, m_banco))
             return;
-        CadastrarEmpregadorERelogio(m_banco);
-        exec("insert into repcargo (codrepcargo, descricao) values (1, 'PADEIRO')");
-        exec("insert into repdepartamento (codrepdepartamento, descricao) values (1, 'PRODUÇÃO')");
         exec("insert into repferiado (dia, mes, ano, descricao) values (4, 12, 2025, 'FERIADO MUNICIPAL')");
-        horario(kComercial, "COMERCIAL", {"08:00", "12:00", "13:00", "17:00"}, "23:59", "08:00", "00:00", {1, 2, 3, 4, 5});
-        horario(kNoite, "NOITE", {"22:00", "06:00"}, "14:00", "09:00", "08:00", {1, 2, 3, 4, 5});
-        horario(kPlantao, "PLANTAO", {"07:00", "07:00"}, "06:00", "25:00", "08:00", {0, 1, 2, 3, 4, 5, 6, 7});
-        horario(kTarde, "TARDE", {"14:00", "18:00", "19:00", "23:00"}, "23:59", "08:09", "01:09", {1, 2, 3, 4, 5});
-        horario(kMadrugada, "MADRUGADA", {"00:03", "04:03"}, "23:00", "04:34", "04:34", {1, 2, 3, 4, 5});
+        CadastrarHorarioSemana(m_banco, kComercial, "COMERCIAL", {"08:00", "12:00", "13:00", "17:00"}, "23:59", "08:00", "00:00", {1, 2, 3, 4, 5});
+        CadastrarHorarioSemana(m_banco, kNoite, "NOITE", {"22:00", "06:00"}, "14:00", "09:00", "08:00", {1, 2, 3, 4, 5});
+        CadastrarHorarioSemana(m_banco, kPlantao, "PLANTAO", {"07:00", "07:00"}, "06:00", "25:00", "08:00", {0, 1, 2, 3, 4, 5, 6, 7});
+        CadastrarHorarioSemana(m_banco, kTarde, "TARDE", {"14:00", "18:00", "19:00", "23:00"}, "23:59", "08:09", "01:09", {1, 2, 3, 4, 5});
+        CadastrarHorarioSemana(m_banco, kMadrugada, "MADRUGADA", {"00:03", "04:03"}, "23:00", "04:34", "04:34", {1, 2, 3, 4, 5});
         exec("insert into repparametros (codrepparametros, descricao) values (1, 'PADRÃO')");
         exec("insert into repparametros (codrepparametros, descricao, bancohoras_utilizabancodehoras, "
              "bancohoras_jogarnobancodehorasapos, bancohoras_descontarapartir, bancohoras_tipooperacaoextra) "
@@ -344,7 +276,7 @@ private slots:
         QVERIFY2(!x.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
         QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, x.UltimoArquivo());
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
-        const QStringList acjef = Linhas(x.UltimoArquivo());
+        const QStringList acjef = LinhasArquivo(x.UltimoArquivo());
         QVERIFY2(prompts.textos().join(u'\n').contains(
                      "Funcionário(a) DIEGO sem horário em vigor em 08/12/2025: as marcações desses dias constam sem "
                      "cálculo de horas até que um horário seja vinculado a eles."),
@@ -435,7 +367,7 @@ private slots:
                                  + u' ' + l.mid(82, 4),
                              QStringLiteral("%1 %2 %3 %4 %5 %6")
                                  .arg(dd, QString(f.value(0)).remove(u':'), QString(f.value(1)).remove(u':'),
-                                      Hhmm(Minutos(f.value(2)) - Minutos(f.value(3))).remove(u':'),
+                                      MinutosParaTexto(MinutosHhmm(f.value(2)) - MinutosHhmm(f.value(3))).remove(u':'),
                                       QString(f.value(3)).remove(u':'), QString(f.value(4)).remove(u':')));
                 }
             // No day after today without a punch.
@@ -450,19 +382,14 @@ private slots:
         x.ExpMod1(ini, fim, {});
         erros = VerificarLayoutArquivo(LayoutArquivo::ExpProsoft, x.UltimoArquivo());
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
-        const QStringList exp = Linhas(x.UltimoArquivo());
+        const QStringList exp = LinhasArquivo(x.UltimoArquivo());
         for (int cod : todos) {
-            const auto evento = [&](const char *ev) {
-                const QString prefixo = QStringLiteral("0042%1%2").arg(cod, 5, 10, QLatin1Char('0')).arg(QLatin1String(ev));
-                const QStringList l = exp.filter(QRegularExpression("^" + prefixo));
-                return l.size() == 1 ? Minutos(l.first().mid(12)) : -1;
-            };
-            QCOMPARE(evento("010"), Minutos(total(cod, "hntotal")));
-            QCOMPARE(evento("723"), Minutos(total(cod, "fatotal")));
+            QCOMPARE(EventoExportacao(exp, cod, "010"), MinutosHhmm(total(cod, "hntotal")));
+            QCOMPARE(EventoExportacao(exp, cod, "723"), MinutosHhmm(total(cod, "fatotal")));
         }
         // NOEL's overtime: 00:08 on the 3rd, the holiday's 08:17 as holiday overtime.
-        const QStringList noel = exp.filter(QRegularExpression("^004200034(607|613)"));
-        QCOMPARE(noel, (QStringList{"004200034607000000000008", "004200034613000000000817"}));
+        QCOMPARE(EventoExportacao(exp, kNoel, "607"), 8);
+        QCOMPARE(EventoExportacao(exp, kNoel, "613"), 8 * 60 + 17);
 
         // ---- The AEJ: absences, excused minutes and bank movements of the days that came. ----
         x.GerarAEJ(ini, fim);
@@ -476,21 +403,18 @@ private slots:
         QCOMPARE(AusenciasAEJ(aej, kDiego), (QStringList{"3 2025-12-09 120 1", "3 2025-12-10 60 2", "3 2025-12-12 30 1"}));
         QCOMPARE(AusenciasAEJ(aej, kGil), (QStringList{"2 2025-12-04 480", "2 2025-12-15 480"}));
         QString registro03;
-        for (const QString &l : Linhas(aej))
+        for (const QString &l : LinhasArquivo(aej))
             if (l.startsWith(u"03") && l.mid(2, 9).toInt() == kClara)
                 registro03 = l;
         QCOMPARE(registro03.mid(11, 11), QStringLiteral("52998224725"));
 
         // ---- The AFDT: the marks of the AEJ, CLARA by her CPF. ----
         x.GerarAFDT(ini, fim);
-        const QStringList afdt = Linhas(x.UltimoArquivo());
+        const QStringList afdt = LinhasArquivo(x.UltimoArquivo());
         for (int cod : todos) {
             const QString id = cod == kClara ? QStringLiteral("052998224725") : pis(cod);
-            QStringList linhas, marcas;
-            for (const QString &l : afdt)
-                if (l.mid(9, 1) == u"2" && l.mid(22, 12) == id)
-                    linhas << QDate::fromString(l.mid(10, 8), "ddMMyyyy").toString(Qt::ISODate) + u'T' + l.mid(18, 2) + u':'
-                                  + l.mid(20, 2);
+            const QStringList linhas = MarcasAFDT(afdt, id);
+            QStringList marcas;
             for (const QString &m : MarcasAEJ(aej, cod))
                 if (m.startsWith(u"2025-12"))
                     marcas << m.left(16);
@@ -532,11 +456,7 @@ private slots:
             g.SomarFaltasExtras(ini, fim, cod);
         };
         const rel::Documento espelho = ImprimirEspelhoResumido(db, p);
-        QStringList totais;
-        for (int pg = 0; pg < espelho.paginas(); ++pg)
-            for (const rel::ItemPagina *i : espelho.itens(pg, QStringLiteral("total")))
-                totais << i->texto;
-        QCOMPARE(totais, (QStringList{"-16:00", "-25:00", "08:25", "-08:00", "-16:00"}));
+        QCOMPARE(Textos(espelho, "total"), (QStringList{"-16:00", "-25:00", "08:25", "-08:00", "-16:00"}));
         QVector<TFuncionarioEspelhoResumido> f(1);
         f[0].codrepfuncionario = kElis;
         QCOMPARE(LerEspelhoResumido(db, f, ini, fim).funcionarios.value(0).banco->dsrtotal, QStringLiteral("32:00"));
