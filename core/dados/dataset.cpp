@@ -106,6 +106,11 @@ QVariant RecordView::value(const QString &field) const
     return m_ds->m_rows.at(m_row).values.at(i);
 }
 
+QVariant RecordView::value(int field) const
+{
+    return m_ds->m_rows.at(m_row).values.at(field);
+}
+
 QString RecordView::text(const QString &field) const
 {
     const int i = m_ds->fieldIndex(field);

@@ -25,6 +25,7 @@ class RecordView
 public:
     RecordView(const DataSet *ds, int storageRow) : m_ds(ds), m_row(storageRow) {}
     QVariant value(const QString &field) const;
+    QVariant value(int field) const; // by index (DataSet::fieldIndex), for a filter run on many rows
     QString text(const QString &field) const;
 
 private:
