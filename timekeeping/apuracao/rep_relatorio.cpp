@@ -773,6 +773,8 @@ void TREP_Relatorio::GravarPeriodos(const QVector<Periodo> &periodos, const TPed
 namespace {
 // Employees read and written together: few round trips, and a failed write loses little.
 constexpr int kFuncionariosPorGrupo = 50;
+// Employees whose rows are read back together for their sheets.
+constexpr int kFuncionariosPorLeitura = kFuncionariosPorGrupo / 2;
 } // namespace
 
 const QString kMensagemApuracaoEmAndamento = QStringLiteral(
@@ -888,14 +890,6 @@ TREP_Relatorio::Grupo TREP_Relatorio::ApurarGrupo(const QVector<const TFuncionar
         p.banco = {};
         p.movimentosExtra = {};
     }
-    const bool folhas = preparar && *preparar && pedido.tipo == QLatin1String("Relatorio") && !gravados.isEmpty();
-    if (folhas) {
-        // The group's rows read back in one statement; each sheet sees its employee's.
-        QVector<int> codigos;
-        for (const qsizetype j : std::as_const(gravados))
-            codigos << periodos[j].codigo;
-        AbrirApuracao(codigos, pedido.dtpInicial, pedido.dtpFinal);
-    }
     // The server plans the run's prepared statements once, on the first employees: in a new
     // company the tables the run writes are nearly empty then, and a plan that scans them whole
     // would scan them for every later employee, ever longer. The plans are made again whenever
@@ -906,21 +900,34 @@ TREP_Relatorio::Grupo TREP_Relatorio::ApurarGrupo(const QVector<const TFuncionar
         while (d->replanejarEm <= d->gravados)
             d->replanejarEm *= 4;
     }
-    for (const qsizetype j : std::as_const(gravados)) {
-        const Periodo &p = periodos[j];
-        const TTotaisPeriodo &t = p.totais;
-        Grupo::Entrega e{calculados[j], t.fatotal, t.hntotal, t.dsrtotal,
-                         MinutosParaTexto(p.acc.totalExtra - p.acc.extraFeriado), MinutosParaTexto(p.acc.extraFeriado), {}};
+    // For the sheets the written employees' rows are read back half a group at a time (the
+    // rows held while their sheets are laid out); each sheet sees its employee's.
+    const bool folhas = preparar && *preparar && pedido.tipo == QLatin1String("Relatorio");
+    for (qsizetype inicio = 0; inicio < gravados.size(); inicio += kFuncionariosPorLeitura) {
+        const qsizetype fim = std::min(gravados.size(), inicio + kFuncionariosPorLeitura);
         if (folhas) {
-            MostrarApuracao(p.codigo);
-            const QString httotal = p.parFinal->exibirtotaltrabalhadocomextra ? t.httotal : Zero;
-            e.folha = (*preparar)({m_dm->QApuracao.get(), p.codigo, pedido.dtpInicial, pedido.dtpFinal, t.bancodehoras,
-                                   false, SomaHoras(httotal, t.chtotal, QStringLiteral("-")), &pedido});
+            QVector<int> codigos;
+            for (qsizetype k = inicio; k < fim; ++k)
+                codigos << periodos[gravados[k]].codigo;
+            AbrirApuracao(codigos, pedido.dtpInicial, pedido.dtpFinal);
         }
-        r.entregas.append(std::move(e));
+        for (qsizetype k = inicio; k < fim; ++k) {
+            const Periodo &p = periodos[gravados[k]];
+            const TTotaisPeriodo &t = p.totais;
+            Grupo::Entrega e{calculados[gravados[k]], t.fatotal, t.hntotal, t.dsrtotal,
+                             MinutosParaTexto(p.acc.totalExtra - p.acc.extraFeriado), MinutosParaTexto(p.acc.extraFeriado),
+                             {}};
+            if (folhas) {
+                MostrarApuracao(p.codigo);
+                const QString httotal = p.parFinal->exibirtotaltrabalhadocomextra ? t.httotal : Zero;
+                e.folha = (*preparar)({m_dm->QApuracao.get(), p.codigo, pedido.dtpInicial, pedido.dtpFinal,
+                                       t.bancodehoras, false, SomaHoras(httotal, t.chtotal, QStringLiteral("-")), &pedido});
+            }
+            r.entregas.append(std::move(e));
+        }
+        if (folhas)
+            m_dm->QApuracao->close();
     }
-    if (folhas)
-        m_dm->QApuracao->close();
     r.avisos.swap(Avisos);
     Avisos = std::move(avisosAntes);
     return r;

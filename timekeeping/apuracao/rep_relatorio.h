@@ -123,7 +123,7 @@ public:
     // employees side by side, at most: fewer when more would leave the server too little room
     // (AbrirConexoesAdicionais); 0: everything on the run's own connection, as it does inside a
     // caller's transaction.
-    static constexpr int kConexoesApuracao = 3;
+    static constexpr int kConexoesApuracao = 4;
     int ConexoesLadoALado = kConexoesApuracao;
     // The payroll hand-over of "ExpMod1", per employee: falta, atraso, noturno, dsr, extra,
     // extraferiado, codrep, matricula. Raising skips to the next employee with a message.
