@@ -35,9 +35,10 @@ prx_as_pg_owner "$PRX_PG_BIN/initdb" -D "$PGTMP/data" -A trust -U postgres -E UT
   || { cat "$PGTMP/initdb.log"; exit 1; }
 # Members of prx_com_senha must give their password (tests of a password that no longer works).
 prx_as_pg_owner sed -i '1i local all +prx_com_senha scram-sha-256' "$PGTMP/data/pg_hba.conf"
-# Unix socket only, in the private folder: no port clashes with anything else on the machine.
+# Unix socket only, in the private folder: no port clashes with anything else on the machine. Each
+# line of the log names its role and database, so that a test reads the lines of its own role.
 prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PGTMP/data" -l "$PGTMP/server.log" -w \
-  -o "-k $PGTMP -p $PGPORT_TEST -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" start >/dev/null \
+  -o "-k $PGTMP -p $PGPORT_TEST -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300 -c log_line_prefix='%m [%p] %q%u@%d '" start >/dev/null \
   || { cat "$PGTMP/server.log"; exit 1; }
 
 export PRX_TEST_PGHOST="$PGTMP" PRX_TEST_PGPORT="$PGPORT_TEST" PRX_TEST_PGUSER=postgres
@@ -45,7 +46,7 @@ export PRX_TEST_PGHOST="$PGTMP" PRX_TEST_PGPORT="$PGPORT_TEST" PRX_TEST_PGUSER=p
 prx_as_pg_owner "$PRX_PG_BIN/initdb" -D "$PGPEQ/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$PGPEQ/initdb.log" 2>&1 \
   || { cat "$PGPEQ/initdb.log"; exit 1; }
 prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PGPEQ/data" -l "$PGPEQ/server.log" -w \
-  -o "-k $PGPEQ -p $PGPORT_PEQ -c listen_addresses='' -c fsync=off -c max_connections=20 -c superuser_reserved_connections=4" start >/dev/null \
+  -o "-k $PGPEQ -p $PGPORT_PEQ -c listen_addresses='' -c fsync=off -c max_connections=20 -c superuser_reserved_connections=4 -c log_line_prefix='%m [%p] %q%u@%d '" start >/dev/null \
   || { cat "$PGPEQ/server.log"; exit 1; }
 export PRX_TEST_PGHOST_PEQUENO="$PGPEQ" PRX_TEST_PGPORT_PEQUENO="$PGPORT_PEQ"
 

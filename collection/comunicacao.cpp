@@ -362,10 +362,9 @@ namespace {
 
 // Which route of a Control iD clock a collection reads: the one whose numbering its punches are
 // stored in (Origem: "AFD", "ACESSOS", empty when not known), also from a last NSR set to 0 by
-// hand, since the punches keep their numbers. With nothing stored, or a last NSR of unknown
-// numbering (kept by an older version), the AFD, and the access logs only when the clock has no
-// AFD route: a clock that refuses its AFD once would otherwise be numbered by its access log
-// for good.
+// hand, since the punches keep their numbers. With nothing stored, the AFD, and the access logs
+// only when the clock has no AFD route: a clock that refuses its AFD once would otherwise be
+// numbered by its access log for good.
 TCLeituraAFD LeituraControlID(const QString &Origem)
 {
     if (Origem == u"AFD")
@@ -389,6 +388,34 @@ QString OrigemNSR(TCOrigemAFD Origem)
     return {};
 }
 
+// The numbering a Portaria 671 clock's stored records are in, when none is kept (an older
+// version collected it, through its AFD or, after any refusal of it, through its access log):
+// the record stored under the highest NSR is looked for under that number in the clock's AFD,
+// then in its access log. A clock without an AFD route has its access log only. Empty when
+// nothing of the clock with an NSR is stored; raises when neither holds that record, since read
+// by the wrong numbering the punches stored would be stored again.
+QString NumeracaoDasGravadas(TDMREP_Comunicacao *dm, int codrep)
+{
+    const QSqlDatabase db = dm->Banco();
+    const int nsr = MaiorNSRGravado(db, codrep);
+    if (nsr <= 0)
+        return {};
+    TRelogioPontoC &relogio = dm->RelogioPontoC1;
+    const QString afd = relogio.BaixaAFD({}, nsr, TCLeituraAFD::AFDOuAcessosSemAFD);
+    if (relogio.OrigemAFD() == TCOrigemAFD::Acessos)
+        return QStringLiteral("ACESSOS");
+    if (ConferirRegistroGravado(db, codrep, nsr, afd) == TConferenciaNSR::Confere)
+        return QStringLiteral("AFD");
+    if (ConferirRegistroGravado(db, codrep, nsr, relogio.BaixaAFD({}, nsr, TCLeituraAFD::Acessos))
+        == TConferenciaNSR::Confere)
+        return QStringLiteral("ACESSOS");
+    Falhar(QStringLiteral("o registro gravado deste REP com o NSR %1 não está com esse número nem no AFD do relógio nem "
+                          "nos seus registros de acesso, e por isso não se sabe por qual das duas numerações as marcações "
+                          "foram gravadas: lidas pela outra, elas seriam gravadas de novo. Nada foi recebido deste REP. Se "
+                          "o relógio foi trocado ou teve a memória apagada, cadastre-o como um novo REP.")
+               .arg(nsr));
+}
+
 // One clock of "Via Relógio": its punches from the NSR after the last one stored. Linha
 // receives what the closing message says of the clock, when something was stored.
 void coletarRelogio(TDMREP_Comunicacao *dm, DataSet *q, const QString &familia, const QString &data, int ultimo,
@@ -408,9 +435,15 @@ void coletarRelogio(TDMREP_Comunicacao *dm, DataSet *q, const QString &familia, 
         carregando = true;
         TextoCarregando(QStringLiteral("Lendo Marcações..."));
         TRelogioPontoC &relogio = dm->RelogioPontoC1;
-        // One numbering per clock: the one its last NSR counts in.
-        const QString arquivo =
-            relogio.BaixaAFD(data, nsr, LeituraControlID(q->value(QStringLiteral("ultimonsr_origem")).toString()));
+        // One numbering per clock: the one its stored punches count in, found before reading on
+        // when no numbering is kept.
+        QString numeracao = q->value(QStringLiteral("ultimonsr_origem")).toString();
+        if (numeracao.isEmpty() && relogio.P671()) {
+            numeracao = NumeracaoDasGravadas(dm, codrep);
+            if (!numeracao.isEmpty())
+                DefinirNumeracaoGravada(dm->Banco(), codrep, numeracao);
+        }
+        const QString arquivo = relogio.BaixaAFD(data, nsr, LeituraControlID(numeracao));
         // Access logs no punch record can hold are named beside the file's refused lines
         // (they have no line); the others are stored.
         QList<TLinhaRejeitada> foraDoArquivo;

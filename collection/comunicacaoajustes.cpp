@@ -160,29 +160,11 @@ bool TextosConferem(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emiten
            && Relogio.Endereco == texto("logradouro", TcEnviaEmpregador::TamanhoEndereco);
 }
 
-// The documents, as numbers. A register with a CNPJ/CPF sends it alone: the responsible CPF and
-// the CEI it also holds never reach the clock, whose empty fields then agree with it. An RWTech
-// clock holds one document of a kind (type 1 a CNPJ, read into CNPJCPF; type 2 a CPF, read
-// into CPF, or written from an 11-digit CNPJCPF): the register's CNPJ/CPF of that kind, or its
-// responsible CPF when it has none.
-bool DocumentosConferem(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente, const QString &Familia)
+// Joins "a", "a e b", "a, b e c".
+QString Enumerar(QStringList partes)
 {
-    const bool soCnpj = !RemoverMascara(Campo(Emitente, "cnpjcpf")).isEmpty();
-    const auto documento = [&](const QString &relogio, const char *campo, bool enviado) {
-        const QString doClock = DocumentoNoRelogio(relogio);
-        return doClock == DocumentoNoRelogio(Campo(Emitente, campo)) || (!enviado && doClock.isEmpty());
-    };
-    if (!documento(Relogio.CEI, "cei", !soCnpj))
-        return false;
-    if (Familia == u"RWTECH") {
-        const QString registro = Campo(Emitente, soCnpj ? "cnpjcpf" : "cpfresponsavel");
-        const QString relogio = Relogio.CPF.isEmpty() ? Relogio.CNPJCPF : Relogio.CPF;
-        if (DocumentoNoRelogio(relogio) != DocumentoNoRelogio(registro))
-            return false;
-        const bool cpfNoRelogio = !Relogio.CPF.isEmpty() || EhCPF(Relogio.CNPJCPF);
-        return DocumentoNoRelogio(relogio).isEmpty() || cpfNoRelogio == (!soCnpj || EhCPF(registro));
-    }
-    return documento(Relogio.CPF, "cpfresponsavel", !soCnpj) && documento(Relogio.CNPJCPF, "cnpjcpf", true);
+    const QString ultima = partes.takeLast();
+    return partes.isEmpty() ? ultima : partes.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima;
 }
 
 // "o CNPJ 12345678000195 e o CEI 5": the documents a clock's record holds, named as its family
@@ -198,10 +180,7 @@ QString DescricaoDocumentosRelogio(const TDadosEmpregadorREP &d, const QString &
         partes << (rwtech ? QStringLiteral("o CPF ") : QStringLiteral("o CPF do responsável ")) + d.CPF;
     if (!d.CEI.isEmpty())
         partes << QStringLiteral("o CEI ") + d.CEI;
-    if (partes.isEmpty())
-        return QStringLiteral("nenhum documento");
-    const QString ultima = partes.takeLast();
-    return partes.isEmpty() ? ultima : partes.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima;
+    return partes.isEmpty() ? QStringLiteral("nenhum documento") : Enumerar(partes);
 }
 
 // The register's documents as "Enviar" would write them to a clock without any.
@@ -216,6 +195,73 @@ QString DescricaoDocumentosCadastro(const QSqlRecord &Emitente)
     if (!RemoverMascara(Campo(Emitente, "cei")).isEmpty())
         partes << QStringLiteral("CEI ") + Campo(Emitente, "cei");
     return partes.isEmpty() ? QStringLiteral("nenhum documento") : partes.join(QStringLiteral(" e "));
+}
+
+// A document of a clock's employer record that differs from the register's: what the clock
+// holds and what the register holds, as a message names them.
+struct TDocumentoDiferente
+{
+    QString Relogio;
+    QString Cadastro;
+};
+
+// The documents of a clock's record that differ from the register's, as numbers; empty when they
+// agree. A register with a CNPJ/CPF sends it alone: the responsible CPF and the CEI it also holds
+// never reach the clock, whose empty fields then agree with it (one the clock holds must be the
+// register's). An RWTech clock holds one document of a kind (type 1 a CNPJ, read into CNPJCPF;
+// type 2 a CPF, read into CPF, or written from an 11-digit CNPJCPF): the register's CNPJ/CPF of
+// that kind, or its responsible CPF when it has none.
+QList<TDocumentoDiferente> DocumentosDiferentes(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente,
+                                                const QString &Familia)
+{
+    const bool soCnpj = !RemoverMascara(Campo(Emitente, "cnpjcpf")).isEmpty();
+    const auto confere = [&](const QString &relogio, const char *campo, bool enviado) {
+        const QString doRelogio = DocumentoNoRelogio(relogio);
+        return doRelogio == DocumentoNoRelogio(Campo(Emitente, campo)) || (!enviado && doRelogio.isEmpty());
+    };
+    if (Familia == u"RWTECH") {
+        const QString registro = Campo(Emitente, soCnpj ? "cnpjcpf" : "cpfresponsavel");
+        const QString relogio = DocumentoNoRelogio(Relogio.CPF.isEmpty() ? Relogio.CNPJCPF : Relogio.CPF);
+        const bool cpfNoRelogio = !Relogio.CPF.isEmpty() || EhCPF(Relogio.CNPJCPF);
+        if (confere(Relogio.CEI, "cei", !soCnpj) && relogio == DocumentoNoRelogio(registro)
+            && (relogio.isEmpty() || cpfNoRelogio == (!soCnpj || EhCPF(registro))))
+            return {};
+        return {{DescricaoDocumentosRelogio(Relogio, Familia), DescricaoDocumentosCadastro(Emitente)}};
+    }
+    QList<TDocumentoDiferente> r;
+    const auto documento = [&](const QString &relogio, const char *campo, bool enviado, const QString &nome,
+                               const QString &nomeCadastro) {
+        if (confere(relogio, campo, enviado))
+            return;
+        const QString cadastro = Campo(Emitente, campo);
+        r.append({DocumentoNoRelogio(relogio).isEmpty() ? QStringLiteral("nenhum ") + nome
+                                                        : QStringLiteral("o %1 %2").arg(nome, relogio),
+                  DocumentoNoRelogio(cadastro).isEmpty() ? QStringLiteral("sem ") + nome
+                                                         : QStringLiteral("%1 %2").arg(nomeCadastro, cadastro)});
+    };
+    documento(Relogio.CNPJCPF, "cnpjcpf", true, QStringLiteral("CNPJ/CPF"),
+              EhCPF(Campo(Emitente, "cnpjcpf")) ? QStringLiteral("CPF") : QStringLiteral("CNPJ"));
+    documento(Relogio.CPF, "cpfresponsavel", !soCnpj, QStringLiteral("CPF do responsável"),
+              QStringLiteral("CPF do responsável"));
+    documento(Relogio.CEI, "cei", !soCnpj, QStringLiteral("CEI"), QStringLiteral("CEI"));
+    return r;
+}
+
+bool DocumentosConferem(const TDadosEmpregadorREP &Relogio, const QSqlRecord &Emitente, const QString &Familia)
+{
+    return DocumentosDiferentes(Relogio, Emitente, Familia).isEmpty();
+}
+
+// "o CPF do responsável 11122233396, diferente do cadastro (sem CPF do responsável)": only the
+// documents that differ, each with the register's.
+QString DescricaoDiferencas(const QList<TDocumentoDiferente> &diferentes)
+{
+    QStringList relogio, cadastro;
+    for (const TDocumentoDiferente &d : diferentes) {
+        relogio << d.Relogio;
+        cadastro << d.Cadastro;
+    }
+    return QStringLiteral("%1, diferente do cadastro (%2)").arg(Enumerar(relogio), Enumerar(cadastro));
 }
 
 const QString kComoTrocarDocumento = QStringLiteral(
@@ -445,10 +491,11 @@ void EnviarEmpregador()
             // The documents a clock already holds stay (PreencherEmpregador): when they are not
             // the register's, the clock keeps differing whatever is written, and the user is
             // told what was written, what the clock kept and how to change it.
-            const bool outroDocumento = !DocumentosConferem(d, emitente, familia);
-            const QString documentos = QStringLiteral("%1, diferente do cadastro (%2). %3")
-                                           .arg(DescricaoDocumentosRelogio(lido, familia),
-                                                DescricaoDocumentosCadastro(emitente), kComoTrocarDocumento);
+            const QList<TDocumentoDiferente> diferentes = DocumentosDiferentes(d, emitente, familia);
+            const bool outroDocumento = !diferentes.isEmpty();
+            const QString documentos = outroDocumento
+                                           ? QStringLiteral("%1. %2").arg(DescricaoDiferencas(diferentes), kComoTrocarDocumento)
+                                           : QString();
             if (outroDocumento && TextosConferem(lido, emitente, familia)) {
                 ++comOutroDocumento;
                 MostrarAlerta(QStringLiteral("REP \"%1\": o nome e o endereço do empregador já conferem com o cadastro; nada "

@@ -412,37 +412,84 @@ void GravarCodigosNoRelogio(TDMREP_Comunicacao *dm, const QList<int> &funcionari
                      QStringLiteral("Erro ao gravar o código dos funcionários no REP"));
 }
 
-// An RWTech user record carries the whole user: what the clock holds of the users to send is
-// read first, and kept where the register has nothing (ManterDoRelogio). A clock that answers
-// the read with an error leaves the user to decide: false when he declines the send. Sending
-// may lose what the clock keeps, so Enter answers "Não".
-bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUsuarios &lista)
+// The codes the program keeps on the current clock for people: the codes of its links and the
+// employees' own codes, which a new link takes. A user put under another code never gets one.
+QSet<qint64> CodigosReservados(TDMREP_Comunicacao *dm)
 {
-    TListaPIS pis;
-    for (const TUsuario &u : lista)
-        if (SoDigitos(u.pis.trimmed()) && !u.pis.trimmed().isEmpty())
-            pis.New().NumeroPIS = u.pis.trimmed();
-    if (pis.isEmpty())
-        return true;
+    QSqlQuery q = ExecutarConsulta(dm->Banco(),
+                                   QStringLiteral("SELECT codigonorep FROM vinculorepfuncionario WHERE codrep = ? "
+                                                  "AND codigonorep IS NOT NULL UNION SELECT codrepfuncionario FROM repfuncionario"),
+                                   {dm->QListaREP->value(QStringLiteral("codrep")).toInt()},
+                                   QStringLiteral("Erro ao ler os códigos dos funcionários no REP"));
+    QSet<qint64> r;
+    while (q.next())
+        r.insert(q.value(0).toLongLong());
+    return r;
+}
+
+// Users sent under another code than their link's: the clock holds theirs for another person,
+// who stays as she is. Told, not a failure.
+void AvisarRealocados(const QString &descricao, const QList<TRealocadoNoRelogio> &realocados)
+{
+    if (realocados.isEmpty())
+        return;
+    MostrarAlerta(QStringLiteral("REP \"%1\": %2 funcionário(s) cadastrado(s) com outro código, porque o relógio guarda "
+                                 "outra pessoa sob o código do vínculo:%3")
+                      .arg(descricao)
+                      .arg(realocados.size())
+                      .arg(Listar(DescreverRealocados(realocados))),
+                  TAPressioneESC);
+}
+
+// An RWTech user record carries the whole user: what the clock holds is read first, and kept
+// where the register has nothing for the same person (same PIS; ManterDoRelogio). A user the
+// clock does not hold whose code it holds for another person goes in under a free code
+// (Realocados). A clock that answers the read with an error leaves the user to decide: false
+// when he declines the send. Sending may lose what the clock keeps, so Enter answers "Não".
+bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUsuarios &lista,
+                           QList<TRealocadoNoRelogio> &Realocados)
+{
     TUsuarios noRelogio;
-    if (!dm->TavinorREP1.LerFuncionarios(noRelogio, pis)) {
-        // False with no failure: none of them is on the clock.
+    TListaPIS todos;
+    if (!dm->TavinorREP1.LerFuncionarios(noRelogio, todos)) {
+        // False with no failure: the clock holds nobody.
         const QString falha = dm->TavinorREP1.UltimaFalha();
-        if (falha.isEmpty())
-            return true;
-        return MostrarAlerta(QStringLiteral("REP \"%1\": não foi possível ler o que o relógio guarda dos funcionários "
-                                            "selecionados: %2\r\nEnviados assim mesmo, eles ficam no relógio com o código "
-                                            "do vínculo e com a senha e o cartão do cadastro: quem não tem senha ou cartão "
-                                            "cadastrado perde os que o relógio guarda.\r\nDeseja enviar assim mesmo?")
-                                 .arg(descricao, falha),
-                             TANaoSim);
+        return falha.isEmpty()
+               || MostrarAlerta(QStringLiteral("REP \"%1\": não foi possível ler o que o relógio guarda dos funcionários "
+                                               "selecionados: %2\r\nEnviados assim mesmo, eles ficam no relógio com o "
+                                               "código do vínculo e com a senha e o cartão do cadastro: quem não tem senha "
+                                               "ou cartão cadastrado perde os que o relógio guarda.\r\nDeseja enviar assim "
+                                               "mesmo?")
+                                    .arg(descricao, falha),
+                                TANaoSim);
     }
-    for (TUsuario &u : lista)
+    QSet<qint64> doRelogio;
+    for (const TUsuario &c : std::as_const(noRelogio))
+        doRelogio.insert(c.code);
+    TCodigosNoRelogio codigos(doRelogio, CodigosReservados(dm), TcEnviaFuncionario::MaiorCodigo);
+    for (TUsuario &u : lista) {
+        const TUsuario *mesmo = nullptr;
         for (const TUsuario &c : std::as_const(noRelogio))
             if (TCJson::Digitos(c.pis) == TCJson::Digitos(u.pis)) {
-                ManterDoRelogio(u, c);
+                mesmo = &c;
                 break;
             }
+        if (mesmo) {
+            ManterDoRelogio(u, *mesmo);
+            continue;
+        }
+        // another person under his code stays as she is: he goes in under a free one (with
+        // none left, under his own, which the clock refuses)
+        const qint64 codigo = u.code > 0 ? codigos.ParaNovo(u.code) : 0;
+        if (codigo == u.code || codigo == 0)
+            continue;
+        QString ocupante = QStringLiteral("outro funcionário deste envio");
+        for (const TUsuario &c : std::as_const(noRelogio))
+            if (c.code == u.code)
+                ocupante = TcEnviaFuncionario::DescricaoUsuario(c);
+        Realocados.append({u.name.trimmed(), u.code, codigo, ocupante});
+        u.code = qint32(codigo);
+    }
     return true;
 }
 
@@ -497,8 +544,9 @@ void EnviarFuncionarios()
                     MontarUsuariosControlID(codigos, lista, &recusados, &funcionarios);
                     avisarRecusados();
                     if (!lista.isEmpty()) {
-                        dm->RelogioPontoC1.SincronizaFuncionario();
+                        dm->RelogioPontoC1.SincronizaFuncionario(CodigosReservados(dm));
                         total += lista.Count();
+                        AvisarRealocados(descricao, dm->RelogioPontoC1.Realocados());
                         QList<qint64> codigosNoRelogio;
                         for (const TCUsuario *u : lista)
                             codigosNoRelogio << u->code;
@@ -510,7 +558,8 @@ void EnviarFuncionarios()
                     QList<int> funcionarios;
                     MontarUsuariosRWTech(codigos, lista, &recusados, &funcionarios);
                     avisarRecusados();
-                    if (!lista.isEmpty() && !ManterDoRelogioRWTech(dm, descricao, lista)) {
+                    QList<TRealocadoNoRelogio> realocados;
+                    if (!lista.isEmpty() && !ManterDoRelogioRWTech(dm, descricao, lista, realocados)) {
                         falhou = true;
                         continue;
                     }
@@ -537,6 +586,11 @@ void EnviarFuncionarios()
                             }
                         total += enviados.Count();
                         GravarCodigosNoRelogio(dm, funcionariosEnviados, codigosNoRelogio);
+                        QList<TRealocadoNoRelogio> realocadosEnviados;
+                        for (const TRealocadoNoRelogio &r : std::as_const(realocados))
+                            if (codigosNoRelogio.contains(r.Codigo))
+                                realocadosEnviados << r;
+                        AvisarRealocados(descricao, realocadosEnviados);
                         if (!todos) {
                             falhou = true;
                             Relatar(rotina, QStringLiteral("REP \"%1\": %2 de %3 funcionário(s) enviado(s); não foram "

@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
 const QString kContexto = QStringLiteral("Erro ao gravar o AFD no banco de dados");
@@ -229,6 +231,9 @@ private:
     // Highest NSR of the clock's punches stored before this import (the clock's writers wait for
     // one another), and the lowest of the batch being filled: a batch above it needs no check.
     qint64 m_maiorAnterior3 = -1;
+    // Highest NSR of the records read that the tables hold after the import (new or already
+    // stored): the last NSR the clock holds, from which the next collection goes on.
+    int m_maiorDoRelogio = 0;
     qint64 m_menorDoLote3 = -1;
     int m_lotes = 0;
     qint64 m_linhaAtual = 0; // line (or list item) whose records are being read
@@ -255,6 +260,8 @@ bool TExecucao::NovoNSR(int tipo, QStringView campo, qint64 numero, int &nsr)
         return false;
     }
     m_vistos[tipo].insert(nsr);
+    // every record that gets this far is in its table after the import, new or already there
+    m_maiorDoRelogio = qMax(m_maiorDoRelogio, nsr);
     return true;
 }
 
@@ -641,13 +648,15 @@ void TExecucao::Concluir()
 {
     // Punches stored earlier without employee whose identifier now names one.
     m_res.MarcacoesVinculadas = VincularMarcacoesSemFuncionario(m_db, m_codrep, m_layout);
-    if (m_res.MaiorNSR > 0)
+    // Not the highest new one only: a last NSR set to 0 by hand re-reads the clock once and then
+    // goes on from the last record it holds, also when nothing of it was new.
+    const int ultimo = qMax(m_res.MaiorNSR, m_maiorDoRelogio);
+    if (ultimo > 0)
         ExecutarConsultaNomeada(m_db,
                                 QStringLiteral("UPDATE rep SET ultimonsr = :nsr WHERE codrep = :codrep "
                                                "AND coalesce(ultimonsr, 0) < :nsr"),
-                                {{QStringLiteral("nsr"), m_res.MaiorNSR}, {QStringLiteral("codrep"), m_codrep}},
-                                kContexto);
-    if (m_res.MaiorNSR > 0 && !m_numeracao.isEmpty())
+                                {{QStringLiteral("nsr"), ultimo}, {QStringLiteral("codrep"), m_codrep}}, kContexto);
+    if (ultimo > 0 && !m_numeracao.isEmpty())
         ExecutarConsultaNomeada(m_db, QStringLiteral("UPDATE rep SET ultimonsr_origem = :origem WHERE codrep = :codrep"),
                                 {{QStringLiteral("origem"), m_numeracao}, {QStringLiteral("codrep"), m_codrep}},
                                 kContexto);
@@ -659,6 +668,19 @@ void TExecucao::Concluir()
 void TExecucao::ConferirNumeracao(const QString &primeiraLinha)
 {
     m_numeracao = m_imp.OrigemNSR.isEmpty() ? NumeracaoDoArquivo(primeiraLinha, m_layout) : m_imp.OrigemNSR;
+    if (m_numeracaoRelogio.isEmpty() && m_layout != u"1510") {
+        // No numbering kept (an older version stored the punches): the record stored under the
+        // highest NSR tells whether the file numbers them the same way.
+        const int nsr = MaiorNSRGravado(m_db, m_codrep);
+        if (nsr > 0 && ConferirRegistroGravado(m_db, m_codrep, nsr, m_arquivo) == TConferenciaNSR::Difere)
+            Falhar(QStringLiteral("O arquivo \"%1\" numera as marcações de outra forma que as já gravadas do REP %2: o seu "
+                                  "registro com o NSR %3 não é o que está gravado com esse número. Importado, ele gravaria "
+                                  "de novo, com outros números, marcações já gravadas. Nada foi importado; receba as "
+                                  "marcações deste REP Via Relógio.")
+                       .arg(m_arquivo, m_descricao)
+                       .arg(nsr));
+        return;
+    }
     if (m_numeracaoRelogio.isEmpty() || m_numeracaoRelogio == m_numeracao)
         return;
     Falhar(QStringLiteral("O arquivo \"%1\" numera as marcações %2, e as do REP %3 estão gravadas %4: importado, ele "
@@ -796,6 +818,80 @@ TResultadoImportacaoAFD TExecucao::Executar(const QString &arquivo)
 }
 
 } // namespace
+
+int MaiorNSRGravado(const QSqlDatabase &db, int Codrep)
+{
+    // punches that came from the cloud carry no clock NSR
+    QSqlQuery q = ExecutarConsulta(
+        db,
+        QStringLiteral("SELECT coalesce(greatest((SELECT max(nsr) FROM repafdregistro3 WHERE codrep = ? AND tipomobile IS NULL), "
+                       "(SELECT max(nsr) FROM repafdregistro2 WHERE codrep = ?), (SELECT max(nsr) FROM repafdregistro4 "
+                       "WHERE codrep = ?), (SELECT max(nsr) FROM repafdregistro5 WHERE codrep = ?)), 0)"),
+        {Codrep, Codrep, Codrep, Codrep}, kContexto);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+TConferenciaNSR ConferirRegistroGravado(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo)
+{
+    std::optional<TMarcacao671> marcacao;
+    std::optional<TRegistro5_671> registro5;
+    const auto eDele = [Nsr](const QString &campo) {
+        int n = 0;
+        return LerNSR(campo, n) && n == Nsr;
+    };
+    PercorrerAFD671(Arquivo, {[&](const TMarcacao671 &m, qint64) {
+                                  if (!marcacao && eDele(m.NSR))
+                                      marcacao = m;
+                              },
+                              [&](const TRegistro5_671 &r, qint64) {
+                                  if (!registro5 && eDele(r.NSR))
+                                      registro5 = r;
+                              }});
+    QDate data;
+    QString hora;
+    if (marcacao && DataHoraISO(marcacao->DataHoraISO, data, hora)) {
+        // The same punch as the import tells one (kMesmaMarcacao): the same day and time, unless
+        // both sides name known employees that differ. A punch stored by an earlier version may
+        // hold its employee's PIS in place of the CPF the clock wrote.
+        const QString pessoa = IdentificadorComparavel(marcacao->CPF);
+        const QString ident = QStringLiteral("CASE WHEN %1 ~ '^0+$' THEN NULL WHEN %1 ~ '^0[0-9]{11}$' THEN substr(%1, 2) "
+                                             "WHEN %1 ~ '^[0-9]{10,}$' THEN %1 END");
+        const auto de = [&](const QString &coluna) {
+            return ident.arg(QStringLiteral("translate(coalesce(%1, ''), '., -/()', '')").arg(coluna));
+        };
+        QSqlQuery q = ExecutarConsulta(
+            db,
+            QStringLiteral("SELECT r.codrepfuncionario IS NULL OR coalesce(CAST(? AS text), '') = '' OR ? IN (%1, %2, %3) "
+                           "OR NOT EXISTS (SELECT 1 FROM repfuncionario o WHERE ? IN (%4, %5)) "
+                           "FROM repafdregistro3 r LEFT JOIN repfuncionario f ON f.codrepfuncionario = r.codrepfuncionario "
+                           "WHERE r.codrep = ? AND r.nsr = ? AND r.tipomobile IS NULL AND r.datamarcacao = ? "
+                           "AND r.horamarcacao = ?")
+                .arg(de(QStringLiteral("r.pis")), de(QStringLiteral("f.cpf")), de(QStringLiteral("f.pis")),
+                     de(QStringLiteral("o.cpf")), de(QStringLiteral("o.pis"))),
+            {pessoa, pessoa, pessoa, Codrep, Nsr, data, hora}, kContexto);
+        while (q.next())
+            if (q.value(0).toBool())
+                return TConferenciaNSR::Confere;
+        return TConferenciaNSR::Difere;
+    }
+    if (registro5 && DataHoraISO(registro5->DataHoraISO, data, hora))
+        return ExecutarConsulta(db,
+                                QStringLiteral("SELECT 1 FROM repafdregistro5 WHERE codrep = ? AND nsr = ? "
+                                               "AND datagravacao = ? AND horagravacao = ?"),
+                                {Codrep, Nsr, data, hora}, kContexto)
+                       .next()
+                   ? TConferenciaNSR::Confere
+                   : TConferenciaNSR::Difere;
+    return marcacao || registro5 ? TConferenciaNSR::Difere : TConferenciaNSR::SemRegistro;
+}
+
+void DefinirNumeracaoGravada(const QSqlDatabase &db, int Codrep, const QString &Numeracao)
+{
+    ExecutarConsulta(db,
+                     QStringLiteral("UPDATE rep SET ultimonsr_origem = ? WHERE codrep = ? "
+                                    "AND coalesce(ultimonsr_origem, '') = ''"),
+                     {Numeracao, Codrep}, kContexto);
+}
 
 void BloquearGravacaoMarcacoes(const QSqlDatabase &db, int Codrep)
 {

@@ -22,8 +22,9 @@
 // record (it may be cut: the complete file stores it), any other short line whose PIS or CPF
 // is not whole, a line holding a control character and one longer than any record are not
 // stored and are listed with their line number and reason. The clock's ultimonsr only grows,
-// to the highest NSR stored. A file numbered otherwise than the punches stored for the clock
-// (its AFD's NSRs, its access log's ids) is refused whole.
+// to the highest NSR of the records read that are stored (new or already there). A file numbered otherwise than the punches stored for the clock
+// (its AFD's NSRs, its access log's ids) is refused whole; so is a 671 file whose record under
+// the highest NSR stored is not the one stored, when no numbering is kept for the clock.
 
 // A punch stored without an employee.
 struct TNaoEncontrado
@@ -70,6 +71,19 @@ struct TResultadoImportacaoAFD
 // The layout ("1510", "671") a data line of an AFD is written in, from its own columns;
 // empty when it reads as neither.
 QString LayoutDaLinhaAFD(const QString &Linha);
+
+// The highest NSR of the records stored from a clock (punches taken from it, employer, time
+// adjustments, employee changes); 0 when none.
+int MaiorNSRGravado(const QSqlDatabase &db, int Codrep);
+// Whether the record numbered Nsr in a Portaria 671 AFD of the clock (its own, or one built
+// from its access log) is the one stored for it under that number: a punch of the same day,
+// time and person (its CPF or PIS, or its employee's), or an employee change of the same day
+// and time.
+enum class TConferenciaNSR { SemRegistro, Confere, Difere };
+TConferenciaNSR ConferirRegistroGravado(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo);
+// Keeps the numbering ("AFD", "ACESSOS") the clock's stored records were found to be in, when
+// none is kept yet.
+void DefinirNumeracaoGravada(const QSqlDatabase &db, int Codrep, const QString &Numeracao);
 
 // Serialises the writers of one clock's punches (imports and collections) until the end of
 // the transaction in force on db.

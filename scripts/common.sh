@@ -148,6 +148,15 @@ _prx_desfazer_pg_novo() {
 # The local PostgreSQL of a first start: created under the data folder when there is no
 # arquivo.ini yet (owned by postgres when we are root), started whenever it exists.
 # $1: data folder; $2: the preparation tool.
+# The language of the local server's messages (lc_messages): Brazilian Portuguese where the machine
+# has that locale, so that the server's reason the program shows after its own words is
+# Portuguese as far as the server's translation goes; else the C locale's English.
+prx_locale_mensagens() {
+  local l
+  l=$(locale -a 2>/dev/null | grep -i -m1 -E '^pt_BR\.utf-?8$' || true)
+  echo "${l:-C.UTF-8}"
+}
+
 prx_pg_local() {
   local dados=$1 preparar=$2
   local pgd="$dados/postgresql"
@@ -172,7 +181,7 @@ prx_pg_local() {
     printf '%s\n' "$senha" >"$pwfile"
     [ "$(id -u)" -eq 0 ] && chown postgres: "$pwfile"
     if ! prx_as_pg_owner "$PRX_PG_BIN/initdb" -D "$pgd" -U postgres -A scram-sha-256 --pwfile="$pwfile" \
-      -E UTF8 --locale=C.UTF-8 >"$dados/initdb.log" 2>&1; then
+      -E UTF8 --locale=C.UTF-8 --lc-messages="$(prx_locale_mensagens)" >"$dados/initdb.log" 2>&1; then
       rm -f "$pwfile"
       cat "$dados/initdb.log" >&2
       rm -rf "$pgd"

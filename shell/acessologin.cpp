@@ -21,7 +21,7 @@ bool TAcessoLogin::ListarBancos()
     senhaini = Ini.senha;
     if (m_lista.Listar(m_conexao, Ini))
         return true;
-    MostrarAlerta(m_lista.UltimoBancoLogin, TAPressioneESC);
+    MostrarAlerta(m_lista.Falha(), TAPressioneESC);
     MostrarAlerta(QStringLiteral("Não foi possível Conectar ao Banco de Dados."), TAPressioneESC);
     return false;
 }

@@ -10,6 +10,7 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -57,6 +58,19 @@ const TScriptMovido kScriptsMovidos[] = {
      "select exists(select 1 from information_schema.columns where table_schema = current_schema()"
      " and table_name = 'repafdregistro3' and column_name = 'nsr_nuvem')"},
 };
+
+// The role may not change what it was asked to (must be owner, permission denied).
+bool semPermissao(const QString &sqlstate)
+{
+    return sqlstate == u"42501";
+}
+
+// What a statement that makes something already there is refused with.
+bool jaExiste(const QString &sqlstate)
+{
+    return sqlstate == u"42701" || sqlstate == u"42P06" || sqlstate == u"42P07" || sqlstate == u"42710"
+           || sqlstate == u"42723";
+}
 
 bool ExisteTabela(const QSqlDatabase &db, const QString &tabela)
 {
@@ -246,60 +260,29 @@ void TDMAtualizacao::gravarAplicado(int indice)
     t.confirmar();
 }
 
-bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
+// Why a script was refused, for the user: the program's words first, then the server's own.
+QString TDMAtualizacao::motivoRecusa(const TScriptBanco &script) const
 {
-    m_desistiu = false;
-    m_falha.clear();
+    const QString codigo = CodigoExcecaoAtual();
+    QString causa;
+    if (jaExiste(codigo))
+        causa = QStringLiteral(" Ele cria um objeto que já existe no banco de dados, feito fora das atualizações "
+                               "do programa, e que por isso não é aproveitado como está.");
+    return QStringLiteral("O script de atualização \"%1\" não pôde ser aplicado; nada dele foi gravado.%2 "
+                          "Mensagem do servidor: %3")
+        .arg(script.Nome, causa, MotivoExcecaoAtual());
+}
+
+std::optional<int> TDMAtualizacao::aplicar(const QSqlDatabase &db, const QList<int> &aAplicar)
+{
+    const int n = int(ListaAtualizacoes.size());
+    if (Inicio)
+        Inicio(n);
+    int i = -1;
     try {
-        // A script put among those a count stands for would shift what the count means: such a
-        // database would skip it and run another one again.
-        for (qsizetype i = 0; i < ScriptsContados.size(); ++i)
-            if (i >= ListaAtualizacoes.size() || ListaAtualizacoes.at(i).Nome != ScriptsContados.at(i))
-                Falhar(QStringLiteral("A lista de scripts de atualização não começa pelos %1 scripts que as versões "
-                                      "anteriores contavam: na posição %2 está \"%3\" em vez de \"%4\". Um script "
-                                      "novo vai no fim da lista.")
-                           .arg(ScriptsContados.size())
-                           .arg(i + 1)
-                           .arg(i < ListaAtualizacoes.size() ? ListaAtualizacoes.at(i).Nome : QString(),
-                                ScriptsContados.at(i)));
-        if (!AbrirBancoLocal(origem)) {
-            m_falha = QStringLiteral("Não foi possível conectar ao banco de dados para atualizá-lo: %1")
-                          .arg(QSqlDatabase::database(m_conexao, false).lastError().text());
-            return false;
-        }
-        const int n = int(ListaAtualizacoes.size());
-        const int ultimo = ate < 0 ? n - 1 : qMin(ate, n - 1);
-        const auto pendentes = [&] {
-            QList<int> r;
-            for (int i = 0; i <= ultimo; ++i)
-                if (!m_aplicados.contains(ListaAtualizacoes.at(i).Nome))
-                    r << i;
-            return r;
-        };
-        if (pendentes().isEmpty())
-            return true;
-        // Workstations started together upgrade one at a time, and what the one before did is
-        // read again under the lock, so that no script runs twice. The wait goes in short steps:
-        // the one upgrading may have lost its power or its network, and the server notices only
-        // when its keep-alive runs out.
-        QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
-        std::optional<TravaSessao> trava(std::in_place, db, ChaveTrava::AtualizacaoBanco, TravaSessao::Tentar);
-        while (!trava->obtida()) {
-            trava.reset();
-            if (AguardarOutraEstacao && !AguardarOutraEstacao()) {
-                m_desistiu = true;
-                return false;
-            }
-            trava.emplace(db, ChaveTrava::AtualizacaoBanco, kPassoEsperaMs);
-        }
-        lerEstado(db);
-        const QList<int> aAplicar = pendentes();
-        if (aAplicar.isEmpty())
-            return true;
-        if (Inicio)
-            Inicio(n);
         registrarInferidos();
-        for (const int i : aAplicar) {
+        for (const int indice : aAplicar) {
+            i = indice;
             if (Etapa)
                 Etapa(i, n - 1);
             const TScriptBanco &script = ListaAtualizacoes.at(i);
@@ -310,20 +293,137 @@ bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
             Transacao t(db);
             try {
                 ExecutarScriptSql(db, script.Sql);
-            } catch (const ErroPrx &) {
-                Falhar(QStringLiteral("O script de atualização \"%1\" não pôde ser aplicado: %2")
-                           .arg(script.Nome, MotivoExcecaoAtual()));
+                gravarAplicado(i);
+            } catch (const ErroBanco &) {
+                if (semPermissao(CodigoExcecaoAtual()))
+                    throw;
+                Falhar(motivoRecusa(script));
+            } catch (const ErroPrx &e) {
+                Falhar(QStringLiteral("O script de atualização \"%1\" não pôde ser aplicado; nada dele foi gravado: %2")
+                           .arg(script.Nome, e.mensagem()));
             }
-            gravarAplicado(i);
             t.confirmar();
         }
-        if (Fim)
-            Fim();
-        return true;
+    } catch (const ErroBanco &e) {
+        if (!semPermissao(e.codigo()))
+            throw;
+        // This role may not change the schema (a station's role, not the owner's): nothing of
+        // the script stayed. Whoever owns the database applies it.
+        GravarLogErro(QStringLiteral("Atualizacao"), QStringLiteral("configuracao"), QStringLiteral("AtualizarBanco"),
+                      QStringLiteral("O usuário \"%1\" não pode aplicar o script de atualização \"%2\": %3")
+                          .arg(db.userName(), i < 0 ? QStringLiteral("scriptaplicado") : ListaAtualizacoes.at(i).Nome,
+                               e.servidor()),
+                      false);
+        return i < 0 ? aAplicar.first() : i;
+    }
+    if (Fim)
+        Fim();
+    return std::nullopt;
+}
+
+// The role that owns the schema: of the tables this role may not change, the owner of most
+// (the database's owner when it owns them all, or when the refusal was the schema's).
+QString TDMAtualizacao::donoDoEsquema(const QSqlDatabase &db)
+{
+    QSqlQuery q = ExecutarConsulta(
+        db, QStringLiteral("select coalesce((select pg_get_userbyid(c.relowner) from pg_class c "
+                           "where c.relnamespace = cast(current_schema() as regnamespace) "
+                           "and c.relkind in ('r', 'p', 'v', 'm', 'S', 'f') and not pg_has_role(c.relowner, 'USAGE') "
+                           "group by c.relowner order by count(*) desc, 1 limit 1), "
+                           "(select pg_get_userbyid(datdba) from pg_database where datname = current_database()))"));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
+{
+    m_desistiu = false;
+    m_falha.clear();
+    m_dono.clear();
+    try {
+        // A script put among those a count stands for would shift what a count means: such a
+        // database would skip it and run another one again.
+        for (qsizetype i = 0; i < ScriptsContados.size(); ++i)
+            if (i >= ListaAtualizacoes.size() || ListaAtualizacoes.at(i).Nome != ScriptsContados.at(i))
+                Falhar(QStringLiteral("A lista de scripts de atualização não começa pelos %1 scripts que as versões "
+                                      "anteriores contavam: na posição %2 está \"%3\" em vez de \"%4\". Um script "
+                                      "novo vai no fim da lista.")
+                           .arg(ScriptsContados.size())
+                           .arg(i + 1)
+                           .arg(i < ListaAtualizacoes.size() ? ListaAtualizacoes.at(i).Nome : QString(),
+                                ScriptsContados.at(i)));
+        const int n = int(ListaAtualizacoes.size());
+        const int ultimo = ate < 0 ? n - 1 : qMin(ate, n - 1);
+        // A script that commits would land part of itself: refused before anything runs.
+        for (int i = 0; i <= ultimo; ++i) {
+            const QString transacao = ComandoDeTransacao(ListaAtualizacoes.at(i).Sql);
+            if (!transacao.isEmpty())
+                Falhar(QStringLiteral("O script de atualização \"%1\" controla a transação por conta própria (\"%2\") "
+                                      "e não foi aplicado: cada script roda inteiro numa só transação.")
+                           .arg(ListaAtualizacoes.at(i).Nome, transacao));
+        }
+        if (!AbrirBancoLocal(origem)) {
+            m_falha = QStringLiteral("Não foi possível conectar ao banco de dados para atualizá-lo: %1")
+                          .arg(QSqlDatabase::database(m_conexao, false).lastError().text());
+            return false;
+        }
+        const auto pendentes = [&] {
+            QList<int> r;
+            for (int i = 0; i <= ultimo; ++i)
+                if (!m_aplicados.contains(ListaAtualizacoes.at(i).Nome))
+                    r << i;
+            return r;
+        };
+        if (pendentes().isEmpty())
+            return true;
+        QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
+        for (;;) {
+            // Workstations started together upgrade one at a time, and what the one before did
+            // is read again under the lock, so that no script runs twice. The wait goes in short
+            // steps: the one upgrading may have lost its power or its network, and the server
+            // notices only when its keep-alive runs out.
+            std::optional<TravaSessao> trava(std::in_place, db, ChaveTrava::AtualizacaoBanco, TravaSessao::Tentar);
+            while (!trava->obtida()) {
+                trava.reset();
+                if (AguardarOutraEstacao && !AguardarOutraEstacao()) {
+                    m_desistiu = true;
+                    return false;
+                }
+                trava.emplace(db, ChaveTrava::AtualizacaoBanco, kPassoEsperaMs);
+            }
+            lerEstado(db);
+            const QList<int> aAplicar = pendentes();
+            if (aAplicar.isEmpty())
+                return true;
+            const std::optional<int> recusado = aplicar(db, aAplicar);
+            if (!recusado)
+                return true;
+            trava.reset();
+            m_dono = donoDoEsquema(db);
+            if (!AguardarDono)
+                Falhar(TextoAtualizacaoPeloDono(m_dono, db.userName()));
+            // Waits, as for another workstation's upgrade, until the script has been applied by
+            // someone who may: reading the names recorded leaves no error in the server's log.
+            const QString nome = ListaAtualizacoes.at(*recusado).Nome;
+            while (!m_aplicados.contains(nome)) {
+                if (!AguardarDono()) {
+                    m_desistiu = true;
+                    return false;
+                }
+                QThread::msleep(kPassoEsperaMs);
+                lerEstado(db);
+            }
+        }
     } catch (...) {
         m_falha = MotivoExcecaoAtual();
         GravarLogErro(QStringLiteral("Atualizacao"), QStringLiteral("configuracao"), QStringLiteral("AtualizarBanco"),
                       TextoExcecaoAtual());
         return false;
     }
+}
+
+QString TextoAtualizacaoPeloDono(const QString &dono, const QString &usuario)
+{
+    return QStringLiteral("O banco de dados precisa ser atualizado uma vez pelo usuário \"%1\", dono dele: o usuário "
+                          "\"%2\" desta estação não tem permissão para alterar as tabelas. Nada foi alterado.")
+        .arg(dono, usuario);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // One schema script: its file name in resources/schema/lista.txt and its text.
 struct TScriptBanco
@@ -19,8 +20,10 @@ QList<TScriptBanco> TotasAtualizacoes();
 
 // The schema upgrade: runs, in list order, every script whose name the database has not
 // recorded (table scriptaplicado), each in one transaction with the record of its name
-// (ExecutarScriptSql: a statement that makes what is there already is passed over, any other
-// refusal leaves the script unapplied and stops the upgrade). configuracao.versaobanco keeps the index of the last
+// (ExecutarScriptSql: any refusal leaves the script unapplied and stops the upgrade; a script
+// that controls the transaction itself is refused before anything runs). A script this role may
+// not apply (it does not own the tables) is waited for until the owner's has applied it, as
+// another workstation's upgrade is. configuracao.versaobanco keeps the index of the last
 // script of the longest run of applied scripts from the start of the list (-1: none), which is
 // what older versions sharing the database read. Runs on a second connection ("ConnectLocal")
 // with the settings of the main one.
@@ -42,6 +45,13 @@ public:
     // (the first call: the other one was found upgrading). False gives up: AtualizarBanco
     // returns false with nothing run and Desistiu() is true. Unset: waits until the other ends.
     std::function<bool()> AguardarOutraEstacao;
+    // Called while a script waits for the role that owns the database (Dono()) because this
+    // connection's role may not apply it, before each short wait (the first call: it was just
+    // refused, and nothing of it stayed). False gives up as above. Unset: the upgrade fails at
+    // once, Falha() saying who must apply it.
+    std::function<bool()> AguardarDono;
+    // The role that must apply the script refused for want of rights (empty when none was).
+    QString Dono() const { return m_dono; }
 
     // Progress: Inicio before the first pending script (with the number of scripts),
     // Etapa before each one (index, last index), Fim after the last.
@@ -70,6 +80,11 @@ public:
     QString NomeConexaoLocal() const { return m_conexao; }
 
 private:
+    // Applies the scripts aAplicar under the lock. Raises on a refusal; the index of the script
+    // refused because this role may not change the schema (nothing of it stayed) when one was.
+    std::optional<int> aplicar(const QSqlDatabase &db, const QList<int> &aAplicar);
+    QString motivoRecusa(const TScriptBanco &script) const;
+    static QString donoDoEsquema(const QSqlDatabase &db);
     void lerEstado(const QSqlDatabase &db);
     void registrarInferidos();
     void gravarAplicado(int indice);
@@ -82,6 +97,7 @@ private:
     bool m_temRegistro = false; // the database keeps the names
     bool m_desistiu = false;
     QString m_falha;
+    QString m_dono;
 };
 
 // The start-up routine: brings the schema of the main connection up to date with the
@@ -91,5 +107,8 @@ private:
 // does not open on a database that lacks what it needs). The executable check belongs to the
 // update service and is not run here.
 bool VerificarAtualizacao(bool verificarExecutavel = false, bool atualizarBanco = true);
+// What a station whose role (usuario) may not change the schema is told: the owner (dono)
+// applies the update once, and nothing was changed.
+QString TextoAtualizacaoPeloDono(const QString &dono, const QString &usuario);
 // The message of a login refused on a database the upgrade could not bring up to date.
 QString TextoBancoDesatualizado(const QString &motivo);

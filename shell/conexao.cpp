@@ -57,18 +57,29 @@ void TDMConexao::ConfigurarServidor(const QString &host, const QString &usuario,
     db.setConnectOptions(QStringLiteral("application_name=%1;connect_timeout=10").arg(QLatin1String(NomeAplicacao)));
 }
 
-bool TDMConexao::Conectar(const QString &banco)
+bool TDMConexao::TentarConectar(const QString &banco, QSqlError *erro)
 {
     QSqlDatabase db = DBPostgres();
     if (!db.isValid()) {
-        DBPostgresError(QStringLiteral("Conexão não configurada."));
+        if (erro)
+            *erro = QSqlError(QStringLiteral("Conexão não configurada."), QString(), QSqlError::ConnectionError);
         return false;
     }
     db.close();
     db.setDatabaseName(banco);
     if (db.open())
         return true;
-    DBPostgresError(db.lastError().text());
+    if (erro)
+        *erro = db.lastError();
+    return false;
+}
+
+bool TDMConexao::Conectar(const QString &banco)
+{
+    QSqlError erro;
+    if (TentarConectar(banco, &erro))
+        return true;
+    DBPostgresError(erro.text());
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QString>
 
@@ -39,6 +40,8 @@ public:
     // Connects DBPostgres to banco (empty: the server's default database). A failure goes
     // through DBPostgresError and gives false.
     bool Conectar(const QString &banco = QString());
+    // The same without a word: why it failed goes to erro.
+    bool TentarConectar(const QString &banco, QSqlError *erro);
     // Every error of the main connection: logged with a screenshot and shown.
     void DBPostgresError(const QString &mensagem);
 

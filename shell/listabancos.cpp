@@ -6,7 +6,6 @@
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "core/dados/consultasql.h"
-#include "core/dados/registroemitente.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -68,17 +67,27 @@ bool TDMListaBancos::visitar(const TArquivoIni &ini, const QString &banco, QStri
     UltimoBancoLogin = banco;
     if (!db.open())
         return false;
-    // QEmitenteLogin: a database without the employer table is not a company's.
-    QSqlRecord emitente;
+    // QEmitenteLogin, on a database that holds a company this role may read: asked of the
+    // catalogue first, so that a database of something else, or one whose tables this role may
+    // not read, leaves no error in the server's log.
     try {
-        emitente = LerEmitente(db);
-    } catch (const ErroPrx &) {
+        QSqlQuery pode = ExecutarConsulta(
+            db, QStringLiteral("select count(*) = 2 from pg_attribute where attrelid = to_regclass('emitente') "
+                               "and attname in ('codemitente', 'razaosocial') and not attisdropped "
+                               "and has_column_privilege(attrelid, attnum, 'SELECT')"));
+        if (!pode.next() || !pode.value(0).toBool())
+            return false;
+        QSqlQuery q = ExecutarConsulta(
+            db, QStringLiteral("select codemitente, razaosocial from emitente order by codemitente limit 1"));
+        if (q.next() && q.value(0).toInt() > 0)
+            empresa = q.value(1).toString();
+        else
+            empresa = QStringLiteral("CADASTRAR EMITENTE");
+    } catch (const ErroPrx &e) {
+        GravarLogErro(QStringLiteral("ConexaoBanco"), QStringLiteral("emitente"), QStringLiteral("QEmitenteLogin"),
+                      banco + QStringLiteral(": ") + e.mensagem(), false);
         return false;
     }
-    if (!emitente.isEmpty() && emitente.value(QStringLiteral("codemitente")).toInt() > 0)
-        empresa = emitente.value(QStringLiteral("razaosocial")).toString();
-    else
-        empresa = QStringLiteral("CADASTRAR EMITENTE");
     return true;
 }
 
@@ -86,17 +95,41 @@ bool TDMListaBancos::Listar(TDMConexao &conexao, const TArquivoIni &ini)
 {
     QListaEmpresas->removeRows(0, QListaEmpresas->rowCount());
     UltimoBancoLogin.clear();
+    m_falha.clear();
     conexao.ConfigurarServidor(ini.host, ini.login, ini.senhaBanco, ini.porta);
-    if (!conexao.Conectar())
+    // A database this role may reach to read the server's list: the server's "postgres", which
+    // every role reaches unless an administrator revoked it, else the company's of arquivo.ini.
+    // Naming none would take the role's own name, a database that seldom exists.
+    QStringList entradas{QStringLiteral("postgres")};
+    if (!ini.nome.isEmpty() && !entradas.contains(ini.nome))
+        entradas << ini.nome;
+    QSqlError erro;
+    bool conectado = false;
+    for (const QString &banco : std::as_const(entradas))
+        if ((conectado = conexao.TentarConectar(banco, &erro)))
+            break;
+    if (!conectado) {
+        conexao.DBPostgresError(erro.text());
+        m_falha = QStringLiteral("O usuário \"%1\" não conseguiu entrar no servidor de banco de dados %2:%3, nem no "
+                                 "banco \"postgres\" nem no banco \"%4\" do arquivo.ini. Se o servidor está no ar e "
+                                 "a senha está certa, o administrador do PostgreSQL deve permitir que esse usuário se "
+                                 "conecte a um deles, por exemplo: GRANT CONNECT ON DATABASE postgres TO %1;\n\n"
+                                 "Mensagem do servidor: %5")
+                      .arg(ini.login, ini.host)
+                      .arg(ini.porta)
+                      .arg(ini.nome, erro.databaseText().trimmed());
         return false;
+    }
 
-    // UniMetaData "Databases": every database but the maintenance and template ones.
+    // UniMetaData "Databases": every database but the maintenance and template ones, of those
+    // this role may enter (a refused connection is an error line in the server's log).
     QStringList bancos;
     try {
-        QSqlQuery q = ExecutarConsulta(conexao.DBPostgres(),
-                                       QStringLiteral("select datname from pg_database"
-                                                      " where datname not in ('postgres', 'template0', 'template1')"
-                                                      " and datname <> '' order by datname"));
+        QSqlQuery q = ExecutarConsulta(
+            conexao.DBPostgres(),
+            QStringLiteral("select datname from pg_database where datallowconn and not datistemplate"
+                           " and datname not in ('postgres', 'template0', 'template1') and datname <> ''"
+                           " and has_database_privilege(oid, 'CONNECT') order by datname"));
         while (q.next())
             bancos << q.value(0).toString();
     } catch (const ErroPrx &e) {
@@ -105,7 +138,7 @@ bool TDMListaBancos::Listar(TDMConexao &conexao, const TArquivoIni &ini)
         return false;
     }
 
-    for (const QString &banco : bancos) {
+    for (const QString &banco : std::as_const(bancos)) {
         try {
             QString empresa;
             if (!visitar(ini, banco, empresa))
@@ -119,7 +152,18 @@ bool TDMListaBancos::Listar(TDMConexao &conexao, const TArquivoIni &ini)
             // A database that fails is simply left out.
         }
     }
-    return QListaEmpresas->rowCount() > 0;
+    // The last visit closed: a session left in a company database would count against its room.
+    DesconectarLogin();
+    if (QListaEmpresas->rowCount() > 0)
+        return true;
+    m_falha = QStringLiteral("O usuário \"%1\" não tem acesso a nenhum banco de dados de empresa no servidor %2:%3. "
+                             "O administrador do PostgreSQL deve conceder a ele a conexão ao banco da empresa e a "
+                             "leitura e gravação das tabelas, por exemplo: GRANT CONNECT ON DATABASE <banco> TO %1; "
+                             "e, nesse banco, GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO "
+                             "%1; GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1;")
+                  .arg(ini.login, ini.host)
+                  .arg(ini.porta);
+    return false;
 }
 
 int TDMListaBancos::LinhaDoBanco(const QString &banco) const

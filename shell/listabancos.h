@@ -7,8 +7,10 @@ class QStandardItemModel;
 class TDMConexao;
 struct TArquivoIni;
 
-// The company list of the login: each database of the server that answers with an employer
-// row is listed by its employer's name ("CADASTRAR EMITENTE" when it has none).
+// The company list of the login: each database of the server that this role may enter and that
+// holds a company (an employer table it may read) is listed by its employer's name ("CADASTRAR
+// EMITENTE" when it has none). The list is read on the server's "postgres" database, else on the
+// company's of arquivo.ini.
 class TDMListaBancos : public QObject
 {
     Q_OBJECT
@@ -26,10 +28,13 @@ public:
     // QListaEmpresas: columns empresa and banco, in the order the server lists the databases.
     QStandardItemModel *QListaEmpresas = nullptr;
 
-    // Builds the list through conexao's DBPostgres (server settings from ini). False when the
-    // server cannot be reached or no database answered; the database DBLogin last tried is in
-    // UltimoBancoLogin then.
+    // Builds the list through conexao's DBPostgres (server settings from ini), which stays
+    // connected to the database the list was read on; no visit stays open. False when the server
+    // cannot be reached or no database answered; Falha() then says in Portuguese why and what an
+    // administrator grants.
     bool Listar(TDMConexao &conexao, const TArquivoIni &ini);
+    QString Falha() const { return m_falha; }
+    // The database DBLogin last tried.
     QString UltimoBancoLogin;
 
     // Row of a database in the list, -1 when it is not listed.
@@ -42,4 +47,6 @@ public:
 
 private:
     bool visitar(const TArquivoIni &ini, const QString &banco, QString &empresa);
+
+    QString m_falha;
 };

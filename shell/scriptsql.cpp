@@ -21,25 +21,25 @@ QString tagDolar(const QString &s, qsizetype i)
     return QString();
 }
 
-bool soComentarioOuBranco(const QString &comando)
+// The statement from its first word on: the blanks and comments before it left out (empty when
+// there is nothing else).
+QString semComentariosIniciais(const QString &comando)
 {
-    QString resto = comando;
-    // A statement made only of comments is nothing to run.
     qsizetype i = 0;
-    while (i < resto.size()) {
-        if (resto[i].isSpace()) {
+    while (i < comando.size()) {
+        if (comando[i].isSpace()) {
             ++i;
-        } else if (resto.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype fim = resto.indexOf(QLatin1Char('\n'), i);
-            i = fim < 0 ? resto.size() : fim + 1;
-        } else if (resto.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype fim = resto.indexOf(QLatin1String("*/"), i + 2);
-            i = fim < 0 ? resto.size() : fim + 2;
+        } else if (comando.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype fim = comando.indexOf(QLatin1Char('\n'), i);
+            i = fim < 0 ? comando.size() : fim + 1;
+        } else if (comando.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype fim = comando.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? comando.size() : fim + 2;
         } else {
-            return false;
+            break;
         }
     }
-    return true;
+    return comando.mid(i);
 }
 
 }
@@ -52,7 +52,7 @@ QStringList DividirComandosSql(const QString &script)
     const qsizetype n = script.size();
     auto fechar = [&](qsizetype fim) {
         const QString c = script.mid(inicio, fim - inicio).trimmed();
-        if (!c.isEmpty() && !soComentarioOuBranco(c))
+        if (!semComentariosIniciais(c).isEmpty())
             comandos << c;
     };
     while (i < n) {
@@ -105,29 +105,41 @@ QStringList DividirComandosSql(const QString &script)
     return comandos;
 }
 
+QString ComandoDeTransacao(const QString &script)
+{
+    // The first words of the statements that end, open or cut the transaction the script runs in.
+    static const QStringList kInicios = {
+        QStringLiteral("commit"),   QStringLiteral("end"),     QStringLiteral("rollback"),
+        QStringLiteral("abort"),    QStringLiteral("begin"),   QStringLiteral("start transaction"),
+        QStringLiteral("savepoint"), QStringLiteral("release"), QStringLiteral("prepare transaction"),
+    };
+    for (const QString &comando : DividirComandosSql(script)) {
+        // Comments before the statement and the blanks between its words do not count.
+        const QString texto = semComentariosIniciais(comando);
+        const QString palavras = texto.simplified().toLower();
+        for (const QString &inicio : kInicios) {
+            if (palavras == inicio || palavras.startsWith(inicio + QLatin1Char(' ')))
+                return texto.section(QLatin1Char('\n'), 0, 0).trimmed();
+        }
+    }
+    return QString();
+}
+
 void ExecutarScriptSql(QSqlDatabase db, const QString &script)
 {
-    // What a statement that makes something already there is refused with.
-    static const QStringList kJaExiste = {
-        QStringLiteral("42701"), // duplicate_column
-        QStringLiteral("42P06"), // duplicate_schema
-        QStringLiteral("42P07"), // duplicate_table (also an index, a sequence, a view)
-        QStringLiteral("42710"), // duplicate_object (a constraint, a trigger, a type)
-        QStringLiteral("42723"), // duplicate_function
-    };
+    // Refused before anything runs: a COMMIT would land what came before it on its own, and the
+    // rest of the script could then fail with nothing to undo it.
+    const QString transacao = ComandoDeTransacao(script);
+    if (!transacao.isEmpty())
+        Falhar(QStringLiteral("o script controla a transação por conta própria (\"%1\"); um script de atualização "
+                              "roda inteiro numa só transação e não pode ter COMMIT, ROLLBACK, BEGIN ou SAVEPOINT.")
+                   .arg(transacao));
+    // Nothing is passed over: a statement refused because what it makes is there already met an
+    // object the script did not make, of a shape nobody checked. The scripts are written to be run
+    // again (if not exists, create or replace, drop ... if exists).
     const QStringList comandos = DividirComandosSql(script);
     Transacao t(db);
-    for (const QString &comando : comandos) {
-        // A statement passed over must not take the rest of the script down with it.
-        ExecutarComando(db, QStringLiteral("savepoint comando_script"));
-        try {
-            ExecutarComando(db, comando);
-        } catch (const ErroBanco &e) {
-            if (!kJaExiste.contains(e.codigo()))
-                throw;
-            ExecutarComando(db, QStringLiteral("rollback to savepoint comando_script"));
-        }
-        ExecutarComando(db, QStringLiteral("release savepoint comando_script"));
-    }
+    for (const QString &comando : comandos)
+        ExecutarComando(db, comando);
     t.confirmar();
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -17,6 +18,8 @@
 
 namespace {
 QPointer<TFStatusAtualizacao> g_aberta;
+// The window's height without the text of a wait.
+constexpr int kAltura = 170;
 }
 
 TFStatusAtualizacao::TFStatusAtualizacao(QWidget *parent)
@@ -37,6 +40,12 @@ TFStatusAtualizacao::TFStatusAtualizacao(QWidget *parent)
     Label1->setFont(f);
     Label1->setStyleSheet(QStringLiteral("color: navy;"));
     layout->addWidget(Label1);
+    // Why the wait, when it is not another workstation's upgrade.
+    LbMotivo = new QLabel(this);
+    LbMotivo->setObjectName(QStringLiteral("LbMotivo"));
+    LbMotivo->setWordWrap(true);
+    LbMotivo->hide();
+    layout->addWidget(LbMotivo);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -63,12 +72,27 @@ TFStatusAtualizacao::TFStatusAtualizacao(QWidget *parent)
     Comandos->Ligar(BtnDesistir, QStringLiteral("BtnDesistirClick"), [this] { reject(); });
     // Only a wait can be given up: while a script runs, Esc does nothing.
     Comandos->Tecla(Qt::Key_Escape, BtnDesistir);
-    resize(520, 170);
+    resize(520, kAltura);
 }
 
 void TFStatusAtualizacao::MostrarEspera()
 {
+    LbMotivo->hide();
+    resize(width(), kAltura);
     LbStatus->setText(QStringLiteral("Outra estação está atualizando o banco de dados"));
+    ProgressBar1->setRange(0, 0);
+    BtnDesistir->show();
+    BtnDesistir->setFocus();
+}
+
+void TFStatusAtualizacao::MostrarEsperaDono(const QString &texto)
+{
+    LbMotivo->setText(texto);
+    LbMotivo->show();
+    // Taller by what the wrapped text needs at the window's width.
+    const QMargins m = layout()->contentsMargins();
+    resize(width(), kAltura + layout()->spacing() + LbMotivo->heightForWidth(width() - m.left() - m.right()));
+    LbStatus->setText(QStringLiteral("Aguardando a atualização pelo dono do banco de dados"));
     ProgressBar1->setRange(0, 0);
     BtnDesistir->show();
     BtnDesistir->setFocus();
@@ -77,6 +101,8 @@ void TFStatusAtualizacao::MostrarEspera()
 void TFStatusAtualizacao::MostrarProgresso(int total)
 {
     BtnDesistir->hide();
+    LbMotivo->hide();
+    resize(width(), kAltura);
     LbStatus->setText(QStringLiteral("Atualizando Banco de Dados"));
     ProgressBar1->setRange(0, total);
     ProgressBar1->setValue(0);
@@ -106,17 +132,26 @@ bool VerificarAtualizacao(bool verificarExecutavel, bool atualizarBanco)
             QObject::connect(janela.data(), &QDialog::rejected, [desistiu] { *desistiu = true; });
             g_aberta = janela;
         };
-        dm.AguardarOutraEstacao = [&] {
-            if (!janela) {
+        // The window that waits, shown once per kind of wait; events let through at each step.
+        enum { Nenhuma, OutraEstacao, Dono } esperaMostrada = Nenhuma;
+        const auto esperar = [&](decltype(esperaMostrada) espera) {
+            if (!janela || esperaMostrada != espera) {
                 abrir();
-                janela->MostrarEspera();
+                if (espera == Dono)
+                    janela->MostrarEsperaDono(TextoAtualizacaoPeloDono(dm.Dono(), DefaultConnection().userName()));
+                else
+                    janela->MostrarEspera();
                 janela->show();
+                esperaMostrada = espera;
             }
             QCoreApplication::processEvents();
             return !*desistiu && janela;
         };
+        dm.AguardarOutraEstacao = [&] { return esperar(OutraEstacao); };
+        dm.AguardarDono = [&] { return esperar(Dono); };
         dm.Inicio = [&](int total) {
             abrir();
+            esperaMostrada = Nenhuma;
             janela->MostrarProgresso(total);
             janela->show();
             QCoreApplication::processEvents();

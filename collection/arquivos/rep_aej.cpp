@@ -89,6 +89,11 @@ QString TmREP_AEJ::NomeArquivo(const QDate &dtInicial, const QDate &dtFinal)
 void TmREP_AEJ::Gerar(const QDate &dtInicial, const QDate &dtFinal, const QVector<int> &ListaFuncionarios)
 {
     m_arquivo.clear();
+    const QVector<int> codigos =
+        ListaFuncionarios.isEmpty() ? ArquivosLegais::FuncionariosDoPeriodo(DefaultConnection(), dtInicial) : ListaFuncionarios;
+    // An employee with neither a PIS nor a CPF is no one to the auditor: no file with him.
+    if (!ArquivosLegais::FuncionariosIdentificados(DefaultConnection(), codigos, QStringLiteral("AEJ")))
+        return;
     QString nome = EscolherArquivo ? EscolherArquivo(dtInicial, dtFinal) : QString();
     if (nome.trimmed().isEmpty())
         nome = JuntarCaminho(CaminhoDados(QStringLiteral("AEJ")), NomeArquivo(dtInicial, dtFinal));
@@ -100,8 +105,6 @@ void TmREP_AEJ::Gerar(const QDate &dtInicial, const QDate &dtFinal, const QVecto
     struct Fim { ~Fim() { Carregando(TCFim); } } fim;
     AEJ.LimpaRegistros();
     GerarCabecalho(dtInicial, dtFinal);
-    const QVector<int> codigos =
-        ListaFuncionarios.isEmpty() ? ArquivosLegais::FuncionariosDoPeriodo(DefaultConnection(), dtInicial) : ListaFuncionarios;
     LerApuracao(codigos, dtInicial, dtFinal);
     for (int codigo : codigos) {
         const auto f = TController_RepFuncionario::Get(codigo);

@@ -10,6 +10,7 @@
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/base/relogio.h"
 #include "core/dados/conexao.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/registroemitente.h"
@@ -52,14 +53,6 @@ TEmpregador LerEmpregador(const QSqlDatabase &db)
     e.cei = r.value(QStringLiteral("cei")).toString();
     e.razaosocial = r.value(QStringLiteral("razaosocial")).toString();
     return e;
-}
-
-QString IdentificadorFuncionario(const QString &pis, const QString &cpf)
-{
-    if (!SemPIS(pis))
-        return PISArmazenado(pis);
-    const QString c = Digitos(cpf);
-    return SemPIS(c) ? QString() : PISArmazenado(c);
 }
 
 QString PessoaDaMarcacao(const TMarcacao &m)
@@ -126,6 +119,8 @@ QString LinhaExpMod1(const QString &codempresa, qint64 matricula, const QString 
     const QString empresa = codempresa.trimmed();
     if (empresa.size() > 4)
         Falhar(QStringLiteral("O código da empresa %1 tem mais de 4 dígitos.").arg(empresa));
+    if (matricula == 0)
+        Falhar(QStringLiteral("A matrícula 0 não identifica o funcionário."));
     if (matricula < 0 || matricula > 99999)
         Falhar(QStringLiteral("A matrícula %1 não cabe em 5 dígitos.").arg(matricula));
     QString v = valor;
@@ -215,7 +210,7 @@ QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const Q
             auto it = identificadores.find(m.codrepfuncionario);
             if (it == identificadores.end())
                 it = identificadores.insert(m.codrepfuncionario,
-                                            IdentificadorFuncionario(q.value(9).toString(), q.value(10).toString()));
+                                            IdentificadorFuncionario(q.value(9).toString(), q.value(10).toString()).numero);
             m.identificador = *it;
         } else {
             m.identificador = m.pis;
@@ -263,7 +258,55 @@ QVector<int> ArquivosLegais::FuncionariosDoPeriodo(const QSqlDatabase &db, const
     return r;
 }
 
+bool ArquivosLegais::FuncionariosIdentificados(const QSqlDatabase &db, const QVector<int> &codigos, const QString &arquivo)
+{
+    if (codigos.isEmpty())
+        return true;
+    QSqlQuery q = ExecutarConsulta(db,
+                                   QStringLiteral("select codrepfuncionario, nome, pis, cpf from repfuncionario "
+                                                  "where codrepfuncionario = any(cast(? as integer[])) "
+                                                  "order by nome, codrepfuncionario"),
+                                   {ArrayCodigos(codigos)}, QStringLiteral("Identificadores dos funcionários"));
+    QStringList sem;
+    while (q.next())
+        if (IdentificadorFuncionario(q.value(2).toString(), q.value(3).toString()).vazio())
+            sem << QStringLiteral("Cód. %1 - %2").arg(q.value(0).toInt()).arg(q.value(1).toString().trimmed());
+    if (sem.isEmpty())
+        return true;
+    const QString motivo =
+        sem.size() == 1
+            ? QStringLiteral("o funcionário abaixo não tem PIS nem CPF no cadastro, e o arquivo não pode "
+                             "identificá-lo. Informe o PIS ou o CPF no cadastro do funcionário")
+            : QStringLiteral("os funcionários abaixo não têm PIS nem CPF no cadastro, e o arquivo não pode "
+                             "identificá-los. Informe o PIS ou o CPF no cadastro de cada um");
+    MostrarAlerta(QStringLiteral("O arquivo %1 não foi gerado: %2 e gere o arquivo novamente.\n\n").arg(arquivo, motivo)
+                      + sem.join(u'\n'),
+                  TAPressioneESC);
+    return false;
+}
+
 namespace {
+
+// The identifier the line of a punch writes: in the AFDT its person's, else the one it was
+// stored with; in the raw AFD the one it was stored with, else (a punch typed in for an
+// employee without a PIS) its employee's.
+QString IdentificadorEscrito(const TMarcacao &m, bool bruto)
+{
+    if (bruto)
+        return SemPIS(m.pis) && m.codrepfuncionario > 0 && !m.identificador.isEmpty() ? m.identificador : m.pis;
+    return m.identificador.isEmpty() ? m.pis : m.identificador;
+}
+
+// Whether every employee whose punch the file writes can be named by it (FuncionariosIdentificados).
+bool MarcacoesIdentificadas(const QSqlDatabase &db, const QVector<TMarcacao> &marcacoes, bool bruto, const QString &arquivo)
+{
+    QVector<int> semIdentificador;
+    for (const TMarcacao &m : marcacoes)
+        if (!m.anterior && m.codrepfuncionario > 0 && SemPIS(IdentificadorEscrito(m, bruto))
+            && !semIdentificador.contains(m.codrepfuncionario))
+            semIdentificador << m.codrepfuncionario;
+    return FuncionariosIdentificados(db, semIdentificador, arquivo);
+}
 
 void Avisar(const QString &titulo, const QString &arquivo)
 {
@@ -313,6 +356,8 @@ void TREP_AFDT::GerarAFD(const QDate &inicial, const QDate &final)
     const QString pasta = Pasta(QStringLiteral("AFD"));
     const TEmpregador e = LerEmpregador(db());
     const QVector<TMarcacao> marcacoes = LerMarcacoes(db(), inicial, final);
+    if (!MarcacoesIdentificadas(db(), marcacoes, true, QStringLiteral("AFD")))
+        return;
 
     TKpPonto kp;
     const TKpTXTClass &w = kp.Ponto_AFD();
@@ -335,7 +380,7 @@ void TREP_AFDT::GerarAFD(const QDate &inicial, const QDate &final)
     for (const TMarcacao &m : marcacoes) {
         r.Campo03 = TextoData(m.data);
         r.Campo04 = TextoHora(m.hora);
-        r.Campo05 = m.pis;
+        r.Campo05 = IdentificadorEscrito(m, true);
         texto += KpPonto_AFD::EscreverLinha(w, m.nsr, r);
     }
     texto += LinhaNumerada(w, marcacoes.size() + 2, "9");
@@ -356,6 +401,8 @@ void TREP_AFDT::GerarAFDT(const QDate &inicial, const QDate &final)
     // A period without punches gives no file.
     if (std::all_of(marcacoes.cbegin(), marcacoes.cend(), [](const TMarcacao &m) { return m.anterior; }))
         return;
+    if (!MarcacoesIdentificadas(db(), marcacoes, false, QStringLiteral("AFDT")))
+        return;
     const TEmpregador e = LerEmpregador(db());
     const QVector<TMarcaAFDT> marcas = ClassificarAFDT(marcacoes);
 
@@ -372,7 +419,7 @@ void TREP_AFDT::GerarAFDT(const QDate &inicial, const QDate &final)
         r->Campo03 = TextoData(m.data);
         r->Campo04 = TextoHora(m.hora);
         // Each person under his own identifier: an employee registered without a PIS under his CPF.
-        r->Campo05 = m.identificador.isEmpty() ? m.pis : m.identificador;
+        r->Campo05 = IdentificadorEscrito(m, false);
         r->Campo06 = m.numerofabricacao;
         r->Campo07 = a.marca;
         r->Campo08 = QString::number(a.par).rightJustified(2, u'0');
@@ -437,20 +484,16 @@ bool RecalcularRegistros(const QSqlDatabase &db, const QVector<int> &funcionario
         parado = !progresso(p) || parado;
         return !parado;
     };
-    QStringList falhas;
-    registros.RecalcularFuncionarios(funcionarios, inicial, final, [&](const TRegistrosPonto::TFalhaFuncionario &f) {
-        const QString nome = f.nome.isEmpty() ? QStringLiteral("Código %1").arg(f.codigo) : f.nome;
-        falhas << nome + QStringLiteral(" - ") + f.motivo;
-        GravarLogErro(QStringLiteral("AFDT"), QStringLiteral("repgerenciamentodeponto"), QStringLiteral("Gerar") + arquivo,
-                      nome + QStringLiteral(": ") + f.registro, false);
-    });
-    if (!falhas.isEmpty())
+    TFalhasRecalculo falhas(QStringLiteral("AFDT"), QStringLiteral("repgerenciamentodeponto"),
+                            QStringLiteral("Gerar") + arquivo);
+    registros.RecalcularFuncionarios(funcionarios, inicial, final, falhas.Aviso());
+    if (!falhas.Vazia())
         MostrarAlerta(QStringLiteral("Os pontos dos funcionários abaixo não foram recalculados; o arquivo %1 não foi "
                                      "gerado.\n\n")
                               .arg(arquivo)
-                          + falhas.join(QStringLiteral("\n\n")),
+                          + falhas.Texto(),
                       TAPressioneESC);
-    return falhas.isEmpty() && !parado;
+    return falhas.Vazia() && !parado;
 }
 
 // The lock, then the run: false when another run holds the lock or the run did not complete
@@ -538,8 +581,8 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
     }
 
     // Every computed day of the employees, with the day's rotation row, in one read; the
-    // schedule of a day is the one in force that day (the day records' rule), and a day
-    // without one is no day of the file.
+    // schedule of a day is the one in force that day (the day records' rule). A day without any
+    // has the code of none, as a schedule without a first entry.
     const QHash<int, QVector<TVigencia>> vigencias = LerVigencias(db(), funcionarios, inicial, final);
     QSqlQuery q = ExecutarConsulta(
         db(),
@@ -556,21 +599,29 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
         {inicial, final, inicial, final, ArrayCodigos(funcionarios)},
         QStringLiteral("Dias do ACJEF"));
     const QString zero = QStringLiteral("0000");
+    const QDate hoje = Hoje();
+    QVector<int> semIdentificador;
     while (q.next()) {
         const QDate data = q.value(3).toDate();
         const QDate admissao = q.value(1).toDate();
         int horario = VigenteEm(vigencias.value(q.value(13).toInt()), data, q.value(2).toInt(), TCampoVigencia::Horario);
-        if (horario <= 0)
-            continue;
         if (!q.value(10).isNull() && q.value(10).toInt() > 0 && !q.value(11).toBool())
             horario = q.value(10).toInt();
         const THorarioACJEF h = horarios.value(horario);
         const QString ponto1 = q.value(4).toString().trimmed();
-        // A day off without punches, and a day before admission, are no working days.
-        if (!h.dias[IndiceDia(data)] && ponto1.isEmpty())
+        // A day off without punches, a day still to come without punches and a day before
+        // admission are no working days.
+        if ((!h.dias[IndiceDia(data)] || data > hoje) && ponto1.isEmpty())
             continue;
         if (admissao.isValid() && data < admissao)
             continue;
+        // Each employee under his own identifier, as in the AFDT: one with none stops the file.
+        const QString identificador = IdentificadorFuncionario(q.value(0).toString(), q.value(12).toString()).numero;
+        if (identificador.isEmpty()) {
+            if (const int cod = q.value(13).toInt(); !semIdentificador.contains(cod))
+                semIdentificador << cod;
+            continue;
+        }
         const QString ex = q.value(7).toString(), fa = q.value(9).toString();
         // The sheet's overtime of the day (ex) holds its night part (en): the file declares it
         // once, the day part at 50% and the night part at 20%. A night part above what the bank
@@ -578,9 +629,7 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
         const int extra = SomaHorasMinutos(ex);
         const int noturna = std::clamp(SomaHorasMinutos(q.value(8).toString()), 0, std::max(extra, 0));
         KpPonto_ACJEF::TRegistro3 *r = acjef.Registro3().New();
-        // Each employee under his own identifier, as in the AFDT.
-        const QString identificador = IdentificadorFuncionario(q.value(0).toString(), q.value(12).toString());
-        r->Campo03 = (identificador.isEmpty() ? PISArmazenado(q.value(0).toString()) : identificador).rightJustified(12, u'0');
+        r->Campo03 = identificador.rightJustified(12, u'0');
         r->Campo04 = TextoData(data);
         r->Campo05 = TextoHora(ponto1);
         // A schedule without a first entry has no code of its own.
@@ -605,6 +654,8 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
         r->Campo23 = TextoHora(saldo);
     }
 
+    if (!FuncionariosIdentificados(db(), semIdentificador, QStringLiteral("ACJEF")))
+        return;
     kp.setPath(pasta + u'/');
     const QString arquivo = QStringLiteral("ACJEF_%1_%2.TXT").arg(TextoData(inicial), TextoData(final));
     kp.SaveFileTXT_ACJEF(arquivo);
@@ -624,6 +675,8 @@ void TREP_AFDT::GerarAEJ(const QDate &inicial, const QDate &final, const TProgre
     // ACJEF and the time sheet do: the day records that give the marks their sequence are
     // rebuilt first, whatever the punch grid last made of them.
     const QVector<int> funcionarios = FuncionariosDoPeriodo(db(), inicial);
+    if (!FuncionariosIdentificados(db(), funcionarios, QStringLiteral("AEJ")))
+        return;
     QVector<int> processados;
     if (!RecalcularRegistros(db(), funcionarios, inicial, final, progresso, QStringLiteral("AEJ"))
         || !RodarApuracao(db(), inicial, final, QStringLiteral("AEJ"), {}, {}, processados, true))

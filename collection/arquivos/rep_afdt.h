@@ -81,9 +81,10 @@ TEmpregador LerEmpregador(const QSqlDatabase &db);
 // period's first day, by name.
 QVector<int> FuncionariosDoPeriodo(const QSqlDatabase &db, const QDate &inicial);
 
-// The identifier the legal files write for an employee: his PIS when he has one, else his CPF,
-// in the punch table's 12-digit form; empty when he has neither.
-QString IdentificadorFuncionario(const QString &pis, const QString &cpf);
+// Whether a file may name every employee of codigos (IdentificadorFuncionario): when any has
+// neither a PIS nor a CPF, false, with one message listing each of them by code and name, and
+// the file is not to be written (two such employees would be one person to the auditor).
+bool FuncionariosIdentificados(const QSqlDatabase &db, const QVector<int> &codigos, const QString &arquivo);
 
 // A punch as the AFD and the AFDT read it. pis: the identifier it was stored with (the raw AFD
 // writes it); identificador: its person's (the AFDT writes it): its employee's

@@ -253,3 +253,13 @@ bool SemPIS(const QString &Texto)
             return false;
     return true;
 }
+
+TIdentificadorFuncionario IdentificadorFuncionario(const QString &Pis, const QString &Cpf)
+{
+    if (!SemPIS(Pis))
+        return {QStringLiteral("PIS"), PISArmazenado(Pis)};
+    const QString c = Digitos(Cpf);
+    if (SemPIS(c))
+        return {};
+    return {QStringLiteral("CPF"), PISArmazenado(c)};
+}

@@ -52,3 +52,15 @@ QString PISArmazenado(const QString &Texto);
 QString IdentificadorComparavel(const QString &Texto);
 // No PIS to own punches by: nothing but zeros in the stored form (blank included).
 bool SemPIS(const QString &Texto);
+
+// The identifier that names an employee on the legal files and the Portaria 1510 time sheet: his
+// PIS when he has one (SemPIS: none), else his CPF (digits, none when blank or all zeros). numero
+// is the punch table's 12-digit form (PISArmazenado), tipo "PIS" or "CPF"; both are empty when he
+// has neither, and then no file can name him.
+struct TIdentificadorFuncionario
+{
+    QString tipo;
+    QString numero;
+    bool vazio() const { return numero.isEmpty(); }
+};
+TIdentificadorFuncionario IdentificadorFuncionario(const QString &Pis, const QString &Cpf);

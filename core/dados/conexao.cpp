@@ -1,8 +1,13 @@
 #include "core/dados/conexao.h"
 
+#include "core/base/errorlog.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/travas.h"
 
+#include <QMutex>
+#include <QSet>
+#include <QSqlError>
+#include <QThread>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -91,9 +96,32 @@ int contarAdicionais(const QSqlDatabase &db, int desejadas, int pidIgnorado)
     return std::max(0, n);
 }
 
-// The turn every station of the server takes, on its "postgres" database: a connection of its
-// own with the settings of the station's, and the lock on it. Not taken when the station's role
-// may not connect there or the server has no room for it.
+// Says once a run, for each server and role, that the stations of this database take their turn
+// among themselves only: an administrator who kept the role out of "postgres" may not know what
+// it costs.
+void avisarSemVezDoServidor(const QSqlDatabase &db, const QString &motivo)
+{
+    static QMutex trava;
+    static QSet<QString> avisados;
+    const QString chave = QStringLiteral("%1:%2:%3").arg(db.hostName()).arg(db.port()).arg(db.userName());
+    {
+        const QMutexLocker l(&trava);
+        if (avisados.contains(chave))
+            return;
+        avisados.insert(chave);
+    }
+    GravarLogErro(QStringLiteral("Conexao"), QStringLiteral("pg_database"), QStringLiteral("AbrirConexoesAdicionais"),
+                  QStringLiteral("As conexões adicionais são contadas só entre as estações do banco \"%1\": o usuário "
+                                 "\"%2\" não chega ao banco \"postgres\" do servidor (%3).")
+                      .arg(db.databaseName(), db.userName(), motivo),
+                  false);
+}
+
+// The turn every station of the server takes, on its "postgres" database: the lock on a
+// connection of its own with the settings of the station's. A station waits for it on the
+// connection it has, watching the server's list of locks, and opens that connection only once
+// nobody holds the turn: a waiting station holds no slot more. Not taken when the station's role
+// may not connect there or the server refuses it the connection (logged once).
 class TVezServidor
 {
 public:
@@ -104,23 +132,52 @@ public:
         QSqlQuery pode = ExecutarConsulta(
             db, QStringLiteral("select coalesce((select datallowconn and has_database_privilege(oid, 'CONNECT') "
                                "from pg_database where datname = 'postgres'), false)"));
-        if (!pode.next() || !pode.value(0).toBool())
-            return;
-        QSqlDatabase servidor = QSqlDatabase::cloneDatabase(db, m_nome);
-        servidor.setDatabaseName(QStringLiteral("postgres"));
-        if (!servidor.open()) {
-            servidor = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_nome);
+        if (!pode.next() || !pode.value(0).toBool()) {
+            avisarSemVezDoServidor(db, QStringLiteral("sem permissão de conexão a ele"));
             return;
         }
-        try {
-            m_trava.emplace(servidor, ChaveTrava::ConexoesServidor, TravaSessao::Esperar);
-            QSqlQuery q = ExecutarConsulta(servidor, QStringLiteral("select pg_backend_pid()"));
-            m_pid = q.next() ? q.value(0).toInt() : 0;
-        } catch (...) {
+        // The one-key form of the lock shows in pg_locks as its high and low halves.
+        const qint64 chave = static_cast<qint64>(ChaveTrava::ConexoesServidor);
+        QSqlQuery ocupada(db);
+        PrepararConsulta(ocupada,
+                         QStringLiteral("select exists(select 1 from pg_locks l join pg_database d on d.oid = l.database "
+                                        "where d.datname = 'postgres' and l.locktype = 'advisory' and l.granted "
+                                        "and l.classid = cast(? as oid) and l.objid = cast(? as oid) and l.objsubid = 1)"));
+        for (;;) {
+            for (;;) {
+                ocupada.addBindValue(static_cast<qint64>(static_cast<quint64>(chave) >> 32));
+                ocupada.addBindValue(static_cast<qint64>(chave & 0xffffffffLL));
+                ExecutarConsulta(ocupada);
+                const bool livre = ocupada.next() && !ocupada.value(0).toBool();
+                ocupada.finish();
+                if (livre)
+                    break;
+                QThread::msleep(kIntervaloVezMs);
+            }
+            QSqlDatabase servidor = QSqlDatabase::cloneDatabase(db, m_nome);
+            servidor.setDatabaseName(QStringLiteral("postgres"));
+            if (!servidor.open()) {
+                const QString erro = servidor.lastError().text();
+                servidor = QSqlDatabase();
+                QSqlDatabase::removeDatabase(m_nome);
+                avisarSemVezDoServidor(db, erro);
+                return;
+            }
+            try {
+                m_trava.emplace(servidor, ChaveTrava::ConexoesServidor, TravaSessao::Tentar);
+                if (m_trava->obtida()) {
+                    QSqlQuery q = ExecutarConsulta(servidor, QStringLiteral("select pg_backend_pid()"));
+                    m_pid = q.next() ? q.value(0).toInt() : 0;
+                    return;
+                }
+            } catch (...) {
+                servidor = QSqlDatabase();
+                fechar();
+                throw;
+            }
+            // Another station took it first: its session goes, and the wait goes on.
             servidor = QSqlDatabase();
             fechar();
-            throw;
         }
     }
     ~TVezServidor() { fechar(); }
@@ -131,6 +188,9 @@ public:
     int pid() const { return m_pid; }
 
 private:
+    // Between two looks at the turn another station holds.
+    static constexpr unsigned long kIntervaloVezMs = 20;
+
     void fechar()
     {
         m_trava.reset();
@@ -149,6 +209,12 @@ private:
 
 int AbrirConexoesAdicionais(const QSqlDatabase &db, int desejadas, const std::function<void(int n)> &abrir)
 {
+    // A server with no room for more takes no turn: the turn's own connection would be refused,
+    // an error line in the server's log, for nothing.
+    if (contarAdicionais(db, desejadas, 0) == 0) {
+        abrir(0);
+        return 0;
+    }
     // max_connections and a role's limit are the server's, shared by the stations of every
     // company database on it: they all take one turn, on the server's "postgres" database,
     // which every role may reach unless an administrator revoked it. Then the database's own

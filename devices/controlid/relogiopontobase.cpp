@@ -322,24 +322,44 @@ bool temDigito(const QString &s)
     return false;
 }
 
-// "012.345.678-90" held here and 12345678900 read from the clock are the same document.
-bool mesmoDocumento(const QString &a, const QString &b)
+// A document as the number it is ("012.345.678-90" held here and 12345678900 read from the
+// clock are one); none when it holds no digit or only zeros, which name nobody.
+QByteArray numeroDocumento(const QString &s)
 {
-    return a == b || (temDigito(a) && temDigito(b) && TCJson::Digitos(a) == TCJson::Digitos(b));
+    if (!temDigito(s))
+        return {};
+    const QByteArray d = TCJson::Digitos(s);
+    return d == "0" ? QByteArray() : d;
 }
 
 }
 
 TCUsuario *TCUsuarios::Localizar(const TCUsuario &vUsuario) const
 {
+    // A document names its person wherever it stands in the list: the PIS, else the CPF.
+    const QByteArray pis = numeroDocumento(vUsuario.pis);
+    const QByteArray cpf = numeroDocumento(vUsuario.CPF);
+    if (!pis.isEmpty())
+        for (TCUsuario *u : *this)
+            if (numeroDocumento(u->pis) == pis)
+                return u;
+    if (!cpf.isEmpty())
+        for (TCUsuario *u : *this)
+            if (numeroDocumento(u->CPF) == cpf)
+                return u;
+    // The code names the same person only when no document says otherwise: a user of the
+    // clock with another PIS or CPF under that code is someone else.
+    if (vUsuario.code <= 0)
+        return nullptr;
     for (TCUsuario *u : *this) {
-        const bool mesmoPis = !u->pis.trimmed().isEmpty() && !vUsuario.pis.trimmed().isEmpty()
-                              && mesmoDocumento(u->pis, vUsuario.pis);
-        const bool mesmoCpf = !u->CPF.trimmed().isEmpty() && !vUsuario.CPF.trimmed().isEmpty()
-                              && mesmoDocumento(u->CPF, vUsuario.CPF);
-        const bool mesmoCodigo = u->code > 0 && vUsuario.code > 0 && u->code == vUsuario.code;
-        if (mesmoPis || mesmoCpf || mesmoCodigo)
-            return u;
+        if (u->code != vUsuario.code)
+            continue;
+        const QByteArray outroPis = numeroDocumento(u->pis);
+        const QByteArray outroCpf = numeroDocumento(u->CPF);
+        if ((!pis.isEmpty() && !outroPis.isEmpty() && outroPis != pis)
+            || (!cpf.isEmpty() && !outroCpf.isEmpty() && outroCpf != cpf))
+            return nullptr;
+        return u;
     }
     return nullptr;
 }
@@ -353,7 +373,7 @@ bool TCUsuarios::Cadastrado(const TCUsuario &vUsuario, bool &vigual) const
     if (u->name != vUsuario.name || u->rfid != vUsuario.rfid || u->bars != vUsuario.bars
         || u->code != vUsuario.code || u->Matricula != vUsuario.Matricula
         || u->password != vUsuario.password || u->admin != vUsuario.admin
-        || (!vUsuario.CPF.trimmed().isEmpty() && !mesmoDocumento(u->CPF, vUsuario.CPF)))
+        || (!vUsuario.CPF.trimmed().isEmpty() && numeroDocumento(u->CPF) != numeroDocumento(vUsuario.CPF)))
         vigual = false;
     return true;
 }

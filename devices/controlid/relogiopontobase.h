@@ -134,9 +134,11 @@ class TCUsuarios : public TCListaObjetos<TCUsuario> {
 public:
     explicit TCUsuarios(bool AOwnsObjects = true) : TCListaObjetos<TCUsuario>(AOwnsObjects) {}
 
-    // Finds vUsuario by PIS, else CPF, else code; vigual tells whether the match holds the
-    // same data (templates, PIS and photo aside). PIS and CPF are compared by their digits:
-    // the clock hands them back as numbers, without punctuation or leading zeros.
+    // Finds vUsuario by PIS, else CPF (anywhere in the list), else code; vigual tells whether
+    // the match holds the same data (templates, PIS and photo aside). PIS and CPF are compared
+    // as numbers: the clock hands them back without punctuation or leading zeros; one of zeros
+    // names nobody. A user under the same code whose PIS or CPF differs is another person, never
+    // a match.
     bool Cadastrado(const TCUsuario &vUsuario, bool &vigual) const;
     // The user Cadastrado finds; null when none.
     TCUsuario *Localizar(const TCUsuario &vUsuario) const;

@@ -12,11 +12,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <limits>
 
@@ -141,6 +143,18 @@ QString textoJsonDaResposta(const TRespostaHttp &r)
 
 // Largest NSR the nine digits of an AFD record hold.
 constexpr qint64 kMaiorNSR = 999999999;
+
+// An access log's id beyond those nine digits, however the clock wrote the number: digits past
+// 53 or 64 bits, an exponent, a fraction, a text of digits. One rule for all of them.
+bool alemDoNSR(const QJsonValue &id)
+{
+    static const QRegularExpression numero(QStringLiteral("^\\+?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
+    const QString texto = TCJson::ValorTexto(id).trimmed();
+    if ((!id.isDouble() && !id.isString()) || !numero.match(texto).hasMatch())
+        return false;
+    // overflow gives infinity, which lies beyond too
+    return std::strtod(texto.toLatin1().constData(), nullptr) > double(kMaiorNSR);
+}
 
 // A person's CPF as the 12 columns of a punch record hold it: its digits without the mask (".",
 // "-", "/", blanks), zero-filled on the left; empty when it has none (blank or zero). Anything
@@ -631,6 +645,7 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
                   + QStringLiteral("003") + QStringLiteral("1") + QString(14, QLatin1Char('0'))
                   + QStringLiteral("IDFACE").leftJustified(30, QLatin1Char(' ')) + QStringLiteral("0000");
     const QJsonArray logs = raiz.value(QStringLiteral("access_logs")).toArray();
+    QHash<qint64, qsizetype> posicoes; // id -> position of the log written under it
     for (qsizetype i = 0; i < logs.size(); ++i) {
         // this log only is left out, named; the others are written
         const auto recusar = [&](const QString &id, const QString &motivo, bool alemDoNSR = false) {
@@ -651,22 +666,30 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
             usuario = TCJson::InteiroExigido(pessoa, QStringLiteral("user_id"), 0, std::numeric_limits<qint64>::max());
             if (usuario == 0)
                 continue;
-            id = TCJson::InteiroExigido(o.value(QStringLiteral("id")), QStringLiteral("id"), 1,
-                                        std::numeric_limits<qint64>::max());
+            if (alemDoNSR(o.value(QStringLiteral("id")))) {
+                recusar(idTexto,
+                        QStringLiteral("O campo \"id\" (%1) passa de %2, o maior NSR que um registro do AFD comporta.")
+                            .arg(idTexto)
+                            .arg(kMaiorNSR),
+                        true);
+                continue;
+            }
+            id = TCJson::InteiroExigido(o.value(QStringLiteral("id")), QStringLiteral("id"), 1, kMaiorNSR);
             // a moment past the year 9999 has no place in the record's date-time
             tempo = TCJson::InteiroExigido(o.value(QStringLiteral("time")), QStringLiteral("time"), 1, kMaiorMomento);
         } catch (const ERangeError &e) {
             recusar(idTexto, e.Mensagem());
             continue;
         }
-        if (id > kMaiorNSR) {
-            recusar(idTexto,
-                    QStringLiteral("O campo \"id\" (%1) passa de %2, o maior NSR que um registro do AFD comporta.")
-                        .arg(idTexto)
-                        .arg(kMaiorNSR),
-                    true);
+        // one number, one punch: a log under a number already written is named, not written
+        if (const auto primeiro = posicoes.constFind(id); primeiro != posicoes.cend()) {
+            recusar(idTexto, QStringLiteral("O relógio repetiu o número %1 na sua lista de registros de acesso (já usado "
+                                            "pelo registro de acesso %2): só o primeiro foi gravado.")
+                                 .arg(idTexto)
+                                 .arg(*primeiro));
             continue;
         }
+        posicoes.insert(id, i + 1);
         if (cpfsIlegiveis.contains(usuario)) {
             recusar(idTexto, cpfsIlegiveis.value(usuario));
             continue;

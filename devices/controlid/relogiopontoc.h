@@ -139,10 +139,15 @@ public:
     void CadastrarUsuario();
     void AtualizarUsuarios();
     // Brings the clock in line with UsuariosEnviar: users it holds (same PIS, else CPF, else
-    // code) are updated, the others inserted; users it holds that are not sent stay. A user it
-    // holds keeps its code in the clock, and the password, card, bar code and registration the
-    // clock has where the one sent has none: those of UsuariosEnviar are set to what was sent.
-    void SincronizaFuncionario();
+    // code; TCUsuarios::Localizar) are updated, the others inserted; users it holds that are not
+    // sent stay. A user it holds keeps its code in the clock, its templates (those sent are
+    // added to them: the update route replaces the list it is given), and the password, card,
+    // bar code and registration the clock has where the one sent has none. A user it does not
+    // hold whose code it holds for another person goes in under the lowest code that nobody
+    // on the clock holds and CodigosReservados does not keep; Realocados names him. Those of
+    // UsuariosEnviar are set to what was sent.
+    void SincronizaFuncionario(const QSet<qint64> &CodigosReservados = {});
+    const QList<TRealocadoNoRelogio> &Realocados() const { return FRealocados; }
     // Removes the user with this code on the clock.
     void DeletarUsuario(qint64 pis);
     // Erases the fingerprints of the user with this CPF (Portaria 671) or PIS: digits, with
@@ -232,6 +237,7 @@ private:
     std::unique_ptr<TCHorarioVerao> FHorarioVerao;
     std::unique_ptr<THttpCliente> FHttp;
     QList<TCAcessoRecusado> FAcessosRecusados;
+    QList<TRealocadoNoRelogio> FRealocados;
     TCOrigemAFD FOrigemAFD = TCOrigemAFD::Nenhuma;
 };
 

@@ -34,6 +34,35 @@ QString linhaFalha(const TCUsuario &u, const QStringList &problemas)
     return QStringLiteral("%1 - %2: %3").arg(codigo, u.name.trimmed(), problemas.join(QStringLiteral("; ")));
 }
 
+// Who holds a code on the clock, for the message of a user sent under another one.
+QString descricaoOcupante(const TCUsuario &u, bool p671)
+{
+    const QByteArray cpf = TCJson::Digitos(u.CPF), pis = TCJson::Digitos(u.pis);
+    QString documento;
+    if ((p671 || pis == "0") && cpf != "0")
+        documento = QStringLiteral("CPF %1").arg(QString::fromLatin1(cpf));
+    else if (pis != "0")
+        documento = QStringLiteral("PIS %1").arg(QString::fromLatin1(pis));
+    const QString nome = u.name.trimmed().isEmpty() ? QStringLiteral("sem nome") : u.name.trimmed();
+    return documento.isEmpty() ? nome : QStringLiteral("%1, %2").arg(nome, documento);
+}
+
+// The update route replaces a user's templates with the list it is given: those the clock
+// holds go along, and those sent that it does not hold are added.
+void manterDigitais(TCUsuario &enviado, const TCUsuario &noRelogio)
+{
+    QStringList digitais;
+    for (const TCTemplate *t : noRelogio.templates)
+        digitais << t->Digital;
+    QStringList novas;
+    for (const TCTemplate *t : enviado.templates)
+        if (!digitais.contains(t->Digital) && !novas.contains(t->Digital))
+            novas << t->Digital;
+    enviado.templates.Clear();
+    for (const QString &d : digitais + novas)
+        enviado.templates.New()->Digital = d;
+}
+
 QString mensagemFalhas(const QStringList &motivos, const QStringList &falhas)
 {
     QString m = QStringLiteral("O relógio de ponto não gravou %1 usuário(s)").arg(falhas.size());
@@ -276,9 +305,10 @@ void TRelogioPontoC::AtualizarUsuarios()
     });
 }
 
-void TRelogioPontoC::SincronizaFuncionario()
+void TRelogioPontoC::SincronizaFuncionario(const QSet<qint64> &CodigosReservados)
 {
     ListarUsuarios();
+    FRealocados.clear();
     // the working lists only point at the users of UsuariosEnviar and are empty outside
     struct Esvaziar {
         TCUsuarios &a, &b;
@@ -286,6 +316,10 @@ void TRelogioPontoC::SincronizaFuncionario()
     } esvaziar{FLUsuariosAtualizar, FLUsuariosInserir};
     FLUsuariosAtualizar.Clear();
     FLUsuariosInserir.Clear();
+    QSet<qint64> doRelogio;
+    for (const TCUsuario *u : FUsuarios)
+        doRelogio.insert(u->code);
+    TCodigosNoRelogio codigos(doRelogio, CodigosReservados, std::numeric_limits<qint64>::max());
     // A user the clock holds keeps its code there and whatever the sender leaves empty: the
     // user routes take the record whole. As objects, what the clock keeps is not written
     // again (a card it already holds, the password it has).
@@ -293,6 +327,17 @@ void TRelogioPontoC::SincronizaFuncionario()
     for (TCUsuario *u : FUsuariosEnviar) {
         const TCUsuario *noRelogio = FUsuarios.Localizar(*u);
         if (!noRelogio) {
+            // another person under his code stays as she is: he goes in under a free one (a
+            // user without a code gets one from the clock)
+            const qint64 codigo = u->code > 0 ? codigos.ParaNovo(u->code) : u->code;
+            if (codigo != u->code) {
+                QString ocupante = QStringLiteral("outro funcionário deste envio");
+                for (const TCUsuario *o : FUsuarios)
+                    if (o->code == u->code)
+                        ocupante = descricaoOcupante(*o, FP671);
+                FRealocados.append({u->name.trimmed(), u->code, codigo, ocupante});
+                u->code = codigo;
+            }
             FLUsuariosInserir.Add(u);
             continue;
         }
@@ -300,6 +345,7 @@ void TRelogioPontoC::SincronizaFuncionario()
         TMantidoNoRelogio m = ManterDoRelogio(*u, *noRelogio);
         m.Cartao = m.Cartao || u->rfid == noRelogio->rfid;
         mantidos.insert(u, m);
+        manterDigitais(*u, *noRelogio);
     }
     operacao(*this, [&] {
         Prologo();

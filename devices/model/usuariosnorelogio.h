@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QSet>
 #include <QString>
 
 // What of a clock's user a send kept: the password and the card the clock held.
@@ -37,3 +39,36 @@ TMantidoNoRelogio ManterDoRelogio(U &enviado, const U &noRelogio)
     }
     return m;
 }
+
+// A user a send put under another code than its link's: the clock holds that code for another
+// person, who stays as she is.
+struct TRealocadoNoRelogio {
+    QString Usuario;        // the user sent, as the message names him
+    qint64 CodigoAnterior = 0;
+    qint64 Codigo = 0;      // the code he went in under
+    QString Ocupante;       // who holds the old code, as the message names her
+};
+
+// The user codes of one clock while a send goes: those its users hold, those given in this send,
+// and those the program keeps for others (never handed to another person).
+class TCodigosNoRelogio
+{
+public:
+    TCodigosNoRelogio(const QSet<qint64> &doRelogio, const QSet<qint64> &reservados, qint64 maior);
+    // The code a user the clock does not hold goes in under: his own, unless the clock or this
+    // send already has it for someone else; then the lowest code that nobody holds or is kept
+    // for (0: none left). The code returned is taken.
+    qint64 ParaNovo(qint64 proprio);
+    // Whether the clock's users or this send hold the code.
+    bool Ocupado(qint64 codigo) const { return m_ocupados.contains(codigo); }
+
+private:
+    QSet<qint64> m_ocupados;
+    QSet<qint64> m_reservados;
+    qint64 m_maior;
+    qint64 m_proximo = 1;
+};
+
+// One line per user of a send's message: his name, the code another person holds and the code
+// he went in under.
+QStringList DescreverRealocados(const QList<TRealocadoNoRelogio> &realocados);

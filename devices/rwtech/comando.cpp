@@ -265,6 +265,15 @@ void TCComando::ExecutarCiclo(const std::function<void()> &troca, bool finalizar
     }
     try {
         troca();
+    } catch (const EConexaoFechada &e) {
+        // a reply cut short is told as such, with the clock it came from
+        ErroComando.SetErro(202);
+        FinalizaConexao();
+        throw EComandoREP(ErroComando, e.Mensagem(),
+                          QStringLiteral("A resposta do relógio %1:%2 veio cortada: o relógio fechou a conexão antes de "
+                                         "enviá-la inteira.")
+                              .arg(Host)
+                              .arg(Port));
     } catch (const std::exception &e) {
         ErroComando.SetErro(202);
         FinalizaConexao();

@@ -25,8 +25,9 @@ public:
 class EComandoREP : public EDispositivo
 {
 public:
-    EComandoREP(const TcFlagErroComando &status, const QString &detalhe = QString())
-        : EDispositivo(status.Mensagem)
+    // mensagem: what the user is told, when the status text says less.
+    EComandoREP(const TcFlagErroComando &status, const QString &detalhe = QString(), const QString &mensagem = QString())
+        : EDispositivo(mensagem.isEmpty() ? status.Mensagem : mensagem)
         , Erro(status.Erro)
         , Detalhe(detalhe)
     {

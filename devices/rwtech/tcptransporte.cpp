@@ -1,9 +1,12 @@
 #include "devices/rwtech/tcptransporte.h"
 
-#include "devices/model/excecoes.h"
-
 #include <QDeadlineTimer>
 #include <QTcpSocket>
+
+EConexaoFechada::EConexaoFechada()
+    : EDispositivo(QStringLiteral("O relógio fechou a conexão antes de terminar a resposta."))
+{
+}
 
 TcTCP::TcTCP() = default;
 
@@ -75,13 +78,13 @@ int TcTCP::RecebeBytes(QByteArray &vBytes, int vIni, int Qde)
             continue;
         }
         if (FSocket->state() != QAbstractSocket::ConnectedState)
-            throw EDispositivo(QStringLiteral("Timeout ocorrido!"));
+            throw EConexaoFechada();
         if (prazo.hasExpired())
             break;
         if (!FSocket->waitForReadyRead(static_cast<int>(qMax<qint64>(prazo.remainingTime(), 0)))) {
             // Closed by the clock, or the time ran out: the loop tells one from the other.
             if (FSocket->bytesAvailable() == 0 && FSocket->state() != QAbstractSocket::ConnectedState)
-                throw EDispositivo(QStringLiteral("Timeout ocorrido!"));
+                throw EConexaoFechada();
             if (prazo.hasExpired() && FSocket->bytesAvailable() == 0)
                 break;
         }

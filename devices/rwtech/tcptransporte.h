@@ -3,7 +3,16 @@
 #include <QString>
 #include <memory>
 
+#include "devices/model/excecoes.h"
+
 class QTcpSocket;
+
+// The clock closed the connection before the bytes asked for arrived: its reply was cut.
+class EConexaoFechada : public EDispositivo
+{
+public:
+    EConexaoFechada();
+};
 
 // Blocking TCP transport of one RWTech command, on the caller's thread.
 class TcTCP
@@ -30,7 +39,7 @@ public:
     // Reads exactly Qde bytes into vBytes from vIni on, waiting at most TimeoutLeitura for
     // all of them. Returns the number received (fewer when the time ran out), -1 when
     // nothing arrived. Bytes beyond Qde stay buffered for the next read. A connection
-    // closed by the peer before Qde bytes arrived raises "Timeout ocorrido!".
+    // closed by the peer before Qde bytes arrived raises EConexaoFechada.
     int RecebeBytes(QByteArray &vBytes, int vIni, int Qde);
 
     void FinalizaConexao();

@@ -1,6 +1,7 @@
 #include "bancoprogramateste.h"
 #include "collection/arquivos/rep_afdt.h"
 #include "core/base/interacao.h"
+#include "core/base/relogio.h"
 #include "empregadorteste.h"
 #include "legal_apoio.h"
 #include "timekeeping/engine/cargahoraria.h"
@@ -164,7 +165,8 @@ private slots:
         PRX_REQUIRE_DB();
         m_alertas.clear();
         for (const char *t : {"reprelapuracaoponto", "repafdregistro3", "repbancodehoras", "repgerenciamentodeponto",
-                              "repfaltajustificada", "repsaldodehoras", "vinculorepfuncionario", "repfuncionario"})
+                              "repfaltajustificada", "repsaldodehoras", "repescalonamento", "repferiado",
+                              "vinculorepfuncionario", "repfuncionario"})
             exec(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
         exec("update repconfiguracao set gerenciarextrasefaltas = false, calculohoranoturnagerenciamentopontos = false");
     }
@@ -274,6 +276,57 @@ private slots:
         QCOMPARE(AusenciasAEJ(arquivo, 979), QStringList());
         for (int cod : {977, 978, 979})
             QCOMPARE(AusenciasAEJ(arquivo, cod), faltasDaApuracao(cod));
+    }
+
+    // Made on Wednesday 06/03, the week's documents hold no absence for Thursday and Friday,
+    // which have not come: not the AEJ (no absence, no debit to the bank), not the ACJEF (no day
+    // without punches), not the payroll export, not the punch grid's records. Tuesday 05/03 is a
+    // holiday: a rotation's working day that does not work holidays is no absence on it, one that
+    // does is.
+    void diasPorVir()
+    {
+        const THojeFixado hoje(D(6));
+        exec("update repconfiguracao set gerenciarextrasefaltas = true");
+        exec("insert into repferiado (dia, mes, ano, descricao) values (5, 3, 2024, 'CARNAVAL')");
+        funcionario(981, "LUCAS", kComercial, kBanco);
+        funcionario(982, "MARIA", kComercial, kSemBanco);
+        funcionario(983, "NINA", kComercial, kSemBanco);
+        for (int cod : {982, 983})
+            exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga, "
+                                "trabalharferiado) select %1, %2, d, false, %3 from generate_series(date '2024-03-04', "
+                                "date '2024-03-08', interval '1 day') d")
+                     .arg(cod)
+                     .arg(kComercial)
+                     .arg(cod == 983 ? "true" : "false"));
+        diasComerciais(981, {4, 5, 6});
+        diasComerciais(982, {4, 6});
+        diasComerciais(983, {4, 6});
+
+        const QString arquivo = aej();
+        QVERIFY2(!arquivo.isEmpty(), qPrintable(m_alertas.join(u'\n')));
+        QCOMPARE(AusenciasAEJ(arquivo, 981), QStringList());
+        QCOMPARE(AusenciasAEJ(arquivo, 982), QStringList());
+        QCOMPARE(AusenciasAEJ(arquivo, 983), QStringList{"2 2024-03-05 480"});
+        QCOMPARE(m_banco.scalar("select count(*) from repgerenciamentodeponto where data > '2024-03-06' "
+                                "and coalesce(faltas, '00:00') <> '00:00'").toInt(),
+                 0);
+
+        TREP_AFDT g(m_banco.db());
+        g.GerarACJEF(D(4), D(8));
+        QVERIFY2(VerificarLayoutArquivo(LayoutArquivo::ACJEF, g.UltimoArquivo()).isEmpty(), qPrintable(g.UltimoArquivo()));
+        QHash<QString, QStringList> dias;
+        for (const QByteArray &l : LinhasCrLf(LerBytes(g.UltimoArquivo())))
+            if (l.mid(9, 1) == "3")
+                dias[QString::fromLatin1(l.mid(10, 12))] << QString::fromLatin1(l.mid(22, 2));
+        for (int cod : {981, 982})
+            QCOMPARE(dias.value(pis(cod)), (QStringList{"04", "05", "06"}));
+
+        g.ExpMod1(D(4), D(8));
+        QStringList faltas;
+        for (const QByteArray &l : LinhasCrLf(LerBytes(g.UltimoArquivo())))
+            if (l.mid(9, 3) == "723")
+                faltas << QString::fromLatin1(l.mid(4, 5) + " " + l.mid(12));
+        QCOMPARE(faltas, (QStringList{"00981 000000000000", "00982 000000000000", "00983 000000000800"}));
     }
 };
 

@@ -81,6 +81,31 @@ class TstArquivosLegais : public QObject
             .toString();
     }
 
+    // A schedule of two pairs on Monday to Friday, its loads and "Fechamento" as given; the
+    // weekend not worked, closing at 23:59, with the usual night settings.
+    void horarioDeSemana(int cod, const QString &nome, const QStringList &tempos, const QString &chcan,
+                         const QString &chn, const QString &fechamento)
+    {
+        QStringList cols{"codrephorario", "identificacao", "p1entrada", "p1saida", "p2entrada", "p2saida",
+                         "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
+        QStringList vals{QString::number(cod), "'" + nome + "'"};
+        for (const QString &t : tempos)
+            vals << "'" + t + "'";
+        vals << "'22:00'" << "'05:00'" << "'52:30'";
+        for (const char *d : {"segunda", "terca", "quarta", "quinta", "sexta"}) {
+            const QString dia = QString::fromLatin1(d);
+            cols << dia << dia + "ent1" << dia + "sai1" << dia + "ent2" << dia + "sai2" << dia + "chcan" << dia + "chn"
+                 << dia + "horabasedia";
+            vals << "true";
+            for (const QString &t : tempos)
+                vals << "'" + t + "'";
+            vals << "'" + chcan + "'" << "'" + chn + "'" << "'" + fechamento + "'";
+        }
+        cols << "sabado" << "sabadohorabasedia" << "domingo" << "domingohorabasedia";
+        vals << "false" << "'23:59'" << "false" << "'23:59'";
+        exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(u','), vals.join(u',')));
+    }
+
 private slots:
     void initTestCase();
     void init() { m_alertas.clear(); }
@@ -106,9 +131,11 @@ private slots:
     void verificadorApontaDefeitos();
     void noiteAntesDaFolga();
     void saidaAsZeroEQuatro();
+    void atrasoFeitoANoite();
     void horarioEmVigor();
     void exportacaoHorista();
     void afd671SemPIS();
+    void semIdentificador();
     // Last: it registers an employee of its own.
     void afdtComPontoInserido();
 };
@@ -210,6 +237,8 @@ void TstArquivosLegais::linhaExportacao_data()
     QTest::newRow("matrícula de seis dígitos") << "42" << qint64(456789) << "01:00" << "";
     QTest::newRow("empresa de cinco dígitos") << "12345" << qint64(1) << "01:00" << "";
     QTest::newRow("matrícula negativa") << "1" << qint64(-5) << "01:00" << "";
+    // Two employees registered with 0 would be one to the payroll program.
+    QTest::newRow("matrícula zero") << "1" << qint64(0) << "01:00" << "";
 }
 
 void TstArquivosLegais::linhaExportacao()
@@ -669,17 +698,7 @@ void TstArquivosLegais::noiteAntesDaFolga()
 {
     exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
          "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
-    QStringList cols{"codrephorario", "identificacao", "iniciohoranoturna", "fimhoranoturna", "valorhoranoturna"};
-    QStringList vals{"10", "'NOITE'", "'22:00'", "'05:00'", "'52:30'"};
-    for (const char *d : {"segunda", "terca", "quarta", "quinta", "sexta"}) {
-        const QString dia = QString::fromLatin1(d);
-        cols << dia << dia + "ent1" << dia + "sai1" << dia + "ent2" << dia + "sai2" << dia + "chcan" << dia + "chn"
-             << dia + "horabasedia";
-        vals << "true" << "'22:00'" << "'02:00'" << "'03:00'" << "'06:00'" << "'07:51'" << "'06:51'" << "'12:00'";
-    }
-    cols << "sabado" << "sabadohorabasedia" << "domingo" << "domingohorabasedia";
-    vals << "false" << "'23:59'" << "false" << "'23:59'";
-    exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(u','), vals.join(u',')));
+    horarioDeSemana(10, "NOITE", {"22:00", "02:00", "03:00", "06:00"}, "07:51", "06:51", "12:00");
     exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrepcargo, codrepdepartamento, "
          "codrephorario, dataadmissao) values (17, 'GIL', '78', '12345678907', 1, 1, 10, '2020-01-01')");
     exec("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) values "
@@ -768,6 +787,47 @@ void TstArquivosLegais::saidaAsZeroEQuatro()
 
     exec("delete from repafdregistro3 where codrepfuncionario = 18; delete from repgerenciamentodeponto; "
          "delete from reprelapuracaoponto; delete from repfuncionario where codrepfuncionario = 18");
+}
+
+// An hour late on an evening schedule (14:00-18:00 19:00-23:00: 07:00 by day, 01:09 at night)
+// and an hour more at its end, to 00:00: the sheet and the ACJEF give 06:00 by day and 02:17 at
+// night, the time worked, and 00:08 of night overtime; the hour that moved into the night counts
+// once. The office's hour late made up by day (09:00-18:00) keeps its 08:00.
+void TstArquivosLegais::atrasoFeitoANoite()
+{
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
+         "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
+    horarioDeSemana(12, "TARDE", {"14:00", "18:00", "19:00", "23:00"}, "08:09", "01:09", "23:59");
+    exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrepcargo, codrepdepartamento, "
+         "codrephorario, dataadmissao) values (26, 'JAIR', '86', '12345678926', 1, 1, 12, '2020-01-01'), "
+         "(27, 'KATIA', '87', '12345678927', 1, 1, 5, '2020-01-01')");
+    exec("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) values "
+         "(7, 26, 61, '012345678926', '2024-03-05', '15:00', 'B'), (7, 26, 62, '012345678926', '2024-03-05', '18:00', 'B'), "
+         "(7, 26, 63, '012345678926', '2024-03-05', '19:00', 'B'), (7, 26, 64, '012345678926', '2024-03-06', '00:00', 'B'), "
+         "(7, 27, 65, '012345678927', '2024-03-05', '09:00', 'B'), (7, 27, 66, '012345678927', '2024-03-05', '12:00', 'B'), "
+         "(7, 27, 67, '012345678927', '2024-03-05', '13:00', 'B'), (7, 27, 68, '012345678927', '2024-03-05', '18:00', 'B')");
+
+    TREP_AFDT g(m_banco.db());
+    g.GerarACJEF(D(4), D(8));
+    QVERIFY2(!g.UltimoArquivo().isEmpty(), qPrintable(m_alertas.join(u'\n')));
+    const char *valores = "'/', ponto4, ht, hn, ex, en, fa";
+    QCOMPARE(doDia(26, valores, "reprelapuracaoponto", 5), QStringLiteral("00:00/06:00/02:17/00:08/00:08/00:00"));
+    QCOMPARE(doDia(27, valores, "reprelapuracaoponto", 5), QStringLiteral("18:00/08:00/00:00/00:00/00:00/00:00"));
+    const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    // Tuesday's detail: day hours, night hours, day overtime and night overtime.
+    const auto horas = [&](const char *pis) {
+        for (const QString &l : Linhas(g.UltimoArquivo()).filter(QRegularExpression(QStringLiteral("^\\d{9}3%1").arg(QLatin1String(pis)))))
+            if (l.mid(22, 8) == u"05032024")
+                return QStringList{l.mid(38, 4), l.mid(42, 4), l.mid(46, 4), l.mid(55, 4)}.join(u' ');
+        return QString();
+    };
+    QCOMPARE(horas("012345678926"), QStringLiteral("0600 0217 0000 0008"));
+    QCOMPARE(horas("012345678927"), QStringLiteral("0800 0000 0000 0000"));
+
+    exec("delete from repafdregistro3 where codrepfuncionario in (26, 27); delete from repgerenciamentodeponto; "
+         "delete from reprelapuracaoponto; delete from repfuncionario where codrepfuncionario in (26, 27); "
+         "delete from rephorario where codrephorario = 12");
 }
 
 // GIL works nights (schedule 11, 22:00) until Thursday 7th and the office hours (5) from
@@ -943,6 +1003,94 @@ void TstArquivosLegais::afd671SemPIS()
     for (const QString &linha : Linhas(g.UltimoArquivo()).filter(QRegularExpression("^\\d{9}3")))
         pessoas << linha.mid(10, 12) + u' ' + linha.mid(30, 4);
     QCOMPARE(pessoas, (QStringList{"011144477735 0800", "052998224725 0800", "012067890141 0810"}));
+}
+
+// NINA and OTTO are registered with neither a PIS nor a CPF (OTTO's are zeros), PEDRO with a CPF
+// only; each has a punch typed in, stored without identifier, and a day of the time sheet. No
+// file names anyone under a number of no one: the AFDT, the raw AFD, the ACJEF and the AEJ are
+// refused while NINA and OTTO are in them, each message naming both (not PEDRO), and nothing is
+// written. With a CPF each, every file names everyone, PEDRO's typed punch by his CPF in the raw
+// AFD too.
+void TstArquivosLegais::semIdentificador()
+{
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
+         "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
+    exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, cpf, codrephorario, dataadmissao) values "
+         "(31, 'NINA', '31', '', '', 5, '2020-01-01'), "
+         "(32, 'OTTO', '32', '00000000000', '000.000.000-00', 5, '2020-01-01'), "
+         "(33, 'PEDRO', '33', null, '111.444.777-35', 5, '2020-01-01')");
+    const auto limpar = qScopeGuard([this] {
+        exec("delete from repafdregistro3; delete from reprelapuracaoponto; "
+             "delete from repfuncionario where codrepfuncionario in (31, 32, 33)");
+    });
+    exec("insert into repafdregistro3 (codrepfuncionario, pis, datamarcacao, horamarcacao, tipo) values "
+         "(31, null, '2024-10-22', '08:00', 'I'), (32, null, '2024-10-22', '08:01', 'I'), "
+         "(33, null, '2024-10-22', '08:02', 'I')");
+    exec("insert into reprelapuracaoponto (codrepfuncionario, data, ponto1, ht, hn, ex, en, fa) values "
+         "(31, '2024-10-22', '08:00', '00:00', '00:00', '00:00', '00:00', '08:00'), "
+         "(32, '2024-10-22', '08:01', '00:00', '00:00', '00:00', '00:00', '08:00'), "
+         "(33, '2024-10-22', '08:02', '00:00', '00:00', '00:00', '00:00', '08:00')");
+    const QDate dia(2024, 10, 22);
+    const QString hoje = TextoData(QDate::currentDate());
+    const QStringList arquivos{m_home.filePath("AFDT/AFDT_22102024_22102024_" + hoje + ".txt"),
+                               m_home.filePath("AFD/AFD_22102024_22102024.txt"),
+                               m_home.filePath("ACJEF/ACJEF_22102024_22102024.TXT"),
+                               m_home.filePath("AEJ/AEJ_22102024_22102024.txt")};
+    for (const QString &a : arquivos)
+        QFile::remove(a);
+    TREP_AFDT g(m_banco.db());
+    const auto gerar = [&](int i) {
+        m_alertas.clear();
+        switch (i) {
+        case 0: g.GerarAFDT(dia, dia); return g.UltimoArquivo();
+        case 1: g.GerarAFD(dia, dia); return g.UltimoArquivo();
+        case 2: g.GravarACJEF(dia, dia, {31, 32, 33}); return g.UltimoArquivo();
+        default: {
+            TmREP_AEJ aej;
+            aej.Gerar(dia, dia, {31, 32, 33});
+            return aej.ArquivoGerado();
+        }
+        }
+    };
+    const QStringList nomes{"AFDT", "AFD", "ACJEF", "AEJ"};
+    for (int i = 0; i < arquivos.size(); ++i) {
+        QVERIFY2(gerar(i).isEmpty(), qPrintable(nomes.at(i)));
+        QCOMPARE(m_alertas, QStringList{QStringLiteral("O arquivo %1 não foi gerado: os funcionários abaixo não têm PIS nem "
+                                                       "CPF no cadastro, e o arquivo não pode identificá-los. Informe o PIS "
+                                                       "ou o CPF no cadastro de cada um e gere o arquivo novamente.\n\n"
+                                                       "Cód. 31 - NINA\nCód. 32 - OTTO")
+                                            .arg(nomes.at(i))});
+        QVERIFY2(!QFile::exists(arquivos.at(i)), qPrintable(arquivos.at(i)));
+    }
+    // One left: said of him alone.
+    exec("update repfuncionario set cpf = '529.982.247-25' where codrepfuncionario = 31");
+    QVERIFY(gerar(2).isEmpty());
+    QCOMPARE(m_alertas.value(0).section(u'\n', -1), QStringLiteral("Cód. 32 - OTTO"));
+    QVERIFY(m_alertas.value(0).contains(QStringLiteral("o funcionário abaixo não tem PIS nem CPF")));
+
+    exec("update repfuncionario set cpf = '390.533.447-05' where codrepfuncionario = 32");
+    for (int i = 0; i < arquivos.size(); ++i) {
+        QCOMPARE(QFileInfo(gerar(i)).fileName(), QFileInfo(arquivos.at(i)).fileName());
+        QVERIFY2(QFile::exists(arquivos.at(i)), qPrintable(arquivos.at(i)));
+    }
+    QStringList l = Linhas(arquivos.at(0));
+    QStringList afdt;
+    for (const QString &linha : l.mid(1, l.size() - 2))
+        afdt << linha.mid(22, 12);
+    QCOMPARE(afdt, (QStringList{"011144477735", "039053344705", "052998224725"}));
+    l = Linhas(arquivos.at(1));
+    QStringList afd;
+    for (const QString &linha : l.mid(1, l.size() - 2))
+        afd << linha.mid(22, 12);
+    QCOMPARE(afd, (QStringList{"011144477735", "039053344705", "052998224725"}));
+    QStringList acjef;
+    for (const QString &linha : Linhas(arquivos.at(2)).filter(QRegularExpression("^\\d{9}3")))
+        acjef << linha.mid(10, 12);
+    QCOMPARE(acjef, (QStringList{"052998224725", "039053344705", "011144477735"}));
+    QStringList aej;
+    for (const QString &linha : Linhas(arquivos.at(3)).filter(QRegularExpression("^03")))
+        aej << linha.mid(11, 11);
+    QCOMPARE(aej, (QStringList{"52998224725", "39053344705", "11144477735"}));
 }
 
 void TstArquivosLegais::geracaoComApuracao()

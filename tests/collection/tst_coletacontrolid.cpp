@@ -226,6 +226,37 @@ class TstColetaControlID : public QObject
                  qPrintable(c.alertas.last()));
     }
 
+    // After the upgrade: a clock whose AFD holds a time adjustment at NSR 1, so that from there
+    // it runs one ahead of the access log, and three punches an older version stored under the
+    // numbers of its access log ("ACESSOS") or of its AFD ("AFD"), or under numbers neither
+    // holds (""), without keeping which (an earlier version stored the employee's PIS). The
+    // clock's whole AFD is returned.
+    QString aposAtualizacao(SimuladorControlID &sim, const QString &gravadasPor)
+    {
+        cpfs(sim);
+        const QString afd = Afd({Cab671(), Ajuste671(1, Iso(7, 0), Iso(7, 0), Iso(7, 1)), M671(2, Iso(8, 0), kCpfEva),
+                                 M671(3, Iso(8, 5), kCpfTerceiro), M671(4, Iso(12, 0), kCpfEva),
+                                 M671(5, Iso(12, 5), kCpfTerceiro)});
+        sim.DefinirAFD671(afd);
+        sim.AdicionarRegistroAcesso({1, Momento(8, 0), kEva});
+        sim.AdicionarRegistroAcesso({2, Momento(8, 5), kTerceiro});
+        sim.AdicionarRegistroAcesso({3, Momento(12, 0), kEva});
+        sim.AdicionarRegistroAcesso({4, Momento(12, 5), kTerceiro});
+        const int primeiro = gravadasPor == u"AFD" ? 2 : 1;
+        m_banco.exec(QStringLiteral("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis, "
+                                    "codrepfuncionario) VALUES (2, %1, '2024-03-02', '08:00', '55566677788', 20), "
+                                    "(2, %2, '2024-03-02', '08:05', '012345678909', 23), "
+                                    "(2, %3, '2024-03-02', %4, '55566677788', 20)")
+                         .arg(primeiro)
+                         .arg(primeiro + 1)
+                         .arg(primeiro + 2)
+                         .arg(gravadasPor.isEmpty() ? QStringLiteral("'17:00'") : QStringLiteral("'12:00'")));
+        m_banco.exec(QStringLiteral("UPDATE rep SET ultimonsr = %1, ultimonsr_origem = NULL WHERE codrep = 2")
+                         .arg(primeiro + 2));
+        apontar(sim);
+        return afd;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -359,6 +390,76 @@ private slots:
             QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 2 marcação(ões) nova(s)")
                                            + (zerado ? QStringLiteral(", 3 já gravada(s)") : QString()));
         }
+    }
+
+    // The first collection after the upgrade: the record stored under the highest NSR tells
+    // which numbering the punches follow before anything is read on; the clock is read on from
+    // there in that numbering, and "Via Arquivo" with its whole AFD then stores nothing twice.
+    // Stored records that neither holds stop the collection of that clock.
+    void primeiraColetaAposAtualizacao_data()
+    {
+        QTest::addColumn<QString>("gravadasPor");
+        QTest::newRow("pelos registros de acesso") << "ACESSOS";
+        QTest::newRow("pelo AFD") << "AFD";
+        QTest::newRow("por nenhum dos dois") << "";
+    }
+    void primeiraColetaAposAtualizacao()
+    {
+        QFETCH(QString, gravadasPor);
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        const QString afd = aposAtualizacao(sim, gravadasPor);
+        const QStringList antes = gravadas();
+        Coleta c = receber();
+        if (gravadasPor.isEmpty()) {
+            QVERIFY2(alertaDoRelogio(c).startsWith(QStringLiteral("REP RELOGIO 671: o registro gravado deste REP com o "
+                                                                  "NSR 3 não está com esse número nem no AFD do relógio "
+                                                                  "nem nos seus registros de acesso")),
+                     qPrintable(c.alertas.join(" / ")));
+            QVERIFY(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída")));
+            QCOMPARE(gravadas(), antes);
+            QCOMPARE(numeracao(), QString());
+            QCOMPARE(ultimoNSR(), 3);
+            return;
+        }
+        const int ultimo = gravadasPor == u"AFD" ? 5 : 4;
+        const QString nova = QStringLiteral("%1|02/03 12:05|23").arg(ultimo);
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 1 marcação(ões) nova(s)"));
+        QCOMPARE(gravadas(), antes + QStringList{nova});
+        QCOMPARE(numeracao(), gravadasPor);
+        QCOMPARE(ultimoNSR(), ultimo);
+
+        // the clock's whole AFD: refused when the punches count by the access log, passed over
+        // punch by punch when by the AFD
+        c = importar(exportado(QStringLiteral("afd-inteiro.txt"), afd));
+        if (gravadasPor == u"ACESSOS")
+            recusado(c);
+        else
+            QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(gravadas(), antes + QStringList{nova});
+        QCOMPARE(ultimoNSR(), ultimo);
+    }
+
+    // The same clock, given "Via Arquivo" before any collection: its whole AFD numbers the
+    // punches stored by the access log otherwise and is refused whole; the file built from its
+    // access log is of their numbering and stores the new punch only.
+    void viaArquivoAposAtualizacao()
+    {
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        const QString afd = aposAtualizacao(sim, QStringLiteral("ACESSOS"));
+        const QStringList antes = gravadas();
+        Coleta c = importar(exportado(QStringLiteral("afd-inteiro.txt"), afd));
+        QVERIFY2(alertaCom(c, QStringLiteral("numera as marcações de outra forma que as já gravadas do REP RELOGIO 671: o "
+                                             "seu registro com o NSR 3 não é o que está gravado"))
+                     .contains(QStringLiteral("Nada foi importado")),
+                 qPrintable(c.alertas.join(" / ")));
+        QCOMPARE(gravadas(), antes);
+        QCOMPARE(numeracao(), QString());
+        c = importar(montadoDosAcessos(sim));
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(gravadas(), antes + QStringList{"4|02/03 12:05|23"});
+        QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
     }
 
     // "Via Arquivo" for a clock read by its access log (no AFD route at the first
@@ -615,7 +716,8 @@ private slots:
 
     // Every access log is stored or listed under its own id with its reason: an id or time no
     // record holds, a CPF that cannot be read (never stored as another's), an id past the nine
-    // digits of the AFD's NSR (the user told once; the clock not collected whole).
+    // digits of the AFD's NSR (the user told once; the clock not collected whole), an id the
+    // clock repeats.
     void registrosDeAcessoIlegiveis()
     {
         SimuladorControlID::Opcoes opcoes;
@@ -633,7 +735,8 @@ private slots:
             "{\"id\":10,\"time\":" + t + ",\"user_id\":11},{\"id\":11,\"time\":" + QString::number(Momento(12, 0))
             + ",\"user_id\":7},{\"id\":12,\"time\":" + QString::number(Momento(12, 5)) + ",\"user_id\":12},"
             "{\"id\":1000000003,\"time\":" + QString::number(Momento(13, 0)) + ",\"user_id\":7},"
-            "{\"id\":1000000004,\"time\":" + QString::number(Momento(17, 0)) + ",\"user_id\":7}";
+            "{\"id\":1000000004,\"time\":" + QString::number(Momento(17, 0)) + ",\"user_id\":7},"
+            "{\"id\":11,\"time\":" + QString::number(Momento(12, 30)) + ",\"user_id\":7}";
         sim.ForcarResposta(QStringLiteral("load_objects"), 200,
                            ("{\"c_users\":[{\"user_id\":7,\"cpf\":\"111.222.333-44\"},{\"user_id\":9,\"cpf\":\"ABC\"},"
                             "{\"user_id\":10,\"cpf\":18446744073709551616},{\"user_id\":11,\"cpf\":\"?2345678909\"}],"
@@ -650,7 +753,11 @@ private slots:
             listados << r.NSR;
             motivos << r.Motivo;
         }
-        QCOMPARE(listados, QStringList({"0", "-7", "abc", "4", "5", "6", "7", "8", "9", "10", "1000000003", "1000000004"}));
+        // a number the clock repeats is named as the clock wrote it, never by a line of a file
+        QCOMPARE(listados,
+                 QStringList({"0", "-7", "abc", "4", "5", "6", "7", "8", "9", "10", "1000000003", "1000000004", "11"}));
+        QVERIFY2(motivos[12].contains(QStringLiteral("repetiu o número 11")) && !motivos[12].contains(QStringLiteral("linha")),
+                 qPrintable(motivos[12]));
         const QStringList campos{"id", "id", "id", "time", "time", "time", "time", "cpf", "cpf", "cpf", "id", "id"};
         for (int i = 0; i < campos.size(); ++i)
             QVERIFY2(motivos[i].contains(u'"' + campos[i] + u'"'), qPrintable(motivos[i]));

@@ -533,6 +533,27 @@ private slots:
                  QStringLiteral("Dados do Empregador Idêntico ao Cadastrado no REP B RWTECH"));
     }
 
+    // A Control iD clock whose record is the register's but for a responsible person's CPF that
+    // the register does not have: the message names that CPF, never the CNPJ, which is the same.
+    void empregadorComCpfQueOCadastroNaoTem()
+    {
+        m_cid->DefinirEmpresa({{"name", "PADARIA PAO QUENTE LTDA"}, {"address", "RUA DAS FLORES"},
+                               {"cpf_cnpj", 12345678000195LL}, {"cpf", 11122233396LL}});
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        {
+            RoteiroJanelas roteiro;
+            roteiro.depois<TFSelecionaREP>(MarcarRelogios({1}));
+            EnviarEmpregador();
+        }
+        QCOMPARE(prompts.textos().value(1),
+                 QStringLiteral("REP \"A CONTROLID\": o nome e o endereço do empregador já conferem com o cadastro; nada "
+                                "foi gravado. O relógio guarda o CPF do responsável 11122233396, diferente do cadastro "
+                                "(sem CPF do responsável). O programa não troca o documento do empregador que o relógio já "
+                                "guarda: para trocá-lo, altere a identificação do empregador no menu do próprio relógio."));
+        QCOMPARE(pedidos("edit_company"), 0);
+    }
+
     // Clocks holding another employer's CNPJ keep it (the program does not change the document a
     // clock holds): "Enviar" writes the name and the address and says what was written, what the
     // clock kept and how to change it, never "Sucesso!"; the next "Enviar" has nothing to write

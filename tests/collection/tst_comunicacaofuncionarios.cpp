@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -583,6 +584,164 @@ private slots:
                  QStringList({"61|1", "62|2", "63|3"}));
     }
 
+    // A send leaves on the clock what the register does not know: the fingerprints enrolled at
+    // the clock (those of the register are added to them), the face it holds, and another
+    // person under the link's code, who stays exactly as she is (her password and card with
+    // her) while the employee goes in under a free code, and the user is told.
+    void envioDeixaNoRelogioOQueNaoConhece_data()
+    {
+        QTest::addColumn<QString>("familia"); // "1510", "671", "idface", "rwtech"
+        QTest::addColumn<QString>("caso");
+        const QStringList digitais{"digitais do relógio", "digitais do relógio e do cadastro"};
+        for (const QString &f : {QStringLiteral("1510"), QStringLiteral("671"), QStringLiteral("idface"),
+                                 QStringLiteral("rwtech")}) {
+            QStringList casos{QStringLiteral("outra pessoa no código")};
+            if (f != u"idface")
+                casos << digitais;
+            if (f != u"rwtech")
+                casos << QStringLiteral("face do relógio");
+            for (const QString &c : casos)
+                QTest::newRow(qPrintable(f + ": " + c)) << f << c;
+        }
+    }
+    void envioDeixaNoRelogioOQueNaoConhece()
+    {
+        QFETCH(QString, familia);
+        QFETCH(QString, caso);
+        const bool rwtech = familia == u"rwtech", idface = familia == u"idface";
+        const int relogio = rwtech ? 2 : 1;
+        const QString descricao = rwtech ? QStringLiteral("B RWTECH") : QStringLiteral("A CONTROLID");
+        if (familia == u"671") {
+            usar671();
+        } else if (idface) {
+            SimuladorControlID::Opcoes o;
+            o.personalidade = SimuladorControlID::Personalidade::IdFace;
+            m_cid = std::make_unique<SimuladorControlID>(o);
+            QVERIFY(m_cid->Iniciar());
+            m_cid->DefinirLogin("admin", "s3nha");
+            m_banco.exec(QStringLiteral("UPDATE rep SET portaria = '671', porta = '%1' WHERE codrep = 1").arg(m_cid->Porta()));
+        }
+        const bool outra = caso == u"outra pessoa no código";
+        // JOAO is linked under 5, where the clock holds MARIA; or under 701, where it holds him.
+        const int codigo = outra ? 5 : 701;
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, rfid, demitido) VALUES "
+                     "(13, 'JOAO', '55566677788', '390.533.447-05', '', false)");
+        ExecutarTeste(m_banco.db(),
+                      "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep, senha) VALUES (?, 13, ?, ?)",
+                      {relogio, codigo, outra ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QStringLiteral("1234"))});
+        const bool doCadastro = caso == u"digitais do relógio e do cadastro";
+        if (doCadastro)
+            ExecutarTeste(m_banco.db(), "INSERT INTO repbiometriafuncionario (codrepfuncionario, digital, modelo) VALUES "
+                                        "(13, ?, ?)",
+                          {rwtech ? QString(1600, u'B') : QStringLiteral("D3"), rwtech ? QStringLiteral("RWTECH") : QString()});
+        const QString nome = outra ? QStringLiteral("MARIA") : QStringLiteral("JOAO");
+        const qint64 pis = outra ? 11122233344 : 55566677788, cpf = outra ? 52998224725 : 39053344705;
+        if (rwtech) {
+            SimuladorRWTech::Usuario u;
+            u.nome = nome;
+            u.pis = QString::number(pis).rightJustified(12, u'0');
+            u.codigo = codigo;
+            u.rfid = 999;
+            u.senha = "005555";
+            if (!outra)
+                u.digitais = {QByteArray(800, char(0x11)), QByteArray(800, char(0x22))};
+            m_rw->definirUsuarios({u});
+        } else if (idface) {
+            m_cid->AdicionarObjeto("users", {{"id", codigo}, {"name", nome}, {"registration", ""}, {"password", "5555"}});
+            m_cid->AdicionarCpf(codigo, QString::number(cpf));
+            m_cid->AdicionarObjeto("cards", {{"id", 1}, {"user_id", codigo}, {"value", 999}});
+        } else {
+            m_cid->AdicionarUsuario({{"code", codigo}, {"name", nome}, {familia == u"671" ? "cpf" : "pis", familia == u"671" ? cpf : pis},
+                                     {"registration", 0}, {"rfid", 999}, {"bars", ""}, {"password", "5555"}, {"admin", false},
+                                     {"templates", outra ? QJsonArray() : QJsonArray({"D1", "D2"})}});
+        }
+        if (!rwtech)
+            m_cid->DefinirFoto(codigo, "FACE DO RELOGIO");
+        const auto noRelogio = [&] {
+            QStringList r;
+            if (rwtech) {
+                for (const auto &u : m_rw->usuarios()) {
+                    QStringList d;
+                    for (const QByteArray &t : u.digitais)
+                        d << QString::fromLatin1(t.left(1).toHex());
+                    r << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(u.codigo).arg(u.nome, u.pis).arg(u.rfid).arg(u.senha,
+                                                                                                          d.join(u','));
+                }
+            } else if (idface) {
+                for (const QJsonObject &u : m_cid->Objetos("users")) {
+                    const qint64 id = u.value("id").toInteger();
+                    QString cpfs, cartoes;
+                    for (const QJsonObject &c : m_cid->Objetos("c_users"))
+                        if (c.value("user_id").toInteger() == id)
+                            cpfs += c.value("cpf").toString();
+                    for (const QJsonObject &c : m_cid->Objetos("cards"))
+                        if (c.value("user_id").toInteger() == id)
+                            cartoes += QString::number(c.value("value").toInteger());
+                    r << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(id).arg(u.value("name").toString(), cpfs, cartoes,
+                                                                       u.value("password").toString(),
+                                                                       QString::fromLatin1(m_cid->Foto(id)));
+                }
+            } else {
+                for (const QJsonObject &u : m_cid->Usuarios()) {
+                    QStringList d;
+                    for (const QJsonValue &t : u.value("templates").toArray())
+                        d << t.toString();
+                    const qint64 id = u.value("code").toInteger();
+                    r << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                             .arg(id)
+                             .arg(u.value("name").toString())
+                             .arg(u.value(familia == u"671" ? "cpf" : "pis").toInteger())
+                             .arg(u.value("rfid").toInteger())
+                             .arg(u.value("password").toString(), d.join(u','), QString::fromLatin1(m_cid->Foto(id)));
+                }
+            }
+            return r;
+        };
+        const QStringList antes = noRelogio();
+        PromptRecorder prompts;
+        escolherEEnviar(relogio, {"JOAO"}, prompts);
+        const QStringList depois = noRelogio();
+        const QString fim = QStringLiteral("Sincronização Concluída com Sucesso! 1 funcionário(s) sincronizado(s).");
+        const QString vinculo = linhas(QStringLiteral("SELECT codigonorep FROM vinculorepfuncionario WHERE codrep = %1 "
+                                                      "AND codrepfuncionario = 13").arg(relogio)).join(u',');
+        if (!outra) {
+            QCOMPARE(prompts.textos(), QStringList({"Deseja Enviar os Dados dos Funcionários para os REP Selecionados?", fim}));
+            QCOMPARE(depois.size(), 1);
+            QCOMPARE(vinculo, QStringLiteral("701"));
+            if (caso == u"face do relógio") {
+                QVERIFY2(depois[0].endsWith("|FACE DO RELOGIO"), qPrintable(depois[0]));
+            } else if (rwtech) {
+                QVERIFY2(depois[0].endsWith(doCadastro ? "|11,22,bb" : "|11,22"), qPrintable(depois[0]));
+            } else {
+                QVERIFY2(depois[0].endsWith(doCadastro ? "|D1,D2,D3|FACE DO RELOGIO" : "|D1,D2|FACE DO RELOGIO"),
+                         qPrintable(depois[0]));
+            }
+            return;
+        }
+        // MARIA as she was; JOAO under the lowest code nobody holds or is kept for (1), with
+        // his own document and none of her password, card or face.
+        QCOMPARE(depois.size(), 2);
+        QCOMPARE(depois.filter(QRegularExpression("^5\\|")), antes);
+        const QString joao = depois.filter(QRegularExpression("^1\\|")).value(0);
+        QVERIFY2(joao.startsWith(rwtech ? "1|JOAO|055566677788|0|000000|"
+                                        : idface ? "1|JOAO|39053344705|||"
+                                                 : familia == u"671" ? "1|JOAO|39053344705|0||" : "1|JOAO|55566677788|0||"),
+                 qPrintable(depois.join(" / ")));
+        QVERIFY(!joao.contains("FACE"));
+        QCOMPARE(vinculo, QStringLiteral("1"));
+        const QString ocupante = rwtech                ? QStringLiteral("MARIA (PIS 011122233344)")
+                                 : familia == u"1510" ? QStringLiteral("MARIA, PIS 11122233344")
+                                                      : QStringLiteral("MARIA, CPF 52998224725");
+        QCOMPARE(prompts.textos(),
+                 QStringList({"Deseja Enviar os Dados dos Funcionários para os REP Selecionados?",
+                              QStringLiteral("REP \"%1\": 1 funcionário(s) cadastrado(s) com outro código, porque o relógio "
+                                             "guarda outra pessoa sob o código do vínculo:\r\nJOAO: o código 5 no relógio "
+                                             "é de outra pessoa (%2), que ficou como estava; JOAO foi cadastrado(a) no "
+                                             "relógio com o código 1.")
+                                  .arg(descricao, ocupante),
+                              fim}));
+    }
+
     // An RWTech user record carries the whole user, so the clock is read first; a clock that
     // answers that read with an error leaves the choice to the user before its password and
     // card are overwritten: "Não" sends nothing to it, and is the answer Enter gives.
@@ -845,10 +1004,7 @@ private slots:
             << 3 << 2;
         QTest::newRow("outra chave") << "chave" << "REP \"B RWTECH\": a leitura dos funcionários falhou: " << 0 << 0;
         QTest::newRow("lista cortada no meio de um pacote")
-            << "cortada"
-            << "REP \"B RWTECH\": a leitura dos funcionários falhou: Ocorreu exceção durante a operação!\r\nNenhum "
-               "funcionário deste REP foi recebido."
-            << 0 << 0;
+            << "cortada" << "REP \"B RWTECH\": a leitura dos funcionários falhou: A resposta do relógio 127.0.0.1:" << 0 << 0;
     }
     void recebimentoInterrompido()
     {
@@ -881,6 +1037,12 @@ private slots:
         const QStringList t = prompts.textos();
         QCOMPARE(t.size(), 3);
         QVERIFY2(t[1].startsWith(mensagem), qPrintable(t[1]));
+        // a reply cut short says so, and which clock gave it
+        if (caso == "cortada")
+            QCOMPARE(t[1].mid(mensagem.size()),
+                     QStringLiteral("%1 veio cortada: o relógio fechou a conexão antes de enviá-la inteira.\r\nNenhum "
+                                    "funcionário deste REP foi recebido.")
+                         .arg(m_rw->porta()));
         QCOMPARE(t[2], QStringLiteral("Sincronização não concluída: 1 REP com falha. Veja as mensagens anteriores."));
         QCOMPARE(m_banco.scalar("SELECT count(*) FROM repfuncionario WHERE codrepfuncionario > 12").toInt(), funcionarios);
         QCOMPARE(m_banco.scalar("SELECT count(*) FROM repbiometriafuncionario WHERE codrepfuncionario > 12").toInt(),

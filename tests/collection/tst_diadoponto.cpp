@@ -39,7 +39,8 @@ class TstDiaDoPonto : public QObject
     // The schedules of the lives, each made once (night hours 22:00 to 05:00 of 52:30):
     // comercial 08:00-12:00 13:00-17:00 Monday to Friday, "Fechamento" 23:59 (sexta23: 23:00 on
     // Friday; semfechamento: Wednesday's left empty); noite14 and noite12 22:00-02:00
-    // 03:00-06:00 Monday to Friday, "Fechamento" 14:00 or 12:00; tarde 17:00-21:00 22:00-01:00;
+    // 03:00-06:00 Monday to Friday, "Fechamento" 14:00 or 12:00 (noite2359: 22:00-06:00,
+    // "Fechamento" 23:59); tarde 17:00-21:00 22:00-01:00;
     // 24x48 07:00-07:00, "Fechamento" 06:00, every day (the rotation says which); noite7
     // 22:00-07:00, "Fechamento" 12:00; cedo 06:00-14:00; 12x36 19:00-07:00, "Fechamento" 12:00,
     // every day (the rotation says which); domingo 22:00-02:00 03:00-06:00 Sunday to Thursday,
@@ -66,6 +67,8 @@ class TstDiaDoPonto : public QObject
             semana(comercial, "23:59", "08:00", "00:00");
         else if (nome == u"noite14" || nome == u"noite12")
             semana(noite, nome.right(2) + ":00", "07:51", "06:51");
+        else if (nome == u"noite2359")
+            semana({"22:00", "06:00"}, "23:59", "09:00", "08:00");
         else if (nome == u"tarde")
             semana({"17:00", "21:00", "22:00", "01:00"}, "23:59", "07:26", "03:26");
         else if (nome == u"24x48")
@@ -118,7 +121,8 @@ private slots:
 
     void vidas_data()
     {
-        // "noite7>cedo": the second from Wednesday on; "12x36@4": a holiday on day 4.
+        // "noite7>cedo": the second from Wednesday on; "noite14~comercial": the second up to Sunday and
+        // from Wednesday (Monday and Tuesday read the registered first); "12x36@4": a holiday on day 4.
         QTest::addColumn<QString>("horario");
         QTest::addColumn<QString>("pontos");  // "d hh:mm", d from Monday (-1: the Sunday before)
         QTest::addColumn<QString>("dias");    // each day's punches, "d=punches" ";" between, the days holding any
@@ -203,9 +207,38 @@ private slots:
         QTest::newRow("nights, then the office from Wednesday: Tuesday's night left at 06:00")
             << "noite14>comercial" << "1 22:00,2 02:00,2 03:00,2 06:00,2 08:00,2 12:00,2 13:00,2 17:00"
             << "1=22:00 02:00 03:00 06:00;2=" + escritorio << "1=01:00/06:51/00:00/00:00;2=08:00/00:00/00:00/00:00" << "E01 S01 E02 S02 E01 S01 E02 S02" << "1=2200;2=0800";
+        // Dates without any schedule in force keep their punches, computed as none.
+        QTest::newRow("the office up to Tuesday, no schedule from Wednesday")
+            << "comercial<2" << "1 08:00,1 12:00,1 13:00,1 17:00,2 08:00,2 12:00,2 13:00,2 17:00"
+            << "1=" + escritorio + ";2=" + escritorio << "1=08:00/00:00/00:00/00:00;2=00:00/00:00/00:00/00:00"
+            << "E01 S01 E02 S02 E01 S01 E02 S02" << "1=0800;2=0800";
+        QTest::newRow("no schedule up to Tuesday, the office from Wednesday")
+            << "nenhum>comercial" << "0 08:00,0 12:00,0 13:00,0 17:00,2 08:00,2 12:00,2 13:00,2 17:00"
+            << "0=" + escritorio + ";2=" + escritorio << "0=00:00/00:00/00:00/00:00;2=08:00/00:00/00:00/00:00"
+            << "E01 S01 E02 S02 E01 S01 E02 S02" << "0=0800;2=0800";
         QTest::newRow("nights, then the office from Wednesday: Tuesday's night left at 07:10")
             << "noite14>comercial" << "1 22:00,2 02:00,2 03:00,2 07:10,2 08:00,2 12:00,2 13:00,2 17:00"
             << "1=22:00 02:00 03:00 07:10;2=" + escritorio << "1=01:00/06:51/01:10/00:00;2=08:00/00:00/00:00/00:00" << "E01 S01 E02 S02 E01 S01 E02 S02" << "1=2200;2=0800";
+        // Late exits on working days running: each the exit of its own day.
+        QTest::newRow("office: left at 00:30 on Monday and Tuesday")
+            << "comercial" << "0 08:00,0 12:00,0 13:00,1 00:30,1 08:00,1 12:00,1 13:00,2 00:30,2 08:00,2 12:00,2 13:00,2 17:00"
+            << "0=08:00 12:00 13:00 00:30;1=08:00 12:00 13:00 00:30;2=" + escritorio << "0=08:00/02:51/07:51/00:00;1=08:00/02:51/07:51/00:00;2=08:00/00:00/00:00/00:00"
+            << "E01 S01 E02 S02 E01 S01 E02 S02 E01 S01 E02 S02" << "0=0800;1=0800;2=0800";
+        QTest::newRow("nights on the usual boundary left at 06:30 every day")
+            << "noite2359" << "0 22:00,1 06:30,1 22:00,2 06:30,2 22:00,3 06:30" << "0=22:00 06:30;1=22:00 06:30;2=22:00 06:30"
+            << "0=01:00/08:00/00:30/00:00;1=01:00/08:00/00:30/00:00;2=01:00/08:00/00:30/00:00" << "E01 S01 E01 S01 E01 S01" << "0=2200;1=2200;2=2200";
+        // A night worker's day course, with no night worked: each day its own date's.
+        QTest::newRow("nights: a day course on Monday and Tuesday")
+            << "noite14" << "0 08:00,0 12:00,0 13:00,0 17:00,1 08:00,1 12:00,1 13:00,1 17:00" << "0=" + escritorio + ";1=" + escritorio
+            << "0=01:00/00:00/07:00/06:51;1=01:00/00:00/07:00/06:51" << "E01 S01 E02 S02 E01 S01 E02 S02" << "0=0800;1=0800";
+        QTest::newRow("the same in a gap between validity periods")
+            << "noite14~comercial" << "0 08:00,0 12:00,0 13:00,0 17:00,1 08:00,1 12:00,1 13:00,1 17:00,2 08:00,2 12:00,2 13:00,2 17:00"
+            << "0=" + escritorio + ";1=" + escritorio + ";2=" + escritorio << "0=01:00/00:00/07:00/06:51;1=01:00/00:00/07:00/06:51;2=08:00/00:00/00:00/00:00" << "E01 S01 E02 S02 E01 S01 E02 S02 E01 S01 E02 S02"
+            << "0=0800;1=0800;2=0800";
+        // A holiday's morning worked after a night is the holiday's.
+        QTest::newRow("nights: a holiday's morning after a night")
+            << "noite12@1" << "0 22:00,1 06:03,1 10:00,1 14:00" << "0=22:00 06:03;1=10:00 14:00" << "0=01:00/08:00/01:12/00:00;1=00:00/00:00/04:00/00:00" << "E01 S01 E01 S01"
+            << "0=2200;1=1000";
     }
     void vidas()
     {
@@ -223,16 +256,32 @@ private slots:
         static int n = 0;
         const QString pis = QStringLiteral("0%1").arg(++n, 11, 10, QLatin1Char('7'));
         const bool revezamento = horario == u"24x48" || horario == u"12x36";
+        // "comercial<2": registered with none, the office in force up to the day before day 2;
+        // "nenhum>...": registered with none, the second from Wednesday.
+        const int ate = horario.contains(u'<') ? horario.section(u'<', 1).toInt() : -1;
+        horario = horario.section(u'<', 0, 0);
+        const QString registrado =
+            revezamento ? QStringLiteral("comercial") : horario.section(u'>', 0, 0).section(u'~', 0, 0);
         exec(QStringLiteral("insert into repfuncionario (nome, matricula, pis, codrepcargo, codrepdepartamento, codrephorario, "
                             "codrepparametros, dataadmissao) values ('VIDA %1', '%1', '%2', 1, 1, %3, "
                             "(select max(codrepparametros) from repparametros), '2020-01-01')")
                  .arg(n)
                  .arg(pis)
-                 .arg(this->horario(revezamento ? QStringLiteral("comercial") : horario.section(u'>', 0, 0))));
+                 .arg(registrado == u"nenhum" || ate >= 0 ? QStringLiteral("null") : QString::number(this->horario(registrado))));
         const int cod = m_banco.scalar("select max(codrepfuncionario) from repfuncionario").toInt();
+        if (ate >= 0)
+            exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio, "
+                                "datafim) values (%1, %2, '2020-01-01', '%3')")
+                     .arg(cod).arg(this->horario(horario)).arg(data(m_seg.addDays(ate - 1))));
         if (horario.contains(u'>'))
             exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio) "
                                 "values (%1, %2, '%3')").arg(cod).arg(this->horario(horario.section(u'>', 1))).arg(data(m_seg.addDays(2))));
+        if (horario.contains(u'~')) // the second in force up to Sunday and from Wednesday: Monday and Tuesday read the first
+            exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio, datafim) "
+                                "values (%1, %2, '%3', '%4'), (%1, %2, '%5', null)")
+                     .arg(cod)
+                     .arg(this->horario(horario.section(u'~', 1)))
+                     .arg(data(m_seg.addDays(-30)), data(m_seg.addDays(-1)), data(m_seg.addDays(2))));
         if (revezamento) // 24x48 every third day from Monday, 12x36 every other day
             exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
                                 "select %1, case when t then %2 end, d, not t from generate_series(date '%3', date '%4', "
@@ -336,6 +385,13 @@ private slots:
             if (l.startsWith(QStringLiteral("05")))
                 marcasAej << l.mid(44, 1) + l.mid(46, 2);
         QCOMPARE(marcasAej.join(u' '), marcasUnicas.join(u' '));
+
+        // Dates without a schedule are named with their cause.
+        if (ate >= 0 || registrado == u"nenhum") {
+            const QString avisos = prompts.textos().join(u'\n');
+            const QString dia = m_seg.addDays(ate >= 0 ? ate : 0).toString(QStringLiteral("dd/MM/yyyy"));
+            QVERIFY2(avisos.contains(QStringLiteral(" sem horário em vigor em ") + dia), qPrintable(avisos));
+        }
     }
 };
 

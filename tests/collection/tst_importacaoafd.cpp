@@ -859,6 +859,69 @@ private slots:
         QCOMPARE(prompts.textos(), QStringList({"Deseja Receber as Marcações dos REP Selecionados?"}));
     }
 
+    // "Último NSR" set to 0 by hand re-reads the clock once; with nothing new on it, the last
+    // NSR becomes the last one the clock holds all the same, and the next collection goes on
+    // from there instead of reading the whole clock again.
+    void zeradoSemNadaNovo_data()
+    {
+        QTest::addColumn<bool>("rwtech");
+        QTest::newRow("controlid") << false;
+        QTest::newRow("rwtech") << true;
+    }
+    void zeradoSemNadaNovo()
+    {
+        QFETCH(bool, rwtech);
+        const QString chave = QStringLiteral("000102030405060708090A0B0C0D0E0F");
+        SimuladorRWTech rw;
+        SimuladorControlID cid;
+        if (rwtech) {
+            rw.definirChave(chave);
+            const quint16 porta = rw.iniciar();
+            QVERIFY(porta > 0);
+            for (int n = 1; n <= 3; ++n)
+                rw.adicionarMarcacao(n, 12345678901ULL, QDateTime(QDate(2024, 3, 15), QTime(8, n)));
+            m_banco.exec(QStringLiteral("UPDATE rep SET marca = 'RWTECH', enderecoip = '127.0.0.1', porta = '%1', "
+                                        "chave = '%2' WHERE codrep = 1").arg(porta).arg(chave));
+        } else {
+            QVERIFY(cid.Iniciar());
+            cid.DefinirLogin("admin", "s3nha");
+            cid.DefinirAFD671(QStringList{Cab671(), M671(1, "2024-03-15T08:01:00-0300", "011122233344"),
+                                          M671(2, "2024-03-15T08:02:00-0300", "011122233344"),
+                                          M671(3, "2024-03-15T08:03:00-0300", "011122233344")}
+                                  .join("\r\n")
+                              + "\r\n");
+            m_banco.exec(QStringLiteral("UPDATE rep SET ativo = (codrep = 2), enderecoip = '127.0.0.1', porta = '%1', "
+                                        "usuario = 'admin', senha = 's3nha', ultimonsr_origem = 'AFD'")
+                             .arg(cid.Porta()));
+        }
+        const int codrep = rwtech ? 1 : 2;
+        m_banco.exec(QStringLiteral("UPDATE rep SET ativo = (codrep = %1)").arg(codrep));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        receberViaRelogio();
+        QCOMPARE(scalar(QStringLiteral("SELECT ultimonsr FROM rep WHERE codrep = %1").arg(codrep)).toInt(), 3);
+        // set to 0 by hand: the clock read whole once, nothing new
+        m_banco.exec(QStringLiteral("UPDATE rep SET ultimonsr = 0 WHERE codrep = %1").arg(codrep));
+        prompts.limpar();
+        receberViaRelogio();
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída\r\n%1: 0 marcação(ões) nova(s), 3 já gravada(s)")
+                                       .arg(rwtech ? "RELOGIO 1510" : "RELOGIO 671"));
+        QCOMPARE(scalar(QStringLiteral("SELECT ultimonsr FROM rep WHERE codrep = %1").arg(codrep)).toInt(), 3);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM repafdregistro3 WHERE codrep = %1").arg(codrep)).toInt(), 3);
+        // the next collection asks from the last NSR on, not from the start
+        if (rwtech) {
+            rw.limparHistorico();
+            receberViaRelogio();
+            QCOMPARE(rw.pedidos().first().mid(6, 4).toHex(), QByteArray("00000003"));
+        } else {
+            cid.LimparRequisicoes();
+            receberViaRelogio();
+            for (const auto &r : cid.Requisicoes())
+                if (r.rota == "get_afd")
+                    QCOMPARE(QJsonDocument::fromJson(r.corpo).object().value("initial_nsr").toInteger(), 4);
+        }
+    }
+
     // An RWTech download that fails once part-way: what was stored stays, "Último NSR" goes no
     // further than it, the run says what happened and is not "Concluída"; the next collection
     // takes the rest, every punch stored once.
@@ -871,8 +934,8 @@ private slots:
         QTest::addColumn<QString>("motivo"); // in the clock's message
         QTest::newRow("BCC errado no pacote 2") << 2 << 0 << 0x54 << 10 << "Erro de BCC!";
         QTest::newRow("BCC errado no pacote 3") << 3 << 0 << 0x54 << 20 << "Erro de BCC!";
-        QTest::newRow("conexão fechada antes do pacote 2") << -1 << 2 << 0x54 << 0
-                                                          << "Ocorreu exceção durante a operação!";
+        QTest::newRow("conexão fechada antes do pacote 2")
+            << -1 << 2 << 0x54 << 0 << "veio cortada: o relógio fechou a conexão antes de enviá-la inteira.";
         QTest::newRow("comando não suportado") << -1 << 0 << 4 << 0 << "Comando não suportado ou desconhecido!";
     }
     void coletaRWTechInterrompida()
@@ -1099,7 +1162,7 @@ private slots:
         QTest::newRow("671 pelos registros de acesso")
             << 2 << "acessos" << QStringList({"1|08:01|20", "2|12:00|20", "3|13:00|22"}) << QString();
         QTest::newRow("671, um registro de acesso ilegivel")
-            << 2 << "acessos com ilegivel" << QStringList({"1|08:01|20", "3|13:00|22"}) << "18446744073709551616";
+            << 2 << "acessos com ilegivel" << QStringList({"1|08:01|20", "3|13:00|22"}) << "-5";
     }
     void coletaControlIDAteOBanco()
     {
@@ -1136,12 +1199,13 @@ private slots:
             sim.AdicionarCpf(7, QStringLiteral("111.222.333-44"));
             sim.AdicionarCpf(8, QJsonValue(qint64(44433322211)));
         } else {
-            // the clock's reply as it wrote it, one id past 64 bits
+            // the clock's reply as it wrote it, one id below 1 (an id past nine digits is told
+            // apart: the clock is then not collected whole)
             sim.ForcarResposta("load_objects", 200,
                                QStringLiteral("{\"c_users\":[{\"user_id\":7,\"cpf\":\"111.222.333-44\"},"
                                               "{\"user_id\":8,\"cpf\":44433322211}],\"access_logs\":["
                                               "{\"id\":1,\"time\":%1,\"user_id\":7},"
-                                              "{\"id\":18446744073709551616,\"time\":%2,\"user_id\":7},"
+                                              "{\"id\":-5,\"time\":%2,\"user_id\":7},"
                                               "{\"id\":3,\"time\":%3,\"user_id\":8}]}")
                                    .arg(momento(8, 1))
                                    .arg(momento(12, 0))

@@ -107,6 +107,32 @@ TestDatabase::TestDatabase()
                              QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'"), m_conexao);
 }
 
+void TestDatabase::concederAEstacao(const QString &papel) const
+{
+    // Two programs making the same role at once: the loser's refusal is caught, not logged.
+    exec(QStringLiteral("do $$ begin if not exists (select from pg_roles where rolname = '%1') then "
+                        "create role %1 login nosuperuser nocreatedb nocreaterole; end if; "
+                        "exception when duplicate_object or unique_violation then null; end $$")
+             .arg(papel));
+    exec(QStringLiteral("grant connect on database %1 to %2; grant usage on schema public to %2;"
+                        "grant select, insert, update, delete on all tables in schema public to %2;"
+                        "grant usage, select, update on all sequences in schema public to %2;"
+                        "alter default privileges in schema public grant select, insert, update, delete on tables to %2;"
+                        "alter default privileges in schema public grant usage, select, update on sequences to %2")
+             .arg(m_nome, papel));
+}
+
+QSqlDatabase TestDatabase::abrirComo(const QString &papel, const QString &nomeConexao) const
+{
+    QSqlDatabase db = NovaConexaoPostgres(nomeConexao);
+    db.setHostName(host());
+    db.setPort(porta());
+    db.setUserName(papel);
+    db.setDatabaseName(m_nome);
+    db.open();
+    return db;
+}
+
 QSqlDatabase TestDatabase::abrirOutraConexao(const QString &nomeConexao) const
 {
     return abrir(nomeConexao, m_nome, nullptr);

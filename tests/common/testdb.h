@@ -26,6 +26,14 @@ public:
     // Opens another connection to the same database (another "workstation").
     QSqlDatabase abrirOutraConexao(const QString &nomeConexao) const;
 
+    // Makes papel (a role of the cluster, shared by every test program: each names its own) a
+    // station's login role on this database, as an office sets one up: neither superuser nor
+    // owner, it may connect and read and write the tables and sequences, those made later by the
+    // test's own role too.
+    void concederAEstacao(const QString &papel) const;
+    // Opens a connection to this database as papel (no password: the test cluster trusts it).
+    QSqlDatabase abrirComo(const QString &papel, const QString &nomeConexao) const;
+
     // A statement of a test's own set-up, run as it stands (unprepared: DDL, several
     // statements at once); a failure fails the test with the statement and the server's message.
     void exec(const QString &sql) const;

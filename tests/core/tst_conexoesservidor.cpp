@@ -1,8 +1,10 @@
 #include "common/sqlteste.h"
 #include "common/testdb.h"
+#include "core/base/errorlog.h"
 #include "core/dados/conexao.h"
 
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void vagasReservadasDescontadas_data();
     void vagasReservadasDescontadas();
     void duasEmpresasNoMesmoServidor();
+    void esperaSemConexaoAMais();
     void semAcessoAoBancoPostgres();
 
 private:
@@ -45,6 +48,24 @@ private:
         }
     }
 
+    // A session (pid) whose last statement named the key of the server's turn (20192): a station
+    // waiting for it.
+    bool esperaAVez(int pid) const
+    {
+        return EscalarTeste(m_a->db(), "select count(*) from pg_stat_activity where pid = ? and query like '%20192%'",
+                            {pid})
+                   .toInt()
+               > 0;
+    }
+    // Sessions of the role on the server's "postgres" database.
+    int sessoesNoPostgres(const QString &papel) const
+    {
+        return EscalarTeste(m_a->db(), "select count(*) from pg_stat_activity where usename = ? and datname = 'postgres'",
+                            {papel})
+            .toInt();
+    }
+
+    QTemporaryDir m_home;
     std::unique_ptr<TestDatabase> m_a;
     std::unique_ptr<TestDatabase> m_b;
     QStringList m_abertas;
@@ -55,6 +76,7 @@ void TstConexoesServidor::initTestCase()
     const QString host = qEnvironmentVariable("PRX_TEST_PGHOST_PEQUENO");
     if (host.isEmpty())
         QSKIP("no small test PostgreSQL (run through ./test.sh)");
+    qputenv("PRONTIVEX_HOME", m_home.path().toLocal8Bit());
     qputenv("PRX_TEST_PGHOST", host.toLocal8Bit());
     qputenv("PRX_TEST_PGPORT", qgetenv("PRX_TEST_PGPORT_PEQUENO"));
 }
@@ -114,10 +136,12 @@ void TstConexoesServidor::duasEmpresasNoMesmoServidor()
     abrir(*m_a, 3);
     abrir(*m_b, 3);
     std::atomic<bool> comecar = false, terminou = false;
+    std::atomic<int> pidB = 0;
     int nB = -1;
     std::thread estacaoB([&] {
         {
             QSqlDatabase db = m_b->abrirOutraConexao(QStringLiteral("estacao_b"));
+            pidB = EscalarTeste(db, "select pg_backend_pid()").toInt();
             QStringList extras;
             aguardar([&] { return comecar.load(); });
             nB = AbrirConexoesAdicionais(db, 4, [&](int k) {
@@ -139,7 +163,7 @@ void TstConexoesServidor::duasEmpresasNoMesmoServidor()
     const int nA = AbrirConexoesAdicionais(m_a->db(), 4, [&](int k) {
         comecar = true;
         aguardar([&] {
-            return terminou
+            return terminou || esperaAVez(pidB)
                    || EscalarTeste(m_a->db(), "select count(*) from pg_locks where locktype = 'advisory' and not granted")
                               .toInt()
                           > 0;
@@ -153,6 +177,45 @@ void TstConexoesServidor::duasEmpresasNoMesmoServidor()
     QCOMPARE(nB, 0);
 }
 
+// A station waiting for the server's turn holds no connection more while it waits: it watches
+// the turn from its own connection and opens the turn's only once the turn is free. Its role is
+// neither superuser nor owner.
+void TstConexoesServidor::esperaSemConexaoAMais()
+{
+    const QString papel = QStringLiteral("prx_estacao_vez");
+    m_a->concederAEstacao(papel);
+    QSqlDatabase vez = QSqlDatabase::cloneDatabase(m_a->db(), QStringLiteral("vez_ocupada"));
+    vez.setDatabaseName(QStringLiteral("postgres"));
+    QVERIFY(vez.open());
+    ExecutarTeste(vez, "select pg_advisory_lock(20192)");
+    std::atomic<int> pid = 0, n = -1;
+    std::thread estacao([&] {
+        {
+            const QSqlDatabase db = m_a->abrirComo(papel, QStringLiteral("estacao_vez"));
+            pid = EscalarTeste(db, "select pg_backend_pid()").toInt();
+            QStringList extras;
+            n = AbrirConexoesAdicionais(db, 2, [&](int k) {
+                for (int i = 0; i < k; ++i) {
+                    extras << QStringLiteral("estacao_vez_%1").arg(i);
+                    QSqlDatabase::cloneDatabase(db, extras.last()).open();
+                }
+            });
+            for (const QString &c : std::as_const(extras))
+                QSqlDatabase::removeDatabase(c);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("estacao_vez"));
+    });
+    aguardar([&] { return pid && (sessoesNoPostgres(papel) > 0 || esperaAVez(pid)); });
+    const int enquantoEspera = sessoesNoPostgres(papel);
+    ExecutarTeste(vez, "select pg_advisory_unlock(20192)");
+    estacao.join();
+    vez.close();
+    vez = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("vez_ocupada"));
+    QCOMPARE(enquantoEspera, 0);
+    QCOMPARE(n.load(), 2);
+}
+
 // A role that may not connect to the server's "postgres" database takes the turn of its own
 // database's stations, and still gets its extra connections; it does not try, so the server
 // logs no refusal at every rebuild.
@@ -164,6 +227,7 @@ void TstConexoesServidor::semAcessoAoBancoPostgres()
     m_a->exec("do $$ begin if not exists (select 1 from pg_roles where rolname = 'estacao_restrita') then "
               "create role estacao_restrita login; end if; end $$");
     m_a->exec("revoke connect on database postgres from public");
+    QFile::remove(ArquivoLogErro());
     int n = -1;
     bool naVezDoBanco = false;
     {
@@ -178,6 +242,8 @@ void TstConexoesServidor::semAcessoAoBancoPostgres()
                                .toInt()
                            == 1;
         });
+        // Said once in the program's log, not at every rebuild.
+        AbrirConexoesAdicionais(db, 2, [](int) {});
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("estacao_restrita"));
@@ -186,6 +252,13 @@ void TstConexoesServidor::semAcessoAoBancoPostgres()
     QVERIFY(naVezDoBanco);
     const QString novo = QString::fromUtf8(log.readAll());
     QVERIFY2(!novo.contains("FATAL"), qPrintable(novo));
+    QFile programa(ArquivoLogErro());
+    QVERIFY(programa.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(programa.readAll())
+                 .count("As conexões adicionais são contadas só entre as estações do banco \"" + m_a->nome()
+                        + "\": o usuário \"estacao_restrita\" não chega ao banco \"postgres\" do servidor (sem "
+                          "permissão de conexão a ele)."),
+             1);
 }
 
 QTEST_GUILESS_MAIN(TstConexoesServidor)

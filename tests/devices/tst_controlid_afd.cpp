@@ -401,7 +401,8 @@ void TstControlIdAfd::acessosSemResposta()
 // A log the clock sends with a number no record can hold (or of a person whose CPF cannot be
 // read) is left out and named, never a punch line without a date-time, in the year 28521834 or
 // under another person's CPF; the logs around it are written. Every log of a person is written
-// or named: none is dropped without a word.
+// or named: none is dropped without a word. An id past nine digits is told as such, whatever
+// form the number takes.
 void TstControlIdAfd::acessoForaDaFaixa_data()
 {
     QTest::addColumn<QByteArray>("meio");     // the second log
@@ -409,65 +410,75 @@ void TstControlIdAfd::acessoForaDaFaixa_data()
     QTest::addColumn<bool>("recusado");
     QTest::addColumn<QString>("id");          // the refused log's id as written
     QTest::addColumn<QString>("campo");       // the member its reason names
+    QTest::addColumn<bool>("alemDoNSR");      // an id past nine digits, whatever its form
     QTest::newRow("time 9e18") << QByteArray("{\"id\":2,\"time\":9000000000000000000,\"user_id\":5}") << QByteArray()
-                               << true << "2" << "time";
+                               << true << "2" << "time" << false;
     QTest::newRow("time 9e14") << QByteArray("{\"id\":2,\"time\":900000000000000,\"user_id\":5}") << QByteArray()
-                               << true << "2" << "time";
+                               << true << "2" << "time" << false;
     QTest::newRow("time alem de 2^53") << QByteArray("{\"id\":2,\"time\":9007199254740993,\"user_id\":5}")
-                                       << QByteArray() << true << "2" << "time";
+                                       << QByteArray() << true << "2" << "time" << false;
     QTest::newRow("time 0") << QByteArray("{\"id\":2,\"time\":0,\"user_id\":5}") << QByteArray() << true << "2"
-                            << "time";
+                            << "time" << false;
     QTest::newRow("time negativo") << QByteArray("{\"id\":2,\"time\":-5,\"user_id\":5}") << QByteArray() << true
-                                   << "2" << "time";
+                                   << "2" << "time" << false;
     QTest::newRow("time texto") << QByteArray("{\"id\":2,\"time\":\"abc\",\"user_id\":5}") << QByteArray() << true
-                                << "2" << "time";
+                                << "2" << "time" << false;
     QTest::newRow("time nulo") << QByteArray("{\"id\":2,\"time\":null,\"user_id\":5}") << QByteArray() << true
-                               << "2" << "time";
-    QTest::newRow("sem time") << QByteArray("{\"id\":2,\"user_id\":5}") << QByteArray() << true << "2" << "time";
+                               << "2" << "time" << false;
+    QTest::newRow("sem time") << QByteArray("{\"id\":2,\"user_id\":5}") << QByteArray() << true << "2" << "time"
+                              << false;
     QTest::newRow("id 1e300") << QByteArray("{\"id\":1e300,\"time\":1709539260,\"user_id\":5}") << QByteArray()
-                              << true << "1e300" << "id";
+                              << true << "1e300" << "id" << true;
     QTest::newRow("id alem de 64 bits")
         << QByteArray("{\"id\":18446744073709551616,\"time\":1709539260,\"user_id\":5}") << QByteArray() << true
-        << "18446744073709551616" << "id";
+        << "18446744073709551616" << "id" << true;
     QTest::newRow("id 0") << QByteArray("{\"id\":0,\"time\":1709539260,\"user_id\":5}") << QByteArray() << true
-                          << "0" << "id";
+                          << "0" << "id" << false;
     QTest::newRow("id negativo") << QByteArray("{\"id\":-7,\"time\":1709539260,\"user_id\":5}") << QByteArray()
-                                 << true << "-7" << "id";
+                                 << true << "-7" << "id" << false;
     QTest::newRow("id texto") << QByteArray("{\"id\":\"abc\",\"time\":1709539260,\"user_id\":5}") << QByteArray()
-                              << true << "abc" << "id";
+                              << true << "abc" << "id" << false;
     QTest::newRow("sem id") << QByteArray("{\"time\":1709539260,\"user_id\":5}") << QByteArray() << true << ""
-                            << "id";
+                            << "id" << false;
     // the NSR of a punch record has nine digits
     QTest::newRow("id de dez digitos") << QByteArray("{\"id\":1000000003,\"time\":1709539260,\"user_id\":5}")
-                                       << QByteArray() << true << "1000000003" << "id";
+                                       << QByteArray() << true << "1000000003" << "id" << true;
+    QTest::newRow("id alem de 2^53") << QByteArray("{\"id\":9007199254740993,\"time\":1709539260,\"user_id\":5}")
+                                    << QByteArray() << true << "9007199254740993" << "id" << true;
+    QTest::newRow("id de dez digitos em texto")
+        << QByteArray("{\"id\":\"1000000003\",\"time\":1709539260,\"user_id\":5}") << QByteArray() << true
+        << "1000000003" << "id" << true;
+    QTest::newRow("id fracionario de dez digitos")
+        << QByteArray("{\"id\":1000000003.5,\"time\":1709539260,\"user_id\":5}") << QByteArray() << true
+        << "1000000003.5" << "id" << true;
     QTest::newRow("user_id alem de 64 bits")
         << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":18446744073709551616}") << QByteArray() << true
-        << "2" << "user_id";
+        << "2" << "user_id" << false;
     QTest::newRow("user_id fracionario") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":5.5}")
-                                         << QByteArray() << true << "2" << "user_id";
+                                         << QByteArray() << true << "2" << "user_id" << false;
     QTest::newRow("user_id texto") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":\"abc\"}")
-                                   << QByteArray() << true << "2" << "user_id";
+                                   << QByteArray() << true << "2" << "user_id" << false;
     QTest::newRow("user_id negativo") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":-3}") << QByteArray()
-                                      << true << "2" << "user_id";
-    QTest::newRow("nao e objeto") << QByteArray("7") << QByteArray() << true << "" << "";
+                                      << true << "2" << "user_id" << false;
+    QTest::newRow("nao e objeto") << QByteArray("7") << QByteArray() << true << "" << "" << false;
     QTest::newRow("cpf 1e300") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":6}")
-                               << QByteArray(",{\"user_id\":6,\"cpf\":1e300}") << true << "2" << "cpf";
+                               << QByteArray(",{\"user_id\":6,\"cpf\":1e300}") << true << "2" << "cpf" << false;
     QTest::newRow("cpf texto") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":6}")
-                               << QByteArray(",{\"user_id\":6,\"cpf\":\"ABC\"}") << true << "2" << "cpf";
+                               << QByteArray(",{\"user_id\":6,\"cpf\":\"ABC\"}") << true << "2" << "cpf" << false;
     QTest::newRow("cpf de 20 digitos") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":6}")
                                        << QByteArray(",{\"user_id\":6,\"cpf\":18446744073709551616}") << true << "2"
-                                       << "cpf";
+                                       << "cpf" << false;
     QTest::newRow("cpf de 12 digitos") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":6}")
                                        << QByteArray(",{\"user_id\":6,\"cpf\":\"123456789012\"}") << true << "2"
-                                       << "cpf";
+                                       << "cpf" << false;
     QTest::newRow("cpf com simbolo") << QByteArray("{\"id\":2,\"time\":1709539260,\"user_id\":6}")
                                      << QByteArray(",{\"user_id\":6,\"cpf\":\"?2345678909\"}") << true << "2"
-                                     << "cpf";
+                                     << "cpf" << false;
     // no person: no punch, whatever else it holds
     QTest::newRow("face sem pessoa") << QByteArray("{\"id\":2,\"time\":9000000000000000000,\"user_id\":0}")
-                                     << QByteArray() << false << QString() << QString();
+                                     << QByteArray() << false << QString() << QString() << false;
     QTest::newRow("sem user_id") << QByteArray("{\"id\":2,\"time\":1709539260}") << QByteArray() << false
-                                 << QString() << QString();
+                                 << QString() << QString() << false;
 }
 
 void TstControlIdAfd::acessoForaDaFaixa()
@@ -477,6 +488,7 @@ void TstControlIdAfd::acessoForaDaFaixa()
     QFETCH(bool, recusado);
     QFETCH(QString, id);
     QFETCH(QString, campo);
+    QFETCH(bool, alemDoNSR);
     SimuladorControlID sim;
     QVERIFY(sim.Iniciar());
     sim.ForcarResposta("get_afd", 404, {});
@@ -500,6 +512,7 @@ void TstControlIdAfd::acessoForaDaFaixa()
     QCOMPARE(a.Posicao, qint64(2));
     QCOMPARE(a.Id, id);
     QVERIFY2(a.Motivo.contains(campo.isEmpty() ? QStringLiteral("objeto") : "\"" + campo + "\""), qPrintable(a.Motivo));
+    QCOMPARE(a.AlemDoNSR, alemDoNSR);
     // the next download starts over
     sim.ForcarResposta("load_objects", 200, "{\"c_users\":[],\"access_logs\":[]}");
     r.BaixaAFD({}, 0);

@@ -30,6 +30,7 @@ private slots:
     void leituraIgnoraOQueNaoServe();
     void cadastrado_data();
     void cadastrado();
+    void documentoAntesDoCodigo();
     void codigoAlemDe32Bits();
     void inteiroComFaixa_data();
     void inteiroComFaixa();
@@ -218,7 +219,15 @@ void TstControlIdJson::cadastrado_data()
     QTest::addColumn<bool>("achou");
     QTest::addColumn<bool>("igual");
     QTest::newRow("mesmo pis") << "111" << "" << 1 << "111" << "" << 1 << "Ana" << true << true;
-    QTest::newRow("pis zero casa") << "0" << "" << 0 << "0" << "" << 0 << "Ana" << true << true;
+    // a document of zeros names nobody
+    QTest::newRow("pis zero nao casa") << "0" << "" << 0 << "000000000000" << "" << 0 << "Ana" << false << true;
+    QTest::newRow("pis zero, codigo decide") << "0" << "" << 7 << "0" << "" << 7 << "Ana" << true << true;
+    // under the same code, another PIS or CPF is another person
+    QTest::newRow("mesmo codigo, outro cpf") << "" << "52998224725" << 5 << "" << "39053344705" << 5 << "Ana"
+                                             << false << true;
+    QTest::newRow("mesmo codigo, outro pis") << "111" << "" << 5 << "222" << "" << 5 << "Ana" << false << true;
+    QTest::newRow("mesmo codigo, sem documento no relogio") << "" << "" << 5 << "222" << "999" << 5 << "Ana"
+                                                            << true << false;
     QTest::newRow("cpf decide") << "111" << "999" << 0 << "222" << "999" << 0 << "Ana" << true << true;
     QTest::newRow("codigo decide") << "" << "" << 7 << "" << "" << 7 << "Ana" << true << true;
     QTest::newRow("codigo zero nunca") << "" << "" << 0 << "" << "" << 0 << "Ana" << false << true;
@@ -264,6 +273,22 @@ void TstControlIdJson::cadastrado()
     bool vigual = false;
     QCOMPARE(rep.Cadastrado(u, vigual), achou);
     QCOMPARE(vigual, igual);
+}
+
+// The user whose document it is, wherever he stands in the list, not the one under the code.
+void TstControlIdJson::documentoAntesDoCodigo()
+{
+    TCUsuarios rep;
+    TCUsuario *maria = rep.New();
+    maria->code = 5;
+    maria->CPF = "52998224725";
+    TCUsuario *joao = rep.New();
+    joao->code = 9;
+    joao->CPF = "39053344705";
+    TCUsuario u;
+    u.code = 5;
+    u.CPF = "390.533.447-05";
+    QCOMPARE(rep.Localizar(u), joao);
 }
 
 // A clock's user id beyond 32 bits must not wrap onto another user's code.

@@ -301,7 +301,7 @@ void TstControlIdUsuarios::sincronizaSeparaAtualizarEInserir()
     QCOMPARE(pedidos.at(5).consulta.value("mode"), QStringLiteral("671"));
     QCOMPARE(pedidos.at(5).corpo, QByteArray("{\"users\":[{\"admin\":false,\"bars\":\"\",\"code\":1,\"name\":\"Ana Maria\","
                                              "\"password\":\"777\",\"cpf\":1234567890,\"rfid\":42,\"registration\":5,"
-                                             "\"templates\":[]}]}"));
+                                             "\"templates\":[\"T1\"]}]}"));
     QCOMPARE(pedidos.at(6).consulta.value("mode"), QStringLiteral("671"));
     QVERIFY(pedidos.at(6).corpo.contains("\"name\":\"Caio\""));
     QVERIFY(!pedidos.at(6).corpo.contains("Ana"));
@@ -312,7 +312,7 @@ void TstControlIdUsuarios::sincronizaSeparaAtualizarEInserir()
     QCOMPARE(naRelogio[0].value("code").toInteger(), 1);
     QCOMPARE(naRelogio[0].value("password").toString(), QStringLiteral("777"));
     QCOMPARE(naRelogio[0].value("rfid").toInteger(), 42);
-    QCOMPARE(naRelogio[0].value("templates").toArray().size(), 1);   // an empty list keeps them
+    QCOMPARE(naRelogio[0].value("templates").toArray(), (QJsonArray{"T1"}));   // the clock's go along
     QCOMPARE(naRelogio[1].value("name").toString(), QStringLiteral("Bia"));   // not sent: untouched
     QCOMPARE(naRelogio[2].value("cpf").toInteger(), Q_INT64_C(33344455566));
     QCOMPARE(naRelogio[2].value("registration").toInt(), 42);

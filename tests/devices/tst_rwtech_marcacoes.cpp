@@ -338,9 +338,11 @@ void TstRwtechMarcacoes::conexaoFechadaNoMeio()
         cmd.Execute(1);
         QFAIL("deveria falhar");
     } catch (const EComandoREP &e) {
-        QCOMPARE(e.Mensagem(), QStringLiteral("Ocorreu exceção durante a operação!"));
+        QCOMPARE(e.Mensagem(), QStringLiteral("A resposta do relógio 127.0.0.1:%1 veio cortada: o relógio fechou a "
+                                              "conexão antes de enviá-la inteira.")
+                                   .arg(m_sim->porta()));
         QCOMPARE(e.Erro, 202);
-        QCOMPARE(e.Detalhe, QStringLiteral("Timeout ocorrido!"));
+        QCOMPARE(e.Detalhe, QStringLiteral("O relógio fechou a conexão antes de terminar a resposta."));
     }
     QCOMPARE(cmd.ErroComando.Erro, 202);
     QCOMPARE(cmd.ListaMarcacoes.Count(), 10);

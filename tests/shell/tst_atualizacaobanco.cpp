@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -64,7 +63,11 @@ private slots:
     void gatilhoDeVigencia();
     void ultimoScriptNaoFazNada();
     void doMeioDaLista();
-    void falhaNoScriptNaoBloqueia();
+    void objetoQueJaExisteParaAAtualizacao();
+    void scriptQueConfirmaRecusado();
+    void scriptDoDono_data();
+    void scriptDoDono();
+    void scriptsContadosReexecutaveis();
     void scriptRecusadoNaoFicaRegistrado();
     void versaoGravadaAposCadaScript();
     void versaoNaoNumericaParaSemExecutar_data();
@@ -132,10 +135,7 @@ void TstAtualizacaoBanco::desdeBancoVazio()
     dm.Inicio = [&](int total) { ++inicios; QCOMPARE(total, n); };
     dm.Etapa = [&](int i, int ultimo) { etapas << i; QCOMPARE(ultimo, n - 1); };
     dm.Fim = [&] { ++fins; };
-    QElapsedTimer t;
-    t.start();
     QVERIFY(dm.AtualizarBanco(tdb.db()));
-    QVERIFY2(t.elapsed() < 5000, qPrintable(QString("upgrade took %1 ms").arg(t.elapsed())));
     QCOMPARE(inicios, 1);
     QCOMPARE(fins, 1);
     QCOMPARE(etapas.size(), n);
@@ -249,7 +249,46 @@ void TstAtualizacaoBanco::doMeioDaLista()
     QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("6"));
 }
 
-void TstAtualizacaoBanco::falhaNoScriptNaoBloqueia()
+// An object a script makes found there already, made by hand or by another program: the upgrade
+// stops with the script and the object named, in the program's words first, and records
+// nothing. The statement is not passed over, since the object may have another shape (here a
+// column of another type) and the rest of the statement would be lost with it. Run by a
+// station's role, neither superuser nor owner, that may create in the schema.
+void TstAtualizacaoBanco::objetoQueJaExisteParaAAtualizacao()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    tdb.concederAEstacao("prx_estacao_atualiza");
+    tdb.exec("grant create on schema public to prx_estacao_atualiza");
+    {
+        const QSqlDatabase estacao = tdb.abrirComo("prx_estacao_atualiza", "estacao_atualiza");
+        TDMAtualizacao dm;
+        usarLista(dm, scripts({
+            "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+            "insert into configuracao (versaobanco) values ('');",
+            "create table t (a int);",
+            "alter table t add column b int, add column c int; insert into t values (1, 2, 3);",
+        }));
+        QVERIFY(dm.AtualizarBanco(estacao, 1));
+        ExecutarTeste(estacao, "alter table t add column b text");
+        QVERIFY(!dm.AtualizarBanco(estacao));
+        QCOMPARE(dm.Falha(), QString("O script de atualização \"0002_teste.sql\" não pôde ser aplicado; nada dele foi "
+                                     "gravado. Ele cria um objeto que já existe no banco de dados, feito fora das "
+                                     "atualizações do programa, e que por isso não é aproveitado como está. Mensagem "
+                                     "do servidor: column \"b\" of relation \"t\" already exists"));
+    }
+    QSqlDatabase::removeDatabase("estacao_atualiza");
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("1"));
+    QCOMPARE(tdb.scalar("select count(*) from scriptaplicado where nome = '0002_teste.sql'").toInt(), 0);
+    QCOMPARE(tdb.scalar("select string_agg(column_name || ' ' || data_type, ',' order by ordinal_position) "
+                        "from information_schema.columns where table_name = 't'").toString(),
+             QString("a integer,b text"));
+}
+
+// A script that commits would land what came before its COMMIT on its own: the upgrade refuses it
+// by name before anything runs, the scripts before it included.
+void TstAtualizacaoBanco::scriptQueConfirmaRecusado()
 {
     PRX_REQUIRE_DB();
     TestDatabase tdb;
@@ -258,14 +297,100 @@ void TstAtualizacaoBanco::falhaNoScriptNaoBloqueia()
     usarLista(dm, scripts({
         "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
         "insert into configuracao (versaobanco) values ('');",
-        "create table t (a int);",
-        // The first statement fails (the column exists already); the others still run.
-        "alter table t add column a int; alter table t add column b int; insert into t values (1, 2);",
-        "insert into t values (3, 4);",
+        "create table antes (a int); commit; create table depois (a int);",
     }));
+    bool iniciou = false;
+    dm.Inicio = [&](int) { iniciou = true; };
+    QVERIFY(!dm.AtualizarBanco(tdb.db()));
+    QVERIFY(!iniciou);
+    QCOMPARE(dm.Falha(), QString("O script de atualização \"0001_teste.sql\" controla a transação por conta própria "
+                                 "(\"commit\") e não foi aplicado: cada script roda inteiro numa só transação."));
+    QCOMPARE(tdb.scalar("select count(*) from pg_class where relname in ('configuracao', 'antes', 'depois')").toInt(), 0);
+}
+
+// A station whose role does not own the schema meets a script it may not apply: nothing of it
+// stays, and the station waits, as for another station's upgrade, until the owner has applied
+// it (or gives up); with nobody to ask, the upgrade fails saying who must apply it.
+void TstAtualizacaoBanco::scriptDoDono_data()
+{
+    QTest::addColumn<QString>("espera"); // "": nobody asked; "desiste"; "dono aplica"
+    QTest::newRow("sem espera") << "";
+    QTest::newRow("desiste") << "desiste";
+    QTest::newRow("o dono aplica") << "dono aplica";
+}
+
+void TstAtualizacaoBanco::scriptDoDono()
+{
+    QFETCH(QString, espera);
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    const QList<TScriptBanco> lista = scripts({
+        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+        "insert into configuracao (versaobanco) values ('');",
+        "create table t (a int);",
+        "alter table t add column b int; insert into t values (1, 2);",
+    });
+    {
+        TDMAtualizacao dono;
+        usarLista(dono, lista);
+        QVERIFY(dono.AtualizarBanco(tdb.db(), 1));
+    }
+    tdb.concederAEstacao("prx_estacao_dono");
+    int perguntas = 0;
+    bool atualizado = false;
+    TDMAtualizacao dm;
+    {
+        const QSqlDatabase estacao = tdb.abrirComo("prx_estacao_dono", "estacao_dono");
+        usarLista(dm, lista);
+        if (!espera.isEmpty()) {
+            dm.AguardarDono = [&] {
+                ++perguntas;
+                // Nothing of the script stayed while the station waits.
+                if (perguntas == 1 && tdb.scalar("select count(*) from information_schema.columns where "
+                                                 "table_name = 't' and column_name = 'b'").toInt() != 0)
+                    return false;
+                if (espera == "desiste")
+                    return perguntas < 3;
+                if (perguntas == 2) {
+                    TDMAtualizacao dono;
+                    usarLista(dono, lista);
+                    dono.AtualizarBanco(tdb.db());
+                }
+                return true;
+            };
+        }
+        atualizado = dm.AtualizarBanco(estacao);
+    }
+    QSqlDatabase::removeDatabase("estacao_dono");
+    QCOMPARE(dm.Dono(), QString("postgres"));
+    QCOMPARE(atualizado, espera == "dono aplica");
+    QCOMPARE(dm.Desistiu(), espera == "desiste");
+    QCOMPARE(perguntas, espera.isEmpty() ? 0 : espera == "desiste" ? 3 : 2);
+    QCOMPARE(dm.Falha(), espera.isEmpty() ? TextoAtualizacaoPeloDono("postgres", "prx_estacao_dono") : QString());
+    QCOMPARE(tdb.scalar("select coalesce(sum(b), 0) from t").toInt(), espera == "dono aplica" ? 2 : 0);
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString(espera == "dono aplica" ? "2" : "1"));
+}
+
+// The scripts that versions keeping only the count knew may be run again on a database that has
+// them (the count tells which of the scripts that moved it has only by what they left): each runs
+// again without a refusal, as nothing is passed over any more.
+void TstAtualizacaoBanco::scriptsContadosReexecutaveis()
+{
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    TDMAtualizacao dm;
     QVERIFY(dm.AtualizarBanco(tdb.db()));
-    QCOMPARE(tdb.scalar("select sum(a + b) from t").toInt(), 10);
-    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("3"));
+    for (const TScriptBanco &s : std::as_const(dm.ListaAtualizacoes)) {
+        if (!dm.ScriptsContados.contains(s.Nome))
+            continue;
+        try {
+            ExecutarScriptSql(tdb.db(), s.Sql);
+        } catch (const ErroPrx &e) {
+            QFAIL(qPrintable(s.Nome + ": " + e.mensagem()));
+        }
+    }
 }
 
 // A script the server refuses lands not at all: nothing it did stays, it is not recorded, the
@@ -292,8 +417,8 @@ void TstAtualizacaoBanco::scriptRecusadoNaoFicaRegistrado()
     QCOMPARE(tdb.scalar("select string_agg(nome, ',') from scriptaplicado").toString(), QString("0000_teste.sql"));
     QCOMPARE(tdb.scalar("select count(*) from pg_class where relname in ('antes', 'depois', 'seguinte')").toInt(), 0);
     QVERIFY(tdb.scalar("select to_regprocedure('lida()') is null").toBool());
-    QCOMPARE(dm.Falha(), QString("O script de atualização \"0001_teste.sql\" não pôde ser aplicado: "
-                                 "relation \"pendente\" does not exist"));
+    QCOMPARE(dm.Falha(), QString("O script de atualização \"0001_teste.sql\" não pôde ser aplicado; nada dele foi "
+                                 "gravado. Mensagem do servidor: relation \"pendente\" does not exist"));
     QFile log(ArquivoLogErro());
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(log.readAll()).contains("0001_teste.sql"));

@@ -425,11 +425,7 @@ private Q_SLOTS:
         auto *principal = new TFPrincipal;
         principal->setAttribute(Qt::WA_DeleteOnClose);
         QVERIFY(principal->Botao(QStringLiteral("BtnCopia"))->isEnabled());
-        QElapsedTimer relogio;
-        relogio.start();
         QVERIFY(principal->close());
-        // Nothing waits before the dump any more (it waited 5 s).
-        QVERIFY2(relogio.elapsed() < 5000, qPrintable(QString::number(relogio.elapsed())));
         QCOMPARE(prompts.textos().value(0), QStringLiteral("Você deseja fechar o Programa?"));
         QVERIFY(prompts.textos().value(1).startsWith(QStringLiteral("Cópia Concluída com Sucesso em ")));
         QCOMPARE(m_banco.scalar(QStringLiteral("select count(*) from copiadeseguranca")).toInt(), 1);

@@ -14,6 +14,9 @@
 #include "shell/statusatualizacao.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QFile>
 #include <QLineEdit>
@@ -35,12 +38,65 @@ void escreverIni(const QString &texto)
     f.write(texto.toUtf8());
 }
 
-QString iniDoCluster(const QString &nome, const QString &extraBd = QString())
+QString iniDoCluster(const QString &nome, const QString &extraBd = QString(), const QString &login = QString())
 {
     return QString("[bd]\nhost=%1\nnome=%2\n%3\n[dadosbanco]\nlogin=%4\nsenha=\nporta=%5\n")
-        .arg(TestDatabase::host(), nome, extraBd, TestDatabase::usuario())
+        .arg(TestDatabase::host(), nome, extraBd, login.isEmpty() ? TestDatabase::usuario() : login)
         .arg(TestDatabase::porta());
 }
+
+// The lines the server logged from here on for the role papel on one of the databases named:
+// the log names each line's role and database.
+class LogDoServidor
+{
+public:
+    LogDoServidor()
+        : m_log(TestDatabase::host() + "/server.log")
+    {
+        if (m_log.open(QIODevice::ReadOnly))
+            m_log.seek(m_log.size());
+    }
+    bool aberto() const { return m_log.isOpen(); }
+    QStringList erros(const QString &papel, const QStringList &bancos)
+    {
+        QStringList r;
+        for (const QString &l : QString::fromUtf8(m_log.readAll()).split('\n'))
+            for (const QString &b : bancos)
+                if (l.contains(" " + papel + "@" + b + " ") && (l.contains("ERROR") || l.contains("FATAL")))
+                    r << l;
+        return r;
+    }
+
+private:
+    QFile m_log;
+};
+
+// The test cluster of the small server while it lives: the connection-room tests count its
+// sessions alone, so a test may revoke what every role has there.
+class NoServidorPequeno
+{
+public:
+    NoServidorPequeno()
+        : m_host(qgetenv("PRX_TEST_PGHOST"))
+        , m_porta(qgetenv("PRX_TEST_PGPORT"))
+    {
+        if (qEnvironmentVariableIsEmpty("PRX_TEST_PGHOST_PEQUENO"))
+            return;
+        qputenv("PRX_TEST_PGHOST", qgetenv("PRX_TEST_PGHOST_PEQUENO"));
+        qputenv("PRX_TEST_PGPORT", qgetenv("PRX_TEST_PGPORT_PEQUENO"));
+        m_ativo = true;
+    }
+    ~NoServidorPequeno()
+    {
+        qputenv("PRX_TEST_PGHOST", m_host);
+        qputenv("PRX_TEST_PGPORT", m_porta);
+    }
+    bool ativo() const { return m_ativo; }
+
+private:
+    QByteArray m_host, m_porta;
+    bool m_ativo = false;
+};
 
 // A company database with the whole schema (or only its first scripts), its users and,
 // optionally, an employer.
@@ -71,12 +127,15 @@ private slots:
     void arquivoIni_data();
     void arquivoIni();
     void listaDeEmpresas();
+    void listaPeloPapelDaEstacao();
+    void listaSemAcessoAoBancoPostgres();
     void servidorInacessivel();
     void confirmar_data();
     void confirmar();
     void upgradeRodaAntesDaSenha();
     void desistirDeEsperarOutraEstacao();
     void atualizacaoRecusadaNaoAbre();
+    void atualizacaoPeloDono();
     void regrasReforma_data();
     void regrasReforma();
     void loginAutomatico();
@@ -84,6 +143,10 @@ private slots:
     void enterAteConfirmar();
 
 private:
+    // The company list refused as it is shown: the connection's error, motivo (what an
+    // administrator grants), and the end.
+    void listaRecusada(QString &motivo);
+
     QTemporaryDir m_home;
     std::unique_ptr<PromptRecorder> m_prompts;
     int m_aberturasEmitente = 0;
@@ -177,10 +240,88 @@ void TstLogin::listaDeEmpresas()
     QVERIFY(m_prompts->alertas.isEmpty());
 }
 
-void TstLogin::servidorInacessivel()
+// A station's own role, with no database named like it, that may read one company of the
+// server: the list is read on "postgres" and names that company alone. Databases it may not enter,
+// that hold no company, or whose employer it may not read are left out without an error line in
+// the server's log, and no visit stays open in a company database.
+void TstLogin::listaPeloPapelDaEstacao()
 {
-    // A port on loopback where nothing listens.
-    escreverIni("[bd]\nhost=127.0.0.1\n[dadosbanco]\nporta=1\nsenha=x\n");
+    PRX_REQUIRE_DB();
+    LogDoServidor log;
+    QVERIFY(log.aberto());
+    const QString papel = "prx_estacao_lista";
+    TestDatabase empresa, semLeitura, outroUso, fechado;
+    QVERIFY(empresa.ok() && semLeitura.ok() && outroUso.ok() && fechado.ok());
+    QVERIFY(prepararEmpresa(empresa, "EMPRESA DA ESTAÇÃO"));
+    QVERIFY(prepararEmpresa(semLeitura, "SEM LEITURA"));
+    QVERIFY(prepararEmpresa(fechado, "FECHADA"));
+    outroUso.exec("create table outra_coisa (a int)");
+    empresa.concederAEstacao(papel);
+    fechado.exec(QString("revoke connect on database %1 from public").arg(fechado.nome()));
+    escreverIni(iniDoCluster(empresa.nome(), QString(), papel));
+    {
+        TDMListaBancos lista;
+        TDMConexao conexao;
+        TAcessoLogin login(lista, conexao);
+        QVERIFY2(login.ListarBancos(), qPrintable(m_prompts->textos().join(" | ")));
+        QVERIFY(m_prompts->alertas.isEmpty());
+        const int linha = lista.LinhaDoBanco(empresa.nome());
+        QVERIFY(linha >= 0);
+        QCOMPARE(lista.Empresa(linha), QString("EMPRESA DA ESTAÇÃO"));
+        QCOMPARE(login.LinhaPreSelecionada(), linha);
+        for (const TestDatabase *b : {&semLeitura, &outroUso, &fechado})
+            QCOMPARE(lista.LinhaDoBanco(b->nome()), -1);
+        // A closed session leaves pg_stat_activity when its server process has ended, a moment
+        // after the client let go: wait for that, since one kept open never would.
+        QTRY_COMPARE_WITH_TIMEOUT(empresa.scalar(QString("select count(*) from pg_stat_activity where usename = '%1' "
+                                                         "and datname is distinct from 'postgres'").arg(papel)).toInt(),
+                                  0, 60000);
+        // The login goes on as the station's role.
+        QCOMPARE(login.Confirmar(empresa.nome(), "admin", "segredo"), TAcessoLogin::LoginOk);
+    }
+    QCOMPARE(log.erros(papel, {"postgres", papel, empresa.nome(), semLeitura.nome(), outroUso.nome(), fechado.nome()}),
+             QStringList());
+}
+
+// A role kept out of "postgres" reads the list on the company database of arquivo.ini; kept out
+// of that one too, it is told in Portuguese what an administrator grants.
+void TstLogin::listaSemAcessoAoBancoPostgres()
+{
+    PRX_REQUIRE_DB();
+    NoServidorPequeno pequeno;
+    if (!pequeno.ativo())
+        QSKIP("no small test PostgreSQL (run through ./test.sh)");
+    const QString papel = "prx_estacao_sem_postgres";
+    {
+        TestDatabase empresa;
+        QVERIFY(empresa.ok());
+        QVERIFY(prepararEmpresa(empresa, "EMPRESA SEM POSTGRES"));
+        empresa.concederAEstacao(papel);
+        QVERIFY(TestDatabase::executarAdmin("revoke connect on database postgres from public"));
+        const auto devolver = qScopeGuard([] { TestDatabase::executarAdmin("grant connect on database postgres to public"); });
+        escreverIni(iniDoCluster(empresa.nome(), QString(), papel));
+        {
+            TDMListaBancos lista;
+            TDMConexao conexao;
+            TAcessoLogin login(lista, conexao);
+            QVERIFY2(login.ListarBancos(), qPrintable(m_prompts->textos().join(" | ")));
+            QCOMPARE(lista.Empresa(lista.LinhaDoBanco(empresa.nome())), QString("EMPRESA SEM POSTGRES"));
+            QCOMPARE(conexao.DBPostgres().databaseName(), empresa.nome());
+        }
+        QVERIFY(m_prompts->alertas.isEmpty());
+
+        escreverIni(iniDoCluster("prx_banco_que_nao_existe", QString(), papel));
+        QString motivo;
+        listaRecusada(motivo);
+        QVERIFY2(motivo.startsWith(QString("O usuário \"%1\" não conseguiu entrar no servidor de banco de dados").arg(papel))
+                     && motivo.contains(QString("GRANT CONNECT ON DATABASE postgres TO %1;").arg(papel))
+                     && motivo.contains("prx_banco_que_nao_existe"),
+                 qPrintable(motivo));
+    }
+}
+
+void TstLogin::listaRecusada(QString &motivo)
+{
     TDMListaBancos lista;
     TDMConexao conexao;
     TAcessoLogin login(lista, conexao);
@@ -188,8 +329,18 @@ void TstLogin::servidorInacessivel()
     const QStringList textos = m_prompts->textos();
     QCOMPARE(textos.size(), 3);
     QVERIFY(textos[0].startsWith("Erro de Conexão com o Banco de Dados"));
-    QCOMPARE(textos[1], QString());
     QCOMPARE(textos[2], QString("Não foi possível Conectar ao Banco de Dados."));
+    motivo = textos[1];
+}
+
+void TstLogin::servidorInacessivel()
+{
+    // A port on loopback where nothing listens.
+    escreverIni("[bd]\nhost=127.0.0.1\n[dadosbanco]\nporta=1\nsenha=x\n");
+    QString motivo;
+    listaRecusada(motivo);
+    QVERIFY2(motivo.startsWith("O usuário \"postgres\" não conseguiu entrar no servidor de banco de dados 127.0.0.1:1"),
+             qPrintable(motivo));
 }
 
 void TstLogin::confirmar_data()
@@ -319,8 +470,9 @@ void TstLogin::atualizacaoRecusadaNaoAbre()
     const QString texto = m_prompts->ultimo();
     QVERIFY2(texto.startsWith("O banco de dados não foi atualizado para esta versão do sistema, que por isso não "
                               "será aberto."), qPrintable(texto));
-    QVERIFY2(texto.contains("O script de atualização \"0029_banco_de_horas_no_dia.sql\" não pôde ser aplicado: "
-                            "criação de funções recusada neste servidor"), qPrintable(texto));
+    QVERIFY2(texto.contains("O script de atualização \"0029_banco_de_horas_no_dia.sql\" não pôde ser aplicado; "
+                            "nada dele foi gravado. Mensagem do servidor: criação de funções recusada neste "
+                            "servidor"), qPrintable(texto));
     QVERIFY(fim.isEmpty());
     QVERIFY(janela.isVisible());
     QCOMPARE(conexao.CodFuncionarioLogado, 0);
@@ -338,6 +490,67 @@ void TstLogin::atualizacaoRecusadaNaoAbre()
     QCOMPARE(m_prompts->alertas.size(), 0);
     QVERIFY(tdb.scalar("select to_regprocedure('banco_de_horas_no_dia(integer, date)') is not null").toBool());
     QCOMPARE(tdb.scalar("select versaobanco from configuracao").toInt(), int(programa.size()) - 1);
+}
+
+// A station whose role does not own the schema meets a script it may not apply: the window says
+// that the owner must update the database once and that nothing was changed, and waits as for
+// another station's upgrade; given up, the login window stays with nothing changed and no other
+// message. Once the owner has applied it, the same login goes through.
+void TstLogin::atualizacaoPeloDono()
+{
+    PRX_REQUIRE_DB();
+    const QString papel = "prx_estacao_login";
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    const int ultimo = int(TotasAtualizacoes().size()) - 1;
+    QVERIFY(prepararEmpresa(tdb, "EMPRESA DO DONO", ultimo - 1));
+    tdb.concederAEstacao(papel);
+    escreverIni(iniDoCluster(tdb.nome(), QString(), papel));
+    TDMListaBancos lista;
+    TDMConexao conexao;
+    TFLogin janela(lista, conexao);
+    QSignalSpy fim(&janela, &QDialog::finished);
+    janela.open();
+    QTRY_VERIFY(janela.DBLookupComboBox1->count() > 0);
+    janela.DBLookupComboBox1->setCurrentIndex(lista.LinhaDoBanco(tdb.nome()));
+    janela.EdtUsuario->setText("admin");
+    janela.EdtSenha->setText("segredo");
+    QString titulo, estado;
+    bool botao = false;
+    // Once the window waits (its button shown): what it says, then "Desistir".
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        TFStatusAtualizacao *j = TFStatusAtualizacao::Aberta();
+        if (!j || !j->isVisible() || !j->BtnDesistir->isVisible())
+            return;
+        vigia.stop();
+        titulo = j->LbMotivo->text();
+        estado = j->LbStatus->text();
+        botao = true;
+        j->grab().save(QDir::temp().filePath("prx-atualizacao-pelo-dono.png"));
+        QTest::mouseClick(j->BtnDesistir, Qt::LeftButton);
+    });
+    vigia.start(0);
+    QTest::mouseClick(janela.BtnConfirmar, Qt::LeftButton);
+    vigia.stop();
+    QCOMPARE(titulo, TextoAtualizacaoPeloDono("postgres", papel));
+    QVERIFY(titulo.contains("Nada foi alterado."));
+    QCOMPARE(estado, QString("Aguardando a atualização pelo dono do banco de dados"));
+    QVERIFY(botao);
+    QVERIFY(m_prompts->alertas.isEmpty());
+    QVERIFY(fim.isEmpty());
+    QVERIFY(janela.isVisible());
+    QCOMPARE(conexao.CodFuncionarioLogado, 0);
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toInt(), ultimo - 1);
+
+    // The owner applies it; the station's same login goes through.
+    TDMAtualizacao dono;
+    QVERIFY(dono.AtualizarBanco(tdb.db()));
+    QTest::mouseClick(janela.BtnConfirmar, Qt::LeftButton);
+    QCOMPARE(fim.size(), 1);
+    QCOMPARE(fim.first().first().toInt(), int(QDialog::Accepted));
+    QVERIFY(m_prompts->alertas.isEmpty());
+    QCOMPARE(conexao.DBPostgres().userName(), papel);
 }
 
 void TstLogin::regrasReforma_data()

@@ -51,11 +51,14 @@ void TstScriptSql::divide()
 }
 
 // A script lands whole or not at all: a statement refused leaves nothing of the script, and the
-// server's message goes to the caller; one that makes what is there already is passed over.
+// server's message goes to the caller; one that makes what is there already is refused too (it
+// met an object of a shape nobody checked, and its other effects would be lost with it); a
+// script that commits is refused by name before anything of it runs. The station's role runs it:
+// neither superuser nor owner, it may create in the schema.
 void TstScriptSql::falhaDesfazOScript_data()
 {
     QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("erro");  // empty: the script lands
+    QTest::addColumn<QString>("erro"); // empty: the script lands
     QTest::addColumn<int>("linhas");
     QTest::newRow("texto numa coluna de número")
         << "create table t (a int); insert into t values (1); insert into t values ('não é número'); insert into t values (2);"
@@ -65,12 +68,26 @@ void TstScriptSql::falhaDesfazOScript_data()
     QTest::newRow("coluna que já existe")
         << "create table t (a int); alter table t add column a int; alter table t add column b int;"
            " insert into t values (1, 2);"
-        << QString() << 1;
-    QTest::newRow("tabela, índice e função que já existem")
-        << "create table t (a int); create table t (b int); create index i on t (a); create index i on t (a);"
-           " create function f() returns int as 'select 1' language sql;"
-           " create function f() returns int as 'select 2' language sql; insert into t values (1);"
-        << QString() << 1;
+        << "column \"a\" of relation \"t\" already exists" << -1;
+    QTest::newRow("uma coluna existe, a outra não")
+        << "create table t (x int); alter table t add column x int, add column y int;"
+        << "column \"x\" of relation \"t\" already exists" << -1;
+    QTest::newRow("tabela que já existe") << "create table t (a int); create table t (b int);"
+                                          << "relation \"t\" already exists" << -1;
+    QTest::newRow("bloco que encontra a tabela")
+        << "create table t (a int); do $$ begin create table u (a int); create table t (a int); end $$;"
+        << "relation \"t\" already exists" << -1;
+    QTest::newRow("reexecutável") << "create table if not exists t (a int); create table if not exists t (a int);"
+                                     " alter table t add column if not exists b int; insert into t values (1, 2);"
+                                  << QString() << 1;
+    QTest::newRow("commit no meio")
+        << "create table t (a int);\n  -- até aqui\n  COMMIT ;\ncreate table u (a int);"
+        << "o script controla a transação por conta própria (\"COMMIT\"); um script de atualização roda inteiro "
+           "numa só transação e não pode ter COMMIT, ROLLBACK, BEGIN ou SAVEPOINT." << -1;
+    QTest::newRow("savepoint") << "create table t (a int); savepoint x; insert into t values (1);"
+                               << "o script controla a transação por conta própria (\"savepoint x\"); um script de "
+                                  "atualização roda inteiro numa só transação e não pode ter COMMIT, ROLLBACK, BEGIN "
+                                  "ou SAVEPOINT." << -1;
 }
 
 void TstScriptSql::falhaDesfazOScript()
@@ -81,14 +98,24 @@ void TstScriptSql::falhaDesfazOScript()
     PRX_REQUIRE_DB();
     TestDatabase tdb;
     QVERIFY(tdb.ok());
+    tdb.concederAEstacao("prx_estacao_script");
+    tdb.exec("grant create on schema public to prx_estacao_script");
     QString recusa;
-    try {
-        ExecutarScriptSql(tdb.db(), script);
-    } catch (const ErroBanco &e) {
-        recusa = e.servidor();
+    {
+        const QSqlDatabase estacao = tdb.abrirComo("prx_estacao_script", "estacao_script");
+        QVERIFY(estacao.isOpen());
+        try {
+            ExecutarScriptSql(estacao, script);
+        } catch (const ErroBanco &e) {
+            recusa = e.servidor();
+        } catch (const ErroPrx &e) {
+            recusa = e.mensagem();
+        }
     }
+    QSqlDatabase::removeDatabase("estacao_script");
     QCOMPARE(recusa, erro);
     QCOMPARE(tdb.scalar("select to_regclass('t') is not null").toBool(), erro.isEmpty());
+    QVERIFY(tdb.scalar("select to_regclass('u') is null").toBool());
     if (linhas >= 0)
         QCOMPARE(tdb.scalar("select count(*) from t").toInt(), linhas);
 }

@@ -1,11 +1,14 @@
 #include "common/prompts.h"
 #include "common/sqlteste.h"
 #include "common/testdb.h"
+#include "core/base/relogio.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/travas.h"
 #include "esquemateste.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/engine/somahoras.h"
+#include "timekeeping/ponto/diaponto.h"
+#include "timekeeping/ponto/espelhoresumido.h"
 #include "timekeeping/ponto/faltajustificada.h"
 
 #include <QSqlQuery>
@@ -307,10 +310,18 @@ private slots:
         QCOMPARE(linha(2, fim, "dsrtotal"), QString("00:00"));
     }
 
-    // A final day without a schedule: no row for it, and the totals go on the employee's last row.
+    // A final day without a schedule: no row for it, and the totals go on the employee's last
+    // row; punched, it has its row with its punches, nothing computed, and the run says why.
+    void ultimoDiaSemHorario_data()
+    {
+        QTest::addColumn<bool>("pontos");
+        QTest::newRow("sem pontos") << false;
+        QTest::newRow("com pontos") << true;
+    }
     void ultimoDiaSemHorario()
     {
         PRX_REQUIRE_DB();
+        QFETCH(bool, pontos);
         PromptRecorder prompts;
         // The employee's own schedule is gone; a validity period names one up to the day before.
         exec("update repfuncionario set codrephorario = null where codrepfuncionario = 1");
@@ -318,10 +329,134 @@ private slots:
         exec("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, codrepparametros, "
              "datainicio, datafim) values (1, 1, 1, '2025-01-01', ?)",
              {fim.addDays(-1)});
+        if (pontos)
+            ponto(1, "12345678901", fim, {"08:00", "12:00"});
         QVERIFY(rodar());
-        QCOMPARE(linhas(1), 6);
-        QCOMPARE(linha(1, fim.addDays(-1), "httotal"), QString("39:00"));
+        QCOMPARE(linhas(1), pontos ? 7 : 6);
+        const QDate ultima = pontos ? fim : fim.addDays(-1);
+        QCOMPARE(linha(1, ultima, "httotal"), QString("39:00"));
+        QCOMPARE(linha(1, ultima, "extotal"), QString("01:30"));
         QCOMPARE(scalar("select count(*) from reprelapuracaoponto where codrepfuncionario is null or data is null").toInt(), 0);
+        if (!pontos) {
+            QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join('|')));
+            return;
+        }
+        QCOMPARE(linha(1, fim, "ponto1") + " " + linha(1, fim, "ponto2"), QString("08:00 12:00"));
+        QCOMPARE(linha(1, fim, "feriasferiado"), QString("Sem horário em vigor"));
+        QCOMPARE(QStringList({linha(1, fim, "ch"), linha(1, fim, "ht"), linha(1, fim, "hn"), linha(1, fim, "ex"),
+                              linha(1, fim, "fa")}),
+                 QStringList(5, "00:00"));
+        QCOMPARE(prompts.textos(),
+                 QStringList{"Funcionário(a) ANA sem horário em vigor em 16/03/2025: as marcações desses dias constam "
+                             "sem cálculo de horas até que um horário seja vinculado a eles."});
+    }
+
+    // An hourly worker's worked holiday is on his sheet with its punches and hours, and counts in
+    // his totals; with "Exibir Somente Pontos em Feriados" its punches are only shown.
+    void horistaFeriadoTrabalhado_data()
+    {
+        QTest::addColumn<bool>("somentePontos");
+        QTest::addColumn<QString>("feriado"); // ht/hn of the holiday
+        QTest::addColumn<QString>("totais");  // httotal/hntotal of the period
+        QTest::newRow("padrão") << false << "01:00/08:00" << "03:00/24:00";
+        QTest::newRow("exibir somente pontos em feriados") << true << "00:00/00:00" << "02:00/16:00";
+    }
+    void horistaFeriadoTrabalhado()
+    {
+        PRX_REQUIRE_DB();
+        QFETCH(bool, somentePontos);
+        QFETCH(QString, feriado);
+        QFETCH(QString, totais);
+        PromptRecorder prompts;
+        exec("insert into repparametros (codrepparametros, descricao, feriado_exibirsomenteponto) values "
+             "(6, 'SOMENTE PONTOS', true) on conflict (codrepparametros) do nothing");
+        exec("update repfuncionario set codrepparametros = ? where codrepfuncionario = 3", {somentePontos ? 6 : 1});
+        exec("insert into repferiado (descricao, dia, mes, ano) values ('TESTE FERIADO', 11, 3, 2025)");
+        // Three nights 22:00-06:00, the second on the holiday.
+        for (int d = 0; d < 3; ++d)
+            exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, ponto1, ponto2) values "
+                 "(3, ?, ?, '22:00', '06:00')",
+                 {ini.addDays(d), DiaSemana(ini.addDays(d), "T").left(3)});
+        QVERIFY(rodar("Relatorio", false, {3}));
+        const QDate dia = ini.addDays(1);
+        QCOMPARE(linha(3, dia, "ponto1") + " " + linha(3, dia, "ponto2"), QString("22:00 06:00"));
+        QCOMPARE(linha(3, dia, "feriasferiado"), QString("TESTE FERIADO"));
+        QCOMPARE(linha(3, dia, "ht") + "/" + linha(3, dia, "hn"), feriado);
+        QCOMPARE(linha(3, ini.addDays(2), "httotal") + "/" + linha(3, ini.addDays(2), "hntotal"), totais);
+    }
+
+    // A day after the day the sheet is made lacks nothing yet: Thursday and Friday, unpunched
+    // when the sheet is made on Wednesday, have their load and no absence (nor a debit to the
+    // bank, nor hours excused by a justification that covers Friday); Wednesday is computed as
+    // ever. Made on Saturday, the same days are absences.
+    void diasPorVir()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        const QDate quarta = ini.addDays(2), quinta = ini.addDays(3), sexta = ini.addDays(4);
+        exec("delete from repafdregistro3 where datamarcacao > ?", {quarta});
+        exec("update repfuncionario set codrepparametros = 2 where codrepfuncionario = 2"); // a bank
+        exec("insert into repjustificativas (codrepjustificativas, descricao) values (9002, 'CONSULTA') "
+             "on conflict (codrepjustificativas) do update set descricao = excluded.descricao");
+        exec("insert into repfaltajustificada (codrepfuncionario, codrepjustificativas, periodoinicial, periodofinal, "
+             "abonardiatodo) values (1, 9002, ?, ?, true)",
+             {sexta, sexta});
+        const auto debitosDoBanco = [&] {
+            return scalar("select count(*) from repbancodehoras where codrepfuncionario = 2 and operacao = '-' "
+                          "and saldohora <> '00:00'")
+                .toInt();
+        };
+        {
+            const THojeFixado hoje(quarta);
+            QVERIFY(rodar("Relatorio", true));
+            for (const QDate &d : {quinta, sexta})
+                for (int func : {1, 2}) {
+                    QCOMPARE(linha(func, d, "ch"), QString("08:00"));
+                    QCOMPARE(linha(func, d, "fa"), QString("00:00"));
+                }
+            QCOMPARE(linha(1, quarta, "ex"), QString("01:30"));
+            QCOMPARE(linha(1, fim, "fatotal"), QString("00:00"));
+            QCOMPARE(linha(1, sexta, "horasabonadas"), QString("00:00"));
+            QCOMPARE(linha(1, sexta, "feriasferiado"), QString("CONSULTA"));
+            QCOMPARE(debitosDoBanco(), 0);
+        }
+        const THojeFixado hoje(fim.addDays(-1));
+        QVERIFY(rodar("Relatorio", true));
+        QCOMPARE(linha(2, quinta, "fa") + " " + linha(2, sexta, "fa"), QString("00:00 00:00")); // to the bank
+        QCOMPARE(debitosDoBanco(), 2);
+        QCOMPARE(linha(1, quinta, "fa"), QString("08:00"));
+        QCOMPARE(linha(1, fim, "fatotal"), QString("08:00"));
+        QCOMPARE(linha(1, sexta, "horasabonadas"), QString("08:00"));
+    }
+
+    // A rotation's working day on a holiday: absent only when its row works holidays ("Trabalha
+    // Feriado"); worked, an ordinary day of the rotation either way.
+    void escalaNoFeriado_data()
+    {
+        QTest::addColumn<bool>("trabalhaFeriado");
+        QTest::addColumn<bool>("pontos");
+        QTest::addColumn<QString>("dia"); // ht/ex/fa
+        QTest::newRow("não trabalha feriado, sem pontos") << false << false << "00:00/00:00/00:00";
+        QTest::newRow("trabalha feriado, sem pontos") << true << false << "00:00/00:00/08:00";
+        QTest::newRow("não trabalha feriado, trabalhou") << false << true << "08:00/00:00/00:00";
+        QTest::newRow("trabalha feriado, trabalhou") << true << true << "08:00/00:00/00:00";
+    }
+    void escalaNoFeriado()
+    {
+        PRX_REQUIRE_DB();
+        QFETCH(bool, trabalhaFeriado);
+        QFETCH(bool, pontos);
+        QFETCH(QString, dia);
+        PromptRecorder prompts;
+        const QDate feriado = ini.addDays(1);
+        exec("insert into repferiado (descricao, dia, mes, ano) values ('TESTE FERIADO', 11, 3, 2025)");
+        exec("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga, trabalharferiado) "
+             "values (1, 1, ?, false, ?)",
+             {feriado, trabalhaFeriado});
+        if (!pontos)
+            exec("delete from repafdregistro3 where codrepfuncionario = 1 and datamarcacao = ?", {feriado});
+        QVERIFY(rodar("Relatorio", true, {1}));
+        QCOMPARE(linha(1, feriado, "ht") + "/" + linha(1, feriado, "ex") + "/" + linha(1, feriado, "fa"), dia);
     }
 
     // The bank movements the engine decided, the prior balance from a manual row (geradoautomaticamente
@@ -573,6 +708,42 @@ private slots:
              {feriado.day(), feriado.month(), feriado.year()});
         QVERIFY(rodar("Relatorio", true, {1}));
         QCOMPARE(linha(1, fim, "dsrtotal"), dsr);
+    }
+
+    // "Somar Feriados como DSR" of each holiday is the one of the parameter set in force on its
+    // day, on the sheet and on the summary mirror's DSR line alike.
+    void dsrFeriadoNoParametroVigente_data()
+    {
+        QTest::addColumn<int>("antes"); // the set up to Wednesday 12/03
+        QTest::addColumn<int>("depois"); // the set from Thursday 13/03, and on the last day
+        QTest::addColumn<QString>("dsr"); // Sunday's 08:00 and each summed holiday's load
+
+        QTest::newRow("somados até quarta") << 4 << 1 << "16:00";
+        QTest::newRow("somados a partir de quinta") << 1 << 4 << "16:00";
+        QTest::newRow("somados o período todo") << 4 << 4 << "24:00";
+    }
+    void dsrFeriadoNoParametroVigente()
+    {
+        PRX_REQUIRE_DB();
+        QFETCH(int, antes);
+        QFETCH(int, depois);
+        QFETCH(QString, dsr);
+        PromptRecorder prompts;
+        exec("delete from repfuncionariohorariovigencia where codrepfuncionario = 1");
+        exec("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, codrepparametros, "
+             "datainicio, datafim) values (1, 1, ?, '2025-01-01', '2025-03-12'), (1, 1, ?, '2025-03-13', null)",
+             {antes, depois});
+        // Tuesday under the first set, Friday under the second.
+        exec("insert into repferiado (descricao, dia, mes, ano) values ('TESTE FERIADO', 11, 3, 2025), "
+             "('TESTE FERIADO 2', 14, 3, 2025)");
+        QVERIFY(rodar("Relatorio", true, {1}));
+        QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join('|')));
+        QCOMPARE(linha(1, fim, "dsrtotal"), dsr);
+        QVector<TFuncionarioEspelhoResumido> f(1);
+        f[0].codrepfuncionario = 1;
+        const TEspelhoResumido espelho = LerEspelhoResumido(db(), f, ini, fim);
+        QVERIFY(espelho.funcionarios.value(0).banco.has_value());
+        QCOMPARE(espelho.funcionarios.value(0).banco->dsrtotal, dsr);
     }
 
     // An hourly worker's night is the night of the schedule in force on the day.

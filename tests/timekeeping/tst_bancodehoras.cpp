@@ -28,6 +28,17 @@ class TstBancoDeHoras : public QObject
     BancoProgramaTeste m_banco;
     PontoFixture f;
     int m_horario = 0;
+    int m_comBanco = 0; // a parameter set that keeps an hour bank
+
+    // An employee whose parameter set keeps a bank, where a movement entered by hand counts.
+    int funcionario(const QString &nome, const QString &pis)
+    {
+        const int cod = f.funcionario(nome, pis, m_horario);
+        f.exec(QStringLiteral("update repfuncionario set codrepparametros = %1 where codrepfuncionario = %2")
+                   .arg(m_comBanco)
+                   .arg(cod));
+        return cod;
+    }
 
     int movimento(int func, const QString &data, const QString &saldo, const QString &op, bool justificado = false)
     {
@@ -43,6 +54,8 @@ private slots:
         m_horario = PrepararCadastrosPonto(m_home, m_banco, f);
         if (!m_horario)
             return;
+        f.exec("insert into repparametros (descricao, bancohoras_utilizabancodehoras) values ('COM BANCO', true)");
+        m_comBanco = f.scalar("select max(codrepparametros) from repparametros").toInt();
     }
     void init() { PRX_REQUIRE_DB(); }
 
@@ -126,7 +139,7 @@ private slots:
 
     void gravar()
     {
-        const int caio = f.funcionario("CAIO", "33333333333", m_horario);
+        const int caio = funcionario("CAIO", "33333333333");
         TModuloBancoDeHoras m(JanelasBancoDeHoras(), m_banco.db());
         for (const QString &motivo : {QString(), QStringLiteral("Ajuste do mês")}) {
             PromptRecorder prompts;
@@ -162,7 +175,7 @@ private slots:
         QFETCH(QString, coluna);
         QFETCH(QVariant, valor);
         QFETCH(QString, mensagem);
-        static const int gil = f.funcionario("GIL", "77777777777", m_horario);
+        static const int gil = funcionario("GIL", "77777777777");
         TModuloBancoDeHoras m(JanelasBancoDeHoras(), m_banco.db());
         PromptRecorder prompts;
         prompts.padrao = true;
@@ -176,10 +189,66 @@ private slots:
                  0);
     }
 
+    // A movement by hand on a day whose parameter set in force keeps no bank would count in this
+    // list and in no document: refused, with its reason, nothing stored; moving a stored one to
+    // such a day likewise. The list then sums what the documents count.
+    void semBancoNoDia()
+    {
+        const int hugo = funcionario("HUGO", "88888888888");
+        f.exec("insert into repparametros (descricao) values ('SEM BANCO')");
+        const int semBanco = f.scalar("select max(codrepparametros) from repparametros").toInt();
+        f.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, "
+                              "codrepparametros, datainicio, datafim) values (%1, %2, %3, '2020-01-01', '2027-09-14'), "
+                              "(%1, %2, %4, '2027-09-15', null)")
+                   .arg(hugo)
+                   .arg(m_horario)
+                   .arg(m_comBanco)
+                   .arg(semBanco));
+        TModuloBancoDeHoras m(JanelasBancoDeHoras(), m_banco.db());
+        const QString contagem =
+            QStringLiteral("select count(*) || ' ' || coalesce(string_agg(to_char(data, 'DD/MM'), ','), '') "
+                           "from repbancodehoras where codrepfuncionario = %1").arg(hugo);
+        const QString recusa = QStringLiteral("Não é possível lançar no Banco de Horas: o parâmetro em vigor para HUGO "
+                                              "em 16/09/2027 não utiliza Banco de Horas.");
+        {
+            PromptRecorder prompts;
+            prompts.padrao = true;
+            novoPelaJanela(m, {{"codrepfuncionario", hugo}, {"data", QDate(2027, 9, 16)}, {"saldohora", "02:00"},
+                               {"operacao", "+"}, {"motivo", "Hora extra combinada"}});
+            QCOMPARE(prompts.textos().value(0), recusa);
+            QCOMPARE(f.scalar(contagem).toString(), QString("0 "));
+        }
+        {
+            PromptRecorder prompts;
+            prompts.padrao = true;
+            novoPelaJanela(m, {{"codrepfuncionario", hugo}, {"data", QDate(2027, 9, 14)}, {"saldohora", "02:00"},
+                               {"operacao", "+"}, {"motivo", "Hora extra combinada"}});
+            QCOMPARE(prompts.textos(), QStringList{"Operação realizada com sucesso!"});
+            QCOMPARE(f.scalar(contagem).toString(), QString("1 14/09"));
+        }
+        // The stored one moved to the day without a bank: refused, it stays where it was.
+        m.SaldoPeriodo(hugo, QDate(2027, 9, 1), QDate(2027, 9, 30));
+        m.DM()->QLista->first();
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        NaJanelaModal<TFCadastroPadrao>([&](TFCadastroPadrao *j) {
+            QVERIFY(j);
+            m.DM()->Tab->setValue("data", QDate(2027, 9, 16));
+            QTest::keyClick(j, Qt::Key_F9);
+            QVERIFY(j->isVisible());
+            QTest::keyClick(j, Qt::Key_F10);
+        });
+        m.Alterar(m.DM()->DSLista);
+        QCOMPARE(prompts.textos().value(0), recusa);
+        QCOMPARE(f.scalar(contagem).toString(), QString("1 14/09"));
+        const TSaldoBancoHoras s = m.SaldoPeriodo(hugo, QDate(2027, 9, 1), QDate(2027, 9, 30));
+        QCOMPARE(s.total, QString("02:00"));
+    }
+
     // "Próximo" after a change stores the change before moving.
     void proximoGrava()
     {
-        const int duda = f.funcionario("DUDA", "44444444444", m_horario);
+        const int duda = funcionario("DUDA", "44444444444");
         const int primeiro = movimento(duda, "2027-05-03", "01:00", "+");
         movimento(duda, "2027-05-04", "02:00", "+");
         TModuloBancoDeHoras m(JanelasBancoDeHoras(), m_banco.db());

@@ -1,14 +1,19 @@
+#include "motorfixture.h"
 #include "timekeeping/ponto/calculardiaponto.h"
 
 #include <QtTest>
 
 // The punch grid's day computation on plain inputs: a commercial schedule (Monday to Friday,
-// 08:00-12:00 and 13:00-17:00, eight hours, holidays four hours), the night window 22:00-05:00.
+// 08:00-12:00 and 13:00-17:00, eight hours, holidays four hours), the night window 22:00-05:00;
+// the loads of the other schedules as the schedule register computes them.
 class TstCalcularDiaPonto : public QObject
 {
     Q_OBJECT
     THorario m_horario;
-    THorario m_madrugada; // one pair 00:03-04:03, four hours, every day
+    THorario m_madrugada = HorarioTeste({"00:03", "04:03"}, {0, 1, 2, 3, 4, 5, 6}); // 04:34, all night
+    THorario m_plantao = HorarioTeste({"07:00", "07:00"}, {0, 1, 2, 3, 4, 5, 6});   // 24 hours, 25:00
+    THorario m_noite = HorarioTeste({"22:00", "06:00"});                            // 09:00, 08:00 at night
+    THorario m_tarde = HorarioTeste({"14:00", "18:00", "19:00", "23:00"});          // 08:09, 01:09 at night
 
     struct Caso
     {
@@ -24,7 +29,11 @@ class TstCalcularDiaPonto : public QObject
         Caso c;
         const QStringList o = opcoes.split(' ', Qt::SkipEmptyParts);
         c.dia.data = o.contains("sabado") ? QDate(2026, 3, 14) : QDate(2026, 3, 10);
-        const THorario &h = o.contains("madrugada") ? m_madrugada : m_horario;
+        const THorario &h = o.contains("madrugada") ? m_madrugada
+                            : o.contains("plantao")  ? m_plantao
+                            : o.contains("noite")    ? m_noite
+                            : o.contains("tarde")    ? m_tarde
+                                                     : m_horario;
         c.dia.horario = &h;
         c.dia.TrabalhaNoDia = h.Dia(c.dia.data).trabalha;
         c.dia.CargaHorariaDia = h.Dia(c.dia.data).chcan;
@@ -61,9 +70,10 @@ class TstCalcularDiaPonto : public QObject
         for (QString p : pontos.split(' ', Qt::SkipEmptyParts)) {
             TPontoMarcado m;
             m.codrepafdregistro3 = ++cod;
-            // "+1": punched on the next date.
-            m.datamarcacao = c.dia.data.addDays(p.contains("+1") ? 1 : 0);
+            // "+1": punched on the next date; "-1": on the date before.
+            m.datamarcacao = c.dia.data.addDays(p.contains("+1") ? 1 : p.contains("-1") ? -1 : 0);
             p.remove("+1");
+            p.remove("-1");
             m.horamarcacao = p.left(5);
             m.minuto = *MinutosDoDia(m.horamarcacao);
             m.tipo = p.size() > 6 ? p.mid(6) : QStringLiteral("O");
@@ -101,14 +111,6 @@ private slots:
             t.horabasedia = "23:59";
         }
         m_horario.dias[DiaFeriado].chcan = "04:00";
-        for (THorarioTipoDia &t : m_madrugada.dias) {
-            t.trabalha = true;
-            t.ent = {"00:03", "", "", ""};
-            t.sai = {"04:03", "", "", ""};
-            t.chcan = "04:00";
-            t.chn = "00:00";
-            t.horabasedia = "23:59";
-        }
     }
 
     void dia_data()
@@ -119,14 +121,31 @@ private slots:
 
         QTest::newRow("open third punch adds nothing") << "08:00 12:00 13:00" << "" << "04:00|00:00|04:00||";
         QTest::newRow("full day") << "08:00 12:00 13:00 17:00" << "" << "00:00|00:00|08:00||";
-        QTest::newRow("pair across midnight") << "22:00 02:00" << "" << "04:00|00:00|04:00||";
-        QTest::newRow("23:00 to 13:00 is 14 hours") << "23:00 13:00" << "" << "00:00|06:00|08:00||";
+        // Night minutes count reduced, as the load counts them: 22:00-02:00 is 04:34.
+        QTest::newRow("pair across midnight") << "22:00 02:00" << "" << "03:26|00:00|04:34||";
+        QTest::newRow("23:00 to 13:00 is 14 hours, six at night") << "23:00 13:00" << "" << "00:00|06:51|08:00||";
         QTest::newRow("equal times: empty pair") << "08:00 08:00" << "" << "08:00|00:00|00:00||";
-        // A 24-hour shift: the pair's dates give its whole day.
-        QTest::newRow("24 hours") << "07:00 07:00+1" << "" << "00:00|16:00|08:00||";
-        QTest::newRow("24 hours relieved late") << "07:00 07:03+1" << "" << "00:00|16:03|08:00||";
-        QTest::newRow("24 hours relieved early") << "07:00 06:55+1" << "" << "00:00|15:55|08:00||";
+        // A 24-hour shift: the pair's dates give its whole day, its night reduced.
+        QTest::newRow("24 hours") << "07:00 07:00+1" << "" << "00:00|17:00|08:00||";
+        QTest::newRow("24 hours relieved late") << "07:00 07:03+1" << "" << "00:00|17:03|08:00||";
+        QTest::newRow("24 hours relieved early") << "07:00 06:55+1" << "" << "00:00|16:55|08:00||";
         QTest::newRow("night path: 24 hours relieved late") << "07:00 07:03+1" << "noturno" << "00:00|17:03|08:00||";
+        // A shift worked whole is no absence whichever way the grid measures it: the 24x48 and
+        // the night against their loads (25:00, 09:00), like with like, as the time sheet.
+        QTest::newRow("24x48 whole") << "07:00 07:00+1" << "plantao" << "00:00|00:00|25:00||";
+        QTest::newRow("24x48 relieved at 07:10") << "07:00 07:10+1" << "plantao" << "00:00|00:10|25:00||";
+        QTest::newRow("24x48 relieved at 06:50") << "07:00 06:50+1" << "plantao" << "00:10|00:00|24:50||";
+        QTest::newRow("night path: 24x48 relieved at 07:10") << "07:00 07:10+1" << "plantao noturno" << "00:00|00:10|25:00||";
+        QTest::newRow("grid: 24x48 relieved at 07:10") << "07:00 07:10+1" << "plantao grade" << "00:00|00:10|25:00||";
+        QTest::newRow("grid, night path: 24x48 relieved at 07:10") << "07:00 07:10+1" << "plantao grade noturno"
+                                                                   << "00:00|00:10|25:00||";
+        QTest::newRow("night worked whole") << "22:00 06:00+1" << "noite" << "00:00|00:00|09:00||";
+        QTest::newRow("night path: night worked whole") << "22:00 06:00+1" << "noite noturno" << "00:00|00:00|09:00||";
+        // An hour late by day, an hour more at night (two hours at night paid 02:17): 00:08 over
+        // its 08:09, as on the time sheet; the night's overtime covers the day's absence.
+        QTest::newRow("late day made up at night") << "15:00 18:00 19:00 00:00+1" << "tarde" << "00:00|00:08|08:09||";
+        QTest::newRow("night path: late day made up at night") << "15:00 18:00 19:00 00:00+1" << "tarde noturno"
+                                                               << "00:00|00:08|08:09||";
         QTest::newRow("disregarded punch not paired") << "08:00 10:00/D 12:00 13:00 17:00" << "" << "00:00|00:00|08:00||";
 
         QTest::newRow("absence") << "" << "" << "08:00|00:00|||";
@@ -154,20 +173,25 @@ private slots:
         QTest::newRow("threshold of 120 is 120 minutes") << "08:00 12:00 13:00 18:30" << "extra10" << "00:00|01:30|08:00||";
         QTest::newRow("entry 07:55 counts from 08:00") << "07:55 12:00 13:00 17:00" << "antes1" << "00:00|00:00|08:00||";
         QTest::newRow("entry 07:54 is not moved") << "07:54 12:00 13:00 17:00" << "antes1" << "00:00|00:06|08:00||";
-        // An entry at 00:03: the five minutes before it begin the day before.
-        QTest::newRow("entry 23:58 counts from 00:03") << "23:58 04:03" << "antes1 madrugada" << "00:00|00:00|04:00||";
-        QTest::newRow("entry 00:00 counts from 00:03") << "00:00 04:03" << "antes1 madrugada" << "00:00|00:00|04:00||";
-        QTest::newRow("entry 23:57 is not moved") << "23:57 04:03" << "antes1 madrugada" << "00:00|00:06|04:00||";
-        QTest::newRow("grid: entry 23:58 counts from 00:03") << "23:58 04:03" << "antes1 madrugada grade" << "00:00|00:00|04:00||";
+        // An entry at 00:03: the five minutes before it are on the date before; counted from
+        // 00:03, the entry is on 00:03's date (no whole day between it and the exit).
+        QTest::newRow("entry 23:58 counts from 00:03") << "23:58-1 04:03" << "antes1 madrugada" << "00:00|00:00|04:34||";
+        QTest::newRow("entry 00:00 counts from 00:03") << "00:00 04:03" << "antes1 madrugada" << "00:00|00:00|04:34||";
+        QTest::newRow("entry 23:57 is not moved") << "23:57-1 04:03" << "antes1 madrugada" << "00:00|00:07|04:34||";
+        QTest::newRow("entry 23:58 without the option") << "23:58-1 04:03" << "madrugada" << "00:00|00:06|04:34||";
+        QTest::newRow("grid: entry 23:58 counts from 00:03") << "23:58-1 04:03" << "antes1 madrugada grade"
+                                                             << "00:00|00:00|04:34||";
 
         QTest::newRow("holiday worked, holiday hours") << "08:00 14:00" << "feriado usarcarga" << "00:00|02:00|04:00||Carnaval";
         QTest::newRow("holiday worked, only shown") << "08:00 14:00" << "feriado somenteponto" << "00:00|00:00|00:00||Carnaval";
         QTest::newRow("holiday worked, all overtime") << "08:00 14:00" << "feriado" << "00:00|06:00|00:00||Carnaval";
         QTest::newRow("day off worked") << "08:00 12:00" << "sabado" << "00:00|04:00|00:00|08:00|";
 
-        // The night hour 22:00-23:00 is paid 01:09 (68.57 minutes, rounded), as on the time sheet.
-        QTest::newRow("night split") << "20:00 23:00" << "noturno" << "06:00|01:09|02:00||";
+        // The night hour 22:00-23:00 is paid 01:09 (68.57 minutes, rounded), as on the time
+        // sheet, and it covers an hour and nine minutes of the day's absence.
+        QTest::newRow("night split") << "20:00 23:00" << "noturno" << "04:51|00:00|03:09||";
         QTest::newRow("night compensated") << "20:00 23:00" << "noturno compensar" << "04:51|00:00|03:09||";
+        QTest::newRow("night reduced without the night path") << "20:00 23:00" << "" << "04:51|00:00|03:09||";
         // The night path recomputes what was worked; a day off work for a reason stays so.
         QTest::newRow("night path: absence") << "" << "noturno" << "08:00|00:00|00:00||";
         QTest::newRow("night path: vacation") << "" << "noturno ferias" << "00:00|00:00|00:00||F E R I A S";
@@ -187,7 +211,7 @@ private slots:
 
         // The row recomputation of the grid on the same inputs.
         QTest::newRow("grid: no threshold inside the balance") << "08:00 12:05 13:00 17:00" << "extra10 grade" << "00:00|00:00|08:00||";
-        QTest::newRow("grid: no night path") << "20:00 23:00" << "noturno grade" << "05:00|00:00|03:00||";
+        QTest::newRow("grid: the night path too") << "20:00 23:00" << "noturno grade" << "04:51|00:00|03:09||";
         QTest::newRow("grid: weekly rest ignores case") << "" << "sabado dsrminusculo grade" << "00:00|00:00||08:00|";
         QTest::newRow("grid: day off kept as work without the switch") << "08:00 12:00" << "sabado grade" << "00:00|04:00|00:00|08:00|";
         QTest::newRow("grid: day off with normal and overtime") << "08:00 12:00" << "sabado grade folganormal" << "00:00|04:00|00:00|08:00|";

@@ -2,6 +2,7 @@
 // strip, the rules the settings switch, the three templates, page numbers and the PDF; and the
 // reports shown at the end of a run (absences, overtime and bank balance; absences by period).
 #include "apuracaofixture.h"
+#include "core/base/relogio.h"
 #include "common/prompts.h"
 #include "core/relatorio/renderizador.h"
 #include "timekeeping/espelho/espelhoponto.h"
@@ -575,6 +576,62 @@ private Q_SLOTS:
         doc.Concluir();
         QCOMPARE(rodapes(descarregar ? saida : doc.todas()), esperado);
         QCOMPARE(doc.paginasDescarregadas(), descarregar ? esperado.size() : 0);
+    }
+
+    // A sheet made on 14/03: the days after it show their load and no "FALTA"; the days without a
+    // schedule in force (from 13/03, when the validity period ends and none is registered) show
+    // their punches, "Sem horário em vigor", and the header names none for them.
+    void semHorarioEDiasPorVir()
+    {
+        const QDate de(2024, 3, 1), ate(2024, 3, 31);
+        const THojeFixado hoje(QDate(2024, 3, 14));
+        const auto cadastrar = [&](const QString &nome, const QString &pis) {
+            const int cod = Cadastrar(m_banco.db(), nome, pis);
+            for (int dia : {11, 13, 14})
+                for (const char *h : {"08:00", "12:00", "13:00", "17:00"})
+                    Exec(m_banco.db(), QStringLiteral("insert into repafdregistro3 (codrepfuncionario, pis, datamarcacao, "
+                                                      "horamarcacao) values (%1, '%2', '2024-03-%3', '%4')")
+                                           .arg(cod)
+                                           .arg(pis)
+                                           .arg(dia)
+                                           .arg(QLatin1String(h)));
+            return cod;
+        };
+        const int lia = cadastrar(QStringLiteral("LIA"), QStringLiteral("11122233344"));
+        const int rosa = cadastrar(QStringLiteral("ROSA"), QStringLiteral("11122233355"));
+        Exec(m_banco.db(), QStringLiteral("update repfuncionario set codrephorario = null where codrepfuncionario = %1").arg(lia));
+        Exec(m_banco.db(), QStringLiteral("delete from repfuncionariohorariovigencia where codrepfuncionario = %1").arg(lia));
+        Exec(m_banco.db(), QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, "
+                                          "datainicio, datafim) values (%1, %2, '2020-01-01', '2024-03-12')")
+                               .arg(lia)
+                               .arg(Scalar(m_banco.db(), QStringLiteral("select codrephorario from repfuncionario "
+                                                                        "where codrepfuncionario = %1").arg(rosa))));
+        PromptRecorder prompts;
+        TREP_Relatorio r(m_banco.db());
+        TPedidoEspelho p;
+        p.dtpInicial = de;
+        p.dtpFinal = ate;
+        p.IgnorarDadosSalvos = true;
+        p.tipo = QStringLiteral("Relatorio");
+        p.escolha.lista = p.escolha.marcados = {lia, rosa};
+        QVERIFY(r.GerarEspelho(p));
+        const auto folha = [&](int cod) {
+            auto ds = AbrirApuracao(m_banco.db(), cod, de, ate);
+            rel::Documento d;
+            PrepararEspelho(d, true, *ds, {cod, de, ate, QStringLiteral("00:00"), false}, {});
+            return d;
+        };
+        const rel::Documento dRosa = folha(rosa);
+        QCOMPARE(NaLinha(dRosa, "12/03/2024", "falta"), QStringLiteral("FALTA"));
+        QCOMPARE(NaLinha(dRosa, "15/03/2024", "falta"), QStringLiteral("<sem item>"));
+        QCOMPARE(NaLinha(dRosa, "15/03/2024", "frxdbApuracaofa"), QStringLiteral("00:00"));
+        const rel::Documento dLia = folha(lia);
+        QCOMPARE(Primeiro(dLia, "horario"), QStringLiteral("Horário: Seg a Sex 08:00-12:00 13:00-17:00; Sáb a Dom Folga "
+                                                           "(01/03/2024 a 12/03/2024)\nSem horário em vigor (13/03/2024 "
+                                                           "a 14/03/2024)"));
+        QCOMPARE(NaLinha(dLia, "13/03/2024", "frxdbApuracaoponto1"), QStringLiteral("08:00"));
+        QCOMPARE(NaLinha(dLia, "13/03/2024", "frxdbApuracaoobs"), QStringLiteral("Sem horário em vigor"));
+        QCOMPARE(NaLinha(dLia, "15/03/2024", "falta"), QStringLiteral("<sem linha>"));
     }
 
     // What a person reads in the PDF. The file stays in the build folder to be looked at.

@@ -10,6 +10,7 @@
 #include "timekeeping/ponto/janela/pesquisarep_gerenciamento_ponto.h"
 #include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
+#include "timekeeping/ponto/espelhoresumido.h"
 #include "pontofixture.h"
 
 #include <QTableView>
@@ -57,7 +58,7 @@ private slots:
 
         prompts.respostas = {false};
         QVERIFY(m.OrganizarPontos(m_seg, m_dom, eva, QString(), true));
-        QCOMPARE(prompts.textos(), QStringList{"Deseja Recalcular os Pontos?"});
+        QCOMPARE(prompts.textos(), QStringList{"Deseja Recalcular os Pontos de EVA?"});
         QCOMPARE(m_banco.scalar("select max(codrepgerenciamentodeponto) from repgerenciamentodeponto").toString(), ids);
 
         prompts.limpar();
@@ -92,8 +93,9 @@ private slots:
 
         prompts.respostas = {true, false, true}; // the first one closes the message
         m.OrganizarPontosFuncionarios(m_seg, m_dom, {mia, nei, leo, 0}, QString(), true);
-        QCOMPARE(prompts.textos(), QStringList({"Todas as Informações são necessárias!", "Deseja Recalcular os Pontos?",
-                                                "Deseja Recalcular os Pontos?"}));
+        QCOMPARE(prompts.textos(), QStringList({"Todas as Informações são necessárias!",
+                                                "Deseja Recalcular os Pontos de MIA?",
+                                                "Deseja Recalcular os Pontos de LEO?"}));
         QCOMPARE(maior(mia), miaAntes);
         QVERIFY(maior(leo) > leoAntes);
         QCOMPARE(f.registros(nei), 7);
@@ -133,6 +135,41 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString texto = QString::fromUtf8(log.readAll());
         QVERIFY2(texto.contains("PIA: Erro no comando:") && texto.contains("valor recusado"), qPrintable(texto));
+    }
+
+    // Another station changing the same records makes the server refuse the group's write (a
+    // serialization failure, which the rebuild does not run again): the reports' rebuild gives the
+    // group up in one line in the program's words, each employee named once, and logs the
+    // server's text once. The station's role is neither superuser nor owner.
+    void organizarVariosDesistido()
+    {
+        const int ruy = f.funcionario("RUY", "86666666666", m_comercial);
+        const int sol = f.funcionario("SOL", "87777777777", m_comercial);
+        m_banco.exec("create function recusa_grupo() returns trigger language plpgsql as $$ begin "
+                     "raise exception 'sem serialização' using errcode = '40001'; end $$");
+        m_banco.exec("create trigger recusa_grupo before insert on repgerenciamentodeponto for each statement "
+                     "execute function recusa_grupo()");
+        m_banco.banco().concederAEstacao("prx_estacao_ponto");
+        QFile::remove(ArquivoLogErro());
+        PromptRecorder prompts;
+        {
+            TREP_Gerenciamento_Ponto m(TJanelasCadastro{},
+                                       m_banco.banco().abrirComo("prx_estacao_ponto", "estacao_ponto"));
+            m.OrganizarPontosFuncionarios(m_seg, m_dom, {sol, ruy}, "Relatorio", false);
+        }
+        QSqlDatabase::removeDatabase("estacao_ponto");
+        m_banco.exec("drop trigger recusa_grupo on repgerenciamentodeponto");
+        m_banco.exec("drop function recusa_grupo()");
+        QCOMPARE(prompts.textos(), QStringList{"Os pontos dos funcionários abaixo não foram recalculados; os registros "
+                                               "anteriores de cada um foram mantidos (os demais foram recalculados)."
+                                               "\n\nOs pontos de 2 funcionários não foram recalculados porque outra "
+                                               "estação alterava os mesmos registros; recalcule-os novamente: SOL, RUY"});
+        QCOMPARE(f.registros(sol) + f.registros(ruy), 0);
+        QFile log(ArquivoLogErro());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(log.readAll());
+        QCOMPARE(texto.count("sem serialização"), 1);
+        QVERIFY2(texto.contains("SOL, RUY: "), qPrintable(texto));
     }
 
     // A period with a day missing is built whole, whoever asks and whatever the answer would be:
@@ -250,6 +287,88 @@ private slots:
                 laranja = c.red() > 200 && c.green() > 80 && c.green() < 150 && c.blue() < 60;
             }
         QVERIFY(laranja);
+    }
+
+    // A 24x48 (07:00 to 07:00, loaded 25:00 with its night reduced) relieved at 07:10: ten
+    // minutes of overtime on the grid, on the summary mirror and on the time sheet, with the
+    // night hours apart or not; the grid's row recomputed after "Abonar" still knows the shift's
+    // whole day.
+    void plantaoUmaSoFigura_data()
+    {
+        QTest::addColumn<bool>("noturno");
+        QTest::newRow("Calcular HN Gerenciamento Pontos off") << false;
+        QTest::newRow("Calcular HN Gerenciamento Pontos on") << true;
+    }
+    void plantaoUmaSoFigura()
+    {
+        QFETCH(bool, noturno);
+        QStringList cols{"identificacao"}, vals{"'24X48'"};
+        for (const char *d : {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado"})
+            cols << QString::fromLatin1(d) << QString::fromLatin1(d) + "ent1" << QString::fromLatin1(d) + "sai1"
+                 << QString::fromLatin1(d) + "chcan" << QString::fromLatin1(d) + "chn"
+                 << QString::fromLatin1(d) + "horabasedia",
+                vals << "true" << "'07:00'" << "'07:00'" << "'25:00'" << "'08:00'" << "'06:00'";
+        m_banco.exec("insert into rephorario (" + cols.join(',') + ") values (" + vals.join(',') + ")");
+        const int plantao = m_banco.scalar("select max(codrephorario) from rephorario").toInt();
+        const QString pis = noturno ? "68686868686" : "69696969696";
+        const int cod = f.funcionario(noturno ? "LUA" : "SOL", pis, m_comercial);
+        // The shift on Monday, the rotation's days off around it.
+        m_banco.exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
+                                    "select %1, case when d = '%2' then %3 end, d, d <> '%2' from generate_series("
+                                    "date '%2' - 3, date '%2' + 3, interval '1 day') d")
+                         .arg(cod).arg(m_seg.toString(Qt::ISODate)).arg(plantao));
+        f.ponto(pis, m_seg, "07:00");
+        f.ponto(pis, m_seg.addDays(1), "07:10");
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        m.Configuracao(); // the settings row
+        m_banco.exec(QStringLiteral("update repconfiguracao set gerenciarextrasefaltas = true, "
+                                    "calculohoranoturnagerenciamentopontos = %1").arg(noturno ? "true" : "false"));
+        const QDate ter = m_seg.addDays(1);
+        const auto grade = [&] {
+            return m_banco.scalar(QStringLiteral("select concat_ws('|', ponto1, ponto2, faltas, extras, normal) from "
+                                                 "repgerenciamentodeponto where codrepfuncionario = %1 and data = '%2'")
+                                      .arg(cod).arg(m_seg.toString(Qt::ISODate))).toString();
+        };
+        QVERIFY(m.OrganizarPontos(m_seg, ter, cod, "Relatorio", false));
+        QCOMPARE(grade(), QString("07:00|07:10|00:00|00:10|25:00"));
+
+        // The summary mirror prints the grid's day.
+        TImpressaoEspelhoResumido p;
+        p.funcionarios = {cod};
+        p.inicial = m_seg;
+        p.final = ter;
+        p.exibir = [&](int c) {
+            m.OrganizarPontos(m_seg, ter, c, QString(), true);
+            m.SomarFaltasExtras(m_seg, ter, c);
+        };
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        const rel::Documento espelho = ImprimirEspelhoResumido(m_banco.db(), p);
+        const QStringList textos = espelho.textos(0);
+        QVERIFY2(textos.contains("00:10") && !textos.contains("00:50"), qPrintable(textos.join('|')));
+
+        // The time sheet.
+        TREP_Relatorio rel(m_banco.db());
+        TPedidoEspelho pedido;
+        pedido.dtpInicial = m_seg;
+        pedido.dtpFinal = ter;
+        pedido.IgnorarDadosSalvos = true;
+        pedido.escolha.lista = {cod};
+        pedido.escolha.marcados = {cod};
+        QVERIFY(rel.GerarEspelho(pedido));
+        QCOMPARE(m_banco.scalar(QStringLiteral("select ex || '|' || fa from reprelapuracaoponto where codrepfuncionario = %1 "
+                                               "and data = '%2'").arg(cod).arg(m_seg.toString(Qt::ISODate))).toString(),
+                 QString("00:10|00:00"));
+
+        // An hour excused on the shift: the row recomputed keeps the pair's whole day.
+        m_banco.exec("insert into repjustificativas (descricao) values ('Curso')");
+        m_banco.exec(QStringLiteral("insert into repfaltajustificada (codrepfuncionario, codrepjustificativas, periodoinicial, "
+                                    "periodofinal, horaabonar) values (%1, (select max(codrepjustificativas) from "
+                                    "repjustificativas), '%2', '%2', '01:00')").arg(cod).arg(m_seg.toString(Qt::ISODate)));
+        QVERIFY(m.OrganizarPontos(m_seg, ter, cod, "Janela", false));
+        QVERIFY(m.QListaREP_Gerenciamento_Ponto()->locate("data", m_seg));
+        m.AtualizarFaltasExtras(m_seg, cod, m_comercial);
+        QCOMPARE(grade(), QString("07:00|07:10|00:00|00:10|25:00"));
     }
 
     // "Cadastro de Ponto" shows the punch's time read-only and never changes a punch: a time

@@ -47,6 +47,8 @@ private slots:
     void erros();
     void calcularDia_data();
     void calcularDia();
+    void diaENoiteSomamOTrabalhado_data();
+    void diaENoiteSomamOTrabalhado();
     void pontosImpressosSaoOsRegistrados();
     void acumuladores();
     void noHorarioSemFaltaNemExtra_data();
@@ -107,22 +109,29 @@ void TstMotorDia::distribuirNaMeiaNoite_data()
 {
     QTest::addColumn<QStringList>("pares");
     QTest::addColumn<QStringList>("pontos");
+    QTest::addColumn<QVector<int>>("dias"); // each punch's date, from the day's
     QTest::addColumn<QStringList>("esperado");
+    QTest::addColumn<QString>("exfa"); // the day's overtime and absence: a punch counted from a
+                                       // slot across midnight takes the slot's date, no whole day
 
     const QStringList ateMeiaNoite{"18:00", "00:00"};
-    QTest::newRow("sai 2 min antes da meia-noite") << ateMeiaNoite << QStringList{"18:00", "23:58"} << QStringList{"18:00", "00:00"};
-    QTest::newRow("sai 5 min antes da meia-noite") << ateMeiaNoite << QStringList{"18:00", "23:55"} << QStringList{"18:00", "00:00"};
-    QTest::newRow("sai 6 min antes da meia-noite") << ateMeiaNoite << QStringList{"18:00", "23:54"} << QStringList{"18:00", "23:54"};
-    QTest::newRow("sai 4 min depois da meia-noite") << ateMeiaNoite << QStringList{"18:00", "00:04"} << QStringList{"18:00", "00:00"};
-    QTest::newRow("chega 3 min antes da meia-noite") << QStringList{"00:00", "06:00"} << QStringList{"23:57", "06:00"} << QStringList{"00:00", "06:00"};
-    QTest::newRow("sai 5 min depois de 23:58") << QStringList{"16:00", "23:58"} << QStringList{"16:00", "00:03"} << QStringList{"16:00", "23:58"};
-    QTest::newRow("sai 6 min depois de 23:58") << QStringList{"16:00", "23:58"} << QStringList{"16:00", "00:04"} << QStringList{"16:00", "00:04"};
+    const QVector<int> noDia{0, 0}, saiNoSeguinte{0, 1}, chegaNaVespera{-1, 0};
+    QTest::newRow("sai 2 min antes da meia-noite") << ateMeiaNoite << QStringList{"18:00", "23:58"} << noDia << QStringList{"18:00", "00:00"} << "00:00/00:00";
+    QTest::newRow("sai 5 min antes da meia-noite") << ateMeiaNoite << QStringList{"18:00", "23:55"} << noDia << QStringList{"18:00", "00:00"} << "00:00/00:00";
+    QTest::newRow("sai 6 min antes da meia-noite") << ateMeiaNoite << QStringList{"18:00", "23:54"} << noDia << QStringList{"18:00", "23:54"} << "00:00/00:07";
+    QTest::newRow("sai 4 min depois da meia-noite") << ateMeiaNoite << QStringList{"18:00", "00:04"} << saiNoSeguinte << QStringList{"18:00", "00:00"} << "00:00/00:00";
+    QTest::newRow("chega 3 min antes da meia-noite") << QStringList{"00:00", "06:00"} << QStringList{"23:57", "06:00"} << chegaNaVespera << QStringList{"00:00", "06:00"} << "00:00/00:00";
+    QTest::newRow("chega 5 min antes de 00:03") << QStringList{"00:03", "04:03"} << QStringList{"23:58", "04:03"} << chegaNaVespera << QStringList{"00:03", "04:03"} << "00:00/00:00";
+    QTest::newRow("chega 6 min antes de 00:03") << QStringList{"00:03", "04:03"} << QStringList{"23:57", "04:03"} << chegaNaVespera << QStringList{"23:57", "04:03"} << "00:07/00:00";
+    QTest::newRow("sai 5 min depois de 23:58") << QStringList{"16:00", "23:58"} << QStringList{"16:00", "00:03"} << saiNoSeguinte << QStringList{"16:00", "23:58"} << "00:00/00:00";
+    QTest::newRow("sai 6 min depois de 23:58") << QStringList{"16:00", "23:58"} << QStringList{"16:00", "00:04"} << saiNoSeguinte << QStringList{"16:00", "00:04"} << "00:07/00:00";
 }
 
 void TstMotorDia::distribuirNaMeiaNoite()
 {
     QFETCH(QStringList, pares);
     QFETCH(QStringList, pontos);
+    QFETCH(QVector<int>, dias);
     QFETCH(QStringList, esperado);
 
     DiaTeste d;
@@ -132,11 +141,14 @@ void TstMotorDia::distribuirNaMeiaNoite()
     d.parametros.extra_antesperiodo.fill(true);
     d.parametros.extra_aposperiodo.fill(true);
     d.entrada.fatos.pontos = pontos;
+    d.entrada.fatos.diasPontos = dias;
     d.entrada.horario = &d.horario;
     d.entrada.parametros = &d.parametros;
     TApuracaoDia dia(d.entrada, d.acc);
     dia.DistribuirPontos();
     QCOMPARE(Distribuidos(dia), esperado);
+    const TResultadoDia r = d.Rodar(pontos);
+    QTEST(TextoColuna(r.linha.ex) + u'/' + TextoColuna(r.linha.fa), "exfa");
 }
 
 void TstMotorDia::erros()
@@ -159,10 +171,23 @@ void TstMotorDia::erros()
     QVERIFY(r.gerouLinha);
     QCOMPARE(TextoColuna(r.linha.ex), QStringLiteral("02:00"));
 
-    // No schedule: no row and nothing accumulated.
+    // No schedule: without punches no row; with them a row that shows them and computes nothing.
+    // Nothing accumulated either way.
+    const TAcumuladores antes = d.acc;
     d.entrada.horario = nullptr;
-    TApuracaoDia semHorario(d.entrada, d.acc);
-    QVERIFY(!semHorario.Apurar().gerouLinha);
+    d.entrada.fatos.pontos.clear();
+    QVERIFY(!TApuracaoDia(d.entrada, d.acc).Apurar().gerouLinha);
+    d.entrada.fatos.pontos = QStringList{"08:00", "10:00"};
+    const TResultadoDia semHorario = TApuracaoDia(d.entrada, d.acc).Apurar();
+    QVERIFY(semHorario.gerouLinha);
+    QCOMPARE(semHorario.linha.ponto, (QStringList{"08:00", "10:00"}));
+    QCOMPARE(semHorario.linha.feriasferiado, kSemHorarioEmVigor);
+    for (const TMinutosColuna *c : {&semHorario.linha.ch, &semHorario.linha.ht, &semHorario.linha.hn,
+                                    &semHorario.linha.ex, &semHorario.linha.fa})
+        QCOMPARE(TextoColuna(*c), QStringLiteral("00:00"));
+    QCOMPARE(d.acc.totalNormal, antes.totalNormal);
+    QCOMPARE(d.acc.totalExtra, antes.totalExtra);
+    QCOMPARE(d.acc.totalCarga, antes.totalCarga);
 }
 
 void TstMotorDia::calcularDia_data()
@@ -216,9 +241,10 @@ void TstMotorDia::calcularDia_data()
     QTest::newRow("falta no limite conta trabalhada") << limiteFalta << QStringList{"08:15", "12:00", "13:00", "17:00"} << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "";
     QTest::newRow("falta acima do limite") << limiteFalta << QStringList{"08:16", "12:00", "13:00", "17:00"} << "08:00" << "07:44" << "00:00" << "00:00" << "00:16" << I << "";
 
-    // Night overtime covers normal absence (22:00-22:26 pays 30 minutes).
+    // Night overtime covers normal absence (22:00-22:26 pays 30 minutes); the half hour is
+    // night time, not normal time as well.
     QTest::newRow("noturna cobre falta") << nada << QStringList{"08:00", "12:00", "13:00", "16:00", "22:00", "22:26"}
-        << "08:00" << "07:30" << "00:30" << "00:00" << "00:30" << I << "";
+        << "08:00" << "07:00" << "00:30" << "00:00" << "00:30" << I << "";
 
     // Overtime in the normal part, absence in the night part (night load 01:43).
     const AjusteDia misto = [](DiaTeste &d) { d.horario = HorarioMisto(); };
@@ -318,10 +344,29 @@ void TstMotorDia::calcularDia_data()
             feriadoMistoLimite(d);
             d.parametros.computarpontosmesmoemferiados = true;
         }) << QStringList{} << "08:43" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Carnaval";
+    // A rotation's working day is absent on a holiday only when its row works holidays.
     QTest::newRow("feriado em dia de escala de trabalho") << AjusteDia([feriado](DiaTeste &d) {
             feriado(d);
             d.entrada.fatos.escalaDiaTrabalho = true;
+        }) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Carnaval";
+    QTest::newRow("feriado em dia de escala que trabalha feriados") << AjusteDia([feriado](DiaTeste &d) {
+            feriado(d);
+            d.entrada.fatos.escalaDiaTrabalho = true;
+            d.entrada.fatos.escalaTrabalharFeriado = true;
         }) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "08:00" << I << "Carnaval";
+    QTest::newRow("feriado trabalhado em dia de escala") << AjusteDia([feriado](DiaTeste &d) {
+            feriado(d);
+            d.entrada.fatos.escalaDiaTrabalho = true;
+        }) << kNoHorario << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << I << "Carnaval";
+
+    // A day still to come lacks nothing yet: no absence, nothing excused; what was punched counts.
+    const AjusteDia porVir = [](DiaTeste &d) { d.entrada.fatos.porVir = true; };
+    QTest::newRow("dia por vir") << porVir << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << "";
+    QTest::newRow("dia por vir com abono do dia todo") << AjusteDia([porVir](DiaTeste &d) {
+            porVir(d);
+            d.entrada.fatos.justificativa = Justificativa(true, true);
+        }) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << "Atestado";
+    QTest::newRow("dia por vir já marcado") << porVir << QStringList{"08:00", "12:00", "13:00", "18:00"} << "08:00" << "08:00" << "00:00" << "01:00" << "00:00" << I << "";
 
     // Days off.
     const AjusteDia domingo = [](DiaTeste &d) { d.entrada.fatos.data = QDate(2025, 3, 2); };
@@ -444,6 +489,49 @@ void TstMotorDia::calcularDia()
         QCOMPARE(l.extraunico, l.ex);
         QCOMPARE(l.faltaunica, l.fa);
     }
+}
+
+// Late or early by day, made up or cut short at night (14:00-18:00 19:00-23:00: 07:00 by day,
+// 01:09 at night, 08:09): the day's normal and night time, with its overtime by day, add up to
+// the time worked (night reduced); an hour moved from the day into the night counts once, as
+// night. The office's late start made up by day stays as it was.
+void TstMotorDia::diaENoiteSomamOTrabalhado_data()
+{
+    QTest::addColumn<THorario>("horario");
+    QTest::addColumn<QStringList>("pontos");
+    QTest::addColumn<QString>("esperado"); // ht/hn/ex/en/fa
+    const THorario tarde = HorarioTeste({"14:00", "18:00", "19:00", "23:00"});
+    const THorario comercial = HorarioComercial();
+    QTest::newRow("no horário") << tarde << QStringList{"14:00", "18:00", "19:00", "23:00"} << "07:00/01:09/00:00/00:00/00:00";
+    QTest::newRow("1h atrasado, 1h a mais à noite") << tarde << QStringList{"15:00", "18:00", "19:00", "00:00"} << "06:00/02:17/00:08/00:08/00:00";
+    QTest::newRow("30 min atrasado, 1h a mais à noite") << tarde << QStringList{"14:30", "18:00", "19:00", "00:00"} << "06:30/02:17/00:38/00:38/00:00";
+    QTest::newRow("2h atrasado, 1h a mais à noite") << tarde << QStringList{"16:00", "18:00", "19:00", "00:00"} << "05:00/02:17/00:00/00:00/00:52";
+    QTest::newRow("1h atrasado, 30 min a mais à noite") << tarde << QStringList{"15:00", "18:00", "19:00", "23:30"} << "06:00/01:43/00:00/00:00/00:26";
+    QTest::newRow("1h atrasado, sai no horário") << tarde << QStringList{"15:00", "18:00", "19:00", "23:00"} << "06:00/01:09/00:00/00:00/01:00";
+    QTest::newRow("1h adiantado, sai 1h antes") << tarde << QStringList{"13:00", "18:00", "19:00", "22:00"} << "07:00/00:00/01:00/00:00/01:09";
+    QTest::newRow("no horário, 1h a mais à noite") << tarde << QStringList{"14:00", "18:00", "19:00", "00:00"} << "07:00/02:17/01:08/01:08/00:00";
+    QTest::newRow("1h adiantado, 1h a mais à noite") << tarde << QStringList{"13:00", "18:00", "19:00", "00:00"} << "07:00/02:17/02:08/01:08/00:00";
+    QTest::newRow("escritório: 1h atrasado, 1h a mais") << comercial << QStringList{"09:00", "12:00", "13:00", "18:00"} << "08:00/00:00/00:00/00:00/00:00";
+    QTest::newRow("escritório: 1h atrasado, até as 23:00") << comercial << QStringList{"09:00", "12:00", "13:00", "23:00"} << "08:00/01:09/05:09/01:09/00:00";
+    QTest::newRow("escritório: a tarde feita à noite") << comercial << QStringList{"08:00", "12:00", "22:00", "23:00"} << "04:00/01:09/00:00/00:00/02:51";
+}
+
+void TstMotorDia::diaENoiteSomamOTrabalhado()
+{
+    QFETCH(THorario, horario);
+    QFETCH(QStringList, pontos);
+    DiaTeste d;
+    d.horario = horario;
+    const TLinhaApuracao l = d.Rodar(pontos).linha;
+    QTEST(QStringList({TextoColuna(l.ht), TextoColuna(l.hn), TextoColuna(l.ex), TextoColuna(l.en), TextoColuna(l.fa)})
+              .join(u'/'),
+          "esperado");
+    // The time worked as the load arithmetic measures a schedule of these pairs.
+    std::array<ParHorario, 4> pares;
+    for (int i = 0; i + 1 < pontos.size(); i += 2)
+        pares[i / 2] = {pontos[i], pontos[i + 1]};
+    const int trabalhado = SomaHorasMinutos(CalculaCargaHoraria(pares, {}).chcan);
+    QCOMPARE(l.ht.value_or(0) + l.hn.value_or(0) + l.ex.value_or(0) - l.en.value_or(0), trabalhado);
 }
 
 void TstMotorDia::pontosImpressosSaoOsRegistrados()

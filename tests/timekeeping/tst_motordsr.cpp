@@ -10,6 +10,9 @@ namespace {
 struct DSRTeste
 {
     TParametros parametros;
+    // The set in force from mudaEm on, when a date is given.
+    TParametros depois;
+    QDate mudaEm;
     THorario horario = HorarioComercial();
     QMap<QDate, QString> faltas;
     bool linhasAnteriores = false; // the scratch table still holds the days before the period
@@ -37,7 +40,9 @@ struct DSRTeste
             }
             entrada.linhas = outras;
         }
-        entrada.parametroNaData = [this](const QDate &) -> const TParametros & { return parametros; };
+        entrada.parametroNaData = [this](const QDate &d) -> const TParametros & {
+            return mudaEm.isValid() && d >= mudaEm ? depois : parametros;
+        };
         if (!entrada.horarioNaData)
             entrada.horarioNaData = [this](const QDate &) { return &horario; };
         return CalcularDSR(entrada);
@@ -127,6 +132,19 @@ void TstMotorDSR::dsr_data()
             feriados(x);
             x.entrada.ferias = {QDate(2024, 12, 25)};
         }) << QDate(2024, 12, 20) << QDate(2025, 1, 5) << "32:00" << "00:00" << "32:00";
+    // Each holiday by the set in force on its day, whatever the set of the period's last day.
+    const auto somaFeriadosAte = [](bool antes) {
+        return AjusteDSR([antes](DSRTeste &x) {
+            x.depois = x.parametros;
+            (antes ? x.parametros : x.depois).dsr_contarnosferiados = true;
+            x.mudaEm = QDate(2025, 9, 15);
+            x.entrada.feriados = {{9, 9, 0, "Feriado municipal"}, {16, 9, 0, "Padroeiro"}};
+        });
+    };
+    QTest::newRow("feriados somados até 14/09") << somaFeriadosAte(true) << QDate(2025, 9, 1) << QDate(2025, 9, 30)
+        << "40:00" << "00:00" << "40:00";
+    QTest::newRow("feriados somados a partir de 15/09") << somaFeriadosAte(false) << QDate(2025, 9, 1)
+        << QDate(2025, 9, 30) << "40:00" << "00:00" << "40:00";
     QTest::newRow("feriado em dia sem carga usa a noturna") << AjusteDSR([](DSRTeste &x) {
             x.parametros.dsr_contarnosferiados = true;
             x.horario = HorarioNoturno();

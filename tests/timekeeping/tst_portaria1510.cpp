@@ -217,6 +217,34 @@ private Q_SLOTS:
         QVERIFY(PrepararPortaria1510(db, QDate(2024, 3, 1), QDate(2024, 3, 31), {}).vazio());
     }
 
+    // Each employee named as the legal files name him: by his PIS, else (none, or zeros) by his
+    // CPF; one with neither by his name alone, said so, never under a PIS of zeros.
+    void identificacao_data()
+    {
+        QTest::addColumn<QString>("pis");
+        QTest::addColumn<QString>("cpf");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("PIS") << "12345678901" << "529.982.247-25" << "PIS - Empregado: 012345678901 - GIL";
+        QTest::newRow("CPF sem PIS") << "" << "529.982.247-25" << "CPF - Empregado: 52998224725 - GIL";
+        QTest::newRow("CPF, PIS de zeros") << "000000000000" << "529.982.247-25" << "CPF - Empregado: 52998224725 - GIL";
+        QTest::newRow("CPF com zero à esquerda") << "00000000000" << "011.444.777-35" << "CPF - Empregado: 01144477735 - GIL";
+        QTest::newRow("nem PIS nem CPF") << "" << "000.000.000-00" << "Empregado: GIL (sem PIS e sem CPF)";
+    }
+    void identificacao()
+    {
+        QFETCH(QString, pis);
+        QFETCH(QString, cpf);
+        QFETCH(QString, esperado);
+        const QSqlDatabase db = m_banco.db();
+        static const int gil = Cadastrar(db, QStringLiteral("GIL"), QStringLiteral("55555555555"));
+        Exec(db, QStringLiteral("update repfuncionario set pis = %1, cpf = %2 where codrepfuncionario = %3")
+                     .arg(Q(pis), Q(cpf))
+                     .arg(gil));
+        const rel::Documento d = PrepararPortaria1510(db, QDate(2024, 3, 4), QDate(2024, 3, 8), {gil});
+        QCOMPARE(d.item(0, "empregado")->texto, esperado);
+        QCOMPARE(d.item(0, "assinaturaempregado")->texto, QStringLiteral("GIL\nAssinatura do Empregado"));
+    }
+
     // Days enough to fill page 1 leave no room for the contract schedules and the signatures:
     // the last day goes over with them, so the employee's header on page 2 has a day under it.
     void cabecalhoComLinha()

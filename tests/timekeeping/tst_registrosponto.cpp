@@ -66,8 +66,8 @@ class TstRegistrosPonto : public QObject
                 const QSqlDatabase db = m_banco->abrirOutraConexao(nome);
                 e.pid = EscalarTeste(db, "select pg_backend_pid()").toInt();
                 TRegistrosPonto r(db);
-                r.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &f) {
-                    e.falhas << f.nome + ": " + f.motivo;
+                r.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaRecalculo &f) {
+                    e.falhas << f.Texto();
                 });
             }
             QSqlDatabase::removeDatabase(nome);
@@ -420,24 +420,25 @@ private slots:
         f.exec("update repconfiguracao set gerenciarextrasefaltas = false");
     }
 
-    // Rotation: a work day of the rotation takes its schedule's boundary (04:00, night entry);
-    // a day off keeps the boundary in force.
+    // Rotation: a work day of the rotation works its schedule's night; a day off keeps the
+    // schedule in force.
     void rotacao()
     {
         const int caio = f.funcionario("CAIO", "22222222222", m_comercial);
-        const QDate sex = m_seg.addDays(4), sab = m_seg.addDays(5);
+        const QDate qui = m_seg.addDays(3), sex = m_seg.addDays(4), sab = m_seg.addDays(5);
         f.exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
                                     "values (%1, %2, '%3', false), (%1, %2, '%4', true)")
                          .arg(caio).arg(m_noturno).arg(sex.toString(Qt::ISODate), sab.toString(Qt::ISODate)));
-        f.ponto("22222222222", sex, "03:00"); // before Friday's window
+        f.ponto("22222222222", qui, "08:00");
+        f.ponto("22222222222", sex, "03:00"); // Thursday's late exit, before Friday's night
         f.ponto("22222222222", sex, "22:00");
         f.ponto("22222222222", sab, "04:00");
         f.ponto("22222222222", sab, "10:00");
         TRegistrosPonto m(m_banco->db());
-        QVERIFY(m.RecalcularPontos(caio, sex, sab));
+        QVERIFY(m.RecalcularPontos(caio, qui, sab));
+        QCOMPARE(f.pontos(caio, qui), QString("08:00/O 03:00/O"));
         QCOMPARE(f.pontos(caio, sex), QString("22:00/O 04:00/O"));
-        // Saturday, a day off naming the night schedule: the boundary in force (23:59), the rest
-        // of the window from the night schedule (its next boundary 04:00: from 04:05).
+        // Saturday, a day off naming the night schedule: its 10:00, after a rest, is its own.
         QCOMPARE(f.pontos(caio, sab), QString("10:00/O"));
         QCOMPARE(f.scalar(QStringLiteral("select trabalha from repgerenciamentodeponto where codrepfuncionario = %1 "
                                                "and data = '%2'").arg(caio).arg(sab.toString(Qt::ISODate))).toBool(),
@@ -545,14 +546,9 @@ private slots:
                            .arg(m_seg.addDays(2).toString(Qt::ISODate)));
         // 12x36 on Monday, Wednesday, Friday and Sunday; 24x48 every third day from Monday.
         if (revezamento)
-            f.exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
-                                  "select %1, case when t then %2 end, d, not t from generate_series(date '%3', date '%4', "
-                                  "interval '1 day') d cross join lateral (select %5 as t) x")
-                       .arg(cod)
-                       .arg(horarioTeste(horario))
-                       .arg(m_seg.addDays(-5).toString(Qt::ISODate), m_seg.addDays(9).toString(Qt::ISODate))
-                       .arg(horario == u"12x36" ? QStringLiteral("extract(isodow from d) in (1, 3, 5, 7)")
-                                                : QStringLiteral("(d::date - date '%1') % 3 = 0").arg(m_seg.addDays(-6).toString(Qt::ISODate))));
+            f.escala(cod, horarioTeste(horario), m_seg.addDays(-5), m_seg.addDays(9),
+                     horario == u"12x36" ? QStringLiteral("extract(isodow from d) in (1, 3, 5, 7)")
+                                         : QStringLiteral("(d::date - date '%1') % 3 = 0").arg(m_seg.addDays(-6).toString(Qt::ISODate)));
         for (const QString &p : pontos.split(u','))
             f.ponto(pis, m_seg.addDays(p.section(u' ', 0, 0).toInt()), p.section(u' ', 1));
         if (feriado >= 0)
@@ -617,17 +613,69 @@ private slots:
         QCOMPARE(prompts.textos(), QStringList{QString(avisos).replace(u'\r', u'\n').chopped(1)});
     }
 
-    // No schedule on the first day, or a boundary that is no time: the old records stay.
+    // Dates without any schedule in force (the registered schedule empty, a validity period only
+    // from Wednesday to Thursday, so the period begins in the gap): their punches keep their days,
+    // which compute nothing and say why, in the day records and on the time sheet alike; the
+    // message names the cause and the dates, never a missing boundary.
+    void semHorarioEmVigor()
+    {
+        const int eva = f.funcionario("EVA", "65555555555", 0);
+        f.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio, "
+                              "datafim) values (%1, %2, '%3', '%4')")
+                   .arg(eva)
+                   .arg(m_comercial)
+                   .arg(m_seg.addDays(2).toString(Qt::ISODate), m_seg.addDays(3).toString(Qt::ISODate)));
+        for (int d : {0, 1, 2, 4})
+            for (const char *hora : {"08:00", "17:00"})
+                f.ponto("65555555555", m_seg.addDays(d), hora);
+        const QString esperado = "08:00 17:00|08:00 17:00|08:00 17:00||08:00 17:00||";
+        const QString aviso = "Funcionário(a) EVA sem horário em vigor em 09/03/2026 a 10/03/2026, 13/03/2026: as "
+                              "marcações desses dias constam sem cálculo de horas até que um horário seja vinculado a eles.";
+        TRegistrosPonto m(m_banco->db());
+        PromptRecorder prompts;
+        QVERIFY(m.RecalcularPontos(eva, m_seg, m_dom));
+        QCOMPARE(prompts.textos(), QStringList{aviso});
+        QCOMPARE(pontosDosDias("repgerenciamentodeponto", eva, m_seg, m_dom), esperado);
+        // Columns of the day's row of a table, "/" between them.
+        const auto valores = [&](const QString &tabela, const QString &colunas, int d) {
+            return f.scalar(QStringLiteral("select concat_ws('/', %1) from %2 where codrepfuncionario = %3 and data = '%4'")
+                                .arg(colunas, tabela)
+                                .arg(eva)
+                                .arg(m_seg.addDays(d).toString(Qt::ISODate)))
+                .toString();
+        };
+        const QString registro = "justificativaabono, faltas, extras, normal";
+        QCOMPARE(valores("repgerenciamentodeponto", registro, 1), QString("Sem horário em vigor/00:00/00:00/00:00"));
+        QCOMPARE(valores("repgerenciamentodeponto", registro, 4), QString("Sem horário em vigor/00:00/00:00/00:00"));
+        QCOMPARE(f.registros(eva), 5); // Thursday's absence has its record; the weekend holds nothing
+
+        prompts.limpar();
+        QVERIFY(apurar(eva, m_seg, m_dom));
+        QCOMPARE(prompts.textos(), QStringList{aviso});
+        QCOMPARE(pontosDosDias("reprelapuracaoponto", eva, m_seg, m_dom), esperado);
+        const QString linha = "feriasferiado, ch, ht, hn, ex, fa";
+        QCOMPARE(valores("reprelapuracaoponto", linha, 0), QString("Sem horário em vigor/00:00/00:00/00:00/00:00/00:00"));
+        // A day under the schedule, as ever.
+        QCOMPARE(valores("reprelapuracaoponto", linha, 2), QString("08:00/08:00/00:00/01:00/00:00"));
+    }
+
+    // No schedule on any day: the employee is named and his punches kept, computed as none. A
+    // boundary that is no time: the old records stay.
     void falhaMantemRegistros()
     {
         const int duda = f.funcionario("DUDA", "33333333333", 0);
         f.exec(QStringLiteral("insert into repgerenciamentodeponto (codrepfuncionario, data, dia) values (%1, '%2', 'seg')")
                          .arg(duda).arg(m_seg.toString(Qt::ISODate)));
+        f.ponto("33333333333", m_seg.addDays(1), "08:00");
         TRegistrosPonto m(m_banco->db());
         PromptRecorder prompts;
-        QVERIFY(!m.RecalcularPontos(duda, m_seg, m_dom));
-        QCOMPARE(prompts.textos(), QStringList{"Funcionário(a) DUDA Sem Horário Vinculado!"});
+        QVERIFY(m.RecalcularPontos(duda, m_seg, m_dom));
+        QCOMPARE(prompts.textos(),
+                 (QStringList{"Funcionário(a) DUDA Sem Horário Vinculado!",
+                              "Funcionário(a) DUDA sem horário em vigor em 10/03/2026: as marcações desses dias constam "
+                              "sem cálculo de horas até que um horário seja vinculado a eles."}));
         QCOMPARE(f.registros(duda), 1);
+        QCOMPARE(f.pontos(duda, m_seg.addDays(1)), QString("08:00/O"));
 
         const int quebrado = f.horario("QUEBRADO", "08:00", "17:00", "23:59");
         f.exec(QStringLiteral("update repfuncionario set codrephorario = %1 where codrepfuncionario = %2").arg(quebrado).arg(duda));
@@ -649,9 +697,9 @@ private slots:
         QVERIFY2(prompts.ultimo().contains("quinta sem Hora de Fechamento Cadastrada!"), qPrintable(prompts.ultimo()));
     }
 
-    // A group is read and written together: an employee without a schedule keeps his records and
-    // is named, the others are rebuilt; a write refused for one employee leaves the whole group
-    // as it was, and the rebuild by groups then leaves out only that employee.
+    // A group is read and written together: an employee without a schedule is named and rebuilt
+    // like the others; a write refused for one employee leaves the whole group as it was, and
+    // the rebuild by groups then leaves out only that employee.
     void grupo()
     {
         const int ivo = f.funcionario("IVO", "71111111111", m_comercial);
@@ -665,11 +713,11 @@ private slots:
                    .arg(m_seg.toString(Qt::ISODate)));
         TRegistrosPonto m(m_banco->db());
         PromptRecorder prompts;
-        QCOMPARE(m.RecalcularGrupo({kim, jon, ivo, kim}, m_seg, m_dom), QVector<int>({kim, ivo}));
+        QCOMPARE(m.RecalcularGrupo({kim, jon, ivo, kim}, m_seg, m_dom), QVector<int>({kim, jon, ivo}));
         QCOMPARE(prompts.textos(), QStringList{"Funcionário(a) JON Sem Horário Vinculado!"});
         QCOMPARE(f.registros(ivo), 7);
         QCOMPARE(f.registros(kim), 7);
-        QCOMPARE(f.registros(jon), 1);
+        QCOMPARE(f.registros(jon), 0); // no punch: no day of his to show
         QCOMPARE(f.pontos(ivo, m_seg), QString("08:00/O"));
         QCOMPARE(f.pontos(kim, m_seg), QString("22:00/O 04:00/O"));
 
@@ -689,12 +737,12 @@ private slots:
         QCOMPARE(ids(), antes);
 
         QStringList falhas;
-        m.RecalcularFuncionarios({ivo, kim}, m_seg, m_dom, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
-            falhas << QStringLiteral("%1 %2: %3").arg(falha.codigo).arg(falha.nome, falha.motivo);
+        m.RecalcularFuncionarios({ivo, kim}, m_seg, m_dom, [&](const TRegistrosPonto::TFalhaRecalculo &falha) {
+            falhas << QStringLiteral("%1 %2").arg(falha.codigos.value(0)).arg(falha.Texto());
             QVERIFY(falha.registro.contains(u"recusado"));
         });
         f.exec("drop trigger recusa_kim on repgerenciamentodeponto");
-        QCOMPARE(falhas, QStringList{QStringLiteral("%1 KIM: recusado").arg(kim)});
+        QCOMPARE(falhas, QStringList{QStringLiteral("%1 KIM - recusado").arg(kim)});
         QCOMPARE(f.registros(ivo), 7);
         QCOMPARE(f.registros(kim), 7);
         const QString depois = ids();
@@ -732,22 +780,21 @@ private slots:
         PromptRecorder prompts;
         QStringList passos, falhas;
         m.Progresso = [&](const TPassoProgresso &p) { passos << passo(p); };
-        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
-            falhas << falha.nome + ": " + falha.motivo;
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaRecalculo &falha) {
+            falhas << falha.Texto();
         });
         f.exec("drop trigger recusa_lado on repgerenciamentodeponto");
         f.exec("drop trigger quem_gravou on repgerenciamentodeponto");
-        // Computed employee by employee, written by groups: LADO 061 is not written, LADO 111,
-        // without a schedule, is neither, and is told with the next one.
+        // Computed employee by employee, written by groups: LADO 061 is not written; LADO 111,
+        // without a schedule, is named and written (without a punch, no record).
         QStringList esperados;
         for (int i = 1; i <= 120; ++i) {
-            if (i != 111)
-                esperados << passo(i, i <= 50 ? 0 : i <= 100 ? 50 : 99, 120);
+            esperados << passo(i, i <= 50 ? 0 : i <= 100 ? 50 : 99, 120);
             if (i == 50 || i == 100 || i == 120)
-                esperados << passo(i, i == 50 ? 50 : i == 100 ? 99 : 118, 120);
+                esperados << passo(i, i == 50 ? 50 : i == 100 ? 99 : 119, 120);
         }
         QCOMPARE(passos, esperados << "-1/120");
-        QCOMPARE(falhas, QStringList{"LADO 061: recusado"});
+        QCOMPARE(falhas, QStringList{"LADO 061 - recusado"});
         QCOMPARE(prompts.textos(), QStringList{"Funcionário(a) LADO 111 Sem Horário Vinculado!"});
         QCOMPARE(f.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where codrepfuncionario "
                                          "between %1 and %2").arg(codigos.first()).arg(codigos.last())).toInt(),
@@ -829,9 +876,9 @@ private slots:
             return std::thread([&, nome, lista] {
                 {
                     TRegistrosPonto r(m_banco->abrirOutraConexao(nome));
-                    r.RecalcularFuncionarios(lista, m_seg, m_seg.addDays(1), [&](const TRegistrosPonto::TFalhaFuncionario &f) {
+                    r.RecalcularFuncionarios(lista, m_seg, m_seg.addDays(1), [&](const TRegistrosPonto::TFalhaRecalculo &f) {
                         const std::lock_guard l(trava);
-                        falhas << f.nome + ": " + f.registro;
+                        falhas << f.TextoRegistro();
                     });
                 }
                 QSqlDatabase::removeDatabase(nome);
@@ -953,8 +1000,8 @@ private slots:
         QStringList falhas;
         QVERIFY(TestDatabase::executarAdmin(
             QStringLiteral("alter database %1 with allow_connections false").arg(m_banco->nome())));
-        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
-            falhas << falha.nome;
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaRecalculo &falha) {
+            falhas << falha.Texto();
         });
         QVERIFY(TestDatabase::executarAdmin(
             QStringLiteral("alter database %1 with allow_connections true").arg(m_banco->nome())));
@@ -1027,39 +1074,54 @@ private slots:
         QCOMPARE(proprio > 0, maximo == 0);
     }
 
-    // A deadlock victim's group is run again, three attempts in all; a cancel is not, nor
-    // rebuilt employee by employee: both employees are named; a refusal of the rows is rebuilt
-    // employee by employee. Attempts are the write's, counted by the server.
+    // A deadlock victim's group is run again, three attempts in all; a serialization failure, a
+    // lock not available and a cancel are not, nor rebuilt employee by employee: the group is
+    // given up once, in the program's words, its employees named once and the server's text in
+    // the error log once; a refusal of the rows is rebuilt employee by employee. Attempts are the
+    // write's, counted by the server. The station's role is neither superuser nor owner.
     void repeticaoPeloCodigo_data()
     {
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<int>("vezes"); // attempts refused
         QTest::addColumn<int>("tentativas");
-        QTest::addColumn<bool>("reconstruidos");
-        QTest::newRow("impasse") << "40P01" << 1 << 2 << true;
-        QTest::newRow("impasse persistente") << "40P01" << 99 << 3 << false;
-        QTest::newRow("cancelamento") << "57014" << 99 << 1 << false;
-        QTest::newRow("recusa das linhas") << "P0001" << 1 << 3 << true;
+        QTest::addColumn<QString>("porque"); // empty: both rebuilt
+        const QString outra = "outra estação alterava os mesmos registros";
+        QTest::newRow("impasse") << "40P01" << 1 << 2 << "";
+        QTest::newRow("impasse persistente") << "40P01" << 99 << 3 << outra;
+        QTest::newRow("serialização") << "40001" << 99 << 1 << outra;
+        QTest::newRow("trava indisponível") << "55P03" << 99 << 1 << outra;
+        QTest::newRow("cancelamento") << "57014" << 99 << 1
+                                      << "o servidor cancelou o recálculo (tempo limite ou pedido de cancelamento)";
+        QTest::newRow("recusa das linhas") << "P0001" << 1 << 3 << "";
     }
     void repeticaoPeloCodigo()
     {
         QFETCH(QString, codigo);
         QFETCH(int, vezes);
         QFETCH(int, tentativas);
-        QFETCH(bool, reconstruidos);
+        QFETCH(QString, porque);
         static int n = 0;
         const QVector<int> codigos = lote(QStringLiteral("REPETE%1").arg(++n), 2);
         f.exec("create sequence tentativas");
         f.exec(QStringLiteral("create function recusa_codigo() returns trigger language plpgsql as $$ begin "
-                              "if nextval('tentativas') <= %1 then raise exception 'recusado' using errcode = '%2'; "
+                              "if nextval('tentativas') <= %1 then raise exception 'recusado %2' using errcode = '%2'; "
                               "end if; return null; end $$").arg(vezes).arg(codigo));
         f.exec("create trigger recusa_codigo before insert on repgerenciamentodeponto for each statement "
                "execute function recusa_codigo()");
-        TRegistrosPonto m(m_banco->db());
+        m_banco->concederAEstacao(QStringLiteral("prx_estacao_registros"));
+        QFile::remove(ArquivoLogErro());
         QStringList falhas;
-        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
-            falhas << falha.nome + ": " + falha.motivo;
-        });
+        {
+            TRegistrosPonto m(m_banco->abrirComo(QStringLiteral("prx_estacao_registros"), QStringLiteral("estacaoRepete")));
+            TFalhasRecalculo relato(QStringLiteral("Teste"), QStringLiteral("repgerenciamentodeponto"),
+                                    QStringLiteral("repeticaoPeloCodigo"));
+            const TRegistrosPonto::TAvisoFalha aviso = relato.Aviso();
+            m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaRecalculo &falha) {
+                falhas << falha.Texto();
+                aviso(falha);
+            });
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("estacaoRepete"));
         const int feitas = f.scalar("select last_value from tentativas").toInt();
         f.exec("drop trigger recusa_codigo on repgerenciamentodeponto");
         f.exec("drop function recusa_codigo()");
@@ -1067,13 +1129,16 @@ private slots:
         QCOMPARE(feitas, tentativas);
         const int registros = f.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where "
                                                       "codrepfuncionario in (%1, %2)").arg(codigos[0]).arg(codigos[1])).toInt();
-        if (reconstruidos) {
+        if (porque.isEmpty()) {
             QCOMPARE(falhas, QStringList());
             QCOMPARE(registros, 2);
         } else {
             const QString prefixo = QStringLiteral("REPETE%1 ").arg(n);
-            QCOMPARE(falhas, QStringList({prefixo + "001: recusado", prefixo + "002: recusado"}));
+            QCOMPARE(falhas, QStringList({"Os pontos de 2 funcionários não foram recalculados porque " + porque
+                                          + "; recalcule-os novamente: " + prefixo + "001, " + prefixo + "002"}));
             QCOMPARE(registros, 0);
+            QCOMPARE(noLog("recusado " + codigo), 1);
+            QCOMPARE(noLog(prefixo + "001, " + prefixo + "002: "), 1);
         }
     }
 
@@ -1132,8 +1197,8 @@ private slots:
         linhasTravadasF.wait();
         f.exec("set deadlock_timeout = '50ms'");
         QStringList falhas;
-        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaFuncionario &falha) {
-            falhas << falha.nome + ": " + falha.motivo;
+        m.RecalcularFuncionarios(codigos, m_seg, m_seg, [&](const TRegistrosPonto::TFalhaRecalculo &falha) {
+            falhas << falha.Texto();
         });
         f.exec("reset deadlock_timeout");
         vez.join();

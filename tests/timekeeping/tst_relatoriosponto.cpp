@@ -1,6 +1,7 @@
 #include "apuracaofixture.h"
 #include "bancoprogramateste.h"
 #include "common/sqlteste.h"
+#include "common/textosrelatorio.h"
 #include "core/base/erros.h"
 #include "core/dados/dataset.h"
 #include "core/relatorio/renderizador.h"
@@ -35,15 +36,6 @@ class TstRelatoriosPonto : public QObject
                 v << q->displayTextAt(i, q->fieldIndex(c));
             l << v.join(QLatin1Char('|'));
         }
-        return l;
-    }
-
-    static QStringList Textos(const rel::Documento &d, const QString &nome)
-    {
-        QStringList l;
-        for (int p = 0; p < d.paginas(); ++p)
-            for (const rel::ItemPagina *i : d.itens(p, nome))
-                l << i->texto;
         return l;
     }
 
@@ -356,28 +348,31 @@ private Q_SLOTS:
                  QStringList({"Departamento : ADMINISTRAÇÃO", "Departamento : VENDAS"}));
         QCOMPARE(Textos(d, "funcionario"), QStringList({"Funcionário : DIANA     Horário : COMERCIAL",
                                                         "Funcionário : CARLOS     Horário : COMERCIAL"}));
+        // The punches after the disregarded one are printed too.
         QCOMPARE(Textos(d, "pontos"),
-                 QStringList({"FUNCIONÁRIO NÃO POSSUI PONTOS", "08:05 12:00", "08:00 12:00"}));
+                 QStringList({"FUNCIONÁRIO NÃO POSSUI PONTOS", "08:05 12:00", "08:00 12:00 17:00"}));
         QCOMPARE(d.item(0, "empresa")->texto,
                  QStringLiteral("Razão Social: COMÉRCIO EXEMPLO LTDA     CNPJ/CPF: 12.345.678/0001-95     IE/RG: ISENTO"));
         QCOMPARE(d.item(0, "paginas")->texto, QStringLiteral("Página 1 de 1"));
         Gravar(d, QStringLiteral("pontos-por-departamento"));
     }
 
-    // EDU is registered on the dawn schedule, which is in force from 05/03 on; the office hours
-    // were until 04/03. Each day's row names the schedule in force that day; the department
-    // report heads each run of days under one schedule with that schedule.
+    // EDU is registered with no schedule: the office hours were in force until 04/03, the dawn
+    // schedule on 05/03, none after. Each day's row names the schedule in force that day, and a
+    // record of a day without one is listed too, naming none; the department report heads each
+    // run of days under one schedule with that schedule.
     void horarioEmVigor()
     {
         m_banco.exec("insert into rephorario (codrephorario, identificacao, p1entrada, p1saida) values "
                      "(2, 'MADRUGADA 0030 AS 0830', '00:30', '04:00')");
         m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, codrepdepartamento, codrephorario, codrepcargo, "
-                     "pis, matricula, demitido) values (5, 'EDU', 1, 2, 0, '33333333333', '50', false)");
+                     "pis, matricula, demitido) values (5, 'EDU', 1, null, 0, '33333333333', '50', false)");
         m_banco.exec("delete from repfuncionariohorariovigencia where codrepfuncionario = 5");
         m_banco.exec("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio, datafim) "
-                     "values (5, 1, '2024-01-01', '2024-03-04'), (5, 2, '2024-03-05', null)");
+                     "values (5, 1, '2024-01-01', '2024-03-04'), (5, 2, '2024-03-05', '2024-03-05')");
         m_banco.exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, ponto1, ponto2) values "
-                     "(5, '2024-03-04', 'SEG', '08:00', '12:00'), (5, '2024-03-05', 'TER', '00:30', '04:00')");
+                     "(5, '2024-03-04', 'SEG', '08:00', '12:00'), (5, '2024-03-05', 'TER', '00:30', '04:00'), "
+                     "(5, '2024-03-06', 'QUA', '09:00', '10:00')");
         const auto limpar = qScopeGuard([this] {
             m_banco.exec("delete from repgerenciamentodeponto where codrepfuncionario = 5; "
                          "delete from repfuncionario where codrepfuncionario = 5; delete from rephorario where codrephorario = 2");
@@ -385,12 +380,12 @@ private Q_SLOTS:
         TDMREP_Relatorios &dm = *m_dm;
         QVERIFY(AbrirPontoPorDia(dm, D("04/03/2024"), {5}));
         QCOMPARE(Linhas(dm.QPontoPorDia, {"data", "horario"}), QStringList{"04/03/2024|COMERCIAL"});
-        QVERIFY(AbrirPontoPorPeriodo(dm, D("04/03/2024"), D("05/03/2024"), {5}));
+        QVERIFY(AbrirPontoPorPeriodo(dm, D("04/03/2024"), D("06/03/2024"), {5}));
         QCOMPARE(Linhas(dm.qPontoPorPeriodo, {"data", "horario"}),
-                 QStringList({"04/03/2024|COMERCIAL", "05/03/2024|MADRUGADA 0030 AS 0830"}));
+                 QStringList({"04/03/2024|COMERCIAL", "05/03/2024|MADRUGADA 0030 AS 0830", "06/03/2024|Sem horário em vigor"}));
         rel::Relatorio periodo = modelos::frxPontoPorPeriodo(dm);
         periodo.DefinirVariavel("Data1", "04/03/2024");
-        periodo.DefinirVariavel("Data2", "05/03/2024");
+        periodo.DefinirVariavel("Data2", "06/03/2024");
         const rel::Documento dp = periodo.Preparar();
 
         QVERIFY(AbrirPontoPorDepartamento(dm, D("28/02/2024"), D("05/03/2024"), {1}));

@@ -102,8 +102,6 @@ const THorario *TDadosPeriodo::HorarioDoDia(const QDate &data, const TCadastrosA
 
 QStringList TDadosPeriodo::PontosDoDia(const TFaixaDia &dia, const QDate &data, QVector<int> *dias) const
 {
-    if (!dia.temHorario)
-        return {};
     // Instants count from the period's first day.
     const qint64 base = MinutoAbsoluto(inicio, 0);
     const int de = static_cast<int>(dia.inicio - base);

@@ -4,12 +4,14 @@
 
 #include "core/base/errorlog.h"
 #include "core/base/interacao.h"
+#include "core/base/relogio.h"
 #include "core/dados/postosconexao.h"
 #include "core/dados/transacao.h"
 #include "core/dados/travas.h"
 #include "timekeeping/engine/apuracao.h"
 #include "timekeeping/engine/dsr.h"
 #include "timekeeping/engine/somahoras.h"
+#include "timekeeping/ponto/registrosponto.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -265,6 +267,7 @@ struct TREP_Relatorio::Periodo
 
 struct TREP_Relatorio::Impl
 {
+    QDate hoje; // the day the run is made: the days after it lack nothing yet
     TCadastrosApuracao cadastros;
     std::unique_ptr<TLeitorPeriodo> leitor;
     std::unique_ptr<Comandos> comandos;
@@ -498,6 +501,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         faltasDSR.insert(it.key(), SomaHorasMinutos(it->fa));
     int extraexibirFinal = 0;
     r.parFinal = &parProprio;
+    QVector<QDate> semHorario; // the dates without a schedule that hold punches
     // The minutes of each day, as the day records divide them.
     const TJanelasPeriodo janelas(
         pedido.dtpInicial, pedido.dtpFinal,
@@ -524,6 +528,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         // The day's schedule: a working rotation day names its own.
         TFatosDia fatos;
         fatos.data = data;
+        fatos.feriado = EhFeriado(cad.feriados, data, &fatos.descricaoFeriado);
         const int vigente = dados.Vigente(data, f.codrephorario, true);
         bool escalaSemHorario = false;
         const THorario *horario = dados.HorarioDoDia(data, cad, &escalaSemHorario);
@@ -532,8 +537,6 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
                           .arg(DataBR(data), f.nome);
         auto escala = dados.escalas.constFind(data);
         const bool temEscala = escala != dados.escalas.cend();
-        if (!horario)
-            continue; // no schedule, no row
         if (temEscala) {
             fatos.escalaTrabalharFeriado = escala->trabalharferiado;
             fatos.escalaFolga = escala->folga;
@@ -541,7 +544,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         }
 
         auto gravada = dados.gravadas.constFind(data);
-        if (gravada != dados.gravadas.cend() && !pedido.IgnorarDadosSalvos) {
+        if (horario && gravada != dados.gravadas.cend() && !pedido.IgnorarDadosSalvos) {
             // A reused row counts as if it had been computed, so a second run writes the
             // same totals.
             acc.totalNormal += SomaHorasMinutos(gravada->ht);
@@ -563,7 +566,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
                 acc.horasAbonadas = SomaHorasMinutos(gravada->horasabonadas);
             if (!gravada->ajustebancodehoras.isEmpty())
                 acc.ajusteBH = SomaHorasMinutos(gravada->ajustebancodehoras);
-            if (EhFeriado(cad.feriados, data))
+            if (fatos.feriado)
                 acc.extraFeriado += SomaHorasMinutos(gravada->ex);
             extraexibirFinal = SomaHorasMinutos(gravada->extraexibir);
             r.ultimaLinha = data;
@@ -579,9 +582,14 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         } catch (const ErroConversao &) { // a boundary or entry that is no time
             throw ErroDia(MensagemErroDia(data, TextoExcecaoAtual()));
         }
+        if (!horario) { // no schedule: a row only to show its punches
+            if (fatos.pontos.isEmpty())
+                continue;
+            semHorario << data;
+        }
+        fatos.porVir = data > d->hoje;
         fatos.dataAdmissao = f.dataadmissao;
         fatos.ferias = dados.ferias.contains(data);
-        fatos.feriado = EhFeriado(cad.feriados, data, &fatos.descricaoFeriado);
         auto j = dados.justificativas.constFind(data);
         if (j != dados.justificativas.cend())
             fatos.justificativa = *j;
@@ -608,7 +616,10 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         const TLinhaApuracao &l = dia.linha;
         r.linhas.append(l);
         r.diasCalculados.append(data);
-        faltasDSR.insert(data, l.fa.value_or(0));
+        if (horario)
+            faltasDSR.insert(data, l.fa.value_or(0));
+        else
+            faltasDSR.remove(data); // no schedule: no day of the weekly rest either
         const TIntencaoBancoHoras &b = dia.banco;
         if (b.acao == TIntencaoBancoHoras::Inserir) {
             r.banco.append(QJsonObject{{"acao", "I"}, {"data", data.toString(Qt::ISODate)}, {"dia", b.dia},
@@ -639,6 +650,9 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         extraexibirFinal = l.extraexibir.value_or(0);
         r.ultimaLinha = data;
     }
+
+    if (!semHorario.isEmpty())
+        Avisos << MensagemSemHorario(f.nome, semHorario);
 
     // Period close: weekly rest over the rows as they will stand, then the totals.
     TEntradaDSR dsr;
@@ -951,6 +965,7 @@ public:
             Falhar(QStringLiteral("Não foi possível preparar a apuração numa conexão adicional."));
         m_motor.m_dm->utilizarcalculodebhcomoht = execucao.m_dm->utilizarcalculodebhcomoht;
         m_motor.m_dm->NomeFormularioChamador = execucao.m_dm->NomeFormularioChamador;
+        m_motor.d->hoje = execucao.d->hoje;
         m_motor.d->cadastros = execucao.d->cadastros;
         m_motor.d->leitor = std::make_unique<TLeitorPeriodo>(con);
         m_motor.d->comandos = std::make_unique<Comandos>(con);
@@ -985,6 +1000,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
             return false;
         }
         m_dm->AbrirConfiguracoes();
+        d->hoje = Hoje();
         d->cadastros.Carregar(banco);
         d->leitor = std::make_unique<TLeitorPeriodo>(banco);
         d->comandos = std::make_unique<Comandos>(banco);

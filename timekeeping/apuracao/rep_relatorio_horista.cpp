@@ -63,7 +63,7 @@ QString TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, const 
         const bool ferias = dados.ferias.contains(data);
         if (ferias)
             v.insert(QStringLiteral("feriasferiado"), QStringLiteral("Férias"));
-        if (!ferias && !ehFeriado) {
+        if (!ferias) {
             // The punches that count: every one not disregarded, in order.
             QStringList pontos;
             for (int i = 1; i <= 10; ++i) {
@@ -73,9 +73,11 @@ QString TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, const 
                 if (!p.isNull() && !r.isNull(QStringLiteral("ponto%1").arg(i)))
                     pontos << p;
             }
-            // The night of the schedule the day is under.
+            // The night of the schedule the day is under; without one, the legal night.
             const THorario *h = dados.HorarioDoDia(data, cadastros);
             const THorario &horario = h ? *h : semHorario;
+            if (!h)
+                v.insert(QStringLiteral("feriasferiado"), kSemHorarioEmVigor);
             int normal = 0, relogioNoturno = 0;
             try {
                 for (int k = 0; k + 1 < pontos.size(); k += 2) {
@@ -96,7 +98,12 @@ QString TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, const 
             }
             for (int i = 0; i < 10 && i < pontos.size(); ++i)
                 v.insert(QStringLiteral("ponto%1").arg(i + 1), pontos[i]);
-            const int noturno = ValorHoraNoturna(relogioNoturno, horario.valorhoranoturna);
+            int noturno = ValorHoraNoturna(relogioNoturno, horario.valorhoranoturna);
+            // A worked holiday counts as the parameter set says: with "Exibir Somente Pontos em
+            // Feriados" its punches are only shown.
+            const TParametros *par = cadastros.Parametros(dados.Vigente(data, f.codrepparametros, false));
+            if (ehFeriado && par && par->feriado_exibirsomenteponto)
+                normal = noturno = 0;
 
             // The day's bank value: its rows as they stand, each by its operation; a row that
             // only informs moves nothing.

@@ -95,6 +95,18 @@ bool TModuloBancoDeHoras::VerificacoesProprias()
         return false;
     }
     const QDate data = t->value(QStringLiteral("data")).toDate();
+    // Where the set in force keeps no bank the movement would be summed in this list and in no
+    // document: refused, so that both count the same.
+    if (data > kDataVazia) {
+        const QString recusa = RecusaMovimentoSemBanco(database(), t->value(QStringLiteral("codrepfuncionario")).toInt(), data);
+        if (!recusa.isEmpty()) {
+            MostrarAlerta(recusa, TAPressioneESC);
+            if (FCadastro)
+                if (auto *campo = FCadastro->findChild<QWidget *>(QStringLiteral("edtdata")))
+                    campo->setFocus();
+            return false;
+        }
+    }
     if (t->isEditing() && data > kDataVazia)
         t->setValue(QStringLiteral("dia"), DiaSemana(data, QStringLiteral("S")));
     return true;

@@ -37,8 +37,8 @@ TApuracaoDia::TApuracaoDia(const TEntradaDia &entrada, TAcumuladores &acumulador
 TResultadoDia TApuracaoDia::Apurar()
 {
     TResultadoDia resultado;
-    if (!e.horario)
-        return resultado; // a day without a schedule has no row
+    if (!e.horario && f.pontos.isEmpty())
+        return resultado; // a day without a schedule has no row, unless it holds punches
 
     const THorarioTipoDia &dia = horario.Dia(f.data);
     int cargaNoturna = 0, cargaDia = 0;
@@ -56,6 +56,9 @@ TResultadoDia TApuracaoDia::Apurar()
         DiaSemCalculo(QStringLiteral("Não Admitido"));
     } else if (f.ferias) {
         DiaSemCalculo(QStringLiteral("Férias"));
+    } else if (!e.horario) {
+        // No contract says what its hours are: its punches are listed, nothing is computed.
+        DiaSemCalculo(kSemHorarioEmVigor);
     } else if (f.feriado && !f.escalaTrabalharFeriado && !f.escalaDiaTrabalho && !par.computarpontosmesmoemferiados) {
         // A holiday off: whatever was worked is overtime; the running absence is not touched.
         DistribuirPontos();

@@ -24,6 +24,9 @@ public:
     // Working state, public so that each step can be checked on its own.
     // Punches after slotting, in minutes since midnight (-1: none): what the computation uses.
     std::array<int, 10> distribuidos{};
+    // The date of each, as days from the day's date (the punch's own, or the slot's it is
+    // counted from); read only where the day's punches have their dates.
+    std::array<int, 10> diasDistribuidos{};
     TLinhaApuracao linha; // the day's figures are written here as they are computed
     TIntencaoBancoHoras banco;
     TMovimentoExtraAcumulado extraAcumulado;

@@ -76,7 +76,8 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         Q += d.normal;
         relogioNoturno += d.noturno;
         if (f.diasPontos.size() > 2 * k + 1) { // a pair of more than a day
-            const DivisaoPar a = DiasInteirosDoPar(entrada, saida, f.diasPontos[2 * k + 1] - f.diasPontos[2 * k], *janela);
+            const DivisaoPar a =
+                DiasInteirosDoPar(entrada, saida, diasDistribuidos[2 * k + 1] - diasDistribuidos[2 * k], *janela);
             Q += a.normal;
             relogioNoturno += a.noturno;
         }
@@ -125,23 +126,21 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         Z = P >= cargaNoturna ? P - cargaNoturna : 0;
         A = P < cargaNoturna ? cargaNoturna - P : 0;
 
-        // Night overtime covers normal absence.
+        // Night overtime covers normal absence. The hour that moved from the day into the night
+        // is night time (P holds it), so it does not grow the normal time too: ht + hn stay the
+        // time worked.
         if (Z > 0 && V > 0) {
-            if (V < Z) {
-                Z -= V;
-                Q += V;
-                V = 0;
-            } else {
-                V -= Z;
-                Q += Z;
-                Z = 0;
-            }
+            const int coberta = std::min(V, Z);
+            V -= coberta;
+            Z -= coberta;
         }
     }
 
-    // Justified absence.
+    // Justified absence; a day still to come lacks nothing to excuse yet.
     if (!f.justificativa) {
         linha.feriasferiado = f.feriado ? f.descricaoFeriado : QString();
+    } else if (f.porVir) {
+        linha.feriasferiado = f.justificativa->descricao;
     } else {
         const TJustificativa &j = *f.justificativa;
         linha.feriasferiado = j.descricao;
@@ -200,9 +199,10 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
 
     int X = R + Z;
     int F = V + A;
-    // No absence on a holiday; its parts go too, so no absence threshold later counts the
-    // holiday's load as worked time.
-    if (f.feriado && !f.escalaTrabalharFeriado && !f.escalaDiaTrabalho)
+    // No absence on a holiday unless the rotation's row works holidays (a working day of the
+    // rotation is ordinary when worked, never absent when not), nor on a day still to come; its
+    // parts go too, so no absence threshold later counts the day's load as worked time.
+    if ((f.feriado && !f.escalaTrabalharFeriado) || f.porVir)
         F = V = A = 0;
 
     if (par.compensacao_compensarfaltaeextramesmodia) {

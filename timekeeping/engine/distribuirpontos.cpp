@@ -1,4 +1,5 @@
 #include "timekeeping/engine/apuracao.h"
+#include "timekeeping/engine/horanoturna.h"
 #include "timekeeping/engine/somahoras.h"
 
 // Punches are paired with the schedule's slots by position only (1st with ent1, 2nd with
@@ -12,11 +13,14 @@ void TApuracaoDia::DistribuirPontos()
     const int depois = par.faltas_contarfaltasapartir >= 1 ? par.faltas_contarfaltasapartir : 0;
 
     distribuidos.fill(-1);
+    diasDistribuidos.fill(0);
     if (f.pontos.size() > 10)
         throw ErroApuracao(QStringLiteral("O dia tem mais de dez marcações."));
     for (int r = 0; r < f.pontos.size(); ++r) {
         const int P = LerHoraDoDia(f.pontos[r]);
         distribuidos[r] = P;
+        if (r < f.diasPontos.size())
+            diasDistribuidos[r] = f.diasPontos[r];
         if (r >= 8)
             continue; // the 9th and 10th punches are never snapped
         const int par_ = r / 2;
@@ -25,13 +29,13 @@ void TApuracaoDia::DistribuirPontos()
         const QString &slot = entrada ? dia.ent[par_] : dia.sai[par_];
         if (!chave || HoraEmBranco(slot) || QStringView(slot).trimmed().isEmpty())
             continue;
-        const int S = LerHoraDoDia(slot);
-        // Minutes from the slot to the punch the short way round the clock, so that 23:58
-        // is two minutes before a 00:00 slot.
-        int diferenca = ((P - S) % (24 * 60) + 24 * 60) % (24 * 60);
-        if (diferenca > 12 * 60)
-            diferenca -= 24 * 60;
-        if ((-antes <= diferenca && diferenca <= 0) || (0 <= diferenca && diferenca <= depois))
-            distribuidos[r] = S;
+        // The slot the short way round the clock, so that 23:58 is two minutes before a 00:00
+        // slot; counted from it, the punch takes the slot's date too.
+        const int encaixe = MinutoEncaixado(P, LerHoraDoDia(slot));
+        const int diferenca = P - encaixe;
+        if ((-antes <= diferenca && diferenca <= 0) || (0 <= diferenca && diferenca <= depois)) {
+            distribuidos[r] = (encaixe + 24 * 60) % (24 * 60);
+            diasDistribuidos[r] += encaixe < 0 ? -1 : encaixe / (24 * 60);
+        }
     }
 }

@@ -128,19 +128,18 @@ TResultadoDSR CalcularDSR(const TEntradaDSR &entrada)
             r.creditado += somar;
     }
 
-    const TParametros &p = parametros(ultimaData);
-    if (p.dsr_contarnosferiados) {
-        for (const TFeriadoData &fd : FeriadosNoPeriodo(entrada.feriados, entrada.inicio, entrada.fim)) {
-            if (entrada.ferias.contains(fd.data))
-                continue;
-            const THorario *h = entrada.horarioNaData ? entrada.horarioNaData(fd.data) : nullptr;
-            if (!h)
-                continue;
-            const THorarioTipoDia &dia = h->Dia(fd.data);
-            const int chcan = SomaHorasMinutos(dia.chcan);
-            r.creditado += chcan != 0 ? chcan : SomaHorasMinutos(dia.chn);
-        }
+    // Each holiday by the set in force on its own day, as its schedule is.
+    for (const TFeriadoData &fd : FeriadosNoPeriodo(entrada.feriados, entrada.inicio, entrada.fim)) {
+        if (!parametros(fd.data).dsr_contarnosferiados || entrada.ferias.contains(fd.data))
+            continue;
+        const THorario *h = entrada.horarioNaData ? entrada.horarioNaData(fd.data) : nullptr;
+        if (!h)
+            continue;
+        const THorarioTipoDia &dia = h->Dia(fd.data);
+        const int chcan = SomaHorasMinutos(dia.chcan);
+        r.creditado += chcan != 0 ? chcan : SomaHorasMinutos(dia.chn);
     }
+    const TParametros &p = parametros(ultimaData);
     r.total = p.espelho_mostrardsrdescontar ? r.perdido : r.creditado - r.perdido;
     return r;
 }

@@ -83,6 +83,14 @@ DivisaoPar DiasInteirosDoPar(int entrada, int saida, int dias, const JanelaNotur
     return {inteiros * (kDia - noite), inteiros * noite};
 }
 
+int MinutoEncaixado(int minuto, int horario) noexcept
+{
+    int diferenca = ((minuto - horario) % kDia + kDia) % kDia;
+    if (diferenca > kDia / 2)
+        diferenca -= kDia;
+    return minuto - diferenca;
+}
+
 int SegundosHoraNoturna(QStringView valorhoranoturna) noexcept
 {
     if (valorhoranoturna.size() < 5)

@@ -28,6 +28,13 @@ DivisaoPar DividirPar(int entrada, int saida, const JanelaNoturna &janela) noexc
 // day, with the window whole in it. Nothing otherwise.
 DivisaoPar DiasInteirosDoPar(int entrada, int saida, int dias, const JanelaNoturna &janela) noexcept;
 
+// A punch at minuto counted from a scheduled time near it (an entry a few minutes early counted
+// from the scheduled entry): the occurrence of horario the short way round the clock from the
+// punch, as minutes from the punch's own midnight. Below 0 it falls on the date before, from
+// 1440 on the next, so the pair's dates follow the time it is counted from (23:58 counted from
+// 00:03 is 1443: 00:03 of the next date).
+int MinutoEncaixado(int minuto, int horario) noexcept;
+
 // Length of the reduced night hour in seconds from "MM:SS" (3150 for "52:30");
 // 3150 when the text is shorter than 5 characters, unreadable or not positive.
 int SegundosHoraNoturna(QStringView valorhoranoturna) noexcept;

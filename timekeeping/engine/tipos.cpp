@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+const QString kSemHorarioEmVigor = QStringLiteral("Sem horário em vigor");
+
 int IndiceDiaSemana(const QDate &data)
 {
     return data.dayOfWeek() % 7; // Qt: 1 = Monday .. 7 = Sunday

@@ -22,6 +22,10 @@ public:
     using ErroPrx::ErroPrx;
 };
 
+// What a day without any schedule in force shows in its note (sheet) or text (day record): its
+// punches are listed, and nothing is computed of them.
+extern const QString kSemHorarioEmVigor;
+
 // Index of the day kinds of a schedule: 0 = domingo .. 6 = sabado, 7 = feriado.
 enum TTipoDia { DiaDomingo = 0, DiaSegunda, DiaTerca, DiaQuarta, DiaQuinta, DiaSexta, DiaSabado, DiaFeriado };
 
@@ -171,6 +175,9 @@ struct TFatosDia
     std::optional<TJustificativa> justificativa;
     QVector<TLinhaBancoHoras> bancoHoras; // every repbancodehoras row of the day
     bool diaFalta = false;                // repdiafalta marks the day: no absence to the bank
+    // The day comes after the day the sheet is made: it lacks nothing yet (no absence, nothing
+    // excused, nothing to the bank for it).
+    bool porVir = false;
     bool linhaExistia = false;            // the sheet row existed before this run
     // The weekday is worked in the schedule in force on the date (before rotation).
     bool horarioVigenteTrabalha = false;
@@ -252,7 +259,8 @@ struct TAcumuladores
 // Everything one computed day needs.
 struct TEntradaDia
 {
-    const THorario *horario = nullptr;       // the day's schedule (after rotation); null: no row
+    // The day's schedule (after rotation); null: none in force, a row only when punched (kSemHorarioEmVigor)
+    const THorario *horario = nullptr;
     const TParametros *parametros = nullptr; // the parameter set in force on the date
     TConfiguracaoApuracao configuracao;
     TFatosDia fatos;
@@ -260,7 +268,7 @@ struct TEntradaDia
 
 struct TResultadoDia
 {
-    bool gerouLinha = false; // false when the day has no schedule
+    bool gerouLinha = false; // false when the day has no schedule and no punch
     TLinhaApuracao linha;
     TIntencaoBancoHoras banco;
     TMovimentoExtraAcumulado extraAcumulado;

@@ -1,9 +1,11 @@
 #include "timekeeping/espelho/espelhoponto.h"
 
 #include "core/base/erros.h"
+#include "core/base/relogio.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/dataset.h"
 #include "timekeeping/engine/somahoras.h"
+#include "timekeeping/engine/tipos.h"
 #include "timekeeping/espelho/partesrelatorio.h"
 
 #include <QSqlQuery>
@@ -62,7 +64,10 @@ QString TextoHorario(const LinhasCopiadas &l)
             trechos.last().ate = data;
             continue;
         }
-        const QString texto = TextoHorarioSemana([&l, r](const QString &coluna) { return l.texto(r, coluna); });
+        // A day without a schedule in force names none.
+        const QString texto = iCodigo >= 0 && l.linhas.at(r).value(iCodigo).isNull()
+                                  ? kSemHorarioEmVigor
+                                  : TextoHorarioSemana([&l, r](const QString &coluna) { return l.texto(r, coluna); });
         if (trechos.isEmpty() || trechos.last().texto != texto)
             trechos.append({texto, data, data});
         else
@@ -255,11 +260,13 @@ Layout LayoutDe(ModeloEspelho modelo)
     return lay;
 }
 
-// Which day rows show "FALTA": a day with load, no punch and nothing that explains it.
+// Which day rows show "FALTA": a day with load, no punch and nothing that explains it, once it
+// has come (a day after the sheet is printed lacks nothing yet).
 bool DiaDeFalta(const Contexto &c)
 {
     return Branco(c.Texto(QStringLiteral("ponto1"))) && SomaHorasMinutos(c.Texto(QStringLiteral("ch"))) != 0 &&
-           c.Texto(QStringLiteral("feriasferiado")).trimmed().isEmpty();
+           c.Texto(QStringLiteral("feriasferiado")).trimmed().isEmpty()
+           && c.Valor(QStringLiteral("data")).toDate() <= Hoje();
 }
 
 void MontarCabecalho(Relatorio &r, ModeloEspelho modelo)

@@ -34,7 +34,8 @@ void CriarTabela(const QSqlDatabase &db)
 {
     // A DDL statement cannot be prepared: it goes as it is (no value in it).
     ExecutarComando(db,
-                    QStringLiteral("create temporary table if not exists %1 (like reprelportaria1510 including defaults, data date)")
+                    QStringLiteral("create temporary table if not exists %1 (like reprelportaria1510 including defaults, "
+                                   "data date, identificacao varchar(6), empregado varchar(100))")
                         .arg(TabelaPortaria1510),
                     ContextoFolha);
 }
@@ -46,8 +47,10 @@ void Esvaziar(const QSqlDatabase &db)
 
 struct Funcionario {
     int codigo = 0;
-    QString nome;     // "PIS - name"
-    QString pis;      // trimmed
+    QString nome;          // "identifier - name"; the name alone when he has none
+    QString identificacao; // "PIS - ", "CPF - " or empty: what precedes "Empregado:"
+    QString empregado;     // the name
+    QString pis;           // trimmed
     QString endereco;
     QDate admissao;
     QVariant horario; // own schedule
@@ -73,7 +76,7 @@ QHash<int, Funcionario> LerFuncionarios(const QSqlDatabase &db, const QList<int>
     QSqlQuery q(db);
     q.setForwardOnly(true);
     Preparar(q, QStringLiteral("select f.codrepfuncionario, f.nome, f.pis, f.dataadmissao, f.logradouro, f.bairro, "
-                               "c.nomecidade, c.uf, f.cep, f.codrephorario from repfuncionario f "
+                               "c.nomecidade, c.uf, f.cep, f.codrephorario, f.cpf from repfuncionario f "
                                "left join cidade c on c.codcidade = f.codcidade "
                                "where f.codrepfuncionario = any(cast(:ids as integer[]))"));
     q.bindValue(QStringLiteral(":ids"), ArrayCodigos(codigos));
@@ -83,7 +86,15 @@ QHash<int, Funcionario> LerFuncionarios(const QSqlDatabase &db, const QList<int>
         Funcionario f;
         f.codigo = q.value(0).toInt();
         f.pis = q.value(2).toString().trimmed();
-        f.nome = f.pis.rightJustified(12, QLatin1Char('0'), true) + QStringLiteral(" - ") + q.value(1).toString().trimmed();
+        f.empregado = q.value(1).toString().trimmed();
+        // Named as the legal files name him: his PIS, else his CPF.
+        const TIdentificadorFuncionario id = IdentificadorFuncionario(f.pis, q.value(10).toString());
+        if (id.vazio()) {
+            f.nome = f.empregado + QStringLiteral(" (sem PIS e sem CPF)");
+        } else {
+            f.identificacao = id.tipo + QStringLiteral(" - ");
+            f.nome = (id.tipo == QLatin1String("CPF") ? id.numero.right(11) : id.numero) + QStringLiteral(" - ") + f.empregado;
+        }
         f.admissao = q.value(3).toDate();
         QStringList partes;
         for (int c = 4; c <= 7; ++c)
@@ -140,9 +151,10 @@ int PreencherPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const
     Preparar(qEscala, QStringLiteral("select data, codrephorario from repescalonamento where codrepfuncionario = :c "
                                      "and data between :d1 and :d2 and codrephorario > 0 order by codrepescalonamento"));
     Preparar(qIns, QStringLiteral("insert into %1 (dia, data, pontoeletronico, ponto1, ponto2, ponto3, ponto4, ponto5, "
-                                  "ponto6, ch, horario, ocorrencia, motivo, codrepfuncionario, nome, endereco, dataadmissao) "
+                                  "ponto6, ch, horario, ocorrencia, motivo, codrepfuncionario, nome, endereco, dataadmissao, "
+                                  "identificacao, empregado) "
                                   "values (:dia, :data, :pe, :p1, :p2, :p3, :p4, :p5, :p6, :ch, :horario, :ocorrencia, "
-                                  ":motivo, :cod, :nome, :endereco, :adm)")
+                                  ":motivo, :cod, :nome, :endereco, :adm, :identificacao, :empregado)")
                            .arg(TabelaPortaria1510));
     int total = 0;
     const auto inserir = [&](const Funcionario &f, const Linha &l) {
@@ -157,6 +169,8 @@ int PreencherPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, const
         qIns.bindValue(QStringLiteral(":motivo"), l.motivo.left(150));
         qIns.bindValue(QStringLiteral(":cod"), f.codigo);
         qIns.bindValue(QStringLiteral(":nome"), f.nome.left(100));
+        qIns.bindValue(QStringLiteral(":identificacao"), f.identificacao);
+        qIns.bindValue(QStringLiteral(":empregado"), f.empregado.left(100));
         qIns.bindValue(QStringLiteral(":endereco"), f.endereco.left(200));
         qIns.bindValue(QStringLiteral(":adm"), f.admissao.isValid() ? QVariant(f.admissao) : QVariant(QMetaType::fromType<QDate>()));
         ExecutarConsulta(qIns, QStringLiteral("Não foi possível gravar a folha de ponto"));
@@ -271,7 +285,7 @@ void MontarFolha(Relatorio &r)
     Caixa &quadro = gc.Texto(0, 4, w, 50, QString());
     quadro.bordas = BordaTodas;
     quadro.ajuste = AjusteAltura::AteBaseDaBanda;
-    Caixa &nome = gc.Texto(6, 6, w - 12, 16, QStringLiteral("PIS - Empregado: <b>[nome]</b>"));
+    Caixa &nome = gc.Texto(6, 6, w - 12, 16, QStringLiteral("[identificacao]Empregado: <b>[nome]</b>"));
     nome.nome = QStringLiteral("empregado");
     nome.quebraLinha = false;
     nome.reduzirAte = 6;
@@ -386,7 +400,7 @@ Documento PrepararPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, 
         QSqlQuery q = ExecutarConsulta(db,
                                        QStringLiteral("select codrepfuncionario, dia, data, pontoeletronico, ponto1, ponto2, "
                                                       "ponto3, ponto4, ponto5, ponto6, ch, horario, ocorrencia, motivo, nome, "
-                                                      "endereco, dataadmissao from %1 "
+                                                      "endereco, dataadmissao, identificacao, empregado from %1 "
                                                       "order by codrepfuncionario, data, codreprelportaria1510")
                                            .arg(TabelaPortaria1510),
                                        {}, QStringLiteral("Não foi possível ler a folha de ponto"));
@@ -421,11 +435,6 @@ Documento PrepararPortaria1510(const QSqlDatabase &db, const QDate &dtpInicial, 
         horarios << (t.isEmpty() ? QStringLiteral("nenhum cadastrado") : t.join(QLatin1Char('\n')));
     }
     AcrescentarColuna(l, QStringLiteral("horarios"), horarios);
-    // The name alone under the employee's signature line ("nome" is "PIS - name").
-    QStringList empregados;
-    for (int r = 0; r < l.linhas.size(); ++r)
-        empregados << l.texto(r, QStringLiteral("nome")).section(QStringLiteral(" - "), 1);
-    AcrescentarColuna(l, QStringLiteral("empregado"), empregados);
 
     Relatorio r;
     r.nome = QStringLiteral("Espelho de Ponto - Portaria 1510");

@@ -106,10 +106,19 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
     Valor faltas, extras, normal, dsr;
     QString texto;
     bool abonou = false; // a justified absence was applied (abonar)
-    std::optional<int> primeiro, segundo;
+    int primeiro = -1, segundo = -1; // the open pair's times (-1: none)
     QDate dataPrimeiro, dataSegundo; // their dates, when the day's punches give them
     int paresIniciados = 0;
-    int normalParte = 0, noturnaParte = 0;
+    // Clock minutes of the closed pairs outside and inside the night window. The day's load
+    // counts its night minutes reduced, so the time worked does too, in either mode: a night
+    // worked whole is no absence.
+    int relogioNormal = 0, relogioNoturno = 0;
+    static const THorario padrao;
+    const THorario &horarioNoite = dia.horario ? *dia.horario : padrao;
+    // The night settings, read at the first pair as the time sheet reads them.
+    std::optional<JanelaNoturna> janela;
+    int segundosHoraNoturna = 0;
+    const auto noturnaPaga = [&] { return MinutosNoturnosPagos(relogioNoturno, segundosHoraNoturna); };
 
     const auto abonar = [&] {
         const TAbono a = Abonar(textoValor(faltas), dia.justificativa, par.bancohoras_utilizabancodehoras);
@@ -153,12 +162,7 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
         }
     };
 
-    JanelaNoturna janela;
-    const bool noturno = calcular && config.calculohoranoturnagerenciamentopontos;
-    if (noturno && dia.horario) {
-        janela.inicio = horaEstrita(dia.horario->iniciohoranoturna, "Início da hora noturna");
-        janela.fim = horaEstrita(dia.horario->fimhoranoturna, "Fim da hora noturna");
-    }
+    const bool noturno = config.calculohoranoturnagerenciamentopontos;
 
     for (int i = 1; i <= n; ++i) {
         const int k = i - 1;
@@ -179,8 +183,9 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
                 if (!t)
                     throw ErroConversao(QStringLiteral("Hora inválida: \"%1\"").arg(hora));
                 if (!desconsiderado) {
-                    const QDate dataPonto = calcular && qtd >= i ? dia.pontos[k].datamarcacao : QDate();
-                    if (!primeiro) {
+                    // The grid row's recomputation gets the slots' punches too, when it knows them.
+                    const QDate dataPonto = qtd >= i ? dia.pontos[k].datamarcacao : QDate();
+                    if (primeiro < 0) {
                         primeiro = *t;
                         dataPrimeiro = dataPonto;
                         ++paresIniciados;
@@ -190,32 +195,39 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
                     }
                     // An entry up to five minutes early counts from the scheduled entry; the
                     // minutes before it are counted round the clock, so that 23:58 is five
-                    // minutes before an entry at 00:03.
+                    // minutes before an entry at 00:03, and the entry then is on 00:03's date.
                     const auto antecipar = [&](int par_, bool ligado, const QString &ent) {
-                        if (paresIniciados != par_ || !primeiro || !ligado)
+                        if (paresIniciados != par_ || primeiro < 0 || !ligado)
                             return;
                         const std::optional<int> e = horaHorario(ent);
-                        if (e && ((*e - *primeiro) % 1440 + 1440) % 1440 <= 5)
-                            primeiro = *e;
+                        if (!e)
+                            return;
+                        const int encaixe = MinutoEncaixado(primeiro, *e);
+                        if (encaixe < primeiro || encaixe - primeiro > 5)
+                            return;
+                        primeiro = *e;
+                        if (encaixe >= 1440 && dataPrimeiro.isValid())
+                            dataPrimeiro = dataPrimeiro.addDays(1);
                     };
                     antecipar(1, par.extra_antesperiodo1, hd.ent[0]);
                     antecipar(2, par.extra_antesperiodo2, hd.ent[1]);
-                    if (primeiro && segundo) {
+                    if (primeiro >= 0 && segundo >= 0) {
+                        if (!janela) {
+                            janela = JanelaNoturna{horaEstrita(horarioNoite.iniciohoranoturna, "Início da hora noturna"),
+                                                   horaEstrita(horarioNoite.fimhoranoturna, "Fim da hora noturna")};
+                            segundosHoraNoturna = SegundosHoraNoturna(horarioNoite.valorhoranoturna);
+                        }
                         // A pair crossing midnight; equal times make an empty pair, unless the
                         // dates say it holds whole days (a 24-hour shift).
-                        const int duracao = ((*segundo - *primeiro) % 1440 + 1440) % 1440;
                         const int dias = dataPrimeiro.isValid() && dataSegundo.isValid()
                                              ? static_cast<int>(dataPrimeiro.daysTo(dataSegundo))
                                              : 0;
-                        const DivisaoPar inteiros = DiasInteirosDoPar(*primeiro, *segundo, dias, janela);
-                        normal = normal.value_or(0) + duracao + inteiros.normal + inteiros.noturno;
-                        if (noturno) {
-                            const DivisaoPar d = DividirPar(*primeiro, *segundo, janela);
-                            normalParte += d.normal + inteiros.normal;
-                            noturnaParte += d.noturno + inteiros.noturno;
-                        }
-                        primeiro.reset();
-                        segundo.reset();
+                        const DivisaoPar d = DividirPar(primeiro, segundo, *janela);
+                        const DivisaoPar inteiros = DiasInteirosDoPar(primeiro, segundo, dias, *janela);
+                        relogioNormal += d.normal + inteiros.normal;
+                        relogioNoturno += d.noturno + inteiros.noturno;
+                        normal = relogioNormal + noturnaPaga();
+                        primeiro = segundo = -1;
                     }
                 }
             } else if (dia.TrabalhaNoDia) {
@@ -253,12 +265,11 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
         balanco(false);
     }
 
-    // Night time: reduced hours, the day's night hours against the scheduled ones.
+    // Night time apart: the day part against the day load, the night part against the night
+    // load, as the time sheet measures them.
     if (noturno && dia.horario) {
-        const int Ln = normalParte;
-        // Paid night time as the time sheet turns it (rounded to the minute), so the grid and the
-        // summary mirror measure a night as the sheet does.
-        const int Nn = MinutosNoturnosPagos(noturnaParte, SegundosHoraNoturna(dia.horario->valorhoranoturna));
+        const int Ln = relogioNormal;
+        const int Nn = noturnaPaga();
         const int T = Ln + Nn;
         const int Q = SomaHorasMinutos(hd.chn);
         const int S = CH - Q;
@@ -280,6 +291,11 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
                 faltaNoturna = Q - Nn;
             else
                 extraNoturna = Nn - Q;
+            // Night overtime covers the day part's absence, each minute once (the time sheet's
+            // rule), so a late day made up at night shows what the sheet shows.
+            const int coberta = std::min(extraNoturna, *faltas);
+            faltas = *faltas - coberta;
+            extraNoturna -= coberta;
         }
         extras = extras.value_or(0) + extraNoturna;
         faltas = faltas.value_or(0) + faltaNoturna;
@@ -366,6 +382,16 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
         extras = *normal + extras.value_or(0);
         normal = 0;
         faltas = 0;
+    }
+
+    if (dia.semHorario) {
+        // Without a schedule the day's hours are unknown: its punches are shown, and said why.
+        faltas = extras = normal = 0;
+        dsr.reset();
+        texto = kSemHorarioEmVigor;
+        abonou = false;
+    } else if (dia.porVir && faltas) {
+        faltas = 0; // a day still to come lacks nothing yet
     }
 
     reg.faltas = textoValor(faltas);

@@ -6,16 +6,19 @@
 
 enum class TModoCalculo {
     // A new day record: slots filled from the day's punches, the balance after every slot with
-    // the tolerances, the night path, the justification flag.
+    // the tolerances, the justification flag.
     CalcularDia,
-    // A grid row recomputed from the ten slots it holds: pairs add their length only, one
-    // balance after every slot, abonar and trabalha left as they are.
+    // A grid row recomputed from the ten slots it holds (dia.pontos, when given, holds the
+    // slots' punches one by one, for their dates): one balance after all slots, abonar and
+    // trabalha left as they are.
     AtualizarFaltasExtras
 };
 
 // Fills reg from the day: slots (CalcularDia), faltas, extras, normal, dsr, the day text and,
-// when computing a new record, trabalha and abonar. Throws ErroConversao for a slot or night
-// window that is no time.
+// when computing a new record, trabalha and abonar. The time worked counts its night minutes
+// reduced, as the day's load does; with calculohoranoturnagerenciamentopontos the day part and
+// the night part are measured apart, as on the time sheet. Throws ErroConversao for a slot or
+// night window that is no time.
 void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const TConfiguracaoPonto &config,
                       TRegistroPonto &reg, TModoCalculo modo);
 

@@ -2,6 +2,7 @@
 
 #include "core/base/funcoesuteis.h"
 #include "core/dados/consultasql.h"
+#include "timekeeping/ponto/bancodehoras.h"
 #include "timekeeping/ponto/diaponto.h"
 
 #include <QHash>
@@ -216,8 +217,7 @@ QStringList RecusasSemBancoDeHoras(const QSqlDatabase &db, const TFaltaJustifica
     QStringList r;
     while (q.next())
         if (!q.isNull(1))
-            r << QStringLiteral("Não é possível descontar do Banco de Horas: o parâmetro em vigor para %1 em %2 não "
-                                "utiliza Banco de Horas.")
-                     .arg(q.value(0).toString().trimmed(), q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+            r << MensagemSemBancoDeHoras(QStringLiteral("descontar do Banco de Horas"), q.value(0).toString().trimmed(),
+                                         q.value(1).toDate());
     return r;
 }

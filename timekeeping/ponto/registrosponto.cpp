@@ -5,6 +5,7 @@
 #include "core/base/errorlog.h"
 #include "core/base/funcoesuteis.h"
 #include "core/base/interacao.h"
+#include "core/base/relogio.h"
 #include "core/dados/conexao.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/postosconexao.h"
@@ -254,6 +255,24 @@ QVariant PisDono(const QString &pis)
     return SemPIS(pis) ? QVariant(QMetaType(QMetaType::QString)) : QVariant(PISArmazenado(pis));
 }
 
+QString MensagemSemHorario(const QString &nome, const QVector<QDate> &datas)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    QStringList trechos;
+    for (qsizetype i = 0; i < datas.size();) {
+        qsizetype j = i;
+        while (j + 1 < datas.size() && datas[j + 1] == datas[j].addDays(1))
+            ++j;
+        trechos << (j == i ? datas[i].toString(formato)
+                           : datas[i].toString(formato) + QStringLiteral(" a ") + datas[j].toString(formato));
+        i = j + 1;
+    }
+    return QStringLiteral("Funcionário(a) ") + nome + QStringLiteral(" sem horário em vigor em ")
+           + trechos.join(QStringLiteral(", "))
+           + QStringLiteral(": as marcações desses dias constam sem cálculo de horas até que um horário "
+                            "seja vinculado a eles.");
+}
+
 TRegistrosPonto::TRegistrosPonto(const QSqlDatabase &db)
     : m_db(db)
 {
@@ -390,8 +409,7 @@ void TRegistrosPonto::CarregarPontos(const QDate &data, const QString &, DataSet
     const TFaixaDia dia = FaixaPontos(codfuncionario, data);
     for (const QString &a : dia.avisos)
         adicionarMensagem(a);
-    // A day without a schedule holds no punch.
-    const qint64 inicio = dia.inicio, fim = dia.temHorario ? dia.fim : dia.inicio;
+    const qint64 inicio = dia.inicio, fim = dia.fim;
     Query->setParam(QStringLiteral("data1"), QDate::fromJulianDay(inicio / 1440));
     Query->setParam(QStringLiteral("hora1"), MinutosParaTexto(static_cast<int>(inicio % 1440)));
     Query->setParam(QStringLiteral("data2"), QDate::fromJulianDay(fim / 1440));
@@ -587,7 +605,14 @@ struct TRegistrosPonto::TResultadoGrupo
 {
     QVector<int> reconstruidos;
     QStringList avisos;
-    QVector<QPair<int, std::exception_ptr>> falhas;
+    // Employees left out with the error: one refused for his rows, or a group given up whole.
+    struct TFalha
+    {
+        QVector<int> codigos;
+        std::exception_ptr erro;
+        bool grupo = false;
+    };
+    QVector<TFalha> falhas;
     // Why the connection is gone, when it is: the group is to be rebuilt on another.
     QString conexaoPerdida;
 };
@@ -617,11 +642,30 @@ bool falhaPassageira(const QString &sqlstate)
     return sqlstate == u"40P01";
 }
 
+// Another station's work on the same records: a deadlock (once its attempts are spent), a
+// serialization failure or a lock not available (where an administrator set a lock_timeout for
+// the role), neither of which the read-committed rebuild runs again.
+bool outraEstacao(const QString &sqlstate)
+{
+    return falhaPassageira(sqlstate) || sqlstate == u"40001" || sqlstate == u"55P03";
+}
+
 // Failures that no employee's own rows explain: rebuilding each employee alone would only meet
-// them again.
+// them again, and the group is given up once.
 bool falhaDoGrupo(const QString &sqlstate)
 {
-    return falhaPassageira(sqlstate) || sqlstate == u"57014";
+    return outraEstacao(sqlstate) || sqlstate == u"57014";
+}
+
+// Why a group was given up, in the program's words (call inside a catch block).
+QString motivoDoGrupo()
+{
+    const QString sqlstate = CodigoExcecaoAtual();
+    if (outraEstacao(sqlstate))
+        return QStringLiteral("outra estação alterava os mesmos registros");
+    if (sqlstate == u"57014")
+        return QStringLiteral("o servidor cancelou o recálculo (tempo limite ou pedido de cancelamento)");
+    return QStringLiteral("a conexão com o banco de dados foi perdida");
 }
 
 // The statements kept on a connection that was opened anew since are gone.
@@ -773,12 +817,18 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
 {
     const TLeituraFuncionario &l = g.funcionarios[k];
     const TFuncionarioPonto &f = l.f;
-    // The schedule is checked before anything of the employee is deleted.
-    if (!horario(VigenteEm(l.vig, d1, f.codrephorario, TCampoVigencia::Horario))) {
+    // Without a schedule on any day of the period he is named; his punches are still kept. A code
+    // of nobody is named the same way, and has nothing to rebuild.
+    bool comHorario = false;
+    for (QDate D = d1; D <= d2 && !comHorario; D = D.addDays(1))
+        comHorario = horario(VigenteEm(l.vig, D, f.codrephorario, TCampoVigencia::Horario)) != nullptr;
+    if (!comHorario)
         avisos << QStringLiteral("Funcionário(a) ") + f.nome + QStringLiteral(" Sem Horário Vinculado!");
+    if (f.codrepfuncionario <= 0)
         return false;
-    }
     MensagemHorario.clear();
+    const QDate hoje = Hoje();
+    QVector<QDate> semHorario; // the dates without a schedule that hold punches
     const TConfiguracaoPonto &cfg = g.configuracao;
     const auto parametrosDe = [&](int cod) -> const TParametrosPonto & {
         static const TParametrosPonto nenhum;
@@ -797,13 +847,19 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
         const TFaixaDia &janela = janelas.Dia(D);
         for (const QString &a : janela.avisos)
             adicionarMensagem(a);
-        if (janela.temHorario) {
-            const THorario *h = janela.horarios.dia;
+        // A date without any schedule in force computes nothing, but keeps its punches.
+        const QVector<TPontoMarcado> pontos = PontosDaJanela(par.naoexibirdesconsiderados ? l.semD : l.todos, janela);
+        if (!janela.temHorario && !pontos.isEmpty())
+            semHorario << D;
+        if (janela.temHorario || !pontos.isEmpty()) {
+            const THorario *h = janela.temHorario ? janela.horarios.dia : nullptr;
             TDiaPonto dia;
             dia.data = D;
             dia.horario = h;
-            dia.CargaHorariaDia = h->Dia(D).chcan;
-            dia.CargaHorariaFeriado = h->Feriado().chcan;
+            dia.porVir = D > hoje;
+            dia.semHorario = !h;
+            dia.CargaHorariaDia = h ? h->Dia(D).chcan : QString();
+            dia.CargaHorariaFeriado = h ? h->Feriado().chcan : QString();
             dia.TrabalhaNoDia = janela.trabalha;
             dia.escalaDiaTrabalho = temEscala && !escala->folga;
             dia.ferias = l.ferias.contains(D);
@@ -820,7 +876,7 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
                         dia.justificativa->debitoBanco = l.debitos.value(D);
                     break;
                 }
-            dia.pontos = PontosDaJanela(par.naoexibirdesconsiderados ? l.semD : l.todos, janela);
+            dia.pontos = pontos;
 
             TRegistroPonto reg;
             reg.data = D;
@@ -835,6 +891,8 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
     }
     if (!MensagemHorario.isEmpty())
         avisos << MensagemHorario;
+    if (!semHorario.isEmpty())
+        avisos << MensagemSemHorario(f.nome, semHorario);
     return true;
 }
 
@@ -920,11 +978,9 @@ TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirOuCadaUm(const QVec
                                                                       const QDate &d2, const TAvanco &avanco)
 {
     const QSqlDatabase db = Banco();
-    // The whole group failed for the same reason: each employee with it.
+    // The group (from employee de on) given up whole, for a cause none of its rows explains.
     const auto todosFalham = [&](qsizetype de, TResultadoGrupo r) {
-        const std::exception_ptr erro = std::current_exception();
-        for (qsizetype j = de; j < grupo.size(); ++j)
-            r.falhas.append({grupo[j], erro});
+        r.falhas.append({grupo.mid(de), std::current_exception(), true});
         if (conexaoPerdida(db))
             r.conexaoPerdida = TextoExcecaoAtual();
         return r;
@@ -935,8 +991,13 @@ TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirOuCadaUm(const QVec
         // Inside a caller's transaction the server takes nothing more after a failure.
         if (Transacao::ativa(db))
             throw;
-        if (grupo.size() == 1 || conexaoPerdida(db) || falhaDoGrupo(CodigoExcecaoAtual()))
+        if (conexaoPerdida(db) || falhaDoGrupo(CodigoExcecaoAtual()))
             return todosFalham(0, {});
+        if (grupo.size() == 1) {
+            TResultadoGrupo r;
+            r.falhas.append({grupo, std::current_exception(), false});
+            return r;
+        }
     }
     // The group failed whole: each employee again on his own, so that only the one that fails
     // is left out.
@@ -948,16 +1009,82 @@ TRegistrosPonto::TResultadoGrupo TRegistrosPonto::reconstruirOuCadaUm(const QVec
             r.reconstruidos += um.reconstruidos;
             r.avisos += um.avisos;
         } catch (...) {
-            if (conexaoPerdida(db))
+            if (conexaoPerdida(db) || falhaDoGrupo(CodigoExcecaoAtual()))
                 return todosFalham(j, std::move(r));
-            r.falhas.append({grupo[j], std::current_exception()});
+            r.falhas.append({{grupo[j]}, std::current_exception(), false});
         }
     }
     return r;
 }
 
+QStringList TRegistrosPonto::nomesFuncionarios(const QVector<int> &codigos)
+{
+    QHash<int, QString> nomes;
+    // Named by their codes when the names cannot be read (the connection lost): the failure
+    // itself is what is reported.
+    try {
+        QSqlQuery q = ExecutarConsulta(Banco(),
+                                       QStringLiteral("select codrepfuncionario, nome from repfuncionario "
+                                                      "where codrepfuncionario = any(cast(? as integer[]))"),
+                                       {ArrayCodigos(codigos)});
+        while (q.next())
+            nomes.insert(q.value(0).toInt(), q.value(1).toString());
+    } catch (...) {
+    }
+    QStringList r;
+    for (const int cod : codigos)
+        r << nomes.value(cod);
+    return r;
+}
+
+QStringList TRegistrosPonto::TFalhaRecalculo::Nomes() const
+{
+    QStringList r;
+    for (qsizetype i = 0; i < codigos.size(); ++i) {
+        const QString nome = nomes.value(i);
+        r << (nome.isEmpty() ? QStringLiteral("Código %1").arg(codigos[i]) : nome);
+    }
+    return r;
+}
+
+QString TRegistrosPonto::TFalhaRecalculo::Texto() const
+{
+    const QStringList n = Nomes();
+    if (!grupo)
+        return n.join(QStringLiteral(", ")) + QStringLiteral(" - ") + motivo;
+    return QStringLiteral("Os pontos de %1 %2 não foram recalculados porque %3; recalcule-os novamente: %4")
+        .arg(n.size())
+        .arg(n.size() == 1 ? QStringLiteral("funcionário") : QStringLiteral("funcionários"), motivo,
+             n.join(QStringLiteral(", ")));
+}
+
+QString TRegistrosPonto::TFalhaRecalculo::TextoRegistro() const
+{
+    return Nomes().join(QStringLiteral(", ")) + QStringLiteral(": ") + registro;
+}
+
+TFalhasRecalculo::TFalhasRecalculo(const QString &modulo, const QString &tabela, const QString &rotina)
+    : m_modulo(modulo)
+    , m_tabela(tabela)
+    , m_rotina(rotina)
+{
+}
+
+TRegistrosPonto::TAvisoFalha TFalhasRecalculo::Aviso()
+{
+    return [this](const TRegistrosPonto::TFalhaRecalculo &f) {
+        m_linhas << f.Texto();
+        GravarLogErro(m_modulo, m_tabela, m_rotina, f.TextoRegistro(), false);
+    };
+}
+
+QString TFalhasRecalculo::Texto() const
+{
+    return m_linhas.join(QStringLiteral("\n\n"));
+}
+
 void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QDate &d1, const QDate &d2,
-                                             const TFalhaRecalculo &falha)
+                                             const TAvisoFalha &falha)
 {
     const QVector<int> codigos = semRepetidos(lista);
     QVector<QVector<int>> grupos;
@@ -989,22 +1116,19 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
     const auto concluir = [&](qsizetype i, const TResultadoGrupo &r) {
         for (const QString &a : r.avisos)
             MostrarAlerta(a, TAPressioneESC);
-        for (const auto &[cod, erro] : r.falhas) {
+        for (const TResultadoGrupo::TFalha &g : r.falhas) {
             if (!falha)
-                std::rethrow_exception(erro);
-            TFalhaFuncionario f;
-            f.codigo = cod;
+                std::rethrow_exception(g.erro);
+            TFalhaRecalculo f;
+            f.codigos = g.codigos;
+            f.grupo = g.grupo;
             try {
-                std::rethrow_exception(erro);
+                std::rethrow_exception(g.erro);
             } catch (...) {
-                f.motivo = MotivoExcecaoAtual();
+                f.motivo = g.grupo ? motivoDoGrupo() : MotivoExcecaoAtual();
                 f.registro = TextoExcecaoAtual();
             }
-            try {
-                f.nome = Funcionario(cod).nome;
-            } catch (...) {
-                // Named by his code then: the failure itself is what is reported.
-            }
+            f.nomes = nomesFuncionarios(g.codigos);
             falha(f);
         }
         return informar(i * kFuncionariosPorGrupo + grupos[i].size(), gravados + r.reconstruidos.size());

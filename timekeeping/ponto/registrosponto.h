@@ -43,6 +43,11 @@ extern const QString kCondicaoDonoPontos;
 void DefinirDonoPontos(DataSet &q, const QString &pis, int codfuncionario);
 QVariant PisDono(const QString &pis);
 
+// What the rebuild and the time-sheet run say of an employee's punches on dates without any
+// schedule in force (in order; consecutive dates as one run): "Funcionário(a) ANA sem horário em
+// vigor em 06/03/2024 a 07/03/2024, 09/03/2024: ...".
+QString MensagemSemHorario(const QString &nome, const QVector<QDate> &datas);
+
 // The day records of the punch grid (repgerenciamentodeponto) without a window: the rebuild
 // of an employee's period, the work-day punch loader the time sheet shares, the day's schedule
 // context and the period totals. The punch management module adds the grid and its register.
@@ -55,12 +60,13 @@ public:
     // Deletes and rebuilds the day records of the period of a group of employees, in one
     // transaction: the employees' locks first (every writer of an employee's day records takes
     // his), then one read for the group, each employee's days computed, one delete and insert.
-    // An employee whose first day has no schedule keeps his records
-    // (message "Funcionário(a) <nome> Sem Horário Vinculado!"); the others are rebuilt. When
-    // anything fails nothing of the group changes and the error is raised. The messages come
-    // after the write, in the group's order. Returns the employees rebuilt.
+    // A date without any schedule in force keeps its punches in a record that computes nothing
+    // (MensagemSemHorario names such dates); an employee without a schedule on any day of the
+    // period is also named ("Funcionário(a) <nome> Sem Horário Vinculado!"). When anything fails
+    // nothing of the group changes and the error is raised. The messages come after the write, in
+    // the group's order. Returns the employees rebuilt.
     QVector<int> RecalcularGrupo(const QVector<int> &codigos, const QDate &d1, const QDate &d2);
-    // The group of one employee: false when no schedule was found.
+    // The group of one employee: false when he was not rebuilt.
     bool RecalcularPontos(int codfuncionario, const QDate &d1, const QDate &d2);
 
     // The employees read and written together by RecalcularFuncionarios.
@@ -69,15 +75,28 @@ public:
     // most: fewer when more would leave the server too little room for other stations' logins
     // (AbrirConexoesAdicionais).
     static constexpr int kConexoesRecalculo = 4;
-    // An employee whose own rebuild failed: his code, his name (empty when it could not be
-    // read), the reason to show beside it (the server's own message for a refused statement)
-    // and the whole text for the error log.
-    struct TFalhaFuncionario
+    // What RecalcularFuncionarios could not rebuild: one employee refused for his own rows (the
+    // reason is the server's message), or a whole group given up for a cause none of its rows
+    // explains (another station changing the same records, a cancel, the connection lost: the
+    // reason in the program's words, told once for the group). The codes and names in the list's
+    // order (a name is empty when it could not be read); registro is the whole text for the
+    // error log.
+    struct TFalhaRecalculo
     {
-        int codigo = 0;
-        QString nome, motivo, registro;
+        QVector<int> codigos;
+        QStringList nomes;
+        QString motivo, registro;
+        bool grupo = false;
+        // The names as the user reads them ("Código N" for one that could not be read).
+        QStringList Nomes() const;
+        // The line shown: "NOME - motivo" for an employee; for a group "Os pontos de N
+        // funcionários não foram recalculados porque <motivo>; recalcule-os novamente: " and
+        // each name once.
+        QString Texto() const;
+        // The block of the error log: the names, then registro.
+        QString TextoRegistro() const;
     };
-    using TFalhaRecalculo = std::function<void(const TFalhaFuncionario &)>;
+    using TAvisoFalha = std::function<void(const TFalhaRecalculo &)>;
     // Rebuilds the period of many employees, kFuncionariosPorGrupo at a time, each group as
     // RecalcularGrupo does. Outside a caller's transaction several groups run side by side, each
     // on a connection of its own made with this one's settings (kConexoesRecalculo); one that
@@ -88,10 +107,10 @@ public:
     // under way end written). A group whose transaction the server ended as a deadlock's victim
     // is run again, three attempts in all; one that fails for its rows is rebuilt employee by
     // employee, so that only the employee that fails is left out, handed to falha (none, or
-    // inside a caller's transaction: raised). After a cancel, or a third deadlock, every
-    // employee of the group is handed to falha.
+    // inside a caller's transaction: raised). After a third deadlock, a serialization failure,
+    // a lock not available, a cancel or a lost connection, the group is handed to falha once.
     void RecalcularFuncionarios(const QVector<int> &codigos, const QDate &d1, const QDate &d2,
-                                const TFalhaRecalculo &falha = {});
+                                const TAvisoFalha &falha = {});
     // The employees of codigos that have a day record on every day of the period. A period
     // with a day missing is rebuilt as one without records: the grid, the reports and the
     // hourly sheet read every day of it.
@@ -184,8 +203,8 @@ private:
 
     // The rebuild of a group in its steps, inside the group's transaction and under the
     // employees' locks: everything the period needs read in one statement, each employee's
-    // days computed into the batch (false: he has no schedule, and keeps his records), the
-    // group's rows deleted and inserted in one statement.
+    // days computed into the batch (false: no such employee), the group's rows deleted and
+    // inserted in one statement.
     TLeituraGrupo lerGrupo(TComandosRecalculo &c, const QVector<int> &codigos, const QDate &d1, const QDate &d2);
     bool calcularFuncionario(const TLeituraGrupo &g, qsizetype k, const QDate &d1, const QDate &d2,
                              TLoteColunas &lote, QStringList &avisos, const TAvanco &avanco);
@@ -203,6 +222,8 @@ private:
     // A group of RecalcularFuncionarios on a rebuilder of an extra connection.
     using TTarefaConexao = std::function<TExecucaoLadoALado::TEntrega(TRegistrosPonto &, qsizetype,
                                                                       const TExecucaoLadoALado::TAndamento &)>;
+    // The employees' names in the order of codigos (empty where one cannot be read).
+    QStringList nomesFuncionarios(const QVector<int> &codigos);
     // Up to desejadas extra connections for execucao, as many as the server has room for.
     void abrirConexoes(TExecucaoLadoALado &execucao, int desejadas, const TTarefaConexao &tarefa);
 
@@ -215,4 +236,21 @@ private:
     QHash<QString, TConfiguracaoPonto> m_cacheConfiguracao;
     QHash<int, std::optional<THorario>> m_horarios; // per rebuild
     std::optional<THorario> m_horarioDia;
+};
+
+// The failures of a rebuild gathered for one message: each logged as it comes under the caller's
+// module, table and routine (not shown), their lines shown by the caller together.
+class TFalhasRecalculo
+{
+public:
+    TFalhasRecalculo(const QString &modulo, const QString &tabela, const QString &rotina);
+    // What RecalcularFuncionarios hands to it.
+    TRegistrosPonto::TAvisoFalha Aviso();
+    bool Vazia() const { return m_linhas.isEmpty(); }
+    // The lines, a blank line between two.
+    QString Texto() const;
+
+private:
+    QString m_modulo, m_tabela, m_rotina;
+    QStringList m_linhas;
 };

@@ -11,11 +11,13 @@
 
 namespace {
 
-// A punch slot of a day record as a 5-character text.
+// The punch slots of a day record as 5-character texts, each with its kind (tipoN: a
+// disregarded punch is printed by none of the reports).
 QString Pontos(const char *alias, bool semDesconsiderados)
 {
     QStringList l;
     for (int i = 1; i <= 10; ++i) {
+        l << QStringLiteral("%1.tipo%2").arg(QLatin1String(alias)).arg(i);
         const QString p = QStringLiteral("%1.ponto%2").arg(QLatin1String(alias)).arg(i);
         if (semDesconsiderados)
             l << QStringLiteral("cast(case when %1.tipo%2 = 'D' then '' else %3 end as varchar(5)) as ponto%2")
@@ -29,30 +31,37 @@ QString Pontos(const char *alias, bool semDesconsiderados)
 }
 
 // The schedule a day-record report names for the day of alias rg: the one in force that day
-// (horario_vigente, the day records' rule), or on semRegistro for a row without a record.
+// (horario_vigente, the day records' rule), or on semRegistro for a row without a record. A
+// record of a date without any keeps its row (its punches are shown): NomeHorarioDoDia.
 QString HorarioDoDia(const QString &semRegistro)
 {
-    return QStringLiteral("inner join rephorario rh on rh.codrephorario = "
+    return QStringLiteral("left join rephorario rh on rh.codrephorario = "
                           "horario_vigente(f.codrepfuncionario, coalesce(rg.data, %1)) ")
         .arg(semRegistro);
 }
 
+QString NomeHorarioDoDia()
+{
+    return QStringLiteral("coalesce(rh.identificacao, '%1')").arg(kSemHorarioEmVigor);
+}
+
 // The day-record reports: every employee with a schedule, his department and the day records
-// the join admits. The dates sit in the join, so an employee without a record in the period
-// still shows once (with no punch, under the schedule in force on the first day) and no record
-// of another date comes along.
+// the join admits (a record of a date without a schedule too). The dates sit in the join, so an
+// employee without a record in the period still shows once (with no punch, under the schedule
+// in force on the first day) and no record of another date comes along.
 QString SqlPontos(const QString &condicaoData, bool semDesconsiderados)
 {
     return QStringLiteral(
                "select f.codrepfuncionario, f.nome as funcionario, f.codrepdepartamento, rd.descricao as departamento, "
-               "rh.identificacao as horario, cast(to_char(rg.datahorainsercao, 'DD/MM/YYYY') as varchar(10)) as "
+               "%3 as horario, cast(to_char(rg.datahorainsercao, 'DD/MM/YYYY') as varchar(10)) as "
                "datahorainsercao, cast(to_char(rg.data, 'DD/MM/YYYY') as varchar(10)) as data, rg.data as dataordem, "
-               "rg.dia, rg.tipo1, %1, rg.horasnoturnas, rg.horasnormais "
+               "rg.dia, %1, rg.horasnoturnas, rg.horasnormais "
                "from repfuncionario f "
                "left join repgerenciamentodeponto rg on rg.codrepfuncionario = f.codrepfuncionario and %2 "
                "left join repdepartamento rd on rd.codrepdepartamento = f.codrepdepartamento ")
-               .arg(Pontos("rg", semDesconsiderados), condicaoData)
-           + HorarioDoDia(QStringLiteral("cast(:d1 as date)"));
+               .arg(Pontos("rg", semDesconsiderados), condicaoData, NomeHorarioDoDia())
+           + HorarioDoDia(QStringLiteral("cast(:d1 as date)"))
+           + QStringLiteral("where (rh.codrephorario is not null or rg.codrepgerenciamentodeponto is not null) ");
 }
 
 // The schedule times of every weekday, for the printed sheet.
@@ -177,9 +186,11 @@ TDMREP_Relatorios::TDMREP_Relatorios(QObject *parent, const QSqlDatabase &db)
     QPontoPorDepartamento = consulta(
         "QPontoPorDepartamento",
         "select f.codrepfuncionario, f.nome as funcionario, f.codrepdepartamento, rd.descricao as departamento, "
-        "rh.identificacao as horario, f.codrepfuncionario || '/' || rh.codrephorario as funcionariohorario, "
-        "cast(to_char(rg.data, 'DD/MM/YYYY') as varchar(10)) as data, "
-        "rg.data as dataordem, rg.dia, rg.tipo1, " + Pontos("rg", true)
+            + NomeHorarioDoDia()
+            + " as horario, f.codrepfuncionario || '/' || coalesce(rh.codrephorario, 0) as funcionariohorario, "
+              "cast(to_char(rg.data, 'DD/MM/YYYY') as varchar(10)) as data, "
+              "rg.data as dataordem, rg.dia, "
+            + Pontos("rg", true)
             + ", rg.horasnoturnas, rg.horasnormais "
               "from repgerenciamentodeponto rg "
               "inner join repfuncionario f on f.codrepfuncionario = rg.codrepfuncionario "

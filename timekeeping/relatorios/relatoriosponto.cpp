@@ -1,6 +1,7 @@
 #include "timekeeping/relatorios/relatoriosponto.h"
 
 #include "core/base/erros.h"
+#include "core/base/relogio.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/dataset.h"
 #include "timekeeping/engine/somahoras.h"
@@ -48,13 +49,17 @@ DataSet::FilterFn FiltroCodigos(const QList<int> &codigos, const QString &campo)
     };
 }
 
-QString TextoPontos(const QStringList &pontos)
+QString TextoPontos(const QStringList &pontos, const QStringList &tipos)
 {
     QStringList usados;
-    for (const QString &p : pontos) {
-        if (HoraEmBranco(p.trimmed()))
+    for (int i = 0; i < pontos.size(); ++i) {
+        // A disregarded punch is no punch of the day.
+        if (tipos.value(i).trimmed() == QLatin1String("D"))
+            continue;
+        const QString p = pontos.at(i).trimmed();
+        if (HoraEmBranco(p))
             break;
-        usados << p.trimmed();
+        usados << p;
     }
     return usados.isEmpty() ? QStringLiteral("FUNCIONÁRIO NÃO POSSUI PONTOS") : usados.join(QLatin1Char(' '));
 }
@@ -148,7 +153,8 @@ bool AbrirFaltasPorDepartamento(TDMREP_Relatorios &dm, const TFiltroFaltasDepart
 
 bool AbrirFaltasPorDia(TDMREP_Relatorios &dm, const QDate &d1, const QDate &d2, const QList<int> &codigos)
 {
-    return Abrir(dm.qFaltasPorPeriodoNovo, {{"d1", Data(d1)}, {"d2", Data(d2)}}, FiltroCodigos(codigos), QString());
+    // A day after today is no absence yet.
+    return Abrir(dm.qFaltasPorPeriodoNovo, {{"d1", Data(d1)}, {"d2", Data(AteHoje(d2))}}, FiltroCodigos(codigos), QString());
 }
 
 bool AbrirDadosCliente(TDMREP_Relatorios &dm, TSituacaoFuncionario situacao, int funcionario)

@@ -486,9 +486,10 @@ bool SimuladorControlID::Impl::rotaUsuarios(const Requisicao &r, const QJsonObje
         for (const char *campo : {"name", "bars", "password", "admin", "registration", "rfid", "pis", "cpf"})
             if (u.contains(QLatin1String(campo)))
                 alvo.insert(QLatin1String(campo), u.value(QLatin1String(campo)));
-        // templates sent replace the enrolled ones; an empty list keeps them
-        if (!u.value(QStringLiteral("templates")).toArray().isEmpty())
-            alvo.insert(QStringLiteral("templates"), u.value(QStringLiteral("templates")));
+        // the templates sent replace the enrolled ones, an empty list too; without the member
+        // they stay
+        if (u.contains(QStringLiteral("templates")))
+            alvo.insert(QStringLiteral("templates"), u.value(QStringLiteral("templates")).toArray());
         if (u.value(QStringLiteral("remove_templates")).toBool())
             alvo.insert(QStringLiteral("templates"), QJsonArray());
         qint64 code = 0;

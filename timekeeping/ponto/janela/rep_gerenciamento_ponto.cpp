@@ -3,6 +3,7 @@
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/base/relogio.h"
 #include "core/dados/consultahistorico.h"
 #include "core/dados/consultasql.h"
 #include "shell/janelas/janelaspadrao.h"
@@ -206,7 +207,7 @@ bool TREP_Gerenciamento_Ponto::OrganizarPontos(const QDate &datainicial, const Q
         abrirGrade(datainicial, datafinal, codfuncionario);
         const bool completo =
             FuncionariosComPeriodoCompleto({codfuncionario}, datainicial, datafinal).contains(codfuncionario);
-        if (recalcular(completo, quemchamou, config, RecalcularPonto))
+        if (recalcular(completo, quemchamou, config, RecalcularPonto, codfuncionario))
             RecalcularPontos(codfuncionario, datainicial, datafinal);
         abrirGrade(datainicial, datafinal, codfuncionario);
         ok = true;
@@ -215,13 +216,19 @@ bool TREP_Gerenciamento_Ponto::OrganizarPontos(const QDate &datainicial, const Q
 }
 
 bool TREP_Gerenciamento_Ponto::recalcular(bool periodoCompleto, const QString &quemchamou, const TConfiguracaoPonto &config,
-                                          bool RecalcularPonto)
+                                          bool RecalcularPonto, int codfuncionario)
 {
     switch (DecidirRecalculo(periodoCompleto, quemchamou, config.naoperguntarsedesejarecalcularpontos, RecalcularPonto)) {
     case TDecisaoRecalculo::Recalcular:
         return true;
     case TDecisaoRecalculo::Perguntar: {
-        const bool sim = m_resposta ? *m_resposta : MostrarAlerta(QStringLiteral("Deseja Recalcular os Pontos?"), TASimNao);
+        if (m_resposta)
+            return *m_resposta;
+        // Named: a report asks once for each employee, and the answer is his alone; one answer
+        // for a whole print says so.
+        const QString quem = m_lembrarResposta ? QStringLiteral("dos Funcionários Escolhidos")
+                                               : QStringLiteral("de ") + Funcionario(codfuncionario).nome.trimmed();
+        const bool sim = MostrarAlerta(QStringLiteral("Deseja Recalcular os Pontos %1?").arg(quem), TASimNao);
         if (m_lembrarResposta)
             m_resposta = sim;
         return sim;
@@ -253,21 +260,16 @@ void TREP_Gerenciamento_Ponto::OrganizarPontosFuncionarios(const QDate &datainic
         const QSet<int> completos = FuncionariosComPeriodoCompleto(validos, datainicial, datafinal);
         QVector<int> escolhidos;
         for (int cod : std::as_const(validos))
-            if (recalcular(completos.contains(cod), quemchamou, config, RecalcularPonto))
+            if (recalcular(completos.contains(cod), quemchamou, config, RecalcularPonto, cod))
                 escolhidos.append(cod);
         // Whoever could not be rebuilt is named with his reason, once for all of them: what the
         // report prints of him are his records of before.
-        QStringList falhas;
-        RecalcularFuncionarios(escolhidos, datainicial, datafinal, [&](const TFalhaFuncionario &f) {
-            const QString nome = f.nome.isEmpty() ? QStringLiteral("Código %1").arg(f.codigo) : f.nome;
-            falhas << nome + QStringLiteral(" - ") + f.motivo;
-            GravarLogErro(kModulo, kTabela, QStringLiteral("OrganizarPontos"), nome + QStringLiteral(": ") + f.registro,
-                          false);
-        });
-        if (!falhas.isEmpty())
+        TFalhasRecalculo falhas(kModulo, kTabela, QStringLiteral("OrganizarPontos"));
+        RecalcularFuncionarios(escolhidos, datainicial, datafinal, falhas.Aviso());
+        if (!falhas.Vazia())
             MostrarAlerta(QStringLiteral("Os pontos dos funcionários abaixo não foram recalculados; os registros "
                                          "anteriores de cada um foram mantidos (os demais foram recalculados).\n\n")
-                              + falhas.join(QStringLiteral("\n\n")),
+                              + falhas.Texto(),
                           TAPressioneESC);
     });
 }
@@ -339,6 +341,8 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
     TDiaPonto dia;
     dia.data = data;
     dia.horario = HorarioDia();
+    dia.semHorario = !dia.horario;
+    dia.porVir = data > Hoje();
     dia.TrabalhaNoDia = TrabalhaNoDia;
     dia.CargaHorariaDia = CargaHorariaDia;
     dia.CargaHorariaFeriado = CargaHorariaFeriado;
@@ -367,10 +371,27 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
 
     // The raw slots: what the grid shows may be the justification, never a time.
     TRegistroPonto reg;
+    QList<int> codigos;
     for (int i = 0; i < 10; ++i) {
         reg.ponto[i] = g->value(QStringLiteral("ponto%1").arg(i + 1)).toString();
         reg.tipo[i] = g->value(QStringLiteral("tipo%1").arg(i + 1)).toString();
+        reg.codponto[i] = g->value(QStringLiteral("codponto%1").arg(i + 1)).toInt();
+        if (reg.codponto[i] > 0)
+            codigos << reg.codponto[i];
     }
+    // The slots' dates, so that a pair of more than a day (a 24-hour shift) is measured whole,
+    // as when the day was computed.
+    QHash<int, QDate> datas;
+    if (!codigos.isEmpty()) {
+        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select codrepafdregistro3, datamarcacao from repafdregistro3 "
+                                                          "where codrepafdregistro3 = any(cast(? as integer[]))"),
+                                       {ArrayCodigos(codigos)});
+        while (q.next())
+            datas.insert(q.value(0).toInt(), q.value(1).toDate());
+    }
+    dia.pontos.resize(10);
+    for (int i = 0; i < 10; ++i)
+        dia.pontos[i].datamarcacao = datas.value(reg.codponto[i]);
     CalcularDiaPonto(dia, Parametros(ParametroVigente(codfunc, f.codrepparametros, data)), Configuracao(), reg,
                      TModoCalculo::AtualizarFaltasExtras);
     const auto nulo = [](const QString &t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };

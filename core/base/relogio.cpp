@@ -1,0 +1,36 @@
+#include "core/base/relogio.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+// The fixed day as a Julian day number; 0: none.
+std::atomic<qint64> g_fixado{0};
+} // namespace
+
+QDate Hoje()
+{
+    const qint64 j = g_fixado.load();
+    return j != 0 ? QDate::fromJulianDay(j) : QDate::currentDate();
+}
+
+QDate AteHoje(const QDate &d)
+{
+    return std::min(d, Hoje());
+}
+
+void FixarHoje(const QDate &dia)
+{
+    g_fixado.store(dia.isValid() ? dia.toJulianDay() : 0);
+}
+
+THojeFixado::THojeFixado(const QDate &dia)
+    : m_anterior(g_fixado.load() != 0 ? QDate::fromJulianDay(g_fixado.load()) : QDate())
+{
+    FixarHoje(dia);
+}
+
+THojeFixado::~THojeFixado()
+{
+    FixarHoje(m_anterior);
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <QDate>
+
+// The day the program takes as today: the machine's, unless a test fixed another. A document
+// made today holds no absence for the days after it; the tests of that rule fix the day they
+// mean instead of depending on when they run.
+QDate Hoje();
+
+// The last day of a period up to d on which a document made today can find an absence.
+QDate AteHoje(const QDate &d);
+
+// Fixes Hoje() until it is released (an invalid date gives the machine's day back).
+void FixarHoje(const QDate &dia);
+
+// Fixes Hoje() for a scope.
+class THojeFixado
+{
+public:
+    explicit THojeFixado(const QDate &dia);
+    ~THojeFixado();
+    THojeFixado(const THojeFixado &) = delete;
+    THojeFixado &operator=(const THojeFixado &) = delete;
+
+private:
+    QDate m_anterior;
+};

@@ -1,0 +1,35 @@
+#include "devices/model/usuariosnorelogio.h"
+
+TCodigosNoRelogio::TCodigosNoRelogio(const QSet<qint64> &doRelogio, const QSet<qint64> &reservados, qint64 maior)
+    : m_ocupados(doRelogio)
+    , m_reservados(reservados)
+    , m_maior(maior)
+{
+}
+
+qint64 TCodigosNoRelogio::ParaNovo(qint64 proprio)
+{
+    if (proprio > 0 && !m_ocupados.contains(proprio)) {
+        m_ocupados.insert(proprio);
+        return proprio;
+    }
+    while (m_proximo <= m_maior && (m_ocupados.contains(m_proximo) || m_reservados.contains(m_proximo)))
+        ++m_proximo;
+    if (m_proximo > m_maior)
+        return 0;
+    m_ocupados.insert(m_proximo);
+    return m_proximo++;
+}
+
+QStringList DescreverRealocados(const QList<TRealocadoNoRelogio> &realocados)
+{
+    QStringList r;
+    for (const TRealocadoNoRelogio &x : realocados)
+        r << QStringLiteral("%1: o código %2 no relógio é de outra pessoa (%3), que ficou como estava; %1 foi "
+                            "cadastrado(a) no relógio com o código %4.")
+                 .arg(x.Usuario)
+                 .arg(x.CodigoAnterior)
+                 .arg(x.Ocupante)
+                 .arg(x.Codigo);
+    return r;
+}
