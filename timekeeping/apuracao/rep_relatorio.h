@@ -45,9 +45,9 @@ struct TContextoEspelho
     const TPedidoEspelho *pedido = nullptr;
 };
 
-// The printed sheets of one run (step 11, and for "Relatorio" the sheets' part of step 13).
-// Made on the run's thread before its first sheet and dropped there when the run ends,
-// whatever happened (a run that failed or was stopped shows nothing).
+// The printed sheets of one run (and, for "Relatorio", showing them at its end). Made on the
+// run's thread before its first sheet and dropped there when the run ends, whatever happened
+// (a run that failed or was stopped shows nothing).
 class TImpressaoEspelhos
 {
 public:
@@ -113,11 +113,11 @@ public:
     QString SaldoAnteriorBH(bool UtilizaBH, const QDate &Inicial, const QDate &Final, int codfuncionario,
                             const QDate &dtpInicial);
 
-    // Step 11 (the printed sheet of each employee; for "Relatorio" also showing them, step 13):
-    // the run's printing, made on the run's thread before its first sheet. Unset: no sheet.
+    // The printed sheet of each employee (for "Relatorio" also showing them at the end): the
+    // run's printing, made on the run's thread before its first sheet. Unset: no sheet.
     std::function<std::unique_ptr<TImpressaoEspelhos>(const TPedidoEspelho &pedido, const QSqlDatabase &db)>
         ImprimirEspelhos;
-    // Step 13, the reports at the end, after the sheets. Unset: nothing happens.
+    // The reports at the end of a run, after the sheets. Unset: nothing happens.
     std::function<void(const TContextoFimApuracao &)> MostrarRelatorios;
     // The extra connections on which a run computes (and lays out the sheets of) its groups of
     // employees side by side, at most: fewer when more would leave the server too little room
