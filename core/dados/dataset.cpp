@@ -280,15 +280,20 @@ void DataSet::open()
         }
     }
     QSqlQuery &q = local ? *local : *m_prepared;
+    for (int i = 0; i < ordem.size(); ++i)
+        q.bindValue(i, m_params.value(ordem.at(i).toLower()));
+    if (!q.exec()) {
+        const QString erro = q.lastError().text();
+        // A kept statement that failed is prepared again next time (the server may have lost it).
+        if (!local)
+            m_prepared.reset();
+        Falhar(QStringLiteral("Erro ao abrir %1: %2").arg(objectName(), erro));
+    }
     // The result goes once read; a statement kept stays prepared.
     struct Fim {
         QSqlQuery &q;
         ~Fim() { q.finish(); }
     } fim{q};
-    for (int i = 0; i < ordem.size(); ++i)
-        q.bindValue(i, m_params.value(ordem.at(i).toLower()));
-    if (!q.exec())
-        Falhar(QStringLiteral("Erro ao abrir %1: %2").arg(objectName(), q.lastError().text()));
 
     const QSqlRecord rec = q.record();
     m_fields.clear();

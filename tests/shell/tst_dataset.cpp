@@ -136,6 +136,12 @@ private slots:
             ds->close();
             QCOMPARE(preparados(), antes + 1);
         }
+        // One the server no longer has is prepared again, after the failure it meets.
+        ExecutarComando(db(), QStringLiteral("DEALLOCATE ALL"));
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->open());
+        ds->open();
+        QCOMPARE(ds->recordCount(), 2);
+        ds->close();
         ds->setSql(QStringLiteral("select coditem from item where codgrupo is null"));
         QCOMPARE(preparados(), antes);
         ds->open();
