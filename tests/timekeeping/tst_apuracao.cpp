@@ -878,7 +878,11 @@ private slots:
         exec("insert into reprelapuracaoponto (codrepfuncionario, data, dia, ht) values (120, ?, 'Seg', '99:00')", {ini});
         TREP_Relatorio r(db());
         QVector<int> entregues;
-        r.PrepararEspelho = [&](const TContextoEspelho &c) { entregues << c.codrepfuncionario; };
+        r.ImprimirEspelhos = [&](const TPedidoEspelho &, const QSqlDatabase &) {
+            return ImpressaoEspelhosSimples([&entregues](const TContextoEspelho &c) -> TImpressaoEspelhos::TEntrega {
+                return [&entregues, codigo = c.codrepfuncionario] { entregues << codigo; };
+            });
+        };
         TPedidoEspelho p;
         p.dtpInicial = ini;
         p.dtpFinal = fim;
@@ -909,13 +913,17 @@ private slots:
         PromptRecorder prompts;
         TREP_Relatorio r(db());
         QStringList vistos;
-        r.PrepararEspelho = [&](const TContextoEspelho &c) {
-            vistos << QString("%1:%2:%3:%4").arg(c.codrepfuncionario).arg(c.QApuracao->recordCount()).arg(c.saldoAnterior).arg(c.primeiroRelatorio);
+        r.ImprimirEspelhos = [&](const TPedidoEspelho &, const QSqlDatabase &) {
+            return ImpressaoEspelhosSimples([&vistos](const TContextoEspelho &c) -> TImpressaoEspelhos::TEntrega {
+                const QString visto =
+                    QString("%1:%2:%3").arg(c.codrepfuncionario).arg(c.QApuracao->recordCount()).arg(c.saldoAnterior);
+                return [&vistos, visto] { vistos << visto; };
+            });
         };
         QVector<int> fim;
         r.MostrarRelatorios = [&](const TContextoFimApuracao &c) { fim = c.processados; };
         QVERIFY(rodar("Relatorio", false, {2, 1}, &r));
-        QCOMPARE(vistos, (QStringList{"1:7:00:00:1", "2:7:00:00:0"}));
+        QCOMPARE(vistos, (QStringList{"1:7:00:00", "2:7:00:00"}));
         QCOMPARE(fim, (QVector<int>{1, 2}));
     }
 };

@@ -8,6 +8,7 @@
 #include "core/base/relogio.h"
 #include "core/dados/conexao.h"
 #include "core/dados/consultasql.h"
+#include "core/dados/postosconexao.h"
 #include "core/dados/transacao.h"
 #include "core/dados/travas.h"
 #include "timekeeping/apuracao/cadastrosapuracao.h"
@@ -1187,55 +1188,30 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
 
 namespace {
 
-// A connection of its own made with another's settings, and a rebuilder on it; made, used and
-// ended on one worker thread.
+// A rebuilder on a worker's own connection; made, used and ended on the worker's thread.
 class TPostoRecalculo : public TExecucaoLadoALado::TPosto
 {
 public:
     using TTarefa = std::function<TExecucaoLadoALado::TEntrega(TRegistrosPonto &, qsizetype,
                                                                const TExecucaoLadoALado::TAndamento &)>;
-    TPostoRecalculo(const QString &origem, const QString &nome, const TTarefa &tarefa)
-        : m_nome(nome)
-        , m_tarefa(tarefa)
-    {
-        QSqlDatabase con = QSqlDatabase::cloneDatabase(origem, nome);
-        if (!con.open()) {
-            const QString erro = con.lastError().text();
-            con = QSqlDatabase();
-            QSqlDatabase::removeDatabase(nome);
-            throw ErroPrx(erro);
-        }
-        m_r = std::make_unique<TRegistrosPonto>(con);
-    }
-    ~TPostoRecalculo() override
-    {
-        m_r.reset();
-        QSqlDatabase::removeDatabase(m_nome);
-    }
+    TPostoRecalculo(const QSqlDatabase &con, const TTarefa &tarefa) : m_r(con), m_tarefa(tarefa) {}
     TExecucaoLadoALado::TEntrega Executar(qsizetype tarefa, const TExecucaoLadoALado::TAndamento &andamento) override
     {
-        return m_tarefa(*m_r, tarefa, andamento);
+        return m_tarefa(m_r, tarefa, andamento);
     }
 
 private:
-    QString m_nome;
+    TRegistrosPonto m_r;
     TTarefa m_tarefa;
-    std::unique_ptr<TRegistrosPonto> m_r;
 };
 
 } // namespace
 
 void TRegistrosPonto::abrirConexoes(TExecucaoLadoALado &execucao, int desejadas, const TTarefaConexao &tarefa)
 {
-    const QSqlDatabase db = Banco();
     try {
-        const QString origem = db.connectionName();
-        static std::atomic<int> serie{0};
-        AbrirConexoesAdicionais(db, desejadas, [&](int n) {
-            execucao.AbrirPostos(n, [&]() -> std::unique_ptr<TExecucaoLadoALado::TPosto> {
-                return std::make_unique<TPostoRecalculo>(
-                    origem, QStringLiteral("%1_recalculo_%2").arg(origem).arg(serie++), tarefa);
-            });
+        AbrirPostosConexao(execucao, Banco(), desejadas, [&tarefa](const QSqlDatabase &con) {
+            return std::make_unique<TPostoRecalculo>(con, tarefa);
         });
     } catch (...) {
         // Without them the groups run on this connection, slower; the log says why.
