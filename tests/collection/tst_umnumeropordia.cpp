@@ -147,6 +147,18 @@ class TstUmNumeroPorDia : public QObject
             r << q.value(0).toDate().toString("dd") + u' ' + q.value(1).toString();
         return r;
     }
+    // The time sheet of the employees asked, as the time-sheet window runs it (no sheet laid out).
+    bool rodarFolha(const QVector<int> &funcionarios, bool recalcular)
+    {
+        TREP_Relatorio r(m_banco.db());
+        TPedidoEspelho p;
+        p.dtpInicial = D(1);
+        p.dtpFinal = D(31);
+        p.IgnorarDadosSalvos = recalcular;
+        p.tipo = QStringLiteral("Relatorio");
+        p.escolha.lista = p.escolha.marcados = funcionarios;
+        return r.GerarEspelho(p);
+    }
 
 private slots:
     void initTestCase()
@@ -528,6 +540,41 @@ private slots:
         for (int pg = 0; pg < espelho.paginas(); ++pg)
             impressas += espelho.textos(pg).count(QStringLiteral("F A L T A"));
         QCOMPARE(impressas, 2);
+    }
+
+    // Without "Recalcular Informações" the time sheet keeps the rows of the last run only where
+    // they were computed once their day had come: made on 15/12 and again on 20/12, GIL's
+    // 16-19/12 are his absences, and a row of a day that had come is taken as it stands.
+    void linhasGuardadas()
+    {
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        exec("update repconfiguracao set gerenciarextrasefaltas = true, calculohoranoturnagerenciamentopontos = false");
+        {
+            const THojeFixado hoje(D(15));
+            QVERIFY2(rodarFolha({kGil}, true), qPrintable(prompts.textos().join(u'\n')));
+        }
+        QCOMPARE(total(kGil, "fatotal"), QStringLiteral("16:00"));
+        // What the run of the 15th left on the 10th, as a later run finds it.
+        exec(QStringLiteral("update reprelapuracaoponto set ht = '07:59' where codrepfuncionario = %1 and data = "
+                            "'2025-12-10'").arg(kGil));
+
+        const THojeFixado hoje(D(20));
+        QVERIFY2(rodarFolha({kGil}, false), qPrintable(prompts.textos().join(u'\n')));
+        QCOMPARE(porDia(QStringLiteral("select data, fa from reprelapuracaoponto where codrepfuncionario = %1 and fa "
+                                       "<> '00:00' order by data").arg(kGil)),
+                 (QStringList{"04 08:00", "15 08:00", "16 08:00", "17 08:00", "18 08:00", "19 08:00"}));
+        QCOMPARE(total(kGil, "fatotal"), QStringLiteral("48:00"));
+        QCOMPARE(total(kGil, "faltaexibir"), QStringLiteral("48:00"));
+        // The 10th kept, and counted as it stands.
+        QCOMPARE(texto(QStringLiteral("select ht from reprelapuracaoponto where codrepfuncionario = %1 and data = "
+                                      "'2025-12-10'").arg(kGil)),
+                 QStringLiteral("07:59"));
+        QCOMPARE(total(kGil, "httotal"), QStringLiteral("71:59"));
+        // Each row knows when it was computed: those of days then still to come again today.
+        QCOMPARE(porDia(QStringLiteral("select data, datacalculo from reprelapuracaoponto where codrepfuncionario = %1 "
+                                       "and data in ('2025-12-15', '2025-12-16', '2025-12-31') order by data").arg(kGil)),
+                 (QStringList{"15 2025-12-15", "16 2025-12-20", "31 2025-12-20"}));
     }
 };
 

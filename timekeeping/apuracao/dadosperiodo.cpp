@@ -186,7 +186,7 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "and x.data between p.ini and p.fim and x.falta), "
         // stored rows, six days before the period on
         "(select json_agg(json_build_array(a.codreprelapuracaoponto, a.data, a.ht, a.hn, a.fa, a.ex, a.ch, a.bh, "
-        "a.faltaexibir, a.extraexibir, a.horasabonadas, a.ajustebancodehoras) "
+        "a.faltaexibir, a.extraexibir, a.horasabonadas, a.ajustebancodehoras, a.datacalculo) "
         "order by a.data, a.codreprelapuracaoponto) "
         "from reprelapuracaoponto a where a.codrepfuncionario = p.cod and a.data between p.ini - 6 and p.fim), "
         // the final balance stored for the day before
@@ -367,6 +367,7 @@ void TLeitorPeriodo::Preencher(TDadosPeriodo &d, const QSqlQuery &q)
         g.extraexibir = l.at(9).toString();
         g.horasabonadas = l.at(10).toString();
         g.ajustebancodehoras = l.at(11).toString();
+        g.datacalculo = Data(l.at(12));
         d.gravadas.insert(x, g);
     }
 

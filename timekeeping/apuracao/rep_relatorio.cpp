@@ -38,7 +38,9 @@ const QStringList &ColunasLinha()
           // the period totals, on the last row
           << "bancodehoras" << "attotal" << "entotal" << "bhtotal" << "chtotal" << "extotal" << "fatotal" << "httotal"
           << "hntotal" << "exmaisen" << "hnmaisht" << "dsrtotal" << "totalmaisdsr" << "bhperiodo"
-          << "acertofolhapagamento" << "extramenosfalta";
+          << "acertofolhapagamento" << "extramenosfalta"
+          // the day the row is computed: whether a later run may reuse it
+          << "datacalculo";
         return l;
     }();
     return c;
@@ -101,7 +103,7 @@ constexpr size_t kTotaisDaUltimaLinha = 16, kTotalExtraTipo1 = 16, kTotalExtraEx
 // value). On the employee's last row totais (in kColunasTotais' order) and porcentagens carry
 // the period's totals over the day's own figures.
 void EscreverLinha(TLoteColunas &lote, const TFuncionarioApuracao &f, const QDate &data, const TLinhaApuracao &l,
-                   const QString *totais = nullptr, const double *porcentagens = nullptr)
+                   const QDate &calculadaEm, const QString *totais = nullptr, const double *porcentagens = nullptr)
 {
     const auto texto = [&lote](const QString &t) {
         if (t.isNull())
@@ -143,6 +145,7 @@ void EscreverLinha(TLoteColunas &lote, const TFuncionarioApuracao &f, const QDat
         else
             lote.Nulo();
     }
+    lote.Data(calculadaEm);
     lote.FimLinha();
 }
 
@@ -544,7 +547,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         }
 
         auto gravada = dados.gravadas.constFind(data);
-        if (horario && gravada != dados.gravadas.cend() && !pedido.IgnorarDadosSalvos) {
+        if (horario && gravada != dados.gravadas.cend() && !pedido.IgnorarDadosSalvos && gravada->Reutilizavel()) {
             // A reused row counts as if it had been computed, so a second run writes the
             // same totals.
             acc.totalNormal += SomaHorasMinutos(gravada->ht);
@@ -727,8 +730,8 @@ void TREP_Relatorio::GravarPeriodos(const QVector<Periodo> &periodos, const TPed
             porcentagens[k] = porc ? t.porctipo[k] : 0.0;
         for (qsizetype i = 0; i < p.linhas.size(); ++i) {
             const bool ultima = naLinhaNova && i + 1 == p.linhas.size();
-            EscreverLinha(c.loteLinhas, *p.funcionario, p.diasCalculados[i], p.linhas[i], ultima ? valores : nullptr,
-                          ultima ? porcentagens : nullptr);
+            EscreverLinha(c.loteLinhas, *p.funcionario, p.diasCalculados[i], p.linhas[i], d->hoje,
+                          ultima ? valores : nullptr, ultima ? porcentagens : nullptr);
         }
         for (const QJsonValue &b : p.banco) {
             QJsonObject o = b.toObject();
