@@ -6,6 +6,7 @@
 #include "mesteste.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/engine/somahoras.h"
+#include "timekeeping/espelho/espelhoponto.h"
 #include "timekeeping/espelho/portaria1510.h"
 #include "timekeeping/ponto/espelhoresumido.h"
 #include "timekeeping/ponto/faltajustificada.h"
@@ -14,6 +15,7 @@
 #include "timekeeping/relatorios/relatoriosponto.h"
 #include "verificadorlayout.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -158,6 +160,21 @@ class TstUmNumeroPorDia : public QObject
         p.tipo = QStringLiteral("Relatorio");
         p.escolha.lista = p.escolha.marcados = funcionarios;
         return r.GerarEspelho(p);
+    }
+    // The employee's printed time sheet of December, laid out from his stored rows.
+    rel::Documento folhaImpressa(int cod)
+    {
+        TREP_Relatorio r(m_banco.db());
+        r.AbrirApuracao(cod, D(1), D(31));
+        espelho::FolhaEspelho f;
+        f.codrepfuncionario = cod;
+        f.dtpInicial = D(1);
+        f.dtpFinal = D(31);
+        rel::Documento d;
+        espelho::PrepararEspelho(d, true, *r.DM()->QApuracao, f,
+                                 espelho::LerOpcoesEspelho(m_banco.db(), m_banco.scalar(QStringLiteral(
+                                     "select codrepparametros from repfuncionario where codrepfuncionario = %1").arg(cod)).toInt()));
+        return d;
     }
 
 private slots:
@@ -575,6 +592,88 @@ private slots:
         QCOMPARE(porDia(QStringLiteral("select data, datacalculo from reprelapuracaoponto where codrepfuncionario = %1 "
                                        "and data in ('2025-12-15', '2025-12-16', '2025-12-31') order by data").arg(kGil)),
                  (QStringList{"15 2025-12-15", "16 2025-12-20", "31 2025-12-20"}));
+    }
+
+    // ELIS dismissed on 10/12 and December made on 31/12: the days after the dismissal are none
+    // of hers on any document, as the days before an admission (no absence, no hours, no weekly
+    // rest; "Demitido" where the day says why). A readmitted employee's old date ends nothing.
+    void demitida_data()
+    {
+        QTest::addColumn<bool>("demitido");
+        QTest::addColumn<QStringList>("ausencias"); // the AEJ's records 07, the sheet's absences
+        QTest::addColumn<QString>("ultimoACJEF");   // the last day of hers in the ACJEF
+        QTest::addColumn<QString>("dsr");
+        QTest::newRow("demitida em 10/12") << true << QStringList{"2 2025-12-09 480"} << "10" << "16:00";
+        QStringList todas{"2 2025-12-09 480"};
+        for (int d : {16, 17, 18, 19, 22, 23, 24, 26, 29, 30, 31})
+            todas << QStringLiteral("2 2025-12-%1 480").arg(d);
+        QTest::newRow("readmitida, a data antiga no cadastro") << false << todas << "31" << "16:00";
+    }
+    void demitida()
+    {
+        QFETCH(bool, demitido);
+        QFETCH(QStringList, ausencias);
+        QFETCH(QString, ultimoACJEF);
+        QFETCH(QString, dsr);
+        const THojeFixado hoje(D(31));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        exec("update repconfiguracao set gerenciarextrasefaltas = true, calculohoranoturnagerenciamentopontos = false");
+        exec(QStringLiteral("update repfuncionario set demitido = %1, datademissao = '2025-12-10' where codrepfuncionario = %2")
+                 .arg(demitido ? "true" : "false")
+                 .arg(kElis));
+        const auto readmitir = qScopeGuard([this] {
+            exec(QStringLiteral("update repfuncionario set demitido = false, datademissao = null where codrepfuncionario = %1")
+                     .arg(kElis));
+        });
+        const QSqlDatabase db = m_banco.db();
+        const QString elis = pis(kElis);
+
+        // The ACJEF (its time sheet first): no day of hers after the dismissal.
+        TREP_AFDT x(db);
+        x.GerarACJEF(D(1), D(31));
+        QVERIFY2(!x.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
+        QStringList dias;
+        for (const QString &l : LinhasArquivo(x.UltimoArquivo()))
+            if (l.mid(9, 1) == u'3' && l.mid(10, 12) == elis)
+                dias << l.mid(22, 2);
+        QCOMPARE(dias.value(dias.size() - 1), ultimoACJEF);
+        QVERIFY(dias.contains("09") && dias.contains("10"));
+
+        // The sheet: each day after the dismissal says so and counts nothing; the weekly rest
+        // credits the week of the 7th and the holiday of the 4th, no week closing after the 10th.
+        QStringList faltas;
+        for (const QString &d : porDia(QStringLiteral("select data, fa from reprelapuracaoponto where codrepfuncionario = %1 "
+                                                      "and fa <> '00:00' order by data").arg(kElis)))
+            faltas << QStringLiteral("2 2025-12-%1 %2").arg(d.left(2)).arg(MinutosHhmm(d.mid(3)));
+        QCOMPARE(faltas, ausencias);
+        QCOMPARE(total(kElis, "dsrtotal"), dsr);
+        const int depois = m_banco.scalar(QStringLiteral("select count(*) from reprelapuracaoponto where codrepfuncionario = %1 "
+                                                         "and data > '2025-12-10' and feriasferiado = 'Demitido' and ch = "
+                                                         "'00:00' and ht = '00:00' and fa = '00:00'").arg(kElis)).toInt();
+        QCOMPARE(depois, demitido ? 21 : 0);
+        // Printed: the note over a day without punches, the observation of one with punches.
+        const rel::Documento folha = folhaImpressa(kElis);
+        QCOMPARE(Textos(folha, "notadia").count("Demitido"), demitido ? 18 : 0);
+        QCOMPARE(Textos(folha, "frxdbApuracaoobs").count("Demitido"), demitido ? 3 : 0);
+        QCOMPARE(Textos(folha, "falta").count("FALTA"), ausencias.size());
+
+        // The payroll export and the AEJ.
+        x.ExpMod1(D(1), D(31), {});
+        const QStringList exp = LinhasArquivo(x.UltimoArquivo());
+        QCOMPARE(EventoExportacao(exp, kElis, "723"), 480 * int(ausencias.size()));
+        x.GerarAEJ(D(1), D(31));
+        QVERIFY2(!x.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
+        QCOMPARE(AusenciasAEJ(x.UltimoArquivo(), kElis), ausencias);
+
+        // The punch grid, rebuilt by the AEJ: the same days, the same text.
+        QStringList naGrade;
+        for (const QString &a : ausencias)
+            naGrade << a.mid(10, 2) + QStringLiteral(" 08:00 00:00");
+        QCOMPARE(grade(kElis), naGrade);
+        QCOMPARE(m_banco.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where codrepfuncionario = %1 "
+                                               "and data > '2025-12-10' and justificativaabono = 'Demitido'").arg(kElis)).toInt(),
+                 demitido ? 21 : 0);
     }
 };
 

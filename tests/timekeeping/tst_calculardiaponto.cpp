@@ -46,7 +46,10 @@ class TstCalcularDiaPonto : public QObject
         c.dia.escalaDiaTrabalho = o.contains("escala");
         c.dia.escalaTrabalharFeriado = o.contains("trabalhaferiado");
         c.dia.porVir = o.contains("porvir");
-        c.dia.admitido = !o.contains("naoadmitido");
+        if (o.contains("naoadmitido"))
+            c.dia.foraDoContrato = QStringLiteral("Não Admitido");
+        if (o.contains("demitido"))
+            c.dia.foraDoContrato = QStringLiteral("Demitido");
         if (o.contains("abono2h"))
             c.dia.justificativa = TFaltaJustificadaPonto{"Consulta", false, false, "02:00"};
         if (o.contains("abonodia"))
@@ -168,6 +171,19 @@ private slots:
         QTest::newRow("rotation working holidays, still to come") << "" << "feriado escala trabalhaferiado porvir"
                                                                    << "00:00|00:00|||Carnaval";
         QTest::newRow("before admission") << "" << "naoadmitido" << "00:00|00:00|||Não Admitido";
+        // Outside the contract nothing counts, punched or not, in either setting, as on the time
+        // sheet: no absence, no hours, no weekly rest.
+        QTest::newRow("before admission, punched") << "08:00 12:00 13:00 17:00" << "naoadmitido"
+                                                   << "00:00|00:00|00:00||Não Admitido";
+        QTest::newRow("after dismissal") << "" << "demitido" << "00:00|00:00|||Demitido";
+        QTest::newRow("after dismissal, punched") << "08:00 12:00 13:00 17:00" << "demitido" << "00:00|00:00|00:00||Demitido";
+        QTest::newRow("after dismissal, justified") << "" << "demitido abonodia" << "00:00|00:00|||Demitido";
+        QTest::newRow("after dismissal, weekly rest day") << "" << "sabado demitido" << "00:00|00:00|||Demitido";
+        QTest::newRow("management off: after dismissal") << "" << "semgerenciar demitido" << "00:00|00:00|||Demitido";
+        QTest::newRow("night path: after dismissal, punched") << "20:00 23:00" << "noturno demitido"
+                                                              << "00:00|00:00|00:00||Demitido";
+        QTest::newRow("grid: after dismissal, punched") << "08:00 12:00 13:00 17:00" << "demitido grade"
+                                                        << "00:00|00:00|00:00||Demitido";
         QTest::newRow("justified two hours") << "" << "abono2h" << "06:00|00:00|||Consulta";
         QTest::newRow("justified whole day") << "" << "abonodia" << "00:00|00:00|||Atestado";
         QTest::newRow("justified to the hour bank") << "" << "abonobh" << "08:00|00:00|||Banco";

@@ -209,7 +209,7 @@ QHash<int, TFuncionarioApuracao> TLeitorPeriodo::Funcionarios(const QVector<int>
     QSqlQuery q = ExecutarConsulta(m_db, QStringLiteral(
         "select f.codrepfuncionario, f.nome, f.matricula, f.pis, f.ctps, f.dataadmissao, "
         "coalesce(f.codrephorario, 0), coalesce(f.codrepparametros, 0), coalesce(f.horista, false), "
-        "c.descricao, d.descricao from repfuncionario f "
+        "c.descricao, d.descricao, f.datademissao, coalesce(f.demitido, false) from repfuncionario f "
         "left join repcargo c on c.codrepcargo = f.codrepcargo "
         "left join repdepartamento d on d.codrepdepartamento = f.codrepdepartamento "
         "where f.codrepfuncionario = any(cast(? as integer[]))"),
@@ -228,6 +228,7 @@ QHash<int, TFuncionarioApuracao> TLeitorPeriodo::Funcionarios(const QVector<int>
         f.horista = q.value(8).toBool();
         f.cargo = q.value(9).toString();
         f.departamento = q.value(10).toString();
+        f.contrato = TContrato::DoCadastro(f.dataadmissao, q.value(11).toDate(), q.value(12).toBool());
         r.insert(f.codrepfuncionario, f);
     }
     return r;

@@ -20,6 +20,7 @@ struct TFuncionarioApuracao
     int codrepfuncionario = 0;
     QString nome, matricula, pis, ctps, cargo, departamento;
     QDate dataadmissao;
+    TContrato contrato; // the days of the contract: the sheet's days outside it count nothing
     int codrephorario = 0;
     int codrepparametros = 0;
     bool horista = false;

@@ -592,7 +592,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
                 semHorario << data;
         }
         fatos.porVir = data > d->hoje;
-        fatos.dataAdmissao = f.dataadmissao;
+        fatos.contrato = f.contrato;
         fatos.ferias = dados.ferias.contains(data);
         auto j = dados.justificativas.constFind(data);
         if (j != dados.justificativas.cend())
@@ -672,6 +672,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
     dsr.possuiEscalonamento = dados.possuiEscalonamento;
     dsr.ferias = dados.ferias;
     dsr.feriados = cad.feriados;
+    dsr.contrato = f.contrato;
     try {
         acc.dsrTotal = CalcularDSR(dsr).total;
     } catch (...) {

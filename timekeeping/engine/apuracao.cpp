@@ -54,8 +54,8 @@ TResultadoDia TApuracaoDia::Apurar()
     }
     linha.feriasferiado = f.feriado ? f.descricaoFeriado : QString();
 
-    if (f.dataAdmissao.isValid() && f.data < f.dataAdmissao) {
-        DiaSemCalculo(QStringLiteral("Não Admitido"));
+    if (const QString fora = f.contrato.ForaDoContrato(f.data); !fora.isEmpty()) {
+        DiaSemCalculo(fora);
     } else if (f.ferias) {
         DiaSemCalculo(QStringLiteral("Férias"));
     } else if (!e.horario) {
@@ -88,7 +88,7 @@ TResultadoDia TApuracaoDia::Apurar()
     return resultado;
 }
 
-// Before admission and on vacation the day carries no figure.
+// Outside the contract and on vacation the day carries no figure.
 void TApuracaoDia::DiaSemCalculo(const QString &texto)
 {
     if (!par.usarextraacumulado) {

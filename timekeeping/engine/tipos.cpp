@@ -6,6 +6,20 @@
 
 const QString kSemHorarioEmVigor = QStringLiteral("Sem horário em vigor");
 
+TContrato TContrato::DoCadastro(const QDate &dataadmissao, const QDate &datademissao, bool demitido)
+{
+    return {dataadmissao, demitido ? datademissao : QDate()};
+}
+
+QString TContrato::ForaDoContrato(const QDate &data) const
+{
+    if (admissao.isValid() && data < admissao)
+        return QStringLiteral("Não Admitido");
+    if (demissao.isValid() && data > demissao)
+        return QStringLiteral("Demitido");
+    return QString();
+}
+
 int IndiceDiaSemana(const QDate &data)
 {
     return data.dayOfWeek() % 7; // Qt: 1 = Monday .. 7 = Sunday

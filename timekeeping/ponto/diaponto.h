@@ -286,7 +286,7 @@ struct TDiaPonto
     bool escalaTrabalharFeriado = false; // and that works holidays: missed on one, an absence
     bool ferias = false;
     std::optional<QString> feriado; // the holiday's descricao
-    bool admitido = true;
+    QString foraDoContrato;  // the text of a day outside the employee's contract (TContrato)
     bool porVir = false;     // after the day the record is made: it lacks nothing yet
     bool semHorario = false; // no schedule in force: its punches are shown, nothing is computed
     std::optional<TFaltaJustificadaPonto> justificativa;

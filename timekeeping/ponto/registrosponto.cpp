@@ -77,6 +77,8 @@ TFuncionarioPonto lerFuncionarioPonto(const QSqlRecord &r)
     f.codrephorario = inteiro(r, QStringLiteral("codrephorario"));
     f.codrepparametros = inteiro(r, QStringLiteral("codrepparametros"));
     f.dataadmissao = r.value(QStringLiteral("dataadmissao")).toDate();
+    f.contrato = TContrato::DoCadastro(f.dataadmissao, r.value(QStringLiteral("datademissao")).toDate(),
+                                       marca(r, QStringLiteral("demitido")));
     return f;
 }
 
@@ -144,6 +146,7 @@ const QString kLeituraPeriodo =
         "k as (select cast(? as text[]) as horarios, cast(? as text[]) as parametros, "
         "cast(? as text[]) as configuracoes), "
         "f as (select p.ordem, f.codrepfuncionario, f.nome, f.pis, f.codrephorario, f.codrepparametros, f.dataadmissao, "
+        "f.datademissao, f.demitido, "
         "case when coalesce(pis_armazenado(f.pis), '') ~ '^0*$' then null else pis_armazenado(f.pis) end as dono "
         "from p join repfuncionario f on f.codrepfuncionario = p.cod), "
         "v as (select v.codrephorario, v.codrepparametros from p join repfuncionariohorariovigencia v "
@@ -308,7 +311,7 @@ TFuncionarioPonto TRegistrosPonto::Funcionario(int codfuncionario)
 {
     QSqlQuery q = ExecutarConsulta(Banco(),
                            QStringLiteral("select codrepfuncionario, nome, pis, codrephorario, codrepparametros, "
-                                          "dataadmissao from repfuncionario where codrepfuncionario = ?"),
+                                          "dataadmissao, datademissao, demitido from repfuncionario where codrepfuncionario = ?"),
                            {codfuncionario});
     return q.next() ? lerFuncionarioPonto(q.record()) : TFuncionarioPonto{};
 }
@@ -873,7 +876,7 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
                     dia.feriado = fe.descricao;
                     break;
                 }
-            dia.admitido = !f.dataadmissao.isValid() || f.dataadmissao <= D;
+            dia.foraDoContrato = f.contrato.ForaDoContrato(D);
             for (const TFalta &fa : l.faltas)
                 if (D >= fa.de && D <= fa.ate) {
                     dia.justificativa = fa.j;

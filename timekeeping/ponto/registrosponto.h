@@ -32,6 +32,7 @@ struct TFuncionarioPonto
     int codrephorario = 0;
     int codrepparametros = 0;
     QDate dataadmissao;
+    TContrato contrato; // the days of the contract: a day outside it counts nothing
 };
 
 // Which punches are an employee's in the punch queries (alias r): those linked to his code,
