@@ -7,6 +7,8 @@
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/engine/somahoras.h"
 #include "timekeeping/espelho/espelhoponto.h"
+#include "timekeeping/espelho/exibirrelatorio.h"
+#include "timekeeping/espelho/ligacaoapuracao.h"
 #include "timekeeping/espelho/portaria1510.h"
 #include "timekeeping/ponto/espelhoresumido.h"
 #include "timekeeping/ponto/faltajustificada.h"
@@ -674,6 +676,65 @@ private slots:
         QCOMPARE(m_banco.scalar(QStringLiteral("select count(*) from repgerenciamentodeponto where codrepfuncionario = %1 "
                                                "and data > '2025-12-10' and justificativaabono = 'Demitido'").arg(kElis)).toInt(),
                  demitido ? 21 : 0);
+    }
+
+    // The ordinary time sheet (laid out by the run, and on its own) and the summary mirror name
+    // the employee as the legal files do: by his PIS, else by his CPF.
+    void identificacao_data()
+    {
+        QTest::addColumn<QString>("pisCadastrado");
+        QTest::addColumn<QString>("cpfCadastrado");
+        QTest::addColumn<QString>("rotulo");
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("CPF sem PIS") << "" << "529.982.247-25" << "CPF" << "52998224725";
+        QTest::newRow("PIS de zeros e CPF") << "00000000000" << "529.982.247-25" << "CPF" << "52998224725";
+        QTest::newRow("PIS e CPF") << "12345678919" << "529.982.247-25" << "PIS" << "12345678919";
+        QTest::newRow("PIS de zeros sem CPF") << "00000000000" << "" << "PIS" << "";
+    }
+    void identificacao()
+    {
+        QFETCH(QString, pisCadastrado);
+        QFETCH(QString, cpfCadastrado);
+        QFETCH(QString, rotulo);
+        QFETCH(QString, numero);
+        const THojeFixado hoje(D(15));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        exec(QStringLiteral("update repfuncionario set pis = '%1', cpf = '%2' where codrepfuncionario = %3")
+                 .arg(pisCadastrado, cpfCadastrado)
+                 .arg(kClara));
+        const auto voltar = qScopeGuard([this] {
+            exec(QStringLiteral("update repfuncionario set pis = '', cpf = '529.982.247-25' where codrepfuncionario = %1")
+                     .arg(kClara));
+        });
+        const QString esperado = rotulo + QStringLiteral(": ") + numero;
+
+        // The sheets of a run, as the time-sheet window prints them.
+        espelho::LigarApuracao();
+        rel::Documento mostrado;
+        espelho::DefinirExibicaoRelatorio([&mostrado](const rel::Documento &d) { mostrado = d; });
+        const auto semExibir = qScopeGuard([] { espelho::DefinirExibicaoRelatorio({}); });
+        TREP_Relatorio r(m_banco.db());
+        r.ImprimirEspelhos = TREP_Relatorio::Instancia().ImprimirEspelhos;
+        TPedidoEspelho p;
+        p.dtpInicial = D(1);
+        p.dtpFinal = D(31);
+        p.IgnorarDadosSalvos = true;
+        p.tipo = QStringLiteral("Relatorio");
+        p.escolha.lista = p.escolha.marcados = {kClara, kRosa};
+        QVERIFY2(r.GerarEspelho(p), qPrintable(prompts.textos().join(u'\n')));
+        QCOMPARE(Textos(mostrado, "pis"), (QStringList{esperado, QStringLiteral("PIS: 12345678931")}));
+        // The sheet laid out on its own reads him itself.
+        QCOMPARE(Textos(folhaImpressa(kClara), "pis"), QStringList{esperado});
+
+        // The summary mirror: its header's last line.
+        TImpressaoEspelhoResumido m;
+        m.funcionarios = {kClara};
+        m.inicial = D(1);
+        m.final = D(31);
+        const QStringList cabecalho = Textos(ImprimirEspelhoResumido(m_banco.db(), m), "dadosfuncionario");
+        QCOMPARE(cabecalho.size(), 1);
+        QCOMPARE(cabecalho.first().split(u'\n').last(), rotulo + QStringLiteral(" : ") + numero);
     }
 };
 

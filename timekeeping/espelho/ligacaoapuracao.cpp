@@ -20,23 +20,24 @@ namespace {
 
 // What every sheet of a run reads the same: the employer, the options of each parameter set
 // and each employee's parameter set (the sheet follows the employee's own set, as the run
-// loads it) and PIS. Read once at the run's start, not again for each of thousands, and only
-// read while the sheets are laid out, on whatever thread.
+// loads it) and identifier. Read once at the run's start, not again for each of thousands, and
+// only read while the sheets are laid out, on whatever thread.
 struct LidosNaApuracao {
     std::shared_ptr<rel::FonteLinhas> emitente;
-    QHash<int, std::pair<int, QString>> funcionarios; // code -> (parameter set, PIS)
+    QHash<int, std::pair<int, TIdentificacaoCabecalho>> funcionarios; // code -> (parameter set, PIS or CPF)
     QHash<int, OpcoesEspelho> opcoes;                 // by parameter set
 
     explicit LidosNaApuracao(const QSqlDatabase &db)
     {
         emitente = FonteEmitente(db);
-        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select codrepfuncionario, coalesce(codrepparametros, 0), pis "
-                                                          "from repfuncionario"),
+        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select codrepfuncionario, coalesce(codrepparametros, 0), pis, "
+                                                          "cpf from repfuncionario"),
                                        {}, QStringLiteral("Não foi possível ler os funcionários"));
         QSet<int> parametros{0}; // 0: an employee registered after the run began has none
         while (q.next()) {
             const int parametro = q.value(1).toInt();
-            funcionarios.insert(q.value(0).toInt(), {parametro, q.value(2).toString()});
+            funcionarios.insert(q.value(0).toInt(),
+                                {parametro, IdentificacaoCabecalho(q.value(2).toString(), q.value(3).toString())});
             parametros.insert(parametro);
         }
         for (const int p : std::as_const(parametros))
@@ -74,7 +75,7 @@ public:
             const auto f = m_lidos.funcionarios.constFind(c.codrepfuncionario);
             const int parametro = f != m_lidos.funcionarios.cend() ? f->first : 0;
             if (f != m_lidos.funcionarios.cend())
-                folha.pis = f->second;
+                folha.identificacao = f->second;
             const auto o = m_lidos.opcoes.constFind(parametro);
             // Each sheet is numbered on its own: laid out apart, it reads as in one document.
             rel::Documento doc;
