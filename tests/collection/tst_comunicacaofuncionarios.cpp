@@ -703,16 +703,7 @@ private slots:
         const bool rwtech = familia == u"rwtech", idface = familia == u"idface";
         const int relogio = rwtech ? 2 : 1;
         const QString descricao = rwtech ? QStringLiteral("B RWTECH") : QStringLiteral("A CONTROLID");
-        if (familia == u"671") {
-            usar671();
-        } else if (idface) {
-            SimuladorControlID::Opcoes o;
-            o.personalidade = SimuladorControlID::Personalidade::IdFace;
-            m_cid = std::make_unique<SimuladorControlID>(o);
-            QVERIFY(m_cid->Iniciar());
-            m_cid->DefinirLogin("admin", "s3nha");
-            m_banco.exec(QStringLiteral("UPDATE rep SET portaria = '671', porta = '%1' WHERE codrep = 1").arg(m_cid->Porta()));
-        }
+        usarFamilia(familia);
         const bool outra = caso == u"outra pessoa no código";
         // JOAO is linked under 5, where the clock holds MARIA; or under 701, where it holds him.
         const int codigo = outra ? 5 : 701;
@@ -749,50 +740,10 @@ private slots:
         }
         if (!rwtech)
             m_cid->DefinirFoto(codigo, "FACE DO RELOGIO");
-        const auto noRelogio = [&] {
-            QStringList r;
-            if (rwtech) {
-                for (const auto &u : m_rw->usuarios()) {
-                    QStringList d;
-                    for (const QByteArray &t : u.digitais)
-                        d << QString::fromLatin1(t.left(1).toHex());
-                    r << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(u.codigo).arg(u.nome, u.pis).arg(u.rfid).arg(u.senha,
-                                                                                                          d.join(u','));
-                }
-            } else if (idface) {
-                for (const QJsonObject &u : m_cid->Objetos("users")) {
-                    const qint64 id = u.value("id").toInteger();
-                    QString cpfs, cartoes;
-                    for (const QJsonObject &c : m_cid->Objetos("c_users"))
-                        if (c.value("user_id").toInteger() == id)
-                            cpfs += c.value("cpf").toString();
-                    for (const QJsonObject &c : m_cid->Objetos("cards"))
-                        if (c.value("user_id").toInteger() == id)
-                            cartoes += QString::number(c.value("value").toInteger());
-                    r << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(id).arg(u.value("name").toString(), cpfs, cartoes,
-                                                                       u.value("password").toString(),
-                                                                       QString::fromLatin1(m_cid->Foto(id)));
-                }
-            } else {
-                for (const QJsonObject &u : m_cid->Usuarios()) {
-                    QStringList d;
-                    for (const QJsonValue &t : u.value("templates").toArray())
-                        d << t.toString();
-                    const qint64 id = u.value("code").toInteger();
-                    r << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                             .arg(id)
-                             .arg(u.value("name").toString())
-                             .arg(u.value(familia == u"671" ? "cpf" : "pis").toInteger())
-                             .arg(u.value("rfid").toInteger())
-                             .arg(u.value("password").toString(), d.join(u','), QString::fromLatin1(m_cid->Foto(id)));
-                }
-            }
-            return r;
-        };
-        const QStringList antes = noRelogio();
+        const QStringList antes = pessoasNoRelogio(familia);
         PromptRecorder prompts;
         escolherEEnviar(relogio, {"JOAO"}, prompts);
-        const QStringList depois = noRelogio();
+        const QStringList depois = pessoasNoRelogio(familia);
         const QString fim = QStringLiteral("Sincronização Concluída com Sucesso! 1 funcionário(s) sincronizado(s).");
         const QString vinculo = linhas(QStringLiteral("SELECT codigonorep FROM vinculorepfuncionario WHERE codrep = %1 "
                                                       "AND codrepfuncionario = 13").arg(relogio)).join(u',');
@@ -817,7 +768,7 @@ private slots:
         const QString joao = depois.filter(QRegularExpression("^1\\|")).value(0);
         QVERIFY2(joao.startsWith(rwtech ? "1|JOAO|055566677788|0|000000|"
                                         : idface ? "1|JOAO|39053344705|||"
-                                                 : familia == u"671" ? "1|JOAO|39053344705|0||" : "1|JOAO|55566677788|0||"),
+                                                 : familia == u"671" ? "1|JOAO|0/39053344705|0||" : "1|JOAO|55566677788/0|0||"),
                  qPrintable(depois.join(" / ")));
         QVERIFY(!joao.contains("FACE"));
         QCOMPARE(vinculo, QStringLiteral("1"));

@@ -48,6 +48,17 @@ void usarLista(TDMAtualizacao &dm, const QList<TScriptBanco> &lista, int contado
         dm.ScriptsContados << lista.at(i).Nome;
 }
 
+// Three scripts; the last changes a table, which only its owner may do.
+QList<TScriptBanco> scriptsDoDono()
+{
+    return scripts({
+        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+        "insert into configuracao (versaobanco) values ('');",
+        "create table t (a int);",
+        "alter table t add column b int; insert into t values (1, 2);",
+    });
+}
+
 }
 
 class TstAtualizacaoBanco : public QObject
@@ -327,12 +338,7 @@ void TstAtualizacaoBanco::scriptDoDono()
     PRX_REQUIRE_DB();
     TestDatabase tdb;
     QVERIFY(tdb.ok());
-    const QList<TScriptBanco> lista = scripts({
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values ('');",
-        "create table t (a int);",
-        "alter table t add column b int; insert into t values (1, 2);",
-    });
+    const QList<TScriptBanco> lista = scriptsDoDono();
     {
         TDMAtualizacao dono;
         usarLista(dono, lista);
@@ -390,12 +396,7 @@ void TstAtualizacaoBanco::estacoesEsperamODono()
     PRX_REQUIRE_DB();
     TestDatabase tdb;
     QVERIFY(tdb.ok());
-    const QList<TScriptBanco> lista = scripts({
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values ('');",
-        "create table t (a int);",
-        "alter table t add column b int; insert into t values (1, 2);",
-    });
+    const QList<TScriptBanco> lista = scriptsDoDono();
     {
         TDMAtualizacao dono;
         usarLista(dono, lista);
