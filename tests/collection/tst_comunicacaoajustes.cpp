@@ -160,15 +160,18 @@ private slots:
         prompts.padrao = true;
         RoteiroJanelas roteiro;
         roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2, 4}));
+        // the clocks get a moment within the call (to the second)
+        const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1000);
         AjustarHorario();
+        const QDateTime depois = QDateTime::currentDateTime();
         QVERIFY(roteiro.passos.isEmpty());
         QCOMPARE(prompts.alertas.size(), 1);
         QVERIFY(prompts.ultimo().startsWith("Deseja Enviar o Horário "));
         QVERIFY(prompts.ultimo().endsWith(" Para os REP Selecionados?"));
         // The set-up sets the Control iD clock once, the routine again.
         QCOMPARE(pedidos("set_system_date_time"), 2);
-        QVERIFY(qAbs(m_cid->DataHora().secsTo(QDateTime::currentDateTime())) < 120);
-        QVERIFY(qAbs(m_rw->ajustes().relogio.secsTo(QDateTime::currentDateTime())) < 120);
+        for (const QDateTime &relogio : {m_cid->DataHora(), m_rw->ajustes().relogio})
+            QVERIFY2(relogio >= antes && relogio <= depois, qPrintable(relogio.toString(Qt::ISODate)));
     }
 
     // The period and the quantity asked once, sent to both brands and read back from each.
