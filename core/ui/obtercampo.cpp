@@ -85,6 +85,9 @@ void TFObterCampo::FormShow()
         EsconderPaineis(this, false);
         resize(width(), 177);
     }
+    // A question of several lines wraps: the window grows until it shows it whole.
+    if (layout()->hasHeightForWidth())
+        resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
     Edit1->setFocus();
 }
 

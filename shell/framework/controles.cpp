@@ -5,6 +5,7 @@
 #include "core/dados/formatacao.h"
 #include "core/ui/interfacegrafica.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -14,8 +15,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleFactory>
 #include <algorithm>
 #include <atomic>
 
@@ -401,10 +407,44 @@ void TDBComboBoxC::gravarPendente()
 
 // ---------------------------------------------------------------- lookup combo
 
+namespace {
+
+// The list of a lookup opens below the box, as a drop-down list does, never over it with the
+// current item under the pointer: the click that opens it chooses nothing.
+class TEstiloListaAbaixo : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint dica, const QStyleOption *opcao, const QWidget *w, QStyleHintReturn *r) const override
+    {
+        if (dica == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(dica, opcao, w, r);
+    }
+};
+
+QStyle *estiloListaAbaixo()
+{
+    static QPointer<QStyle> estilo;
+    if (!estilo) {
+        // Over the program's own style, made once and freed with the application.
+        estilo = new TEstiloListaAbaixo(QStyleFactory::create(QApplication::style()->name()));
+        estilo->setParent(qApp);
+    }
+    return estilo;
+}
+
+} // namespace
+
 TDBLookupComboBoxC::TDBLookupComboBoxC(QWidget *parent)
     : TControleC<QComboBox>(parent)
 {
     setEditable(false);
+    setStyle(estiloListaAbaixo());
+    // Its width does not follow the names it lists (a long one would widen the window past
+    // the screen); the open list is as wide as they need.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(12);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("pm") + objectName());
     Limpar1 = PopupMenu1->addAction(QStringLiteral("Limpar"));
@@ -602,6 +642,16 @@ bool TDBLookupComboBoxC::escolherDigitado(const QString &texto)
         }
     }
     return true;
+}
+
+void TDBLookupComboBoxC::showPopup()
+{
+    // The names whole, within the screen.
+    const QScreen *tela = screen();
+    const int largura = view()->sizeHintForColumn(modelColumn()) + 2 * view()->frameWidth()
+                        + view()->verticalScrollBar()->sizeHint().width();
+    view()->setMinimumWidth(std::min(largura, tela ? tela->availableGeometry().width() : largura));
+    QComboBox::showPopup();
 }
 
 void TDBLookupComboBoxC::contextMenuEvent(QContextMenuEvent *e)

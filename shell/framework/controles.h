@@ -202,6 +202,10 @@ public:
 
     QString textoControle() const override { return currentIndex() < 0 ? QString() : currentText(); }
 
+    // The list opens below the box (the click that opens it chooses nothing), as wide as its
+    // names.
+    void showPopup() override;
+
 protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
     // A letter typed picks the first item that starts with what was typed (case aside), as a

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QSet>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -115,7 +116,7 @@ QWidget *criarImagem(const TCampoCadastro &c, DataSource *fonte, QWidget *pai, T
     QObject::connect(limpar, &QPushButton::clicked, binding, [binding, coluna] {
         guarded(kModulo, coluna, QStringLiteral("LimparClick"), [&] { binding->carregar(QByteArray()); });
     });
-    linha->layout()->addWidget(imagem);
+    static_cast<QHBoxLayout *>(linha->layout())->addWidget(imagem, 0, Qt::AlignTop);
     linha->layout()->addWidget(botoes);
     static_cast<QHBoxLayout *>(linha->layout())->addStretch(1);
     r.Controle = imagem;
@@ -312,6 +313,7 @@ QHash<QString, TControleCampo> TFabricaCampos::Montar(const QList<TCampoCadastro
     QWidget *donoGrade = nullptr;
     QString abaAtual, grupoAtual;
     int linha = -1, coluna = 0;
+    QSet<QWidget *> altos; // memos and pictures
 
     for (const TCampoCadastro &c : Campos) {
         const bool novaPagina = !grade || c.Aba != abaAtual;
@@ -362,17 +364,20 @@ QHash<QString, TControleCampo> TFabricaCampos::Montar(const QList<TCampoCadastro
                              c.Tipo == tcMemo || c.Tipo == tcImagem ? Qt::AlignTop : Qt::Alignment());
         grade->addWidget(r.Elemento, linha, coluna + 1);
         grade->setColumnStretch(coluna + 1, 1);
+        if (c.Tipo == tcMemo || c.Tipo == tcImagem)
+            altos.insert(r.Elemento);
         feitos.insert(c.Coluna, r);
     }
     // Fields side by side get columns of one width: otherwise a window sized to its contents
-    // leaves a long combo's column wide and the edits beside it narrow.
+    // leaves a long combo's column wide and the edits beside it narrow. A memo or a picture
+    // sets no width for the line fields (its own is wider than any of them needs).
     for (QGridLayout *g : std::as_const(grades)) {
         if (g->columnCount() < 4)
             continue;
         int largura = 0;
         for (int col = 1; col < g->columnCount(); col += 2)
             for (int lin = 0; lin < g->rowCount(); ++lin)
-                if (QLayoutItem *it = g->itemAtPosition(lin, col); it && it->widget())
+                if (QLayoutItem *it = g->itemAtPosition(lin, col); it && it->widget() && !altos.contains(it->widget()))
                     largura = std::max(largura, it->widget()->sizeHint().width());
         for (int col = 1; col < g->columnCount(); col += 2)
             g->setColumnMinimumWidth(col, largura);

@@ -361,7 +361,8 @@ void TFPrincipal::posicionar()
         return;
     const QRect r = tela->availableGeometry();
     move(r.topLeft());
-    resize(r.width(), menuBar()->sizeHint().height() + Panel1->height());
+    // The strip's frame, borders included, spans the work area.
+    resize(r.width() - (frameGeometry().width() - width()), menuBar()->sizeHint().height() + Panel1->height());
 }
 
 void TFPrincipal::showEvent(QShowEvent *e)

@@ -10,8 +10,12 @@
 #include "timekeeping/cadastros/listarep_funcionario.h"
 #include "timekeeping/cadastros/repfuncionariohorariovigencia.h"
 #include "timekeeping/cadastros/vigenciahorario.h"
+#include "core/ui/obtercampo.h"
 
 #include <QAction>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QCheckBox>
 #include <QApplication>
 #include <QTabBar>
@@ -23,6 +27,30 @@
 #include <QComboBox>
 #include <QStyleOptionComboBox>
 #include <QtTest>
+
+namespace {
+// Runs fn on every window shown while it lives, once the window's show is done.
+class VigiaDialogos : public QObject
+{
+public:
+    explicit VigiaDialogos(std::function<void(QWidget *)> fn) : m_fn(std::move(fn)) { qApp->installEventFilter(this); }
+    ~VigiaDialogos() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()) {
+            QPointer<QWidget> w(static_cast<QWidget *>(o));
+            QTimer::singleShot(0, this, [this, w] {
+                if (w)
+                    m_fn(w);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QWidget *)> m_fn;
+};
+} // namespace
 
 // The employee register: the pick list the windows choosing employees share, the save with
 // its validity periods and clock links, the PIS check, dismissal and readmission.
@@ -195,25 +223,21 @@ private Q_SLOTS:
     void vigenciaDoNovoHorario_data()
     {
         QTest::addColumn<int>("deslocamento");
-        QTest::addColumn<bool>("responder"); // false: the question is cancelled (today)
-        QTest::newRow("no passado") << -9 << true;
-        QTest::newRow("hoje") << 0 << true;
-        QTest::newRow("no futuro") << 10 << true;
-        QTest::newRow("cancelada vale hoje") << 0 << false;
+        QTest::newRow("no passado") << -9;
+        QTest::newRow("hoje") << 0;
+        QTest::newRow("no futuro") << 10;
     }
     void vigenciaDoNovoHorario()
     {
         QFETCH(int, deslocamento);
-        QFETCH(bool, responder);
         const QDate hoje = QDate::currentDate(), admissao = hoje.addDays(-100), inicio = hoje.addDays(deslocamento);
         m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, cpf, codrepcargo, codrepdepartamento, "
                      "codrephorario, codrepparametros, codcidade, dataadmissao) values (10, 'Ana Lima', "
                      "'529.982.247-25', 1, 1, 1, 1, 9001, "
                      + dataSql(admissao) + ")");
         TREP_Funcionario m(JanelasFuncionario());
-        const bool perguntou = salvar(
-            m, 10, [](DataSet *t) { t->setValue(QStringLiteral("codrephorario"), 2); },
-            responder ? std::optional<QString>(inicio.toString(QStringLiteral("dd/MM/yyyy"))) : std::nullopt);
+        const bool perguntou = salvar(m, 10, [](DataSet *t) { t->setValue(QStringLiteral("codrephorario"), 2); },
+                                      inicio.toString(QStringLiteral("dd/MM/yyyy")));
         QVERIFY(perguntou);
         QCOMPARE(m_banco.scalar("select codrephorario from repfuncionario where codrepfuncionario = 10").toInt(), 2);
         const QList<QDate> dias{admissao, inicio.addDays(-1), inicio, inicio.addDays(1), hoje, hoje.addDays(30)};
@@ -229,8 +253,84 @@ private Q_SLOTS:
                  1);
     }
 
-    // A change that leaves schedule and parameter set alone asks nothing and writes no period;
-    // an invalid date answered counts as today.
+    // "Cancelar" on the start of the new schedule goes back to the register with nothing
+    // written; a date that cannot be read is asked again. The question is the dialog's text,
+    // whole, under its caption.
+    void vigenciaCanceladaOuIlegivel()
+    {
+        const QDate hoje = QDate::currentDate(), inicio = hoje.addDays(5);
+        m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, cpf, codrepcargo, codrepdepartamento, "
+                     "codrephorario, codrepparametros, codcidade, dataadmissao) values (12, 'Lia Prado', "
+                     "'529.982.247-25', 1, 1, 1, 1, 9001, current_date - 60)");
+        const QString periodos = "select string_agg(codrephorario || ' ' || datainicio || ' ' || "
+                                 "coalesce(datafim::text, 'aberto'), ', ' order by codrepfuncionariohorariovigencia) "
+                                 "from repfuncionariohorariovigencia where codrepfuncionario = 12";
+        const QString antes = m_banco.scalar(periodos).toString();
+        TREP_Funcionario m(JanelasFuncionario());
+        m.CriarDM();
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        bool abertaAposCancelar = false, editando = false;
+        QStringList mensagensAoCancelar;
+        QString caption, pergunta, proposta;
+        bool inteira = false;
+        NaJanelaModal<TFCadastroREP_Funcionario>([&](TFCadastroREP_Funcionario *j) {
+            QVERIFY(j);
+            m.DM()->Tab->setValue(QStringLiteral("codrephorario"), 2);
+            prompts.valores = {std::nullopt};
+            QTest::keyClick(j, Qt::Key_F9);
+            abertaAposCancelar = j->isVisible();
+            editando = m.DM()->Tab->state() == DataSetState::Edit;
+            mensagensAoCancelar = prompts.textos();
+            // Now through the dialog itself: an unreadable date, then the date.
+            prompts.limpar();
+            DefinirRespondedorValorCampo({});
+            DefinirJanelaValorCampo(ObterValorCampoJanela);
+            // Each value dialog answered, once shown, with the next text.
+            QStringList textos{QStringLiteral("31/02/2026"), inicio.toString(QStringLiteral("dd/MM/yyyy"))};
+            VigiaDialogos vigia([&](QWidget *w) {
+                auto *d = qobject_cast<TFObterCampo *>(w);
+                if (!d || textos.isEmpty())
+                    return;
+                caption = d->windowTitle();
+                pergunta = d->lbTitulo->text();
+                proposta = d->Edit1->text();
+                // Every line of the question in sight, the edit and the buttons below it.
+                inteira = d->lbTitulo->height() >= d->lbTitulo->heightForWidth(d->lbTitulo->width())
+                          && d->Edit1->geometry().top() >= d->lbTitulo->geometry().bottom()
+                          && d->btnConfirmar->geometry().bottom() <= d->height();
+                if (qEnvironmentVariableIsSet("PRX_CAPTURA"))
+                    d->grab().save(qEnvironmentVariable("PRX_CAPTURA"));
+                d->Edit1->selectAll();
+                QTest::keyClicks(d->Edit1, textos.takeFirst());
+                QTest::keyClick(d->Edit1, Qt::Key_Return);
+            });
+            QTest::keyClick(j, Qt::Key_F9);
+            DefinirJanelaValorCampo({});
+        });
+        DataSet *l = m.DM()->QLista;
+        l->isActive() ? l->refresh() : l->open();
+        QVERIFY(l->locate(QStringLiteral("codrepfuncionario"), 12));
+        m.Alterar(m.DM()->DSLista);
+
+        QVERIFY(abertaAposCancelar);
+        QVERIFY(editando);
+        QVERIFY2(!mensagensAoCancelar.contains(QStringLiteral("Operação realizada com sucesso!")),
+                 qPrintable(mensagensAoCancelar.join(" | ")));
+        QCOMPARE(caption, QStringLiteral("Vigência do Novo Horário"));
+        QVERIFY2(pergunta.contains(QStringLiteral("(DD/MM/AAAA)"))
+                     && pergunta.contains(QStringLiteral("Espelhos anteriores a esta data manterão o horário antigo")),
+                 qPrintable(pergunta));
+        QVERIFY(inteira);
+        QCOMPARE(proposta, QStringLiteral("31/02/2026")); // asked again with what was typed
+        QCOMPARE(prompts.textos().first(), QStringLiteral("Data de início inválida!"));
+        QCOMPARE(m_banco.scalar("select codrephorario from repfuncionario where codrepfuncionario = 12").toInt(), 2);
+        QList<int> esperado{1, 1, 2, 2};
+        QCOMPARE(horarios(12, {hoje.addDays(-1), inicio.addDays(-1), inicio, inicio.addDays(30)}), esperado);
+        QVERIFY(m_banco.scalar(periodos).toString() != antes);
+    }
+
+    // A change that leaves schedule and parameter set alone asks nothing and writes no period.
     void vigenciaSemMudanca()
     {
         m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, cpf, codrepcargo, codrepdepartamento, "
@@ -243,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(m_banco.scalar("select count(*) from repfuncionariohorariovigencia where codrepfuncionario = 11").toInt(),
                  1);
         QVERIFY(salvar(m, 11, [](DataSet *t) { t->setValue(QStringLiteral("codrepparametros"), 2); },
-                       QStringLiteral("31/02/2026")));
+                       QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
         QCOMPARE(ParametroVigente(11, QDate::currentDate().addDays(-1), m_banco.db()), 1);
         QCOMPARE(ParametroVigente(11, QDate::currentDate(), m_banco.db()), 2);
     }
@@ -521,6 +621,18 @@ private Q_SLOTS:
                                     "repfuncionariohorariovigencia where codrepfuncionario = 20")
                          .toString(),
                      c.periodo);
+        }
+        {
+            // Each question is the dialog's text under the window's caption.
+            QStringList perguntas;
+            PromptRecorder prompts;
+            DefinirRespondedorValorCampo([&](const QString &caption, const QString &titulo, TCOperacaoCampo) {
+                perguntas << caption + " / " + titulo;
+                return std::optional<QString>(perguntas.size() == 1 ? "10/01/2025" : "");
+            });
+            QTest::keyClick(&j, Qt::Key_F2);
+            QCOMPARE(perguntas, QStringList({"Alterar Vigência / Nova Data de Início:",
+                                             "Alterar Vigência / Nova Data de Fim (deixe em branco se em aberto):"}));
         }
         PromptRecorder prompts;
         prompts.respostas = {false, true};

@@ -452,11 +452,11 @@ private slots:
         janela.ImprimirEspelhoResumido1->trigger();
         QCOMPARE(exibidos.size(), 1);
         QCOMPARE(exibidos.first().paginas(), 2);
-        QCOMPARE(prompts.textos(), QStringList{"Deseja Recalcular os Pontos?"});
+        QCOMPARE(prompts.textos(), QStringList{"Deseja Recalcular os Pontos dos Funcionários Escolhidos?"});
         // The answer was for that print: showing the employee again asks again.
         prompts.limpar();
         janela.btnExibir->click();
-        QCOMPARE(prompts.textos(), QStringList{"Deseja Recalcular os Pontos?"});
+        QCOMPARE(prompts.textos(), QStringList{"Deseja Recalcular os Pontos de BIA HORISTA?"});
         espelho::DefinirExibicaoRelatorio({});
         f.exec("update repconfiguracao set naoperguntarsedesejarecalcularpontos = true");
     }

@@ -58,7 +58,7 @@ private slots:
 
         prompts.respostas = {false};
         QVERIFY(m.OrganizarPontos(m_seg, m_dom, eva, QString(), true));
-        QCOMPARE(prompts.textos(), QStringList{"Deseja Recalcular os Pontos?"});
+        QCOMPARE(prompts.textos(), QStringList{"Deseja Recalcular os Pontos de EVA?"});
         QCOMPARE(m_banco.scalar("select max(codrepgerenciamentodeponto) from repgerenciamentodeponto").toString(), ids);
 
         prompts.limpar();
@@ -93,8 +93,9 @@ private slots:
 
         prompts.respostas = {true, false, true}; // the first one closes the message
         m.OrganizarPontosFuncionarios(m_seg, m_dom, {mia, nei, leo, 0}, QString(), true);
-        QCOMPARE(prompts.textos(), QStringList({"Todas as Informações são necessárias!", "Deseja Recalcular os Pontos?",
-                                                "Deseja Recalcular os Pontos?"}));
+        QCOMPARE(prompts.textos(), QStringList({"Todas as Informações são necessárias!",
+                                                "Deseja Recalcular os Pontos de MIA?",
+                                                "Deseja Recalcular os Pontos de LEO?"}));
         QCOMPARE(maior(mia), miaAntes);
         QVERIFY(maior(leo) > leoAntes);
         QCOMPARE(f.registros(nei), 7);

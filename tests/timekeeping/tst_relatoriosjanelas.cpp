@@ -1,5 +1,6 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
+#include "common/textosrelatorio.h"
 #include "gradeteste.h"
 #include "core/base/errorlog.h"
 #include "core/base/erros.h"
@@ -40,16 +41,6 @@ class TstRelatoriosJanelas : public QObject
     QTemporaryDir m_home;
     BancoProgramaTeste m_banco;
     QList<rel::Documento> m_vistos;
-
-    static QStringList Textos(const rel::Documento &d, const QString &nome)
-    {
-        QStringList l;
-        for (int p = 0; p < d.paginas(); ++p)
-            for (const rel::ItemPagina *i : d.itens(p, nome))
-                l << i->texto;
-        return l;
-    }
-
 
 private Q_SLOTS:
     void initTestCase()

@@ -1,6 +1,7 @@
 #include "apuracaofixture.h"
 #include "bancoprogramateste.h"
 #include "common/sqlteste.h"
+#include "common/textosrelatorio.h"
 #include "core/base/erros.h"
 #include "core/dados/dataset.h"
 #include "core/relatorio/renderizador.h"
@@ -35,15 +36,6 @@ class TstRelatoriosPonto : public QObject
                 v << q->displayTextAt(i, q->fieldIndex(c));
             l << v.join(QLatin1Char('|'));
         }
-        return l;
-    }
-
-    static QStringList Textos(const rel::Documento &d, const QString &nome)
-    {
-        QStringList l;
-        for (int p = 0; p < d.paginas(); ++p)
-            for (const rel::ItemPagina *i : d.itens(p, nome))
-                l << i->texto;
         return l;
     }
 
@@ -356,8 +348,9 @@ private Q_SLOTS:
                  QStringList({"Departamento : ADMINISTRAÇÃO", "Departamento : VENDAS"}));
         QCOMPARE(Textos(d, "funcionario"), QStringList({"Funcionário : DIANA     Horário : COMERCIAL",
                                                         "Funcionário : CARLOS     Horário : COMERCIAL"}));
+        // The punches after the disregarded one are printed too.
         QCOMPARE(Textos(d, "pontos"),
-                 QStringList({"FUNCIONÁRIO NÃO POSSUI PONTOS", "08:05 12:00", "08:00 12:00"}));
+                 QStringList({"FUNCIONÁRIO NÃO POSSUI PONTOS", "08:05 12:00", "08:00 12:00 17:00"}));
         QCOMPARE(d.item(0, "empresa")->texto,
                  QStringLiteral("Razão Social: COMÉRCIO EXEMPLO LTDA     CNPJ/CPF: 12.345.678/0001-95     IE/RG: ISENTO"));
         QCOMPARE(d.item(0, "paginas")->texto, QStringLiteral("Página 1 de 1"));

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,9 +108,13 @@ TFCadastroREP_Horario::TFCadastroREP_Horario(TREP_Horario &modulo, QWidget *pare
     }
     juntar(TFabricaCampos::MontarGrade(linhas, DSTabela, grade));
     layoutDias->addWidget(grade);
+    // Under the days, on one line: "Todos", the hourly flag, "Aplicar Horário" (it copies the
+    // periods to the days ticked) and the week's total, so the window fits a laptop's screen.
+    auto *rodape = new QHBoxLayout;
+    layoutDias->addLayout(rodape);
     dbchkTodos = new QCheckBox(QStringLiteral("Todos"), dias);
     dbchkTodos->setObjectName(QStringLiteral("dbchkTodos"));
-    layoutDias->addWidget(dbchkTodos);
+    rodape->addWidget(dbchkTodos);
     raiz->addWidget(dias);
 
     // Leaving a time of a day recomputes that day's loads; a time the loads refuse keeps the
@@ -130,18 +135,19 @@ TFCadastroREP_Horario::TFCadastroREP_Horario(TREP_Horario &modulo, QWidget *pare
     }
     Comandos->Tecla(QKeyCombination(Qt::Key_Escape), QStringLiteral("DesfazerHora"), [this] { desfazerHora(); });
 
-    auto *rodape = new QHBoxLayout;
-    const TControleCampo horista = TFabricaCampos::Criar(campo(d, QStringLiteral("horista")), DSTabela, PainelSuperior);
+    rodape->addStretch(1);
+    const TControleCampo horista = TFabricaCampos::Criar(campo(d, QStringLiteral("horista")), DSTabela, dias);
     Campos.insert(QStringLiteral("horista"), horista);
     rodape->addWidget(horista.Elemento);
-    BtnAplicarHorario = CriarBotaoDialogo(PainelSuperior, QStringLiteral("BtnAplicarHorario"),
-                                          QStringLiteral("Aplicar Horário"),
+    BtnAplicarHorario = CriarBotaoDialogo(dias, QStringLiteral("BtnAplicarHorario"), QStringLiteral("Aplicar Horário"),
                                           QStringLiteral("Copia os períodos para os dias marcados"));
     rodape->addWidget(BtnAplicarHorario);
-    rodape->addStretch(1);
-    auto *total = new QGroupBox(QStringLiteral("CH/AN Total"), PainelSuperior);
+    auto *total = new QFrame(dias);
     total->setObjectName(QStringLiteral("gbTotal"));
+    total->setFrameShape(QFrame::StyledPanel);
     auto *layoutTotal = new QHBoxLayout(total);
+    layoutTotal->setContentsMargins(6, 2, 6, 2);
+    layoutTotal->addWidget(new QLabel(QStringLiteral("CH/AN Total"), total));
     lbTotal = new QLabel(QStringLiteral("00:00"), total);
     lbTotal->setObjectName(QStringLiteral("lbTotal"));
     QFont negrito = lbTotal->font();
@@ -149,7 +155,6 @@ TFCadastroREP_Horario::TFCadastroREP_Horario(TREP_Horario &modulo, QWidget *pare
     lbTotal->setFont(negrito);
     layoutTotal->addWidget(lbTotal);
     rodape->addWidget(total);
-    raiz->addLayout(rodape);
     raiz->addStretch(1);
 
     Comandos->Ligar(BtnAplicarHorario, QStringLiteral("AplicarHorario"), [this] {

@@ -103,7 +103,7 @@ QList<TCampoCadastro> campos()
         {.Coluna = "administrador", .Titulo = "Administrador", .Tipo = tcCheck},
         {.Coluna = "horista", .Titulo = "Horista", .Tipo = tcCheck, .MesmaLinha = true},
         {.Coluna = "observacao", .Titulo = "Observações", .Tipo = tcMemo},
-        {.Coluna = "foto", .Titulo = " Foto Funcionário ", .Tipo = tcImagem},
+        {.Coluna = "foto", .Titulo = " Foto Funcionário ", .Tipo = tcImagem, .MesmaLinha = true},
     };
 }
 
@@ -311,16 +311,21 @@ void TREP_Funcionario::Gravar(bool FecharCadastro)
     Gravar(FecharCadastro, 0);
 }
 
-QDate TREP_Funcionario::PerguntarInicioVigencia()
+std::optional<QDate> TREP_Funcionario::PerguntarInicioVigencia()
 {
     QString valor = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (!ObterValorCampo(QStringLiteral("O horário ou perfil de parâmetros deste colaborador foi alterado.\n"
-                                        "Informe a data de início da vigência do novo horário (DD/MM/AAAA):\n"
-                                        "(Espelhos anteriores a esta data manterão o horário antigo)"),
-                         QStringLiteral("Vigência do Novo Horário"), valor, 10))
-        return QDate::currentDate();
-    const QDate d = QDate::fromString(valor.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? d : QDate::currentDate();
+    for (;;) {
+        if (!ObterValorCampo(QStringLiteral("Vigência do Novo Horário"),
+                             QStringLiteral("O horário ou perfil de parâmetros deste colaborador foi alterado.\n"
+                                            "Informe a data de início da vigência do novo horário (DD/MM/AAAA):\n"
+                                            "(Espelhos anteriores a esta data manterão o horário antigo)"),
+                             valor, 10))
+            return std::nullopt;
+        const QDate d = QDate::fromString(valor.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (d.isValid())
+            return d;
+        MostrarAlerta(QStringLiteral("Data de início inválida!"), TAPressioneESC);
+    }
 }
 
 bool TREP_Funcionario::VerificarPIS()
@@ -382,8 +387,13 @@ void TREP_Funcionario::Gravar(bool FecharCadastro, int codfuncionario)
             }
             if (!admissao.isValid())
                 admissao = QDate::currentDate();
-            if (mudou)
-                inicio = PerguntarInicioVigencia();
+            if (mudou) {
+                // Cancelled: back to the register, nothing written.
+                const std::optional<QDate> escolhido = PerguntarInicioVigencia();
+                if (!escolhido)
+                    return;
+                inicio = *escolhido;
+            }
         }
         prosseguir = true;
     });

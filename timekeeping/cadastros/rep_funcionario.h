@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 
+#include <optional>
+
 class QCheckBox;
 class QLineEdit;
 
@@ -90,7 +92,7 @@ public:
 
     // The save ("Confirmar" closing, the navigation buttons not): the PIS check, required
     // fields and duplicates; for a changed schedule or parameter set the start of the new
-    // validity ("Vigência do Novo Horário", today when cancelled or not a date); then the
+    // validity ("Vigência do Novo Horário"; cancelled, nothing is saved); then the
     // record, its validity periods and, for a new employee, a link to every active clock, in
     // one transaction. codfuncionario: the code the window shows, used when the record's
     // reads 0.
@@ -116,8 +118,9 @@ public:
     // Links a new employee to every active clock, the user number on the clock = its code.
     void VincularRelogiosAtivos(int ACodFuncionario);
 
-    // Asks the start of a new schedule's validity; today when cancelled or not a date.
-    static QDate PerguntarInicioVigencia();
+    // Asks the start of a new schedule's validity (today proposed) until a date is given;
+    // nothing when the question is cancelled.
+    static std::optional<QDate> PerguntarInicioVigencia();
 
 protected:
     void AoCriarDM(TDMCadastro &dm) override;

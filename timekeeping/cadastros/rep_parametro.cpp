@@ -44,11 +44,13 @@ QList<TCampoCadastro> campos()
     const QString tolerancia = QStringLiteral("Tolerância Por Período ");
     c << inteiro("extra_minutosparacontar", "Tolerância Extra", kExtras, tolerancia)
       << inteiro("faltas_contarfaltasapartir", "Tolerância Falta", kExtras, tolerancia, true);
+    // The four periods side by side, before them and after them: the tab fits a laptop's screen.
     for (int i = 1; i <= 4; ++i)
         c << marca(QStringLiteral("extra_antesperiodo%1").arg(i), QStringLiteral("Antes Período %1").arg(i), kExtras,
-                   tolerancia)
-          << marca(QStringLiteral("extra_aposperiodo%1").arg(i), QStringLiteral("Após Período %1").arg(i), kExtras,
-                   tolerancia, true);
+                   tolerancia, i > 1);
+    for (int i = 1; i <= 4; ++i)
+        c << marca(QStringLiteral("extra_aposperiodo%1").arg(i), QStringLiteral("Após Período %1").arg(i), kExtras,
+                   tolerancia, i > 1);
     // The three overtime bands side by side.
     for (int e = 1; e <= 3; ++e) {
         const QString grupo = QStringLiteral(" Extra %1 ").arg(e);
@@ -76,7 +78,7 @@ QList<TCampoCadastro> campos()
         c << TCampoCadastro{.Coluna = QStringLiteral("porcextra%1").arg(i), .Titulo = QStringLiteral("% de Extras %1").arg(i),
                             .Tipo = tcDecimal, .SomenteNumeros = true, .Aba = kExtras, .Grupo = geral,
                             .MesmaLinha = i > 1};
-    c << marca("usarporcextra", "Usar % de Extra", kExtras, geral);
+    c << marca("usarporcextra", "Usar % de Extra", kExtras, geral, true);
 
     // Atraso / Dsr / Noturno
     const QString dsr = QStringLiteral(" DSR ");

@@ -85,9 +85,10 @@ bool TVigenciaHorario::Alterar()
 {
     if (!posicionado())
         return false;
+    // The window's caption; the question is the dialog's own text.
     const QString titulo = QStringLiteral("Alterar Vigência");
     QString inicioTexto = QVigencia->value(QStringLiteral("datainicio")).toDate().toString(kFormato);
-    if (!ObterValorCampo(QStringLiteral("Nova Data de Início:"), titulo, inicioTexto, 10))
+    if (!ObterValorCampo(titulo, QStringLiteral("Nova Data de Início:"), inicioTexto, 10))
         return false;
     const QDate inicio = lerData(inicioTexto);
     if (!inicio.isValid()) {
@@ -96,7 +97,7 @@ bool TVigenciaHorario::Alterar()
     }
     const QDate fimAtual = QVigencia->value(QStringLiteral("datafim")).toDate();
     QString fimTexto = fimAtual.isValid() ? fimAtual.toString(kFormato) : QString();
-    if (!ObterValorCampo(QStringLiteral("Nova Data de Fim (deixe em branco se em aberto):"), titulo, fimTexto, 10))
+    if (!ObterValorCampo(titulo, QStringLiteral("Nova Data de Fim (deixe em branco se em aberto):"), fimTexto, 10))
         return false;
     QDate fim;
     if (!fimTexto.trimmed().isEmpty()) {

@@ -11,11 +11,13 @@
 
 namespace {
 
-// A punch slot of a day record as a 5-character text.
+// The punch slots of a day record as 5-character texts, each with its kind (tipoN: a
+// disregarded punch is printed by none of the reports).
 QString Pontos(const char *alias, bool semDesconsiderados)
 {
     QStringList l;
     for (int i = 1; i <= 10; ++i) {
+        l << QStringLiteral("%1.tipo%2").arg(QLatin1String(alias)).arg(i);
         const QString p = QStringLiteral("%1.ponto%2").arg(QLatin1String(alias)).arg(i);
         if (semDesconsiderados)
             l << QStringLiteral("cast(case when %1.tipo%2 = 'D' then '' else %3 end as varchar(5)) as ponto%2")
@@ -53,7 +55,7 @@ QString SqlPontos(const QString &condicaoData, bool semDesconsiderados)
                "select f.codrepfuncionario, f.nome as funcionario, f.codrepdepartamento, rd.descricao as departamento, "
                "%3 as horario, cast(to_char(rg.datahorainsercao, 'DD/MM/YYYY') as varchar(10)) as "
                "datahorainsercao, cast(to_char(rg.data, 'DD/MM/YYYY') as varchar(10)) as data, rg.data as dataordem, "
-               "rg.dia, rg.tipo1, %1, rg.horasnoturnas, rg.horasnormais "
+               "rg.dia, %1, rg.horasnoturnas, rg.horasnormais "
                "from repfuncionario f "
                "left join repgerenciamentodeponto rg on rg.codrepfuncionario = f.codrepfuncionario and %2 "
                "left join repdepartamento rd on rd.codrepdepartamento = f.codrepdepartamento ")
@@ -185,7 +187,7 @@ TDMREP_Relatorios::TDMREP_Relatorios(QObject *parent, const QSqlDatabase &db)
             + NomeHorarioDoDia()
             + " as horario, f.codrepfuncionario || '/' || coalesce(rh.codrephorario, 0) as funcionariohorario, "
               "cast(to_char(rg.data, 'DD/MM/YYYY') as varchar(10)) as data, "
-              "rg.data as dataordem, rg.dia, rg.tipo1, "
+              "rg.data as dataordem, rg.dia, "
             + Pontos("rg", true)
             + ", rg.horasnoturnas, rg.horasnormais "
               "from repgerenciamentodeponto rg "

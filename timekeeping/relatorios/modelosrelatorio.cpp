@@ -127,10 +127,12 @@ void CaixaPontos(Caixa &c)
 {
     c.nome = QStringLiteral("pontos");
     c.aoImprimir = [](const Contexto &ctx, EstadoCaixa &e) {
-        QStringList p;
-        for (int i = 1; i <= 10; ++i)
+        QStringList p, t;
+        for (int i = 1; i <= 10; ++i) {
             p << ctx.Texto(QStringLiteral("ponto%1").arg(i));
-        e.texto = TextoPontos(p);
+            t << ctx.Texto(QStringLiteral("tipo%1").arg(i));
+        }
+        e.texto = TextoPontos(p, t);
     };
 }
 

@@ -49,13 +49,17 @@ DataSet::FilterFn FiltroCodigos(const QList<int> &codigos, const QString &campo)
     };
 }
 
-QString TextoPontos(const QStringList &pontos)
+QString TextoPontos(const QStringList &pontos, const QStringList &tipos)
 {
     QStringList usados;
-    for (const QString &p : pontos) {
-        if (HoraEmBranco(p.trimmed()))
+    for (int i = 0; i < pontos.size(); ++i) {
+        // A disregarded punch is no punch of the day.
+        if (tipos.value(i).trimmed() == QLatin1String("D"))
+            continue;
+        const QString p = pontos.at(i).trimmed();
+        if (HoraEmBranco(p))
             break;
-        usados << p.trimmed();
+        usados << p;
     }
     return usados.isEmpty() ? QStringLiteral("FUNCIONÁRIO NÃO POSSUI PONTOS") : usados.join(QLatin1Char(' '));
 }

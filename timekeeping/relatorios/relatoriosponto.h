@@ -22,8 +22,9 @@ DataSet::FilterFn FiltroCodigos(const QList<int> &codigos,
                                 const QString &campo = QStringLiteral("codrepfuncionario"));
 
 // The "Pontos" column of the punch reports: the punches joined by a blank up to the first
-// empty one; "FUNCIONÁRIO NÃO POSSUI PONTOS" when the first is empty.
-QString TextoPontos(const QStringList &pontos);
+// empty one, those whose kind (tipos, slot by slot) is "D" left out; "FUNCIONÁRIO NÃO POSSUI
+// PONTOS" when none is left.
+QString TextoPontos(const QStringList &pontos, const QStringList &tipos = {});
 
 // The day before the first day of the month of data (the default start of the bank window).
 QDate VesperaDoMes(const QDate &data);

@@ -364,8 +364,22 @@ void TFListaREP_Gerenciamento_Ponto::AnteriorProximo(bool proximo)
         l->next();
     else
         l->prior();
+    // Another employee displays himself (the box's change); the same one, at either end of
+    // the list, is displayed again here: once either way.
+    const QVariant antes = DBLookupComboBox1->keyValue();
     DBLookupComboBox1->setKeyValue(l->value(QStringLiteral("codrepfuncionario")));
-    ExibirAutomatico();
+    if (DBLookupComboBox1->keyValue() == antes)
+        ExibirAutomatico();
+}
+
+void TFListaREP_Gerenciamento_Ponto::BtnAnteriorClick()
+{
+    AnteriorProximo(false);
+}
+
+void TFListaREP_Gerenciamento_Ponto::BtnProximoClick()
+{
+    AnteriorProximo(true);
 }
 
 void TFListaREP_Gerenciamento_Ponto::DBLCFiltroIdentificacaoClick()
@@ -630,7 +644,7 @@ void TFListaREP_Gerenciamento_Ponto::ImprimirEspelhoResumido1Click()
         pintar();
         btnExibirClick();
     };
-    // "Deseja Recalcular os Pontos?" once for the whole print, not once per employee.
+    // The question before a rebuild once for the whole print, not once per employee.
     const TREP_Gerenciamento_Ponto::UmaPergunta umaPergunta(m_modulo);
     const rel::Documento documento = ImprimirEspelhoResumido(m_modulo.database(), pedido);
     espelho::ExibirRelatorio(documento);

@@ -48,7 +48,11 @@ public:
     void FormShow() override;
     void btnExibirClick();
     void ExibirAutomatico();
+    // The previous or next employee of the pick list, displayed (the arrows and the footer's
+    // "Anterior" and "Próximo").
     void AnteriorProximo(bool proximo);
+    void BtnAnteriorClick() override;
+    void BtnProximoClick() override;
     void btnAbonarClick();
     // "Dispositivo": the employee's punches of the mobile app in the period.
     void PngBitBtn3Click();

@@ -16,7 +16,7 @@ TFLocalizacaoMapa::TFLocalizacaoMapa(const QString &lat, const QString &lon, QWi
     : TJanelaBase(QStringLiteral("Localização no Mapa"), parent, Qt::Tool), m_lat(lat), m_lon(lon)
 {
     CentralizarAoMostrar = true;
-    Apresentar(QStringLiteral("FLocalizacaoMapa"), QStringLiteral("Localização no Mapa"), QSize(540, 700));
+    Apresentar(QStringLiteral("FLocalizacaoMapa"), QStringLiteral("Localização no Mapa"), QSize(540, 660));
     auto *v = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Estilo"), this));
@@ -39,7 +39,9 @@ TFLocalizacaoMapa::TFLocalizacaoMapa(const QString &lat, const QString &lon, QWi
     lbMapa = new QLabel(this);
     lbMapa->setObjectName(QStringLiteral("lbMapa"));
     lbMapa->setAlignment(Qt::AlignCenter);
-    lbMapa->setMinimumSize(500, 600);
+    // The map takes the room the window gives it, scaled, so the window fits a small screen.
+    lbMapa->setMinimumSize(300, 360);
+    lbMapa->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     lbMapa->setFrameShape(QFrame::StyledPanel);
     v->addWidget(lbMapa, 1);
     btnAbrirMapa = CriarBotaoDialogo(this, QStringLiteral("btnAbrirMapa"), QStringLiteral("Abrir no Aplicativo de Mapas"),
@@ -62,11 +64,25 @@ void TFLocalizacaoMapa::mostrar(const QByteArray &imagem)
 {
     QPixmap p;
     if (!imagem.isEmpty() && p.loadFromData(imagem)) {
-        lbMapa->setPixmap(p);
+        m_mapa = p;
+        ajustarMapa();
         return;
     }
+    m_mapa = QPixmap();
     lbMapa->setPixmap({});
     lbMapa->setText(TextoPosicao(m_lat, m_lon));
+}
+
+void TFLocalizacaoMapa::ajustarMapa()
+{
+    if (!m_mapa.isNull())
+        lbMapa->setPixmap(m_mapa.scaled(lbMapa->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TFLocalizacaoMapa::resizeEvent(QResizeEvent *e)
+{
+    TJanelaBase::resizeEvent(e);
+    ajustarMapa();
 }
 
 void TFLocalizacaoMapa::Carregar()

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/ui/janelabase.h"
 
+#include <QPixmap>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -25,8 +27,14 @@ public:
     void Carregar();
     void btnAtualizarClick();
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
     void mostrar(const QByteArray &imagem);
+    // The map scaled to the room it has.
+    void ajustarMapa();
     QString m_lat, m_lon;
+    QPixmap m_mapa;
 };
 

@@ -207,7 +207,7 @@ bool TREP_Gerenciamento_Ponto::OrganizarPontos(const QDate &datainicial, const Q
         abrirGrade(datainicial, datafinal, codfuncionario);
         const bool completo =
             FuncionariosComPeriodoCompleto({codfuncionario}, datainicial, datafinal).contains(codfuncionario);
-        if (recalcular(completo, quemchamou, config, RecalcularPonto))
+        if (recalcular(completo, quemchamou, config, RecalcularPonto, codfuncionario))
             RecalcularPontos(codfuncionario, datainicial, datafinal);
         abrirGrade(datainicial, datafinal, codfuncionario);
         ok = true;
@@ -216,13 +216,19 @@ bool TREP_Gerenciamento_Ponto::OrganizarPontos(const QDate &datainicial, const Q
 }
 
 bool TREP_Gerenciamento_Ponto::recalcular(bool periodoCompleto, const QString &quemchamou, const TConfiguracaoPonto &config,
-                                          bool RecalcularPonto)
+                                          bool RecalcularPonto, int codfuncionario)
 {
     switch (DecidirRecalculo(periodoCompleto, quemchamou, config.naoperguntarsedesejarecalcularpontos, RecalcularPonto)) {
     case TDecisaoRecalculo::Recalcular:
         return true;
     case TDecisaoRecalculo::Perguntar: {
-        const bool sim = m_resposta ? *m_resposta : MostrarAlerta(QStringLiteral("Deseja Recalcular os Pontos?"), TASimNao);
+        if (m_resposta)
+            return *m_resposta;
+        // Named: a report asks once for each employee, and the answer is his alone; one answer
+        // for a whole print says so.
+        const QString quem = m_lembrarResposta ? QStringLiteral("dos Funcionários Escolhidos")
+                                               : QStringLiteral("de ") + Funcionario(codfuncionario).nome.trimmed();
+        const bool sim = MostrarAlerta(QStringLiteral("Deseja Recalcular os Pontos %1?").arg(quem), TASimNao);
         if (m_lembrarResposta)
             m_resposta = sim;
         return sim;
@@ -254,7 +260,7 @@ void TREP_Gerenciamento_Ponto::OrganizarPontosFuncionarios(const QDate &datainic
         const QSet<int> completos = FuncionariosComPeriodoCompleto(validos, datainicial, datafinal);
         QVector<int> escolhidos;
         for (int cod : std::as_const(validos))
-            if (recalcular(completos.contains(cod), quemchamou, config, RecalcularPonto))
+            if (recalcular(completos.contains(cod), quemchamou, config, RecalcularPonto, cod))
                 escolhidos.append(cod);
         // Whoever could not be rebuilt is named with his reason, once for all of them: what the
         // report prints of him are his records of before.

@@ -22,7 +22,8 @@ public:
     DataSet *Consulta(const QString &nome) const;
     DataSet *QListaREP_Gerenciamento_Ponto() const;
 
-    // Rebuilds the period when needed (the question goes through MostrarAlerta), then opens
+    // Rebuilds the period when needed (the question, "Deseja Recalcular os Pontos de <nome>?",
+    // goes through MostrarAlerta), then opens
     // the grid on it. False when the arguments are missing or the rebuild failed (logged).
     bool OrganizarPontos(const QDate &datainicial, const QDate &datafinal, int codfuncionario,
                          const QString &quemchamou, bool RecalcularPonto);
@@ -41,8 +42,9 @@ public:
     // Recomputes the grid's current row (day data) from the times it holds and applies it.
     void AtualizarFaltasExtras(const QDate &data, int codfunc, int codhorario);
 
-    // While one lives, OrganizarPontos asks "Deseja Recalcular os Pontos?" once and keeps the
-    // answer for every later employee: a print over several employees asks once.
+    // While one lives, OrganizarPontos asks once ("Deseja Recalcular os Pontos dos Funcionários
+    // Escolhidos?") and keeps the answer for every later employee: a print over several
+    // employees asks once.
     class UmaPergunta
     {
     public:
@@ -64,9 +66,10 @@ protected:
 
 private:
     void abrirGrade(const QDate &d1, const QDate &d2, int codfuncionario);
-    // Whether a period is rebuilt (DecidirRecalculo; the question asked when it says so).
+    // Whether an employee's period is rebuilt (DecidirRecalculo; the question, naming him,
+    // asked when it says so).
     bool recalcular(bool periodoCompleto, const QString &quemchamou, const TConfiguracaoPonto &config,
-                    bool RecalcularPonto);
+                    bool RecalcularPonto, int codfuncionario);
 
     QHash<QString, DataSet *> m_consultas;
     bool m_lembrarResposta = false;
