@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <condition_variable>
 #include <fcntl.h>
 #include <functional>
@@ -18,8 +19,8 @@
 #include <utility>
 
 // A one-route HTTP server on loopback, in its own thread (the download blocks the test's).
-// Status 0 from responder holds the answer: nothing is sent until the client hangs up, which
-// esperarDesistencias waits for, or the server stops.
+// Status 0 from responder starts an answer that never ends: it goes on until the client hangs
+// up, which esperarDesistencias waits for, or the server stops.
 class ServidorHttp
 {
 public:
@@ -40,19 +41,23 @@ public:
         return ntohs(a.sin_port);
     }
 
+    // Also on leaving a test that failed before it stopped the server.
+    ~ServidorHttp() { parar(); }
+
     void parar()
     {
+        if (!m_thread.joinable())
+            return;
         [[maybe_unused]] const ssize_t w = ::write(m_parar[1], "x", 1);
         ::shutdown(m_fd, SHUT_RDWR);
         ::close(m_fd);
-        if (m_thread.joinable())
-            m_thread.join();
+        m_thread.join();
         ::close(m_parar[0]);
         ::close(m_parar[1]);
     }
 
-    // Waits until the client has hung up on n held answers while they were held; false when
-    // an answer was held to the safety cap first (see limitepar.h).
+    // Waits until the client has hung up on n answers that never end; false when one went on
+    // to the safety cap first (see limitepar.h).
     bool esperarDesistencias(int n)
     {
         std::unique_lock lock(m_mutex);
@@ -78,7 +83,7 @@ private:
             const QByteArray caminho = pedido.split(' ').value(1);
             const auto [status, corpo] = responder(caminho);
             if (status == 0) {
-                segurar(c);
+                semFim(c);
             } else {
                 const QByteArray resposta = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: "
                                             + QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo;
@@ -88,23 +93,27 @@ private:
         }
     }
 
-    // Until the client hangs up (counted), the server stops or the safety cap (marked).
-    void segurar(int c)
+    // The status line, then the body a hundred bytes every 10 ms without end (well above any
+    // least speed, so that no limit of the client's own but its ceiling ends the call), until
+    // the client hangs up (counted), the server stops or the safety cap (marked).
+    void semFim(int c)
     {
+        const QByteArray cabecalho = "HTTP/1.1 200 X\r\nContent-Length: 1000000000\r\n\r\n";
+        const QByteArray bloco(100, 'x');
+        ::send(c, cabecalho.constData(), size_t(cabecalho.size()), MSG_NOSIGNAL);
         const auto prazo = TLimitePar::Prazo();
         bool desistiu = false;
-        while (!desistiu) {
-            const auto resta = std::chrono::ceil<std::chrono::milliseconds>(prazo - std::chrono::steady_clock::now());
+        while (!desistiu && !m_limite.Passou(prazo)) {
             pollfd p[2] = {{c, POLLIN | POLLRDHUP, 0}, {m_parar[0], POLLIN, 0}};
-            const int n = resta.count() > 0 ? ::poll(p, 2, int(resta.count())) : 0;
-            if (n == 0) {
-                m_limite.Marcar();
-                break;
-            }
+            const int n = ::poll(p, 2, 10);
             if (n > 0 && p[1].revents)
                 return;
             char resto[512];
-            desistiu = n > 0 && ::recv(c, resto, sizeof resto, 0) <= 0;
+            if (n > 0)
+                desistiu = ::recv(c, resto, sizeof resto, 0) <= 0;
+            else if (n == 0)
+                desistiu = ::send(c, bloco.constData(), size_t(bloco.size()), MSG_NOSIGNAL | MSG_DONTWAIT) < 0
+                           && errno != EAGAIN && errno != EWOULDBLOCK;
         }
         {
             std::lock_guard lock(m_mutex);

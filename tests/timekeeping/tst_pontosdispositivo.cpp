@@ -88,16 +88,16 @@ private slots:
     }
 
     // A deployment that names the service: the exact path asked, the picture returned, and an
-    // error page or a silent server giving no picture. The token never reaches the log.
+    // error page or an answer that never ends giving no picture. The token never reaches the log.
     void servicoNoLoopback()
     {
         const QString token = "pk.eyJ1Ijoic2VncmVkbyJ9.c2VncmVkbw";
         ServidorHttp servidor;
         QByteArray pedido;
-        bool mudo = false;
+        bool semFim = false;
         servidor.responder = [&](const QByteArray &caminho) {
             pedido = caminho;
-            if (mudo)
+            if (semFim)
                 return std::pair<int, QByteArray>{0, {}};
             return caminho.contains("satellite-v9") ? std::pair<int, QByteArray>{404, "nao ha"}
                                                     : std::pair<int, QByteArray>{200, "\x89PNG figura"};
@@ -126,9 +126,9 @@ private slots:
         QVERIFY(BaixarMapaEstatico("95", "-46,6333").isEmpty());
         QVERIFY(pedido.isEmpty()); // a bad position asks nothing
 
-        // A server that takes the request and never answers: the download gives up by its own
-        // time-out and hangs up while the server still holds the answer.
-        mudo = true;
+        // A server whose answer never ends, fast enough for every limit of the client's own:
+        // only the time given ends the download, which hangs up while the answer still comes.
+        semFim = true;
         QVERIFY(BaixarMapaEstatico("-23,5505", "-46,6333", TUsoMapa::Previa, {}, "16", 300).isEmpty());
         QVERIFY2(servidor.esperarDesistencias(1), kClienteEsperouPar);
         servidor.parar();
