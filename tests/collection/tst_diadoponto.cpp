@@ -39,7 +39,8 @@ class TstDiaDoPonto : public QObject
     // The schedules of the lives, each made once (night hours 22:00 to 05:00 of 52:30):
     // comercial 08:00-12:00 13:00-17:00 Monday to Friday, "Fechamento" 23:59 (sexta23: 23:00 on
     // Friday; semfechamento: Wednesday's left empty); noite14 and noite12 22:00-02:00
-    // 03:00-06:00 Monday to Friday, "Fechamento" 14:00 or 12:00; tarde 17:00-21:00 22:00-01:00;
+    // 03:00-06:00 Monday to Friday, "Fechamento" 14:00 or 12:00 (noite2359: 22:00-06:00,
+    // "Fechamento" 23:59); tarde 17:00-21:00 22:00-01:00;
     // 24x48 07:00-07:00, "Fechamento" 06:00, every day (the rotation says which); noite7
     // 22:00-07:00, "Fechamento" 12:00; cedo 06:00-14:00; 12x36 19:00-07:00, "Fechamento" 12:00,
     // every day (the rotation says which); domingo 22:00-02:00 03:00-06:00 Sunday to Thursday,
@@ -66,6 +67,8 @@ class TstDiaDoPonto : public QObject
             semana(comercial, "23:59", "08:00", "00:00");
         else if (nome == u"noite14" || nome == u"noite12")
             semana(noite, nome.right(2) + ":00", "07:51", "06:51");
+        else if (nome == u"noite2359")
+            semana({"22:00", "06:00"}, "23:59", "09:00", "08:00");
         else if (nome == u"tarde")
             semana({"17:00", "21:00", "22:00", "01:00"}, "23:59", "07:26", "03:26");
         else if (nome == u"24x48")
@@ -118,7 +121,8 @@ private slots:
 
     void vidas_data()
     {
-        // "noite7>cedo": the second from Wednesday on; "12x36@4": a holiday on day 4.
+        // "noite7>cedo": the second from Wednesday on; "noite14~comercial": the second up to Sunday and
+        // from Wednesday (Monday and Tuesday read the registered first); "12x36@4": a holiday on day 4.
         QTest::addColumn<QString>("horario");
         QTest::addColumn<QString>("pontos");  // "d hh:mm", d from Monday (-1: the Sunday before)
         QTest::addColumn<QString>("dias");    // each day's punches, "d=punches" ";" between, the days holding any
@@ -215,6 +219,26 @@ private slots:
         QTest::newRow("nights, then the office from Wednesday: Tuesday's night left at 07:10")
             << "noite14>comercial" << "1 22:00,2 02:00,2 03:00,2 07:10,2 08:00,2 12:00,2 13:00,2 17:00"
             << "1=22:00 02:00 03:00 07:10;2=" + escritorio << "1=01:00/06:51/01:10/00:00;2=08:00/00:00/00:00/00:00" << "E01 S01 E02 S02 E01 S01 E02 S02" << "1=2200;2=0800";
+        // Late exits on working days running: each the exit of its own day.
+        QTest::newRow("office: left at 00:30 on Monday and Tuesday")
+            << "comercial" << "0 08:00,0 12:00,0 13:00,1 00:30,1 08:00,1 12:00,1 13:00,2 00:30,2 08:00,2 12:00,2 13:00,2 17:00"
+            << "0=08:00 12:00 13:00 00:30;1=08:00 12:00 13:00 00:30;2=" + escritorio << "0=08:00/02:51/07:51/00:00;1=08:00/02:51/07:51/00:00;2=08:00/00:00/00:00/00:00"
+            << "E01 S01 E02 S02 E01 S01 E02 S02 E01 S01 E02 S02" << "0=0800;1=0800;2=0800";
+        QTest::newRow("nights on the usual boundary left at 06:30 every day")
+            << "noite2359" << "0 22:00,1 06:30,1 22:00,2 06:30,2 22:00,3 06:30" << "0=22:00 06:30;1=22:00 06:30;2=22:00 06:30"
+            << "0=01:00/08:00/00:30/00:00;1=01:00/08:00/00:30/00:00;2=01:00/08:00/00:30/00:00" << "E01 S01 E01 S01 E01 S01" << "0=2200;1=2200;2=2200";
+        // A night worker's day course, with no night worked: each day its own date's.
+        QTest::newRow("nights: a day course on Monday and Tuesday")
+            << "noite14" << "0 08:00,0 12:00,0 13:00,0 17:00,1 08:00,1 12:00,1 13:00,1 17:00" << "0=" + escritorio + ";1=" + escritorio
+            << "0=01:00/00:00/07:00/06:51;1=01:00/00:00/07:00/06:51" << "E01 S01 E02 S02 E01 S01 E02 S02" << "0=0800;1=0800";
+        QTest::newRow("the same in a gap between validity periods")
+            << "noite14~comercial" << "0 08:00,0 12:00,0 13:00,0 17:00,1 08:00,1 12:00,1 13:00,1 17:00,2 08:00,2 12:00,2 13:00,2 17:00"
+            << "0=" + escritorio + ";1=" + escritorio + ";2=" + escritorio << "0=01:00/00:00/07:00/06:51;1=01:00/00:00/07:00/06:51;2=08:00/00:00/00:00/00:00" << "E01 S01 E02 S02 E01 S01 E02 S02 E01 S01 E02 S02"
+            << "0=0800;1=0800;2=0800";
+        // A holiday's morning worked after a night is the holiday's.
+        QTest::newRow("nights: a holiday's morning after a night")
+            << "noite12@1" << "0 22:00,1 06:03,1 10:00,1 14:00" << "0=22:00 06:03;1=10:00 14:00" << "0=01:00/08:00/01:12/00:00;1=00:00/00:00/04:00/00:00" << "E01 S01 E01 S01"
+            << "0=2200;1=1000";
     }
     void vidas()
     {
@@ -236,7 +260,8 @@ private slots:
         // "nenhum>...": registered with none, the second from Wednesday.
         const int ate = horario.contains(u'<') ? horario.section(u'<', 1).toInt() : -1;
         horario = horario.section(u'<', 0, 0);
-        const QString registrado = revezamento ? QStringLiteral("comercial") : horario.section(u'>', 0, 0);
+        const QString registrado =
+            revezamento ? QStringLiteral("comercial") : horario.section(u'>', 0, 0).section(u'~', 0, 0);
         exec(QStringLiteral("insert into repfuncionario (nome, matricula, pis, codrepcargo, codrepdepartamento, codrephorario, "
                             "codrepparametros, dataadmissao) values ('VIDA %1', '%1', '%2', 1, 1, %3, "
                             "(select max(codrepparametros) from repparametros), '2020-01-01')")
@@ -251,6 +276,12 @@ private slots:
         if (horario.contains(u'>'))
             exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio) "
                                 "values (%1, %2, '%3')").arg(cod).arg(this->horario(horario.section(u'>', 1))).arg(data(m_seg.addDays(2))));
+        if (horario.contains(u'~')) // the second in force up to Sunday and from Wednesday: Monday and Tuesday read the first
+            exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio, datafim) "
+                                "values (%1, %2, '%3', '%4'), (%1, %2, '%5', null)")
+                     .arg(cod)
+                     .arg(this->horario(horario.section(u'~', 1)))
+                     .arg(data(m_seg.addDays(-30)), data(m_seg.addDays(-1)), data(m_seg.addDays(2))));
         if (revezamento) // 24x48 every third day from Monday, 12x36 every other day
             exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
                                 "select %1, case when t then %2 end, d, not t from generate_series(date '%3', date '%4', "

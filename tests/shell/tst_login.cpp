@@ -271,9 +271,11 @@ void TstLogin::listaPeloPapelDaEstacao()
         QCOMPARE(login.LinhaPreSelecionada(), linha);
         for (const TestDatabase *b : {&semLeitura, &outroUso, &fechado})
             QCOMPARE(lista.LinhaDoBanco(b->nome()), -1);
-        QCOMPARE(empresa.scalar(QString("select count(*) from pg_stat_activity where usename = '%1' "
-                                        "and datname is distinct from 'postgres'").arg(papel)).toInt(),
-                 0);
+        // A closed session leaves pg_stat_activity when its server process has ended, a moment
+        // after the client let go: wait for that, since one kept open never would.
+        QTRY_COMPARE_WITH_TIMEOUT(empresa.scalar(QString("select count(*) from pg_stat_activity where usename = '%1' "
+                                                         "and datname is distinct from 'postgres'").arg(papel)).toInt(),
+                                  0, 60000);
         // The login goes on as the station's role.
         QCOMPARE(login.Confirmar(empresa.nome(), "admin", "segredo"), TAcessoLogin::LoginOk);
     }

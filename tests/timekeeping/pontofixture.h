@@ -43,6 +43,19 @@ public:
         return scalar("select max(codrepfuncionario) from repfuncionario").toInt();
     }
 
+    // A rotation from de to ate: the dates where trabalha (an SQL condition on the date d) holds
+    // work the schedule horario, the others are days off.
+    void escala(int funcionario, int horario, const QDate &de, const QDate &ate, const QString &trabalha) const
+    {
+        exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
+                            "select %1, case when t then %2 end, d, not t from generate_series(date '%3', date '%4', "
+                            "interval '1 day') d cross join lateral (select %5 as t) x")
+                 .arg(funcionario)
+                 .arg(horario)
+                 .arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate))
+                 .arg(trabalha));
+    }
+
     // The PIS stored in the punch table's form, as every writer stores it.
     void ponto(const QString &pis, const QDate &d, const QString &hora, const QString &tipo = "O", int cod = 0)
     {

@@ -2,7 +2,6 @@
 #include "common/prompts.h"
 #include "core/base/errorlog.h"
 #include "core/dados/consultasql.h"
-#include "core/ui/alerta.h"
 #include "registrocidadeteste.h"
 #include "shell/framework/controles.h"
 #include "timekeeping/cadastros/cadastrorep_horario.h"
@@ -11,7 +10,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QLabel>
@@ -393,89 +391,53 @@ private Q_SLOTS:
         QCOMPARE(m_banco.scalar("select count(*) from rephorario").toInt(), 0);
     }
 
-    // A "Fechamento" inside the day's journey (17:00-21:00/22:00-01:00 closing at 23:59 splits
-    // every day at midnight): the save asks, naming the days, the journey and a closing hour
-    // in the rest. "Não" (Enter) keeps the window open with nothing stored; the suggested hour
-    // typed into the days then saves without a question. "Sim" stores it as typed.
+    // A "Fechamento" inside the day's journey (17:00-21:00/22:00-01:00 closing at 23:59, a 24-hour
+    // 07:00-07:00 closing at 06:00) saves without a question: a day's punches follow its journey
+    // whatever its boundary, which only places the days' edges where no punch falls.
     void fechamentoDentroDaJornada_data()
     {
-        QTest::addColumn<bool>("gravarAssim");
-        QTest::newRow("Não, e corrige") << false;
-        QTest::newRow("Sim") << true;
+        QTest::addColumn<QStringList>("par");
+        QTest::addColumn<QString>("fechamento");
+        QTest::addColumn<QString>("gravado"); // Monday's last exit and boundary
+        QTest::newRow("17:00-01:00, 23:59") << QStringList{"1700", "2100", "2200", "0100"} << "" << "01:00 23:59";
+        QTest::newRow("24 horas, 06:00") << QStringList{"0700", "0700"} << "0600" << "07:00 06:00";
     }
     void fechamentoDentroDaJornada()
     {
-        QFETCH(bool, gravarAssim);
-        DefinirJanelaAlerta(MostrarJanelaAlerta);
+        QFETCH(QStringList, par);
+        QFETCH(QString, fechamento);
+        QFETCH(QString, gravado);
+        m_banco.exec("delete from rephorario");
         TREP_Horario m(JanelasHorario());
-        QStringList perguntas;
-        int alertasReais = 0;
+        PromptRecorder prompts;
+        prompts.padrao = true;
         bool aberta = true;
         const QStringList dias{"segunda", "terca", "quarta", "quinta", "sexta"};
         NaJanelaModal<TFCadastroREP_Horario>([&](TFCadastroREP_Horario *j) {
             QVERIFY(j);
             QApplication::setActiveWindow(j);
-            digitar(j->Campos.value("identificacao").Controle, "Tarde e Noite");
-            digitar(j->Campos.value("p1entrada").Controle, "1700");
-            digitar(j->Campos.value("p1saida").Controle, "2100");
-            digitar(j->Campos.value("p2entrada").Controle, "2200");
-            digitar(j->Campos.value("p2saida").Controle, "0100");
+            digitar(j->Campos.value("identificacao").Controle, "Jornada " + fechamento);
+            for (int i = 0; i < par.size(); ++i)
+                digitar(j->Campos.value(QStringLiteral("p%1%2").arg(i / 2 + 1).arg(i % 2 ? "saida" : "entrada")).Controle,
+                        par[i]);
             for (const QString &d : dias)
                 QTest::mouseClick(qobject_cast<QCheckBox *>(j->Campos.value(d).Controle), Qt::LeftButton);
             QTest::mouseClick(j->BtnAplicarHorario, Qt::LeftButton);
-            QCOMPARE(m.DM()->Tab->value("segundahorabasedia").toString(), "23:59");
-            // The question in the program's own message window: looked at, then answered.
-            QTimer::singleShot(0, qApp, [&] {
-                auto *a = qobject_cast<TFAlerta *>(QApplication::activeModalWidget());
-                QVERIFY(a);
-                ++alertasReais;
-                perguntas << a->texto->text();
-                QCOMPARE(a->BtnConfirmar->text(), "Sim");
-                QCOMPARE(a->BtnCancelar->text(), "Não");
-                QDir().mkpath(QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping"));
-                a->grab().save(QStringLiteral(PRX_BINARY_DIR "/tests/timekeeping/horario-fechamento-jornada.png"));
-                if (gravarAssim)
-                    QTest::mouseClick(a->BtnConfirmar, Qt::LeftButton);
-                else
-                    QTest::keyClick(a, Qt::Key_Return); // "Não" has the focus
-            });
-            QTest::keyClick(j, Qt::Key_F9);
-            if (!gravarAssim) {
-                QVERIFY(j->isVisible());
-                QCOMPARE(m_banco.scalar("select count(*) from rephorario").toInt(), 0);
+            if (!fechamento.isEmpty())
                 for (const QString &d : dias)
-                    digitar(j->Campos.value(d + "horabasedia").Controle, "0900");
-                PromptRecorder prompts;
-                prompts.padrao = true;
-                QTest::keyClick(j, Qt::Key_F9);
-                QCOMPARE(prompts.textos(), QStringList{"Operação realizada com sucesso!"});
-            }
+                    digitar(j->Campos.value(d + "horabasedia").Controle, fechamento);
+            QTest::keyClick(j, Qt::Key_F9);
             aberta = j->isVisible();
             if (aberta)
                 j->BtnCancelar->click();
         });
-        // The question opens the real window; the save's "Operação realizada com sucesso!" is answered.
-        DefinirRespondedorAlerta([](const QString &texto, TTipoAlerta, const QString &, const QString &)
-                                     -> std::optional<bool> {
-            if (texto.startsWith("O Fechamento"))
-                return std::nullopt;
-            return true;
-        });
         m.Novo(nullptr);
-        DefinirRespondedorAlerta({});
-        DefinirJanelaAlerta({});
-        QCOMPARE(alertasReais, 1);
+        QCOMPARE(prompts.textos(), QStringList{"Operação realizada com sucesso!"});
         QVERIFY(!aberta);
-        QCOMPARE(perguntas.size(), 1);
-        const QString p = perguntas.value(0);
-        QVERIFY2(p.contains("Segunda, Terça, Quarta, Quinta, Sexta: jornada 17:00 - 01:00, Fechamento 23:59"), qPrintable(p));
-        QVERIFY2(p.contains("sugestão: Fechamento 09:00"), qPrintable(p));
-        QVERIFY2(p.endsWith("Deseja gravar assim mesmo?"), qPrintable(p));
-        const QString gravado = m_banco.scalar("select string_agg(segundahorabasedia || sextahorabasedia || "
-                                               "coalesce(sabadohorabasedia, '') || segundasai2, '') from rephorario")
-                                    .toString();
+        const QString r = m_banco.scalar("select coalesce(segundasai2, segundasai1) || ' ' || segundahorabasedia from rephorario")
+                              .toString();
         m_banco.exec("delete from rephorario");
-        QCOMPARE(gravado, gravarAssim ? "23:5923:5923:5901:00" : "09:0009:0023:5901:00");
+        QCOMPARE(r, gravado);
     }
 
     // The blank times of every day are stored as null, the fourth pair's too.

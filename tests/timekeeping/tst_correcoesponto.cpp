@@ -107,7 +107,9 @@ class TstCorrecoesPonto : public QObject
         if (const auto it = m_horariosDigitados.constFind(nome); it != m_horariosDigitados.cend())
             return *it;
         int cod = 0;
-        if (nome == u"sexta23") {
+        if (nome == u"12x36") {
+            cod = f.horario("12X36", "19:00", "07:00", "12:00", true);
+        } else if (nome == u"sexta23") {
             cod = f.horario("SEXTA 23", "08:00", "17:00", "23:59");
             m_banco.exec(QStringLiteral("update rephorario set sextahorabasedia = '23:00' where codrephorario = %1").arg(cod));
         } else {
@@ -125,12 +127,17 @@ class TstCorrecoesPonto : public QObject
         return m_horariosDigitados[nome] = cod;
     }
     // An employee of the typed-time tests on a schedule ("noite14>comercial": the second from
-    // Wednesday on) with his punches ("d hh:mm", d from Monday).
+    // Wednesday on; "12x36": his own, worked every other day from Monday by the rotation) with his punches
+    // ("d hh:mm", d from Monday).
     int funcionarioDigitado(const QString &horario, const QString &pontos)
     {
         static int n = 0;
         const QString pis = QStringLiteral("7%1").arg(++n, 10, 10, QLatin1Char('0'));
+        const bool revezamento = horario == u"12x36";
         const int cod = f.funcionario("DIGITADO " + pis, pis, horarioDigitado(horario.section(u'>', 0, 0)));
+        if (revezamento)
+            f.escala(cod, horarioDigitado(horario), m_seg.addDays(-6), m_seg.addDays(13),
+                     QStringLiteral("(d::date - date '%1') % 2 = 0").arg(m_seg.addDays(-6).toString(Qt::ISODate)));
         if (horario.contains(u'>'))
             m_banco.exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio) "
                                         "values (%1, %2, '%3')")
@@ -443,6 +450,22 @@ private slots:
             << "sexta23" << "3 17:00,4 08:00,4 17:00" << 3 << "0800" << "" << 3 << "08:00 17:00" << "";
         QTest::newRow("a minute already punched") << "comercial" << "0 08:00" << 0 << "0800"
                                                   << "Já existe uma marcação às 08:00 em 09/03/2026." << -99 << "08:00" << "";
+        // A time the row shows already, typed into it again, is refused naming where it is.
+        QTest::newRow("an office exit at 00:30 typed again")
+            << "comercial" << "1 08:00,1 12:00,1 13:00,2 00:30" << 1 << "0030"
+            << "Já existe uma marcação às 00:30 em 11/03/2026." << -99 << "08:00 12:00 13:00 00:30" << "";
+        QTest::newRow("a night's exit typed again")
+            << "noite14" << "0 22:00,1 02:00,1 03:00,1 06:00" << 0 << "0600"
+            << "Já existe uma marcação às 06:00 em 10/03/2026." << -99 << "22:00 02:00 03:00 06:00" << "";
+        // A time of the night before, typed into the day off after it.
+        QTest::newRow("12x36: 06:30 typed into the day off after a night")
+            << "12x36" << "0 19:00,1 07:00" << 1 << "0630"
+            << "A hora 06:30 informada no dia 10/03/2026 pertence ao dia 09/03/2026." << -99 << "" << "";
+        // Work on a day between nights, typed into its row, is its own.
+        QTest::newRow("a day between nights: 10:00") << "noite14" << "0 22:00,1 06:00,2 22:00,3 06:00" << 1 << "1000" << ""
+                                                     << 1 << "10:00" << "";
+        QTest::newRow("a day between nights: 14:00 after 10:00")
+            << "noite14" << "0 22:00,1 06:00,1 10:00,2 22:00,3 06:00" << 1 << "1400" << "" << 1 << "10:00 14:00" << "";
     }
     void digitarNaLinha()
     {
@@ -547,6 +570,16 @@ private slots:
         QVERIFY(m.RecalcularPontos(noite, m_seg, m_seg.addDays(2)));
         QCOMPARE(f.pontos(noite, m_seg), QString("22:00/I 06:00/I"));
         QCOMPARE(f.pontos(noite, m_seg.addDays(1)), QString());
+
+        // A night worker's day course: each hour on the date it was typed for, in order.
+        const int curso = funcionarioDigitado("noite14", "");
+        QCOMPARE(InserirMultiplosDias(m_banco.db(), {curso}, {{m_seg, {"08:00", "12:00", "13:00", "17:00"}}}, rep, m_motivo), 4);
+        QCOMPARE(m_banco.scalar(QStringLiteral("select string_agg(to_char(datamarcacao, 'DD') || ' ' || horamarcacao, ',' "
+                                               "order by datamarcacao, horamarcacao) from repafdregistro3 where "
+                                               "codrepfuncionario = %1").arg(curso)).toString(),
+                 QString("09 08:00,09 12:00,09 13:00,09 17:00"));
+        QVERIFY(m.RecalcularPontos(curso, m_seg, m_seg.addDays(2)));
+        QCOMPARE(f.pontos(curso, m_seg), QString("08:00/I 12:00/I 13:00/I 17:00/I"));
 
         const int antes = contar("select count(*) from repafdregistro3");
         r = inserir(escritorio, 2, "0650", "1700");

@@ -1,6 +1,7 @@
 #include "timekeeping/ponto/diaponto.h"
 
 #include <QRandomGenerator>
+#include <limits>
 #include <QtTest>
 
 // The plain rules of the day records: a work day's window and the minutes each day holds,
@@ -49,12 +50,14 @@ class TstDiaPonto : public QObject
         return [this, escala, qua](const QDate &d) {
             TDataJanela x;
             const QString nome = escala.contains(u'>') ? escala.section(u'>', d < qua ? 0 : 1, d < qua ? 0 : 1) : escala;
-            if (nome == u"12x36" || nome == u"24x48") {
-                // 12x36 on Monday, Wednesday, Friday and Sunday; 24x48 every third day from Monday.
-                x.vigente = H(QStringLiteral("office"));
+            if (nome == u"12x36" || nome == u"24x48" || nome == u"12x36proprio") {
+                // 12x36 on Monday, Wednesday, Friday and Sunday (the days off under the office, or
+                // under the 12x36 itself registered as the own schedule); 24x48 every third day
+                // from Monday.
+                x.vigente = H(nome == u"12x36proprio" ? QStringLiteral("12x36") : QStringLiteral("office"));
                 x.temEscala = true;
-                x.folga = nome == u"12x36" ? d.dayOfWeek() % 2 == 0 : (m_seg.daysTo(d) % 3 + 3) % 3 != 0;
-                x.daEscala = x.folga ? nullptr : H(nome);
+                x.folga = nome != u"24x48" ? d.dayOfWeek() % 2 == 0 : (m_seg.daysTo(d) % 3 + 3) % 3 != 0;
+                x.daEscala = x.folga ? nullptr : H(nome.left(5));
             } else {
                 x.vigente = H(nome);
             }
@@ -68,6 +71,7 @@ private slots:
         const QStringList noite{"22:00", "02:00", "03:00", "06:00"}, escritorio{"08:00", "12:00", "13:00", "17:00"};
         m_horarios.insert("office", Horario(escritorio, "23:59"));
         m_horarios.insert("office18", Horario(escritorio, "18:00"));
+        m_horarios.insert("office10", Horario(escritorio, "10:00"));
         m_horarios.insert("night", Horario(noite, "12:00"));
         m_horarios.insert("night04", Horario({"22:00", "04:00"}, "04:00", true));
         m_horarios.insert("dawn", Horario({"00:30", "04:30", "05:30", "08:30"}, "23:00"));
@@ -240,6 +244,45 @@ private slots:
             << "friday23" << semana << cinco;
         QTest::newRow("Saturday night: Friday keeps its morning")
             << "saturdaynight" << semana + ",5 22:00,6 06:00" << cinco + ";5=22:00 06:00";
+        // Late exits on days running: each closes its own day.
+        const QString tarde = "0 08:00,0 12:00,0 13:00,1 00:30,1 08:00,1 12:00,1 13:00,2 00:30,2 08:00,2 12:00,2 13:00,2 17:00";
+        const QString tardeDias = "0=08:00 12:00 13:00 00:30;1=08:00 12:00 13:00 00:30;2=" + escritorio;
+        QTest::newRow("office left at 00:30 on two days running") << "office" << tarde << tardeDias;
+        QTest::newRow("the same with Fechamento 10:00") << "office10" << tarde << tardeDias;
+        QTest::newRow("Fechamento 10:00, left at 17:30 every day")
+            << "office10" << "0 08:00,0 12:00,0 13:00,0 17:30,1 08:00,1 12:00,1 13:00,1 17:30,2 08:00,2 12:00,2 13:00,2 17:30"
+            << "0=08:00 12:00 13:00 17:30;1=08:00 12:00 13:00 17:30;2=08:00 12:00 13:00 17:30";
+        QTest::newRow("nights on the usual boundary left at 06:30 every day")
+            << "night2359" << "0 22:00,1 06:30,1 22:00,2 06:30,2 22:00,3 06:30,3 22:00,4 06:30"
+            << "0=22:00 06:30;1=22:00 06:30;2=22:00 06:30;3=22:00 06:30";
+        QTest::newRow("17:00 to 01:00 left at 01:30 every day")
+            << "late" << "0 17:00,0 21:00,0 22:00,1 01:30,1 17:00,1 21:00,1 22:00,2 01:30,2 17:00,2 21:00,2 22:00,3 01:30"
+            << "0=17:00 21:00 22:00 01:30;1=17:00 21:00 22:00 01:30;2=17:00 21:00 22:00 01:30";
+        // A day's work outside a night's journey, after a rest, is its own date's.
+        QTest::newRow("a night worker's day course on Monday and Tuesday")
+            << "night14" << "0 08:00,0 12:00,0 13:00,0 17:00,1 08:00,1 12:00,1 13:00,1 17:00" << "0=" + escritorio + ";1=" + escritorio;
+        QTest::newRow("a morning's work after a night (a holiday)") << "night14" << "0 22:00,1 06:03,1 10:00,1 14:00"
+                                                                     << "0=22:00 06:03;1=10:00 14:00";
+    }
+    // The days of a period as "d=punches" of those holding any; each day read alone the same.
+    static QString Dias(const QDate &seg, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas)
+    {
+        const QDate de = seg.addDays(-1), ate = seg.addDays(7);
+        const TJanelasPeriodo periodo(de, ate, datas, marcas);
+        QStringList dias;
+        for (QDate d = de; d <= ate; d = d.addDays(1)) {
+            const TFaixaDia &f = periodo.Dia(d);
+            QStringList horas;
+            for (const qint64 m : marcas)
+                if (m >= f.inicio && m < f.fim)
+                    horas << QStringLiteral("%1:%2").arg(m % 1440 / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+            if (!horas.isEmpty())
+                dias << QStringLiteral("%1=%2").arg(seg.daysTo(d)).arg(horas.join(u' '));
+            const TFaixaDia so = FaixaDoDia(d, datas, marcas);
+            if (so.inicio != f.inicio || so.fim != f.fim)
+                dias << QStringLiteral("%1 read alone differs").arg(seg.daysTo(d));
+        }
+        return dias.join(u';');
     }
     void divisao()
     {
@@ -251,23 +294,33 @@ private slots:
             marcas << MinutoAbsoluto(m_seg.addDays(p.section(u' ', 0, 0).toInt()), *HoraDaJanela(p.section(u' ', 1)));
         std::sort(marcas.begin(), marcas.end());
         const TLeitorDatasJanela datas = Datas(escala);
-        const QDate de = m_seg.addDays(-1), ate = m_seg.addDays(7);
-        const TJanelasPeriodo periodo(de, ate, datas, marcas);
-        QStringList dias;
-        for (QDate d = de; d <= ate; d = d.addDays(1)) {
-            const TFaixaDia &f = periodo.Dia(d);
+        QCOMPARE(Dias(m_seg, datas, marcas), esperado);
+
+        // Its neighbours: the same life with the next working day's punches at its scheduled
+        // times, complete, with its last exit forgotten, or each punched twice two minutes apart.
+        // The life's days stay as they were; that day holds its own.
+        const QDate ultimo = m_seg.addDays(esperado.section(u';', -1).section(u'=', 0, 0).toInt());
+        const TJanelasPeriodo horarios(ultimo.addDays(1), m_seg.addDays(7), datas);
+        QDate proximo;
+        for (QDate d = ultimo.addDays(1); !proximo.isValid() && d <= m_seg.addDays(7); d = d.addDays(1))
+            if (horarios.Dia(d).jornada)
+                proximo = d;
+        if (!proximo.isValid())
+            return;
+        const TFaixaDia &f = horarios.Dia(proximo);
+        for (const char *vizinho : {"complete", "forgotten", "doubled"}) {
+            QVector<qint64> com = marcas;
             QStringList horas;
-            for (const qint64 m : marcas)
-                if (m >= f.inicio && m < f.fim)
+            for (int k = 0; k < f.quantosTempos - (vizinho == std::string_view("forgotten")); ++k)
+                for (int vez = 0; vez < (vizinho == std::string_view("doubled") ? 2 : 1); ++vez) {
+                    const qint64 m = f.tempos[k] + 2 * vez;
+                    com << m;
                     horas << QStringLiteral("%1:%2").arg(m % 1440 / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
-            if (!horas.isEmpty())
-                dias << QStringLiteral("%1=%2").arg(m_seg.daysTo(d)).arg(horas.join(u' '));
-            // A day read alone is the same.
-            const TFaixaDia so = FaixaDoDia(d, datas, marcas);
-            QCOMPARE(so.inicio, f.inicio);
-            QCOMPARE(so.fim, f.fim);
+                }
+            std::sort(com.begin(), com.end());
+            QCOMPARE(Dias(m_seg, datas, com) + " (" + vizinho + ")",
+                     esperado + QStringLiteral(";%1=%2").arg(m_seg.daysTo(proximo)).arg(horas.join(u' ')) + " (" + vizinho + ")");
         }
-        QCOMPARE(dias.join(u';'), esperado);
     }
 
     // A time typed into a day's row is stored where that row shows it, or refused naming the day
@@ -278,7 +331,7 @@ private slots:
         QTest::addColumn<QString>("pontos"); // "d hh:mm", d from Monday; may be empty
         QTest::addColumn<int>("linha");      // the row's day, from Monday
         QTest::addColumn<QString>("hora");
-        QTest::addColumn<QString>("esperado"); // "grava d": stored on day d; "dia d": refused, d's; "repetido"
+        QTest::addColumn<QString>("esperado"); // "grava d": stored on day d; "dia d": refused, d's; "repetido d": on d
         QTest::newRow("night after a day off: the exit on the next date") << "night14" << "" << 0 << "06:00" << "grava 1";
         QTest::newRow("night after a day off: its entry on its date") << "night14" << "" << 0 << "22:00" << "grava 0";
         QTest::newRow("night after a day off: 02:00 among its punches") << "night14" << "0 21:58,1 03:00,1 06:05" << 0
@@ -297,7 +350,37 @@ private slots:
         QTest::newRow("dawn: 23:50 into Monday on Sunday") << "dawn" << "" << 0 << "23:50" << "grava -1";
         QTest::newRow("dawn: 08:30 into Monday") << "dawn" << "-1 23:50" << 0 << "08:30" << "grava 0";
         QTest::newRow("24x48: the exit on the next date") << "24x48" << "0 07:00" << 0 << "07:00" << "grava 1";
-        QTest::newRow("a minute already punched") << "office" << "0 08:00" << 0 << "08:00" << "repetido";
+        QTest::newRow("a minute already punched") << "office" << "0 08:00" << 0 << "08:00" << "repetido 0";
+        // A time the row shows already, typed again, is refused naming where it is.
+        QTest::newRow("an office exit at 00:30 typed again") << "office" << "1 08:00,1 12:00,1 13:00,2 00:30" << 1
+                                                            << "00:30" << "repetido 2";
+        QTest::newRow("a night's exit typed again") << "night14" << "0 22:00,1 06:00" << 0 << "06:00" << "repetido 1";
+        // A time typed into a day off after a night that the night holds.
+        QTest::newRow("12x36: 06:30 into the day off after a night") << "12x36" << "0 19:00,1 07:00" << 1 << "06:30"
+                                                                     << "dia 0";
+        QTest::newRow("12x36 registered as the own schedule: the same") << "12x36proprio" << "0 19:00,1 07:00" << 1
+                                                                        << "06:30" << "dia 0";
+        QTest::newRow("12x36 registered as the own schedule: nothing punched") << "12x36proprio" << "" << 1 << "06:30"
+                                                                               << "dia 0";
+        // Work typed into a night worker's row (a holiday between nights, a course) is its own date's.
+        QTest::newRow("10:00 into a day between nights") << "night14" << "0 22:00,1 06:00,1 22:00,2 06:00" << 1 << "10:00"
+                                                         << "grava 1";
+        QTest::newRow("14:00 after it") << "night14" << "0 22:00,1 06:00,1 10:00,1 22:00,2 06:00" << 1 << "14:00"
+                                        << "grava 1";
+        QTest::newRow("a night worker's course: 12:00 after 08:00") << "night14" << "0 08:00" << 0 << "12:00" << "grava 0";
+        QTest::newRow("a night worker's course: 17:00 last") << "night14" << "0 08:00,0 12:00,0 13:00" << 0 << "17:00"
+                                                             << "grava 0";
+        QTest::newRow("Fechamento 10:00: 17:30 into Monday") << "office10" << "0 08:00,0 12:00,0 13:00" << 0 << "17:30"
+                                                              << "grava 0";
+        // Late exits typed on days running.
+        QTest::newRow("00:30 into Monday, Tuesday punched") << "office" << "0 08:00,0 12:00,0 13:00,1 08:00,1 12:00,1 13:00"
+                                                             << 0 << "00:30" << "grava 1";
+        QTest::newRow("00:30 into Tuesday, Monday's on Tuesday") << "office" << "0 08:00,0 12:00,0 13:00,1 00:30,1 08:00,1 12:00,1 13:00"
+                                                                  << 1 << "00:30" << "grava 2";
+        QTest::newRow("Fechamento 10:00: 17:30 into Monday, Tuesday punched")
+            << "office10" << "0 08:00,0 12:00,0 13:00,1 08:00,1 12:00,1 13:00" << 0 << "17:30" << "grava 0";
+        QTest::newRow("Fechamento 10:00: 17:30 into Tuesday, Monday's too")
+            << "office10" << "0 08:00,0 12:00,0 13:00,0 17:30,1 08:00,1 12:00,1 13:00" << 1 << "17:30" << "grava 1";
     }
     void digitado()
     {
@@ -313,7 +396,7 @@ private slots:
         const QDate D = m_seg.addDays(linha);
         const TPontoDigitado p = PosicionarPontoDigitado(D, *HoraDaJanela(hora), Datas(escala), marcas);
         const QString r = p.data.isValid() ? QStringLiteral("grava %1").arg(m_seg.daysTo(p.data))
-                          : p.repetido     ? QStringLiteral("repetido")
+                          : p.repetido     ? QStringLiteral("repetido %1").arg(m_seg.daysTo(p.existente))
                                            : QStringLiteral("dia %1").arg(m_seg.daysTo(p.dia));
         QCOMPARE(r, esperado);
         if (p.data.isValid()) { // and the day shows it
@@ -366,6 +449,169 @@ private slots:
                 QCOMPARE(so.fim, f.fim);
             }
         }
+    }
+
+    // Lives on random schedules: boundaries anywhere (inside a journey too), 24-hour days, a
+    // change of schedule, rotations; each working day punched within half an hour of its
+    // scheduled times, some punches forgotten, some exits late by up to nine hours on days
+    // running (never within three hours of the next journey). Every run (no two punches more than
+    // two hours apart) that comes within an hour of at most one journey lies in one day; every
+    // working day holds its punches within half an hour of its journey where more than two hours
+    // part them from the other days' punches and journeys.
+    void vidasAleatorias()
+    {
+        const auto hhmm = [](qint64 m) {
+            m = (m % 1440 + 1440) % 1440;
+            return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+        };
+        QRandomGenerator g(qEnvironmentVariableIntValue("SEMENTE") ? qEnvironmentVariableIntValue("SEMENTE") : 81);
+        int dias = 0, verificados = 0, corridas = 0;
+        const int voltas = qEnvironmentVariableIntValue("VOLTAS") ? qEnvironmentVariableIntValue("VOLTAS") : 300;
+        for (int volta = 0; volta < voltas; ++volta) {
+            std::array<THorario, 3> hs;
+            for (THorario &h : hs)
+                for (THorarioTipoDia &x : h.dias) {
+                    x.horabasedia = hhmm(g.bounded(1440));
+                    if (g.bounded(10) < 3)
+                        continue;
+                    x.trabalha = true;
+                    int t = g.bounded(1440);
+                    if (g.bounded(10) == 0) { // 24 hours
+                        x.ent[0] = x.sai[0] = hhmm(t);
+                        continue;
+                    }
+                    for (int p = 0, pares = 1 + g.bounded(2); p < pares; ++p) {
+                        x.ent[p] = hhmm(t);
+                        t += 120 + g.bounded(241);
+                        x.sai[p] = hhmm(t);
+                        t += 30 + g.bounded(91);
+                    }
+                }
+            const QDate de = m_seg.addDays(g.bounded(7)), ate = de.addDays(13);
+            const int modo = g.bounded(3), troca = g.bounded(14), ciclo = 2 + g.bounded(2);
+            const TLeitorDatasJanela datas = [&](const QDate &d) {
+                TDataJanela x;
+                x.vigente = &hs[modo == 1 && de.daysTo(d) >= troca ? 1 : 0];
+                if (modo == 2) { // a rotation: one day in ciclo worked on its own schedule
+                    x.temEscala = true;
+                    x.folga = (de.daysTo(d) % ciclo + ciclo) % ciclo != 0;
+                    x.daEscala = x.folga ? nullptr : &hs[2];
+                }
+                return x;
+            };
+            // The journeys, then the life.
+            const QDate d1 = de.addDays(-5), d2 = ate.addDays(5);
+            const TJanelasPeriodo horarios(d1, d2, datas);
+            struct TPonto
+            {
+                qint64 m;
+                QDate dia;
+                bool proprio; // within half an hour of its journey
+            };
+            QVector<TPonto> vida;
+            QHash<QDate, std::pair<qint64, qint64>> jornada;
+            for (QDate d = d1; d <= d2; d = d.addDays(1))
+                if (const TFaixaDia &f = horarios.Dia(d); f.jornada)
+                    jornada.insert(d, {f.entrada, f.saida});
+            for (QDate d = d1; d <= d2; d = d.addDays(1)) {
+                const TFaixaDia &f = horarios.Dia(d);
+                if (!f.jornada)
+                    continue;
+                qint64 antes = std::numeric_limits<qint64>::min();
+                for (int k = 0; k < f.quantosTempos; ++k) {
+                    qint64 m = std::max(f.tempos[k] + g.bounded(61) - 30, antes + 1);
+                    antes = m;
+                    if (g.bounded(12) == 0)
+                        continue; // forgotten
+                    bool proprio = true;
+                    if (k == f.quantosTempos - 1 && g.bounded(5) == 0) { // a late exit
+                        const qint64 tarde = f.saida + 31 + g.bounded(9 * 60 - 30);
+                        bool cabe = true;
+                        for (auto it = jornada.cbegin(); it != jornada.cend(); ++it)
+                            cabe = cabe && (it.key() <= d || tarde < it->first - 180);
+                        if (cabe) {
+                            m = tarde;
+                            proprio = false;
+                        }
+                    }
+                    vida.append({m, d, proprio});
+                }
+            }
+            std::sort(vida.begin(), vida.end(), [](const TPonto &a, const TPonto &b) { return a.m < b.m; });
+            vida.erase(std::unique(vida.begin(), vida.end(), [](const TPonto &a, const TPonto &b) { return a.m == b.m; }),
+                       vida.end());
+            QVector<qint64> marcas;
+            for (const TPonto &p : vida)
+                marcas << p.m;
+            const TJanelasPeriodo periodo(de, ate, datas, marcas);
+            const auto diaDe = [&](qint64 m) {
+                for (QDate d = de; d <= ate; d = d.addDays(1))
+                    if (m >= periodo.Dia(d).inicio && m < periodo.Dia(d).fim)
+                        return d;
+                return QDate();
+            };
+            const auto texto = [&](const QDate &d) {
+                QStringList r;
+                for (const TPonto &p : vida)
+                    r << QStringLiteral("%1%2>%5 %3/%4").arg(de.daysTo(p.dia)).arg(p.proprio ? "" : "*").arg(de.daysTo(QDate::fromJulianDay(p.m / 1440))).arg(hhmm(p.m)).arg(diaDe(p.m).isValid() ? de.daysTo(diaDe(p.m)) : 99);
+                QStringList js;
+                for (QDate x = d1; x <= d2; x = x.addDays(1))
+                    if (jornada.contains(x))
+                        js << QStringLiteral("%1:%2/%3-%4/%5").arg(de.daysTo(x)).arg(de.daysTo(QDate::fromJulianDay(jornada[x].first / 1440))).arg(hhmm(jornada[x].first)).arg(de.daysTo(QDate::fromJulianDay(jornada[x].second / 1440))).arg(hhmm(jornada[x].second));
+                return QStringLiteral("round %1, day %2: %3\n journeys %4").arg(volta).arg(de.daysTo(d)).arg(r.join(u',')).arg(js.join(u' '));
+            };
+            // Each working day's own punches, where a rest parts them from the rest of the life.
+            for (QDate d = de; d <= ate; d = d.addDays(1)) {
+                if (!jornada.contains(d))
+                    continue;
+                ++dias;
+                // The day's span: its journey and its punches.
+                qint64 primeiro = jornada[d].first - 30, ultimo = jornada[d].second + 30;
+                for (const TPonto &p : vida)
+                    if (p.dia == d)
+                        primeiro = std::min(primeiro, p.m), ultimo = std::max(ultimo, p.m);
+                bool descanso = true;
+                for (const TPonto &p : vida)
+                    if (p.dia != d && p.m > primeiro - 120 - 1 && p.m < ultimo + 120 + 1)
+                        descanso = false;
+                for (auto it = jornada.cbegin(); it != jornada.cend(); ++it)
+                    if (it.key() != d && it->first - 30 < ultimo + 120 + 1 && it->second + 30 > primeiro - 120 - 1)
+                        descanso = false;
+                if (!descanso)
+                    continue;
+                ++verificados;
+                for (const TPonto &p : vida)
+                    if (p.dia == d && p.proprio)
+                        QVERIFY2(diaDe(p.m) == d, qPrintable(texto(d)));
+            }
+            // Every run near at most one journey in one day.
+            for (qsizetype i = 0; i < vida.size();) {
+                qsizetype j = i;
+                while (j + 1 < vida.size() && vida[j + 1].m - vida[j].m <= 120)
+                    ++j;
+                // Near at most one journey, which more than two hours part from every other.
+                int perto = 0;
+                qint64 de = vida[i].m, ate = vida[j].m;
+                QSet<QDate> pertos;
+                for (auto it = jornada.cbegin(); it != jornada.cend(); ++it)
+                    if (vida[i].m <= it->second + 60 && vida[j].m >= it->first - 60) {
+                        ++perto;
+                        pertos.insert(it.key());
+                        de = std::min(de, it->first), ate = std::max(ate, it->second);
+                    }
+                for (auto it = jornada.cbegin(); it != jornada.cend(); ++it)
+                    perto += !pertos.contains(it.key()) && it->second + 120 >= de && it->first - 120 <= ate;
+                const QDate dia = diaDe(vida[i].m);
+                if (perto <= 1 && dia.isValid() && diaDe(vida[j].m).isValid()) {
+                    ++corridas;
+                    for (qsizetype k = i; k <= j; ++k)
+                        QVERIFY2(diaDe(vida[k].m) == dia, qPrintable(texto(dia)));
+                }
+                i = j + 1;
+            }
+        }
+        qInfo("%d working days, %d parted by rests checked; %d runs checked", dias, verificados, corridas);
+        QVERIFY(verificados > dias / 2);
     }
 
     // The lines about what a schedule lacks: a day without a boundary is read with the usual

@@ -420,24 +420,25 @@ private slots:
         f.exec("update repconfiguracao set gerenciarextrasefaltas = false");
     }
 
-    // Rotation: a work day of the rotation takes its schedule's boundary (04:00, night entry);
-    // a day off keeps the boundary in force.
+    // Rotation: a work day of the rotation works its schedule's night; a day off keeps the
+    // schedule in force.
     void rotacao()
     {
         const int caio = f.funcionario("CAIO", "22222222222", m_comercial);
-        const QDate sex = m_seg.addDays(4), sab = m_seg.addDays(5);
+        const QDate qui = m_seg.addDays(3), sex = m_seg.addDays(4), sab = m_seg.addDays(5);
         f.exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
                                     "values (%1, %2, '%3', false), (%1, %2, '%4', true)")
                          .arg(caio).arg(m_noturno).arg(sex.toString(Qt::ISODate), sab.toString(Qt::ISODate)));
-        f.ponto("22222222222", sex, "03:00"); // before Friday's window
+        f.ponto("22222222222", qui, "08:00");
+        f.ponto("22222222222", sex, "03:00"); // Thursday's late exit, before Friday's night
         f.ponto("22222222222", sex, "22:00");
         f.ponto("22222222222", sab, "04:00");
         f.ponto("22222222222", sab, "10:00");
         TRegistrosPonto m(m_banco->db());
-        QVERIFY(m.RecalcularPontos(caio, sex, sab));
+        QVERIFY(m.RecalcularPontos(caio, qui, sab));
+        QCOMPARE(f.pontos(caio, qui), QString("08:00/O 03:00/O"));
         QCOMPARE(f.pontos(caio, sex), QString("22:00/O 04:00/O"));
-        // Saturday, a day off naming the night schedule: the boundary in force (23:59), the rest
-        // of the window from the night schedule (its next boundary 04:00: from 04:05).
+        // Saturday, a day off naming the night schedule: its 10:00, after a rest, is its own.
         QCOMPARE(f.pontos(caio, sab), QString("10:00/O"));
         QCOMPARE(f.scalar(QStringLiteral("select trabalha from repgerenciamentodeponto where codrepfuncionario = %1 "
                                                "and data = '%2'").arg(caio).arg(sab.toString(Qt::ISODate))).toBool(),
@@ -545,14 +546,9 @@ private slots:
                            .arg(m_seg.addDays(2).toString(Qt::ISODate)));
         // 12x36 on Monday, Wednesday, Friday and Sunday; 24x48 every third day from Monday.
         if (revezamento)
-            f.exec(QStringLiteral("insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) "
-                                  "select %1, case when t then %2 end, d, not t from generate_series(date '%3', date '%4', "
-                                  "interval '1 day') d cross join lateral (select %5 as t) x")
-                       .arg(cod)
-                       .arg(horarioTeste(horario))
-                       .arg(m_seg.addDays(-5).toString(Qt::ISODate), m_seg.addDays(9).toString(Qt::ISODate))
-                       .arg(horario == u"12x36" ? QStringLiteral("extract(isodow from d) in (1, 3, 5, 7)")
-                                                : QStringLiteral("(d::date - date '%1') % 3 = 0").arg(m_seg.addDays(-6).toString(Qt::ISODate))));
+            f.escala(cod, horarioTeste(horario), m_seg.addDays(-5), m_seg.addDays(9),
+                     horario == u"12x36" ? QStringLiteral("extract(isodow from d) in (1, 3, 5, 7)")
+                                         : QStringLiteral("(d::date - date '%1') % 3 = 0").arg(m_seg.addDays(-6).toString(Qt::ISODate)));
         for (const QString &p : pontos.split(u','))
             f.ponto(pis, m_seg.addDays(p.section(u' ', 0, 0).toInt()), p.section(u' ', 1));
         if (feriado >= 0)

@@ -4,7 +4,6 @@
 #include "core/base/interacao.h"
 #include "core/dados/consultahistorico.h"
 #include "timekeeping/engine/cargahoraria.h"
-#include "timekeeping/engine/fechamentodia.h"
 #include "timekeeping/engine/somahoras.h"
 
 #include <algorithm>
@@ -399,39 +398,6 @@ bool TREP_Horario::VerificacoesProprias()
     for (const TDiaHorario &d : DiasHorario())
         if (!VerificaHorarioDia(d))
             return false;
-    return ConfirmaFechamentoJornada();
+    return true;
 }
 
-bool TREP_Horario::ConfirmaFechamentoJornada()
-{
-    DataSet *t = DM()->Tab;
-    // One line per journey and closing hour, naming every day kind that has them.
-    QStringList linhas;
-    QList<QStringList> dias;
-    for (const TDiaHorario &d : DiasHorario()) {
-        const QString fechamento = t->value(d.Prefixo + QStringLiteral("horabasedia")).toString().trimmed();
-        const TFechamentoJornada f = FechamentoNaJornada(paresDoDia(*t, d.Prefixo), fechamento);
-        if (!f.dentro)
-            continue;
-        QString linha = QStringLiteral("jornada %1 - %2, Fechamento %3").arg(f.entrada, f.saida, fechamento);
-        if (f.diaInteiro)
-            linha += QStringLiteral(" (a jornada ocupa 24 horas: nenhum Fechamento fica fora dela)");
-        else if (!f.sugestao.isEmpty())
-            linha += QStringLiteral(" (sugestão: Fechamento %1, no descanso entre as jornadas)").arg(f.sugestao);
-        const qsizetype i = linhas.indexOf(linha);
-        if (i < 0) {
-            linhas << linha;
-            dias << QStringList{d.Titulo};
-        } else {
-            dias[i] << d.Titulo;
-        }
-    }
-    if (linhas.isEmpty())
-        return true;
-    QString texto = QStringLiteral("O Fechamento cai dentro da jornada: os pontos de cada um destes dias ficarão "
-                                   "divididos entre dois dias.\n");
-    for (qsizetype i = 0; i < linhas.size(); ++i)
-        texto += QStringLiteral("\n%1: %2.").arg(dias.at(i).join(QStringLiteral(", ")), linhas.at(i));
-    texto += QStringLiteral("\n\nDeseja gravar assim mesmo?");
-    return MostrarAlerta(texto, TANaoSim);
-}

@@ -45,15 +45,12 @@ public:
     QString TotalSemanal() const;
 
 protected:
-    // Blank times emptied, then each day kind checked in order; last, the closing hours against
-    // the journeys.
+    // Blank times emptied, then each day kind checked in order.
     bool VerificacoesProprias() override;
 
 private:
     void LimparHoraVazia(const QString &Campo);
     bool VerificaHorarioDia(const TDiaHorario &Dia);
     bool VerificaHorasGerais();
-    // A closing hour that falls inside its day's journey: asks whether to save all the same.
-    bool ConfirmaFechamentoJornada();
     void editar();
 };

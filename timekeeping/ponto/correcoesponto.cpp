@@ -51,7 +51,8 @@ QString MensagemPontoDigitado(const QString &hora, const QDate &linha, const TPo
 {
     const QString data = linha.toString(QStringLiteral("dd/MM/yyyy"));
     if (p.repetido)
-        return QStringLiteral("Já existe uma marcação às %1 em %2.").arg(hora, data);
+        return QStringLiteral("Já existe uma marcação às %1 em %2.")
+            .arg(hora, (p.existente.isValid() ? p.existente : linha).toString(QStringLiteral("dd/MM/yyyy")));
     return QStringLiteral("A hora %1 informada no dia %2 pertence ao dia %3.")
         .arg(hora, data, p.dia.toString(QStringLiteral("dd/MM/yyyy")));
 }

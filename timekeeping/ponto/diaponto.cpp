@@ -1,10 +1,11 @@
 #include "timekeeping/ponto/diaponto.h"
 
 #include "core/base/funcoesuteis.h"
-#include "timekeeping/engine/fechamentodia.h"
 #include "timekeeping/engine/somahoras.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
+#include <limits>
 
 QString DiaSemana(const QDate &Data, const QString &tipo)
 {
@@ -25,7 +26,7 @@ QString DiaSemana(const QDate &Data, const QString &tipo)
 
 namespace {
 
-constexpr int kMargem = MargemFechamento; // the boundary's five minutes, as the register warns of them
+constexpr int kMargem = 5; // the minutes after a boundary that still close the day
 
 TJanelaDia deMinutos(qint64 inicio, qint64 fim)
 {
@@ -60,10 +61,18 @@ TJanelaDia JanelaPadrao(const QDate &D)
 namespace {
 
 constexpr int kHoraPadrao = 23 * 60 + 59;
-// A break longer than this ends a journey: the longest break within one is two hours.
+// A rest: more than two hours without a punch outside every scheduled journey (the longest break
+// within a journey is two hours).
 constexpr int kDescanso = 120;
-// From this long before a day's first entry a punch is that day's arrival.
-constexpr int kChegada = 60;
+// Punches within an hour of a journey, before or after it, touch it (an early arrival, a
+// relief).
+constexpr int kAlcance = 60;
+// An open pair up to four hours before a journey is that journey's early arrival.
+constexpr int kChegadaCedo = 4 * 60;
+// A day left with a pair open pairs as far from its schedule as a punch six hours away: a late
+// exit onto a day off is believed up to twelve hours after the journey, when the other reading
+// leaves both days open.
+constexpr qint64 kParAberto = 360;
 
 // What one date contributes to the division of time, with the error that stops the day itself.
 struct TDataDividida
@@ -158,63 +167,6 @@ qint64 corte(const QDate &D, const TFaixaDia &a, const TFaixaDia &b)
     return std::clamp(c, MinutoAbsoluto(D.addDays(-1), 5), MinutoAbsoluto(D.addDays(1), 4));
 }
 
-qint64 sobreposicao(qint64 de, qint64 ate, const TFaixaDia &dia)
-{
-    return dia.jornada ? std::max<qint64>(0, std::min(ate, dia.saida) - std::max(de, dia.entrada)) : 0;
-}
-
-// Where day X (b) begins against X - 1 (a) once the punches are read: inicioA, inicioB and
-// inicioC are where X - 1, X and X + 1 begin from the schedules.
-qint64 ajustar(const QDate &X, const TFaixaDia &a, const TFaixaDia &b, qint64 inicioA, qint64 inicioB,
-               qint64 inicioC, const QVector<qint64> &marcas)
-{
-    const auto de = std::lower_bound(marcas.cbegin(), marcas.cend(), inicioA);
-    const auto meio = std::lower_bound(de, marcas.cend(), inicioB);
-    const auto ate = std::lower_bound(meio, marcas.cend(), inicioC);
-    // A worked day off: from the first entry on its date that follows a rest after the day
-    // before's journey, every pair before it closed. When that leaves the day off a pair open
-    // at its end and a pair opened within the day before's journey is left open, that day's
-    // exit was forgotten: the day off begins at the punch after it, when it follows a rest more
-    // than a break after the day before's journey and leaves the day off whole.
-    if (a.jornada && !b.jornada) {
-        const qint64 data = MinutoAbsoluto(X, 0);
-        const qsizetype i0 = de - marcas.cbegin(), n = ate - marcas.cbegin();
-        const auto aposDescanso = [&](qsizetype i) {
-            const qint64 p = marcas[i];
-            return p >= data && p > a.saida && (i == 0 || p - marcas[i - 1] > kDescanso);
-        };
-        qsizetype e = i0;
-        while (e < n && !aposDescanso(e))
-            e += 2;
-        if (e < n && (n - e) % 2 == 1)
-            for (qsizetype i = i0 + 1; i < n; i += 2)
-                if (aposDescanso(i) && marcas[i - 1] <= a.saida && marcas[i] - a.saida > kDescanso && (n - i) % 2 == 0)
-                    return marcas[i];
-        if (e < n)
-            return marcas[e];
-    }
-    // A pair split between two days goes whole to one of them.
-    if ((meio - de) % 2 == 1 && (ate - meio) % 2 == 1) {
-        const qint64 entrada = *(meio - 1), saida = *meio;
-        if (sobreposicao(entrada, saida, b) > sobreposicao(entrada, saida, a))
-            return entrada;
-        // Unless it is the next day's own first entry: from an hour before that entry on and nearer
-        // it than the day before's last scheduled time, or nearer it than the punch after it. Not
-        // when it comes within a break of the day before's journey and the punch after it is
-        // nearer the entry: that one is the entry, this one the day before's overtime exit.
-        const qint64 aEntrada = std::abs(saida - b.entrada);
-        const std::optional<qint64> seguinte =
-            meio + 1 < ate ? std::optional<qint64>(std::abs(*(meio + 1) - b.entrada)) : std::nullopt;
-        const bool saidaDaVespera = a.jornada && saida - a.saida <= kDescanso && seguinte && *seguinte < aEntrada;
-        if (b.jornada && !saidaDaVespera
-            && ((saida >= b.entrada - kChegada && (!a.jornada || aEntrada < std::abs(saida - a.saida)))
-                || (seguinte && *seguinte > aEntrada)))
-            return inicioB;
-        return saida + 1;
-    }
-    return inicioB;
-}
-
 // The dates around a range as the schedules divide them, before the punches.
 struct TEsqueleto
 {
@@ -240,8 +192,293 @@ TEsqueleto esqueleto(const QDate &d1, const QDate &d2, const TLeitorDatasJanela 
     return e;
 }
 
-// The days d1 .. d2 (within those the skeleton was made for) with the punches: where each cut
-// falls once they are read (a), kept in order.
+// How far punch p, an entry or an exit, lies from the nearest scheduled time of its kind on day
+// f (0 on a day without a journey).
+qint64 desvioPonto(const TFaixaDia &f, qint64 p, bool entrada)
+{
+    qint64 menor = -1;
+    for (int j = 0; j < f.quantosTempos; ++j)
+        if (f.tempoEntrada[j] == entrada && (menor < 0 || std::abs(p - f.tempos[j]) < menor))
+            menor = std::abs(p - f.tempos[j]);
+    return std::max<qint64>(menor, 0);
+}
+
+// How far a day's punches pair from its schedule: each an entry or an exit by its place in the
+// day; a pair left open at the end counts as a punch kParAberto away.
+qint64 custoDoDia(const TFaixaDia &f, const QVector<qint64> &marcas)
+{
+    qint64 r = 0;
+    bool entrada = true;
+    for (auto p = std::lower_bound(marcas.cbegin(), marcas.cend(), f.inicio); p != marcas.cend() && *p < f.fim; ++p) {
+        r += desvioPonto(f, *p, entrada);
+        entrada = !entrada;
+    }
+    return entrada ? r : r + kParAberto;
+}
+
+// Between two punches in a row, as the first one closes a pair or opens one.
+enum class TIntervalo : char {
+    Seguido,     // no rest: the run goes on
+    Descanso,    // a rest
+    SaidaTardia, // after an open pair, a rest it may stay open across: the next punch a late exit
+};
+struct TIntervalos
+{
+    TIntervalo fechado = TIntervalo::Seguido; // Seguido or Descanso
+    TIntervalo aberto = TIntervalo::Seguido;
+};
+
+class TLeituraPontos
+{
+public:
+    static constexpr int kDias = 5;
+    static constexpr int kAlvo = 3; // X
+
+    TLeituraPontos(const std::array<const TFaixaDia *, kDias> &dias, qint64 primeiraData, const qint64 *w, int m)
+        : m_dias(dias), m_primeiraData(primeiraData), m_w(w), m_m(m)
+    {
+        for (int k = 0; k < kDias; ++k)
+            if (dias[k]->jornada)
+                m_jornadas[m_quantas++] = {dias[k]->entrada, dias[k]->saida, k};
+        std::sort(m_jornadas.begin(), m_jornadas.begin() + m_quantas,
+                  [](const TJornada &a, const TJornada &b) { return a.de < b.de; });
+        m_intervalos.resize(std::max(m - 1, 0));
+        for (int j = 0; j + 1 < m; ++j)
+            m_intervalos[j] = intervalo(w[j], w[j + 1]);
+    }
+
+    // The first punch held by day X or a later one (m_m: none).
+    int PrimeiroDoDia() const
+    {
+        if (const std::optional<int> r = semEscolha())
+            return *r;
+        return escolhida();
+    }
+
+private:
+    struct TJornada
+    {
+        qint64 de = 0, ate = 0;
+        int dia = 0;
+    };
+
+    // The rests between p and q: stretches of more than kDescanso outside every journey. While a
+    // pair is open the stretch before the first journey it runs into, up to kChegadaCedo, is that
+    // journey's early arrival, no rest; the pair stays open across a rest (the next punch its
+    // late exit) only when that rest is the only one, comes last and q lies more than kAlcance
+    // from every journey (no other day's arrival is taken for a late exit).
+    TIntervalos intervalo(qint64 p, qint64 q) const
+    {
+        qint64 t = p;
+        // Some journey's time lies between p and t, or p is within kAlcance after a journey (its
+        // relief, not an arrival for the next).
+        bool jornada = false;
+        for (int k = 0; k < m_quantas; ++k)
+            jornada = jornada || (p >= m_jornadas[k].ate && p <= m_jornadas[k].ate + kAlcance);
+        int descansos = 0, aposJornada = 0;
+        for (int k = 0; k < m_quantas; ++k) {
+            const TJornada &J = m_jornadas[k];
+            if (J.ate <= t)
+                continue;
+            if (J.de >= q)
+                break;
+            if (J.de - t > kDescanso) {
+                ++descansos;
+                aposJornada += jornada || J.de - t > kChegadaCedo;
+            }
+            jornada = true;
+            t = std::max(t, J.ate);
+        }
+        const bool noFim = q - t > kDescanso;
+        TIntervalos r;
+        if (descansos + noFim > 0)
+            r.fechado = TIntervalo::Descanso;
+        if (aposJornada + noFim == 0)
+            return r;
+        r.aberto = TIntervalo::Descanso;
+        if (!noFim || descansos > 0)
+            return r;
+        for (int k = 0; k < m_quantas; ++k)
+            if (q >= m_jornadas[k].de - kAlcance && q <= m_jornadas[k].ate + kAlcance)
+                return r;
+        r.aberto = TIntervalo::SaidaTardia;
+        return r;
+    }
+
+    // After punch e of the run that began at j.
+    TIntervalo depois(int j, int e) const
+    {
+        if (e + 1 >= m_m)
+            return TIntervalo::Descanso;
+        return (e - j) % 2 ? m_intervalos[e].fechado : m_intervalos[e].aberto;
+    }
+
+    // The days whose journeys the punches j .. e come within kAlcance of, in order, none before
+    // desde; without any, the day of the date of its first punch.
+    int dias(int j, int e, int desde, std::array<int, kDias> &t) const
+    {
+        std::array<bool, kDias> toca{};
+        bool algum = false;
+        for (int k = 0; k < m_quantas; ++k)
+            if (m_w[j] <= m_jornadas[k].ate + kAlcance && m_w[e] >= m_jornadas[k].de - kAlcance)
+                toca[std::max(m_jornadas[k].dia, desde)] = algum = true;
+        if (!algum)
+            toca[std::clamp(static_cast<int>(m_w[j] / 1440 - m_primeiraData), desde, kDias - 1)] = true;
+        int n = 0;
+        for (int k = 0; k < kDias; ++k)
+            if (toca[k])
+                t[n++] = k;
+        return n;
+    }
+
+    // Where the reading is plain: every rest after an open pair is a rest (no late exit fits),
+    // every run touches at most one journey.
+    std::optional<int> semEscolha() const
+    {
+        int ultimo = 0, primeiro = m_m;
+        for (int j = 0; j < m_m;) {
+            int e = j;
+            while (depois(j, e) == TIntervalo::Seguido)
+                ++e;
+            if (depois(j, e) == TIntervalo::SaidaTardia)
+                return std::nullopt;
+            std::array<int, kDias> t;
+            if (dias(j, e, ultimo, t) > 1)
+                return std::nullopt;
+            ultimo = t[0];
+            if (ultimo >= kAlvo && primeiro == m_m)
+                primeiro = j;
+            j = e + 1;
+        }
+        return primeiro;
+    }
+
+    // Of the readings the rule allows, the one whose days pair nearest their schedules: runs
+    // read left to right, each state the punches placed, the last day holding any and whether it
+    // has a pair open.
+    int escolhida() const
+    {
+        struct TEstado
+        {
+            qint64 custo = std::numeric_limits<qint64>::max();
+            int primeiro = -1; // the first punch of day X or later on the way here
+        };
+        const auto indice = [](int j, int d, int p) { return (j * kDias + d) * 2 + p; };
+        QVarLengthArray<TEstado, 512> estados((m_m + 1) * kDias * 2);
+        estados[indice(0, 0, 0)].custo = 0;
+        const auto relaxar = [&](int j, int d, int p, qint64 custo, int primeiro) {
+            TEstado &s = estados[indice(j, d, p)];
+            if (custo < s.custo)
+                s = {custo, primeiro};
+        };
+        for (int j = 0; j < m_m; ++j)
+            for (int d = 0; d < kDias; ++d)
+                for (int p = 0; p < 2; ++p) {
+                    const TEstado s = estados[indice(j, d, p)];
+                    if (s.custo == std::numeric_limits<qint64>::max())
+                        continue;
+                    // The run from j ends at a rest; across a rest after an open pair it may go on.
+                    for (int e = j; e < m_m; ++e) {
+                        const TIntervalo apos = depois(j, e);
+                        if (apos == TIntervalo::Seguido)
+                            continue;
+                        colocar(j, e, d, p, s.custo, s.primeiro, relaxar);
+                        if (apos != TIntervalo::SaidaTardia)
+                            break;
+                    }
+                }
+        TEstado melhor;
+        for (int d = 0; d < kDias; ++d)
+            for (int p = 0; p < 2; ++p) {
+                const TEstado &s = estados[indice(m_m, d, p)];
+                if (s.custo != std::numeric_limits<qint64>::max() && s.custo + p * kParAberto < melhor.custo)
+                    melhor = {s.custo + p * kParAberto, s.primeiro};
+            }
+        return melhor.primeiro < 0 ? m_m : melhor.primeiro;
+    }
+
+    // The run j .. e placed after day d (open pair: p): whole on one day, or cut between the
+    // days whose journeys it touches.
+    template <class F>
+    void colocar(int j, int e, int d, int p, qint64 custo, int primeiro, const F &relaxar) const
+    {
+        std::array<int, kDias> t;
+        const int n = dias(j, e, d, t);
+        // Punch by punch: the best way to each day of t with its pair open or not.
+        const qint64 inf = std::numeric_limits<qint64>::max();
+        std::array<std::array<qint64, 2>, kDias> c, proximo;
+        std::array<std::array<int, 2>, kDias> pr{}, proximoPr{};
+        for (int u = j; u <= e; ++u) {
+            for (auto &x : proximo)
+                x = {inf, inf};
+            // To day t[s] from day d (the first punch) or from an earlier day of the run, which is
+            // left with its pair open or not.
+            for (int s = 0; s < n; ++s) {
+                const auto passar = [&](qint64 antes, int aberto, int prim, bool mesmoDia) {
+                    if (antes == inf)
+                        return;
+                    const int a = mesmoDia ? aberto : 0;
+                    const qint64 k = antes + (!mesmoDia && aberto ? kParAberto : 0)
+                                     + desvioPonto(*m_dias[t[s]], m_w[u], a == 0);
+                    if (prim < 0 && t[s] >= kAlvo)
+                        prim = u;
+                    if (k < proximo[s][a ^ 1]) {
+                        proximo[s][a ^ 1] = k;
+                        proximoPr[s][a ^ 1] = prim;
+                    }
+                };
+                if (u == j) {
+                    passar(custo, p, primeiro, t[s] == d);
+                } else {
+                    for (int r = 0; r <= s; ++r)
+                        for (int a = 0; a < 2; ++a)
+                            passar(c[r][a], a, pr[r][a], r == s);
+                }
+            }
+            c = proximo;
+            pr = proximoPr;
+        }
+        for (int s = 0; s < n; ++s)
+            for (int a = 0; a < 2; ++a)
+                if (c[s][a] != inf)
+                    relaxar(e + 1, t[s], a, c[s][a], pr[s][a]);
+    }
+
+    std::array<const TFaixaDia *, kDias> m_dias;
+    qint64 m_primeiraData; // the Julian day of X - 3
+    const qint64 *m_w;
+    int m_m;
+    std::array<TJornada, kDias> m_jornadas;
+    int m_quantas = 0;
+    QVarLengthArray<TIntervalos, 64> m_intervalos;
+};
+
+// Where day X = primeira + i begins once the punches are read: at the first punch the rule gives
+// X (or a later day), the boundary from the schedules kept where no punch falls; from noon of the
+// day before to noon of the day after, so that every day begins after the day two days before it
+// (the schedules' boundaries lie within a day of X's midnight).
+qint64 cortePelosPontos(const TEsqueleto &e, qsizetype i, const QVector<qint64> &marcas)
+{
+    const QDate X = e.primeira.addDays(i);
+    std::array<const TFaixaDia *, TLeituraPontos::kDias> dias;
+    for (int k = 0; k < TLeituraPontos::kDias; ++k)
+        dias[k] = &e.x[i - TLeituraPontos::kAlvo + k].faixa;
+    const auto de = std::lower_bound(marcas.cbegin(), marcas.cend(), MinutoAbsoluto(X.addDays(-2), 0));
+    const auto ate = std::lower_bound(de, marcas.cend(), MinutoAbsoluto(X.addDays(2), 0));
+    const int m = static_cast<int>(ate - de);
+    if (m == 0)
+        return e.s[i];
+    const int k = TLeituraPontos(dias, X.addDays(-TLeituraPontos::kAlvo).toJulianDay(), &*de, m).PrimeiroDoDia();
+    qint64 c = e.s[i];
+    if (k > 0)
+        c = std::max(c, de[k - 1] + 1);
+    if (k < m)
+        c = std::min(c, de[k]);
+    return std::clamp(c, MinutoAbsoluto(X.addDays(-1), 720), MinutoAbsoluto(X.addDays(1), 720));
+}
+
+// The days d1 .. d2 (within those the skeleton was made for) with the punches: where each day
+// begins (a), kept in order.
 void dividir(const TEsqueleto &e, const QDate &d1, const QDate &d2, const QVector<qint64> &marcas,
              QVector<TFaixaDia> &dias, QVector<std::exception_ptr> &erros)
 {
@@ -249,7 +486,7 @@ void dividir(const TEsqueleto &e, const QDate &d1, const QDate &d2, const QVecto
     Q_ASSERT(i1 >= 4 && i2 + 2 < e.x.size());
     QVector<qint64> a(i2 + 3, 0);
     for (qsizetype i = i1 - 1; i <= i2 + 1; ++i)
-        a[i] = ajustar(e.primeira.addDays(i), e.x[i - 1].faixa, e.x[i].faixa, e.s[i - 1], e.s[i], e.s[i + 1], marcas);
+        a[i] = cortePelosPontos(e, i, marcas);
     const auto inicio = [&](qsizetype i) { return std::max(a[i], a[i - 1]); };
     for (qsizetype i = i1; i <= i2; ++i) {
         TFaixaDia f = e.x[i].faixa;
@@ -283,52 +520,49 @@ TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVec
     return TJanelasPeriodo(D, D, datas, marcas).Dia(D);
 }
 
-namespace {
-
-// How far a day's punches pair from its schedule: each, an entry or an exit by its place, from
-// the nearest scheduled time of its kind.
-qint64 desvioDoHorario(const TFaixaDia &f, const QVector<qint64> &marcas)
-{
-    qint64 r = 0;
-    int i = 0;
-    for (auto p = std::lower_bound(marcas.cbegin(), marcas.cend(), f.inicio); p != marcas.cend() && *p < f.fim; ++p, ++i) {
-        std::optional<qint64> menor;
-        for (int j = 0; j < f.quantosTempos; ++j)
-            if (f.tempoEntrada[j] == (i % 2 == 0) && (!menor || std::abs(*p - f.tempos[j]) < *menor))
-                menor = std::abs(*p - f.tempos[j]);
-        r += menor.value_or(0);
-    }
-    return r;
-}
-
-} // namespace
-
 TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitorDatasJanela &datas,
                                        const QVector<qint64> &marcas)
 {
     TPontoDigitado r;
     // The schedules once; each date tried with its punch among the others.
     const TEsqueleto e = esqueleto(D.addDays(-2), D.addDays(2), datas);
-    std::optional<qint64> melhor; // how far the chosen one's day pairs from its schedule
-    for (const int desvio : {0, 1, -1}) {
-        const QDate data = D.addDays(desvio);
-        const qint64 m = MinutoAbsoluto(data, minuto);
-        const auto onde = std::lower_bound(marcas.cbegin(), marcas.cend(), m);
-        if (onde != marcas.cend() && *onde == m) { // counted once: it would show nowhere new
-            if (desvio == 0)
-                r.repetido = true;
-            continue;
-        }
-        QVector<qint64> com = marcas;
-        com.insert(onde - marcas.cbegin(), m);
+    const auto diaCom = [&](const QVector<qint64> &com) {
         QVector<TFaixaDia> dia;
         QVector<std::exception_ptr> erro;
         dividir(e, D, D, com, dia, erro);
         if (erro.first())
             std::rethrow_exception(erro.first());
-        if (m < dia.first().inicio || m >= dia.first().fim) {
+        return dia.first();
+    };
+    // A time the row shows already is typed again, unless it goes after it (the exit of a
+    // journey of 24 hours).
+    std::optional<qint64> mostrada;
+    {
+        const TFaixaDia agora = diaCom(marcas);
+        for (auto p = std::lower_bound(marcas.cbegin(), marcas.cend(), agora.inicio);
+             !mostrada && p != marcas.cend() && *p < agora.fim; ++p)
+            if (*p % 1440 == minuto)
+                mostrada = *p;
+    }
+    std::optional<qint64> melhor; // how far the chosen one's day pairs from its schedule
+    bool naPropriaData = false;
+    for (const int desvio : {0, 1, -1}) {
+        const QDate data = D.addDays(desvio);
+        const qint64 m = MinutoAbsoluto(data, minuto);
+        const auto onde = std::lower_bound(marcas.cbegin(), marcas.cend(), m);
+        if (onde != marcas.cend() && *onde == m) { // counted once: it would show nowhere new
+            naPropriaData = naPropriaData || desvio == 0;
+            continue;
+        }
+        if (mostrada && m < *mostrada)
+            continue;
+        QVector<qint64> com = marcas;
+        com.insert(onde - marcas.cbegin(), m);
+        const TFaixaDia dia = diaCom(com);
+        if (m < dia.inicio || m >= dia.fim) {
             if (desvio == 0) { // the day that would hold it
                 QVector<TFaixaDia> perto;
+                QVector<std::exception_ptr> erro;
                 dividir(e, D.addDays(-2), D.addDays(2), com, perto, erro);
                 for (qsizetype i = 0; i < perto.size(); ++i)
                     if (m >= perto[i].inicio && m < perto[i].fim)
@@ -336,7 +570,7 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
             }
             continue;
         }
-        const qint64 d = desvioDoHorario(dia.first(), com);
+        const qint64 d = custoDoDia(dia, com);
         if (!melhor || d < *melhor) {
             melhor = d;
             r.data = data;
@@ -344,7 +578,9 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
     }
     if (r.data.isValid()) {
         r.dia = D;
-        r.repetido = false;
+    } else if (mostrada || naPropriaData) {
+        r.repetido = true;
+        r.existente = mostrada ? QDate::fromJulianDay(*mostrada / 1440) : D;
     }
     return r;
 }

@@ -84,23 +84,17 @@ struct THorariosJanela
 //    is no day off, and the day has a first entry) begins on its own date at its first entry
 //    and runs through its times in order, each at the first occurrence at or after the one
 //    before; an exit equal to its own entry is 24 hours later (07:00-07:00 is a 24-hour shift).
-// 2. From the schedules alone: each day has its own window (JanelaDoDia). Between two working
-//    days D begins after the minute halfway between their journeys, kept between the start of
-//    D's window and the minute after D - 1's window ends. Otherwise the windows decide: where
-//    they overlap a working day keeps its own window whole; else D begins one minute after
-//    D - 1's window ends. Whatever the windows say, D never begins inside D - 1's journey nor
-//    after its own first entry (this wins), and no day begins before the day before it.
-// 3. From the punches that pair (disregarded ones left out), around each cut: a worked day off
-//    begins at the first punch on its date, after D - 1's journey, that follows a rest (more
-//    than two hours without a punch) with every pair before it closed (when that leaves the day
-//    off a pair open while an entry within D - 1's journey is open, D - 1's exit was forgotten:
-//    the punch after that entry, more than two hours after D - 1's journey, when it follows a
-//    rest and leaves the day off whole); else, where the cut
-//    leaves both days with an odd number of punches, the pair it splits goes whole to the day
-//    whose journey it overlaps longer, else to the day before (an open pair at the end of a day
-//    is closed by the next punch), unless that punch is the next day's own first entry (near
-//    that entry; within two hours of D - 1's journey, a punch after it nearer the entry makes it
-//    D - 1's exit).
+// 2. Rests (more than two hours without a punch outside every journey) cut the punches that
+//    pair into runs. A run goes whole to the day whose journey it comes within an hour of, or to
+//    the day of its first punch's date when it comes near none; a run near two journeys is cut
+//    once where both days pair nearest their schedules; where a rest follows an open pair, the
+//    next punch is its late exit or the exit was forgotten, as the days pair nearest.
+// 3. Where no punch falls the schedules place the days' edges: each day has its own window
+//    (JanelaDoDia); between two working days D begins after the minute halfway between their
+//    journeys, kept between the start of D's window and the minute after D - 1's window ends;
+//    otherwise where their windows overlap a working day keeps its own window whole, else D
+//    begins one minute after D - 1's window ends; D never begins inside D - 1's journey nor after
+//    its own first entry (this wins), and no day begins before the day before it.
 struct TFaixaDia
 {
     THorariosJanela horarios;
@@ -145,18 +139,20 @@ private:
 TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas = {});
 
 // A time typed into the row of day D ("Pontos", "Inserir Múltiplos Dias"): of D - 1, D and
-// D + 1, the date that puts it among D's minutes as a punch of its own, so that the row shows it;
-// of several, the one whose day then pairs nearest its schedule (each punch, an entry or an exit
-// by its place in the day, against the nearest scheduled time of its kind), the day's own date
-// first, then the next. When none does,
-// data is invalid and either the minute is punched already on D's own date (repetido) or dia
-// names the day that would hold it typed on D's own date. datas: the dates D - 6 .. D + 4;
-// marcas as TJanelasPeriodo takes them.
+// D + 1, the date where the rule puts it among D's minutes as a punch of its own, so that the row
+// shows it; of several, the one whose day then pairs nearest its schedule (each punch, an entry or
+// an exit by its place in the day, against the nearest scheduled time of its kind; a pair left
+// open six hours more), the day's own date first, then the next. A time the row shows already
+// goes only after it (the exit of a 24-hour shift). When no date does, data is invalid and
+// either the row shows that time already, or the minute is punched on D's own date (repetido,
+// existente the date of that punch), or dia names the day that would hold it typed on D's own
+// date. datas: the dates D - 6 .. D + 4; marcas as TJanelasPeriodo takes them.
 struct TPontoDigitado
 {
-    QDate data; // the date to store it on
-    QDate dia;  // the day that shows it
+    QDate data;      // the date to store it on
+    QDate dia;       // the day that shows it
     bool repetido = false;
+    QDate existente; // repetido: the date of the punch already at that time
 };
 TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitorDatasJanela &datas,
                                        const QVector<qint64> &marcas);
