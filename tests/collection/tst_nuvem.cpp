@@ -714,8 +714,8 @@ private slots:
                 QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao_nuvem"));
                 nuvemTerminou = true;
             });
-            // Until the other workstation either waits for a lock or ends: one of the two
-            // always comes, as nothing else holds it up.
+            // Until the other workstation waits for a lock or ends: it does one or the other,
+            // so the wait needs no cap.
             while (!nuvemTerminou) {
                 if (const int pid = sessaoNuvem) {
                     espera = scalar(QStringLiteral("SELECT string_agg(locktype, ',') FROM pg_locks "
