@@ -1,9 +1,9 @@
 #include "core/rede/httpcliente.h"
 #include "certificado.h"
+#include "common/portafechada.h"
 #include "simulators/limitepar.h"
 
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -116,11 +116,11 @@ public:
     TLimitePar limite;
 };
 
+// for the whole run
 int portaFechada()
 {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    return s.serverPort();
+    static PortaFechada p;
+    return p.porta();
 }
 
 }

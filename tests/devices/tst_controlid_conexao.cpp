@@ -1,3 +1,4 @@
+#include "common/portafechada.h"
 #include "core/rede/httpcliente.h"
 #include "devices/controlid/relogiopontoc.h"
 #include "relogiocontrolidteste.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -217,11 +217,9 @@ void TstControlIdConexao::falhasDeTransporte()
     apontar(r, sim);
     r.setTempoLeitura(300);
     int porta = sim.Porta();
+    PortaFechada fechada;
     if (caso == "recusada") {
-        QTcpServer livre;
-        livre.listen(QHostAddress::LocalHost);
-        porta = livre.serverPort();
-        livre.close();
+        porta = fechada.porta();
         r.setPorta(QString::number(porta));
     } else if (caso == "silencio") {
         sim.Silenciar("login");
