@@ -37,8 +37,10 @@ TApuracaoDia::TApuracaoDia(const TEntradaDia &entrada, TAcumuladores &acumulador
 TResultadoDia TApuracaoDia::Apurar()
 {
     TResultadoDia resultado;
-    if (!e.horario && f.pontos.isEmpty())
-        return resultado; // a day without a schedule has no row, unless it holds punches
+    // A day without a schedule has no row, unless it holds punches or a bank movement that
+    // counts (its value is the day's, as on the statement).
+    if (!e.horario && f.pontos.isEmpty() && !MovimentaDia(f.bancoHoras))
+        return resultado;
 
     const THorarioTipoDia &dia = horario.Dia(f.data);
     int cargaNoturna = 0, cargaDia = 0;

@@ -1,6 +1,7 @@
 #include "timekeeping/engine/tipos.h"
 #include "timekeeping/engine/somahoras.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 const QString kSemHorarioEmVigor = QStringLiteral("Sem horário em vigor");
@@ -28,6 +29,13 @@ QString NomeCurtoDia(const QDate &data)
 bool SoInforma(const TLinhaBancoHoras &b)
 {
     return b.semBanco || (!b.faltaDescontaBanco && b.justificado);
+}
+
+bool MovimentaDia(const QVector<TLinhaBancoHoras> &linhas)
+{
+    return std::any_of(linhas.cbegin(), linhas.cend(), [](const TLinhaBancoHoras &b) {
+        return !SoInforma(b) && !b.acertofolhapagamento && MinutosSaldoHora(b.saldohora) != 0;
+    });
 }
 
 int MinutosDebitoFalta(const QVector<TLinhaBancoHoras> &linhas)

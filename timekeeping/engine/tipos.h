@@ -148,6 +148,10 @@ struct TLinhaBancoHoras
 // but it never moves the day's value nor any balance.
 bool SoInforma(const TLinhaBancoHoras &b);
 
+// A day's rows move its bank value: one of them counts (it does not only inform, is no payroll
+// adjustment, which the period counts apart, and is not 00:00).
+bool MovimentaDia(const QVector<TLinhaBancoHoras> &linhas);
+
 // The minutes the debits of "Descontar do Banco de Horas" absences among a day's rows take from
 // the bank: the day's absence they cover. Debits that only inform take none.
 int MinutosDebitoFalta(const QVector<TLinhaBancoHoras> &linhas);

@@ -240,7 +240,7 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
                     if (dia.ferias) {
                         faltas = 0;
                         texto = QStringLiteral("F E R I A S");
-                    } else if (dia.feriado) {
+                    } else if (dia.feriado && !dia.escalaTrabalharFeriado) {
                         if (par.feriado_exibirsomenteponto)
                             extras = 0;
                         faltas = 0;
@@ -390,8 +390,10 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
         dsr.reset();
         texto = kSemHorarioEmVigor;
         abonou = false;
-    } else if (dia.porVir && faltas) {
-        faltas = 0; // a day still to come lacks nothing yet
+    } else if (dia.porVir) {
+        // A day still to come lacks nothing yet; said as 00:00 also where the settings compute
+        // no absence, since an empty one reads as an absence on the summary mirror.
+        faltas = 0;
     }
 
     reg.faltas = textoValor(faltas);

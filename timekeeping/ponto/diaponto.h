@@ -283,6 +283,7 @@ struct TDiaPonto
     QString CargaHorariaDia;
     QString CargaHorariaFeriado;
     bool escalaDiaTrabalho = false; // a rotation row that is not a day off
+    bool escalaTrabalharFeriado = false; // and that works holidays: missed on one, an absence
     bool ferias = false;
     std::optional<QString> feriado; // the holiday's descricao
     bool admitido = true;

@@ -178,6 +178,7 @@ public:
 
 protected:
     bool m_escalaDiaTrabalho = false; // the day loaded has a rotation row that is no day off
+    bool m_escalaTrabalharFeriado = false; // and that row works holidays
 
 private:
     const THorario *horario(int codrephorario);
@@ -188,6 +189,7 @@ private:
     {
         int codrephorario = 0; // 0: names none
         bool folga = false;
+        bool trabalharferiado = false;
     };
     std::optional<TEscalaDoDia> escalaDoDia(int codfuncionario, const QDate &data);
     // The rebuild's read, lock and write.

@@ -347,6 +347,7 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
     dia.CargaHorariaDia = CargaHorariaDia;
     dia.CargaHorariaFeriado = CargaHorariaFeriado;
     dia.escalaDiaTrabalho = m_escalaDiaTrabalho;
+    dia.escalaTrabalharFeriado = m_escalaTrabalharFeriado;
     dia.ferias = ExecutarConsulta(db, QStringLiteral("select 1 from repferias where codrepfuncionario = ? and data = ?"),
                           {codfunc, data})
                      .next();
