@@ -3,6 +3,7 @@
 #include "collection/comunicacaofuncionarios.h"
 #include "collection/selecionafuncionario.h"
 #include "collection/selecionarep.h"
+#include "common/portafechada.h"
 #include "common/prompts.h"
 #include "common/sqlteste.h"
 #include "controlid/simuladorcontrolid.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,7 +57,7 @@ class TstComunicacaoFuncionarios : public QObject
     BancoProgramaTeste m_banco;
     std::unique_ptr<SimuladorControlID> m_cid;
     std::unique_ptr<SimuladorRWTech> m_rw;
-    quint16 m_portaFechada = 0;
+    PortaFechada m_fechada;
 
     QStringList linhas(const QString &sql) { return LinhasTeste(m_banco.db(), sql); }
     // What a round trip through a clock must leave as it was.
@@ -193,9 +193,7 @@ private slots:
         m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
         if (!m_banco.ativo())
             QSKIP("sem banco de teste");
-        QTcpServer fechado;
-        QVERIFY(fechado.listen(QHostAddress::LocalHost));
-        m_portaFechada = fechado.serverPort();
+        QVERIFY(m_fechada.porta() > 0);
     }
 
     void init()
@@ -303,7 +301,7 @@ private slots:
     // counted; the link inserted before the failure stays.
     void primeiroInacessivel()
     {
-        m_banco.exec(QStringLiteral("UPDATE rep SET porta = '%1' WHERE codrep = 1").arg(m_portaFechada));
+        m_banco.exec(QStringLiteral("UPDATE rep SET porta = '%1' WHERE codrep = 1").arg(m_fechada.porta()));
         PromptRecorder prompts;
         prompts.padrao = true;
         RoteiroJanelas roteiro;
