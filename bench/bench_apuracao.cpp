@@ -215,6 +215,9 @@ int main(int argc, char **argv)
     Preencher(db);
 
     TREP_Relatorio motor(db);
+    // The driver on one connection, as the run of one query per lookup it is set beside, and
+    // as libpq's trace of this connection counts it.
+    motor.ConexoesLadoALado = 0;
     TPedidoEspelho pedido;
     pedido.dtpInicial = kInicio;
     pedido.dtpFinal = kFim;

@@ -175,7 +175,7 @@ int main(int argc, char **argv)
             if (chave % 7 == 0)
                 fatos.bancoHoras = {automatica};
             fatos.horarioVigenteTrabalha = dia.trabalha;
-            fatos.dataAdmissao = (f % 97 == 0) ? inicio.addDays(5) : QDate();
+            fatos.contrato.admissao = (f % 97 == 0) ? inicio.addDays(5) : QDate();
 
             ultimo = ApurarDia(entrada, acc);
             ++dias;

@@ -1,23 +1,23 @@
 // A month of a 10,000-employee company, end to end as the program does it: a 1510 AFD of the
 // month (four punches a day, about 1.2 million lines) is imported through the AFD import, the
 // time sheet is run for everyone through the run the time-sheet window starts ("Relatorio"),
-// and every printed sheet goes to one PDF. Each step prints its time, the statements it sent
-// to the server and the peak memory of the process during it; the last line reads
-// "total: <seconds> s" (import, day records, run and printing). Between the import and the run,
-// the day records of the punch grid are rebuilt for everyone, by groups of employees side by
-// side as "Pontos por Dia" and "Pontos por Departamento" do before they print: "registros do
-// dia: <seconds> s".
+// and every printed sheet goes to one PDF (drawn in parts by the run's workers, joined in
+// order). Each step prints its time, the statements it sent to the server, the processor time
+// of the process and its peak memory during it; the last line reads "total: <seconds> s"
+// (import, day records, run and printing). Between the import and the run, the day records of
+// the punch grid are rebuilt for everyone, by groups of employees side by side as "Pontos por
+// Dia" and "Pontos por Departamento" do before they print: "registros do dia: <seconds> s".
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one. The statements are counted in
 // the cluster's log (<PRX_TEST_PGHOST>/server.log, as ./test.sh writes it); without that file
-// they read "n/d". The first argument changes the number of employees.
+// they read "n/d". The first argument changes the number of employees, the second the extra
+// connections of the run (TREP_Relatorio::kConexoesApuracao; 0: the run on one connection).
 #include "collection/importacaoafd.h"
 #include "common/testdb.h"
 #include "core/dados/conexao.h"
 #include "bench/comum.h"
 #include "core/base/processos.h"
-#include "core/relatorio/renderizador.h"
 #include "shell/atualizacao.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/espelho/exibirrelatorio.h"
@@ -29,10 +29,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
@@ -88,6 +90,49 @@ void Linha(const char *passo, double segundos, const QString &comandos, double m
                 Processador(), qPrintable(comandos), memoria,
                 qPrintable(extra.isEmpty() ? QString() : QStringLiteral("   ") + extra));
     std::fflush(stdout);
+}
+
+// The run's printing, timed: each sheet's preparation on its thread (summed over the threads)
+// and the end, where the PDF's parts are joined.
+class ImpressaoMedida : public TImpressaoEspelhos
+{
+public:
+    ImpressaoMedida(std::unique_ptr<TImpressaoEspelhos> impressao, std::atomic<qint64> &ns, qint64 &nsFim)
+        : m_impressao(std::move(impressao)), m_ns(ns), m_nsFim(nsFim)
+    {
+    }
+    TPreparar NaThread() override
+    {
+        return [&ns = m_ns, preparar = m_impressao->NaThread()](const TContextoEspelho &c) {
+            QElapsedTimer t;
+            t.start();
+            TEntrega e = preparar(c);
+            ns += t.nsecsElapsed();
+            return e;
+        };
+    }
+    void Concluir() override
+    {
+        QElapsedTimer t;
+        t.start();
+        m_impressao->Concluir();
+        m_nsFim += t.nsecsElapsed();
+    }
+
+private:
+    std::unique_ptr<TImpressaoEspelhos> m_impressao;
+    std::atomic<qint64> &m_ns;
+    qint64 &m_nsFim;
+};
+
+// The pages of a PDF, as qpdf counts them ("n/d" without it).
+QString PaginasPdf(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), arquivo});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("n/d");
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
 }
 
 QString Pis(int f)
@@ -155,6 +200,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     if (argc > 1 && std::atoi(argv[1]) > 0)
         kFuncionarios = std::atoi(argv[1]);
+    const int conexoes = argc > 2 ? std::atoi(argv[2]) : TREP_Relatorio::kConexoesApuracao;
     if (!TestDatabase::disponivel()) {
         std::printf("bench_mes: %s\n", qPrintable(TestDatabase::motivoIndisponivel()));
         return 0;
@@ -223,26 +269,19 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     Exec(db, QStringLiteral("analyze"));
 
-    // The run for everyone, as the time-sheet window starts it, each sheet printed to one PDF
-    // page by page as it is laid out.
+    // The run for everyone, as the time-sheet window starts it, each sheet laid out and drawn
+    // into the PDF by the worker of the run that computed it, the parts joined at the end.
     espelho::LigarApuracao();
     TREP_Relatorio &motor = TREP_Relatorio::Instancia();
     motor.CriarDM();
+    motor.ConexoesLadoALado = conexoes;
     const QString arquivoPdf = pasta.filePath(QStringLiteral("espelhos.pdf"));
-    rel::GravadorPdf pdf(arquivoPdf, QStringLiteral("Espelho de Ponto"));
-    qint64 nsImpressao = 0, nsPdf = 0;
-    espelho::DefinirSaidaPaginas([&](const rel::Pagina &p) {
-        QElapsedTimer tp;
-        tp.start();
-        pdf.Acrescentar(p);
-        nsPdf += tp.nsecsElapsed();
-    });
-    const auto preparar = motor.PrepararEspelho;
-    motor.PrepararEspelho = [&](const TContextoEspelho &c) {
-        QElapsedTimer tp;
-        tp.start();
-        preparar(c);
-        nsImpressao += tp.nsecsElapsed();
+    espelho::DefinirSaidaPdf(arquivoPdf);
+    std::atomic<qint64> nsImpressao{0};
+    qint64 nsJuncao = 0;
+    const auto imprimir = motor.ImprimirEspelhos;
+    motor.ImprimirEspelhos = [&](const TPedidoEspelho &p, const QSqlDatabase &banco) -> std::unique_ptr<TImpressaoEspelhos> {
+        return std::make_unique<ImpressaoMedida>(imprimir(p, banco), nsImpressao, nsJuncao);
     };
     TPedidoEspelho pedido;
     pedido.dtpInicial = kInicio;
@@ -261,24 +300,21 @@ int main(int argc, char **argv)
     Processador();
     t.restart();
     const bool ok = motor.GerarEspelho(pedido);
-    pdf.Concluir();
     const double apuracao = t.nsecsElapsed() / 1e9;
-    const double impressao = nsImpressao / 1e9;
     QSqlQuery c = ExecutarConsulta(db, QStringLiteral("select count(*) from reprelapuracaoponto"));
     c.next();
     Linha("apuração e impressão", apuracao, comandos.Contar(), PicoMemoriaMb(),
-          QStringLiteral("%1 linhas; impressão %2 s (PDF %3 s), %4 páginas, %5 MB de PDF")
+          QStringLiteral("%1 linhas; %2 páginas, %3 MB de PDF")
               .arg(c.value(0).toInt())
-              .arg(impressao, 0, 'f', 2)
-              .arg(nsPdf / 1e9, 0, 'f', 2)
-              .arg(pdf.paginas())
+              .arg(PaginasPdf(arquivoPdf))
               .arg(QFileInfo(arquivoPdf).size() / 1048576.0, 0, 'f', 0));
-    std::printf("  apuração sem a impressão: %.2f s\n", apuracao - impressao);
+    std::printf("  impressão: %.2f s somados nas threads (folhas dispostas e desenhadas), junção do PDF %.2f s\n",
+                nsImpressao / 1e9, nsJuncao / 1e9);
     if (!comandos.disponivel())
         std::printf("  (comandos n/d: sem o log do cluster em %s)\n", qPrintable(TestDatabase::host()));
     for (const QString &a : std::as_const(motor.Avisos))
         std::printf("  aviso: %s\n", qPrintable(a));
     std::printf("total: %.2f s\n", importacao + registrosDia + apuracao);
-    espelho::DefinirSaidaPaginas({});
+    espelho::DefinirSaidaPdf(QString());
     return ok ? 0 : 1;
 }

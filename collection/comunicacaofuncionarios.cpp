@@ -442,9 +442,9 @@ void AvisarRealocados(const QString &descricao, const QList<TRealocadoNoRelogio>
 }
 
 // An RWTech user record carries the whole user: what the clock holds is read first, and kept
-// where the register has nothing for the same person (same PIS; ManterDoRelogio). A user the
-// clock does not hold whose code it holds for another person goes in under a free code
-// (Realocados). A clock that answers the read with an error leaves the user to decide: false
+// where the register has nothing for the same person (same PIS; ManterDoRelogio); of the
+// register's templates only those the clock lacks are left to write. A user the clock does not
+// hold whose code it holds for another person goes in under a free code (Realocados). A clock that answers the read with an error leaves the user to decide: false
 // when he declines the send. Sending may lose what the clock keeps, so Enter answers "Não".
 bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUsuarios &lista,
                            QList<TRealocadoNoRelogio> &Realocados)
@@ -467,7 +467,11 @@ bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUs
     for (const TUsuario &c : std::as_const(noRelogio))
         doRelogio.insert(c.code);
     TCodigosNoRelogio codigos(doRelogio, CodigosReservados(dm), TcEnviaFuncionario::MaiorCodigo);
-    for (TUsuario &u : lista) {
+    // the clock's users whose templates are read, and where each stands in the list
+    TUsuarios comDigitais;
+    QList<int> posicoes;
+    for (int i = 0; i < lista.Count(); ++i) {
+        TUsuario &u = lista.Objects(i);
         const TUsuario *mesmo = nullptr;
         for (const TUsuario &c : std::as_const(noRelogio))
             if (TCJson::Digitos(c.pis) == TCJson::Digitos(u.pis)) {
@@ -476,6 +480,12 @@ bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUs
             }
         if (mesmo) {
             ManterDoRelogio(u, *mesmo);
+            if (!u.templates.isEmpty()) {
+                TUsuario lido = *mesmo;
+                lido.templates.Clear();
+                comDigitais.Add(lido);
+                posicoes << i;
+            }
             continue;
         }
         // another person under his code stays as she is: he goes in under a free one (with
@@ -489,6 +499,22 @@ bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUs
                 ocupante = TcEnviaFuncionario::DescricaoUsuario(c);
         Realocados.append({u.name.trimmed(), u.code, codigo, ocupante});
         u.code = qint32(codigo);
+    }
+    // The clock keeps every template it is sent: those it holds are not written again. A user
+    // whose templates could not be read gets the register's written as they are.
+    if (!posicoes.isEmpty()) {
+        dm->TavinorREP1.LerDigital(comDigitais);
+        for (int k = 0; k < posicoes.size(); ++k) {
+            TUsuario &u = lista.Objects(posicoes.at(k));
+            QStringList doRelogio, enviadas;
+            for (const TTemplate &t : comDigitais.Objects(k).templates)
+                doRelogio << t.Digital;
+            for (const TTemplate &t : std::as_const(u.templates))
+                enviadas << t.Digital;
+            u.templates.Clear();
+            for (const QString &d : DigitaisQueFaltam(doRelogio, enviadas, Qt::CaseInsensitive))
+                u.templates.New().Digital = d;
+        }
     }
     return true;
 }
@@ -672,14 +698,22 @@ int LocalizarFuncionario(const QSqlDatabase &db, int Codrep, const TIdentificado
         if (int c = Primeiro(ExecutarConsulta(db, porDocumento.arg(QStringLiteral("pis"), QStringLiteral("cpf")) + kOrdemAtivos,
                                               {id.PIS, id.PIS})))
             return c;
+    // The code names the employee linked under it only while no PIS or CPF of the two differs: a
+    // user of the clock with another document is another person (a derived one is no document).
+    const QString pis = id.PISDerivado ? QString() : id.PIS;
+    const QString cpf = id.CPFDerivado ? QString() : id.CPF;
+    const QString confere = QStringLiteral("(coalesce(CAST(? AS text), '') = '' OR ltrim(regexp_replace(COALESCE(rf.%1, ''), '[^0-9]', "
+                                           "'', 'g'), '0') IN ('', ltrim(?, '0')))");
     if (CodigoNoRelogio > 0)
         if (int c = Primeiro(ExecutarConsulta(
                 db,
                 QStringLiteral("SELECT vr.codrepfuncionario FROM vinculorepfuncionario vr INNER JOIN repfuncionario rf "
                                "ON rf.codrepfuncionario = vr.codrepfuncionario WHERE vr.codrep = ? AND vr.codigonorep = CAST(? AS bigint) "
+                               "AND %1 AND %2 "
                                "ORDER BY (CASE WHEN (rf.demitido IS NULL OR rf.demitido = false) AND rf.datademissao IS NULL "
-                               "THEN 0 ELSE 1 END), vr.codrepfuncionario LIMIT 1"),
-                {Codrep, CodigoNoRelogio})))
+                               "THEN 0 ELSE 1 END), vr.codrepfuncionario LIMIT 1")
+                    .arg(confere.arg(QStringLiteral("pis")), confere.arg(QStringLiteral("cpf"))),
+                {Codrep, CodigoNoRelogio, pis, pis, cpf, cpf})))
             return c;
     if (id.CPF.isEmpty() && id.PIS.isEmpty() && !id.Nome.isEmpty()) {
         // Case folded here, not by the server, whose UPPER follows the database's locale:

@@ -68,8 +68,9 @@ struct TIdentificadores {
 };
 TIdentificadores Identificadores(const TUsuarioRecebido &u);
 
-// The employee a user is: by CPF, by PIS, by its code in the clock, then (without documents)
-// by name compared case-insensitively in full; active first, then the lowest code. 0: none.
+// The employee a user is: by CPF, by PIS, by its code in the clock (an employee whose PIS or CPF
+// is not the user's is another person), then (without documents) by name compared
+// case-insensitively in full; active first, then the lowest code. 0: none.
 int LocalizarFuncionario(const QSqlDatabase &db, int Codrep, const TIdentificadores &id, qint64 CodigoNoRelogio);
 
 // The merge of one user for the clock Codrep; returns the employee's code. The link to the

@@ -587,7 +587,8 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
     QSqlQuery q = ExecutarConsulta(
         db(),
         QStringLiteral("select f.pis, f.dataadmissao, coalesce(f.codrephorario, 0), r.data, r.ponto1, r.ht, r.hn, r.ex, "
-                       "r.en, r.fa, e.codrephorario, e.folga, f.cpf, r.codrepfuncionario from reprelapuracaoponto r "
+                       "r.en, r.fa, e.codrephorario, e.folga, f.cpf, r.codrepfuncionario, f.datademissao, "
+                       "coalesce(f.demitido, false) from reprelapuracaoponto r "
                        "join repfuncionario f on f.codrepfuncionario = r.codrepfuncionario "
                        "left join (select distinct on (codrepfuncionario, data) codrepfuncionario, data, codrephorario, folga "
                        "from repescalonamento where data between ? and ? "
@@ -603,17 +604,17 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
     QVector<int> semIdentificador;
     while (q.next()) {
         const QDate data = q.value(3).toDate();
-        const QDate admissao = q.value(1).toDate();
         int horario = VigenteEm(vigencias.value(q.value(13).toInt()), data, q.value(2).toInt(), TCampoVigencia::Horario);
         if (!q.value(10).isNull() && q.value(10).toInt() > 0 && !q.value(11).toBool())
             horario = q.value(10).toInt();
         const THorarioACJEF h = horarios.value(horario);
         const QString ponto1 = q.value(4).toString().trimmed();
-        // A day off without punches, a day still to come without punches and a day before
-        // admission are no working days.
+        // A day off without punches, a day still to come without punches and a day outside the
+        // contract (before the admission, after the dismissal) are no working days.
         if ((!h.dias[IndiceDia(data)] || data > hoje) && ponto1.isEmpty())
             continue;
-        if (admissao.isValid() && data < admissao)
+        const TContrato contrato = TContrato::DoCadastro(q.value(1).toDate(), q.value(14).toDate(), q.value(15).toBool());
+        if (!contrato.ForaDoContrato(data).isEmpty())
             continue;
         // Each employee under his own identifier, as in the AFDT: one with none stops the file.
         const QString identificador = IdentificadorFuncionario(q.value(0).toString(), q.value(12).toString()).numero;

@@ -263,3 +263,11 @@ TIdentificadorFuncionario IdentificadorFuncionario(const QString &Pis, const QSt
         return {};
     return {QStringLiteral("CPF"), PISArmazenado(c)};
 }
+
+TIdentificacaoCabecalho IdentificacaoCabecalho(const QString &Pis, const QString &Cpf)
+{
+    const TIdentificadorFuncionario id = IdentificadorFuncionario(Pis, Cpf);
+    if (id.tipo == QLatin1String("CPF"))
+        return {id.tipo, id.numero.right(11)};
+    return {QStringLiteral("PIS"), id.vazio() ? QString() : Pis.trimmed()};
+}

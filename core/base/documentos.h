@@ -64,3 +64,12 @@ struct TIdentificadorFuncionario
     bool vazio() const { return numero.isEmpty(); }
 };
 TIdentificadorFuncionario IdentificadorFuncionario(const QString &Pis, const QString &Cpf);
+
+// The same identifier as a printed sheet's header shows it, "PIS: …" or "CPF: …": his PIS as
+// registered, else his CPF's 11 digits; with neither the label "PIS" and no number.
+struct TIdentificacaoCabecalho
+{
+    QString rotulo;
+    QString numero;
+};
+TIdentificacaoCabecalho IdentificacaoCabecalho(const QString &Pis, const QString &Cpf);

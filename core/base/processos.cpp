@@ -107,5 +107,5 @@ void AjustarAlocador()
 {
     // Fixed values also stop glibc from moving the thresholds on its own.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 }

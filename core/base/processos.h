@@ -11,5 +11,7 @@ void LiberaMemoria();
 // The allocator kept from handing large freed blocks back to the system at once: long work
 // frees and takes them again over and over (the PDF writer two 10 MB buffers per page, the
 // time-sheet run a few hundred kB per employee), and each return and new take costs system
-// calls and page faults. Up to 64 MB stay free in the process; LiberaMemoria gives them back.
+// calls and page faults. Up to 8 MB stay free at the top of each of its arenas: threads that
+// work side by side (the time-sheet run's workers) each keep one, and more kept free in each
+// would add up; LiberaMemoria gives them back.
 void AjustarAlocador();

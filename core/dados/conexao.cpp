@@ -120,8 +120,10 @@ void avisarSemVezDoServidor(const QSqlDatabase &db, const QString &motivo)
 // The turn every station of the server takes, on its "postgres" database: the lock on a
 // connection of its own with the settings of the station's. A station waits for it on the
 // connection it has, watching the server's list of locks, and opens that connection only once
-// nobody holds the turn: a waiting station holds no slot more. Not taken when the station's role
-// may not connect there or the server refuses it the connection (logged once).
+// nobody holds the turn, it is the first of those waiting and the server still has room: a
+// waiting station holds no slot more, and those waiting do not all knock at once. Not taken when
+// the station's role may not connect there or the server refuses it the connection (logged
+// once), nor when the room is gone.
 class TVezServidor
 {
 public:
@@ -136,17 +138,27 @@ public:
             avisarSemVezDoServidor(db, QStringLiteral("sem permissão de conexão a ele"));
             return;
         }
-        // The one-key form of the lock shows in pg_locks as its high and low halves.
-        const qint64 chave = static_cast<qint64>(ChaveTrava::ConexoesServidor);
+        // The stations that wait show themselves, each with a shared lock on its own connection:
+        // when the turn frees, only the one of the lowest process opens its session on
+        // "postgres", so that those waiting do not take the server's last slots all at once.
+        Fila fila(db);
+        // The one-key form of a lock shows in pg_locks as its high and low halves.
+        const auto alta = [](ChaveTrava c) { return static_cast<qint64>(static_cast<quint64>(c) >> 32); };
+        const auto baixa = [](ChaveTrava c) { return static_cast<qint64>(static_cast<qint64>(c) & 0xffffffffLL); };
         QSqlQuery ocupada(db);
         PrepararConsulta(ocupada,
                          QStringLiteral("select exists(select 1 from pg_locks l join pg_database d on d.oid = l.database "
                                         "where d.datname = 'postgres' and l.locktype = 'advisory' and l.granted "
-                                        "and l.classid = cast(? as oid) and l.objid = cast(? as oid) and l.objsubid = 1)"));
+                                        "and l.classid = cast(? as oid) and l.objid = cast(? as oid) and l.objsubid = 1) "
+                                        "or exists(select 1 from pg_locks f where f.locktype = 'advisory' and f.granted "
+                                        "and f.classid = cast(? as oid) and f.objid = cast(? as oid) and f.objsubid = 1 "
+                                        "and f.pid < pg_backend_pid())"));
         for (;;) {
             for (;;) {
-                ocupada.addBindValue(static_cast<qint64>(static_cast<quint64>(chave) >> 32));
-                ocupada.addBindValue(static_cast<qint64>(chave & 0xffffffffLL));
+                ocupada.addBindValue(alta(ChaveTrava::ConexoesServidor));
+                ocupada.addBindValue(baixa(ChaveTrava::ConexoesServidor));
+                ocupada.addBindValue(alta(ChaveTrava::FilaConexoesServidor));
+                ocupada.addBindValue(baixa(ChaveTrava::FilaConexoesServidor));
                 ExecutarConsulta(ocupada);
                 const bool livre = ocupada.next() && !ocupada.value(0).toBool();
                 ocupada.finish();
@@ -154,6 +166,9 @@ public:
                     break;
                 QThread::msleep(kIntervaloVezMs);
             }
+            // Its turn, on a server that meanwhile has no room left: none is taken.
+            if (contarAdicionais(db, 1, 0) == 0)
+                return;
             QSqlDatabase servidor = QSqlDatabase::cloneDatabase(db, m_nome);
             servidor.setDatabaseName(QStringLiteral("postgres"));
             if (!servidor.open()) {
@@ -168,6 +183,7 @@ public:
                 if (m_trava->obtida()) {
                     QSqlQuery q = ExecutarConsulta(servidor, QStringLiteral("select pg_backend_pid()"));
                     m_pid = q.next() ? q.value(0).toInt() : 0;
+                    fila.sair();
                     return;
                 }
             } catch (...) {
@@ -190,6 +206,36 @@ public:
 private:
     // Between two looks at the turn another station holds.
     static constexpr unsigned long kIntervaloVezMs = 20;
+
+    // A station's place among those waiting for the turn, while it waits.
+    class Fila
+    {
+    public:
+        explicit Fila(const QSqlDatabase &db)
+            : m_db(db)
+        {
+            ExecutarConsulta(m_db, QStringLiteral("select pg_advisory_lock_shared(cast(? as bigint))"),
+                             {static_cast<qint64>(ChaveTrava::FilaConexoesServidor)});
+        }
+        ~Fila() { sair(); }
+        Fila(const Fila &) = delete;
+        Fila &operator=(const Fila &) = delete;
+        void sair()
+        {
+            if (!m_db.isValid())
+                return;
+            // A connection lost has let it go already.
+            try {
+                ExecutarConsulta(m_db, QStringLiteral("select pg_advisory_unlock_shared(cast(? as bigint))"),
+                                 {static_cast<qint64>(ChaveTrava::FilaConexoesServidor)});
+            } catch (...) {
+            }
+            m_db = QSqlDatabase();
+        }
+
+    private:
+        QSqlDatabase m_db;
+    };
 
     void fechar()
     {

@@ -106,6 +106,11 @@ QVariant RecordView::value(const QString &field) const
     return m_ds->m_rows.at(m_row).values.at(i);
 }
 
+QVariant RecordView::value(int field) const
+{
+    return m_ds->m_rows.at(m_row).values.at(field);
+}
+
 QString RecordView::text(const QString &field) const
 {
     const int i = m_ds->fieldIndex(field);
@@ -128,13 +133,22 @@ void DataSet::setDatabase(const QSqlDatabase &db)
 {
     if (isActive())
         close();
+    m_prepared.reset();
     m_db = db;
+}
+
+void DataSet::setPrepareOnce(bool on)
+{
+    m_prepareOnce = on;
+    if (!on)
+        m_prepared.reset();
 }
 
 void DataSet::setSql(const QString &sql)
 {
     if (isActive())
         close();
+    m_prepared.reset();
     m_sql = sql;
     m_paramNames.clear();
     paraPosicional(sql, &m_paramNames);
@@ -252,15 +266,34 @@ void DataSet::open()
 
     QStringList ordem;
     const QString texto = sqlWithPositionalParams(&ordem);
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.prepare(texto))
-        Falhar(QStringLiteral("Erro ao abrir %1: %2").arg(objectName(), q.lastError().text()));
-    for (const auto &n : ordem)
-        q.addBindValue(m_params.value(n.toLower()));
-    if (!q.exec())
-        Falhar(QStringLiteral("Erro ao abrir %1: %2").arg(objectName(), q.lastError().text()));
+    std::optional<QSqlQuery> local;
+    if (!m_prepareOnce || !m_prepared || m_preparedText != texto) {
+        QSqlQuery &nova = local.emplace(m_db);
+        nova.setForwardOnly(true);
+        nova.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!nova.prepare(texto))
+            Falhar(QStringLiteral("Erro ao abrir %1: %2").arg(objectName(), nova.lastError().text()));
+        if (m_prepareOnce) {
+            m_prepared = std::make_unique<QSqlQuery>(std::move(nova));
+            m_preparedText = texto;
+            local.reset();
+        }
+    }
+    QSqlQuery &q = local ? *local : *m_prepared;
+    for (int i = 0; i < ordem.size(); ++i)
+        q.bindValue(i, m_params.value(ordem.at(i).toLower()));
+    if (!q.exec()) {
+        const QString erro = q.lastError().text();
+        // A kept statement that failed is prepared again next time (the server may have lost it).
+        if (!local)
+            m_prepared.reset();
+        Falhar(QStringLiteral("Erro ao abrir %1: %2").arg(objectName(), erro));
+    }
+    // The result goes once read; a statement kept stays prepared.
+    struct Fim {
+        QSqlQuery &q;
+        ~Fim() { q.finish(); }
+    } fim{q};
 
     const QSqlRecord rec = q.record();
     m_fields.clear();

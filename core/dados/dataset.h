@@ -10,7 +10,10 @@
 #include <QVector>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QSqlQuery;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
@@ -25,6 +28,7 @@ class RecordView
 public:
     RecordView(const DataSet *ds, int storageRow) : m_ds(ds), m_row(storageRow) {}
     QVariant value(const QString &field) const;
+    QVariant value(int field) const; // by index (DataSet::fieldIndex), for a filter run on many rows
     QString text(const QString &field) const;
 
 private:
@@ -62,6 +66,9 @@ public:
     bool cachedUpdates() const { return m_cached; }
     void setReadOnly(bool on) { m_readOnly = on; }
     bool isReadOnly() const { return m_readOnly; }
+    // The statement prepared at the first open and run again at each later one (a data set
+    // opened over and over with other parameters); off: prepared at every open.
+    void setPrepareOnce(bool on);
 
     // Field metadata (labels, widths, ...) by name, applied at every open.
     void setFieldMeta(const QList<FieldMeta> &meta);
@@ -215,6 +222,9 @@ private:
     QStringList m_keyFields;
     bool m_cached = true;
     bool m_readOnly = false;
+    bool m_prepareOnce = false;
+    std::unique_ptr<QSqlQuery> m_prepared; // with m_prepareOnce, for m_preparedText
+    QString m_preparedText;
     QList<FieldMeta> m_meta;
     QList<Field> m_calcDefs;
 

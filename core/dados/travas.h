@@ -15,6 +15,7 @@ enum class ChaveTrava : qint64 {
     PreparacaoBanco = 671101,     // the first set-up of a company database, taken on the server's "postgres"
     ConexoesAdicionais = 20191,   // extra connections counted and opened, one workstation at a time
     ConexoesServidor = 20192,     // the same, one workstation of the whole server at a time, taken on its "postgres"
+    FilaConexoesServidor = 20193, // shared by the workstations waiting for that turn, each on its own connection
 };
 
 // Waits for the lock until the transaction in force ends (pg_advisory_xact_lock(bigint)).

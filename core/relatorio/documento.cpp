@@ -230,6 +230,27 @@ void Documento::resolverNumeracao() const
     m_pendente = false;
 }
 
+void Documento::Acrescentar(const Documento &outro)
+{
+    if (outro.vazio())
+        return;
+    if (titulo.isEmpty())
+        titulo = outro.titulo;
+    resolverNumeracao();
+    QHash<int, int> sequencias; // the other's numbering -> this one's
+    for (Pagina p : outro.todas()) {
+        auto s = sequencias.constFind(p.sequencia);
+        if (s == sequencias.cend())
+            s = sequencias.insert(p.sequencia, ++m_sequencias);
+        p.sequencia = *s;
+        m_totais[p.sequencia] += 1;
+        m_paginas.append(std::move(p));
+    }
+    // Their numbers came filled in: none waits.
+    m_resolvidas = m_paginas.size();
+    preparacaoConcluida();
+}
+
 void Documento::DescarregarEm(std::function<void(const Pagina &)> destino)
 {
     m_destino = std::move(destino);

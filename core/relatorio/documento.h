@@ -71,6 +71,11 @@ public:
     // The first item of that name on the page, or null.
     const ItemPagina *item(int pagina, const QString &nome) const;
 
+    // The pages of another document after these, each numbering of it on its own (as a
+    // preparation with Numeracao::Reiniciar adds them): reports laid out apart, on other
+    // threads, are gathered in order.
+    void Acrescentar(const Documento &outro);
+
     // A document too large to hold (a run's sheets): each page goes to destino, in order, as
     // soon as its numbers are final (a later numbering has begun), and is dropped; Concluir()
     // hands on the rest. paginas() then counts the pages still held.

@@ -1,16 +1,25 @@
 #include "core/relatorio/renderizador.h"
 
 #include "core/base/erros.h"
+#include "core/relatorio/dathread.h"
 
 #include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRawFont>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextLayout>
+#include <QThread>
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace rel {
 
@@ -81,10 +90,8 @@ size_t qHash(const ChaveForma &k, size_t semente = 0)
 
 const QList<QGlyphRun> &forma(const Fonte &f, quint8 estilo, const QString &texto, QPaintDevice *dispositivo)
 {
-    // Per thread, as Qt's fonts are; never destroyed: the fonts it holds must not be let go
-    // after the font system has gone at exit.
-    thread_local auto *const formas = new QHash<ChaveForma, QList<QGlyphRun>>;
-    QHash<ChaveForma, QList<QGlyphRun>> &cache = *formas;
+    // Per thread, as Qt's fonts are.
+    QHash<ChaveForma, QList<QGlyphRun>> &cache = DaThread<QHash<ChaveForma, QList<QGlyphRun>>>();
     const int todos = estilo | (f.negrito ? EstiloNegrito : 0) | (f.italico ? EstiloItalico : 0)
                       | (f.sublinhado ? EstiloSublinhado : 0);
     ChaveForma k{texto, f.familia, f.tamanho, todos, dispositivo->logicalDpiY()};
@@ -360,13 +367,223 @@ void GravadorPdf::Concluir()
     m.reset();
 }
 
+struct GravadorPdfEmPartes::Estado {
+    QString arquivo, titulo;
+    bool emPartes = false;
+    std::unique_ptr<GravadorPdf> unico; // without parts
+    QTemporaryDir pasta;
+    std::unique_ptr<QSaveFile> saida;
+    std::mutex m;
+    int abertas = 0;
+    QVector<int> paginasDaParte; // of the parts that ended
+    QStringList erros;
+    QVector<Trecho> ordem; // without pages: where each part's pages go
+
+    QString caminho(int parte) const { return pasta.filePath(QStringLiteral("parte%1.pdf").arg(parte)); }
+};
+
+struct GravadorPdfEmPartes::Parte::Estado {
+    std::shared_ptr<GravadorPdfEmPartes::Estado> dono;
+    int indice = -1;
+    std::unique_ptr<GravadorPdf> pdf;
+};
+
+GravadorPdfEmPartes::Parte::Parte(std::unique_ptr<Estado> estado) : m(std::move(estado)) {}
+
+GravadorPdfEmPartes::Parte::~Parte()
+{
+    GravadorPdfEmPartes::Estado &dono = *m->dono;
+    int paginas = 0;
+    QString erro;
+    if (m->pdf && m->pdf->paginas() > 0) {
+        paginas = m->pdf->paginas();
+        try {
+            m->pdf->Concluir();
+        } catch (...) {
+            erro = TextoExcecaoAtual();
+        }
+    }
+    m->pdf.reset();
+    const std::lock_guard l(dono.m);
+    --dono.abertas;
+    if (m->indice >= 0)
+        dono.paginasDaParte[m->indice] = paginas;
+    if (!erro.isEmpty())
+        dono.erros << erro;
+}
+
+GravadorPdfEmPartes::Trecho GravadorPdfEmPartes::Parte::Gravar(const QVector<Pagina> &paginas)
+{
+    Trecho t;
+    t.quantas = int(paginas.size());
+    if (!m->pdf) {
+        t.paginas = paginas;
+        return t;
+    }
+    t.parte = m->indice;
+    t.de = m->pdf->paginas() + 1;
+    for (const Pagina &p : paginas)
+        m->pdf->Acrescentar(p);
+    return t;
+}
+
+bool GravadorPdfEmPartes::PartesPodemSerJuntadas()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty();
+}
+
+GravadorPdfEmPartes::GravadorPdfEmPartes(const QString &arquivo, const QString &titulo, bool emPartes)
+    : m(std::make_shared<Estado>())
+{
+    m->arquivo = arquivo;
+    m->titulo = titulo;
+    m->emPartes = emPartes && m->pasta.isValid();
+    if (!m->emPartes) {
+        m->unico = std::make_unique<GravadorPdf>(arquivo, titulo);
+        return;
+    }
+    // Opened now, so that a file that cannot be written is told before the work.
+    m->saida = std::make_unique<QSaveFile>(arquivo);
+    if (!m->saida->open(QIODevice::WriteOnly))
+        Falhar(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": %2").arg(arquivo, m->saida->errorString()));
+}
+
+GravadorPdfEmPartes::~GravadorPdfEmPartes() = default;
+
+std::unique_ptr<GravadorPdfEmPartes::Parte> GravadorPdfEmPartes::NovaParte()
+{
+    auto e = std::make_unique<Parte::Estado>();
+    e->dono = m;
+    {
+        const std::lock_guard l(m->m);
+        ++m->abertas;
+        if (m->emPartes) {
+            e->indice = int(m->paginasDaParte.size());
+            m->paginasDaParte.append(0);
+        }
+    }
+    std::unique_ptr<Parte> parte(new Parte(std::move(e)));
+    if (m->emPartes)
+        parte->m->pdf = std::make_unique<GravadorPdf>(m->caminho(parte->m->indice), m->titulo);
+    return parte;
+}
+
+void GravadorPdfEmPartes::Acrescentar(const Trecho &t)
+{
+    if (!m->emPartes) {
+        for (const Pagina &p : t.paginas)
+            m->unico->Acrescentar(p);
+    } else if (t.quantas > 0) {
+        // Pages that follow each other in one part go as one range.
+        if (!m->ordem.isEmpty() && m->ordem.last().parte == t.parte && m->ordem.last().de + m->ordem.last().quantas == t.de)
+            m->ordem.last().quantas += t.quantas;
+        else
+            m->ordem.append({t.parte, t.de, t.quantas, {}});
+    }
+    m_paginas += t.quantas;
+}
+
+void GravadorPdfEmPartes::Concluir()
+{
+    {
+        const std::lock_guard l(m->m);
+        if (m->abertas > 0)
+            Falhar(QStringLiteral("O arquivo PDF \"%1\" ainda tem partes sendo gravadas.").arg(m->arquivo));
+        if (!m->erros.isEmpty())
+            Falhar(m->erros.first());
+    }
+    if (!m->emPartes) {
+        m->unico->Concluir();
+        return;
+    }
+    if (m_paginas == 0)
+        Falhar(QStringLiteral("O relatório não tem páginas para gravar."));
+    QSaveFile &saida = *m->saida;
+    const Trecho &primeiro = m->ordem.first();
+    if (m->ordem.size() == 1 && primeiro.de == 1 && m->paginasDaParte.at(primeiro.parte) == primeiro.quantas) {
+        // One part in order: it is the file.
+        QFile parte(m->caminho(primeiro.parte));
+        if (!parte.open(QIODevice::ReadOnly))
+            Falhar(QStringLiteral("Não foi possível ler a parte do arquivo PDF \"%1\": %2").arg(m->arquivo, parte.errorString()));
+        while (!parte.atEnd())
+            saida.write(parte.read(1 << 20));
+    } else {
+        // qpdf keeps the first part's document (title, producer) and takes the pages in order;
+        // their streams go as they are.
+        QFile lista(m->pasta.filePath(QStringLiteral("paginas.txt")));
+        if (!lista.open(QIODevice::WriteOnly))
+            Falhar(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": %2").arg(m->arquivo, lista.errorString()));
+        QStringList args{QStringLiteral("--stream-data=preserve"), m->caminho(primeiro.parte), QStringLiteral("--pages")};
+        for (const Trecho &t : std::as_const(m->ordem))
+            args << m->caminho(t.parte) << QStringLiteral("%1-%2").arg(t.de).arg(t.de + t.quantas - 1);
+        args << QStringLiteral("--") << QStringLiteral("-");
+        lista.write(args.join(QLatin1Char('\n')).toUtf8() + '\n');
+        lista.close();
+        QProcess qpdf;
+        qpdf.start(QStandardPaths::findExecutable(QStringLiteral("qpdf")), {QLatin1Char('@') + lista.fileName()});
+        if (!qpdf.waitForStarted(-1))
+            Falhar(QStringLiteral("Não foi possível juntar as partes do arquivo PDF \"%1\": %2").arg(m->arquivo, qpdf.errorString()));
+        for (;;) {
+            if (qpdf.bytesAvailable() == 0 && !qpdf.waitForReadyRead(-1) && qpdf.state() == QProcess::NotRunning)
+                break;
+            saida.write(qpdf.readAllStandardOutput());
+        }
+        qpdf.waitForFinished(-1);
+        saida.write(qpdf.readAllStandardOutput());
+        // 3: written, with warnings.
+        if (qpdf.exitStatus() != QProcess::NormalExit || (qpdf.exitCode() != 0 && qpdf.exitCode() != 3))
+            Falhar(QStringLiteral("Não foi possível juntar as partes do arquivo PDF \"%1\": %2")
+                       .arg(m->arquivo, QString::fromLocal8Bit(qpdf.readAllStandardError()).trimmed()));
+    }
+    if (!saida.commit())
+        Falhar(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": %2").arg(m->arquivo, saida.errorString()));
+    m->saida.reset();
+}
+
+namespace {
+// Fewer pages are not worth a writer of their own.
+constexpr int kPaginasPorEscritor = 64;
+constexpr int kEscritoresPdf = 4;
+} // namespace
+
 void GravarPdf(const Documento &doc, const QString &arquivo)
 {
     if (doc.vazio())
         Falhar(QStringLiteral("O relatório não tem páginas para gravar."));
-    GravadorPdf pdf(arquivo, doc.titulo);
-    for (const Pagina &p : doc.todas())
-        pdf.Acrescentar(p);
+    const QVector<Pagina> &todas = doc.todas();
+    const int n = int(todas.size());
+    const int escritores = std::min({kEscritoresPdf, std::max(1, QThread::idealThreadCount()), n / kPaginasPorEscritor});
+    if (escritores < 2 || !GravadorPdfEmPartes::PartesPodemSerJuntadas()) {
+        GravadorPdf pdf(arquivo, doc.titulo);
+        for (const Pagina &p : todas)
+            pdf.Acrescentar(p);
+        pdf.Concluir();
+        return;
+    }
+    // Consecutive pages for each writer, joined in order.
+    GravadorPdfEmPartes pdf(arquivo, doc.titulo);
+    QVector<GravadorPdfEmPartes::Trecho> trechos(escritores);
+    std::vector<std::exception_ptr> erros(static_cast<std::size_t>(escritores));
+    {
+        std::vector<std::thread> threads;
+        for (int k = 0; k < escritores; ++k)
+            threads.emplace_back([&, k] {
+                try {
+                    const int de = n * k / escritores, ate = n * (k + 1) / escritores;
+                    const auto parte = pdf.NovaParte();
+                    trechos[k] = parte->Gravar(todas.mid(de, ate - de));
+                } catch (...) {
+                    erros[std::size_t(k)] = std::current_exception();
+                }
+            });
+        for (std::thread &t : threads)
+            t.join();
+    }
+    for (const std::exception_ptr &e : erros)
+        if (e)
+            std::rethrow_exception(e);
+    for (const GravadorPdfEmPartes::Trecho &t : std::as_const(trechos))
+        pdf.Acrescentar(t);
     pdf.Concluir();
 }
 

@@ -39,8 +39,66 @@ private:
     int m_paginas = 0;
 };
 
+// A PDF written on several threads at once: each thread draws its pages into a part of its own
+// (a Parte, made, written and dropped on that thread) and Concluir() joins the parts' pages in the
+// order Acrescentar() was told them, with qpdf. Without qpdf (or emPartes false) a part keeps the
+// pages it is given and Acrescentar() writes them, in that order, on one writer. The file
+// appears, whole, at Concluir(); without it, an earlier file of that name stays and the parts
+// go. Raises ErroPrx with a Portuguese message.
+class GravadorPdfEmPartes
+{
+public:
+    // Pages a part wrote (or keeps), to be put in their place in the file.
+    struct Trecho
+    {
+        int parte = -1;
+        int de = 0; // first page in the part, from 1
+        int quantas = 0;
+        QVector<Pagina> paginas; // kept, without parts
+    };
+
+    class Parte
+    {
+    public:
+        ~Parte(); // the part's file whole
+        Parte(const Parte &) = delete;
+        Parte &operator=(const Parte &) = delete;
+        // Draws the pages at the end of this part (or keeps them); their numbers filled in
+        // (Documento::todas()).
+        Trecho Gravar(const QVector<Pagina> &paginas);
+
+    private:
+        friend class GravadorPdfEmPartes;
+        struct Estado;
+        explicit Parte(std::unique_ptr<Estado> estado);
+        std::unique_ptr<Estado> m;
+    };
+
+    GravadorPdfEmPartes(const QString &arquivo, const QString &titulo, bool emPartes = PartesPodemSerJuntadas());
+    ~GravadorPdfEmPartes();
+    GravadorPdfEmPartes(const GravadorPdfEmPartes &) = delete;
+    GravadorPdfEmPartes &operator=(const GravadorPdfEmPartes &) = delete;
+
+    // From any thread; each part is written by the thread that made it.
+    std::unique_ptr<Parte> NovaParte();
+    // In the file's order, on one thread.
+    void Acrescentar(const Trecho &trecho);
+    // Once every part is gone.
+    void Concluir();
+    int paginas() const { return m_paginas; }
+
+    // Whether parts written apart can be joined here (qpdf is installed).
+    static bool PartesPodemSerJuntadas();
+
+private:
+    struct Estado;
+    std::shared_ptr<Estado> m;
+    int m_paginas = 0;
+};
+
 // Writes the document as a PDF file, whole or not at all (an earlier file of that name stays
-// until the new one is complete). Raises ErroPrx with a Portuguese message.
+// until the new one is complete); a long one on several threads. Raises ErroPrx with a
+// Portuguese message.
 void GravarPdf(const Documento &documento, const QString &arquivo);
 
 // A page as a picture, for looking at it (dpi 96 shows report units one to one).

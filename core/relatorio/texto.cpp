@@ -1,5 +1,7 @@
 #include "core/relatorio/texto.h"
 
+#include "core/relatorio/dathread.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -50,7 +52,8 @@ size_t qHash(const ChaveFonte &k, size_t semente = 0)
 Medidas &medidas(const Fonte &f, quint8 estilo)
 {
     // Every word of a layout asks for its font: the key is built without text or allocation.
-    static QHash<ChaveFonte, std::shared_ptr<Medidas>> cache;
+    // Each thread measures with fonts of its own (reports are laid out side by side).
+    QHash<ChaveFonte, std::shared_ptr<Medidas>> &cache = DaThread<QHash<ChaveFonte, std::shared_ptr<Medidas>>>();
     const ChaveFonte k{f.familia, f.tamanho, estilo | (f.negrito ? EstiloNegrito : 0) | (f.italico ? EstiloItalico : 0)};
     auto it = cache.find(k);
     if (it == cache.end())

@@ -51,15 +51,13 @@ QString descricaoOcupante(const TCUsuario &u, bool p671)
 // holds go along, and those sent that it does not hold are added.
 void manterDigitais(TCUsuario &enviado, const TCUsuario &noRelogio)
 {
-    QStringList digitais;
+    QStringList digitais, enviadas;
     for (const TCTemplate *t : noRelogio.templates)
         digitais << t->Digital;
-    QStringList novas;
     for (const TCTemplate *t : enviado.templates)
-        if (!digitais.contains(t->Digital) && !novas.contains(t->Digital))
-            novas << t->Digital;
+        enviadas << t->Digital;
     enviado.templates.Clear();
-    for (const QString &d : digitais + novas)
+    for (const QString &d : digitais + DigitaisQueFaltam(digitais, enviadas, Qt::CaseSensitive))
         enviado.templates.New()->Digital = d;
 }
 

@@ -21,6 +21,21 @@ qint64 TCodigosNoRelogio::ParaNovo(qint64 proprio)
     return m_proximo++;
 }
 
+QStringList DigitaisQueFaltam(const QStringList &noRelogio, const QStringList &enviadas, Qt::CaseSensitivity cs)
+{
+    const auto chave = [cs](const QString &d) { return cs == Qt::CaseSensitive ? d.trimmed() : d.trimmed().toLower(); };
+    QSet<QString> vistas;
+    for (const QString &d : noRelogio)
+        vistas.insert(chave(d));
+    QStringList r;
+    for (const QString &d : enviadas)
+        if (!vistas.contains(chave(d))) {
+            vistas.insert(chave(d));
+            r << d;
+        }
+    return r;
+}
+
 QStringList DescreverRealocados(const QList<TRealocadoNoRelogio> &realocados)
 {
     QStringList r;

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // What of a clock's user a send kept: the password and the card the clock held.
 struct TMantidoNoRelogio {
@@ -39,6 +40,10 @@ TMantidoNoRelogio ManterDoRelogio(U &enviado, const U &noRelogio)
     }
     return m;
 }
+
+// The templates of a send (enviadas) that the clock does not hold yet, each once, in the order
+// sent. Clocks keep every template they are given, so one written again would be stored twice.
+QStringList DigitaisQueFaltam(const QStringList &noRelogio, const QStringList &enviadas, Qt::CaseSensitivity cs);
 
 // A user a send put under another code than its link's: the clock holds that code for another
 // person, who stays as she is.

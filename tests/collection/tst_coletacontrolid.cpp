@@ -269,8 +269,8 @@ private slots:
 
     void init()
     {
-        m_banco.exec("DELETE FROM repafdregistro3; DELETE FROM vinculorepfuncionario; DELETE FROM repfuncionario; "
-                     "DELETE FROM rep");
+        m_banco.exec("DELETE FROM repafdregistro3; DELETE FROM repafdregistro5; DELETE FROM vinculorepfuncionario; "
+                     "DELETE FROM repfuncionario; DELETE FROM rep");
         m_banco.exec("INSERT INTO rep (codrep, descricao, ativo, marca, portaria, ultimonsr) VALUES "
                      "(2, 'RELOGIO 671', true, 'CONTROLID', '671', 0)");
         m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) VALUES "
@@ -438,6 +438,44 @@ private slots:
             QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
         QCOMPARE(gravadas(), antes + QStringList{nova});
         QCOMPARE(ultimoNSR(), ultimo);
+    }
+
+    // After the upgrade, a clock an older version read by its AFD whose highest record stored is
+    // an employee change: it tells the numbering too. Then "Via Arquivo" with the whole AFD, a
+    // second collection and a punch taken afterwards: each punch once.
+    void primeiraColetaComInclusaoNoTopo()
+    {
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        cpfs(sim);
+        QStringList afd{Cab671(), M671(1, Iso(8, 0), kCpfEva), M671(2, Iso(8, 5), kCpfTerceiro),
+                        R5_671(3, Iso(10, 0), "I", kCpfTerceiro, "TERCEIRO"), M671(4, Iso(12, 0), kCpfEva),
+                        M671(5, Iso(12, 5), kCpfTerceiro)};
+        sim.DefinirAFD671(Afd(afd));
+        sim.AdicionarRegistroAcesso({1, Momento(8, 0), kEva});
+        sim.AdicionarRegistroAcesso({2, Momento(8, 5), kTerceiro});
+        sim.AdicionarRegistroAcesso({3, Momento(12, 0), kEva});
+        sim.AdicionarRegistroAcesso({4, Momento(12, 5), kTerceiro});
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis, codrepfuncionario) VALUES "
+                     "(2, 1, '2024-03-02', '08:00', '55566677788', 20), (2, 2, '2024-03-02', '08:05', '012345678909', 23)");
+        m_banco.exec("INSERT INTO repafdregistro5 (codrep, nsr, datagravacao, horagravacao, operacao, pis, nomeempregado) "
+                     "VALUES (2, 3, '2024-03-02', '10:00', 'I', '012345678909', 'TERCEIRO')");
+        m_banco.exec("UPDATE rep SET ultimonsr = 3, ultimonsr_origem = NULL WHERE codrep = 2");
+        apontar(sim);
+        QStringList esperadas{"1|02/03 08:00|20", "2|02/03 08:05|23", "4|02/03 12:00|20", "5|02/03 12:05|23"};
+        QCOMPARE(receber().alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 2 marcação(ões) nova(s)"));
+        QCOMPARE(gravadas(), esperadas);
+        QCOMPARE(numeracao(), QStringLiteral("AFD"));
+        QCOMPARE(importar(exportado(QStringLiteral("afd-inteiro.txt"), Afd(afd))).alertas.last(),
+                 QStringLiteral("Sincronização Concluída"));
+        receber();
+        QCOMPARE(gravadas(), esperadas);
+        afd << M671(6, Iso(17, 0), kCpfEva);
+        sim.DefinirAFD671(Afd(afd));
+        sim.AdicionarRegistroAcesso({5, Momento(17, 0), kEva});
+        receber();
+        QCOMPARE(gravadas(), esperadas << "6|02/03 17:00|20");
+        QCOMPARE(ultimoNSR(), 6);
     }
 
     // The same clock, given "Via Arquivo" before any collection: its whole AFD numbers the

@@ -147,7 +147,11 @@ private Q_SLOTS:
         m_banco.exec(QStringLiteral("update repafdregistro3 set erro_envio_email = 'falha antiga' where codrepafdregistro3 = %1").arg(cod));
         const int antes = int(s->Mensagens().size());
         QString erro;
+        // the stored moment falls within the call (a second's leeway either side: the server
+        // keeps microseconds, the driver rounds them)
+        const QDateTime inicio = QDateTime::currentDateTime().addMSecs(-1000);
         QVERIFY2(TREPEmailComprovante::EnviarComprovanteIndividual(cod, erro), qPrintable(erro));
+        const QDateTime fim = QDateTime::currentDateTime().addMSecs(1000);
         QVERIFY(erro.isEmpty());
 
         const QVariantMap r = linha(cod);
@@ -156,7 +160,8 @@ private Q_SLOTS:
         QCOMPARE(r.value("email_destinatario_envio").toString(), QStringLiteral("ana@padaria.test"));
         QCOMPARE(r.value("pdf_gerado").toBool(), true);
         QVERIFY(r.value("datahora_geracao_pdf").toDateTime().isValid());
-        QVERIFY(qAbs(r.value("datahora_envio_email").toDateTime().secsTo(QDateTime::currentDateTime())) < 120);
+        const QDateTime enviado = r.value("datahora_envio_email").toDateTime();
+        QVERIFY2(enviado >= inicio && enviado <= fim, qPrintable(enviado.toString(Qt::ISODateWithMs)));
         const QString hash = r.value("pdf_hash_sha256").toString();
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{64}$")).match(hash).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^REP-\\d{14}-%1-%2$").arg(cod).arg(hash.left(8)))

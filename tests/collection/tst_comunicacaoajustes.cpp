@@ -4,6 +4,7 @@
 #include "collection/periodohorarioverao.h"
 #include "collection/selecionaqtdpapel.h"
 #include "collection/selecionarep.h"
+#include "common/portafechada.h"
 #include "common/prompts.h"
 #include "common/sqlteste.h"
 #include "controlid/simuladorcontrolid.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlField>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,7 +78,7 @@ class TstComunicacaoAjustes : public QObject
     BancoProgramaTeste m_banco;
     std::unique_ptr<SimuladorControlID> m_cid;
     std::unique_ptr<SimuladorRWTech> m_rw;
-    quint16 m_portaFechada = 0;
+    PortaFechada m_fechada;
 
     // Clocks: 1 "A CONTROLID" and 3 "C CONTROLID" (Portaria 671: plain HTTP on any port), 2 "B RWTECH", 4 "D SEM MARCA".
     void cadastrarRelogios()
@@ -97,7 +97,7 @@ class TstComunicacaoAjustes : public QObject
     }
     void apontarFechado(int codrep)
     {
-        m_banco.exec(QStringLiteral("UPDATE rep SET porta = '%1' WHERE codrep = %2").arg(m_portaFechada).arg(codrep));
+        m_banco.exec(QStringLiteral("UPDATE rep SET porta = '%1' WHERE codrep = %2").arg(m_fechada.porta()).arg(codrep));
     }
     // The RWTech clock's answers cannot be read: another key than its register's, or none.
     void rwtechIlegivel(bool outraChave)
@@ -128,9 +128,7 @@ private slots:
                      "cpfresponsavel, cei) SELECT 'PADARIA PAO QUENTE LTDA', 'RUA DAS FLORES', '120', 'CENTRO', "
                      "'78000-000', min(codcidade), (SELECT min(codregime) FROM regimetributario), '12.345.678/0001-95', "
                      "'', '' FROM cidade");
-        QTcpServer fechado;
-        QVERIFY(fechado.listen(QHostAddress::LocalHost));
-        m_portaFechada = fechado.serverPort();
+        QVERIFY(m_fechada.porta() > 0);
     }
 
     void init()
@@ -160,15 +158,18 @@ private slots:
         prompts.padrao = true;
         RoteiroJanelas roteiro;
         roteiro.depois<TFSelecionaREP>(MarcarRelogios({1, 2, 4}));
+        // the clocks get a moment within the call (to the second)
+        const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1000);
         AjustarHorario();
+        const QDateTime depois = QDateTime::currentDateTime();
         QVERIFY(roteiro.passos.isEmpty());
         QCOMPARE(prompts.alertas.size(), 1);
         QVERIFY(prompts.ultimo().startsWith("Deseja Enviar o Horário "));
         QVERIFY(prompts.ultimo().endsWith(" Para os REP Selecionados?"));
         // The set-up sets the Control iD clock once, the routine again.
         QCOMPARE(pedidos("set_system_date_time"), 2);
-        QVERIFY(qAbs(m_cid->DataHora().secsTo(QDateTime::currentDateTime())) < 120);
-        QVERIFY(qAbs(m_rw->ajustes().relogio.secsTo(QDateTime::currentDateTime())) < 120);
+        for (const QDateTime &relogio : {m_cid->DataHora(), m_rw->ajustes().relogio})
+            QVERIFY2(relogio >= antes && relogio <= depois, qPrintable(relogio.toString(Qt::ISODate)));
     }
 
     // The period and the quantity asked once, sent to both brands and read back from each.

@@ -3,6 +3,7 @@
 #include "collection/comunicacaofuncionarios.h"
 #include "collection/selecionafuncionario.h"
 #include "collection/selecionarep.h"
+#include "common/portafechada.h"
 #include "common/prompts.h"
 #include "common/sqlteste.h"
 #include "controlid/simuladorcontrolid.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,7 +57,7 @@ class TstComunicacaoFuncionarios : public QObject
     BancoProgramaTeste m_banco;
     std::unique_ptr<SimuladorControlID> m_cid;
     std::unique_ptr<SimuladorRWTech> m_rw;
-    quint16 m_portaFechada = 0;
+    PortaFechada m_fechada;
 
     QStringList linhas(const QString &sql) { return LinhasTeste(m_banco.db(), sql); }
     // What a round trip through a clock must leave as it was.
@@ -100,6 +100,91 @@ class TstComunicacaoFuncionarios : public QObject
                + linhas("SELECT codrepfuncionario, md5(digital), modelo FROM repbiometriafuncionario ORDER BY 1, 2");
     }
 
+    // The Control iD clock as a Portaria 671 REP ("671") or an iDFace ("idface"); "1510" and
+    // "rwtech" are the fixture's clocks.
+    void usarFamilia(const QString &familia)
+    {
+        if (familia == u"671") {
+            usar671();
+        } else if (familia == u"idface") {
+            SimuladorControlID::Opcoes o;
+            o.personalidade = SimuladorControlID::Personalidade::IdFace;
+            m_cid = std::make_unique<SimuladorControlID>(o);
+            QVERIFY(m_cid->Iniciar());
+            m_cid->DefinirLogin("admin", "s3nha");
+            m_banco.exec(QStringLiteral("UPDATE rep SET portaria = '671', porta = '%1' WHERE codrep = 1").arg(m_cid->Porta()));
+        }
+    }
+    // A person enrolled at the clock of that family: her password 5555, card 900 + code and
+    // face; no templates.
+    void pessoaNoRelogio(const QString &familia, qint64 codigo, const QString &nome, qint64 pis, qint64 cpf)
+    {
+        if (familia == u"rwtech") {
+            SimuladorRWTech::Usuario u;
+            u.nome = nome;
+            u.pis = QString::number(pis).rightJustified(12, u'0');
+            u.codigo = qint32(codigo);
+            u.rfid = 900 + int(codigo);
+            u.senha = "005555";
+            m_rw->definirUsuarios(m_rw->usuarios() << u);
+            return;
+        }
+        if (familia == u"idface") {
+            m_cid->AdicionarObjeto("users", {{"id", codigo}, {"name", nome}, {"registration", ""}, {"password", "5555"}});
+            m_cid->AdicionarCpf(codigo, QString::number(cpf));
+            m_cid->AdicionarObjeto("cards", {{"id", codigo}, {"user_id", codigo}, {"value", 900 + codigo}});
+        } else {
+            m_cid->AdicionarUsuario({{"code", codigo}, {"name", nome}, {"pis", pis}, {"cpf", cpf}, {"registration", 0},
+                                     {"rfid", 900 + codigo}, {"bars", ""}, {"password", "5555"}, {"admin", false}});
+        }
+        m_cid->DefinirFoto(codigo, "FACE " + nome.toLatin1());
+    }
+    // The clock's people as "code|name|documents|card|password|templates|face", in code order.
+    QStringList pessoasNoRelogio(const QString &familia)
+    {
+        QStringList r;
+        if (familia == u"rwtech") {
+            for (const auto &u : m_rw->usuarios()) {
+                QStringList d;
+                for (const QByteArray &t : u.digitais)
+                    d << QString::fromLatin1(t.left(1).toHex());
+                r << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(u.codigo).arg(u.nome, u.pis).arg(u.rfid).arg(u.senha, d.join(u','));
+            }
+        } else if (familia == u"idface") {
+            for (const QJsonObject &u : m_cid->Objetos("users")) {
+                const qint64 id = u.value("id").toInteger();
+                QStringList cpfs, cartoes;
+                for (const QJsonObject &c : m_cid->Objetos("c_users"))
+                    if (c.value("user_id").toInteger() == id)
+                        cpfs << c.value("cpf").toVariant().toString();
+                for (const QJsonObject &c : m_cid->Objetos("cards"))
+                    if (c.value("user_id").toInteger() == id)
+                        cartoes << QString::number(c.value("value").toInteger());
+                r << QStringLiteral("%1|%2|%3|%4|%5||%6").arg(id).arg(u.value("name").toString(), cpfs.join(u','),
+                                                                    cartoes.join(u','), u.value("password").toString(),
+                                                                    QString::fromLatin1(m_cid->Foto(id)));
+            }
+        } else {
+            for (const QJsonObject &u : m_cid->Usuarios()) {
+                QStringList d;
+                for (const QJsonValue &t : u.value("templates").toArray())
+                    d << t.toString();
+                const qint64 id = u.value("code").toInteger();
+                r << QStringLiteral("%1|%2|%3/%4|%5|%6|%7|%8")
+                         .arg(id)
+                         .arg(u.value("name").toString())
+                         .arg(u.value("pis").toInteger())
+                         .arg(u.value("cpf").toInteger())
+                         .arg(u.value("rfid").toInteger())
+                         .arg(u.value("password").toString(), d.join(u','), QString::fromLatin1(m_cid->Foto(id)));
+            }
+        }
+        std::sort(r.begin(), r.end(), [](const QString &a, const QString &b) {
+            return a.section(u'|', 0, 0).toLongLong() < b.section(u'|', 0, 0).toLongLong();
+        });
+        return r;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -108,9 +193,7 @@ private slots:
         m_banco.preparar("(1, 'ANA', 'ana', 'a1', true, false)");
         if (!m_banco.ativo())
             QSKIP("sem banco de teste");
-        QTcpServer fechado;
-        QVERIFY(fechado.listen(QHostAddress::LocalHost));
-        m_portaFechada = fechado.serverPort();
+        QVERIFY(m_fechada.porta() > 0);
     }
 
     void init()
@@ -218,7 +301,7 @@ private slots:
     // counted; the link inserted before the failure stays.
     void primeiroInacessivel()
     {
-        m_banco.exec(QStringLiteral("UPDATE rep SET porta = '%1' WHERE codrep = 1").arg(m_portaFechada));
+        m_banco.exec(QStringLiteral("UPDATE rep SET porta = '%1' WHERE codrep = 1").arg(m_fechada.porta()));
         PromptRecorder prompts;
         prompts.padrao = true;
         RoteiroJanelas roteiro;
@@ -268,6 +351,11 @@ private slots:
         QTest::newRow("codigo no relogio") << true << "" << "" << 5LL << "ZÉ" << 22;
         QTest::newRow("nome sem documento, acentos") << true << "" << "" << 0LL << "  zé  " << 24;
         QTest::newRow("documento sem par nao busca nome") << true << "99988877766" << "" << 0LL << "ZÉ" << 0;
+        // under a link's code, a user whose PIS or CPF is not the employee's is someone else
+        QTest::newRow("codigo de quem tem outro pis") << true << "11122233344" << "" << 6LL << "X" << 0;
+        QTest::newRow("codigo de quem tem outro cpf") << true << "" << "123.456.789-09" << 6LL << "X" << 0;
+        QTest::newRow("codigo, sem documento no relogio") << true << "" << "" << 6LL << "X" << 27;
+        QTest::newRow("codigo, cpf tirado do pis nao conta") << false << "011122233344" << "" << 7LL << "X" << 28;
     }
     void ordemDaBusca()
     {
@@ -281,8 +369,10 @@ private slots:
                      "(20, 'VELHO', '', '222.333.444-05', true, '2020-01-01'), (21, 'NOVO', '', '222.333.444-05', false, NULL), "
                      "(22, 'OUTRO', '', '', false, NULL), (23, 'PIS', '55566677788', '', false, NULL), "
                      "(24, 'ZÉ', '044455566677', '', false, NULL), (25, 'ZÉ', '', '', false, NULL), "
-                     "(26, 'NOVA', '', '22233344405', false, NULL)");
-        m_banco.exec("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) VALUES (1, 22, 5)");
+                     "(26, 'NOVA', '', '22233344405', false, NULL), (27, 'JOAO', '066677788899', '390.533.447-05', false, NULL), "
+                     "(28, 'SO CPF', '', '529.982.247-25', false, NULL)");
+        m_banco.exec("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) VALUES (1, 22, 5), "
+                     "(1, 27, 6), (1, 28, 7)");
         TUsuarioRecebido u;
         u.ControlID = controlid;
         u.pis = pis;
@@ -611,16 +701,7 @@ private slots:
         const bool rwtech = familia == u"rwtech", idface = familia == u"idface";
         const int relogio = rwtech ? 2 : 1;
         const QString descricao = rwtech ? QStringLiteral("B RWTECH") : QStringLiteral("A CONTROLID");
-        if (familia == u"671") {
-            usar671();
-        } else if (idface) {
-            SimuladorControlID::Opcoes o;
-            o.personalidade = SimuladorControlID::Personalidade::IdFace;
-            m_cid = std::make_unique<SimuladorControlID>(o);
-            QVERIFY(m_cid->Iniciar());
-            m_cid->DefinirLogin("admin", "s3nha");
-            m_banco.exec(QStringLiteral("UPDATE rep SET portaria = '671', porta = '%1' WHERE codrep = 1").arg(m_cid->Porta()));
-        }
+        usarFamilia(familia);
         const bool outra = caso == u"outra pessoa no código";
         // JOAO is linked under 5, where the clock holds MARIA; or under 701, where it holds him.
         const int codigo = outra ? 5 : 701;
@@ -657,50 +738,10 @@ private slots:
         }
         if (!rwtech)
             m_cid->DefinirFoto(codigo, "FACE DO RELOGIO");
-        const auto noRelogio = [&] {
-            QStringList r;
-            if (rwtech) {
-                for (const auto &u : m_rw->usuarios()) {
-                    QStringList d;
-                    for (const QByteArray &t : u.digitais)
-                        d << QString::fromLatin1(t.left(1).toHex());
-                    r << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(u.codigo).arg(u.nome, u.pis).arg(u.rfid).arg(u.senha,
-                                                                                                          d.join(u','));
-                }
-            } else if (idface) {
-                for (const QJsonObject &u : m_cid->Objetos("users")) {
-                    const qint64 id = u.value("id").toInteger();
-                    QString cpfs, cartoes;
-                    for (const QJsonObject &c : m_cid->Objetos("c_users"))
-                        if (c.value("user_id").toInteger() == id)
-                            cpfs += c.value("cpf").toString();
-                    for (const QJsonObject &c : m_cid->Objetos("cards"))
-                        if (c.value("user_id").toInteger() == id)
-                            cartoes += QString::number(c.value("value").toInteger());
-                    r << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(id).arg(u.value("name").toString(), cpfs, cartoes,
-                                                                       u.value("password").toString(),
-                                                                       QString::fromLatin1(m_cid->Foto(id)));
-                }
-            } else {
-                for (const QJsonObject &u : m_cid->Usuarios()) {
-                    QStringList d;
-                    for (const QJsonValue &t : u.value("templates").toArray())
-                        d << t.toString();
-                    const qint64 id = u.value("code").toInteger();
-                    r << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                             .arg(id)
-                             .arg(u.value("name").toString())
-                             .arg(u.value(familia == u"671" ? "cpf" : "pis").toInteger())
-                             .arg(u.value("rfid").toInteger())
-                             .arg(u.value("password").toString(), d.join(u','), QString::fromLatin1(m_cid->Foto(id)));
-                }
-            }
-            return r;
-        };
-        const QStringList antes = noRelogio();
+        const QStringList antes = pessoasNoRelogio(familia);
         PromptRecorder prompts;
         escolherEEnviar(relogio, {"JOAO"}, prompts);
-        const QStringList depois = noRelogio();
+        const QStringList depois = pessoasNoRelogio(familia);
         const QString fim = QStringLiteral("Sincronização Concluída com Sucesso! 1 funcionário(s) sincronizado(s).");
         const QString vinculo = linhas(QStringLiteral("SELECT codigonorep FROM vinculorepfuncionario WHERE codrep = %1 "
                                                       "AND codrepfuncionario = 13").arg(relogio)).join(u',');
@@ -725,7 +766,7 @@ private slots:
         const QString joao = depois.filter(QRegularExpression("^1\\|")).value(0);
         QVERIFY2(joao.startsWith(rwtech ? "1|JOAO|055566677788|0|000000|"
                                         : idface ? "1|JOAO|39053344705|||"
-                                                 : familia == u"671" ? "1|JOAO|39053344705|0||" : "1|JOAO|55566677788|0||"),
+                                                 : familia == u"671" ? "1|JOAO|0/39053344705|0||" : "1|JOAO|55566677788/0|0||"),
                  qPrintable(depois.join(" / ")));
         QVERIFY(!joao.contains("FACE"));
         QCOMPARE(vinculo, QStringLiteral("1"));
@@ -740,6 +781,74 @@ private slots:
                                              "relógio com o código 1.")
                                   .arg(descricao, ocupante),
                               fim}));
+    }
+
+    // A send repeated changes nothing on the clock (its templates written once), also after a
+    // receive: a person enrolled at the clock under the link's code stays herself in the
+    // register and on the clock, and the employee goes in under the lowest code that no one
+    // holds or is kept for (1: ZECA's own code, 2: LUCAS's link, 3: PEDRO on the clock, 5: MARIA
+    // there), on every family.
+    void envioRepetido_data()
+    {
+        QTest::addColumn<QString>("familia");
+        QTest::addColumn<bool>("recebido"); // the clock's users received into the register first
+        for (const char *f : {"1510", "671", "idface", "rwtech"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: dois envios").arg(f))) << QString::fromLatin1(f) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1: recebido, dois envios").arg(f))) << QString::fromLatin1(f) << true;
+        }
+    }
+    void envioRepetido()
+    {
+        QFETCH(QString, familia);
+        QFETCH(bool, recebido);
+        usarFamilia(familia);
+        const bool rwtech = familia == u"rwtech";
+        const int relogio = rwtech ? 2 : 1;
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, rfid, demitido) VALUES "
+                     "(1, 'ZECA', '66677788899', '', '', false), (13, 'JOAO', '55566677788', '390.533.447-05', '', false), "
+                     "(14, 'LUCAS', '77788899900', '', '', false)");
+        ExecutarTeste(m_banco.db(), "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep, senha) "
+                                    "VALUES (?, 13, 5, ''), (?, 14, 2, '')",
+                      {relogio, relogio});
+        ExecutarTeste(m_banco.db(), "INSERT INTO repbiometriafuncionario (codrepfuncionario, digital, modelo) VALUES (13, ?, ?)",
+                      {rwtech ? QString(1600, u'B') : QStringLiteral("D3"), rwtech ? QStringLiteral("RWTECH") : QString()});
+        pessoaNoRelogio(familia, 3, "PEDRO", 22233344455, 11144477735);
+        pessoaNoRelogio(familia, 5, "MARIA", 11122233344, 52998224725);
+        const QStringList antes = pessoasNoRelogio(familia);
+        QStringList enviados{"JOAO"};
+        PromptRecorder prompts;
+        if (recebido) {
+            receber(relogio, prompts);
+            QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída"));
+            QCOMPARE(linhas("SELECT nome, pis FROM repfuncionario WHERE codrepfuncionario IN (13, 14) ORDER BY 1"),
+                     QStringList({"JOAO|55566677788", "LUCAS|77788899900"}));
+            enviados << "MARIA" << "PEDRO";
+            prompts.limpar();
+        }
+        escolherEEnviar(relogio, enviados, prompts);
+        const QString descricao = rwtech ? QStringLiteral("B RWTECH") : QStringLiteral("A CONTROLID");
+        const QString fim = QStringLiteral("Sincronização Concluída com Sucesso! %1 funcionário(s) sincronizado(s).")
+                                .arg(enviados.size());
+        QCOMPARE(prompts.textos().size(), 3);
+        QVERIFY2(prompts.textos().at(1).startsWith(
+                     QStringLiteral("REP \"%1\": 1 funcionário(s) cadastrado(s) com outro código").arg(descricao)),
+                 qPrintable(prompts.textos().at(1)));
+        QVERIFY2(prompts.textos().at(1).endsWith("JOAO foi cadastrado(a) no relógio com o código 4."),
+                 qPrintable(prompts.textos().at(1)));
+        QCOMPARE(prompts.ultimo(), fim);
+        const QStringList depois = pessoasNoRelogio(familia);
+        QCOMPARE(depois.size(), 3);
+        QCOMPARE(depois.at(0), antes.at(0));
+        QVERIFY2(depois.at(1).startsWith("4|JOAO|"), qPrintable(depois.join(" / ")));
+        QCOMPARE(depois.at(2), antes.at(1));
+        QCOMPARE(linhas(QStringLiteral("SELECT codigonorep FROM vinculorepfuncionario WHERE codrep = %1 "
+                                       "AND codrepfuncionario = 13").arg(relogio)),
+                 QStringList({"4"}));
+        // sent again: the same, nothing written twice
+        prompts.limpar();
+        escolherEEnviar(relogio, enviados, prompts);
+        QCOMPARE(prompts.textos(), QStringList({"Deseja Enviar os Dados dos Funcionários para os REP Selecionados?", fim}));
+        QCOMPARE(pessoasNoRelogio(familia), depois);
     }
 
     // An RWTech user record carries the whole user, so the clock is read first; a clock that

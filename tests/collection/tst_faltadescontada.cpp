@@ -55,16 +55,20 @@ class TstFaltaDescontada : public QObject
     {
         TREP_Relatorio rel(m_banco.db());
         rel::Documento folha;
-        rel.PrepararEspelho = [&](const TContextoEspelho &c) {
-            espelho::FolhaEspelho f;
-            f.codrepfuncionario = c.codrepfuncionario;
-            f.dtpInicial = c.dtpInicial;
-            f.dtpFinal = c.dtpFinal;
-            f.anterior = c.saldoAnterior;
-            const int parametros = m_banco.scalar(QStringLiteral("select codrepparametros from repfuncionario "
-                                                                  "where codrepfuncionario = %1").arg(m_func)).toInt();
-            espelho::PrepararEspelho(folha, c.primeiroRelatorio, *c.QApuracao, f,
-                                     espelho::LerOpcoesEspelho(m_banco.db(), parametros));
+        const int parametros = m_banco.scalar(QStringLiteral("select codrepparametros from repfuncionario "
+                                                              "where codrepfuncionario = %1").arg(m_func)).toInt();
+        const espelho::OpcoesEspelho opcoes = espelho::LerOpcoesEspelho(m_banco.db(), parametros);
+        rel.ImprimirEspelhos = [&](const TPedidoEspelho &, const QSqlDatabase &) {
+            return ImpressaoEspelhosSimples([&](const TContextoEspelho &c) -> TImpressaoEspelhos::TEntrega {
+                espelho::FolhaEspelho f;
+                f.codrepfuncionario = c.codrepfuncionario;
+                f.dtpInicial = c.dtpInicial;
+                f.dtpFinal = c.dtpFinal;
+                f.anterior = c.saldoAnterior;
+                rel::Documento sua;
+                espelho::PrepararEspelho(sua, true, *c.QApuracao, f, opcoes);
+                return [&folha, sua] { folha.Acrescentar(sua); };
+            });
         };
         TPedidoEspelho p;
         p.dtpInicial = m_seg;

@@ -6,6 +6,7 @@
 #include "collection/importacaoafd.h"
 #include "collection/pisencontrados.h"
 #include "collection/leitorlinhas.h"
+#include "common/portafechada.h"
 #include "common/sqlteste.h"
 #include "core/dados/transacao.h"
 #include "collection/repconfiguracao.h"
@@ -21,7 +22,6 @@
 #include "rwtech/simuladorrwtech.h"
 #include "devices/rwtech/reprwtech.h"
 
-#include <QTcpServer>
 #include <QTimeZone>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1084,10 +1084,9 @@ private slots:
     // "Sincronização Concluída".
     void coletaRelogioSemResposta()
     {
-        QTcpServer fechado;
-        QVERIFY(fechado.listen(QHostAddress::LocalHost));
-        const quint16 porta = fechado.serverPort();
-        fechado.close();
+        PortaFechada fechada;
+        const quint16 porta = fechada.porta();
+        QVERIFY(porta > 0);
         m_banco.exec(QStringLiteral("UPDATE rep SET marca = 'RWTECH', enderecoip = '127.0.0.1', porta = '%1', "
                                     "chave = '000102030405060708090A0B0C0D0E0F' WHERE codrep = 1").arg(porta));
         m_banco.exec("UPDATE rep SET ativo = false WHERE codrep = 2");

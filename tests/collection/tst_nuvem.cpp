@@ -18,6 +18,7 @@
 #include "shell/atualizacao.h"
 #include "simuladorcontrolid.h"
 #include "simuladornuvem.h"
+#include "simulators/limitepar.h"
 #include "simuladorsmtp.h"
 
 #include <QFile>
@@ -25,7 +26,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QScopeGuard>
@@ -421,10 +421,9 @@ private slots:
         m_nuvem->Enfileirar("/api/rep/marcacoes", gotejando);
         PromptRecorder prompts;
         prompts.padrao = true;
-        QElapsedTimer t;
-        t.start();
+        // the page never ends on its own: only the client's own limits give it up
         QVERIFY(!TREPNuvemAPI::ImportarMarcacoesNuvem(0, m_banco.db()));
-        QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(!m_nuvem->LimiteSegurancaAtingido(), kClienteEsperouPar);
         QCOMPARE(prompts.ultimo(),
                  QStringLiteral("Sincronização Nuvem API Concluída!\r\nRelógios Processados: 0 de 1\r\nRelógios com Erro: 1"
                                 "\r\nMarcações Importadas: 2\r\n\r\nOcorrências:\r\nREP RELOGIO NUVEM: Erro de comunicação "
@@ -692,7 +691,8 @@ private slots:
             f.write(afd671(m));
         }
         std::atomic<bool> nuvemTerminou{false};
-        bool esperou = false;
+        std::atomic<int> sessaoNuvem{0};
+        QString espera;
         int qtdNuvem = -1;
         QString erroNuvem;
         std::thread outra;
@@ -704,6 +704,7 @@ private slots:
                 {
                     QSqlDatabase db = m_banco.banco().abrirOutraConexao(QStringLiteral("outra_estacao_nuvem"));
                     try {
+                        sessaoNuvem = EscalarTeste(db, QStringLiteral("SELECT pg_backend_pid()")).toInt();
                         int final = 0;
                         TREPNuvemAPI::SincronizarREP(1, "R", kToken, url(), 0, qtdNuvem, final, erroNuvem, 0, nullptr, db);
                     } catch (...) {
@@ -713,13 +714,14 @@ private slots:
                 QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao_nuvem"));
                 nuvemTerminou = true;
             });
-            QElapsedTimer prazo;
-            prazo.start();
-            while (!nuvemTerminou && prazo.elapsed() < 30000) {
-                if (scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND database = "
-                           "(SELECT oid FROM pg_database WHERE datname = current_database())").toInt() > 0) {
-                    esperou = true;
-                    break;
+            // Until the other workstation waits for a lock or ends: it does one or the other,
+            // so the wait needs no cap.
+            while (!nuvemTerminou) {
+                if (const int pid = sessaoNuvem) {
+                    espera = scalar(QStringLiteral("SELECT string_agg(locktype, ',') FROM pg_locks "
+                                                   "WHERE pid = %1 AND NOT granted").arg(pid)).toString();
+                    if (!espera.isEmpty())
+                        break;
                 }
                 std::this_thread::yield();
             }
@@ -734,7 +736,9 @@ private slots:
         if (outra.joinable())
             outra.join();
         QVERIFY2(erroAFD.isEmpty(), qPrintable(erroAFD));
-        QVERIFY(esperou);
+        QVERIFY2(espera == QLatin1String("advisory"),
+                 qPrintable(espera.isEmpty() ? QStringLiteral("the cloud import ended without waiting for the clock's turn")
+                                             : QStringLiteral("the cloud import waited for a lock other than the clock's turn: ") + espera));
         QVERIFY2(erroNuvem.isEmpty(), qPrintable(erroNuvem));
         QCOMPARE(r.Registros[3], 5);
         QCOMPARE(qtdNuvem, 5);

@@ -1,9 +1,9 @@
 #include "bancoprogramateste.h"
 #include "collection/arquivos/rep_afdt.h"
 #include "common/prompts.h"
+#include "common/textosrelatorio.h"
 #include "core/relatorio/renderizador.h"
-#include "empregadorteste.h"
-#include "legal_apoio.h"
+#include "mesteste.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/engine/somahoras.h"
 #include "timekeeping/espelho/espelhoponto.h"
@@ -14,7 +14,6 @@
 #include "timekeeping/relatorios/relatoriosponto.h"
 #include "verificadorlayout.h"
 
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,29 +21,7 @@ namespace {
 
 QDate D(int dia)
 {
-    return QDate(2024, 3, dia);
-}
-QString Iso(const QDate &d)
-{
-    return d.toString(Qt::ISODate);
-}
-QStringList Linhas(const QString &arquivo)
-{
-    QStringList r;
-    for (const QByteArray &l : LinhasCrLf(LerBytes(arquivo)))
-        r << QString::fromLatin1(l);
-    return r;
-}
-// "hhmm" or "hh:mm" as minutes.
-int Minutos(const QString &t)
-{
-    const QString s = QString(t).remove(u':').trimmed();
-    if (s.isEmpty())
-        return 0;
-    const bool negativo = s.startsWith(u'-');
-    const QString n = negativo ? s.mid(1) : s;
-    const int m = n.left(n.size() - 2).toInt() * 60 + n.right(2).toInt();
-    return negativo ? -m : m;
+    return QDate(2024, 3, 1).addDays(dia - 1);
 }
 
 } // namespace
@@ -71,63 +48,27 @@ class TstUmMes : public QObject
     QString texto(const QString &sql) { return m_banco.scalar(sql).toString(); }
     static QString pis(int cod) { return QStringLiteral("0123456789%1").arg(cod); }
 
-    // A schedule of the weekdays given (0 Sunday), each on the same times.
     void horario(int cod, const QString &nome, const QStringList &tempos, const QString &base, const QString &chcan,
                  const QString &chn, const QList<int> &dias)
     {
-        const QStringList prefixos{"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado"};
-        QStringList cols{"codrephorario", "identificacao", "p1entrada", "p1saida", "iniciohoranoturna", "fimhoranoturna",
-                         "valorhoranoturna"};
-        QStringList vals{QString::number(cod), "'" + nome + "'", "'" + tempos[0] + "'", "'" + tempos[1] + "'",
-                         "'22:00'", "'05:00'", "'52:30'"};
-        if (tempos.size() > 2)
-            cols << "p2entrada" << "p2saida", vals << "'" + tempos[2] + "'" << "'" + tempos[3] + "'";
-        for (int d = 0; d < 7; ++d) {
-            const bool trabalha = dias.contains(d);
-            cols << prefixos[d] << prefixos[d] + "horabasedia" << prefixos[d] + "chcan" << prefixos[d] + "chn";
-            vals << (trabalha ? "true" : "false") << "'" + base + "'" << (trabalha ? "'" + chcan + "'" : "'00:00'")
-                 << (trabalha ? "'" + chn + "'" : "'00:00'");
-            if (trabalha)
-                for (int i = 0; i < tempos.size(); ++i)
-                    cols << prefixos[d] + (i % 2 ? "sai" : "ent") + QString::number(i / 2 + 1),
-                        vals << "'" + tempos[i] + "'";
-        }
-        exec(QStringLiteral("insert into rephorario (%1) values (%2)").arg(cols.join(','), vals.join(',')));
+        CadastrarHorarioSemana(m_banco, cod, nome, tempos, base, chcan, chn, dias);
     }
     void funcionario(int cod, const QString &nome, int horario, int parametros, bool horista = false)
     {
-        exec(QStringLiteral("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrepcargo, "
-                            "codrepdepartamento, codrephorario, codrepparametros, dataadmissao, horista) values "
-                            "(%1, '%2', '%1', '%3', 1, 1, %4, %5, '2020-01-01', %6)")
-                 .arg(cod)
-                 .arg(nome, pis(cod).mid(1))
-                 .arg(horario)
-                 .arg(parametros)
-                 .arg(horista ? "true" : "false"));
-        exec(QStringLiteral("insert into vinculorepfuncionario (codrep, codrepfuncionario) values (7, %1)").arg(cod));
+        CadastrarFuncionarioMes(m_banco, cod, nome, pis(cod).mid(1), horario, parametros, horista);
     }
     // Punches "d hh:mm" (the day of March; 32 is 01/04).
     void pontos(int cod, const QStringList &quando)
     {
         for (const QString &q : quando)
-            exec(QStringLiteral("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, "
-                                "horamarcacao, tipo) values (7, %1, nextval('repafdregistro3_codrepafdregistro3_seq'), "
-                                "'%2', '%3', '%4', 'B')")
-                     .arg(cod)
-                     .arg(pis(cod), Iso(D(1).addDays(q.section(u' ', 0, 0).toInt() - 1)), q.section(u' ', 1)));
+            MarcarNoRelogio(m_banco, cod, pis(cod), D(q.section(u' ', 0, 0).toInt()), q.section(u' ', 1));
     }
 
 private slots:
     void initTestCase()
     {
-        qputenv("PRONTIVEX_HOME", m_home.path().toUtf8());
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        m_banco.preparar("(1, 'ANA', 'ana', '1', true, false)");
-        if (!m_banco.ativo())
+        if (!PrepararEmpresaDoMes(m_home, m_banco))
             return;
-        CadastrarEmpregadorERelogio(m_banco);
-        exec("insert into repcargo (codrepcargo, descricao) values (1, 'PADEIRO')");
-        exec("insert into repdepartamento (codrepdepartamento, descricao) values (1, 'PRODUÇÃO')");
         QCOMPARE(texto("select string_agg(descricao, ',') from repferiado where dia = 25 and mes = 3"),
                  QStringLiteral("PAIXÃO DE CRISTO"));
         horario(kComercial, "COMERCIAL", {"08:00", "12:00", "13:00", "17:00"}, "23:59", "08:00", "00:00", {1, 2, 3, 4, 5});
@@ -212,7 +153,7 @@ private slots:
         QVERIFY2(!x.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
         QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, x.UltimoArquivo());
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
-        const QStringList acjef = Linhas(x.UltimoArquivo());
+        const QStringList acjef = LinhasArquivo(x.UltimoArquivo());
         QHash<QString, QString> horarioDoCodigo; // the ACJEF's code -> the schedule's first entry
         for (const QString &l : acjef)
             if (l.mid(9, 1) == u'2')
@@ -240,17 +181,17 @@ private slots:
                     // written under the employee's own schedule).
                     if (cod == kRosa || l.mid(30, 4) != u"0000")
                         dias << l.mid(22, 2);
-                    ht += Minutos(l.mid(38, 4));
-                    hn += Minutos(l.mid(42, 4));
-                    ex += Minutos(l.mid(46, 4)) + Minutos(l.mid(55, 4));
-                    fa += Minutos(l.mid(82, 4));
+                    ht += MinutosHhmm(l.mid(38, 4));
+                    hn += MinutosHhmm(l.mid(42, 4));
+                    ex += MinutosHhmm(l.mid(46, 4)) + MinutosHhmm(l.mid(55, 4));
+                    fa += MinutosHhmm(l.mid(82, 4));
                     horarios << l.mid(22, 2) + u'=' + horarioDoCodigo.value(l.mid(34, 4));
                 }
             QCOMPARE(dias.join(u' '), diasDaFolha(cod));
-            QCOMPARE(ht, Minutos(folha(cod, "httotal")));
-            QCOMPARE(hn, Minutos(folha(cod, "hntotal")));
-            QCOMPARE(ex, Minutos(folha(cod, "extotal")) + Minutos(folha(cod, "entotal")));
-            QCOMPARE(fa, Minutos(folha(cod, "fatotal")));
+            QCOMPARE(ht, MinutosHhmm(folha(cod, "httotal")));
+            QCOMPARE(hn, MinutosHhmm(folha(cod, "hntotal")));
+            QCOMPARE(ex, MinutosHhmm(folha(cod, "extotal")) + MinutosHhmm(folha(cod, "entotal")));
+            QCOMPARE(fa, MinutosHhmm(folha(cod, "fatotal")));
             if (cod == kRosa) // nights until the 8th, the office from the 11th
                 QCOMPARE(horarios.join(u' ').replace(QRegularExpression("(\\d\\d=2200 )+"), "noites ")
                              .replace(QRegularExpression("(\\d\\d=0800 ?)+"), "escritorio"),
@@ -267,15 +208,10 @@ private slots:
         x.ExpMod1(ini, fim, {});
         erros = VerificarLayoutArquivo(LayoutArquivo::ExpProsoft, x.UltimoArquivo());
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
-        const QStringList exp = Linhas(x.UltimoArquivo());
+        const QStringList exp = LinhasArquivo(x.UltimoArquivo());
         for (int cod : todos) {
-            const auto evento = [&](const char *ev) {
-                const QString prefixo = QStringLiteral("0042%1%2").arg(cod, 5, 10, QLatin1Char('0')).arg(QLatin1String(ev));
-                const QStringList l = exp.filter(QRegularExpression("^" + prefixo));
-                return l.size() == 1 ? Minutos(l.first().mid(12)) : -1;
-            };
-            QCOMPARE(evento("010"), Minutos(folha(cod, "hntotal")));
-            QCOMPARE(evento("723"), Minutos(folha(cod, "fatotal")));
+            QCOMPARE(EventoExportacao(exp, cod, "010"), MinutosHhmm(folha(cod, "hntotal")));
+            QCOMPARE(EventoExportacao(exp, cod, "723"), MinutosHhmm(folha(cod, "fatotal")));
         }
 
         // The AEJ: the bank's movements that count sum to the sheet's bank; the excused day once;
@@ -292,12 +228,12 @@ private slots:
             else
                 abonos << r;
         }
-        QCOMPARE(banco, Minutos(folha(kRosa, "bhperiodo")));
+        QCOMPARE(banco, MinutosHhmm(folha(kRosa, "bhperiodo")));
         QCOMPARE(abonos, QStringList{"4 2024-03-20 480"});
         for (int cod : {kPaulo, kIris})
             QCOMPARE(AusenciasAEJ(aej, cod), QStringList());
         QStringList contrato;
-        for (const QString &l : Linhas(aej))
+        for (const QString &l : LinhasArquivo(aej))
             if (l.startsWith(u"05") && l.mid(2, 9).trimmed() == QString::number(kRosa) && !l.mid(49, 30).trimmed().isEmpty())
                 contrato << l.mid(19, 2) + u'=' + l.mid(49, 30).trimmed().section(u'_', 0, 0);
         QCOMPARE(contrato.join(u' '), QStringLiteral("01=%1 04=%1 05=%1 06=%1 07=%1 08=%1 11=%2 12=%2 14=%2 15=%2 18=%2 "
@@ -325,11 +261,7 @@ private slots:
             g.SomarFaltasExtras(ini, fim, cod);
         };
         const rel::Documento espelho = ImprimirEspelhoResumido(db, p);
-        QStringList totais;
-        for (int pg = 0; pg < espelho.paginas(); ++pg)
-            for (const rel::ItemPagina *i : espelho.itens(pg, QStringLiteral("total")))
-                totais << i->texto;
-        QCOMPARE(totais, (QStringList{folha(kRosa, "bhperiodo"), "00:00"}));
+        QCOMPARE(Textos(espelho, "total"), (QStringList{folha(kRosa, "bhperiodo"), "00:00"}));
 
         // "Pontos Por Dia" names the schedule in force on each day, as the time sheet's header.
         QVERIFY(AbrirPontoPorPeriodo(dm, ini, fim, {kRosa}));
@@ -343,11 +275,8 @@ private slots:
         // The AFDT: the month's punches of each, those of the AEJ besides PAULO's exit on 01/04.
         x.GerarAFDT(ini, fim);
         for (int cod : todos) {
-            QStringList afdt, marcas;
-            for (const QString &l : Linhas(x.UltimoArquivo()))
-                if (l.mid(9, 1) == u"2" && l.mid(22, 12) == pis(cod))
-                    afdt << QDate::fromString(l.mid(10, 8), "ddMMyyyy").toString(Qt::ISODate) + u'T' + l.mid(18, 2) + u':'
-                                + l.mid(20, 2);
+            const QStringList afdt = MarcasAFDT(LinhasArquivo(x.UltimoArquivo()), pis(cod));
+            QStringList marcas;
             for (const QString &m : MarcasAEJ(aej, cod))
                 if (m.startsWith(u"2024-03"))
                     marcas << m.left(16);

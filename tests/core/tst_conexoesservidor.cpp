@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 // The extra connections of stations of every company database on one server, counted on a
 // server of the test's own (./test.sh starts it with max_connections 20, four of them reserved to
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void vagasReservadasDescontadas();
     void duasEmpresasNoMesmoServidor();
     void esperaSemConexaoAMais();
+    void muitasEsperandoAVez_data();
+    void muitasEsperandoAVez();
     void semAcessoAoBancoPostgres();
 
 private:
@@ -214,6 +217,81 @@ void TstConexoesServidor::esperaSemConexaoAMais()
     QSqlDatabase::removeDatabase(QStringLiteral("vez_ocupada"));
     QCOMPARE(enquantoEspera, 0);
     QCOMPARE(n.load(), 2);
+}
+
+// Stations of a role that is neither superuser nor owner, many of them waiting for the server's
+// turn on a nearly full server: when the turn frees, none is refused a connection by the server
+// (the first of them goes, and only while the server has room) and none falls back to its
+// database's turn; together they open no more than the room there is.
+void TstConexoesServidor::muitasEsperandoAVez_data()
+{
+    QTest::addColumn<bool>("cheio"); // the server fills up while they wait
+    QTest::newRow("espaço para uma") << false;
+    QTest::newRow("servidor cheio quando a vez se libera") << true;
+}
+
+void TstConexoesServidor::muitasEsperandoAVez()
+{
+    QFETCH(bool, cheio);
+    const QString papel = QStringLiteral("prx_estacao_fila");
+    m_a->concederAEstacao(papel);
+    QFile log(TestDatabase::host() + "/server.log");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    log.seek(log.size());
+    QFile::remove(ArquivoLogErro());
+    QSqlDatabase vez = QSqlDatabase::cloneDatabase(m_a->db(), QStringLiteral("vez_ocupada"));
+    vez.setDatabaseName(QStringLiteral("postgres"));
+    QVERIFY(vez.open());
+    ExecutarTeste(vez, "select pg_advisory_lock(20192)");
+    // 2 databases' own + the turn's holder + 8 stations: 11 of 16, room for one beyond the margin
+    constexpr int kEstacoes = 8;
+    std::atomic<int> pids[kEstacoes] = {};
+    std::atomic<int> abertas = 0, prontas = 0;
+    std::vector<std::thread> estacoes;
+    for (int e = 0; e < kEstacoes; ++e)
+        estacoes.emplace_back([&, e] {
+            const QString nome = QStringLiteral("fila_%1").arg(e);
+            {
+                const QSqlDatabase db = m_a->abrirComo(papel, nome);
+                pids[e] = EscalarTeste(db, "select pg_backend_pid()").toInt();
+                QStringList extras;
+                AbrirConexoesAdicionais(db, 4, [&](int k) {
+                    for (int i = 0; i < k; ++i) {
+                        extras << QStringLiteral("%1_%2").arg(nome).arg(i);
+                        if (QSqlDatabase::cloneDatabase(db, extras.last()).open())
+                            ++abertas;
+                    }
+                });
+                // what each opened stays open until every station has had its turn
+                ++prontas;
+                aguardar([&] { return prontas == kEstacoes; });
+                for (const QString &c : std::as_const(extras))
+                    QSqlDatabase::removeDatabase(c);
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    aguardar([&] {
+        for (const auto &p : pids)
+            if (!p || !esperaAVez(p))
+                return false;
+        return true;
+    });
+    // the superuser's sessions take what is left for the others
+    if (cheio)
+        abrir(*m_a, 16 - sessoes());
+    ExecutarTeste(vez, "select pg_advisory_unlock(20192)");
+    for (std::thread &t : estacoes)
+        t.join();
+    vez.close();
+    vez = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("vez_ocupada"));
+    QCOMPARE(int(abertas), cheio ? 0 : 1);
+    QStringList recusas;
+    for (const QString &l : QString::fromUtf8(log.readAll()).split(u'\n'))
+        if (l.contains(papel) && (l.contains("FATAL") || l.contains("ERROR")))
+            recusas << l;
+    QVERIFY2(recusas.isEmpty(), qPrintable(recusas.join(u'\n')));
+    QVERIFY(!QFile::exists(ArquivoLogErro()));
 }
 
 // A role that may not connect to the server's "postgres" database takes the turn of its own

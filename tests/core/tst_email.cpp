@@ -1,3 +1,4 @@
+#include "common/portafechada.h"
 #include "common/prompts.h"
 #include "core/base/errorlog.h"
 #include "core/base/padroes.h"
@@ -5,7 +6,6 @@
 #include "simuladorsmtp.h"
 
 #include <QFile>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,14 +32,11 @@ TMensagemEmail mensagemBase()
     return m;
 }
 
-// A port on which nothing listens.
+// A port on which nothing listens, for the whole run.
 quint16 portaFechada()
 {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const quint16 p = s.serverPort();
-    s.close();
-    return p;
+    static PortaFechada p;
+    return p.porta();
 }
 
 // A server that accepts, says saudacao (or nothing), reads what the client sends and closes:

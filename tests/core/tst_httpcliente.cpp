@@ -1,9 +1,9 @@
 #include "core/rede/httpcliente.h"
 #include "certificado.h"
+#include "common/portafechada.h"
+#include "simulators/limitepar.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +12,7 @@
 #include <openssl/ssl.h>
 
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -62,21 +63,27 @@ public:
         svr->Get("/arquivo", [](const httplib::Request &, httplib::Response &res) {
             res.set_content(std::string(100000, 'x'), "application/octet-stream");
         });
+        // no answer until the server stops
         svr->Get("/silencio", [this](const httplib::Request &, httplib::Response &res) {
             std::unique_lock lock(mutex);
-            cv.wait(lock, [this] { return parando; });
+            if (!cv.wait_until(lock, TLimitePar::Prazo(), [this] { return parando; }))
+                limite.Marcar();
             res.status = 503;
         });
-        // n bytes, one every ms milliseconds: a peer that never falls silent long enough
-        // for the read time-out
+        // a byte every ms milliseconds, n in all (without n, until the client hangs up or the
+        // server stops): a peer that never falls silent long enough for the read time-out
         svr->Get("/gotejando", [this](const httplib::Request &req, httplib::Response &res) {
             const int ms = std::stoi(req.get_param_value("ms"));
-            const size_t n = std::stoul(req.get_param_value("n"));
-            res.set_content_provider(n, "text/plain", [this, ms](size_t, size_t, httplib::DataSink &sink) {
+            const bool semFim = !req.has_param("n");
+            const size_t n = semFim ? std::numeric_limits<uint32_t>::max() : std::stoul(req.get_param_value("n"));
+            const auto prazo = TLimitePar::Prazo();
+            res.set_content_provider(n, "text/plain", [this, ms, semFim, prazo](size_t, size_t, httplib::DataSink &sink) {
                 std::unique_lock lock(mutex);
                 if (cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return parando; }))
                     return false;
                 lock.unlock();
+                if (semFim && limite.Passou(prazo))
+                    return false;
                 return sink.write("x", 1);
             });
         });
@@ -106,13 +113,14 @@ public:
     std::mutex mutex;
     std::condition_variable cv;
     bool parando = false;
+    TLimitePar limite;
 };
 
+// for the whole run
 int portaFechada()
 {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    return s.serverPort();
+    static PortaFechada p;
+    return p.porta();
 }
 
 }
@@ -216,11 +224,11 @@ void TstHttpCliente::tempoDeLeituraEsgotado()
     c.Opcoes().TempoLeituraMs = 300;
     // a kept-alive connection from an earlier request must time out just the same
     QVERIFY(c.Get(s.url("/eco")).Sucesso());
-    QElapsedTimer t;
-    t.start();
+    // the peer never answers: only the client's own time-out ends the call
     const TRespostaHttp r = c.Get(s.url("/silencio"));
+    QVERIFY2(!s.limite.Atingido(), kClienteEsperouPar);
     QCOMPARE(int(r.Falha), int(TFalhaHttp::TempoEsgotado));
-    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(r.MensagemFalha, QStringLiteral("Nenhuma resposta em 300 ms"));
 
     // the same client keeps working afterwards
     QVERIFY(c.Get(s.url("/eco")).Sucesso());
@@ -236,13 +244,15 @@ void TstHttpCliente::limitesDaChamada_data()
     QTest::addColumn<int>("totalMs");
     QTest::addColumn<int>("falha");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("10 bytes/s, minimo 100") << "/gotejando?ms=100&n=1000" << 100 << 500 << 0
+    // the trickles that must be given up never end on their own
+    QTest::newRow("10 bytes/s, minimo 100") << "/gotejando?ms=100" << 100 << 500 << 0
                                             << int(TFalhaHttp::LentoDemais)
                                             << "Transferência lenta demais: menos de 50 bytes em 0,5 s";
-    QTest::newRow("rapido o bastante, mas longo") << "/gotejando?ms=5&n=100000" << 10 << 300 << 1000
+    QTest::newRow("rapido o bastante, mas longo") << "/gotejando?ms=5" << 10 << 300 << 1000
                                                   << int(TFalhaHttp::TempoTotalEsgotado)
                                                   << "A chamada passou do tempo total de 1 s";
-    QTest::newRow("dentro dos limites") << "/gotejando?ms=5&n=100" << 10 << 300 << 5000 << int(TFalhaHttp::Nenhuma)
+    // a ceiling far off, and a trickle about twenty times the least speed
+    QTest::newRow("dentro dos limites") << "/gotejando?ms=5&n=100" << 10 << 300 << 60000 << int(TFalhaHttp::Nenhuma)
                                         << "";
 }
 
@@ -259,12 +269,10 @@ void TstHttpCliente::limitesDaChamada()
     c.Opcoes().VelocidadeMinima = velocidade;
     c.Opcoes().JanelaVelocidadeMs = janelaMs;
     c.Opcoes().TempoTotalMs = totalMs;
-    QElapsedTimer t;
-    t.start();
     const TRespostaHttp r = c.Get(s.url(caminho));
+    QVERIFY2(!s.limite.Atingido(), kClienteEsperouPar);
     QCOMPARE(int(r.Falha), falha);
     QCOMPARE(r.MensagemFalha, texto);
-    QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
     if (falha == int(TFalhaHttp::Nenhuma))
         QCOMPARE(r.Corpo, QByteArray(100, 'x'));
 }

@@ -1,15 +1,15 @@
+#include "common/portafechada.h"
 #include "core/rede/httpcliente.h"
 #include "devices/controlid/relogiopontoc.h"
 #include "relogiocontrolidteste.h"
 #include "simuladorcontrolid.h"
+#include "simulators/limitepar.h"
 
 #include "core/base/errorlog.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -217,11 +217,9 @@ void TstControlIdConexao::falhasDeTransporte()
     apontar(r, sim);
     r.setTempoLeitura(300);
     int porta = sim.Porta();
+    PortaFechada fechada;
     if (caso == "recusada") {
-        QTcpServer livre;
-        livre.listen(QHostAddress::LocalHost);
-        porta = livre.serverPort();
-        livre.close();
+        porta = fechada.porta();
         r.setPorta(QString::number(porta));
     } else if (caso == "silencio") {
         sim.Silenciar("login");
@@ -230,6 +228,7 @@ void TstControlIdConexao::falhasDeTransporte()
     }
 
     const QString m = mensagemDe([&] { r.Login(); });
+    QVERIFY2(!sim.LimiteSegurancaAtingido(), kClienteEsperouPar);
     const QStringList linhas = m.split("\r\n");
     QCOMPARE(linhas.size(), 2);
     if (primeiraLinha.contains("%1"))
@@ -257,8 +256,8 @@ void TstControlIdConexao::relogioLento_data()
                             "(Transferência lenta demais: menos de 50 bytes em 0,5 s); a comunicação foi encerrada.";
     QTest::newRow("usuarios") << "load_users" << 100
                               << "O relógio de ponto no endereço 127.0.0.1:%1 está enviando os dados devagar demais";
-    // fast enough for the least speed, yet the login would take a second and a half
-    QTest::newRow("login") << "login" << 40
+    // fast enough for the least speed, five times over
+    QTest::newRow("login") << "login" << 20
                            << "O relógio de ponto no endereço 127.0.0.1:%1 não concluiu a resposta a tempo (A chamada "
                               "passou do tempo total de 0,8 s); a comunicação foi encerrada.";
 }
@@ -270,7 +269,7 @@ void TstControlIdConexao::relogioLento()
     QFETCH(QString, inicio);
     SimuladorControlID sim;
     QVERIFY(sim.Iniciar());
-    // replies long enough to outlast every limit
+    // what the routes answer, trickled without end
     sim.DefinirAFD(QString(2000, QLatin1Char('1')));
     for (int i = 1; i <= 3; ++i)
         sim.AdicionarUsuario({{"code", i}, {"name", "Pessoa"}, {"pis", qint64(10000000000) + i}});
@@ -279,20 +278,21 @@ void TstControlIdConexao::relogioLento()
     apontar(r, sim);
     r.setVelocidadeMinima(100);
     r.setJanelaVelocidade(500);
-    r.setTempoTotal(800);
-    if (rota == "login")
+    if (rota == "login") {
+        // the ceiling holds for small calls only (the AFD and the user pages have none)
         r.setVelocidadeMinima(10);
-    QElapsedTimer t;
-    t.start();
+        r.setTempoTotal(800);
+    }
+    // only the client's own limits end the call
     const QString m = mensagemDe([&] {
         if (rota == "get_afd")
             r.BaixaAFD({}, 0);
         else
             r.ListarUsuarios();
     });
+    QVERIFY2(!sim.LimiteSegurancaAtingido(), kClienteEsperouPar);
     QVERIFY2(m.startsWith(inicio.arg(sim.Porta())), qPrintable(m));
     QVERIFY(m.endsWith("\r\nVerifique a rede entre o computador e o equipamento e tente novamente."));
-    QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
 }
 
 // A clock that takes the request and closes without a word: the user reads why in Portuguese;

@@ -6,6 +6,9 @@
 #include <QBuffer>
 #include <QtTest>
 
+#include <thread>
+#include <vector>
+
 using namespace rel;
 
 namespace {
@@ -323,6 +326,32 @@ void TstModelo::numeracaoEntrePreparacoes()
     QCOMPARE(saida, tudo);
     QCOMPARE(descarregado.paginas(), 0);
     QCOMPARE(descarregado.paginasDescarregadas(), 6);
+
+    // Laid out apart (on other threads, each numbered on its own) and gathered in order: the
+    // same pages as one document; a preparation that continues goes on with the last numbering.
+    std::vector<Documento> apartados(4);
+    {
+        std::vector<std::thread> threads;
+        for (int k = 0; k < 3; ++k)
+            threads.emplace_back([&apartados, k] { lista(20 + 30 * k).Preparar(apartados[std::size_t(k)], Numeracao::Reiniciar); });
+        for (std::thread &t : threads)
+            t.join();
+    }
+    lista(10).Preparar(apartados[3], Numeracao::Reiniciar);
+    lista(10).Preparar(apartados[3], Numeracao::Reiniciar);
+    Documento juntos, umSo;
+    for (int k = 0; k < 4; ++k) {
+        juntos.Acrescentar(apartados[std::size_t(k)]);
+        lista(k < 3 ? 20 + 30 * k : 10).Preparar(umSo, Numeracao::Reiniciar);
+    }
+    lista(10).Preparar(umSo, Numeracao::Reiniciar);
+    r.Preparar(juntos, Numeracao::Continuar);
+    r.Preparar(umSo, Numeracao::Continuar);
+    QCOMPARE(juntos.paginas(), umSo.paginas());
+    for (int p = 0; p < umSo.paginas(); ++p)
+        QCOMPARE(juntos.textos(p), umSo.textos(p));
+    QCOMPARE(textosDe(juntos, QStringLiteral("pagina")).mid(juntos.paginas() - 3),
+             QStringList({"Página 1 de 3", "Página 2 de 3", "Página 3 de 3"}));
 }
 
 void TstModelo::textoLongo()

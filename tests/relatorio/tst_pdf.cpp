@@ -3,11 +3,15 @@
 #include "core/relatorio/renderizador.h"
 #include "demonstracao.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <thread>
+#include <vector>
 
 using namespace rel;
 
@@ -56,6 +60,9 @@ private slots:
     void figura();
     void desenhoIgualAoDaTela();
     void falhas();
+    void emPartes_data();
+    void emPartes();
+    void emPartesInacabado();
 };
 
 void TstPdf::demonstracao()
@@ -232,6 +239,105 @@ void TstPdf::falhas()
     QVERIFY_THROWS_EXCEPTION(ErroPrx, GravarPdf(Documento(), dir.filePath(QStringLiteral("vazio.pdf"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("vazio.pdf"))));
 
+}
+
+namespace {
+
+// Reports of 2, 3 and 4 pages, each numbered on its own, one after the other.
+QVector<Documento> Folhas(int n)
+{
+    QVector<Documento> r;
+    for (int k = 0; k < n; ++k)
+        r.append(demonstracao::Montar(25 + 30 * (k % 3)).Preparar());
+    return r;
+}
+
+} // namespace
+
+// Reports drawn by several threads, each into a part of its own, sheets of one thread far
+// apart in the file: joined in the order they were told, the PDF reads as the one written page
+// by page. Without parts (no qpdf), the pages wait in the parts and are written in that order.
+void TstPdf::emPartes_data()
+{
+    QTest::addColumn<bool>("partes");
+    QTest::newRow("em partes") << true;
+    QTest::newRow("sem partes") << false;
+}
+
+void TstPdf::emPartes()
+{
+    EXIGIR_POPPLER();
+    QFETCH(bool, partes);
+    if (partes && !GravadorPdfEmPartes::PartesPodemSerJuntadas())
+        QSKIP("qpdf não instalado: as partes não podem ser juntadas");
+    QTemporaryDir dir;
+    const QVector<Documento> folhas = Folhas(12);
+    const QString umPorUm = dir.filePath(QStringLiteral("um.pdf"));
+    {
+        GravadorPdf pdf(umPorUm, QStringLiteral("Folhas"));
+        for (const Documento &d : folhas)
+            for (const Pagina &p : d.todas())
+                pdf.Acrescentar(p);
+        pdf.Concluir();
+    }
+    const QString arquivo = dir.filePath(QStringLiteral("partes.pdf"));
+    GravadorPdfEmPartes pdf(arquivo, QStringLiteral("Folhas"), partes);
+    QVector<GravadorPdfEmPartes::Trecho> trechos(folhas.size());
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 3; ++t)
+            threads.emplace_back([&, t] {
+                const auto parte = pdf.NovaParte();
+                for (int k = t; k < folhas.size(); k += 3)
+                    trechos[k] = parte->Gravar(folhas.at(k).todas());
+            });
+        for (std::thread &t : threads)
+            t.join();
+    }
+    for (const GravadorPdfEmPartes::Trecho &t : std::as_const(trechos))
+        pdf.Acrescentar(t);
+    QVERIFY(!QFile::exists(arquivo));
+    pdf.Concluir();
+    QCOMPARE(pdf.paginas(), info(umPorUm, QStringLiteral("Pages")).toInt());
+    QCOMPARE(info(arquivo, QStringLiteral("Pages")), info(umPorUm, QStringLiteral("Pages")));
+    QCOMPARE(info(arquivo, QStringLiteral("Title")), QStringLiteral("Folhas"));
+    QCOMPARE(executar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")}),
+             executar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), umPorUm, QStringLiteral("-")}));
+}
+
+// A PDF in parts that is not concluded leaves the earlier file as it was and none of its parts;
+// one concluded while a part is still being written, or without pages, is refused.
+void TstPdf::emPartesInacabado()
+{
+    QTemporaryDir dir, temporarios;
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporarios.path().toLocal8Bit());
+    const QString arquivo = dir.filePath(QStringLiteral("folhas.pdf"));
+    {
+        QFile antes(arquivo);
+        QVERIFY(antes.open(QIODevice::WriteOnly));
+        antes.write("antes");
+    }
+    const QVector<Documento> folhas = Folhas(2);
+    for (bool partes : {true, false}) {
+        {
+            GravadorPdfEmPartes pdf(arquivo, QStringLiteral("Folhas"), partes);
+            std::unique_ptr<GravadorPdfEmPartes::Parte> parte = pdf.NovaParte();
+            pdf.Acrescentar(parte->Gravar(folhas.at(0).todas()));
+            QVERIFY_THROWS_EXCEPTION(ErroPrx, pdf.Concluir());
+            parte.reset();
+        }
+        {
+            GravadorPdfEmPartes pdf(arquivo, QStringLiteral("Folhas"), partes);
+            QVERIFY_THROWS_EXCEPTION(ErroPrx, pdf.Concluir());
+        }
+        QFile depois(arquivo);
+        QVERIFY(depois.open(QIODevice::ReadOnly));
+        QCOMPARE(depois.readAll(), QByteArray("antes"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("folhas.pdf")});
+    }
+    qputenv("TMPDIR", tmpdir);
+    QCOMPARE(QDir(temporarios.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TstPdf)

@@ -48,6 +48,17 @@ void usarLista(TDMAtualizacao &dm, const QList<TScriptBanco> &lista, int contado
         dm.ScriptsContados << lista.at(i).Nome;
 }
 
+// Three scripts; the last changes a table, which only its owner may do.
+QList<TScriptBanco> scriptsDoDono()
+{
+    return scripts({
+        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+        "insert into configuracao (versaobanco) values ('');",
+        "create table t (a int);",
+        "alter table t add column b int; insert into t values (1, 2);",
+    });
+}
+
 }
 
 class TstAtualizacaoBanco : public QObject
@@ -67,6 +78,8 @@ private slots:
     void scriptQueConfirmaRecusado();
     void scriptDoDono_data();
     void scriptDoDono();
+    void estacoesEsperamODono_data();
+    void estacoesEsperamODono();
     void scriptsContadosReexecutaveis();
     void scriptRecusadoNaoFicaRegistrado();
     void versaoGravadaAposCadaScript();
@@ -158,7 +171,7 @@ void TstAtualizacaoBanco::objetosDoEsquema_data()
     QTest::newRow("colunas de rephorario") << "select count(*) from information_schema.columns where table_name = 'rephorario'" << "133";
     QTest::newRow("colunas de repparametros") << "select count(*) from information_schema.columns where table_name = 'repparametros'" << "120";
     QTest::newRow("colunas de repgerenciamentodeponto") << "select count(*) from information_schema.columns where table_name = 'repgerenciamentodeponto'" << "52";
-    QTest::newRow("colunas de reprelapuracaoponto") << "select count(*) from information_schema.columns where table_name = 'reprelapuracaoponto'" << "60";
+    QTest::newRow("colunas de reprelapuracaoponto") << "select count(*) from information_schema.columns where table_name = 'reprelapuracaoponto'" << "61";
     QTest::newRow("colunas de repconfiguracao") << "select count(*) from information_schema.columns where table_name = 'repconfiguracao'" << "43";
     QTest::newRow("padrao verdadeiro") << "select naoabonardiatodomarcarcomotrabalhado from repconfiguracao" << "true";
     QTest::newRow("copia automatica") << "select copiasegurancaautomatica from configuracao" << "true";
@@ -325,12 +338,7 @@ void TstAtualizacaoBanco::scriptDoDono()
     PRX_REQUIRE_DB();
     TestDatabase tdb;
     QVERIFY(tdb.ok());
-    const QList<TScriptBanco> lista = scripts({
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values ('');",
-        "create table t (a int);",
-        "alter table t add column b int; insert into t values (1, 2);",
-    });
+    const QList<TScriptBanco> lista = scriptsDoDono();
     {
         TDMAtualizacao dono;
         usarLista(dono, lista);
@@ -370,6 +378,85 @@ void TstAtualizacaoBanco::scriptDoDono()
     QCOMPARE(dm.Falha(), espera.isEmpty() ? TextoAtualizacaoPeloDono("postgres", "prx_estacao_dono") : QString());
     QCOMPARE(tdb.scalar("select coalesce(sum(b), 0) from t").toInt(), espera == "dono aplica" ? 2 : 0);
     QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString(espera == "dono aplica" ? "2" : "1"));
+}
+
+// Two stations of a role that does not own the schema start at once on a pending script, the
+// owner's upgrade after them or beside them: neither fails nor leaves anything of it, both go on
+// once the owner applied it, and it ran once.
+void TstAtualizacaoBanco::estacoesEsperamODono_data()
+{
+    QTest::addColumn<bool>("donoJunto");
+    QTest::newRow("o dono depois que esperam") << false;
+    QTest::newRow("o dono ao mesmo tempo") << true;
+}
+
+void TstAtualizacaoBanco::estacoesEsperamODono()
+{
+    QFETCH(bool, donoJunto);
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    const QList<TScriptBanco> lista = scriptsDoDono();
+    {
+        TDMAtualizacao dono;
+        usarLista(dono, lista);
+        QVERIFY(dono.AtualizarBanco(tdb.db(), 1));
+    }
+    tdb.concederAEstacao("prx_estacao_duas");
+    {
+        const QSqlDatabase a = tdb.abrirComo("prx_estacao_duas", "estacao_a");
+        const QSqlDatabase b = tdb.abrirComo("prx_estacao_duas", "estacao_b");
+        std::atomic<int> esperando = 0, terminadas = 0;
+        std::atomic<bool> okDono = false, donoTerminou = false;
+        bool okA = false, okB = false;
+        const auto estacao = [&](QSqlDatabase origem, bool *ok) {
+            {
+                TDMAtualizacao dm;
+                usarLista(dm, lista);
+                bool contou = false;
+                dm.AguardarDono = [&] {
+                    if (!contou)
+                        ++esperando;
+                    contou = true;
+                    // an owner's upgrade that failed is waited for no longer
+                    return !donoTerminou || okDono;
+                };
+                *ok = dm.AtualizarBanco(origem);
+            }
+            ++terminadas;
+        };
+        // taken on this thread: the upgrade makes its own connection from it on its thread
+        const QSqlDatabase doDono = tdb.db();
+        const auto dono = [&] {
+            TDMAtualizacao dm;
+            usarLista(dm, lista);
+            okDono = dm.AtualizarBanco(doDono);
+            donoTerminou = true;
+        };
+        std::thread ta(estacao, a, &okA), tb(estacao, b, &okB);
+        std::optional<std::thread> td;
+        if (donoJunto) {
+            td.emplace(dono);
+        } else {
+            while (esperando < 2 && terminadas == 0)
+                std::this_thread::yield();
+            QCOMPARE(int(esperando), 2);
+            QCOMPARE(tdb.scalar("select count(*) from information_schema.columns where table_name = 't' "
+                                "and column_name = 'b'").toInt(), 0);
+            dono();
+        }
+        ta.join();
+        tb.join();
+        if (td)
+            td->join();
+        QVERIFY(okA);
+        QVERIFY(okB);
+        QVERIFY(okDono);
+    }
+    QSqlDatabase::removeDatabase("estacao_a");
+    QSqlDatabase::removeDatabase("estacao_b");
+    QCOMPARE(tdb.scalar("select count(*) from t").toInt(), 1);
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("2"));
 }
 
 // The scripts that versions keeping only the count knew may be run again on a database that has

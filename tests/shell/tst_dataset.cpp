@@ -5,6 +5,7 @@
 #include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
 #include "core/dados/travas.h"
+#include "common/sqlteste.h"
 #include "common/testdb.h"
 
 #include <QSignalSpy>
@@ -109,6 +110,45 @@ private slots:
         ds->open();
         QCOMPARE(ds->recordCount(), 4);
         QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->setParam(QStringLiteral("inexistente"), 1));
+    }
+
+    // Prepared once and run again with other values: the same rows as prepared each time, one
+    // statement kept on the server (none without the option), a new one for a new SQL.
+    void prepareOnce()
+    {
+        const auto preparados = [this] {
+            return EscalarTeste(db(), QStringLiteral("select count(*) from pg_prepared_statements")).toInt();
+        };
+        const int antes = preparados();
+        auto ds = std::make_unique<DataSet>(nullptr, db());
+        ds->setSql(QStringLiteral("select coditem, nome from item where codgrupo = :grupo order by coditem"));
+        ds->setParam(QStringLiteral("grupo"), 1);
+        ds->open();
+        QCOMPARE(ds->recordCount(), 2);
+        ds->close();
+        QCOMPARE(preparados(), antes);
+        ds->setPrepareOnce(true);
+        for (int grupo : {2, 1, 2}) {
+            ds->setParam(QStringLiteral("grupo"), grupo);
+            ds->open();
+            QCOMPARE(ds->recordCount(), 2);
+            QCOMPARE(ds->value(QStringLiteral("nome")).toString(), grupo == 1 ? QStringLiteral("Martelo") : QStringLiteral("Vassoura"));
+            ds->close();
+            QCOMPARE(preparados(), antes + 1);
+        }
+        // One the server no longer has is prepared again, after the failure it meets.
+        ExecutarComando(db(), QStringLiteral("DEALLOCATE ALL"));
+        QVERIFY_THROWS_EXCEPTION(ErroPrx, ds->open());
+        ds->open();
+        QCOMPARE(ds->recordCount(), 2);
+        ds->close();
+        ds->setSql(QStringLiteral("select coditem from item where codgrupo is null"));
+        QCOMPARE(preparados(), antes);
+        ds->open();
+        QCOMPARE(ds->recordCount(), 1);
+        QCOMPARE(preparados(), antes + 1);
+        ds.reset();
+        QCOMPARE(preparados(), antes);
     }
 
     // The usual walk over a result: every row once, the last one included, both ways.

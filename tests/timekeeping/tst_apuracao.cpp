@@ -351,6 +351,61 @@ private slots:
                              "sem cálculo de horas até que um horário seja vinculado a eles."});
     }
 
+    // A date without a schedule and without punches still has its row when it holds a bank
+    // movement that counts, as the hour-bank statement and the AEJ count it: one entered by hand
+    // counts there, one an earlier run wrote is set back to 00:00.
+    void movimentoSemHorario()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        const QDate quarta = ini.addDays(2), quinta = ini.addDays(3);
+        exec("update repfuncionario set codrephorario = null, codrepparametros = 2 where codrepfuncionario = 1");
+        exec("delete from repfuncionariohorariovigencia");
+        exec("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio, datafim) values "
+             "(1, 1, '2025-01-01', ?), (1, 1, ?, null)",
+             {ini.addDays(1), ini.addDays(4)});
+        semana(1, "12345678901");
+        exec("delete from repafdregistro3 where datamarcacao in (?, ?)", {quarta, quinta});
+        exec("insert into repbancodehoras (codrepfuncionario, data, saldohora, operacao, motivo) values (1, ?, '02:00', "
+             "'+', 'ACERTO')",
+             {quarta});
+        exec("insert into repbancodehoras (codrepfuncionario, data, saldohora, operacao, geradoautomaticamente) values "
+             "(1, ?, '08:00', '-', true)",
+             {quinta});
+        QVERIFY(rodar("Relatorio", true, {1}));
+        QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join('|')));
+        QCOMPARE(linhas(1), 7);
+        QCOMPARE(linha(1, quarta, "feriasferiado") + " " + linha(1, quarta, "bh"), QString("Sem horário em vigor 02:00"));
+        QCOMPARE(linha(1, quinta, "bh"), QString("00:00"));
+        QCOMPARE(scalar("select saldohora from repbancodehoras where data = ?", {quinta}).toString(), QString("00:00"));
+        QCOMPARE(linha(1, fim, "bhperiodo"), QString("02:00"));
+    }
+
+    // The same on an hourly worker's sheet, made from the day records: the date without one gets
+    // its row for its movement.
+    void horistaMovimentoSemHorario()
+    {
+        PRX_REQUIRE_DB();
+        PromptRecorder prompts;
+        const QDate quarta = ini.addDays(2);
+        exec("update repfuncionario set codrephorario = null, codrepparametros = 2 where codrepfuncionario = 3");
+        exec("delete from repfuncionariohorariovigencia");
+        exec("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, datainicio, datafim) values "
+             "(3, 1, '2025-01-01', ?), (3, 1, ?, null)",
+             {ini.addDays(1), ini.addDays(3)});
+        exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, ponto1, ponto2) values "
+             "(3, ?, 'Seg', '08:00', '12:00'), (3, ?, 'Qui', '08:00', '12:00')",
+             {ini, ini.addDays(3)});
+        exec("insert into repbancodehoras (codrepfuncionario, data, saldohora, operacao, motivo) values (3, ?, '02:00', "
+             "'+', 'ACERTO')",
+             {quarta});
+        QVERIFY(rodar("Relatorio", false, {3}));
+        QCOMPARE(linhas(3), 3);
+        QCOMPARE(linha(3, quarta, "dia") + " " + linha(3, quarta, "feriasferiado") + " " + linha(3, quarta, "bh"),
+                 QString("Qua Sem horário em vigor 02:00"));
+        QCOMPARE(linha(3, ini.addDays(3), "bhtotal") + " " + linha(3, ini.addDays(3), "httotal"), QString("02:00 08:00"));
+    }
+
     // An hourly worker's worked holiday is on his sheet with its punches and hours, and counts in
     // his totals; with "Exibir Somente Pontos em Feriados" its punches are only shown.
     void horistaFeriadoTrabalhado_data()
@@ -823,7 +878,11 @@ private slots:
         exec("insert into reprelapuracaoponto (codrepfuncionario, data, dia, ht) values (120, ?, 'Seg', '99:00')", {ini});
         TREP_Relatorio r(db());
         QVector<int> entregues;
-        r.PrepararEspelho = [&](const TContextoEspelho &c) { entregues << c.codrepfuncionario; };
+        r.ImprimirEspelhos = [&](const TPedidoEspelho &, const QSqlDatabase &) {
+            return ImpressaoEspelhosSimples([&entregues](const TContextoEspelho &c) -> TImpressaoEspelhos::TEntrega {
+                return [&entregues, codigo = c.codrepfuncionario] { entregues << codigo; };
+            });
+        };
         TPedidoEspelho p;
         p.dtpInicial = ini;
         p.dtpFinal = fim;
@@ -854,13 +913,17 @@ private slots:
         PromptRecorder prompts;
         TREP_Relatorio r(db());
         QStringList vistos;
-        r.PrepararEspelho = [&](const TContextoEspelho &c) {
-            vistos << QString("%1:%2:%3:%4").arg(c.codrepfuncionario).arg(c.QApuracao->recordCount()).arg(c.saldoAnterior).arg(c.primeiroRelatorio);
+        r.ImprimirEspelhos = [&](const TPedidoEspelho &, const QSqlDatabase &) {
+            return ImpressaoEspelhosSimples([&vistos](const TContextoEspelho &c) -> TImpressaoEspelhos::TEntrega {
+                const QString visto =
+                    QString("%1:%2:%3").arg(c.codrepfuncionario).arg(c.QApuracao->recordCount()).arg(c.saldoAnterior);
+                return [&vistos, visto] { vistos << visto; };
+            });
         };
         QVector<int> fim;
         r.MostrarRelatorios = [&](const TContextoFimApuracao &c) { fim = c.processados; };
         QVERIFY(rodar("Relatorio", false, {2, 1}, &r));
-        QCOMPARE(vistos, (QStringList{"1:7:00:00:1", "2:7:00:00:0"}));
+        QCOMPARE(vistos, (QStringList{"1:7:00:00", "2:7:00:00"}));
         QCOMPARE(fim, (QVector<int>{1, 2}));
     }
 };

@@ -43,7 +43,13 @@ class TstCalcularDiaPonto : public QObject
         c.dia.ferias = o.contains("ferias");
         if (o.contains("feriado"))
             c.dia.feriado = QStringLiteral("Carnaval");
-        c.dia.admitido = !o.contains("naoadmitido");
+        c.dia.escalaDiaTrabalho = o.contains("escala");
+        c.dia.escalaTrabalharFeriado = o.contains("trabalhaferiado");
+        c.dia.porVir = o.contains("porvir");
+        if (o.contains("naoadmitido"))
+            c.dia.foraDoContrato = QStringLiteral("Não Admitido");
+        if (o.contains("demitido"))
+            c.dia.foraDoContrato = QStringLiteral("Demitido");
         if (o.contains("abono2h"))
             c.dia.justificativa = TFaltaJustificadaPonto{"Consulta", false, false, "02:00"};
         if (o.contains("abonodia"))
@@ -151,7 +157,33 @@ private slots:
         QTest::newRow("absence") << "" << "" << "08:00|00:00|||";
         QTest::newRow("vacation") << "" << "ferias" << "00:00|00:00|||F E R I A S";
         QTest::newRow("holiday") << "" << "feriado" << "00:00|00:00|||Carnaval";
+        // A rotation's working day on a holiday is missed only when its row works holidays, as on
+        // the time sheet; worked, it is an ordinary day; still to come, it lacks nothing yet.
+        QTest::newRow("rotation day on a holiday") << "" << "feriado escala" << "00:00|00:00|||Carnaval";
+        QTest::newRow("rotation working holidays, missed") << "" << "feriado escala trabalhaferiado"
+                                                            << "08:00|00:00|||Carnaval";
+        QTest::newRow("night path: rotation working holidays, missed") << "" << "feriado escala trabalhaferiado noturno"
+                                                                        << "08:00|00:00|00:00||Carnaval";
+        QTest::newRow("grid: rotation working holidays, missed") << "" << "feriado escala trabalhaferiado grade"
+                                                                  << "08:00|00:00|||Carnaval";
+        QTest::newRow("rotation working holidays, worked") << "08:00 12:00 13:00 17:00" << "feriado escala trabalhaferiado"
+                                                            << "00:00|00:00|08:00||Carnaval";
+        QTest::newRow("rotation working holidays, still to come") << "" << "feriado escala trabalhaferiado porvir"
+                                                                   << "00:00|00:00|||Carnaval";
         QTest::newRow("before admission") << "" << "naoadmitido" << "00:00|00:00|||Não Admitido";
+        // Outside the contract nothing counts, punched or not, in either setting, as on the time
+        // sheet: no absence, no hours, no weekly rest.
+        QTest::newRow("before admission, punched") << "08:00 12:00 13:00 17:00" << "naoadmitido"
+                                                   << "00:00|00:00|00:00||Não Admitido";
+        QTest::newRow("after dismissal") << "" << "demitido" << "00:00|00:00|||Demitido";
+        QTest::newRow("after dismissal, punched") << "08:00 12:00 13:00 17:00" << "demitido" << "00:00|00:00|00:00||Demitido";
+        QTest::newRow("after dismissal, justified") << "" << "demitido abonodia" << "00:00|00:00|||Demitido";
+        QTest::newRow("after dismissal, weekly rest day") << "" << "sabado demitido" << "00:00|00:00|||Demitido";
+        QTest::newRow("management off: after dismissal") << "" << "semgerenciar demitido" << "00:00|00:00|||Demitido";
+        QTest::newRow("night path: after dismissal, punched") << "20:00 23:00" << "noturno demitido"
+                                                              << "00:00|00:00|00:00||Demitido";
+        QTest::newRow("grid: after dismissal, punched") << "08:00 12:00 13:00 17:00" << "demitido grade"
+                                                        << "00:00|00:00|00:00||Demitido";
         QTest::newRow("justified two hours") << "" << "abono2h" << "06:00|00:00|||Consulta";
         QTest::newRow("justified whole day") << "" << "abonodia" << "00:00|00:00|||Atestado";
         QTest::newRow("justified to the hour bank") << "" << "abonobh" << "08:00|00:00|||Banco";
@@ -207,6 +239,10 @@ private slots:
         QTest::newRow("weekly rest on Sabado") << "" << "sabado" << "00:00|00:00||08:00|";
         QTest::newRow("weekly rest needs the exact name") << "" << "sabado dsrminusculo" << "00:00|00:00|||";
         QTest::newRow("management off: slots only") << "08:00 12:00" << "semgerenciar" << "00:00|00:00|||";
+        // No absence is computed, and a day still to come says it lacks nothing (an empty absence
+        // reads as one on the summary mirror).
+        QTest::newRow("management off: absence left empty") << "" << "semgerenciar" << "||||";
+        QTest::newRow("management off: still to come") << "" << "semgerenciar porvir" << "00:00||||";
         QTest::newRow("management off, thresholds") << "08:00 12:00" << "semgerenciar extra10 falta10" << "00:00|00:00|00:00||";
 
         // The row recomputation of the grid on the same inputs.

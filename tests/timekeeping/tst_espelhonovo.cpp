@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace apuracaofixture;
@@ -307,6 +309,59 @@ private Q_SLOTS:
                                             j->DGListaCampo, j->BtnConfirmar, j->BtnSair, j->rgTipo})
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         j->close();
+    }
+
+    // While the time sheet runs the bar follows its employees and "Cancelar" (or Esc, or F8)
+    // stops it: the run is told at its next step, the window stays open and comes back whole.
+    void cancelar_data()
+    {
+        QTest::addColumn<int>("como"); // 0: the button, 1: Esc, 2: F8
+        QTest::newRow("Cancelar") << 0;
+        QTest::newRow("Esc") << 1;
+        QTest::newRow("F8") << 2;
+    }
+    void cancelar()
+    {
+        QFETCH(int, como);
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        auto j = abrir();
+        Digitar(j->dtpInicial, QStringLiteral("01032024"));
+        Digitar(j->dtpFinal, QStringLiteral("31032024"));
+        QVERIFY(!j->BtnCancelar->isVisible() && !j->pgProgresso->isVisible());
+        int passos = 0;
+        bool parou = false, durante = false;
+        Acoes::Registrar<Acoes::GerarEspelho>(
+            Acoes::GerarEspelhoNome, [&](const QDate &, const QDate &, const QDate &, const QDate &, bool, bool,
+                                         const QString &, bool, const Acoes::EscolhaEspelho &, const TProgresso &progresso) {
+                durante = j->BtnCancelar->isVisible() && j->BtnCancelar->isEnabled() && j->pgProgresso->isVisible()
+                          && !j->BtnConfirmar->isEnabled() && !j->BtnSair->isEnabled();
+                // The user's click (or key) arrives while the run goes, between its steps.
+                QTimer::singleShot(0, j.get(), [&] {
+                    if (como == 0)
+                        QTest::mouseClick(j->BtnCancelar, Qt::LeftButton);
+                    else
+                        QTest::keyClick(j.get(), como == 1 ? Qt::Key_Escape : Qt::Key_F8);
+                });
+                for (int k = 1; k <= 1000 && !parou; ++k) {
+                    ++passos;
+                    parou = !progresso(TPassoProgresso{k, 1000, QStringLiteral("Data: 31/03/2024 - ANA LIMA")});
+                    if (k == 1)
+                        durante = durante && j->pgProgresso->maximum() == 1000 && j->pgProgresso->value() == 1;
+                }
+                return false;
+            });
+        QTest::keyClick(j.get(), Qt::Key_F9);
+        QVERIFY(durante);
+        QVERIFY(parou);
+        QCOMPARE(passos, 1);
+        QVERIFY(j->isVisible());
+        QVERIFY(!j->BtnCancelar->isVisible() && !j->pgProgresso->isVisible());
+        QVERIFY(j->BtnConfirmar->isEnabled() && j->BtnSair->isEnabled() && j->GroupBox2->isEnabled());
+        QCOMPARE(prompts.textos(), QStringList({"Deseja Realmente Gerar o Espelho de Pontos?"}));
+        // Idle again, Esc closes the window as before.
+        QTest::keyClick(j.get(), Qt::Key_Escape);
+        QVERIFY(!j->isVisible());
     }
 
     // From the menu: the window over the program's employee pick list, printing to the preview.

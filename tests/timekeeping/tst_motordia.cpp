@@ -452,8 +452,18 @@ void TstMotorDia::calcularDia_data()
     QTest::newRow("turno noturno com atraso na volta") << AjusteDia([](DiaTeste &d) { d.horario = HorarioNoturno(); })
         << QStringList{"22:00", "02:00", "03:30", "06:00"} << "07:51" << "01:00" << "06:17" << "00:00" << "00:34" << I << "";
 
-    QTest::newRow("antes da admissão") << AjusteDia([](DiaTeste &d) { d.entrada.fatos.dataAdmissao = QDate(2025, 3, 10); })
+    QTest::newRow("antes da admissão") << AjusteDia([](DiaTeste &d) { d.entrada.fatos.contrato.admissao = QDate(2025, 3, 10); })
         << kNoHorario << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Não Admitido";
+    // The dismissal day itself is his; the days after it are not.
+    QTest::newRow("depois da demissão") << AjusteDia([](DiaTeste &d) {
+            d.entrada.fatos.contrato = TContrato::DoCadastro(QDate(2020, 1, 1), d.entrada.fatos.data.addDays(-1), true);
+        }) << QStringList{} << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Demitido";
+    QTest::newRow("no dia da demissão") << AjusteDia([](DiaTeste &d) {
+            d.entrada.fatos.contrato = TContrato::DoCadastro(QDate(2020, 1, 1), d.entrada.fatos.data, true);
+        }) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "08:00" << I << "";
+    QTest::newRow("readmitido, a data antiga") << AjusteDia([](DiaTeste &d) {
+            d.entrada.fatos.contrato = TContrato::DoCadastro(QDate(2020, 1, 1), d.entrada.fatos.data.addDays(-1), false);
+        }) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "08:00" << I << "";
     QTest::newRow("férias") << AjusteDia([](DiaTeste &d) { d.entrada.fatos.ferias = true; })
         << kNoHorario << "00:00" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Férias";
 }

@@ -145,6 +145,22 @@ void TstMotorDSR::dsr_data()
         << "40:00" << "00:00" << "40:00";
     QTest::newRow("feriados somados a partir de 15/09") << somaFeriadosAte(false) << QDate(2025, 9, 1)
         << QDate(2025, 9, 30) << "40:00" << "00:00" << "40:00";
+    // A week that closes outside the contract, and a holiday outside it, credit nothing (and
+    // lose nothing): the days after the dismissal, or before the admission, are none of his.
+    const auto contrato = [](QDate admissao, QDate demissao) {
+        return AjusteDSR([admissao, demissao](DSRTeste &x) {
+            x.parametros.dsr_contarnosferiados = true;
+            x.entrada.feriados = {{4, 3, 0, "Carnaval"}, {13, 3, 0, "Municipal"}};
+            x.entrada.contrato = {admissao, demissao};
+            x.faltas[QDate(2025, 3, 12)] = "08:00";
+        });
+    };
+    QTest::newRow("demitido em 10/03") << contrato({}, QDate(2025, 3, 10)) << QDate(2025, 3, 1) << QDate(2025, 3, 31)
+        << "24:00" << "00:00" << "24:00";
+    QTest::newRow("demitido num sábado, a semana fechada no dia") << contrato({}, QDate(2025, 3, 15))
+        << QDate(2025, 3, 1) << QDate(2025, 3, 31) << "40:00" << "08:00" << "32:00";
+    QTest::newRow("admitido em 12/03") << contrato(QDate(2025, 3, 12), {}) << QDate(2025, 3, 1) << QDate(2025, 3, 31)
+        << "32:00" << "08:00" << "24:00";
     QTest::newRow("feriado em dia sem carga usa a noturna") << AjusteDSR([](DSRTeste &x) {
             x.parametros.dsr_contarnosferiados = true;
             x.horario = HorarioNoturno();

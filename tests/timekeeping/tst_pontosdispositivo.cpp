@@ -6,7 +6,6 @@
 #include "timekeeping/ponto/mapaponto.h"
 #include "timekeeping/ponto/pontosdispositivo.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -89,14 +88,17 @@ private slots:
     }
 
     // A deployment that names the service: the exact path asked, the picture returned, and an
-    // error page or a silent server giving no picture. The token never reaches the log.
+    // error page or an answer that never ends giving no picture. The token never reaches the log.
     void servicoNoLoopback()
     {
         const QString token = "pk.eyJ1Ijoic2VncmVkbyJ9.c2VncmVkbw";
         ServidorHttp servidor;
         QByteArray pedido;
+        bool semFim = false;
         servidor.responder = [&](const QByteArray &caminho) {
             pedido = caminho;
+            if (semFim)
+                return std::pair<int, QByteArray>{0, {}};
             return caminho.contains("satellite-v9") ? std::pair<int, QByteArray>{404, "nao ha"}
                                                     : std::pair<int, QByteArray>{200, "\x89PNG figura"};
         };
@@ -123,23 +125,13 @@ private slots:
         pedido.clear();
         QVERIFY(BaixarMapaEstatico("95", "-46,6333").isEmpty());
         QVERIFY(pedido.isEmpty()); // a bad position asks nothing
-        servidor.parar();
 
-        // A server that takes the connection and never answers.
-        // The kernel completes the handshake of a listening socket nobody accepts from.
-        const int mudo = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        QVERIFY(::bind(mudo, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && ::listen(mudo, 8) == 0);
-        socklen_t n = sizeof a;
-        ::getsockname(mudo, reinterpret_cast<sockaddr *>(&a), &n);
-        configurar(ntohs(a.sin_port));
-        QElapsedTimer t;
-        t.start();
+        // A server whose answer never ends, fast enough for every limit of the client's own:
+        // only the time given ends the download, which hangs up while the answer still comes.
+        semFim = true;
         QVERIFY(BaixarMapaEstatico("-23,5505", "-46,6333", TUsoMapa::Previa, {}, "16", 300).isEmpty());
-        QVERIFY(t.elapsed() < 5000);
-        ::close(mudo);
+        QVERIFY2(servidor.esperarDesistencias(1), kClienteEsperouPar);
+        servidor.parar();
 
         qInstallMessageHandler(anterior);
         for (const QString &m : mensagens)

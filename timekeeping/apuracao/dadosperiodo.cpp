@@ -186,7 +186,7 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "and x.data between p.ini and p.fim and x.falta), "
         // stored rows, six days before the period on
         "(select json_agg(json_build_array(a.codreprelapuracaoponto, a.data, a.ht, a.hn, a.fa, a.ex, a.ch, a.bh, "
-        "a.faltaexibir, a.extraexibir, a.horasabonadas, a.ajustebancodehoras) "
+        "a.faltaexibir, a.extraexibir, a.horasabonadas, a.ajustebancodehoras, a.datacalculo) "
         "order by a.data, a.codreprelapuracaoponto) "
         "from reprelapuracaoponto a where a.codrepfuncionario = p.cod and a.data between p.ini - 6 and p.fim), "
         // the final balance stored for the day before
@@ -209,7 +209,7 @@ QHash<int, TFuncionarioApuracao> TLeitorPeriodo::Funcionarios(const QVector<int>
     QSqlQuery q = ExecutarConsulta(m_db, QStringLiteral(
         "select f.codrepfuncionario, f.nome, f.matricula, f.pis, f.ctps, f.dataadmissao, "
         "coalesce(f.codrephorario, 0), coalesce(f.codrepparametros, 0), coalesce(f.horista, false), "
-        "c.descricao, d.descricao from repfuncionario f "
+        "c.descricao, d.descricao, f.datademissao, coalesce(f.demitido, false) from repfuncionario f "
         "left join repcargo c on c.codrepcargo = f.codrepcargo "
         "left join repdepartamento d on d.codrepdepartamento = f.codrepdepartamento "
         "where f.codrepfuncionario = any(cast(? as integer[]))"),
@@ -228,6 +228,7 @@ QHash<int, TFuncionarioApuracao> TLeitorPeriodo::Funcionarios(const QVector<int>
         f.horista = q.value(8).toBool();
         f.cargo = q.value(9).toString();
         f.departamento = q.value(10).toString();
+        f.contrato = TContrato::DoCadastro(f.dataadmissao, q.value(11).toDate(), q.value(12).toBool());
         r.insert(f.codrepfuncionario, f);
     }
     return r;
@@ -367,6 +368,7 @@ void TLeitorPeriodo::Preencher(TDadosPeriodo &d, const QSqlQuery &q)
         g.extraexibir = l.at(9).toString();
         g.horasabonadas = l.at(10).toString();
         g.ajustebancodehoras = l.at(11).toString();
+        g.datacalculo = Data(l.at(12));
         d.gravadas.insert(x, g);
     }
 

@@ -20,6 +20,7 @@ struct TFuncionarioApuracao
     int codrepfuncionario = 0;
     QString nome, matricula, pis, ctps, cargo, departamento;
     QDate dataadmissao;
+    TContrato contrato; // the days of the contract: the sheet's days outside it count nothing
     int codrephorario = 0;
     int codrepparametros = 0;
     bool horista = false;
@@ -38,6 +39,11 @@ struct TLinhaGravada
     int codigo = 0;
     QDate data;
     QString ht, hn, fa, ex, ch, bh, faltaexibir, extraexibir, horasabonadas, ajustebancodehoras;
+    QDate datacalculo; // the day the row was computed (invalid: not known)
+
+    // A run that keeps stored rows takes this one as it stands: it was computed once its day had
+    // come. One computed before (a day then still to come, which lacked nothing) is computed again.
+    bool Reutilizavel() const { return datacalculo.isValid() && datacalculo >= data; }
 };
 
 struct TEscalaDia

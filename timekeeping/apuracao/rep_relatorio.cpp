@@ -5,6 +5,7 @@
 #include "core/base/errorlog.h"
 #include "core/base/interacao.h"
 #include "core/base/relogio.h"
+#include "core/dados/postosconexao.h"
 #include "core/dados/transacao.h"
 #include "core/dados/travas.h"
 #include "timekeeping/engine/apuracao.h"
@@ -37,7 +38,9 @@ const QStringList &ColunasLinha()
           // the period totals, on the last row
           << "bancodehoras" << "attotal" << "entotal" << "bhtotal" << "chtotal" << "extotal" << "fatotal" << "httotal"
           << "hntotal" << "exmaisen" << "hnmaisht" << "dsrtotal" << "totalmaisdsr" << "bhperiodo"
-          << "acertofolhapagamento" << "extramenosfalta";
+          << "acertofolhapagamento" << "extramenosfalta"
+          // the day the row is computed: whether a later run may reuse it
+          << "datacalculo";
         return l;
     }();
     return c;
@@ -100,7 +103,7 @@ constexpr size_t kTotaisDaUltimaLinha = 16, kTotalExtraTipo1 = 16, kTotalExtraEx
 // value). On the employee's last row totais (in kColunasTotais' order) and porcentagens carry
 // the period's totals over the day's own figures.
 void EscreverLinha(TLoteColunas &lote, const TFuncionarioApuracao &f, const QDate &data, const TLinhaApuracao &l,
-                   const QString *totais = nullptr, const double *porcentagens = nullptr)
+                   const QDate &calculadaEm, const QString *totais = nullptr, const double *porcentagens = nullptr)
 {
     const auto texto = [&lote](const QString &t) {
         if (t.isNull())
@@ -142,6 +145,7 @@ void EscreverLinha(TLoteColunas &lote, const TFuncionarioApuracao &f, const QDat
         else
             lote.Nulo();
     }
+    lote.Data(calculadaEm);
     lote.FimLinha();
 }
 
@@ -270,6 +274,8 @@ struct TREP_Relatorio::Impl
     TCadastrosApuracao cadastros;
     std::unique_ptr<TLeitorPeriodo> leitor;
     std::unique_ptr<Comandos> comandos;
+    // Employees written on this connection, and when its statements are planned again.
+    int gravados = 0, replanejarEm = 16;
 };
 
 TREP_Relatorio::TREP_Relatorio(const QSqlDatabase &db)
@@ -321,8 +327,10 @@ void TREP_Relatorio::AbrirApuracao(const QVector<int> &funcionarios, const QDate
 
 void TREP_Relatorio::MostrarApuracao(int codrepfuncionario)
 {
-    m_dm->QApuracao->setFilter([codrepfuncionario](const RecordView &r) {
-        return r.value(QStringLiteral("codrepfuncionario")).toInt() == codrepfuncionario;
+    // The column found once: a group's rows are filtered again for each of its employees.
+    const int coluna = m_dm->QApuracao->fieldIndex(QStringLiteral("codrepfuncionario"));
+    m_dm->QApuracao->setFilter([codrepfuncionario, coluna](const RecordView &r) {
+        return r.value(coluna).toInt() == codrepfuncionario;
     });
 }
 
@@ -539,7 +547,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         }
 
         auto gravada = dados.gravadas.constFind(data);
-        if (horario && gravada != dados.gravadas.cend() && !pedido.IgnorarDadosSalvos) {
+        if (horario && gravada != dados.gravadas.cend() && !pedido.IgnorarDadosSalvos && gravada->Reutilizavel()) {
             // A reused row counts as if it had been computed, so a second run writes the
             // same totals.
             acc.totalNormal += SomaHorasMinutos(gravada->ht);
@@ -577,13 +585,14 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
         } catch (const ErroConversao &) { // a boundary or entry that is no time
             throw ErroDia(MensagemErroDia(data, TextoExcecaoAtual()));
         }
-        if (!horario) { // no schedule: a row only to show its punches
-            if (fatos.pontos.isEmpty())
+        if (!horario) { // no schedule: a row only to show its punches, or its bank movement
+            if (fatos.pontos.isEmpty() && !MovimentaDia(dados.banco.value(data)))
                 continue;
-            semHorario << data;
+            if (!fatos.pontos.isEmpty())
+                semHorario << data;
         }
         fatos.porVir = data > d->hoje;
-        fatos.dataAdmissao = f.dataadmissao;
+        fatos.contrato = f.contrato;
         fatos.ferias = dados.ferias.contains(data);
         auto j = dados.justificativas.constFind(data);
         if (j != dados.justificativas.cend())
@@ -663,6 +672,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
     dsr.possuiEscalonamento = dados.possuiEscalonamento;
     dsr.ferias = dados.ferias;
     dsr.feriados = cad.feriados;
+    dsr.contrato = f.contrato;
     try {
         acc.dsrTotal = CalcularDSR(dsr).total;
     } catch (...) {
@@ -721,8 +731,8 @@ void TREP_Relatorio::GravarPeriodos(const QVector<Periodo> &periodos, const TPed
             porcentagens[k] = porc ? t.porctipo[k] : 0.0;
         for (qsizetype i = 0; i < p.linhas.size(); ++i) {
             const bool ultima = naLinhaNova && i + 1 == p.linhas.size();
-            EscreverLinha(c.loteLinhas, *p.funcionario, p.diasCalculados[i], p.linhas[i], ultima ? valores : nullptr,
-                          ultima ? porcentagens : nullptr);
+            EscreverLinha(c.loteLinhas, *p.funcionario, p.diasCalculados[i], p.linhas[i], d->hoje,
+                          ultima ? valores : nullptr, ultima ? porcentagens : nullptr);
         }
         for (const QJsonValue &b : p.banco) {
             QJsonObject o = b.toObject();
@@ -782,16 +792,211 @@ void TREP_Relatorio::GravarPeriodos(const QVector<Periodo> &periodos, const TPed
 namespace {
 // Employees read and written together: few round trips, and a failed write loses little.
 constexpr int kFuncionariosPorGrupo = 50;
+// Employees whose rows are read back together for their sheets.
+constexpr int kFuncionariosPorLeitura = kFuncionariosPorGrupo / 2;
 } // namespace
 
 const QString kMensagemApuracaoEmAndamento = QStringLiteral(
     "Já existe uma apuração de pontos em andamento nesta empresa. Aguarde o término e tente novamente.");
+
+namespace {
+
+class TImpressaoSimples : public TImpressaoEspelhos
+{
+public:
+    explicit TImpressaoSimples(TPreparar preparar) : m_preparar(std::move(preparar)) {}
+    TPreparar NaThread() override { return m_preparar; }
+
+private:
+    TPreparar m_preparar;
+};
+
+} // namespace
+
+std::unique_ptr<TImpressaoEspelhos> ImpressaoEspelhosSimples(TImpressaoEspelhos::TPreparar preparar)
+{
+    return std::make_unique<TImpressaoSimples>(std::move(preparar));
+}
+
+// What a group's run leaves for the run's thread to tell, in order: the employees left out,
+// then each written one's hand-over (his sheet, the payroll export's figures).
+struct TREP_Relatorio::Grupo
+{
+    struct Falha
+    {
+        qsizetype indice = 0; // in the group
+        QString motivo, registro;
+    };
+    struct Entrega
+    {
+        qsizetype indice = 0;
+        QString falta, noturno, dsr, extra, extraFeriado;
+        TImpressaoEspelhos::TEntrega folha;
+    };
+    QVector<Falha> falhas;
+    QVector<Entrega> entregas;
+    QStringList avisos;
+};
+
+TREP_Relatorio::Grupo TREP_Relatorio::ApurarGrupo(const QVector<const TFuncionarioApuracao *> &grupo,
+                                                 const TPedidoEspelho &pedido,
+                                                 const TImpressaoEspelhos::TPreparar *preparar,
+                                                 const std::function<void(qsizetype, const QString &)> &calculado)
+{
+    Grupo r;
+    const QSqlDatabase banco = db();
+    // The group's own messages; the run gathers them in the groups' order.
+    QStringList avisosAntes;
+    avisosAntes.swap(Avisos);
+    // The walk tells its progress day by day; the run tells it once per employee.
+    TPedidoEspelho local = pedido;
+    QString texto;
+    if (pedido.progresso)
+        local.progresso = [&texto](const TPassoProgresso &p) {
+            texto = p.Texto;
+            return true;
+        };
+    QVector<TDadosPeriodo> dados = LerPeriodos(grupo, local);
+    // An employee whose day cannot be computed is left out; the group goes on.
+    QVector<qsizetype> calculados;
+    QVector<Periodo> periodos;
+    periodos.reserve(grupo.size());
+    for (qsizetype k = 0; k < grupo.size(); ++k) {
+        texto.clear();
+        try {
+            periodos.append(CalcularDias(*grupo[k], dados[k], local));
+            calculados.append(k);
+        } catch (const ErroDia &e) {
+            r.falhas.append({k, e.mensagem(), e.mensagem()});
+        }
+        if (calculado && !texto.isEmpty())
+            calculado(k, texto);
+    }
+    // Each step lets go of what the next no longer reads: groups run side by side, each
+    // thread holding its own.
+    dados = {};
+
+    // The group's periods written together; when that is refused, each on his own, so that
+    // only the one the server refuses is left out (with its reason). Inside a caller's
+    // transaction the server takes nothing more after a refusal, so the run cannot go on.
+    QVector<qsizetype> gravados; // in periodos
+    bool emGrupo = periodos.size() > 1;
+    if (emGrupo) {
+        try {
+            GravarPeriodos(periodos, pedido);
+            for (qsizetype j = 0; j < periodos.size(); ++j)
+                gravados.append(j);
+        } catch (const ErroPrx &) {
+            if (Transacao::ativa(banco))
+                throw;
+            emGrupo = false;
+        }
+    }
+    if (!emGrupo)
+        for (qsizetype j = 0; j < periodos.size(); ++j) {
+            try {
+                GravarPeriodos({periodos[j]}, pedido);
+                gravados.append(j);
+            } catch (const ErroPrx &) {
+                if (Transacao::ativa(banco))
+                    throw;
+                r.falhas.append({calculados[j], QStringLiteral("Erro Gravar Apuração: ") + MotivoExcecaoAtual(),
+                                 TextoExcecaoAtual()});
+            }
+        }
+    for (Periodo &p : periodos) {
+        p.linhas = {};
+        p.banco = {};
+        p.movimentosExtra = {};
+    }
+    // The server plans the run's prepared statements once, on the first employees: in a new
+    // company the tables the run writes are nearly empty then, and a plan that scans them whole
+    // would scan them for every later employee, ever longer. The plans are made again whenever
+    // the employees written on this connection have grown fourfold (sizes are read at planning).
+    d->gravados += int(gravados.size());
+    if (d->gravados >= d->replanejarEm) {
+        ExecutarComando(banco, QStringLiteral("DISCARD PLANS"));
+        while (d->replanejarEm <= d->gravados)
+            d->replanejarEm *= 4;
+    }
+    // For the sheets the written employees' rows are read back half a group at a time (the
+    // rows held while their sheets are laid out); each sheet sees its employee's.
+    const bool folhas = preparar && *preparar && pedido.tipo == QLatin1String("Relatorio");
+    for (qsizetype inicio = 0; inicio < gravados.size(); inicio += kFuncionariosPorLeitura) {
+        const qsizetype fim = std::min(gravados.size(), inicio + kFuncionariosPorLeitura);
+        if (folhas) {
+            QVector<int> codigos;
+            for (qsizetype k = inicio; k < fim; ++k)
+                codigos << periodos[gravados[k]].codigo;
+            AbrirApuracao(codigos, pedido.dtpInicial, pedido.dtpFinal);
+        }
+        for (qsizetype k = inicio; k < fim; ++k) {
+            const Periodo &p = periodos[gravados[k]];
+            const TTotaisPeriodo &t = p.totais;
+            Grupo::Entrega e{calculados[gravados[k]], t.fatotal, t.hntotal, t.dsrtotal,
+                             MinutosParaTexto(p.acc.totalExtra - p.acc.extraFeriado), MinutosParaTexto(p.acc.extraFeriado),
+                             {}};
+            if (folhas) {
+                MostrarApuracao(p.codigo);
+                const QString httotal = p.parFinal->exibirtotaltrabalhadocomextra ? t.httotal : Zero;
+                e.folha = (*preparar)({m_dm->QApuracao.get(), p.codigo, pedido.dtpInicial, pedido.dtpFinal,
+                                       t.bancodehoras, false, SomaHoras(httotal, t.chtotal, QStringLiteral("-")), &pedido});
+            }
+            r.entregas.append(std::move(e));
+        }
+        if (folhas)
+            m_dm->QApuracao->close();
+    }
+    r.avisos.swap(Avisos);
+    Avisos = std::move(avisosAntes);
+    return r;
+}
+
+// A worker of a run: a run object of its own on the worker's connection, with the run's
+// registers and settings, and what prepares the sheets on the worker's thread (made at its
+// first sheet, dropped before the connection).
+class TREP_Relatorio::Posto : public TExecucaoLadoALado::TPosto
+{
+public:
+    using TTarefa = std::function<TExecucaoLadoALado::TEntrega(TREP_Relatorio &, const TImpressaoEspelhos::TPreparar *,
+                                                               qsizetype, const TExecucaoLadoALado::TAndamento &)>;
+    Posto(const QSqlDatabase &con, const TREP_Relatorio &execucao, TImpressaoEspelhos *impressao, const TTarefa &tarefa)
+        : m_motor(con)
+        , m_impressao(impressao)
+        , m_tarefa(tarefa)
+    {
+        m_motor.CriarDM();
+        if (!m_motor.m_dm)
+            Falhar(QStringLiteral("Não foi possível preparar a apuração numa conexão adicional."));
+        m_motor.m_dm->utilizarcalculodebhcomoht = execucao.m_dm->utilizarcalculodebhcomoht;
+        m_motor.m_dm->NomeFormularioChamador = execucao.m_dm->NomeFormularioChamador;
+        m_motor.d->hoje = execucao.d->hoje;
+        m_motor.d->cadastros = execucao.d->cadastros;
+        m_motor.d->leitor = std::make_unique<TLeitorPeriodo>(con);
+        m_motor.d->comandos = std::make_unique<Comandos>(con);
+    }
+    TExecucaoLadoALado::TEntrega Executar(qsizetype tarefa, const TExecucaoLadoALado::TAndamento &andamento) override
+    {
+        if (m_impressao && !m_preparar)
+            m_preparar = m_impressao->NaThread();
+        return m_tarefa(m_motor, m_impressao ? &m_preparar : nullptr, tarefa, andamento);
+    }
+
+private:
+    TREP_Relatorio m_motor;
+    TImpressaoEspelhos *m_impressao;
+    TImpressaoEspelhos::TPreparar m_preparar;
+    TTarefa m_tarefa;
+};
 
 bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
 {
     Avisos.clear();
     CriarDM();
     const QSqlDatabase banco = db();
+    // The run's printing, and what prepares sheets on this thread (dropped first).
+    std::unique_ptr<TImpressaoEspelhos> impressao;
+    TImpressaoEspelhos::TPreparar prepararAqui;
     try {
         // One run per company database, held until the run and its consumer end.
         TravaSessao trava(banco, ChaveTrava::Apuracao);
@@ -804,17 +1009,76 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
         d->cadastros.Carregar(banco);
         d->leitor = std::make_unique<TLeitorPeriodo>(banco);
         d->comandos = std::make_unique<Comandos>(banco);
+        d->gravados = 0;
+        d->replanejarEm = 16;
 
         const QVector<int> funcionarios = EscolherFuncionarios(pedido.tipo, pedido.escolha);
         const QHash<int, TFuncionarioApuracao> cadastrados = d->leitor->Funcionarios(funcionarios);
-        bool primeiro = true;
-        QVector<int> processados;
-        // The server plans the run's prepared statements once, on the first employees: in a new
-        // company the tables the run writes are nearly empty then, and a plan that scans them
-        // whole would scan them for every later employee, ever longer. The plans are made again
-        // whenever the employees written have grown fourfold (sizes are read at planning).
-        int gravados = 0, replanejarEm = 16;
+        const bool relatorio = pedido.tipo == QLatin1String("Relatorio");
+        // Made before the first sheet: at the start for "Relatorio", else before an hourly
+        // worker's (his sheet is prepared whatever the kind of run).
+        const auto iniciarImpressao = [&] {
+            if (!impressao && ImprimirEspelhos)
+                impressao = ImprimirEspelhos(pedido, banco);
+        };
+        const auto prepararNestaThread = [&]() -> const TImpressaoEspelhos::TPreparar * {
+            iniciarImpressao();
+            if (impressao && !prepararAqui)
+                prepararAqui = impressao->NaThread();
+            return impressao ? &prepararAqui : nullptr;
+        };
+        if (relatorio)
+            iniciarImpressao();
 
+        // The units of the run, in list order: an hourly worker alone, the next salaried
+        // employees (each once) in a group read in one statement, computed and written in one
+        // transaction.
+        struct Unidade
+        {
+            QVector<const TFuncionarioApuracao *> funcionarios;
+            qsizetype inicio = 0; // place of the first in the run
+            bool horista = false;
+        };
+        QVector<Unidade> unidades;
+        QVector<int> processados;
+        for (qsizetype i = 0; i < funcionarios.size();) {
+            auto f = cadastrados.constFind(funcionarios[i]);
+            if (f == cadastrados.cend()) {
+                ++i;
+                continue;
+            }
+            Unidade u;
+            u.inicio = processados.size();
+            if (f->horista) {
+                ++i;
+                u.horista = true;
+                u.funcionarios.append(&*f);
+                processados.append(f->codrepfuncionario);
+                unidades.append(u);
+                continue;
+            }
+            QSet<int> noGrupo;
+            for (; i < funcionarios.size() && u.funcionarios.size() < kFuncionariosPorGrupo; ++i) {
+                auto g = cadastrados.constFind(funcionarios[i]);
+                if (g == cadastrados.cend())
+                    continue;
+                if (g->horista || noGrupo.contains(g->codrepfuncionario))
+                    break;
+                u.funcionarios.append(&*g);
+                noGrupo.insert(g->codrepfuncionario);
+                processados.append(g->codrepfuncionario);
+            }
+            unidades.append(u);
+        }
+
+        // Progress, employee by employee; a listener answering false stops the run before its
+        // next units (those under way end written, and are not handed on) and is not asked again.
+        bool interrompida = false;
+        const auto avisar = [&](qsizetype feito, const QString &texto) {
+            if (!interrompida && !pedido.progresso(feito, processados.size(), texto))
+                interrompida = true;
+            return !interrompida;
+        };
         // The payroll export's hand-over of an employee's period figures (salaried and hourly
         // alike); a registration that is no number, or a line refused, names him and skips him.
         const auto exportar = [&](const TFuncionarioApuracao &f, const QString &falta, const QString &noturno,
@@ -833,20 +1097,6 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                               TAPressioneESC);
             }
         };
-        // What a written employee hands on: the printed sheet, the payroll export.
-        const auto entregar = [&](const TFuncionarioApuracao &f, const Periodo &p) {
-            const int codigo = f.codrepfuncionario;
-            const TTotaisPeriodo &t = p.totais;
-            if (pedido.tipo == QLatin1String("Relatorio") && PrepararEspelho) {
-                MostrarApuracao(codigo);
-                const QString httotal = p.parFinal->exibirtotaltrabalhadocomextra ? t.httotal : Zero;
-                PrepararEspelho({m_dm->QApuracao.get(), codigo, pedido.dtpInicial, pedido.dtpFinal, t.bancodehoras,
-                                 false, primeiro, SomaHoras(httotal, t.chtotal, QStringLiteral("-")), &pedido});
-            }
-            primeiro = false;
-            exportar(f, t.fatotal, t.hntotal, t.dsrtotal, MinutosParaTexto(p.acc.totalExtra - p.acc.extraFeriado),
-                     MinutosParaTexto(p.acc.extraFeriado));
-        };
         // The employees the run could not write, each with its reason; the others are kept.
         QStringList falhas;
         const auto falhou = [&](const TFuncionarioApuracao &f, const QString &motivo, const QString &registro) {
@@ -854,119 +1104,94 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
             GravarLogErro(QStringLiteral("REP_Relatorio"), QStringLiteral("reprelapuracaoponto"),
                           QStringLiteral("GerarEspelho"), f.nome + QStringLiteral(": ") + registro, false);
         };
-        // A write refused for one employee: the server's reason. Inside a caller's transaction
-        // the server takes nothing more after a refusal, so the run cannot go on.
-        const auto gravacaoRecusada = [&](const TFuncionarioApuracao &f) {
-            if (Transacao::ativa(banco))
-                throw;
-            falhou(f, QStringLiteral("Erro Gravar Apuração: ") + MotivoExcecaoAtual(), TextoExcecaoAtual());
+        // An hourly worker, on this thread and connection, in his turn: his rows rebuilt from
+        // the day records, his sheet, his export.
+        const auto horista = [&](const TFuncionarioApuracao &f) {
+            const int codigo = f.codrepfuncionario;
+            QString noturno;
+            try {
+                noturno = GerarEspelhoHorista(pedido, f, d->cadastros, *d->leitor);
+            } catch (const ErroBanco &) {
+                // A write refused; inside a caller's transaction the run cannot go on.
+                if (Transacao::ativa(banco))
+                    throw;
+                falhou(f, QStringLiteral("Erro Gravar Apuração: ") + MotivoExcecaoAtual(), TextoExcecaoAtual());
+                return;
+            } catch (const ErroPrx &e) {
+                falhou(f, e.mensagem(), e.mensagem()); // a day error
+                return;
+            }
+            if (const TImpressaoEspelhos::TPreparar *preparar = prepararNestaThread(); preparar && *preparar) {
+                AbrirApuracao(codigo, pedido.dtpInicial, pedido.dtpFinal);
+                if (const TImpressaoEspelhos::TEntrega folha = (*preparar)(
+                        {m_dm->QApuracao.get(), codigo, pedido.dtpInicial, pedido.dtpFinal, QString(), true, Zero, &pedido}))
+                    folha();
+            }
+            // An hourly worker has no absence, weekly rest or overtime of his own: his sheet
+            // carries the night hours.
+            exportar(f, Zero, noturno, Zero, Zero, Zero);
         };
-        // Writes a group's computed periods, then hands each employee on in run order. When the
-        // group's write is refused, each employee is written on his own, so that only the one
-        // the server refuses is left out.
-        const auto gravar = [&](const QVector<const TFuncionarioApuracao *> &grupo, const QVector<Periodo> &periodos) {
-            QVector<const TFuncionarioApuracao *> gravadosGrupo;
-            QVector<Periodo> periodosGravados;
-            bool emGrupo = periodos.size() > 1;
-            if (emGrupo) {
-                try {
-                    GravarPeriodos(periodos, pedido);
-                    gravadosGrupo = grupo;
-                    periodosGravados = periodos;
-                } catch (const ErroPrx &) {
-                    if (Transacao::ativa(banco))
-                        throw;
-                    emGrupo = false;
+        // Unit i on the run object motor (this one, or a worker's), told on this thread.
+        const auto tarefa = [&](TREP_Relatorio &motor, const TImpressaoEspelhos::TPreparar *preparar, qsizetype i,
+                                const TExecucaoLadoALado::TAndamento &andamento) -> TExecucaoLadoALado::TEntrega {
+            const Unidade *u = &unidades[i];
+            if (u->horista)
+                return [&horista, u, &interrompida] {
+                    if (!interrompida)
+                        horista(*u->funcionarios.first());
+                    return !interrompida;
+                };
+            Grupo g = motor.ApurarGrupo(u->funcionarios, pedido, preparar, [&](qsizetype k, const QString &texto) {
+                andamento([&avisar, feito = u->inicio + k + 1, texto] { return avisar(feito, texto); });
+            });
+            return [&, u, g = std::move(g)] {
+                if (interrompida)
+                    return false;
+                for (const Grupo::Falha &f : g.falhas)
+                    falhou(*u->funcionarios[f.indice], f.motivo, f.registro);
+                for (const Grupo::Entrega &e : g.entregas) {
+                    if (e.folha)
+                        e.folha();
+                    exportar(*u->funcionarios[e.indice], e.falta, e.noturno, e.dsr, e.extra, e.extraFeriado);
                 }
-            }
-            if (!emGrupo)
-                for (qsizetype k = 0; k < periodos.size(); ++k) {
-                    try {
-                        GravarPeriodos({periodos[k]}, pedido);
-                        gravadosGrupo.append(grupo[k]);
-                        periodosGravados.append(periodos[k]);
-                    } catch (const ErroPrx &) {
-                        gravacaoRecusada(*grupo[k]);
-                    }
-                }
-            if (pedido.tipo == QLatin1String("Relatorio") && PrepararEspelho && !periodosGravados.isEmpty()) {
-                // The group's rows read back in one statement; each sheet sees its employee's.
-                QVector<int> codigos;
-                for (const Periodo &p : periodosGravados)
-                    codigos << p.codigo;
-                AbrirApuracao(codigos, pedido.dtpInicial, pedido.dtpFinal);
-            }
-            gravados += periodosGravados.size();
-            if (gravados >= replanejarEm) {
-                ExecutarComando(banco, QStringLiteral("DISCARD PLANS"));
-                while (replanejarEm <= gravados)
-                    replanejarEm *= 4;
-            }
-            for (qsizetype k = 0; k < periodosGravados.size(); ++k)
-                entregar(*gravadosGrupo[k], periodosGravados[k]);
+                for (const QString &a : g.avisos)
+                    if (!Avisos.contains(a))
+                        Avisos << a;
+                return !interrompida;
+            };
         };
 
-        for (qsizetype i = 0; i < funcionarios.size();) {
-            auto f = cadastrados.constFind(funcionarios[i]);
-            if (f == cadastrados.cend()) {
-                ++i;
-                continue;
+        TExecucaoLadoALado execucao(unidades.size());
+        execucao.ExecutarAqui = [&](qsizetype i, const TExecucaoLadoALado::TAndamento &andamento) {
+            return tarefa(*this, relatorio ? prepararNestaThread() : nullptr, i, andamento);
+        };
+        const auto registrar = [](const QString &texto) {
+            GravarLogErro(QStringLiteral("REP_Relatorio"), QStringLiteral("reprelapuracaoponto"),
+                          QStringLiteral("GerarEspelho"), texto, false);
+        };
+        execucao.PostoRecusado = [&](const QString &motivo) {
+            registrar(QStringLiteral("Conexão adicional da apuração recusada: ") + motivo);
+        };
+        // Inside a caller's transaction, whose rows and locks other connections would not see,
+        // or with one unit: on this connection. Otherwise side by side: the units hold disjoint
+        // employees. A worker's connection lost fails the run, as this one's would.
+        if (unidades.size() > 1 && ConexoesLadoALado > 0 && !Transacao::ativa(banco)) {
+            try {
+                AbrirPostosConexao(execucao, banco, int(std::min<qsizetype>(ConexoesLadoALado, unidades.size())),
+                                   [&](const QSqlDatabase &con) {
+                                       return std::make_unique<Posto>(con, *this, relatorio ? impressao.get() : nullptr,
+                                                                      tarefa);
+                                   });
+            } catch (...) {
+                // Without them the units run on this connection, slower; the log says why.
+                registrar(TextoExcecaoAtual());
             }
-            if (f->horista) {
-                ++i;
-                const int codigo = f->codrepfuncionario;
-                processados.append(codigo);
-                QString noturno;
-                try {
-                    noturno = GerarEspelhoHorista(pedido, *f, d->cadastros, *d->leitor);
-                } catch (const ErroBanco &) {
-                    gravacaoRecusada(*f);
-                    continue;
-                } catch (const ErroPrx &e) {
-                    falhou(*f, e.mensagem(), e.mensagem()); // a day error
-                    continue;
-                }
-                if (PrepararEspelho) {
-                    AbrirApuracao(codigo, pedido.dtpInicial, pedido.dtpFinal);
-                    PrepararEspelho({m_dm->QApuracao.get(), codigo, pedido.dtpInicial, pedido.dtpFinal, QString(),
-                                     true, primeiro, Zero, &pedido});
-                }
-                primeiro = false;
-                // An hourly worker has no absence, weekly rest or overtime of his own: his sheet
-                // carries the night hours.
-                exportar(*f, Zero, noturno, Zero, Zero, Zero);
-                continue;
-            }
-
-            // The next salaried employees of the list, each once: read in one statement,
-            // computed, written in one transaction.
-            QVector<const TFuncionarioApuracao *> grupo;
-            QSet<int> noGrupo;
-            for (; i < funcionarios.size() && grupo.size() < kFuncionariosPorGrupo; ++i) {
-                auto g = cadastrados.constFind(funcionarios[i]);
-                if (g == cadastrados.cend())
-                    continue;
-                if (g->horista || noGrupo.contains(g->codrepfuncionario))
-                    break;
-                grupo.append(&*g);
-                noGrupo.insert(g->codrepfuncionario);
-                processados.append(g->codrepfuncionario);
-            }
-            QVector<TDadosPeriodo> dados = LerPeriodos(grupo, pedido);
-            // An employee whose day cannot be computed is left out; the group goes on.
-            QVector<const TFuncionarioApuracao *> calculados;
-            QVector<Periodo> periodos;
-            periodos.reserve(grupo.size());
-            for (qsizetype k = 0; k < grupo.size(); ++k) {
-                try {
-                    periodos.append(CalcularDias(*grupo[k], dados[k], pedido));
-                    calculados.append(grupo[k]);
-                } catch (const ErroDia &e) {
-                    falhou(*grupo[k], e.mensagem(), e.mensagem());
-                }
-            }
-            gravar(calculados, periodos);
         }
+        execucao.Executar();
+        // Every thread's preparation ended before the report is shown.
+        prepararAqui = nullptr;
+        if (interrompida)
+            return false;
 
         // The run fails when anyone was left out: its consumers (a printed sheet, a legal file)
         // would otherwise go on without him.
@@ -977,6 +1202,8 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                           TAPressioneESC);
             return false;
         }
+        if (impressao && relatorio && !pedido.SomenteSaldo)
+            impressao->Concluir();
         if (MostrarRelatorios)
             MostrarRelatorios({&pedido, processados});
         // What the run had to work around is said once, at the end.

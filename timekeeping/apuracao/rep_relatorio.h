@@ -41,10 +41,33 @@ struct TContextoEspelho
     QDate dtpInicial, dtpFinal;
     QString saldoAnterior; // empty for an hourly worker
     bool horista = false;
-    bool primeiroRelatorio = true;
     QString valor1; // httotal as raised by the period close ("00:00" when it did not run) − load
     const TPedidoEspelho *pedido = nullptr;
 };
+
+// The printed sheets of one run (and, for "Relatorio", showing them at its end). Made on the
+// run's thread before its first sheet and dropped there when the run ends, whatever happened
+// (a run that failed or was stopped shows nothing).
+class TImpressaoEspelhos
+{
+public:
+    // Adds one employee's sheet to the run's report: on the run's thread, in the employees' order.
+    using TEntrega = std::function<void()>;
+    // Lays out one employee's sheet over c.QApuracao and returns its TEntrega (empty: none).
+    using TPreparar = std::function<TEntrega(const TContextoEspelho &c)>;
+
+    virtual ~TImpressaoEspelhos() = default;
+    // What prepares the sheets of the thread that calls it (a worker of the run on a connection
+    // of its own, or the run's thread): made there before its first sheet, used and dropped only
+    // there, after its last. Called from several threads at once.
+    virtual TPreparar NaThread() = 0;
+    // A "Relatorio" run handed on every employee: the report is shown (or written).
+    virtual void Concluir() {}
+};
+
+// A run's printing that prepares every sheet with preparar, on whatever thread, and does
+// nothing more at the end.
+std::unique_ptr<TImpressaoEspelhos> ImpressaoEspelhosSimples(TImpressaoEspelhos::TPreparar preparar);
 
 // What the report steps at the end of a run get.
 struct TContextoFimApuracao
@@ -90,10 +113,18 @@ public:
     QString SaldoAnteriorBH(bool UtilizaBH, const QDate &Inicial, const QDate &Final, int codfuncionario,
                             const QDate &dtpInicial);
 
-    // Step 11 (prepare the printed sheet of one employee) and step 13 (show the reports at the
-    // end). Unset: nothing happens.
-    std::function<void(const TContextoEspelho &)> PrepararEspelho;
+    // The printed sheet of each employee (for "Relatorio" also showing them at the end): the
+    // run's printing, made on the run's thread before its first sheet. Unset: no sheet.
+    std::function<std::unique_ptr<TImpressaoEspelhos>(const TPedidoEspelho &pedido, const QSqlDatabase &db)>
+        ImprimirEspelhos;
+    // The reports at the end of a run, after the sheets. Unset: nothing happens.
     std::function<void(const TContextoFimApuracao &)> MostrarRelatorios;
+    // The extra connections on which a run computes (and lays out the sheets of) its groups of
+    // employees side by side, at most: fewer when more would leave the server too little room
+    // (AbrirConexoesAdicionais); 0: everything on the run's own connection, as it does inside a
+    // caller's transaction.
+    static constexpr int kConexoesApuracao = 4;
+    int ConexoesLadoALado = kConexoesApuracao;
     // The payroll hand-over of "ExpMod1", per employee: falta, atraso, noturno, dsr, extra,
     // extraferiado, codrep, matricula. Raising skips to the next employee with a message.
     std::function<void(const QString &falta, const QString &atraso, const QString &noturno, const QString &dsr,
@@ -112,12 +143,20 @@ private:
     struct Impl;
     struct Comandos;
     struct Periodo;
+    struct Grupo;
+    class Posto;
     // The steps of a group of employees: read their periods, compute each one's days, write
     // their rows and totals.
     QVector<TDadosPeriodo> LerPeriodos(const QVector<const TFuncionarioApuracao *> &grupo,
                                        const TPedidoEspelho &pedido);
     Periodo CalcularDias(const TFuncionarioApuracao &f, TDadosPeriodo &dados, const TPedidoEspelho &pedido);
     void GravarPeriodos(const QVector<Periodo> &periodos, const TPedidoEspelho &pedido);
+    // A group of salaried employees on this object's connection: read, computed, written and,
+    // for "Relatorio", each written one's sheet prepared with preparar (when given). calculado
+    // is told after each employee's days, with the walk's last progress text.
+    Grupo ApurarGrupo(const QVector<const TFuncionarioApuracao *> &grupo, const TPedidoEspelho &pedido,
+                      const TImpressaoEspelhos::TPreparar *preparar,
+                      const std::function<void(qsizetype indice, const QString &texto)> &calculado);
     // Hourly workers: their rows of the period rebuilt from the day records; the period's
     // night hours ("hh:mm"), the one figure of theirs the payroll export carries.
     QString GerarEspelhoHorista(const TPedidoEspelho &pedido, const TFuncionarioApuracao &f,

@@ -9,8 +9,11 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 // Hourly workers have no overtime, absence, weekly rest or bank movement of their own: each
 // day lists the punches that count and the hours worked, with running totals. The period's
@@ -38,15 +41,28 @@ QString TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, const 
             << "totalmaisdsr" << "attotal" << "fatotal" << "extotal" << "entotal" << "exmaisen" << "chtotal" << "ex"
             << "en" << "fa" << "at";
 
+    // Each day record, and each date without one (no schedule, no punch) whose bank rows move its
+    // value, as the statement counts them: a row each, in date order.
+    QVector<std::pair<QDate, QSqlRecord>> dias;
+    QSet<QDate> comRegistro;
+    while (registros.next()) {
+        const QDate data = registros.value(QStringLiteral("data")).toDate();
+        dias.append({data, registros.record()});
+        comRegistro.insert(data);
+    }
+    for (auto it = dados.banco.cbegin(); it != dados.banco.cend(); ++it)
+        if (it.key() >= pedido.dtpInicial && it.key() <= pedido.dtpFinal && !comRegistro.contains(it.key())
+            && MovimentaDia(*it))
+            dias.append({it.key(), QSqlRecord()});
+    std::stable_sort(dias.begin(), dias.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
     QJsonArray linhas;
     int totalNormal = 0, totalNoturno = 0, totalBanco = 0;
     const QString zero = QStringLiteral("00:00");
-    while (registros.next()) {
-        const QSqlRecord r = registros.record();
-        const QDate data = r.value(QStringLiteral("data")).toDate();
+    for (const auto &[data, r] : std::as_const(dias)) {
         QJsonObject v{{"codrepfuncionario", codrepfuncionario},
                       {"data", data.toString(Qt::ISODate)},
-                      {"dia", r.value(QStringLiteral("dia")).toString()},
+                      {"dia", r.isEmpty() ? NomeCurtoDia(data) : r.value(QStringLiteral("dia")).toString()},
                       {"nome", f.nome},
                       {"ctps", f.ctps},
                       {"cargo", f.cargo},

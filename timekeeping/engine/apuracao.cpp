@@ -37,8 +37,10 @@ TApuracaoDia::TApuracaoDia(const TEntradaDia &entrada, TAcumuladores &acumulador
 TResultadoDia TApuracaoDia::Apurar()
 {
     TResultadoDia resultado;
-    if (!e.horario && f.pontos.isEmpty())
-        return resultado; // a day without a schedule has no row, unless it holds punches
+    // A day without a schedule has no row, unless it holds punches or a bank movement that
+    // counts (its value is the day's, as on the statement).
+    if (!e.horario && f.pontos.isEmpty() && !MovimentaDia(f.bancoHoras))
+        return resultado;
 
     const THorarioTipoDia &dia = horario.Dia(f.data);
     int cargaNoturna = 0, cargaDia = 0;
@@ -52,8 +54,8 @@ TResultadoDia TApuracaoDia::Apurar()
     }
     linha.feriasferiado = f.feriado ? f.descricaoFeriado : QString();
 
-    if (f.dataAdmissao.isValid() && f.data < f.dataAdmissao) {
-        DiaSemCalculo(QStringLiteral("Não Admitido"));
+    if (const QString fora = f.contrato.ForaDoContrato(f.data); !fora.isEmpty()) {
+        DiaSemCalculo(fora);
     } else if (f.ferias) {
         DiaSemCalculo(QStringLiteral("Férias"));
     } else if (!e.horario) {
@@ -86,7 +88,7 @@ TResultadoDia TApuracaoDia::Apurar()
     return resultado;
 }
 
-// Before admission and on vacation the day carries no figure.
+// Outside the contract and on vacation the day carries no figure.
 void TApuracaoDia::DiaSemCalculo(const QString &texto)
 {
     if (!par.usarextraacumulado) {

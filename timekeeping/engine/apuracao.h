@@ -10,7 +10,7 @@ class TApuracaoDia
 public:
     TApuracaoDia(const TEntradaDia &entrada, TAcumuladores &acumuladores);
 
-    // The whole day as the time-sheet driver runs it (admission, vacation, holiday and
+    // The whole day as the time-sheet driver runs it (outside the contract, vacation, holiday and
     // ordinary days), with the day's figures added to the accumulators.
     TResultadoDia Apurar();
 

@@ -112,7 +112,7 @@ TResultadoDSR CalcularDSR(const TEntradaDSR &entrada)
             lido = p.dsr_ultimodiadasemana;
             ultimoDiaSemana = IndiceNomeDia(p.dsr_ultimodiadasemana);
         }
-        if (ultimoDiaSemana != IndiceDiaSemana(data))
+        if (ultimoDiaSemana != IndiceDiaSemana(data) || !entrada.contrato.ForaDoContrato(data).isEmpty())
             continue;
         int faltaSemana = 0;
         const QDate inicioSemana = data.addDays(-6);
@@ -130,7 +130,8 @@ TResultadoDSR CalcularDSR(const TEntradaDSR &entrada)
 
     // Each holiday by the set in force on its own day, as its schedule is.
     for (const TFeriadoData &fd : FeriadosNoPeriodo(entrada.feriados, entrada.inicio, entrada.fim)) {
-        if (!parametros(fd.data).dsr_contarnosferiados || entrada.ferias.contains(fd.data))
+        if (!parametros(fd.data).dsr_contarnosferiados || entrada.ferias.contains(fd.data)
+            || !entrada.contrato.ForaDoContrato(fd.data).isEmpty())
             continue;
         const THorario *h = entrada.horarioNaData ? entrada.horarioNaData(fd.data) : nullptr;
         if (!h)

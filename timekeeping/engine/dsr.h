@@ -47,6 +47,8 @@ struct TEntradaDSR
     bool possuiEscalonamento = false; // any rotation row in the period
     QSet<QDate> ferias;
     QVector<TFeriadoCadastro> feriados;
+    // A week that closes outside the contract, and a holiday outside it, credit nothing.
+    TContrato contrato;
 };
 
 struct TResultadoDSR

@@ -1,9 +1,24 @@
 #include "timekeeping/engine/tipos.h"
 #include "timekeeping/engine/somahoras.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 const QString kSemHorarioEmVigor = QStringLiteral("Sem horário em vigor");
+
+TContrato TContrato::DoCadastro(const QDate &dataadmissao, const QDate &datademissao, bool demitido)
+{
+    return {dataadmissao, demitido ? datademissao : QDate()};
+}
+
+QString TContrato::ForaDoContrato(const QDate &data) const
+{
+    if (admissao.isValid() && data < admissao)
+        return QStringLiteral("Não Admitido");
+    if (demissao.isValid() && data > demissao)
+        return QStringLiteral("Demitido");
+    return QString();
+}
 
 int IndiceDiaSemana(const QDate &data)
 {
@@ -28,6 +43,13 @@ QString NomeCurtoDia(const QDate &data)
 bool SoInforma(const TLinhaBancoHoras &b)
 {
     return b.semBanco || (!b.faltaDescontaBanco && b.justificado);
+}
+
+bool MovimentaDia(const QVector<TLinhaBancoHoras> &linhas)
+{
+    return std::any_of(linhas.cbegin(), linhas.cend(), [](const TLinhaBancoHoras &b) {
+        return !SoInforma(b) && !b.acertofolhapagamento && MinutosSaldoHora(b.saldohora) != 0;
+    });
 }
 
 int MinutosDebitoFalta(const QVector<TLinhaBancoHoras> &linhas)

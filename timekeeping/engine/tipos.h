@@ -26,6 +26,20 @@ public:
 // punches are listed, and nothing is computed of them.
 extern const QString kSemHorarioEmVigor;
 
+// The days of an employee's contract: from his admission to his dismissal, both days included
+// (an invalid date leaves that side open). The dismissal date ends it only for an employee
+// dismissed: readmission clears the flag and leaves the old date on the register.
+struct TContrato
+{
+    QDate admissao, demissao;
+
+    static TContrato DoCadastro(const QDate &dataadmissao, const QDate &datademissao, bool demitido);
+    // A day outside it is no day of his on any document: nothing is computed, lacking, excused or
+    // credited on it (its punches are only listed), and its text says why: "Não Admitido" before
+    // the admission, "Demitido" after the dismissal. Empty: a day of the contract.
+    QString ForaDoContrato(const QDate &data) const;
+};
+
 // Index of the day kinds of a schedule: 0 = domingo .. 6 = sabado, 7 = feriado.
 enum TTipoDia { DiaDomingo = 0, DiaSegunda, DiaTerca, DiaQuarta, DiaQuinta, DiaSexta, DiaSabado, DiaFeriado };
 
@@ -148,6 +162,10 @@ struct TLinhaBancoHoras
 // but it never moves the day's value nor any balance.
 bool SoInforma(const TLinhaBancoHoras &b);
 
+// A day's rows move its bank value: one of them counts (it does not only inform, is no payroll
+// adjustment, which the period counts apart, and is not 00:00).
+bool MovimentaDia(const QVector<TLinhaBancoHoras> &linhas);
+
 // The minutes the debits of "Descontar do Banco de Horas" absences among a day's rows take from
 // the bank: the day's absence they cover. Debits that only inform take none.
 int MinutosDebitoFalta(const QVector<TLinhaBancoHoras> &linhas);
@@ -164,7 +182,7 @@ struct TFatosDia
     // The date of each punch as days from data (a night's exit: 1); empty: each pair within a
     // day, its exit at most 24 hours after its entry.
     QVector<int> diasPontos;
-    QDate dataAdmissao; // invalid: no admission date
+    TContrato contrato;
     bool ferias = false;
     bool feriado = false;
     QString descricaoFeriado;

@@ -295,7 +295,7 @@ void MontarCabecalho(Relatorio &r, ModeloEspelho modelo)
     campo(c2, y + 2, c3 - c2, QStringLiteral("Matrícula: <b>[Funcionario.matricula]</b>"), QStringLiteral("matricula"));
     campo(c3, y + 2, w - c3 - 4, QStringLiteral("Admissão: [Funcionario.dataadmissao]"), QStringLiteral("admissao"));
     campo(6, y + 22, c2 - 12, QStringLiteral("Cargo: [Funcionario.cargo]"), QStringLiteral("cargo"));
-    campo(c2, y + 22, c3 - c2, QStringLiteral("PIS: [Funcionario.pis]"), QStringLiteral("pis"));
+    campo(c2, y + 22, c3 - c2, QStringLiteral("[Funcionario.documento]: [Funcionario.pis]"), QStringLiteral("pis"));
     campo(c3, y + 22, w - c3 - 4, QStringLiteral("CTPS: [Funcionario.ctps]"), QStringLiteral("ctps"));
     campo(6, y + 42, c2 - 12, QStringLiteral("Departamento: [Funcionario.departamento]"), QStringLiteral("departamento"));
     campo(c2, y + 42, w - c2 - 4, QStringLiteral("Identificação: [Funcionario.identificacao]"), QStringLiteral("identificacao"));
@@ -504,14 +504,14 @@ void MontarTotais(Relatorio &r, ModeloEspelho modelo)
 
 std::shared_ptr<FonteLinhas> FonteFuncionario(const LinhasCopiadas &l, const QSqlDatabase &db, const FolhaEspelho &folha)
 {
-    QString pis;
-    if (folha.pis) {
-        pis = folha.pis->trimmed();
+    TIdentificacaoCabecalho id = IdentificacaoCabecalho(QString(), QString());
+    if (folha.identificacao) {
+        id = *folha.identificacao;
     } else {
-        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select pis from repfuncionario where codrepfuncionario = ?"),
+        QSqlQuery q = ExecutarConsulta(db, QStringLiteral("select pis, cpf from repfuncionario where codrepfuncionario = ?"),
                                        {folha.codrepfuncionario}, QStringLiteral("Não foi possível ler o funcionário"));
         if (q.next())
-            pis = q.value(0).toString().trimmed();
+            id = IdentificacaoCabecalho(q.value(0).toString(), q.value(1).toString());
     }
     const auto t = [&l](const char *c) { return l.texto(0, QString::fromLatin1(c)).trimmed(); };
     const int iAdm = l.indice(QStringLiteral("dataadmissao"));
@@ -519,9 +519,11 @@ std::shared_ptr<FonteLinhas> FonteFuncionario(const LinhasCopiadas &l, const QSq
     return std::make_shared<FonteLinhas>(
         QStringList{QStringLiteral("nome"), QStringLiteral("matricula"), QStringLiteral("dataadmissao"),
                     QStringLiteral("cargo"), QStringLiteral("departamento"), QStringLiteral("ctps"),
-                    QStringLiteral("identificacao"), QStringLiteral("pis"), QStringLiteral("horario")},
+                    QStringLiteral("identificacao"), QStringLiteral("documento"), QStringLiteral("pis"),
+                    QStringLiteral("horario")},
         QVector<QVariantList>{{t("nome"), t("matricula"), adm.isValid() ? adm.toString(FormatoData) : QString(),
-                               t("cargo"), t("departamento"), t("ctps"), t("identificacao"), pis, TextoHorario(l)}});
+                               t("cargo"), t("departamento"), t("ctps"), t("identificacao"), id.rotulo, id.numero,
+                               TextoHorario(l)}});
 }
 
 // The rules of the sheet, as the settings and the kind of employee ask.

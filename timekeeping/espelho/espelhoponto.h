@@ -8,6 +8,7 @@
 // reprelapuracaoponto) joined with the schedule's weekday columns domingoent1 .. sabadosai4,
 // horista, observacao and identificacao, ordered by employee, date and dia. The period totals
 // are read from the row that holds them (the final day's).
+#include "core/base/documentos.h"
 #include "core/relatorio/relatorio.h"
 
 #include <QDate>
@@ -49,7 +50,7 @@ struct FolhaEspelho {
     bool horista = false; // hourly sheet: no bank figures
     // Read once for a run's many sheets; left empty, the sheet reads them itself.
     std::shared_ptr<rel::FonteLinhas> emitente;
-    std::optional<QString> pis;
+    std::optional<TIdentificacaoCabecalho> identificacao; // "PIS: …" or "CPF: …" of the header
 };
 
 // The template with its variables and rules applied, over a copy of QApuracao's rows.

@@ -8,19 +8,19 @@ ExibicaoRelatorio &Exibicao()
     static ExibicaoRelatorio e;
     return e;
 }
-SaidaPaginas &Saida()
+QString &Saida()
 {
-    static SaidaPaginas s;
+    static QString s;
     return s;
 }
 } // namespace
 
-void DefinirSaidaPaginas(SaidaPaginas saida)
+void DefinirSaidaPdf(const QString &arquivo)
 {
-    Saida() = std::move(saida);
+    Saida() = arquivo;
 }
 
-const SaidaPaginas &SaidaPaginasEspelho()
+const QString &SaidaPdfEspelho()
 {
     return Saida();
 }

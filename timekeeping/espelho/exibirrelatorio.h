@@ -3,6 +3,8 @@
 // (tests install their own), so the time-sheet steps need no window.
 #include "core/relatorio/documento.h"
 
+#include <QString>
+
 #include <functional>
 
 namespace espelho {
@@ -13,11 +15,10 @@ void DefinirExibicaoRelatorio(ExibicaoRelatorio exibicao);
 // Shows the document; without a preview installed, nothing is shown.
 void ExibirRelatorio(const rel::Documento &documento);
 
-// Where a time-sheet run's sheets go page by page in place of the preview (a PDF being
-// written for a whole company): each page as soon as its numbers are final, none held. Unset:
-// the run keeps its document and shows it at the end.
-using SaidaPaginas = std::function<void(const rel::Pagina &pagina)>;
-void DefinirSaidaPaginas(SaidaPaginas saida);
-const SaidaPaginas &SaidaPaginasEspelho();
+// Where a time-sheet run's sheets go in place of the preview: a PDF file (a whole company's
+// month), each sheet drawn by the worker of the run that laid it out and the parts joined in
+// order at the end; no page is held. Empty: the run keeps its document and shows it at the end.
+void DefinirSaidaPdf(const QString &arquivo);
+const QString &SaidaPdfEspelho();
 
 } // namespace espelho

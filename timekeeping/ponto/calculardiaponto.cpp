@@ -231,16 +231,12 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
                     }
                 }
             } else if (dia.TrabalhaNoDia) {
-                if (!dia.admitido) {
-                    texto = QStringLiteral("Não Admitido");
-                    faltas = 0;
-                    extras = 0;
-                } else if ((!faltas || *faltas == 0) // an empty pair worked nothing: still absent
-                           && (i == 1 || i == 2 || (i == n && (!normal || *normal == 0)))) {
+                if ((!faltas || *faltas == 0) // an empty pair worked nothing: still absent
+                    && (i == 1 || i == 2 || (i == n && (!normal || *normal == 0)))) {
                     if (dia.ferias) {
                         faltas = 0;
                         texto = QStringLiteral("F E R I A S");
-                    } else if (dia.feriado) {
+                    } else if (dia.feriado && !dia.escalaTrabalharFeriado) {
                         if (par.feriado_exibirsomenteponto)
                             extras = 0;
                         faltas = 0;
@@ -375,7 +371,7 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
     const bool diaDsr = calcular ? ultimo == nomeM
                                  : (ultimo.compare(nomeM, Qt::CaseInsensitive) == 0
                                     || ultimo.compare(DiaSemana(dia.data, QStringLiteral("T")), Qt::CaseInsensitive) == 0);
-    if (par.espelho_mostrardsrdescontar && !par.dsr_somarhoras.trimmed().isEmpty() && diaDsr && dia.admitido)
+    if (par.espelho_mostrardsrdescontar && !par.dsr_somarhoras.trimmed().isEmpty() && diaDsr)
         dsr = dsr.value_or(0) + SomaHorasMinutos(par.dsr_somarhoras);
 
     if (normal && *normal != 0 && par.folgatrabalhadacomobh && !dia.TrabalhaNoDia) {
@@ -384,14 +380,25 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
         faltas = 0;
     }
 
-    if (dia.semHorario) {
+    if (!dia.foraDoContrato.isEmpty()) {
+        // Before the admission or after the dismissal the day is no day of his: its punches are
+        // shown, nothing counts, in either setting, as on the time sheet.
+        faltas = extras = 0;
+        if (normal)
+            normal = 0;
+        dsr.reset();
+        texto = dia.foraDoContrato;
+        abonou = false;
+    } else if (dia.semHorario) {
         // Without a schedule the day's hours are unknown: its punches are shown, and said why.
         faltas = extras = normal = 0;
         dsr.reset();
         texto = kSemHorarioEmVigor;
         abonou = false;
-    } else if (dia.porVir && faltas) {
-        faltas = 0; // a day still to come lacks nothing yet
+    } else if (dia.porVir) {
+        // A day still to come lacks nothing yet; said as 00:00 also where the settings compute
+        // no absence, since an empty one reads as an absence on the summary mirror.
+        faltas = 0;
     }
 
     reg.faltas = textoValor(faltas);

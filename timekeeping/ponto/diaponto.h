@@ -286,9 +286,10 @@ struct TDiaPonto
     QString CargaHorariaDia;
     QString CargaHorariaFeriado;
     bool escalaDiaTrabalho = false; // a rotation row that is not a day off
+    bool escalaTrabalharFeriado = false; // and that works holidays: missed on one, an absence
     bool ferias = false;
     std::optional<QString> feriado; // the holiday's descricao
-    bool admitido = true;
+    QString foraDoContrato;  // the text of a day outside the employee's contract (TContrato)
     bool porVir = false;     // after the day the record is made: it lacks nothing yet
     bool semHorario = false; // no schedule in force: its punches are shown, nothing is computed
     std::optional<TFaltaJustificadaPonto> justificativa;

@@ -1,5 +1,6 @@
 #include "timekeeping/ponto/espelhoresumido.h"
 
+#include "core/base/documentos.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/registroemitente.h"
 #include "timekeeping/engine/somahoras.h"
@@ -87,7 +88,7 @@ QVector<TFuncionarioEspelhoResumido> LerFuncionariosEspelhoResumido(const QSqlDa
     QSqlQuery q = ExecutarConsulta(
         db,
         QStringLiteral("select f.codrepfuncionario, f.nome, f.matricula, f.pis, f.dataadmissao, c.descricao, d.descricao, "
-                       "coalesce(p.naoexibirjustificativasespelhoresumido, false), coalesce(h.horista, false), ")
+                       "coalesce(p.naoexibirjustificativasespelhoresumido, false), coalesce(h.horista, false), f.cpf, ")
             + horario.join(u',')
             + QStringLiteral(
                 " from unnest(cast(? as integer[])) with ordinality as e(codigo, ordem) "
@@ -110,7 +111,8 @@ QVector<TFuncionarioEspelhoResumido> LerFuncionariosEspelhoResumido(const QSqlDa
         f.departamento = Texto(q, 6);
         f.naoexibirjustificativasespelhoresumido = q.value(7).toBool();
         f.horario.horista = q.value(8).toBool();
-        int i = 9;
+        f.cpf = Texto(q, 9);
+        int i = 10;
         for (int d = 0; d < 7; ++d) {
             f.horario.trabalha[d] = q.value(i++).toBool();
             for (int h = 0; h < 6; ++h)
@@ -238,7 +240,7 @@ void MontarTitulo(Relatorio &r, const TFuncionarioEspelhoResumido &f)
                                 QStringLiteral("Matrícula: [Funcionario.matricula]"),
                                 QStringLiteral("Data de Admissão: [Funcionario.dataadmissao]"),
                                 QStringLiteral("Período: [INICIAL] até [FINAL]"),
-                                QStringLiteral("PIS : [Funcionario.pis]")};
+                                QStringLiteral("[Funcionario.documento] : [Funcionario.pis]")};
     Caixa &dados = t.Texto(0, 30, 400, 120, linhas.join(u'\n'));
     dados.nome = QStringLiteral("dadosfuncionario");
     dados.fonte.tamanho = 8.5;
@@ -432,12 +434,14 @@ Relatorio MontarEspelhoResumido(const TEspelhoResumido &e, const TFuncionarioEsp
     }
     r.DefinirDados(std::make_shared<FonteLinhas>(campos, linhas));
     r.AdicionarFonte(QStringLiteral("Emitente"), Linha({QStringLiteral("razaosocial")}, {e.razaosocial}));
+    const TIdentificacaoCabecalho id = IdentificacaoCabecalho(f.pis, f.cpf);
     r.AdicionarFonte(QStringLiteral("Funcionario"),
                      Linha({QStringLiteral("nome"), QStringLiteral("cargo"), QStringLiteral("departamento"),
-                            QStringLiteral("matricula"), QStringLiteral("dataadmissao"), QStringLiteral("pis")},
+                            QStringLiteral("matricula"), QStringLiteral("dataadmissao"), QStringLiteral("documento"),
+                            QStringLiteral("pis")},
                            {f.nome, f.cargo, f.departamento, f.matricula,
                             f.dataadmissao.isValid() ? f.dataadmissao.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-                            f.pis}));
+                            id.rotulo, id.numero}));
     QStringList colunasHorario;
     QVariantList horas;
     for (int d = 0; d < 7; ++d)

@@ -74,6 +74,7 @@ struct TFuncionarioEspelhoResumido
 {
     int codrepfuncionario = 0;
     QString nome, matricula, pis, cargo, departamento;
+    QString cpf; // named by it when he has no PIS
     QDate dataadmissao;
     // The schedule and the parameter set in force on the period's last day.
     THorarioEspelhoResumido horario;

@@ -8,6 +8,7 @@
 #include "core/base/relogio.h"
 #include "core/dados/conexao.h"
 #include "core/dados/consultasql.h"
+#include "core/dados/postosconexao.h"
 #include "core/dados/transacao.h"
 #include "core/dados/travas.h"
 #include "timekeeping/apuracao/cadastrosapuracao.h"
@@ -76,6 +77,8 @@ TFuncionarioPonto lerFuncionarioPonto(const QSqlRecord &r)
     f.codrephorario = inteiro(r, QStringLiteral("codrephorario"));
     f.codrepparametros = inteiro(r, QStringLiteral("codrepparametros"));
     f.dataadmissao = r.value(QStringLiteral("dataadmissao")).toDate();
+    f.contrato = TContrato::DoCadastro(f.dataadmissao, r.value(QStringLiteral("datademissao")).toDate(),
+                                       marca(r, QStringLiteral("demitido")));
     return f;
 }
 
@@ -143,6 +146,7 @@ const QString kLeituraPeriodo =
         "k as (select cast(? as text[]) as horarios, cast(? as text[]) as parametros, "
         "cast(? as text[]) as configuracoes), "
         "f as (select p.ordem, f.codrepfuncionario, f.nome, f.pis, f.codrephorario, f.codrepparametros, f.dataadmissao, "
+        "f.datademissao, f.demitido, "
         "case when coalesce(pis_armazenado(f.pis), '') ~ '^0*$' then null else pis_armazenado(f.pis) end as dono "
         "from p join repfuncionario f on f.codrepfuncionario = p.cod), "
         "v as (select v.codrephorario, v.codrepparametros from p join repfuncionariohorariovigencia v "
@@ -154,7 +158,8 @@ const QString kLeituraPeriodo =
         "coalesce(v.codrepparametros, 0)) order by v.datainicio desc, v.codrepfuncionariohorariovigencia desc) "
         "from repfuncionariohorariovigencia v where v.codrepfuncionario = p.cod "
         "and v.datainicio <= p.d2 + 2 and coalesce(v.datafim, date '5000-01-01') >= p.d1 - 4), "
-        "(select json_agg(json_build_array(e.data, coalesce(e.codrephorario, 0), coalesce(e.folga, false)) "
+        "(select json_agg(json_build_array(e.data, coalesce(e.codrephorario, 0), coalesce(e.folga, false), "
+        "coalesce(e.trabalharferiado, false)) "
         "order by e.codrepescalonamento desc) from repescalonamento e where e.codrepfuncionario = p.cod "
         "and e.data between p.d1 - 4 and p.d2 + 2), "
         "(select json_agg(distinct x.data) from repferias x where x.codrepfuncionario = p.cod "
@@ -306,7 +311,7 @@ TFuncionarioPonto TRegistrosPonto::Funcionario(int codfuncionario)
 {
     QSqlQuery q = ExecutarConsulta(Banco(),
                            QStringLiteral("select codrepfuncionario, nome, pis, codrephorario, codrepparametros, "
-                                          "dataadmissao from repfuncionario where codrepfuncionario = ?"),
+                                          "dataadmissao, datademissao, demitido from repfuncionario where codrepfuncionario = ?"),
                            {codfuncionario});
     return q.next() ? lerFuncionarioPonto(q.record()) : TFuncionarioPonto{};
 }
@@ -361,13 +366,14 @@ int TRegistrosPonto::ParametroVigente(int codfuncionario, int parametroPadrao, c
 std::optional<TRegistrosPonto::TEscalaDoDia> TRegistrosPonto::escalaDoDia(int codfuncionario, const QDate &data)
 {
     QSqlQuery q = ExecutarConsulta(Banco(),
-                           QStringLiteral("select coalesce(codrephorario, 0), coalesce(folga, false) from "
+                           QStringLiteral("select coalesce(codrephorario, 0), coalesce(folga, false), "
+                                          "coalesce(trabalharferiado, false) from "
                                           "repescalonamento where codrepfuncionario = ? and data = ? "
                                           "order by codrepescalonamento limit 1"),
                            {codfuncionario, data});
     if (!q.next())
         return std::nullopt;
-    return TEscalaDoDia{q.value(0).toInt(), q.value(1).toBool()};
+    return TEscalaDoDia{q.value(0).toInt(), q.value(1).toBool(), q.value(2).toBool()};
 }
 
 void TRegistrosPonto::CarregarHorarioDia(int codfuncionario, int horarioPadrao, const QDate &data)
@@ -384,6 +390,7 @@ void TRegistrosPonto::CarregarHorarioDia(int codfuncionario, int horarioPadrao, 
     CargaHorariaFeriado = h ? h->Feriado().chcan : QString();
     TrabalhaNoDia = escala ? !escala->folga : dia.trabalha;
     m_escalaDiaTrabalho = escala && !escala->folga;
+    m_escalaTrabalharFeriado = m_escalaDiaTrabalho && escala->trabalharferiado;
 }
 
 // ------------------------------------------------------------------ punches
@@ -472,6 +479,7 @@ struct TEscala
 {
     int codrephorario = 0;
     bool folga = false;
+    bool trabalharferiado = false;
 };
 
 struct TFeriado
@@ -541,7 +549,7 @@ TLeituraFuncionario lerFuncionario(const QSqlQuery &leitura, int codigo)
     }
     for (const QJsonValue &v : arrayJson(leitura.value(2))) { // the first row of a day wins
         const QJsonArray a = v.toArray();
-        l.escalas.insert(dataJson(a.at(0)), {a.at(1).toInt(), a.at(2).toBool()});
+        l.escalas.insert(dataJson(a.at(0)), {a.at(1).toInt(), a.at(2).toBool(), a.at(3).toBool()});
     }
     for (const QJsonValue &v : arrayJson(leitura.value(3)))
         l.ferias.insert(dataJson(v));
@@ -861,13 +869,14 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
             dia.CargaHorariaFeriado = h ? h->Feriado().chcan : QString();
             dia.TrabalhaNoDia = janela.trabalha;
             dia.escalaDiaTrabalho = temEscala && !escala->folga;
+            dia.escalaTrabalharFeriado = dia.escalaDiaTrabalho && escala->trabalharferiado;
             dia.ferias = l.ferias.contains(D);
             for (const TFeriado &fe : std::as_const(feriados))
                 if (fe.dia == D.day() && fe.mes == D.month() && (fe.ano <= 0 || fe.ano == D.year())) {
                     dia.feriado = fe.descricao;
                     break;
                 }
-            dia.admitido = !f.dataadmissao.isValid() || f.dataadmissao <= D;
+            dia.foraDoContrato = f.contrato.ForaDoContrato(D);
             for (const TFalta &fa : l.faltas)
                 if (D >= fa.de && D <= fa.ate) {
                     dia.justificativa = fa.j;
@@ -1182,55 +1191,30 @@ void TRegistrosPonto::RecalcularFuncionarios(const QVector<int> &lista, const QD
 
 namespace {
 
-// A connection of its own made with another's settings, and a rebuilder on it; made, used and
-// ended on one worker thread.
+// A rebuilder on a worker's own connection; made, used and ended on the worker's thread.
 class TPostoRecalculo : public TExecucaoLadoALado::TPosto
 {
 public:
     using TTarefa = std::function<TExecucaoLadoALado::TEntrega(TRegistrosPonto &, qsizetype,
                                                                const TExecucaoLadoALado::TAndamento &)>;
-    TPostoRecalculo(const QString &origem, const QString &nome, const TTarefa &tarefa)
-        : m_nome(nome)
-        , m_tarefa(tarefa)
-    {
-        QSqlDatabase con = QSqlDatabase::cloneDatabase(origem, nome);
-        if (!con.open()) {
-            const QString erro = con.lastError().text();
-            con = QSqlDatabase();
-            QSqlDatabase::removeDatabase(nome);
-            throw ErroPrx(erro);
-        }
-        m_r = std::make_unique<TRegistrosPonto>(con);
-    }
-    ~TPostoRecalculo() override
-    {
-        m_r.reset();
-        QSqlDatabase::removeDatabase(m_nome);
-    }
+    TPostoRecalculo(const QSqlDatabase &con, const TTarefa &tarefa) : m_r(con), m_tarefa(tarefa) {}
     TExecucaoLadoALado::TEntrega Executar(qsizetype tarefa, const TExecucaoLadoALado::TAndamento &andamento) override
     {
-        return m_tarefa(*m_r, tarefa, andamento);
+        return m_tarefa(m_r, tarefa, andamento);
     }
 
 private:
-    QString m_nome;
+    TRegistrosPonto m_r;
     TTarefa m_tarefa;
-    std::unique_ptr<TRegistrosPonto> m_r;
 };
 
 } // namespace
 
 void TRegistrosPonto::abrirConexoes(TExecucaoLadoALado &execucao, int desejadas, const TTarefaConexao &tarefa)
 {
-    const QSqlDatabase db = Banco();
     try {
-        const QString origem = db.connectionName();
-        static std::atomic<int> serie{0};
-        AbrirConexoesAdicionais(db, desejadas, [&](int n) {
-            execucao.AbrirPostos(n, [&]() -> std::unique_ptr<TExecucaoLadoALado::TPosto> {
-                return std::make_unique<TPostoRecalculo>(
-                    origem, QStringLiteral("%1_recalculo_%2").arg(origem).arg(serie++), tarefa);
-            });
+        AbrirPostosConexao(execucao, Banco(), desejadas, [&tarefa](const QSqlDatabase &con) {
+            return std::make_unique<TPostoRecalculo>(con, tarefa);
         });
     } catch (...) {
         // Without them the groups run on this connection, slower; the log says why.

@@ -32,6 +32,7 @@ struct TFuncionarioPonto
     int codrephorario = 0;
     int codrepparametros = 0;
     QDate dataadmissao;
+    TContrato contrato; // the days of the contract: a day outside it counts nothing
 };
 
 // Which punches are an employee's in the punch queries (alias r): those linked to his code,
@@ -178,6 +179,7 @@ public:
 
 protected:
     bool m_escalaDiaTrabalho = false; // the day loaded has a rotation row that is no day off
+    bool m_escalaTrabalharFeriado = false; // and that row works holidays
 
 private:
     const THorario *horario(int codrephorario);
@@ -188,6 +190,7 @@ private:
     {
         int codrephorario = 0; // 0: names none
         bool folga = false;
+        bool trabalharferiado = false;
     };
     std::optional<TEscalaDoDia> escalaDoDia(int codfuncionario, const QDate &data);
     // The rebuild's read, lock and write.

@@ -96,6 +96,8 @@ TDMREP_Relatorios::TDMREP_Relatorios(QObject *parent, const QSqlDatabase &db)
                                      "order by a.codrepfuncionario, a.data, a.dia, a.codreprelapuracaoponto")
                           .arg(ColunasHorario()));
     QApuracao->setUpdateTable(QStringLiteral("reprelapuracaoponto"), {QStringLiteral("codreprelapuracaoponto")});
+    // A run opens it for every group of employees.
+    QApuracao->setPrepareOnce(true);
 
     QEscaladeRevezamento = consulta(
         "QEscaladeRevezamento",

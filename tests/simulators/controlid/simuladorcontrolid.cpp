@@ -1,5 +1,6 @@
 #include "simuladorcontrolid.h"
 #include "certificado.h"
+#include "../limitepar.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -197,6 +198,7 @@ struct SimuladorControlID::Impl {
     mutable std::mutex mutex;
     std::condition_variable acordar;
     bool parando = false;
+    TLimitePar limite;
 
     QString usuario = QStringLiteral("admin");
     QString senha = QStringLiteral("admin");
@@ -297,7 +299,8 @@ void SimuladorControlID::Impl::atender(const httplib::Request &req, httplib::Res
                                    [&r](const Requisicao &q) { return q.rota == r.rota; });
     if (f != forcados.constEnd() && vez >= f->aPartirDe) {
         if (f->silencio) {
-            acordar.wait(lock, [this] { return parando; });
+            if (!acordar.wait_until(lock, TLimitePar::Prazo(), [this] { return parando; }))
+                limite.Marcar();
             res.status = 503;
             return;
         }
@@ -312,14 +315,20 @@ void SimuladorControlID::Impl::atender(const httplib::Request &req, httplib::Res
         res.body.clear();
         const std::string tipoResposta = res.get_header_value("Content-Type");
         res.headers.erase("Content-Type");
-        res.set_content_provider(corpo->size(), tipoResposta,
-                                 [this, corpo, intervalo](size_t inicio, size_t, httplib::DataSink &sink) {
+        // the reply and then blanks, more than any trickle sends before the safety cap: it never
+        // ends on its own
+        const auto prazo = TLimitePar::Prazo();
+        res.set_content_provider(corpo->size() + 1000000, tipoResposta,
+                                 [this, corpo, intervalo, prazo](size_t inicio, size_t, httplib::DataSink &sink) {
                                      std::unique_lock espera(mutex);
                                      if (acordar.wait_for(espera, std::chrono::milliseconds(intervalo),
                                                           [this] { return parando; }))
                                          return false;
                                      espera.unlock();
-                                     return sink.write(corpo->data() + inicio, 1);
+                                     if (limite.Passou(prazo))
+                                         return false;
+                                     const char c = inicio < corpo->size() ? (*corpo)[inicio] : ' ';
+                                     return sink.write(&c, 1);
                                  });
     }
 }
@@ -1037,6 +1046,11 @@ void SimuladorControlID::Gotejar(const QString &rota, int intervaloMs)
 {
     std::lock_guard lock(d->mutex);
     d->gotejados.insert(rota, intervaloMs);
+}
+
+bool SimuladorControlID::LimiteSegurancaAtingido() const
+{
+    return d->limite.Atingido();
 }
 
 void SimuladorControlID::PaginarEmCirculo(bool sim)

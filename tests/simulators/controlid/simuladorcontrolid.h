@@ -107,9 +107,13 @@ public:
     // Route that never answers until the simulator stops, from its aPartirDe-th request on
     // (1-based; the earlier ones are answered as usual).
     void Silenciar(const QString &rota, int aPartirDe = 1);
-    // Route whose normal reply goes out one byte at a time, one every intervaloMs (a clock on
-    // a failing link, or a peer holding the caller); 0 stops it.
+    // Route whose normal reply goes out one byte at a time, one every intervaloMs, and never
+    // ends: blanks follow it until the client hangs up or the simulator stops (a clock on a
+    // failing link, or a peer holding the caller); 0 stops it.
     void Gotejar(const QString &rota, int intervaloMs);
+    // A silenced or trickled answer went on to the safety cap (see limitepar.h): its client
+    // waited the clock out instead of giving up.
+    bool LimiteSegurancaAtingido() const;
     // A firmware fault: load_users takes its offset modulo the number of users, so paging on
     // past the last user starts over at the first (pages 1, 2, 1, 2...).
     void PaginarEmCirculo(bool sim);

@@ -1,4 +1,5 @@
 #include "simuladornuvem.h"
+#include "../limitepar.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -157,6 +158,7 @@ struct SimuladorNuvem::Impl {
     QMap<QString, Resposta> forcados;
     QList<Requisicao> requisicoes;
     std::function<void(const Requisicao &, int)> aoReceber;
+    TLimitePar limite;
 
     void laco();
     void atender(int fd);
@@ -402,14 +404,19 @@ void SimuladorNuvem::Impl::atender(int fd)
         saida += "Content-Type: " + x.tipo + "\r\n";
     for (const auto &c : std::as_const(x.cabecalhos))
         saida += c.first + ": " + c.second + "\r\n";
-    saida += "Content-Length: " + QByteArray::number(x.corpo.size()) + "\r\nConnection: close\r\n\r\n";
+    // a trickled body is followed by blanks, more than any trickle sends before the safety cap:
+    // it never ends on its own
+    const qsizetype brancos = x.gotejarMs > 0 ? 1000000 : 0;
+    saida += "Content-Length: " + QByteArray::number(x.corpo.size() + brancos) + "\r\nConnection: close\r\n\r\n";
     if (x.gotejarMs <= 0) {
         escreverTudo(fd, saida + x.corpo);
     } else {
         escreverTudo(fd, saida);
-        for (const char c : std::as_const(x.corpo)) {
+        const auto prazo = TLimitePar::Prazo();
+        for (qsizetype i = 0;; ++i) {
+            const char c = i < x.corpo.size() ? x.corpo[i] : ' ';
             pollfd espera{parar[0], POLLIN, 0};
-            if (poll(&espera, 1, x.gotejarMs) != 0 || ::send(fd, &c, 1, MSG_NOSIGNAL) != 1)
+            if (poll(&espera, 1, x.gotejarMs) != 0 || limite.Passou(prazo) || ::send(fd, &c, 1, MSG_NOSIGNAL) != 1)
                 return;
         }
     }
@@ -483,6 +490,11 @@ void SimuladorNuvem::Parar()
     ::close(d->parar[1]);
     d->escuta = -1;
     d->porta = 0;
+}
+
+bool SimuladorNuvem::LimiteSegurancaAtingido() const
+{
+    return d->limite.Atingido();
 }
 
 quint16 SimuladorNuvem::Porta() const

@@ -35,8 +35,9 @@ public:
         QByteArray tipo = "application/json";
         QList<QPair<QByteArray, QByteArray>> cabecalhos; // e.g. Retry-After, Location
         QByteArray razao;     // reason phrase; empty: the usual one
-        // The body sent a byte at a time, this many milliseconds apart (0: at once), until it
-        // ends, the client hangs up or the simulator stops. Also for a "normal" entry.
+        // The body sent a byte at a time, this many milliseconds apart (0: at once), then
+        // blanks without end, until the client hangs up or the simulator stops. Also for a
+        // "normal" entry.
         int gotejarMs = 0;
     };
 
@@ -76,6 +77,9 @@ public:
     void Enfileirar(const QString &rota, const Resposta &r);
     void Forcar(const QString &rota, const Resposta &r);
     void LimparRoteiro();
+    // A trickled answer went on to the safety cap (see limitepar.h): its client waited the
+    // cloud out instead of giving up.
+    bool LimiteSegurancaAtingido() const;
 
     // What was posted: AFD bodies per serial in order, adjustments created (with their id).
     QList<QByteArray> AFDsRecebidos(const QString &serie) const;

@@ -9,7 +9,6 @@
 #include "core/relatorio/janela/visualizacao.h"
 #include "core/ui/comandosjanela.h"
 #include "core/ui/imagens.h"
-#include "core/ui/progressorotulo.h"
 #include "shell/acoes/acoes.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
@@ -26,7 +25,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -115,16 +116,26 @@ TFEspelhoNovo::TFEspelhoNovo(DataSource *lista, QWidget *parent)
     lbStatus->setObjectName(QStringLiteral("lbStatus"));
     lbStatus->setMinimumWidth(160);
     lbStatus->setWordWrap(true);
+    pgProgresso = new QProgressBar(PainelInferior);
+    pgProgresso->setObjectName(QStringLiteral("pgProgresso"));
+    pgProgresso->setVisible(false);
+    auto *status = new QVBoxLayout();
+    status->addWidget(lbStatus);
+    status->addWidget(pgProgresso);
     BtnConfirmar = CriarBotaoDialogo(PainelInferior, QStringLiteral("BtnConfirmar"), QStringLiteral("Confirmar"), QStringLiteral("F9"));
+    BtnCancelar = CriarBotaoDialogo(PainelInferior, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("Esc"));
+    BtnCancelar->setVisible(false);
     BtnSair = CriarBotaoDialogo(PainelInferior, QStringLiteral("BtnSair"), QStringLiteral("Sair"), QStringLiteral("F8"));
     pi->addWidget(rgTipo);
-    pi->addWidget(lbStatus, 1);
+    pi->addLayout(status, 1);
     pi->addWidget(BtnConfirmar);
+    pi->addWidget(BtnCancelar);
     pi->addWidget(BtnSair);
     pilha->addWidget(PainelInferior);
 
     Comandos->Ligar(BtnConfirmar, QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
     Comandos->Ligar(BtnSair, QStringLiteral("BtnSairClick"), [this] { Fechar(); });
+    Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); });
     Comandos->Tecla(Qt::Key_F9, BtnConfirmar);
     Comandos->Tecla(Qt::Key_F8, BtnSair);
     connect(chkSelecionarTodos, &QCheckBox::clicked, this,
@@ -321,8 +332,52 @@ void TFEspelhoNovo::controlaComponetes()
     }
 }
 
+void TFEspelhoNovo::BtnCancelarClick()
+{
+    if (!m_executando || m_cancelar)
+        return;
+    m_cancelar = true;
+    BtnCancelar->setEnabled(false);
+    lbStatus->setText(QStringLiteral("Cancelando..."));
+}
+
+void TFEspelhoNovo::done(int r)
+{
+    // Esc, "Sair" (F8) or the close while the time sheet runs: the run stops, the window stays.
+    if (m_executando) {
+        BtnCancelarClick();
+        return;
+    }
+    TJanelaBase::done(r);
+}
+
+TProgresso TFEspelhoNovo::progressoDaApuracao()
+{
+    auto relogio = std::make_shared<QElapsedTimer>();
+    return [janela = QPointer<TFEspelhoNovo>(this), relogio](const TPassoProgresso &p) {
+        if (!janela)
+            return true;
+        if (!janela->m_cancelar)
+            janela->lbStatus->setText(p.Texto);
+        if (p.Total > 0) {
+            janela->pgProgresso->setMaximum(int(p.Total));
+            janela->pgProgresso->setValue(int(qBound<qint64>(0, p.Feito, p.Total)));
+        }
+        // Drawn, and "Cancelar" heard, ten times a second: a run of thousands of steps does not
+        // spend its time on the window.
+        if (!relogio->isValid() || relogio->elapsed() >= 100) {
+            relogio->restart();
+            QCoreApplication::processEvents();
+        }
+        return !janela || !janela->m_cancelar;
+    };
+}
+
 void TFEspelhoNovo::BtnConfirmarClick()
 {
+    // F9 reaches the button's routine even while it is locked.
+    if (m_executando)
+        return;
     if (!MostrarAlerta(QStringLiteral("Deseja Realmente Gerar o Espelho de Pontos?"), TASimNao))
         return;
     QDate inicial, final;
@@ -376,8 +431,26 @@ void TFEspelhoNovo::BtnConfirmarClick()
     Acoes::EscolhaEspelho escolha;
     escolha.lista = QVector<int>(funcionarios.begin(), funcionarios.end());
     escolha.marcados = escolha.lista;
+    struct Execucao {
+        TFEspelhoNovo *j;
+        explicit Execucao(TFEspelhoNovo *janela) : j(janela)
+        {
+            j->m_executando = true;
+            j->m_cancelar = false;
+            j->pgProgresso->setRange(0, 0);
+            j->pgProgresso->setVisible(true);
+            j->BtnCancelar->setEnabled(true);
+            j->BtnCancelar->setVisible(true);
+        }
+        ~Execucao()
+        {
+            j->m_executando = false;
+            j->pgProgresso->setVisible(false);
+            j->BtnCancelar->setVisible(false);
+        }
+    } execucao{this};
     gerar(inicial, final, de, ate, chkVazio->isChecked(), chkIgnorar->isChecked(), QStringLiteral("Relatorio"), false,
-          escolha, ProgressoNoRotulo(lbStatus));
+          escolha, progressoDaApuracao());
 }
 
 void RegistrarEspelho()

@@ -1,6 +1,7 @@
 #pragma once
 // "Espelho de Pontos": prints the time sheet of the ticked employees for a period, in the
 // system's own layout (through the time-sheet driver) or in the layout of Portaria 1510.
+#include "core/base/progresso.h"
 #include "core/ui/janelabase.h"
 
 #include <QDate>
@@ -15,6 +16,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class TDBDateEditC;
 class TDBGridC;
@@ -46,6 +48,10 @@ public:
     TDBGridC *DGListaCampo = nullptr;
     QFrame *PainelInferior = nullptr;
     QLabel *lbStatus = nullptr;
+    // While the time sheet runs: the employees done of all, and the button that stops it (Esc
+    // and the window's close stop it too). Hidden otherwise.
+    QProgressBar *pgProgresso = nullptr;
+    QPushButton *BtnCancelar = nullptr;
     TRadioGroup *rgTipo = nullptr;
     QPushButton *BtnConfirmar = nullptr;
     QPushButton *BtnSair = nullptr;
@@ -59,6 +65,11 @@ public:
     void dtpInicialChange();
     // Locks the window's controls while the computation runs, and gives them back.
     void controlaComponetes();
+    // Asks the run under way to stop: no further employees start, those under way end.
+    void BtnCancelarClick();
+
+protected:
+    void done(int r) override;
 
 private:
     DataSet *lista() const;
@@ -68,10 +79,14 @@ private:
     void padraoBancoHoras();
     void tipoEscolhido();
     bool dataValida(TDBDateEditC *e, QDate *d) const;
+    // The run's progress: the status line, the bar, the window's events (Cancelar) now and then.
+    TProgresso progressoDaApuracao();
 
     QPointer<DataSource> m_fonte;
     int m_identificacao = 0;
     bool m_bloqueada = false;
+    bool m_executando = false; // the time sheet runs
+    bool m_cancelar = false;
     QHash<QWidget *, bool> m_estados;
 };
 

@@ -347,6 +347,7 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
     dia.CargaHorariaDia = CargaHorariaDia;
     dia.CargaHorariaFeriado = CargaHorariaFeriado;
     dia.escalaDiaTrabalho = m_escalaDiaTrabalho;
+    dia.escalaTrabalharFeriado = m_escalaTrabalharFeriado;
     dia.ferias = ExecutarConsulta(db, QStringLiteral("select 1 from repferias where codrepfuncionario = ? and data = ?"),
                           {codfunc, data})
                      .next();
@@ -355,7 +356,7 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
                             {data.day(), data.month(), data.year()});
     if (fe.next())
         dia.feriado = fe.value(0).toString();
-    dia.admitido = !f.dataadmissao.isValid() || f.dataadmissao <= data;
+    dia.foraDoContrato = f.contrato.ForaDoContrato(data);
     // The justification of the row's employee, the first by code.
     QSqlQuery fj = ExecutarConsulta(db, QStringLiteral("select coalesce(j.descricao, ''), coalesce(fj.descontarbancodehoras, false), "
                                                "coalesce(fj.abonardiatodo, false), coalesce(fj.horaabonar, '') "
