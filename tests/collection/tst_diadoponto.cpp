@@ -439,17 +439,12 @@ private slots:
     // typed by the clerk into their row ("Cadastrar Ponto") one by one in the order written, each
     // stored on its own date; then the grid, each day alone, the time sheet, the ACJEF, the AFDT and
     // the AEJ as in vidas, and the time sheet of the week cut at the month's end the same as whole.
-    void vidasDeTrabalho_data()
-    {
-        QTest::addColumn<int>("vida");
-        for (int i = 0; i < VidasDeTrabalho().size(); ++i)
-            QTest::newRow(VidasDeTrabalho()[i].nome) << i;
-    }
+    void vidasDeTrabalho_data() { LinhasDasVidas(); }
     void vidasDeTrabalho()
     {
         QFETCH(int, vida);
         const TVidaTrabalho &v = VidasDeTrabalho()[vida];
-        const QDate seg(2024, 2, 26), de = seg.addDays(-1), dom = seg.addDays(6);
+        const QDate seg = SegundaDasVidas(), de = seg.addDays(-1), dom = seg.addDays(6);
         PromptRecorder prompts;
         prompts.padrao = true;
         const TEscalaVida escala{QString::fromUtf8(v.horario)};
@@ -590,7 +585,7 @@ private slots:
                 r << QStringLiteral("%1=%2 %3").arg(seg.daysTo(q.value(0).toDate())).arg(q.value(1).toString(), q.value(2).toString());
             return r;
         };
-        const QDate fimDoMes(2024, 2, 29);
+        const QDate fimDoMes = seg.addDays(3);
         QCOMPARE(folha(de, fimDoMes) + folha(fimDoMes.addDays(1), dom), folha(de, dom));
         // So do the AFDT of February and of March: a night across the month's end keeps its pair.
         const auto arquivoAfdt = [&](const QDate &a, const QDate &b) {

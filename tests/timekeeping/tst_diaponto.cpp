@@ -710,17 +710,12 @@ private slots:
     // others punched) stored on its own date; each day's punches typed into its row in turn, in the
     // order of the hours and as "Inserir Múltiplos Dias" reads a day's row (entries first); a punch
     // typed into a row beside its own refused or shown there.
-    void vidasDeTrabalho_data()
-    {
-        QTest::addColumn<int>("vida");
-        for (int i = 0; i < VidasDeTrabalho().size(); ++i)
-            QTest::newRow(VidasDeTrabalho()[i].nome) << i;
-    }
+    void vidasDeTrabalho_data() { LinhasDasVidas(); }
     void vidasDeTrabalho()
     {
         QFETCH(int, vida);
         const TVidaTrabalho &v = VidasDeTrabalho()[vida];
-        const QDate seg(2024, 2, 26), de = seg.addDays(-1), ate = seg.addDays(13);
+        const QDate seg = SegundaDasVidas(), de = seg.addDays(-1), ate = seg.addDays(13);
         const TEscalaVida escala{QString::fromUtf8(v.horario)};
         QHash<QString, THorario> hs;
         for (auto it = HorariosDasVidas().cbegin(); it != HorariosDasVidas().cend(); ++it)

@@ -10,6 +10,7 @@
 #include <QTime>
 #include <QStringList>
 #include <QVector>
+#include <QtTest>
 #include <array>
 #include <optional>
 
@@ -384,4 +385,18 @@ inline const QVector<TVidaTrabalho> &VidasDeTrabalho()
          "1=14:00 *23:30;2=06:00 14:00"},
     };
     return vidas;
+}
+
+// The week the lives are read in: Monday 26/02/2024, whose Thursday ends February.
+inline QDate SegundaDasVidas()
+{
+    return {2024, 2, 26};
+}
+
+// The rows of a test over the lives: column "vida", a life's place in VidasDeTrabalho().
+inline void LinhasDasVidas()
+{
+    QTest::addColumn<int>("vida");
+    for (int i = 0; i < VidasDeTrabalho().size(); ++i)
+        QTest::newRow(VidasDeTrabalho()[i].nome) << i;
 }
