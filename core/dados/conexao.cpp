@@ -141,7 +141,7 @@ public:
         // The stations that wait show themselves, each with a shared lock on its own connection:
         // when the turn frees, only the one of the lowest process opens its session on
         // "postgres", so that those waiting do not take the server's last slots all at once.
-        Fila fila(db);
+        std::optional<TravaSessao> fila(std::in_place, db, ChaveTrava::FilaConexoesServidor, TravaSessao::Compartilhada);
         // The one-key form of a lock shows in pg_locks as its high and low halves.
         const auto alta = [](ChaveTrava c) { return static_cast<qint64>(static_cast<quint64>(c) >> 32); };
         const auto baixa = [](ChaveTrava c) { return static_cast<qint64>(static_cast<qint64>(c) & 0xffffffffLL); };
@@ -183,7 +183,7 @@ public:
                 if (m_trava->obtida()) {
                     QSqlQuery q = ExecutarConsulta(servidor, QStringLiteral("select pg_backend_pid()"));
                     m_pid = q.next() ? q.value(0).toInt() : 0;
-                    fila.sair();
+                    fila.reset();
                     return;
                 }
             } catch (...) {
@@ -206,36 +206,6 @@ public:
 private:
     // Between two looks at the turn another station holds.
     static constexpr unsigned long kIntervaloVezMs = 20;
-
-    // A station's place among those waiting for the turn, while it waits.
-    class Fila
-    {
-    public:
-        explicit Fila(const QSqlDatabase &db)
-            : m_db(db)
-        {
-            ExecutarConsulta(m_db, QStringLiteral("select pg_advisory_lock_shared(cast(? as bigint))"),
-                             {static_cast<qint64>(ChaveTrava::FilaConexoesServidor)});
-        }
-        ~Fila() { sair(); }
-        Fila(const Fila &) = delete;
-        Fila &operator=(const Fila &) = delete;
-        void sair()
-        {
-            if (!m_db.isValid())
-                return;
-            // A connection lost has let it go already.
-            try {
-                ExecutarConsulta(m_db, QStringLiteral("select pg_advisory_unlock_shared(cast(? as bigint))"),
-                                 {static_cast<qint64>(ChaveTrava::FilaConexoesServidor)});
-            } catch (...) {
-            }
-            m_db = QSqlDatabase();
-        }
-
-    private:
-        QSqlDatabase m_db;
-    };
 
     void fechar()
     {

@@ -72,9 +72,13 @@ void TravaPreparada::Travar(QList<int> codigos)
 TravaSessao::TravaSessao(const QSqlDatabase &db, ChaveTrava chave, Modo modo)
     : m_db(db)
     , m_chave(chave)
+    , m_compartilhada(modo == Compartilhada)
 {
-    if (modo == Esperar) {
-        ExecutarConsulta(m_db, QStringLiteral("select pg_advisory_lock(cast(? as bigint))"), {valor(chave)}, kContextoTrava);
+    if (modo != Tentar) {
+        ExecutarConsulta(m_db,
+                         m_compartilhada ? QStringLiteral("select pg_advisory_lock_shared(cast(? as bigint))")
+                                         : QStringLiteral("select pg_advisory_lock(cast(? as bigint))"),
+                         {valor(chave)}, kContextoTrava);
         m_obtida = true;
         return;
     }
@@ -109,7 +113,10 @@ TravaSessao::~TravaSessao()
         return;
     // A lock that cannot be released ends with the session; the log says why.
     try {
-        ExecutarConsulta(m_db, QStringLiteral("select pg_advisory_unlock(cast(? as bigint))"), {valor(m_chave)});
+        ExecutarConsulta(m_db,
+                         m_compartilhada ? QStringLiteral("select pg_advisory_unlock_shared(cast(? as bigint))")
+                                         : QStringLiteral("select pg_advisory_unlock(cast(? as bigint))"),
+                         {valor(m_chave)});
     } catch (const std::exception &e) {
         GravarLogErroFuncao(QStringLiteral("TravaSessao"), QString::fromUtf8(e.what()));
     }

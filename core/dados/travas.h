@@ -37,12 +37,12 @@ private:
     int m_chave;
 };
 
-// Tries the session lock (pg_try_advisory_lock(bigint)), or waits for it (pg_advisory_lock), and
-// holds it while it lives.
+// Tries the session lock (pg_try_advisory_lock(bigint)), or waits for it (pg_advisory_lock), or
+// waits for its shared form (pg_advisory_lock_shared), and holds it while it lives.
 class TravaSessao
 {
 public:
-    enum Modo { Tentar, Esperar };
+    enum Modo { Tentar, Esperar, Compartilhada };
     TravaSessao(const QSqlDatabase &db, ChaveTrava chave, Modo modo = Tentar);
     // Tries the lock again and again for at most esperaMs (pg_try_advisory_lock, so that a
     // wait leaves no error in the server's log): obtida() tells.
@@ -57,4 +57,5 @@ private:
     QSqlDatabase m_db;
     ChaveTrava m_chave;
     bool m_obtida = false;
+    bool m_compartilhada = false;
 };
