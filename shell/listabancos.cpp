@@ -64,7 +64,6 @@ bool TDMListaBancos::visitar(const TArquivoIni &ini, const QString &banco, QStri
     db.setDatabaseName(banco);
     db.setConnectOptions(QStringLiteral("application_name=%1;connect_timeout=10")
                              .arg(QLatin1String(TDMConexao::NomeAplicacao)));
-    UltimoBancoLogin = banco;
     if (!db.open())
         return false;
     // QEmitenteLogin, on a database that holds a company this role may read: asked of the
@@ -94,7 +93,6 @@ bool TDMListaBancos::visitar(const TArquivoIni &ini, const QString &banco, QStri
 bool TDMListaBancos::Listar(TDMConexao &conexao, const TArquivoIni &ini)
 {
     QListaEmpresas->removeRows(0, QListaEmpresas->rowCount());
-    UltimoBancoLogin.clear();
     m_falha.clear();
     conexao.ConfigurarServidor(ini.host, ini.login, ini.senhaBanco, ini.porta);
     // A database this role may reach to read the server's list: the server's "postgres", which

@@ -34,8 +34,6 @@ public:
     // administrator grants.
     bool Listar(TDMConexao &conexao, const TArquivoIni &ini);
     QString Falha() const { return m_falha; }
-    // The database DBLogin last tried.
-    QString UltimoBancoLogin;
 
     // Row of a database in the list, -1 when it is not listed.
     int LinhaDoBanco(const QString &banco) const;
