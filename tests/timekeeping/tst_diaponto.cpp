@@ -296,6 +296,9 @@ private slots:
             << "night14" << "0 08:00,0 12:00,0 13:00,0 17:00,1 08:00,1 12:00,1 13:00,1 17:00" << "0=" + escritorio + ";1=" + escritorio;
         QTest::newRow("a morning's work after a night (a holiday)") << "night14" << "0 22:00,1 06:03,1 10:00,1 14:00"
                                                                      << "0=22:00 06:03;1=10:00 14:00";
+        // A late exit never closes a pair across a full rest: a lone punch the next night is its own date's.
+        QTest::newRow("office: a night on the Saturday off, a lone 01:00 on Monday")
+            << "office" << "5 22:00,6 02:00,7 01:00,7 08:00,7 12:00,7 13:00,7 17:00" << "5=22:00 02:00;7=01:00 08:00 12:00 13:00 17:00";
     }
     // The days of a period as "d=punches" of those holding any; each day read alone the same.
     static QString Dias(const QDate &seg, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas)
@@ -419,6 +422,8 @@ private slots:
         // On a day off, of two dates as near, the one whose pairs are the shorter.
         QTest::newRow("a day off's night: its exit on the next date") << "office" << "-1 22:00" << -1 << "02:00" << "grava 0";
         QTest::newRow("a day off: the entry before its exit") << "office" << "5 12:00" << 5 << "08:00" << "grava 5";
+        QTest::newRow("a day off's night: 01:00 typed into the next day off") << "office" << "5 22:00,6 02:00,7 08:00,7 12:00,7 13:00,7 17:00"
+                                                                          << 6 << "01:00" << "dia 5";
         // A 24-hour shift's entry typed beside its exit, the row then pairing nearer its schedule.
         QTest::newRow("24x48: the entry typed beside its exit") << "24x48" << "1 07:00" << 0 << "07:00" << "grava 0";
         QTest::newRow("Fechamento 10:00: 17:30 into Tuesday, Monday's too")
