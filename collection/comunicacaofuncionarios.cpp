@@ -463,10 +463,10 @@ bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUs
                                     .arg(descricao, falha),
                                 TANaoSim);
     }
-    QSet<qint64> doRelogio;
+    QHash<qint64, QString> ocupantes;
     for (const TUsuario &c : std::as_const(noRelogio))
-        doRelogio.insert(c.code);
-    TCodigosNoRelogio codigos(doRelogio, CodigosReservados(dm), TcEnviaFuncionario::MaiorCodigo);
+        ocupantes.insert(c.code, TcEnviaFuncionario::DescricaoUsuario(c));
+    TCodigosNoRelogio codigos(ocupantes, CodigosReservados(dm), TcEnviaFuncionario::MaiorCodigo);
     // the clock's users whose templates are read, and where each stands in the list
     TUsuarios comDigitais;
     QList<int> posicoes;
@@ -490,15 +490,10 @@ bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUs
         }
         // another person under his code stays as she is: he goes in under a free one (with
         // none left, under his own, which the clock refuses)
-        const qint64 codigo = u.code > 0 ? codigos.ParaNovo(u.code) : 0;
-        if (codigo == u.code || codigo == 0)
-            continue;
-        QString ocupante = QStringLiteral("outro funcionário deste envio");
-        for (const TUsuario &c : std::as_const(noRelogio))
-            if (c.code == u.code)
-                ocupante = TcEnviaFuncionario::DescricaoUsuario(c);
-        Realocados.append({u.name.trimmed(), u.code, codigo, ocupante});
-        u.code = qint32(codigo);
+        if (const auto r = codigos.Realocar(u.name.trimmed(), u.code)) {
+            Realocados.append(*r);
+            u.code = qint32(r->Codigo);
+        }
     }
     // The clock keeps every template it is sent: those it holds are not written again. A user
     // whose templates could not be read gets the register's written as they are.

@@ -2,6 +2,7 @@
 
 #include "core/ui/alerta.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,7 +87,18 @@ void TFObterCampo::FormShow()
         EsconderPaineis(this, false);
         resize(width(), 177);
     }
-    // A question of several lines wraps: the window grows until it shows it whole.
+    // Each line of the question stays one line (a date's mask must not break at its slashes),
+    // as far as the screen allows; then the window grows until it shows the question whole.
+    const QFontMetrics fm(lbTitulo->font());
+    int linha = 0;
+    for (const QString &l : lbTitulo->text().split(QLatin1Char('\n')))
+        linha = std::max(linha, fm.horizontalAdvance(l));
+    const QMargins m = layout()->contentsMargins();
+    const int largura = linha + m.left() + m.right() + 2 * (lbTitulo->margin() + lbTitulo->frameWidth()) + 4;
+    const QScreen *tela = screen();
+    const int maxima = tela ? tela->availableGeometry().width() - 40 : largura;
+    if (largura > width())
+        resize(std::min(largura, maxima), height());
     if (layout()->hasHeightForWidth())
         resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
     Edit1->setFocus();

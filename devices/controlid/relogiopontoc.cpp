@@ -689,11 +689,11 @@ QString TRelogioPontoC::GeraAFDAcessos(const QString &DataInicial, int UltimoNSR
                                  .arg(*primeiro));
             continue;
         }
-        posicoes.insert(id, i + 1);
         if (cpfsIlegiveis.contains(usuario)) {
             recusar(idTexto, cpfsIlegiveis.value(usuario));
             continue;
         }
+        posicoes.insert(id, i + 1);
         linhas << QStringLiteral("%1").arg(id, 9, 10, QLatin1Char('0')) + QLatin1Char('3')
                       + momentoUnix(tempo).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + FFusoHorarioAFD
                       + cpfs.value(usuario, QString(12, QLatin1Char('0'))) + QStringLiteral("0000");

@@ -314,10 +314,10 @@ void TRelogioPontoC::SincronizaFuncionario(const QSet<qint64> &CodigosReservados
     } esvaziar{FLUsuariosAtualizar, FLUsuariosInserir};
     FLUsuariosAtualizar.Clear();
     FLUsuariosInserir.Clear();
-    QSet<qint64> doRelogio;
+    QHash<qint64, QString> ocupantes;
     for (const TCUsuario *u : FUsuarios)
-        doRelogio.insert(u->code);
-    TCodigosNoRelogio codigos(doRelogio, CodigosReservados, std::numeric_limits<qint64>::max());
+        ocupantes.insert(u->code, descricaoOcupante(*u, FP671));
+    TCodigosNoRelogio codigos(ocupantes, CodigosReservados, std::numeric_limits<qint64>::max());
     // A user the clock holds keeps its code there and whatever the sender leaves empty: the
     // user routes take the record whole. As objects, what the clock keeps is not written
     // again (a card it already holds, the password it has).
@@ -327,14 +327,9 @@ void TRelogioPontoC::SincronizaFuncionario(const QSet<qint64> &CodigosReservados
         if (!noRelogio) {
             // another person under his code stays as she is: he goes in under a free one (a
             // user without a code gets one from the clock)
-            const qint64 codigo = u->code > 0 ? codigos.ParaNovo(u->code) : u->code;
-            if (codigo != u->code) {
-                QString ocupante = QStringLiteral("outro funcionário deste envio");
-                for (const TCUsuario *o : FUsuarios)
-                    if (o->code == u->code)
-                        ocupante = descricaoOcupante(*o, FP671);
-                FRealocados.append({u->name.trimmed(), u->code, codigo, ocupante});
-                u->code = codigo;
+            if (const auto r = codigos.Realocar(u->name.trimmed(), u->code)) {
+                FRealocados.append(*r);
+                u->code = r->Codigo;
             }
             FLUsuariosInserir.Add(u);
             continue;

@@ -1,24 +1,30 @@
 #include "devices/model/usuariosnorelogio.h"
 
-TCodigosNoRelogio::TCodigosNoRelogio(const QSet<qint64> &doRelogio, const QSet<qint64> &reservados, qint64 maior)
-    : m_ocupados(doRelogio)
+TCodigosNoRelogio::TCodigosNoRelogio(const QHash<qint64, QString> &doRelogio, const QSet<qint64> &reservados,
+                                     qint64 maior)
+    : m_doRelogio(doRelogio)
     , m_reservados(reservados)
     , m_maior(maior)
 {
+    for (auto it = doRelogio.cbegin(); it != doRelogio.cend(); ++it)
+        m_ocupados.insert(it.key());
 }
 
-qint64 TCodigosNoRelogio::ParaNovo(qint64 proprio)
+std::optional<TRealocadoNoRelogio> TCodigosNoRelogio::Realocar(const QString &usuario, qint64 codigo)
 {
-    if (proprio > 0 && !m_ocupados.contains(proprio)) {
-        m_ocupados.insert(proprio);
-        return proprio;
+    if (codigo <= 0)
+        return std::nullopt;
+    if (!m_ocupados.contains(codigo)) {
+        m_ocupados.insert(codigo);
+        return std::nullopt;
     }
     while (m_proximo <= m_maior && (m_ocupados.contains(m_proximo) || m_reservados.contains(m_proximo)))
         ++m_proximo;
     if (m_proximo > m_maior)
-        return 0;
+        return std::nullopt;
     m_ocupados.insert(m_proximo);
-    return m_proximo++;
+    return TRealocadoNoRelogio{usuario, codigo, m_proximo++,
+                               m_doRelogio.value(codigo, QStringLiteral("outro funcionário deste envio"))};
 }
 
 QStringList DigitaisQueFaltam(const QStringList &noRelogio, const QStringList &enviadas, Qt::CaseSensitivity cs)

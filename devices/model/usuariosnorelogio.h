@@ -1,8 +1,11 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What of a clock's user a send kept: the password and the card the clock held.
 struct TMantidoNoRelogio {
@@ -54,20 +57,21 @@ struct TRealocadoNoRelogio {
     QString Ocupante;       // who holds the old code, as the message names her
 };
 
-// The user codes of one clock while a send goes: those its users hold, those given in this send,
-// and those the program keeps for others (never handed to another person).
+// The user codes of one clock while a send goes: those its users hold (each with who holds it,
+// as a message names her), those given in this send, and those the program keeps for others
+// (never handed to another person).
 class TCodigosNoRelogio
 {
 public:
-    TCodigosNoRelogio(const QSet<qint64> &doRelogio, const QSet<qint64> &reservados, qint64 maior);
-    // The code a user the clock does not hold goes in under: his own, unless the clock or this
-    // send already has it for someone else; then the lowest code that nobody holds or is kept
-    // for (0: none left). The code returned is taken.
-    qint64 ParaNovo(qint64 proprio);
-    // Whether the clock's users or this send hold the code.
-    bool Ocupado(qint64 codigo) const { return m_ocupados.contains(codigo); }
+    TCodigosNoRelogio(const QHash<qint64, QString> &doRelogio, const QSet<qint64> &reservados, qint64 maior);
+    // A user the clock does not hold, sent under his link's code: he takes that code, unless the
+    // clock or this send already has it for someone else; then he is put under the lowest code
+    // that nobody holds or is kept for, and the move is returned to be told. None when he keeps
+    // his code, has none (the clock gives one) or no code is left (he stays under his own).
+    std::optional<TRealocadoNoRelogio> Realocar(const QString &usuario, qint64 codigo);
 
 private:
+    QHash<qint64, QString> m_doRelogio;
     QSet<qint64> m_ocupados;
     QSet<qint64> m_reservados;
     qint64 m_maior;

@@ -75,6 +75,8 @@ private slots:
     void acessosSemResposta();
     void acessoForaDaFaixa_data();
     void acessoForaDaFaixa();
+    void acessoRepetido_data();
+    void acessoRepetido();
     void cpfDoAcesso_data();
     void cpfDoAcesso();
     void tabelaDeCpfsRecusada();
@@ -517,6 +519,47 @@ void TstControlIdAfd::acessoForaDaFaixa()
     sim.ForcarResposta("load_objects", 200, "{\"c_users\":[],\"access_logs\":[]}");
     r.BaixaAFD({}, 0);
     QVERIFY(r.AcessosRecusados().isEmpty());
+}
+
+// A number the clock gives two logs is the first written one's: the other is named with it. A
+// log left out (its CPF unreadable) holds no number, so a later log under it is written.
+void TstControlIdAfd::acessoRepetido_data()
+{
+    QTest::addColumn<int>("pessoa");     // the person of the first log numbered 2
+    QTest::addColumn<QString>("linha2"); // the punch written under NSR 2
+    QTest::addColumn<QStringList>("motivos");
+    QTest::newRow("ambos legiveis") << 5 << QStringLiteral("2024-03-04T08:01:00-0300012345678909")
+                                    << QStringList{"2|repetiu o número 2 na sua lista de registros de acesso (já usado pelo "
+                                                   "registro de acesso 2)"};
+    QTest::newRow("o primeiro com cpf ilegivel") << 6 << QStringLiteral("2024-03-04T08:02:00-0300012345678909")
+                                                 << QStringList{"2|\"cpf\""};
+}
+
+void TstControlIdAfd::acessoRepetido()
+{
+    QFETCH(int, pessoa);
+    QFETCH(QString, linha2);
+    QFETCH(QStringList, motivos);
+    SimuladorControlID sim;
+    QVERIFY(sim.Iniciar());
+    sim.ForcarResposta("get_afd", 404, {});
+    sim.ForcarResposta("load_objects", 200,
+                       "{\"c_users\":[{\"user_id\":5,\"cpf\":\"12345678909\"},{\"user_id\":6,\"cpf\":\"ABC\"}],"
+                       "\"access_logs\":[{\"id\":1,\"time\":1709539200,\"user_id\":5},{\"id\":2,\"time\":1709539260,\"user_id\":"
+                           + QByteArray::number(pessoa)
+                           + "},{\"id\":2,\"time\":1709539320,\"user_id\":5},{\"id\":3,\"time\":1709539380,\"user_id\":5}]}");
+    Relogio r;
+    apontar(r, sim);
+    r.setP671(true);
+    const QByteArray afd = conteudo(r.BaixaAFD({}, 0));
+    QCOMPARE(nsrs(afd), (QStringList{"000000001", "000000002", "000000003"}));
+    QVERIFY2(afd.contains(("0000000023" + linha2).toLatin1()), afd.constData());
+    QCOMPARE(r.AcessosRecusados().size(), motivos.size());
+    for (int i = 0; i < motivos.size(); ++i) {
+        const TCAcessoRecusado a = r.AcessosRecusados().at(i);
+        QCOMPARE(a.Id, motivos[i].section(u'|', 0, 0));
+        QVERIFY2(a.Motivo.contains(motivos[i].section(u'|', 1)), qPrintable(a.Motivo));
+    }
 }
 
 // A CPF the AFD field holds: its digits, without the mask, the leading zeros to 12; none

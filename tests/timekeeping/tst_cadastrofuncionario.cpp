@@ -299,6 +299,8 @@ private Q_SLOTS:
                 inteira = d->lbTitulo->height() >= d->lbTitulo->heightForWidth(d->lbTitulo->width())
                           && d->Edit1->geometry().top() >= d->lbTitulo->geometry().bottom()
                           && d->btnConfirmar->geometry().bottom() <= d->height();
+                for (const QString &l : d->lbTitulo->text().split(u'\n')) // no line broken in two
+                    inteira = inteira && d->lbTitulo->fontMetrics().horizontalAdvance(l) <= d->lbTitulo->contentsRect().width();
                 if (qEnvironmentVariableIsSet("PRX_CAPTURA"))
                     d->grab().save(qEnvironmentVariable("PRX_CAPTURA"));
                 d->Edit1->selectAll();

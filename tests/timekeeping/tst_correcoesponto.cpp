@@ -466,6 +466,22 @@ private slots:
                                                      << 1 << "10:00" << "";
         QTest::newRow("a day between nights: 14:00 after 10:00")
             << "noite14" << "0 22:00,1 06:00,1 10:00,2 22:00,3 06:00" << 1 << "1400" << "" << 1 << "10:00 14:00" << "";
+        // A night on a day off keeps its exit: a time typed into the day off after it, a day after that
+        // exit, is no late exit of its own.
+        QTest::newRow("office: 01:00 typed into the Sunday after a Saturday night")
+            << "comercial" << "5 22:00,6 02:00,7 08:00,7 12:00,7 13:00,7 17:00" << 6 << "0100"
+            << "A hora 01:00 informada no dia 15/03/2026 pertence ao dia 14/03/2026." << -99 << "" << "";
+        // A late exit typed into its row, the next day left as late, with its exit forgotten, or
+        // its own late exit typed after the day before's.
+        QTest::newRow("office: 00:30 into Monday, Tuesday left at 00:30 too")
+            << "comercial" << "0 08:00,0 12:00,0 13:00,1 08:00,1 12:00,1 13:00,2 00:30" << 0 << "0030" << "" << 1
+            << "08:00 12:00 13:00 00:30" << "07:51/02:51/00:00";
+        QTest::newRow("office: 00:30 into Monday, Tuesday's exit forgotten")
+            << "comercial" << "0 08:00,0 12:00,0 13:00,1 08:00,1 12:00,1 13:00" << 0 << "0030" << "" << 1
+            << "08:00 12:00 13:00 00:30" << "";
+        QTest::newRow("office: 00:30 into Tuesday, Monday left at 00:30")
+            << "comercial" << "0 08:00,0 12:00,0 13:00,1 00:30,1 08:00,1 12:00,1 13:00" << 1 << "0030" << "" << 2
+            << "08:00 12:00 13:00 00:30" << "07:51/02:51/00:00";
     }
     void digitarNaLinha()
     {

@@ -49,6 +49,19 @@ class TstDiaPonto : public QObject
 
     const THorario *H(const QString &nome) const { return &*m_horarios.constFind(nome); }
 
+    // A life's neighbours: the next working day f punched at its scheduled times, complete, with its
+    // last exit forgotten, each punch read twice two minutes apart, or left three hours late (a rest
+    // after its journey: the late-exit reading).
+    static constexpr std::array<const char *, 4> kVizinhos{"complete", "its exit forgotten", "read twice", "late again"};
+    static QVector<qint64> Vizinho(const TFaixaDia &f, int vizinho)
+    {
+        QVector<qint64> r;
+        for (int k = 0; k < f.quantosTempos - (vizinho == 1); ++k)
+            for (int vez = 0; vez < (vizinho == 2 ? 2 : 1); ++vez)
+                r << f.tempos[k] + 2 * vez + (vizinho == 3 && k == f.quantosTempos - 1 ? 180 : 0);
+        return r;
+    }
+
     // The dates of a scenario of faixa_data.
     TLeitorDatasJanela Datas(const QString &escala)
     {
@@ -283,6 +296,9 @@ private slots:
             << "night14" << "0 08:00,0 12:00,0 13:00,0 17:00,1 08:00,1 12:00,1 13:00,1 17:00" << "0=" + escritorio + ";1=" + escritorio;
         QTest::newRow("a morning's work after a night (a holiday)") << "night14" << "0 22:00,1 06:03,1 10:00,1 14:00"
                                                                      << "0=22:00 06:03;1=10:00 14:00";
+        // A late exit never closes a pair across a full rest: a lone punch the next night is its own date's.
+        QTest::newRow("office: a night on the Saturday off, a lone 01:00 on Monday")
+            << "office" << "5 22:00,6 02:00,7 01:00,7 08:00,7 12:00,7 13:00,7 17:00" << "5=22:00 02:00;7=01:00 08:00 12:00 13:00 17:00";
     }
     // The days of a period as "d=punches" of those holding any; each day read alone the same.
     static QString Dias(const QDate &seg, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas)
@@ -316,9 +332,7 @@ private slots:
         const TLeitorDatasJanela datas = Datas(escala);
         QCOMPARE(Dias(m_seg, datas, marcas), esperado);
 
-        // Its neighbours: the same life with the next working day's punches at its scheduled
-        // times, complete, with its last exit forgotten, or each punched twice two minutes apart.
-        // The life's days stay as they were; that day holds its own.
+        // Its neighbours (Vizinho): the life's days stay as they were; that day holds its own.
         const QDate ultimo = m_seg.addDays(esperado.section(u';', -1).section(u'=', 0, 0).toInt());
         const TJanelasPeriodo horarios(ultimo.addDays(1), m_seg.addDays(7), datas);
         QDate proximo;
@@ -328,15 +342,14 @@ private slots:
         if (!proximo.isValid())
             return;
         const TFaixaDia &f = horarios.Dia(proximo);
-        for (const char *vizinho : {"complete", "forgotten", "doubled"}) {
+        for (int k = 0; k < int(kVizinhos.size()); ++k) {
+            const char *vizinho = kVizinhos[k];
             QVector<qint64> com = marcas;
             QStringList horas;
-            for (int k = 0; k < f.quantosTempos - (vizinho == std::string_view("forgotten")); ++k)
-                for (int vez = 0; vez < (vizinho == std::string_view("doubled") ? 2 : 1); ++vez) {
-                    const qint64 m = f.tempos[k] + 2 * vez;
-                    com << m;
-                    horas << QStringLiteral("%1:%2").arg(m % 1440 / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
-                }
+            for (const qint64 m : Vizinho(f, k)) {
+                com << m;
+                horas << QStringLiteral("%1:%2").arg(m % 1440 / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+            }
             std::sort(com.begin(), com.end());
             QCOMPARE(Dias(m_seg, datas, com) + " (" + vizinho + ")",
                      esperado + QStringLiteral(";%1=%2").arg(m_seg.daysTo(proximo)).arg(horas.join(u' ')) + " (" + vizinho + ")");
@@ -409,6 +422,8 @@ private slots:
         // On a day off, of two dates as near, the one whose pairs are the shorter.
         QTest::newRow("a day off's night: its exit on the next date") << "office" << "-1 22:00" << -1 << "02:00" << "grava 0";
         QTest::newRow("a day off: the entry before its exit") << "office" << "5 12:00" << 5 << "08:00" << "grava 5";
+        QTest::newRow("a day off's night: 01:00 typed into the next day off") << "office" << "5 22:00,6 02:00,7 08:00,7 12:00,7 13:00,7 17:00"
+                                                                          << 6 << "01:00" << "dia 5";
         // A 24-hour shift's entry typed beside its exit, the row then pairing nearer its schedule.
         QTest::newRow("24x48: the entry typed beside its exit") << "24x48" << "1 07:00" << 0 << "07:00" << "grava 0";
         QTest::newRow("Fechamento 10:00: 17:30 into Tuesday, Monday's too")
@@ -705,8 +720,8 @@ private slots:
 
     // The working lives of vidastrabalho.h (the week of Monday 26/02/2024, whose Thursday ends
     // February): every punch in the day a clerk gives it, in the whole period, in each day read
-    // alone and in the period cut after any day, also with the next working day punched complete,
-    // with its exit forgotten or with each punch read twice; each punch typed into its row (the
+    // alone and in the period cut after any day, also beside each of its neighbours (Vizinho),
+    // where every punch typed into its row is stored on its date; each punch typed into its row (the
     // others punched) stored on its own date; each day's punches typed into its row in turn, in the
     // order of the hours and as "Inserir Múltiplos Dias" reads a day's row (entries first); a punch
     // typed into a row beside its own refused or shown there.
@@ -807,19 +822,34 @@ private slots:
         for (QDate d = seg.addDays(ultimo + 1); !proximo.isValid() && d < ate; d = d.addDays(1))
             if (horarios.Dia(d).jornada)
                 proximo = d;
-        for (int vizinho = 0; vizinho < 3 && proximo.isValid(); ++vizinho) {
-            const TFaixaDia &f = horarios.Dia(proximo);
+        for (int vizinho = 0; vizinho < int(kVizinhos.size()) && proximo.isValid(); ++vizinho) {
             QVector<std::pair<int, qint64>> com = esperado;
-            for (int k = 0; k < f.quantosTempos - (vizinho == 1); ++k)
-                for (int vez = 0; vez < (vizinho == 2 ? 2 : 1); ++vez)
-                    com.append({static_cast<int>(seg.daysTo(proximo)), f.tempos[k] + 2 * vez});
+            for (const qint64 m : Vizinho(horarios.Dia(proximo), vizinho))
+                com.append({static_cast<int>(seg.daysTo(proximo)), m});
             com = ordenar(com);
             QVector<qint64> ms;
             for (const auto &x : std::as_const(com))
                 ms << x.second;
             if (dividir(ms, de, ate) != com)
                 falhas << QStringLiteral("with the next working day %1: %2")
-                              .arg(QStringList{"complete", "its exit forgotten", "read twice"}[vizinho], texto(dividir(ms, de, ate)));
+                              .arg(QLatin1String(kVizinhos[vizinho]), texto(dividir(ms, de, ate)));
+            // Each punch, the life's and the neighbour's, typed into its row among the others; not
+            // one read twice, which a clerk does not type (its twin shows the time already).
+            for (qsizetype i = 0; i < com.size(); ++i) {
+                const auto &[dia, m] = com[i];
+                if (dia == 99 || (i > 0 && m - com[i - 1].second <= 2) || (i + 1 < com.size() && com[i + 1].second - m <= 2))
+                    continue;
+                QVector<qint64> sem = ms;
+                sem.removeOne(m);
+                const TPontoDigitado r = PosicionarPontoDigitado(seg.addDays(dia), static_cast<int>(m % 1440), datas, sem);
+                if (r.data != QDate::fromJulianDay(m / 1440))
+                    falhas << QStringLiteral("with the next working day %1, %2 typed into row %3: %4")
+                                  .arg(QLatin1String(kVizinhos[vizinho]), hhmm(m))
+                                  .arg(dia)
+                                  .arg(r.data.isValid() ? QStringLiteral("stored on %1").arg(seg.daysTo(r.data))
+                                       : r.repetido     ? QStringLiteral("refused, already on %1").arg(seg.daysTo(r.existente))
+                                                        : QStringLiteral("refused, day %1").arg(seg.daysTo(r.dia)));
+            }
         }
         // Typed, into its own row and into the rows beside.
         int digitados = 0, digitadosCertos = 0;

@@ -329,6 +329,8 @@ private Q_SLOTS:
         Digitar(j->dtpInicial, QStringLiteral("01032024"));
         Digitar(j->dtpFinal, QStringLiteral("31032024"));
         QVERIFY(!j->BtnCancelar->isVisible() && !j->pgProgresso->isVisible());
+        // "Cancelar" takes the place of "Confirmar": the window keeps its size while it runs.
+        const QSize tamanho = j->size();
         int passos = 0;
         bool parou = false, durante = false;
         Acoes::Registrar<Acoes::GerarEspelho>(
@@ -347,7 +349,8 @@ private Q_SLOTS:
                     ++passos;
                     parou = !progresso(TPassoProgresso{k, 1000, QStringLiteral("Data: 31/03/2024 - ANA LIMA")});
                     if (k == 1)
-                        durante = durante && j->pgProgresso->maximum() == 1000 && j->pgProgresso->value() == 1;
+                        durante = durante && j->pgProgresso->maximum() == 1000 && j->pgProgresso->value() == 1
+                                  && !j->BtnConfirmar->isVisible() && j->size() == tamanho;
                 }
                 return false;
             });
@@ -357,7 +360,9 @@ private Q_SLOTS:
         QCOMPARE(passos, 1);
         QVERIFY(j->isVisible());
         QVERIFY(!j->BtnCancelar->isVisible() && !j->pgProgresso->isVisible());
-        QVERIFY(j->BtnConfirmar->isEnabled() && j->BtnSair->isEnabled() && j->GroupBox2->isEnabled());
+        QVERIFY(j->BtnConfirmar->isVisible() && j->BtnConfirmar->isEnabled() && j->BtnSair->isEnabled()
+                && j->GroupBox2->isEnabled());
+        QCOMPARE(j->size(), tamanho);
         QCOMPARE(prompts.textos(), QStringList({"Deseja Realmente Gerar o Espelho de Pontos?"}));
         // Idle again, Esc closes the window as before.
         QTest::keyClick(j.get(), Qt::Key_Escape);

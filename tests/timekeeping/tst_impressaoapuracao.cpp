@@ -93,9 +93,10 @@ class TstImpressaoApuracao : public QObject
         int threads = 0;          // that prepared sheets
     };
 
-    // The run of "Relatorio" for everyone on conexoes extra connections; the sheets go to the
-    // preview, or to pdf when one is named.
-    Execucao Rodar(int conexoes, const QString &pdf = QString(), const TProgresso &progresso = {})
+    // The run of "Relatorio" for everyone (or for those named) on conexoes extra connections;
+    // the sheets go to the preview, or to pdf when one is named.
+    Execucao Rodar(int conexoes, const QString &pdf = QString(), const TProgresso &progresso = {},
+                   const QVector<int> &funcionarios = {})
     {
         Execucao e;
         std::set<std::thread::id> threads;
@@ -121,7 +122,7 @@ class TstImpressaoApuracao : public QObject
         p.inicialbh = m_ini.addDays(-1);
         p.IgnorarDadosSalvos = true;
         p.tipo = QStringLiteral("Relatorio");
-        p.escolha.lista = p.escolha.marcados = m_funcionarios;
+        p.escolha.lista = p.escolha.marcados = funcionarios.isEmpty() ? m_funcionarios : funcionarios;
         p.progresso = progresso;
         e.ok = r.GerarEspelho(p);
         espelho::DefinirSaidaPdf(QString());
@@ -286,6 +287,39 @@ private Q_SLOTS:
         const int gravados = m_banco.scalar(QStringLiteral("select count(distinct codrepfuncionario) from reprelapuracaoponto")).toInt();
         QVERIFY(gravados >= 10);
         QVERIFY2(gravados < m_funcionarios.size(), qPrintable(QString::number(gravados)));
+    }
+
+    // The hourly workers, each run on the run's own connection in his turn, count in the
+    // progress as the others do: the bar moves over them and "Cancelar" is heard between two.
+    void horistasNoProgresso()
+    {
+        PromptRecorder prompts;
+        Exec(m_banco.db(), QStringLiteral("delete from reprelapuracaoponto"));
+        QVector<int> horistas;
+        QStringList nomes;
+        QSqlQuery q = ExecutarConsulta(m_banco.db(), QStringLiteral("select codrepfuncionario, nome from repfuncionario "
+                                                                    "where horista order by nome, codrepfuncionario"));
+        while (q.next()) {
+            horistas << q.value(0).toInt();
+            nomes << q.value(1).toString();
+        }
+        QCOMPARE(horistas.size(), m_horistas);
+
+        QList<TPassoProgresso> passos;
+        const Execucao e = Rodar(3, QString(), [&passos](const TPassoProgresso &p) {
+            passos << p;
+            return passos.size() < 2;
+        }, horistas);
+        QVERIFY(!e.ok);
+        QVERIFY(!e.mostrado);
+        QVERIFY2(prompts.alertas.isEmpty(), qPrintable(prompts.textos().join('\n')));
+        QCOMPARE(passos.size(), 2);
+        for (int k = 0; k < passos.size(); ++k) {
+            QCOMPARE(passos.at(k).Feito, qint64(k + 1));
+            QCOMPARE(passos.at(k).Total, qint64(m_horistas));
+            QCOMPARE(passos.at(k).Texto, QStringLiteral("Data: 31/03/2024 - ") + nomes.at(k));
+        }
+        QCOMPARE(m_banco.scalar(QStringLiteral("select count(distinct codrepfuncionario) from reprelapuracaoponto")).toInt(), 2);
     }
 };
 

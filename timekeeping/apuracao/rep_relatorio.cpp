@@ -449,6 +449,12 @@ bool MostraProgresso(const QString &tipo, const QString &chamador)
            || (tipo == QLatin1String("FaltaExtra") && chamador == QLatin1String("FRelFaltaExtra"));
 }
 
+// The status line of a day computed.
+QString TextoProgresso(const QDate &data, const QString &nome)
+{
+    return QStringLiteral("Data: ") + DataBR(data) + QStringLiteral(" - ") + nome;
+}
+
 } // namespace
 
 // Reads the periods of a group of employees and the balances before each, in one statement.
@@ -526,7 +532,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
             par = &parProprio;
         r.parFinal = par;
         if (progresso)
-            pedido.progresso(QStringLiteral("Data: ") + DataBR(data) + QStringLiteral(" - ") + f.nome);
+            pedido.progresso(TextoProgresso(data, f.nome));
 
         // The day's schedule: a working rotation day names its own.
         TFatosDia fatos;
@@ -1074,6 +1080,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
         // Progress, employee by employee; a listener answering false stops the run before its
         // next units (those under way end written, and are not handed on) and is not asked again.
         bool interrompida = false;
+        const bool progressoPorDia = pedido.progresso && MostraProgresso(pedido.tipo, m_dm->NomeFormularioChamador);
         const auto avisar = [&](qsizetype feito, const QString &texto) {
             if (!interrompida && !pedido.progresso(feito, processados.size(), texto))
                 interrompida = true;
@@ -1136,10 +1143,14 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                                 const TExecucaoLadoALado::TAndamento &andamento) -> TExecucaoLadoALado::TEntrega {
             const Unidade *u = &unidades[i];
             if (u->horista)
-                return [&horista, u, &interrompida] {
-                    if (!interrompida)
-                        horista(*u->funcionarios.first());
-                    return !interrompida;
+                return [&, u] {
+                    if (interrompida)
+                        return false;
+                    const TFuncionarioApuracao &f = *u->funcionarios.first();
+                    horista(f);
+                    // Told as a salaried employee's last day is: the bar moves over him, and a
+                    // stop is heard before the next.
+                    return !progressoPorDia || avisar(u->inicio + 1, TextoProgresso(pedido.dtpFinal, f.nome));
                 };
             Grupo g = motor.ApurarGrupo(u->funcionarios, pedido, preparar, [&](qsizetype k, const QString &texto) {
                 andamento([&avisar, feito = u->inicio + k + 1, texto] { return avisar(feito, texto); });

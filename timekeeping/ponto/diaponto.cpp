@@ -73,6 +73,10 @@ constexpr int kChegadaCedo = 4 * 60;
 // exit onto a day off is believed up to twelve hours after the journey, when the other reading
 // leaves both days open.
 constexpr qint64 kParAberto = 360;
+// A late exit comes at most as long after the journey (or the pair's last punch) as two pairs left
+// open weigh: a pair on a day without a journey, which measures nothing, is believed no further,
+// and across a longer rest it stays open.
+constexpr qint64 kSaidaTardia = 2 * kParAberto;
 // A punch up to two minutes after the one before is that punch read twice (no break is that
 // short): it goes with it and counts once, opening or closing no pair.
 constexpr qint64 kRepetido = 2;
@@ -327,8 +331,8 @@ private:
     // The rests between p and q: stretches of more than kDescanso outside every journey. While a
     // pair is open the stretch before the first journey it runs into, up to kChegadaCedo, is that
     // journey's early arrival, no rest; the pair stays open across a rest (the next punch its
-    // late exit) only when that rest is the only one, comes last and q lies more than kAlcance
-    // from every journey (no other day's arrival is taken for a late exit).
+    // late exit) only when that rest is the only one, comes last, lasts at most kSaidaTardia and q
+    // lies more than kAlcance from every journey (no other day's arrival is taken for a late exit).
     TIntervalos intervalo(qint64 p, qint64 q) const
     {
         qint64 t = p;
@@ -358,7 +362,7 @@ private:
         if (aposJornada + noFim == 0)
             return r;
         r.aberto = TIntervalo::Descanso;
-        if (!noFim || descansos > 0)
+        if (!noFim || descansos > 0 || q - t > kSaidaTardia)
             return r;
         for (int k = 0; k < m_quantas; ++k)
             if (q >= m_jornadas[k].de - kAlcance && q <= m_jornadas[k].ate + kAlcance)

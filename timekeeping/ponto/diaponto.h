@@ -89,7 +89,8 @@ struct THorariosJanela
 //    with it and counts once). A run goes whole to the day whose journey it comes within an hour
 //    of, or to the day of its first punch's date when it comes near none; a run near two journeys
 //    is cut once where both days pair nearest their schedules; where a rest follows an open pair,
-//    the next punch is its late exit or the exit was forgotten, as the days pair nearest.
+//    the next punch is its late exit (at most twelve hours after) or the exit was forgotten, as the
+//    days pair nearest.
 // 3. Where no punch falls the schedules place the days' edges: each day has its own window
 //    (JanelaDoDia); between two working days D begins after the minute halfway between their
 //    journeys, kept between the start of D's window and the minute after D - 1's window ends;

@@ -431,6 +431,7 @@ void TFEspelhoNovo::BtnConfirmarClick()
     Acoes::EscolhaEspelho escolha;
     escolha.lista = QVector<int>(funcionarios.begin(), funcionarios.end());
     escolha.marcados = escolha.lista;
+    // "Cancelar" in the place of "Confirmar" while it runs: the window keeps its size.
     struct Execucao {
         TFEspelhoNovo *j;
         explicit Execucao(TFEspelhoNovo *janela) : j(janela)
@@ -439,6 +440,7 @@ void TFEspelhoNovo::BtnConfirmarClick()
             j->m_cancelar = false;
             j->pgProgresso->setRange(0, 0);
             j->pgProgresso->setVisible(true);
+            j->BtnConfirmar->setVisible(false);
             j->BtnCancelar->setEnabled(true);
             j->BtnCancelar->setVisible(true);
         }
@@ -447,6 +449,7 @@ void TFEspelhoNovo::BtnConfirmarClick()
             j->m_executando = false;
             j->pgProgresso->setVisible(false);
             j->BtnCancelar->setVisible(false);
+            j->BtnConfirmar->setVisible(true);
         }
     } execucao{this};
     gerar(inicial, final, de, ate, chkVazio->isChecked(), chkIgnorar->isChecked(), QStringLiteral("Relatorio"), false,
