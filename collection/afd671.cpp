@@ -133,6 +133,8 @@ void PercorrerAFD671(const QString &Arquivo, const TVisitanteAFD671 &v)
         } else if (tipo == u'5' && v.Registro5) {
             CortarRegistro5_671(l, r5);
             v.Registro5(r5, leitor.NumeroLinha());
+        } else if ((tipo == u'2' || tipo == u'4' || tipo == u'6') && v.Outro) {
+            v.Outro(QStringView(l).left(9), tipo, leitor.NumeroLinha());
         }
     }
 }

@@ -72,10 +72,12 @@ QStringList LerArquivoAFD671(const QString &Arquivo);
 std::unique_ptr<TMarcacao671List> LerAFD671Marcacoes(const QString &Arquivo);
 std::unique_ptr<TRegistro5_671List> LerAFD671Registro5(const QString &Arquivo);
 
-// Walks the file once: every punch and type-5 line is handed over with its line number.
+// Walks the file once: every punch and type-5 line is handed over with its line number, and
+// the NSR field (columns 1-9, untrimmed) and type of every other data record (types 2, 4 and 6).
 struct TVisitanteAFD671
 {
     std::function<void(const TMarcacao671 &, qint64 linha)> Marcacao;
     std::function<void(const TRegistro5_671 &, qint64 linha)> Registro5;
+    std::function<void(QStringView nsr, QChar tipo, qint64 linha)> Outro;
 };
 void PercorrerAFD671(const QString &Arquivo, const TVisitanteAFD671 &v);

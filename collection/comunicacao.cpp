@@ -388,27 +388,40 @@ QString OrigemNSR(TCOrigemAFD Origem)
     return {};
 }
 
+// How far below the highest NSR stored the look-up of the numbering reads: the records stored
+// under those numbers must be the clock's too. One record alone may agree by chance (a person who
+// pressed twice in one minute under two numbers).
+constexpr int kRegistrosConferidos = 10;
+
 // The numbering a Portaria 671 clock's stored records are in, when none is kept (an older
 // version collected it, through its AFD or, after any refusal of it, through its access log):
-// the record stored under the highest NSR is looked for under that number in the clock's AFD,
-// then in its access log. A clock without an AFD route has its access log only. Empty when
-// nothing of the clock with an NSR is stored; raises when neither holds that record, since read
-// by the wrong numbering the punches stored would be stored again.
+// the records stored under the last numbers up to the highest are looked for under those numbers
+// in the clock's AFD, then in its access log. A clock that answers its AFD with 404 (it has no
+// AFD route, or failed so once) is looked up in its access log only, and kept by it only when the
+// record is there. Empty when nothing of the clock with an NSR is stored; raises when the
+// numbering is not found, since read by the wrong one the punches stored would be stored again or
+// never.
 QString NumeracaoDasGravadas(TDMREP_Comunicacao *dm, int codrep)
 {
     const QSqlDatabase db = dm->Banco();
     const int nsr = MaiorNSRGravado(db, codrep);
     if (nsr <= 0)
         return {};
+    const int inicio = qMax(1, nsr - kRegistrosConferidos + 1);
     TRelogioPontoC &relogio = dm->RelogioPontoC1;
-    const QString afd = relogio.BaixaAFD({}, nsr, TCLeituraAFD::AFDOuAcessosSemAFD);
-    if (relogio.OrigemAFD() == TCOrigemAFD::Acessos)
-        return QStringLiteral("ACESSOS");
-    if (ConferirRegistroGravado(db, codrep, nsr, afd) == TConferenciaNSR::Confere)
+    const QString afd = relogio.BaixaAFD({}, inicio, TCLeituraAFD::AFDOuAcessosSemAFD);
+    const bool semAFD = relogio.OrigemAFD() == TCOrigemAFD::Acessos;
+    if (!semAFD && ConferirRegistroGravado(db, codrep, nsr, afd) == TConferenciaNSR::Confere)
         return QStringLiteral("AFD");
-    if (ConferirRegistroGravado(db, codrep, nsr, relogio.BaixaAFD({}, nsr, TCLeituraAFD::Acessos))
-        == TConferenciaNSR::Confere)
+    const QString acessos = semAFD ? afd : relogio.BaixaAFD({}, inicio, TCLeituraAFD::Acessos);
+    if (ConferirRegistroGravado(db, codrep, nsr, acessos) == TConferenciaNSR::Confere)
         return QStringLiteral("ACESSOS");
+    if (semAFD)
+        Falhar(QStringLiteral("o relógio respondeu que não tem o AFD (HTTP 404), e o registro gravado deste REP com o NSR "
+                              "%1 não está com esse número nos seus registros de acesso: sem ver o AFD, não se sabe por "
+                              "qual das duas numerações as marcações foram gravadas, e lidas pela outra elas seriam "
+                              "gravadas de novo ou nunca. Nada foi recebido deste REP; receba as marcações de novo.")
+                   .arg(nsr));
     Falhar(QStringLiteral("o registro gravado deste REP com o NSR %1 não está com esse número nem no AFD do relógio nem "
                           "nos seus registros de acesso, e por isso não se sabe por qual das duas numerações as marcações "
                           "foram gravadas: lidas pela outra, elas seriam gravadas de novo. Nada foi recebido deste REP. Se "

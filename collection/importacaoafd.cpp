@@ -15,11 +15,11 @@
 #include <QSet>
 #include <QVariant>
 
-#include <optional>
-
 namespace {
 
 const QString kContexto = QStringLiteral("Erro ao gravar o AFD no banco de dados");
+// Records of a file compared with the stored ones per statement.
+constexpr int kLinhasPorConferencia = 20000;
 
 bool LerNSR(QStringView campo, int &nsr)
 {
@@ -202,6 +202,7 @@ private:
     void CriarMapaRegistro5();
     void Concluir();
     void ConferirNumeracao(const QString &primeiraLinha);
+    void ConferirJaGravadas();
     void Maior(int nsr) { m_res.MaiorNSR = qMax(m_res.MaiorNSR, nsr); }
 
     TImportadorAFD &m_imp;
@@ -239,6 +240,10 @@ private:
     qint64 m_linhaAtual = 0; // line (or list item) whose records are being read
     QString m_arquivo;
     bool m_layoutConferido = false;
+    // A 671 file that does not hold the record stored under the clock's highest NSR, for a clock
+    // with no numbering kept: that NSR (0 otherwise). Its punches are looked for among the
+    // stored ones under other numbers.
+    int m_semOMaiorGravado = 0;
     // Records of the current line, reused line after line.
     KpPonto_AFD::TCabecalho m_cab;
     KpPonto_AFD::TRegistro2 m_reg2;
@@ -540,6 +545,8 @@ void TExecucao::EnviarMarcacoes()
     const int enviadas = m_r3.Quantidade();
     if (enviadas == 0)
         return;
+    if (m_semOMaiorGravado > 0)
+        ConferirJaGravadas();
     // A punch keeps the identifier its clock wrote (the PIS of a 1510 file, the CPF of a 671
     // one), whoever it names: its employee is known by his code.
     const QString pis = QStringLiteral("u.pis");
@@ -669,16 +676,22 @@ void TExecucao::ConferirNumeracao(const QString &primeiraLinha)
 {
     m_numeracao = m_imp.OrigemNSR.isEmpty() ? NumeracaoDoArquivo(primeiraLinha, m_layout) : m_imp.OrigemNSR;
     if (m_numeracaoRelogio.isEmpty() && m_layout != u"1510") {
-        // No numbering kept (an older version stored the punches): the record stored under the
-        // highest NSR tells whether the file numbers them the same way.
+        // No numbering kept (an older version stored the punches): the records of the file under
+        // the numbers stored tell whether it numbers them the same way.
         const int nsr = MaiorNSRGravado(m_db, m_codrep);
-        if (nsr > 0 && ConferirRegistroGravado(m_db, m_codrep, nsr, m_arquivo) == TConferenciaNSR::Difere)
+        if (nsr <= 0)
+            return;
+        int diferente = 0;
+        const TConferenciaNSR c = ConferirRegistroGravado(m_db, m_codrep, nsr, m_arquivo, &diferente);
+        if (c == TConferenciaNSR::Difere)
             Falhar(QStringLiteral("O arquivo \"%1\" numera as marcações de outra forma que as já gravadas do REP %2: o seu "
                                   "registro com o NSR %3 não é o que está gravado com esse número. Importado, ele gravaria "
                                   "de novo, com outros números, marcações já gravadas. Nada foi importado; receba as "
                                   "marcações deste REP Via Relógio.")
                        .arg(m_arquivo, m_descricao)
-                       .arg(nsr));
+                       .arg(diferente));
+        if (c == TConferenciaNSR::SemRegistro)
+            m_semOMaiorGravado = nsr;
         return;
     }
     if (m_numeracaoRelogio.isEmpty() || m_numeracaoRelogio == m_numeracao)
@@ -687,6 +700,45 @@ void TExecucao::ConferirNumeracao(const QString &primeiraLinha)
                           "gravaria de novo, com outros números, marcações já gravadas, e a próxima coleta começaria do "
                           "número errado. Nada foi importado; receba as marcações deste REP Via Relógio.")
                .arg(m_arquivo, NomeNumeracao(m_numeracao), m_descricao, NomeNumeracao(m_numeracaoRelogio)));
+}
+
+// A file without the record under the highest NSR stored cannot show which numbering it follows.
+// A clock never takes one person twice in the same minute: a punch of the batch stored under
+// another number (same person, day and time) shows the file numbers the punches otherwise, and
+// imported it would store them a second time. The batch's NSRs already stored hold the same
+// records (ConferirNumeracao saw to it); only punches stored before this import count. Probed
+// through the person's identifier or employee and the day, as the punch table is indexed.
+void TExecucao::ConferirJaGravadas()
+{
+    QSqlQuery q = ExecutarConsultaNomeada(
+        m_db,
+        QStringLiteral("SELECT u.nsr, g.nsr FROM %1 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident "
+                       "CROSS JOIN LATERAL (SELECT r.nsr FROM repafdregistro3 r WHERE r.codrep = :codrep "
+                       "AND r.tipomobile IS NULL AND r.nsr <> u.nsr AND r.nsr <= :maior "
+                       "AND r.datamarcacao = u.datamarcacao AND r.horamarcacao = u.horamarcacao "
+                       "AND ((u.ident IS NOT NULL AND r.pis = u.pis) "
+                       "OR r.codrepfuncionario = i.codrepfuncionario) ORDER BY r.nsr LIMIT 1) g "
+                       "WHERE NOT EXISTS (SELECT 1 FROM repafdregistro3 x WHERE x.codrep = :codrep AND x.nsr = u.nsr "
+                       "AND x.tipomobile IS NULL) ORDER BY u.ordinality LIMIT 1")
+            .arg(m_r3.Fonte(QStringLiteral("u"))),
+        QList<QPair<QString, QVariant>>{{QStringLiteral("codrep"), m_codrep}, {QStringLiteral("maior"), m_semOMaiorGravado}}
+            + m_r3.Valores(),
+        kContexto);
+    if (!q.next())
+        return;
+    const int nsr = q.value(0).toInt();
+    const TRegistroPendente &p = m_lote3[nsr];
+    Falhar(QStringLiteral("O arquivo \"%1\" não tem o registro gravado do REP %2 com o NSR %3, que mostraria se ele numera "
+                          "as marcações como as já gravadas, e a sua marcação com o NSR %4 (%5 %6, %7) já está gravada "
+                          "com o NSR %8: importado, ele gravaria de novo, com outros números, marcações já gravadas. Nada "
+                          "foi importado; importe um arquivo que tenha o NSR %3 (o AFD inteiro do relógio) ou receba as "
+                          "marcações deste REP Via Relógio.")
+               .arg(m_arquivo, m_descricao)
+               .arg(m_semOMaiorGravado)
+               .arg(nsr)
+               .arg(p.Data.toString(QStringLiteral("dd/MM/yyyy")), p.Hora,
+                    p.Identificacao.trimmed().isEmpty() ? QStringLiteral("sem PIS/CPF") : p.Identificacao.trimmed())
+               .arg(q.value(1).toInt()));
 }
 
 TResultadoImportacaoAFD TExecucao::GravarLista(const TListaMarcacoes &lista)
@@ -831,58 +883,95 @@ int MaiorNSRGravado(const QSqlDatabase &db, int Codrep)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-TConferenciaNSR ConferirRegistroGravado(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo)
+TConferenciaNSR ConferirRegistroGravado(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo,
+                                        int *Diferente)
 {
-    std::optional<TMarcacao671> marcacao;
-    std::optional<TRegistro5_671> registro5;
-    const auto eDele = [Nsr](const QString &campo) {
+    if (Diferente)
+        *Diferente = 0;
+    // A stored punch is the file's when it has the same day and time and the same person: the
+    // identifier it was stored with, its employee's PIS or CPF, or the other document of the
+    // employee whose one it was stored with (an older version stored the employee's PIS where the
+    // clock wrote the CPF, also before he was registered). A PIS or CPF of zeros names nobody:
+    // such a punch is only the file's one that names nobody either.
+    const QString ident = QStringLiteral("CASE WHEN %1 ~ '^0+$' THEN NULL WHEN %1 ~ '^0[0-9]{11}$' THEN substr(%1, 2) "
+                                         "WHEN %1 ~ '^[0-9]{10,}$' THEN %1 END");
+    const auto de = [&](const QString &coluna) {
+        return ident.arg(QStringLiteral("translate(coalesce(%1, ''), '., -/()', '')").arg(coluna));
+    };
+    const QString gravado = QStringLiteral("EXISTS (SELECT 1 FROM repafdregistro%1 r WHERE r.codrep = :codrep "
+                                           "AND r.nsr = a.nsr%2)");
+    const QString marcacao = gravado.arg(QStringLiteral("3"), QStringLiteral(" AND r.tipomobile IS NULL"));
+    const QString mudanca = gravado.arg(QStringLiteral("5"), QString());
+    // The records of the file under the numbers that can be stored, sent by batches: a punch
+    // ("3") with its day, time and person, an employee change ("5") with its day and time, any
+    // other record ("X").
+    TLoteColunas a({QStringLiteral("nsr"), QStringLiteral("tipo"), QStringLiteral("data"), QStringLiteral("hora"),
+                    QStringLiteral("ident")},
+                   {QStringLiteral("integer"), QStringLiteral("text"), QStringLiteral("date"), QStringLiteral("text"),
+                    QStringLiteral("text")});
+    int menorDiferente = 0;
+    bool temOMaior = false;
+    const auto conferir = [&] {
+        if (a.Quantidade() == 0)
+            return;
+        QSqlQuery q = ExecutarConsultaNomeada(
+            db,
+            QStringLiteral("WITH d AS MATERIALIZED (SELECT DISTINCT x, y FROM repfuncionario o CROSS JOIN LATERAL "
+                           "  (VALUES (%9, %10), (%10, %9)) v (x, y) WHERE x IS NOT NULL AND y IS NOT NULL), "
+                           "c AS (SELECT a.nsr, %2 OR %3 OR %4 OR %5 AS gravado, CASE a.tipo "
+                           "WHEN '3' THEN EXISTS (SELECT 1 FROM repafdregistro3 r LEFT JOIN repfuncionario f "
+                           "  ON f.codrepfuncionario = r.codrepfuncionario WHERE r.codrep = :codrep AND r.nsr = a.nsr "
+                           "  AND r.tipomobile IS NULL AND r.datamarcacao = a.data AND r.horamarcacao = a.hora "
+                           "  AND ((a.ident IS NULL AND %6 IS NULL AND r.codrepfuncionario IS NULL) "
+                           "  OR a.ident IN (%6, %7, %8) OR (a.ident, %6) IN (SELECT x, y FROM d))) "
+                           "WHEN '5' THEN EXISTS (SELECT 1 FROM repafdregistro5 r WHERE r.codrep = :codrep "
+                           "  AND r.nsr = a.nsr AND r.datagravacao = a.data AND r.horagravacao = a.hora) "
+                           "ELSE NOT %2 AND NOT %3 END AS igual FROM %1) "
+                           "SELECT min(nsr) FILTER (WHERE gravado AND NOT igual), "
+                           "coalesce(bool_or(nsr = :nsr AND gravado AND igual), false) FROM c")
+                .arg(a.Fonte(QStringLiteral("a")), marcacao, mudanca, gravado.arg(QStringLiteral("2"), QString()),
+                     gravado.arg(QStringLiteral("4"), QString()), de(QStringLiteral("r.pis")), de(QStringLiteral("f.cpf")),
+                     de(QStringLiteral("f.pis")), de(QStringLiteral("o.cpf")))
+                .arg(de(QStringLiteral("o.pis"))),
+            QList<QPair<QString, QVariant>>{{QStringLiteral("codrep"), Codrep}, {QStringLiteral("nsr"), Nsr}}
+                + a.Valores(),
+            kContexto);
+        a.Limpar();
+        if (!q.next())
+            return;
+        const int n = q.value(0).isNull() ? 0 : q.value(0).toInt();
+        if (n > 0 && (menorDiferente == 0 || n < menorDiferente))
+            menorDiferente = n;
+        temOMaior = temOMaior || q.value(1).toBool();
+    };
+    const auto linha = [&](QStringView campo, QStringView tipo, QStringView iso, const QString &pessoa) {
         int n = 0;
-        return LerNSR(campo, n) && n == Nsr;
+        if (!LerNSR(campo, n) || n <= 0 || n > Nsr)
+            return;
+        QDate data;
+        QString hora;
+        a.Inteiro(n).Texto(tipo);
+        if (!iso.isNull() && DataHoraISO(iso, data, hora))
+            a.Data(data).Texto(hora);
+        else
+            a.Nulo().Nulo();
+        pessoa.isEmpty() ? a.Nulo() : a.Texto(pessoa);
+        a.FimLinha();
+        if (a.Quantidade() >= kLinhasPorConferencia)
+            conferir();
     };
     PercorrerAFD671(Arquivo, {[&](const TMarcacao671 &m, qint64) {
-                                  if (!marcacao && eDele(m.NSR))
-                                      marcacao = m;
+                                  linha(m.NSR, u"3", m.DataHoraISO, IdentificadorComparavel(m.CPF));
                               },
-                              [&](const TRegistro5_671 &r, qint64) {
-                                  if (!registro5 && eDele(r.NSR))
-                                      registro5 = r;
-                              }});
-    QDate data;
-    QString hora;
-    if (marcacao && DataHoraISO(marcacao->DataHoraISO, data, hora)) {
-        // The same punch as the import tells one (kMesmaMarcacao): the same day and time, unless
-        // both sides name known employees that differ. A punch stored by an earlier version may
-        // hold its employee's PIS in place of the CPF the clock wrote.
-        const QString pessoa = IdentificadorComparavel(marcacao->CPF);
-        const QString ident = QStringLiteral("CASE WHEN %1 ~ '^0+$' THEN NULL WHEN %1 ~ '^0[0-9]{11}$' THEN substr(%1, 2) "
-                                             "WHEN %1 ~ '^[0-9]{10,}$' THEN %1 END");
-        const auto de = [&](const QString &coluna) {
-            return ident.arg(QStringLiteral("translate(coalesce(%1, ''), '., -/()', '')").arg(coluna));
-        };
-        QSqlQuery q = ExecutarConsulta(
-            db,
-            QStringLiteral("SELECT r.codrepfuncionario IS NULL OR coalesce(CAST(? AS text), '') = '' OR ? IN (%1, %2, %3) "
-                           "OR NOT EXISTS (SELECT 1 FROM repfuncionario o WHERE ? IN (%4, %5)) "
-                           "FROM repafdregistro3 r LEFT JOIN repfuncionario f ON f.codrepfuncionario = r.codrepfuncionario "
-                           "WHERE r.codrep = ? AND r.nsr = ? AND r.tipomobile IS NULL AND r.datamarcacao = ? "
-                           "AND r.horamarcacao = ?")
-                .arg(de(QStringLiteral("r.pis")), de(QStringLiteral("f.cpf")), de(QStringLiteral("f.pis")),
-                     de(QStringLiteral("o.cpf")), de(QStringLiteral("o.pis"))),
-            {pessoa, pessoa, pessoa, Codrep, Nsr, data, hora}, kContexto);
-        while (q.next())
-            if (q.value(0).toBool())
-                return TConferenciaNSR::Confere;
+                              [&](const TRegistro5_671 &r, qint64) { linha(r.NSR, u"5", r.DataHoraISO, {}); },
+                              [&](QStringView nsr, QChar, qint64) { linha(nsr, u"X", {}, {}); }});
+    conferir();
+    if (menorDiferente > 0) {
+        if (Diferente)
+            *Diferente = menorDiferente;
         return TConferenciaNSR::Difere;
     }
-    if (registro5 && DataHoraISO(registro5->DataHoraISO, data, hora))
-        return ExecutarConsulta(db,
-                                QStringLiteral("SELECT 1 FROM repafdregistro5 WHERE codrep = ? AND nsr = ? "
-                                               "AND datagravacao = ? AND horagravacao = ?"),
-                                {Codrep, Nsr, data, hora}, kContexto)
-                       .next()
-                   ? TConferenciaNSR::Confere
-                   : TConferenciaNSR::Difere;
-    return marcacao || registro5 ? TConferenciaNSR::Difere : TConferenciaNSR::SemRegistro;
+    return temOMaior ? TConferenciaNSR::Confere : TConferenciaNSR::SemRegistro;
 }
 
 void DefinirNumeracaoGravada(const QSqlDatabase &db, int Codrep, const QString &Numeracao)

@@ -22,9 +22,11 @@
 // record (it may be cut: the complete file stores it), any other short line whose PIS or CPF
 // is not whole, a line holding a control character and one longer than any record are not
 // stored and are listed with their line number and reason. The clock's ultimonsr only grows,
-// to the highest NSR of the records read that are stored (new or already there). A file numbered otherwise than the punches stored for the clock
-// (its AFD's NSRs, its access log's ids) is refused whole; so is a 671 file whose record under
-// the highest NSR stored is not the one stored, when no numbering is kept for the clock.
+// to the highest NSR of the records read that are stored (new or already there). A file numbered
+// otherwise than the punches stored for the clock (its AFD's NSRs, its access log's ids) is
+// refused whole. When no numbering is kept for the clock, so is a 671 file holding a record under
+// a stored NSR that is not the stored one, and one that does not hold the record under the
+// highest NSR stored and holds a punch the clock has stored under another number.
 
 // A punch stored without an employee.
 struct TNaoEncontrado
@@ -75,12 +77,17 @@ QString LayoutDaLinhaAFD(const QString &Linha);
 // The highest NSR of the records stored from a clock (punches taken from it, employer, time
 // adjustments, employee changes); 0 when none.
 int MaiorNSRGravado(const QSqlDatabase &db, int Codrep);
-// Whether the record numbered Nsr in a Portaria 671 AFD of the clock (its own, or one built
-// from its access log) is the one stored for it under that number: a punch of the same day,
-// time and person (its CPF or PIS, or its employee's), or an employee change of the same day
-// and time.
+// Whether a Portaria 671 AFD of the clock (its own, or one built from its access log) numbers the
+// records stored for it as they are stored. Every record of the file numbered up to Nsr (the
+// highest stored) under which the clock holds something must be the stored one: a punch of the
+// same day, time and person (its identifier, or its employee's PIS or CPF; a PIS or CPF of zeros
+// names nobody), an employee change of the same day and time, another record where neither a
+// punch nor an employee change is stored. Difere: one is not (Diferente, when given, receives the
+// lowest such NSR); Confere: none is, and the file holds the record under Nsr; SemRegistro: none
+// is, and the file does not hold it, so it cannot show its numbering.
 enum class TConferenciaNSR { SemRegistro, Confere, Difere };
-TConferenciaNSR ConferirRegistroGravado(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo);
+TConferenciaNSR ConferirRegistroGravado(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo,
+                                        int *Diferente = nullptr);
 // Keeps the numbering ("AFD", "ACESSOS") the clock's stored records were found to be in, when
 // none is kept yet.
 void DefinirNumeracaoGravada(const QSqlDatabase &db, int Codrep, const QString &Numeracao);

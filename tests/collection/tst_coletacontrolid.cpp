@@ -489,7 +489,7 @@ private slots:
         const QStringList antes = gravadas();
         Coleta c = importar(exportado(QStringLiteral("afd-inteiro.txt"), afd));
         QVERIFY2(alertaCom(c, QStringLiteral("numera as marcações de outra forma que as já gravadas do REP RELOGIO 671: o "
-                                             "seu registro com o NSR 3 não é o que está gravado"))
+                                             "seu registro com o NSR 1 não é o que está gravado"))
                      .contains(QStringLiteral("Nada foi importado")),
                  qPrintable(c.alertas.join(" / ")));
         QCOMPARE(gravadas(), antes);
@@ -498,6 +498,138 @@ private slots:
         QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
         QCOMPARE(gravadas(), antes + QStringList{"4|02/03 12:05|23"});
         QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
+    }
+
+    // After the upgrade, a file that does not hold the record stored under the highest NSR
+    // cannot show which numbering it follows: when it holds a punch stored under another number
+    // (the same person, day and time) it is refused whole, and so is a file whose record under a
+    // stored NSR is not the stored one, the person counting too. A file of a clock only ever read
+    // by pen drive still imports. Rows: "nsr|hh:mm|who" (who: EVA, TERCEIRO, X, a CPF nobody
+    // holds), or "nsr|hh:mm|ajuste" for a time adjustment of the file.
+    void viaArquivoSemONumeroGravado_data()
+    {
+        QTest::addColumn<QStringList>("gravadas");
+        QTest::addColumn<QStringList>("arquivo");
+        QTest::addColumn<QStringList>("novas"); // stored by the file; none when it is refused
+        const QStringList manha{"1|08:00|EVA", "2|08:05|TERCEIRO", "3|12:00|EVA"};
+        // the clock's AFD numbers the three punches the access log numbered 1-3 as 7-9
+        QTest::newRow("AFD por data, acima do NSR gravado")
+            << manha << QStringList{"7|08:00|EVA", "8|08:05|TERCEIRO", "9|12:00|EVA", "10|12:05|TERCEIRO"}
+            << QStringList();
+        QTest::newRow("AFD do NSR 4") << manha << QStringList{"4|12:00|EVA", "5|12:05|TERCEIRO"} << QStringList();
+        QTest::newRow("AFD de um dia, todo acima do maior NSR")
+            << (manha + QStringList{"4|17:00|EVA"}) << QStringList{"5|17:00|EVA", "6|17:05|TERCEIRO"} << QStringList();
+        // the record under the highest NSR agrees by chance: she pressed twice in one minute
+        QTest::newRow("AFD inteiro, duas batidas no mesmo minuto")
+            << (manha + QStringList{"4|12:00|EVA"})
+            << QStringList{"1|07:00|ajuste", "2|08:00|EVA", "3|08:05|TERCEIRO", "4|12:00|EVA", "5|12:00|EVA",
+                           "6|12:05|TERCEIRO"}
+            << QStringList();
+        QTest::newRow("pessoa sem cadastro sob o NSR gravado")
+            << QStringList{"1|07:55|EVA", "2|08:00|X"} << QStringList{"2|08:00|EVA", "3|08:00|X"} << QStringList();
+        QTest::newRow("lido só por pen drive, arquivo das novas")
+            << manha << QStringList{"4|12:05|TERCEIRO", "5|13:00|EVA"}
+            << QStringList{"4|02/03 12:05|23", "5|02/03 13:00|20"};
+        QTest::newRow("lido só por pen drive, AFD inteiro")
+            << manha << QStringList{"1|08:00|EVA", "2|08:05|TERCEIRO", "3|12:00|EVA", "4|12:05|TERCEIRO"}
+            << QStringList{"4|02/03 12:05|23"};
+    }
+    void viaArquivoSemONumeroGravado()
+    {
+        QFETCH(QStringList, gravadas);
+        QFETCH(QStringList, arquivo);
+        QFETCH(QStringList, novas);
+        const QHash<QString, QString> cpf{{"EVA", kCpfEva}, {"TERCEIRO", kCpfTerceiro}, {"X", "052998224725"}};
+        const QHash<QString, QString> codigo{{"EVA", "20"}, {"TERCEIRO", "23"}, {"X", "NULL"}};
+        const auto iso = [](const QString &hora) { return Iso(hora.left(2).toInt(), hora.mid(3).toInt()); };
+        for (const QString &g : gravadas) {
+            const QStringList c = g.split(u'|');
+            m_banco.exec(QStringLiteral("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis, "
+                                        "codrepfuncionario) VALUES (2, %1, '2024-03-02', '%2', '%3', %4)")
+                             .arg(c[0], c[1], cpf.value(c[2]), codigo.value(c[2])));
+        }
+        const int ultimo = gravadas.last().section(u'|', 0, 0).toInt();
+        m_banco.exec(QStringLiteral("UPDATE rep SET ultimonsr = %1, ultimonsr_origem = NULL WHERE codrep = 2").arg(ultimo));
+        QStringList linhas{Cab671()};
+        for (const QString &a : arquivo) {
+            const QStringList c = a.split(u'|');
+            const int nsr = c[0].toInt();
+            linhas << (c[2] == u"ajuste" ? Ajuste671(nsr, iso(c[1]), iso(c[1]), Iso(c[1].left(2).toInt(), 1))
+                                         : M671(nsr, iso(c[1]), cpf.value(c[2])));
+        }
+        const QStringList antes = this->gravadas();
+        const Coleta c = importar(exportado(QStringLiteral("afd.txt"), Afd(linhas)));
+        if (novas.isEmpty()) {
+            recusado(c);
+            QVERIFY2(alertaCom(c, QStringLiteral("Nada foi importado")).contains(QStringLiteral("NSR")),
+                     qPrintable(c.alertas.join(" / ")));
+            QCOMPARE(this->gravadas(), antes);
+            QCOMPARE(ultimoNSR(), ultimo);
+            QCOMPARE(numeracao(), QString());
+            return;
+        }
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(this->gravadas(), antes + novas);
+        QCOMPARE(ultimoNSR(), arquivo.last().section(u'|', 0, 0).toInt());
+        QCOMPARE(numeracao(), QStringLiteral("AFD"));
+    }
+
+    // The first collection after the upgrade of a clock an older version read by its AFD, whose
+    // AFD request answers 404 once: the access log is not taken for its numbering unless it holds
+    // the stored records, so the clock stops with nothing stored, and the next collection finds
+    // the AFD and takes every punch, each once.
+    void primeiraColetaAfd404UmaVez()
+    {
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        const QString afd = aposAtualizacao(sim, QStringLiteral("AFD"));
+        const QStringList antes = gravadas();
+        sim.FalharUmaVez(QStringLiteral("get_afd"), 404, {});
+        Coleta c = receber();
+        QVERIFY2(alertaDoRelogio(c).contains(QStringLiteral("404")) && alertaDoRelogio(c).contains(QStringLiteral("NSR 4")),
+                 qPrintable(c.alertas.join(" / ")));
+        QVERIFY2(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída")), qPrintable(c.alertas.last()));
+        QCOMPARE(gravadas(), antes);
+        QCOMPARE(numeracao(), QString());
+        QCOMPARE(ultimoNSR(), 4);
+
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 1 marcação(ões) nova(s)"));
+        QCOMPARE(numeracao(), QStringLiteral("AFD"));
+        sim.DefinirAFD671(afd + M671(6, Iso(17, 5), kCpfTerceiro) + QStringLiteral("\r\n"));
+        sim.AdicionarRegistroAcesso({5, Momento(17, 5), kTerceiro});
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 1 marcação(ões) nova(s)"));
+        QCOMPARE(gravadas(), antes + QStringList({"5|02/03 12:05|23", "6|02/03 17:05|23"}));
+        QCOMPARE(ultimoNSR(), 6);
+    }
+
+    // After the upgrade, a clock an older version read by its access log, whose AFD numbers the
+    // first punches alike but ends below the highest NSR stored: the AFD does not hold that
+    // record, so the clock goes on by its access log, from the next id.
+    void primeiraColetaAfdAcabaAntes()
+    {
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        cpfs(sim);
+        sim.DefinirAFD671(Afd({Cab671(), M671(1, Iso(8, 0), kCpfEva), M671(2, Iso(8, 5), kCpfTerceiro),
+                               M671(3, Iso(12, 0), kCpfEva)}));
+        sim.AdicionarRegistroAcesso({1, Momento(8, 0), kEva});
+        sim.AdicionarRegistroAcesso({2, Momento(8, 5), kTerceiro});
+        sim.AdicionarRegistroAcesso({3, Momento(12, 0), kEva});
+        sim.AdicionarRegistroAcesso({4, Momento(12, 5), kTerceiro});
+        sim.AdicionarRegistroAcesso({5, Momento(13, 0), kEva});
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis, codrepfuncionario) VALUES "
+                     "(2, 1, '2024-03-02', '08:00', '011122233344', 20), (2, 2, '2024-03-02', '08:05', '012345678909', 23), "
+                     "(2, 3, '2024-03-02', '12:00', '011122233344', 20), (2, 4, '2024-03-02', '12:05', '012345678909', 23)");
+        m_banco.exec("UPDATE rep SET ultimonsr = 4, ultimonsr_origem = NULL WHERE codrep = 2");
+        apontar(sim);
+        const QStringList antes = gravadas();
+        const Coleta c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 1 marcação(ões) nova(s)"));
+        QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
+        QCOMPARE(gravadas(), antes + QStringList{"5|02/03 13:00|20"});
+        QCOMPARE(ultimoNSR(), 5);
     }
 
     // "Via Arquivo" for a clock read by its access log (no AFD route at the first
