@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -316,6 +317,10 @@ void MontarUsuariosRWTech(const QList<int> &Codigos, TUsuarios &Lista, QStringLi
         TUsuario u;
         QString motivo = PreencherUsuario(u, v);
         u.Matricula = v.matricula;
+        // The clock keeps its users by the PIS: one of zeros names nobody, and sent it would take
+        // the place of whoever the clock holds with it.
+        if (motivo.isEmpty() && Documento(v.pis).isEmpty())
+            motivo = QStringLiteral("sem PIS cadastrado (o REP identifica o funcionário pelo PIS)");
         // What the TCP driver's record cannot hold (PIS, code, password) would refuse the
         // whole list there; here it leaves out this employee only.
         if (motivo.isEmpty() && tcp) {
@@ -443,11 +448,15 @@ void AvisarRealocados(const QString &descricao, const QList<TRealocadoNoRelogio>
 
 // An RWTech user record carries the whole user: what the clock holds is read first, and kept
 // where the register has nothing for the same person (same PIS; ManterDoRelogio); of the
-// register's templates only those the clock lacks are left to write. A user the clock does not
-// hold whose code it holds for another person goes in under a free code (Realocados). A clock that answers the read with an error leaves the user to decide: false
-// when he declines the send. Sending may lose what the clock keeps, so Enter answers "Não".
+// register's templates only those the clock lacks are left to write. A user whose templates the
+// clock does not let read gets none written (the clock keeps every template it is sent: written
+// blind, one it holds would be there twice) and is named in DigitaisNaoConferidas. A user the
+// clock does not hold whose code it holds for another person, or one it holds without a code,
+// goes in under a free code (Realocados). A clock that answers the read with an error leaves the
+// user to decide: false when he declines the send. Sending may lose what the clock keeps, so
+// Enter answers "Não".
 bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUsuarios &lista,
-                           QList<TRealocadoNoRelogio> &Realocados)
+                           QList<TRealocadoNoRelogio> &Realocados, QStringList &DigitaisNaoConferidas)
 {
     TUsuarios noRelogio;
     TListaPIS todos;
@@ -467,6 +476,12 @@ bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUs
     for (const TUsuario &c : std::as_const(noRelogio))
         ocupantes.insert(c.code, TcEnviaFuncionario::DescricaoUsuario(c));
     TCodigosNoRelogio codigos(ocupantes, CodigosReservados(dm), TcEnviaFuncionario::MaiorCodigo);
+    const auto realocar = [&](TUsuario &u) {
+        if (const auto r = codigos.Realocar(u.name.trimmed(), u.code)) {
+            Realocados.append(*r);
+            u.code = qint32(r->Codigo);
+        }
+    };
     // the clock's users whose templates are read, and where each stands in the list
     TUsuarios comDigitais;
     QList<int> posicoes;
@@ -480,6 +495,9 @@ bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUs
             }
         if (mesmo) {
             ManterDoRelogio(u, *mesmo);
+            // held without a code: his link's code only where nobody else holds it
+            if (mesmo->code <= 0)
+                realocar(u);
             if (!u.templates.isEmpty()) {
                 TUsuario lido = *mesmo;
                 lido.templates.Clear();
@@ -490,26 +508,28 @@ bool ManterDoRelogioRWTech(TDMREP_Comunicacao *dm, const QString &descricao, TUs
         }
         // another person under his code stays as she is: he goes in under a free one (with
         // none left, under his own, which the clock refuses)
-        if (const auto r = codigos.Realocar(u.name.trimmed(), u.code)) {
-            Realocados.append(*r);
-            u.code = qint32(r->Codigo);
-        }
+        realocar(u);
     }
-    // The clock keeps every template it is sent: those it holds are not written again. A user
-    // whose templates could not be read gets the register's written as they are.
-    if (!posicoes.isEmpty()) {
-        dm->TavinorREP1.LerDigital(comDigitais);
-        for (int k = 0; k < posicoes.size(); ++k) {
-            TUsuario &u = lista.Objects(posicoes.at(k));
-            QStringList doRelogio, enviadas;
-            for (const TTemplate &t : comDigitais.Objects(k).templates)
-                doRelogio << t.Digital;
-            for (const TTemplate &t : std::as_const(u.templates))
-                enviadas << t.Digital;
-            u.templates.Clear();
-            for (const QString &d : DigitaisQueFaltam(doRelogio, enviadas, Qt::CaseInsensitive))
-                u.templates.New().Digital = d;
+    // The vendor library writes no templates: nothing to compare.
+    if (posicoes.isEmpty() || dm->TavinorREP1.Modelo != TcMRWTech)
+        return true;
+    dm->TavinorREP1.LerDigital(comDigitais);
+    const QList<bool> lidas = dm->TavinorREP1.DigitaisLidas();
+    for (int k = 0; k < posicoes.size(); ++k) {
+        TUsuario &u = lista.Objects(posicoes.at(k));
+        QStringList enviadas;
+        for (const TTemplate &t : std::as_const(u.templates))
+            enviadas << t.Digital;
+        u.templates.Clear();
+        if (k >= lidas.size() || !lidas.at(k)) {
+            DigitaisNaoConferidas << TcEnviaFuncionario::DescricaoUsuario(u);
+            continue;
         }
+        QStringList doRelogio;
+        for (const TTemplate &t : comDigitais.Objects(k).templates)
+            doRelogio << t.Digital;
+        for (const QString &d : DigitaisQueFaltam(doRelogio, enviadas, Qt::CaseInsensitive))
+            u.templates.New().Digital = d;
     }
     return true;
 }
@@ -566,13 +586,36 @@ void EnviarFuncionarios()
                     avisarRecusados();
                     if (!lista.isEmpty()) {
                         dm->RelogioPontoC1.SincronizaFuncionario(CodigosReservados(dm));
-                        total += lista.Count();
                         AvisarRealocados(descricao, dm->RelogioPontoC1.Realocados());
+                        // Those left out keep their links, and their photos go nowhere: the
+                        // clock's person they were found by may be someone else.
+                        QSet<const TCUsuario *> deFora;
+                        QStringList motivos;
+                        for (const auto &n : dm->RelogioPontoC1.NaoSincronizados()) {
+                            deFora.insert(n.Usuario);
+                            motivos << n.Motivo;
+                        }
+                        QList<int> sincronizados;
                         QList<qint64> codigosNoRelogio;
-                        for (const TCUsuario *u : lista)
-                            codigosNoRelogio << u->code;
-                        GravarCodigosNoRelogio(dm, funcionarios, codigosNoRelogio);
-                        EnviarFotos(dm, codigos);
+                        int i = 0;
+                        for (const TCUsuario *u : lista) {
+                            if (!deFora.contains(u)) {
+                                sincronizados << funcionarios.at(i);
+                                codigosNoRelogio << u->code;
+                            }
+                            ++i;
+                        }
+                        total += sincronizados.size();
+                        GravarCodigosNoRelogio(dm, sincronizados, codigosNoRelogio);
+                        EnviarFotos(dm, sincronizados);
+                        if (!motivos.isEmpty()) {
+                            falhou = true;
+                            Relatar(rotina, QStringLiteral("REP \"%1\": %2 funcionário(s) não enviado(s), porque a pessoa "
+                                                           "do relógio com o PIS ou o CPF dele(a) tem outro CPF ou PIS:%3")
+                                                .arg(descricao)
+                                                .arg(motivos.size())
+                                                .arg(Listar(motivos)));
+                        }
                     }
                 } else if (familia == u"RWTECH") {
                     TUsuarios lista;
@@ -580,9 +623,22 @@ void EnviarFuncionarios()
                     MontarUsuariosRWTech(codigos, lista, &recusados, &funcionarios);
                     avisarRecusados();
                     QList<TRealocadoNoRelogio> realocados;
-                    if (!lista.isEmpty() && !ManterDoRelogioRWTech(dm, descricao, lista, realocados)) {
+                    QStringList naoConferidas;
+                    if (!lista.isEmpty() && !ManterDoRelogioRWTech(dm, descricao, lista, realocados, naoConferidas)) {
                         falhou = true;
                         continue;
+                    }
+                    if (!naoConferidas.isEmpty()) {
+                        falhou = true;
+                        const QString motivo = dm->TavinorREP1.UltimaFalha();
+                        Relatar(rotina, QStringLiteral("REP \"%1\": as digitais de %2 funcionário(s) não foram enviadas, "
+                                                       "porque o relógio não deixou ler as que ele já guarda (enviadas sem "
+                                                       "conferir, ficariam repetidas nele):%3%4")
+                                            .arg(descricao)
+                                            .arg(naoConferidas.size())
+                                            .arg(Listar(naoConferidas),
+                                                 motivo.isEmpty() ? QString()
+                                                                  : QStringLiteral("\r\nFalha da leitura: ") + motivo));
                     }
                     if (!lista.isEmpty()) {
                         bool todos = false;
@@ -815,6 +871,14 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
     const TIdentificadores id = Identificadores(u);
     Transacao t(db);
     int cod = LocalizarFuncionario(db, Codrep, id, u.code);
+    // A user without a PIS or CPF found by his code or his name identifies nobody: whatever of him
+    // the register does not hold already is written over no employee (NaoIdentificado).
+    const bool naoIdentificado = cod > 0 && id.PIS.isEmpty() && id.CPF.isEmpty();
+    bool alterado = false;
+    const auto contar = [&alterado](const QSqlQuery &q) {
+        if (q.numRowsAffected() > 0)
+            alterado = true;
+    };
 
     // The columns the clock brings, each only when it has a value. An RWTech clock keeps the
     // password as six digits, zeros in front: the number is the password, all zeros none.
@@ -866,6 +930,7 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
         }
         if (!sets.isEmpty()) {
             params << cod;
+            alterado = true;
             ExecutarConsulta(db, QStringLiteral("UPDATE repfuncionario SET %1 WHERE codrepfuncionario = ?").arg(sets.join(u',')),
                              params);
         }
@@ -894,16 +959,19 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
                                         "OR cpf = '' OR regexp_replace(cpf, '[^0-9]', '', 'g') <> ?)"),
                          {cpf, cod, id.CPF});
     }
-    ExecutarConsulta(db,
-                     QStringLiteral("UPDATE repfuncionario SET demitido = false, datademissao = null "
-                                    "WHERE codrepfuncionario = ? AND demitido = true"),
-                     {cod});
-    ExecutarConsulta(db,
-                     QStringLiteral("UPDATE repfuncionario SET codrephorario = COALESCE(codrephorario, (SELECT "
-                                    "MIN(codrephorario) FROM rephorario)), codrepparametros = COALESCE(codrepparametros, "
-                                    "(SELECT MIN(codrepparametros) FROM repparametros)) WHERE codrepfuncionario = ? "
-                                    "AND (codrephorario IS NULL OR codrepparametros IS NULL)"),
-                     {cod});
+    contar(ExecutarConsulta(db,
+                            QStringLiteral("UPDATE repfuncionario SET demitido = false, datademissao = null "
+                                           "WHERE codrepfuncionario = ? AND demitido = true"),
+                            {cod}));
+    // Only where there is a default to give: a row left as it was is no change.
+    contar(ExecutarConsulta(db,
+                            QStringLiteral("UPDATE repfuncionario SET codrephorario = COALESCE(codrephorario, (SELECT "
+                                           "MIN(codrephorario) FROM rephorario)), codrepparametros = "
+                                           "COALESCE(codrepparametros, (SELECT MIN(codrepparametros) FROM repparametros)) "
+                                           "WHERE codrepfuncionario = ? AND ((codrephorario IS NULL AND EXISTS (SELECT 1 "
+                                           "FROM rephorario)) OR (codrepparametros IS NULL AND EXISTS (SELECT 1 FROM "
+                                           "repparametros)))"),
+                            {cod}));
     if (Codrep > 0) {
         // The link keeps the user's password in this clock, as the clock holds it (none is
         // empty): a send takes the link's, so what was received goes back unchanged.
@@ -911,16 +979,16 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
             db, QStringLiteral("SELECT codvinculorepfuncionario FROM vinculorepfuncionario WHERE codrep = ? AND codrepfuncionario = ?"),
             {Codrep, cod});
         if (vinculo.next())
-            ExecutarConsulta(db,
+            contar(ExecutarConsulta(db,
                              QStringLiteral("UPDATE vinculorepfuncionario SET codigonorep = ?, senha = coalesce(CAST(? AS "
                                             "text), '') WHERE codrep = ? AND codrepfuncionario = ? AND (codigonorep IS "
                                             "DISTINCT FROM ? OR coalesce(senha, '') <> coalesce(CAST(? AS text), ''))"),
-                             {u.code, senha, Codrep, cod, u.code, senha}, QStringLiteral("Erro ao vincular o funcionário ao REP"));
+                             {u.code, senha, Codrep, cod, u.code, senha}, QStringLiteral("Erro ao vincular o funcionário ao REP")));
         else
-            ExecutarConsulta(db,
+            contar(ExecutarConsulta(db,
                              QStringLiteral("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep, senha) "
                                             "VALUES (?, ?, ?, coalesce(CAST(? AS text), ''))"),
-                             {Codrep, cod, u.code, senha}, QStringLiteral("Erro ao vincular o funcionário ao REP"));
+                             {Codrep, cod, u.code, senha}, QStringLiteral("Erro ao vincular o funcionário ao REP")));
     }
     // An RWTech template is hexadecimal text, which the clock gives back in lower case: the
     // same template stored in upper case is not stored again.
@@ -928,18 +996,29 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
     for (const QString &d : u.templates) {
         if (d.trimmed().isEmpty())
             continue;
-        ExecutarConsulta(db,
-                         QStringLiteral("INSERT INTO repbiometriafuncionario (codrepfuncionario, digital) SELECT ?, ? "
-                                        "WHERE NOT EXISTS (SELECT 1 FROM repbiometriafuncionario WHERE codrepfuncionario = ? "
-                                        "AND %1)")
-                             .arg(digitalIgual),
-                         {cod, d, cod, d}, QStringLiteral("Erro ao gravar a digital do funcionário"));
+        contar(ExecutarConsulta(db,
+                                QStringLiteral("INSERT INTO repbiometriafuncionario (codrepfuncionario, digital) SELECT ?, ? "
+                                               "WHERE NOT EXISTS (SELECT 1 FROM repbiometriafuncionario WHERE "
+                                               "codrepfuncionario = ? AND %1)")
+                                    .arg(digitalIgual),
+                                {cod, d, cod, d}, QStringLiteral("Erro ao gravar a digital do funcionário")));
     }
     if (!u.foto.isEmpty())
-        ExecutarConsulta(db,
-                         QStringLiteral("UPDATE repfuncionario SET foto = ? WHERE codrepfuncionario = ? "
-                                        "AND foto IS DISTINCT FROM ?"),
-                         {u.foto, cod, u.foto});
+        contar(ExecutarConsulta(db,
+                                QStringLiteral("UPDATE repfuncionario SET foto = ? WHERE codrepfuncionario = ? "
+                                               "AND foto IS DISTINCT FROM ?"),
+                                {u.foto, cod, u.foto}));
+    // Undone with the transaction: nothing of him reaches the employee.
+    if (naoIdentificado && alterado) {
+        const QString nome = u.name.trimmed().isEmpty() ? QStringLiteral("uma pessoa sem nome") : u.name.trimmed();
+        throw ENaoIdentificado(u.code > 0 ? QStringLiteral("sob o código %1 do relógio está %2, sem PIS ou CPF: nada foi "
+                                                           "alterado")
+                                                .arg(u.code)
+                                                .arg(nome)
+                                          : QStringLiteral("%1, sem código, PIS ou CPF no relógio, tem o nome de um "
+                                                           "funcionário: nada foi alterado")
+                                                .arg(nome));
+    }
     t.confirmar();
     return cod;
 }
@@ -1052,7 +1131,7 @@ bool ReceberRelogio(TDMREP_Comunicacao *dm, const QString &rotina)
         return false;
     };
     // Each user in his own transaction: one that cannot be merged is named, the others stored.
-    QStringList recusados;
+    QStringList recusados, naoIdentificados;
     int gravados = 0;
     int digitais = 0;
     const auto importar = [&](const auto &usuario, const auto &importarUm) {
@@ -1060,6 +1139,8 @@ bool ReceberRelogio(TDMREP_Comunicacao *dm, const QString &rotina)
             importarUm(&usuario);
             ++gravados;
             digitais += usuario.templates.Count();
+        } catch (const ENaoIdentificado &e) {
+            naoIdentificados << e.mensagem();
         } catch (...) {
             recusados << QStringLiteral("%1: %2").arg(DescricaoRecebido(Recebido(usuario)), TextoExcecaoAtual());
         }
@@ -1107,7 +1188,15 @@ bool ReceberRelogio(TDMREP_Comunicacao *dm, const QString &rotina)
                             .arg(recusados.size())
                             .arg(Listar(recusados))
                             .arg(gravados));
-    return falhaDigitais.isEmpty() && recusados.isEmpty();
+    if (!naoIdentificados.isEmpty())
+        Relatar(rotina, QStringLiteral("REP \"%1\": %2 pessoa(s) do relógio sem PIS ou CPF não recebida(s), porque sem "
+                                       "documento não se sabe se é o funcionário do mesmo código ou nome; dê a ela o "
+                                       "PIS ou o CPF no relógio:%3\r\n%4 funcionário(s) deste REP gravado(s).")
+                            .arg(descricao)
+                            .arg(naoIdentificados.size())
+                            .arg(Listar(naoIdentificados))
+                            .arg(gravados));
+    return falhaDigitais.isEmpty() && recusados.isEmpty() && naoIdentificados.isEmpty();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/erros.h"
 #include "devices/controlid/relogiopontobase.h"
 #include "devices/model/tavinorrepschema.h"
 
@@ -68,17 +69,30 @@ struct TIdentificadores {
 };
 TIdentificadores Identificadores(const TUsuarioRecebido &u);
 
-// The employee a user is: by CPF, by PIS, by its code in the clock (an employee whose PIS or CPF
-// is not the user's is another person), then (without documents) by name compared
-// case-insensitively in full; active first, then the lowest code. 0: none.
+// The employee a user is taken for: by CPF, by PIS, by its code in the clock (an employee whose
+// PIS or CPF is not the user's is another person), then (without documents) by name compared
+// case-insensitively in full; active first, then the lowest code. 0: none. Without documents the
+// user is only taken for him: ImportarUsuario writes nothing of such a user over him.
 int LocalizarFuncionario(const QSqlDatabase &db, int Codrep, const TIdentificadores &id, qint64 CodigoNoRelogio);
+
+// A clock user without a PIS or CPF (none, or zeros) that LocalizarFuncionario took for an
+// employee by his code in the clock or his name: he identifies nobody, so nothing of him is
+// written over the employee. The text names him ("sob o código 5 do relógio está OUTRA PESSOA,
+// sem PIS ou CPF: nada foi alterado").
+class ENaoIdentificado : public ErroPrx
+{
+public:
+    using ErroPrx::ErroPrx;
+};
 
 // The merge of one user for the clock Codrep; returns the employee's code. The link to the
 // clock records the user's code and password there (as the clock holds it, none empty), so
 // that a send puts back what was received. A user with a
 // value the register cannot hold (a text longer than its column or with a NUL character, a
 // code beyond the link's column, a value the reader could not keep) is refused whole before
-// anything is written: ErroPrx naming each field.
+// anything is written: ErroPrx naming each field. A user without documents found by code or
+// name whose values the employee and his link do not hold already changes nothing:
+// ENaoIdentificado.
 int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &u);
 
 void RegistrarFuncionarios();

@@ -10,6 +10,7 @@ R TTavinorREP::Executar(TComando Comando, R SemDriver, Tcp tcp, Dll dll)
     // What a driver left of an earlier operation never passes for this one's.
     REPRwTech.UltimaFalha.clear();
     REPRwTech.UsuariosAceitos.clear();
+    REPRwTech.DigitaisLidas.clear();
     RepRWTechDLL.UltimaFalha.clear();
     RepRWTechDLL.UsuariosAceitos.clear();
     try {
@@ -167,6 +168,11 @@ QString TTavinorREP::UltimaFalha() const
     if (Modelo >= TcMRW_Card && Modelo <= TcMRW_BioProx_C)
         return RepRWTechDLL.UltimaFalha;
     return {};
+}
+
+QList<bool> TTavinorREP::DigitaisLidas() const
+{
+    return Modelo == TcMRWTech ? REPRwTech.DigitaisLidas : QList<bool>();
 }
 
 QList<bool> TTavinorREP::UsuariosAceitos() const

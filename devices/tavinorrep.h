@@ -76,10 +76,13 @@ public:
     bool ExcluirFuncionario(const QString &vPis);
 
     // From the driver the model picks, what its last operation left for the caller's
-    // messages (see TREPRwTech): why it failed, empty when it did not; and per user of the
-    // last EnviarFuncionario whether the clock took it. Empty for a model without a driver.
+    // messages (see TREPRwTech): why it failed, empty when it did not; per user of the last
+    // EnviarFuncionario whether the clock took it; per user of the last LerDigital whether his
+    // templates were read whole (the TCP driver only: the vendor library reads none). Empty for
+    // a model without a driver.
     QString UltimaFalha() const;
     QList<bool> UsuariosAceitos() const;
+    QList<bool> DigitaisLidas() const;
 
 private:
     template <class R, class Tcp, class Dll>

@@ -354,14 +354,18 @@ TCUsuario *TCUsuarios::Localizar(const TCUsuario &vUsuario) const
     for (TCUsuario *u : *this) {
         if (u->code != vUsuario.code)
             continue;
-        const QByteArray outroPis = numeroDocumento(u->pis);
-        const QByteArray outroCpf = numeroDocumento(u->CPF);
-        if ((!pis.isEmpty() && !outroPis.isEmpty() && outroPis != pis)
-            || (!cpf.isEmpty() && !outroCpf.isEmpty() && outroCpf != cpf))
-            return nullptr;
-        return u;
+        return DocumentoDivergente(*u, vUsuario) ? nullptr : u;
     }
     return nullptr;
+}
+
+bool TCUsuarios::DocumentoDivergente(const TCUsuario &a, const TCUsuario &b)
+{
+    const auto difere = [](const QString &x, const QString &y) {
+        const QByteArray dx = numeroDocumento(x), dy = numeroDocumento(y);
+        return !dx.isEmpty() && !dy.isEmpty() && dx != dy;
+    };
+    return difere(a.pis, b.pis) || difere(a.CPF, b.CPF);
 }
 
 bool TCUsuarios::Cadastrado(const TCUsuario &vUsuario, bool &vigual) const

@@ -142,6 +142,9 @@ public:
     bool Cadastrado(const TCUsuario &vUsuario, bool &vigual) const;
     // The user Cadastrado finds; null when none.
     TCUsuario *Localizar(const TCUsuario &vUsuario) const;
+    // Whether a PIS or a CPF both users hold differs (one of zeros names nobody): found by the
+    // other document, the clock's user may be another person.
+    static bool DocumentoDivergente(const TCUsuario &a, const TCUsuario &b);
     // Appends the users of a reply's "users" array; other text adds nothing. A value a user's
     // field cannot hold goes to that user's ValoresIlegiveis, never stops the reading.
     void FromJSON(const QString &StrJSON);

@@ -143,11 +143,19 @@ public:
     // sent stay. A user it holds keeps its code in the clock, its templates (those sent are
     // added to them: the update route replaces the list it is given), and the password, card,
     // bar code and registration the clock has where the one sent has none. A user it does not
-    // hold whose code it holds for another person goes in under the lowest code that nobody
-    // on the clock holds and CodigosReservados does not keep; Realocados names him. Those of
-    // UsuariosEnviar are set to what was sent.
+    // hold whose code it holds for another person, or one it holds without a code whose link's
+    // code another person holds, goes in under the lowest code that nobody on the clock holds
+    // and CodigosReservados does not keep; Realocados names him. A user found by one document
+    // whose other document the clock holds otherwise (the PIS of one employee and the CPF of
+    // another) is neither updated nor inserted: NaoSincronizados names him with that person.
+    // Those of UsuariosEnviar are set to what was sent.
     void SincronizaFuncionario(const QSet<qint64> &CodigosReservados = {});
     const QList<TRealocadoNoRelogio> &Realocados() const { return FRealocados; }
+    struct TNaoSincronizado {
+        const TCUsuario *Usuario = nullptr; // of UsuariosEnviar
+        QString Motivo;                     // names him and the clock's person
+    };
+    const QList<TNaoSincronizado> &NaoSincronizados() const { return FNaoSincronizados; }
     // Removes the user with this code on the clock.
     void DeletarUsuario(qint64 pis);
     // Erases the fingerprints of the user with this CPF (Portaria 671) or PIS: digits, with
@@ -238,6 +246,7 @@ private:
     std::unique_ptr<THttpCliente> FHttp;
     QList<TCAcessoRecusado> FAcessosRecusados;
     QList<TRealocadoNoRelogio> FRealocados;
+    QList<TNaoSincronizado> FNaoSincronizados;
     TCOrigemAFD FOrigemAFD = TCOrigemAFD::Nenhuma;
 };
 

@@ -307,6 +307,7 @@ void TRelogioPontoC::SincronizaFuncionario(const QSet<qint64> &CodigosReservados
 {
     ListarUsuarios();
     FRealocados.clear();
+    FNaoSincronizados.clear();
     // the working lists only point at the users of UsuariosEnviar and are empty outside
     struct Esvaziar {
         TCUsuarios &a, &b;
@@ -322,20 +323,42 @@ void TRelogioPontoC::SincronizaFuncionario(const QSet<qint64> &CodigosReservados
     // user routes take the record whole. As objects, what the clock keeps is not written
     // again (a card it already holds, the password it has).
     QHash<const TCUsuario *, TMantidoNoRelogio> mantidos;
+    const auto realocar = [&](TCUsuario *u) {
+        if (const auto r = codigos.Realocar(u->name.trimmed(), u->code)) {
+            FRealocados.append(*r);
+            u->code = r->Codigo;
+        }
+    };
     for (TCUsuario *u : FUsuariosEnviar) {
         const TCUsuario *noRelogio = FUsuarios.Localizar(*u);
         if (!noRelogio) {
             // another person under his code stays as she is: he goes in under a free one (a
             // user without a code gets one from the clock)
-            if (const auto r = codigos.Realocar(u->name.trimmed(), u->code)) {
-                FRealocados.append(*r);
-                u->code = r->Codigo;
-            }
+            realocar(u);
             FLUsuariosInserir.Add(u);
+            continue;
+        }
+        // found by his PIS with another's CPF, or the other way round: who she is is not known,
+        // and two employees would each be written over her
+        if (TCUsuarios::DocumentoDivergente(*u, *noRelogio)) {
+            const bool peloPis = TCJson::Digitos(u->pis) == TCJson::Digitos(noRelogio->pis);
+            FNaoSincronizados.append(
+                {u, QStringLiteral("%1: a pessoa de código %2 no relógio (%3, PIS %4, CPF %5) tem o %6 dele(a) e outro "
+                                   "%7; não se sabe quem ela é, e nada foi alterado nela.")
+                        .arg(u->name.trimmed())
+                        .arg(noRelogio->code)
+                        .arg(noRelogio->name.trimmed().isEmpty() ? QStringLiteral("sem nome") : noRelogio->name.trimmed(),
+                             QString::fromLatin1(TCJson::Digitos(noRelogio->pis)),
+                             QString::fromLatin1(TCJson::Digitos(noRelogio->CPF)),
+                             peloPis ? QStringLiteral("PIS") : QStringLiteral("CPF"),
+                             peloPis ? QStringLiteral("CPF") : QStringLiteral("PIS"))});
             continue;
         }
         FLUsuariosAtualizar.Add(u);
         TMantidoNoRelogio m = ManterDoRelogio(*u, *noRelogio);
+        // held without a code: his link's code only where nobody else holds it
+        if (noRelogio->code <= 0)
+            realocar(u);
         m.Cartao = m.Cartao || u->rfid == noRelogio->rfid;
         mantidos.insert(u, m);
         manterDigitais(*u, *noRelogio);

@@ -200,6 +200,7 @@ bool TREPRwTech::EnviarDigital(const QString &vIP, const TUsuarios &vFuncionario
 bool TREPRwTech::LerDigital(const QString &vIP, TUsuarios &vFuncionarios)
 {
     UltimaFalha.clear();
+    DigitaisLidas.clear();
     if (vFuncionarios.isEmpty())
         return false;
     for (const TUsuario &u : vFuncionarios)
@@ -211,7 +212,9 @@ bool TREPRwTech::LerDigital(const QString &vIP, TUsuarios &vFuncionarios)
         cmd.Execute(u);
         const QString quem = TcEnviaFuncionario::DescricaoUsuario(u);
         Log.Adicionar(QStringLiteral("%1: %2").arg(quem, cmd.ErroComando.Mensagem));
-        todos = item(UltimaFalha, quem, cmd.ErroComando) && todos;
+        const bool lida = item(UltimaFalha, quem, cmd.ErroComando);
+        DigitaisLidas << lida;
+        todos = lida && todos;
         if (semResposta(cmd.ErroComando))
             return false;
     }

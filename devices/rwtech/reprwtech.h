@@ -29,9 +29,11 @@ public:
     // the first user or template that failed, named; in EnviarFuncionario, every user the
     // clock did not take, one line each. UsuariosAceitos: per user of the last
     // EnviarFuncionario, in list order, whether the clock took it (users after a raise are
-    // missing).
+    // missing). DigitaisLidas: the same per user of the last LerDigital, whether his templates
+    // were read whole (users not tried are missing).
     QString UltimaFalha;
     QList<bool> UsuariosAceitos;
+    QList<bool> DigitaisLidas;
 
     bool EnviarDataHora(const QString &vIP);
     bool EnviarHorarioVerao(const QString &vIP, const QDate &vDInicio, const QDate &vDFim);

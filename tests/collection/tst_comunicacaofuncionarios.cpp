@@ -100,6 +100,17 @@ class TstComunicacaoFuncionarios : public QObject
                + linhas("SELECT codrepfuncionario, md5(digital), modelo FROM repbiometriafuncionario ORDER BY 1, 2");
     }
 
+    // What the register holds of these employees and their links.
+    QStringList retratoDe(const QString &codigos)
+    {
+        return linhas("SELECT codrepfuncionario, nome, pis, cpf, matricula, barras, rfid, administrador, senha, demitido, "
+                      "datademissao, codrephorario, codrepparametros, md5(foto) FROM repfuncionario "
+                      "WHERE codrepfuncionario IN (" + codigos + ") ORDER BY 1")
+               + linhas("SELECT codrep, codrepfuncionario, codigonorep, senha FROM vinculorepfuncionario "
+                        "WHERE codrepfuncionario IN (" + codigos + ") ORDER BY 1, 2, 3")
+               + linhas("SELECT codrepfuncionario, md5(digital), modelo FROM repbiometriafuncionario "
+                        "WHERE codrepfuncionario IN (" + codigos + ") ORDER BY 1, 2");
+    }
     // The Control iD clock as a Portaria 671 REP ("671") or an iDFace ("idface"); "1510" and
     // "rwtech" are the fixture's clocks.
     void usarFamilia(const QString &familia)
@@ -899,6 +910,204 @@ private slots:
             QCOMPARE(rw[0].rfid, 555);
             QCOMPARE(rw[0].senha, QStringLiteral("123451"));
         }
+    }
+
+    // An RWTech clock that never answers the read of the templates it holds: none of the
+    // register's is written for that user (written blind, one the clock holds would be there
+    // twice), the user is told whose fingerprints were not checked, and the run is no "Sucesso".
+    void rwtechDigitaisSemLeitura()
+    {
+        const QByteArray t1(800, char(0x11)), t2(800, char(0x22)), t3(800, char(0x33));
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, rfid, demitido) VALUES "
+                     "(13, 'LIA', '55566677788', '', false)");
+        ExecutarTeste(m_banco.db(), "INSERT INTO repbiometriafuncionario (codrepfuncionario, digital, modelo) VALUES "
+                                    "(13, ?, 'RWTECH'), (13, ?, 'RWTECH')",
+                      {QString::fromLatin1(t2.toHex()), QString::fromLatin1(t3.toHex())});
+        SimuladorRWTech::Usuario lia;
+        lia.nome = "LIA";
+        lia.pis = "055566677788";
+        lia.codigo = 13;
+        lia.senha = "000000";
+        lia.digitais = {t1, t2};
+        m_rw->definirUsuarios({lia});
+        SimuladorRWTech::Falhas f;
+        f.comandosCalados = {0xAD};
+        m_rw->definirFalhas(f);
+        CriarDM()->TavinorREP1.REPRwTech.TimeoutLeitura = 300;
+        PromptRecorder prompts;
+        escolherEEnviar(2, {"LIA"}, prompts);
+        QCOMPARE(m_rw->usuarios().size(), 1);
+        QCOMPARE(m_rw->usuarios().at(0).digitais, QList<QByteArray>({t1, t2}));
+        const QStringList t = prompts.textos();
+        QCOMPARE(t.size(), 3);
+        QVERIFY2(t[1].startsWith(QStringLiteral("REP \"B RWTECH\": as digitais de 1 funcionário(s) não foram enviadas"))
+                     && t[1].contains(QStringLiteral("\r\nLIA (PIS 55566677788)")),
+                 qPrintable(t[1]));
+        QCOMPARE(t[2], QStringLiteral("Sincronização não concluída: 1 funcionário(s) sincronizado(s). Veja as mensagens "
+                                      "anteriores."));
+    }
+
+    // A person of the clock without a PIS or CPF (none, or zeros) under the code of an employee's
+    // link identifies nobody: a receive writes nothing of her over him and names her, and the
+    // other users of the clock are received. One without documents whom the register already
+    // holds as the clock does (received before, under a code of her own) is no news.
+    void recebimentoDePessoaSemDocumento_data()
+    {
+        QTest::addColumn<QString>("familia");
+        for (const char *f : {"1510", "671", "idface", "rwtech"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    void recebimentoDePessoaSemDocumento()
+    {
+        QFETCH(QString, familia);
+        usarFamilia(familia);
+        const bool rwtech = familia == u"rwtech";
+        const int relogio = rwtech ? 2 : 1;
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, rfid, senha, demitido) VALUES "
+                     "(13, 'NOVO', '55566677788', '390.533.447-05', '', '', false)");
+        ExecutarTeste(m_banco.db(), "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep, senha) "
+                                    "VALUES (?, 13, 5, '')",
+                      {relogio});
+        pessoaNoRelogio(familia, 5, "OUTRA PESSOA", 0, 0);
+        pessoaNoRelogio(familia, 3, "PEDRO", 22233344455, 12345678909);
+        pessoaNoRelogio(familia, 6, "VISITANTE", 0, 0);
+        const QStringList novo = retratoDe("13");
+        const QString descricao = rwtech ? QStringLiteral("B RWTECH") : QStringLiteral("A CONTROLID");
+        const QString aviso = QStringLiteral("REP \"%1\": 1 pessoa(s) do relógio sem PIS ou CPF não recebida(s)").arg(descricao);
+        for (int vez = 0; vez < 2; ++vez) {
+            PromptRecorder prompts;
+            receber(relogio, prompts);
+            const QStringList t = prompts.textos();
+            QCOMPARE(t.size(), 3);
+            QVERIFY2(t[1].startsWith(aviso)
+                         && t[1].contains(QStringLiteral("\r\nsob o código 5 do relógio está OUTRA PESSOA, sem PIS ou CPF: "
+                                                         "nada foi alterado\r\n"))
+                         && t[1].endsWith(QStringLiteral("2 funcionário(s) deste REP gravado(s).")),
+                     qPrintable(t[1]));
+            QCOMPARE(t[2], QStringLiteral("Sincronização não concluída: 1 REP com falha. Veja as mensagens anteriores."));
+            QCOMPARE(retratoDe("13"), novo);
+            QCOMPARE(linhas("SELECT nome FROM repfuncionario WHERE codrepfuncionario > 13 ORDER BY 1"),
+                     QStringList({"PEDRO", "VISITANTE"}));
+        }
+    }
+
+    // An RWTech clock keeps its users by the PIS: an employee with a PIS of zeros names nobody
+    // there, as on a Control iD clock of Portaria 1510, and is not sent; sent, he would take the
+    // place of the person the clock holds with it.
+    void rwtechPisDeZeros()
+    {
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, rfid, demitido) VALUES "
+                     "(13, 'ZERO', '00000000000', '390.533.447-05', '', false)");
+        pessoaNoRelogio("rwtech", 5, "OUTRA PESSOA", 0, 0);
+        const QStringList antes = pessoasNoRelogio("rwtech");
+        PromptRecorder prompts;
+        escolherEEnviar(2, {"ZERO"}, prompts);
+        QCOMPARE(pessoasNoRelogio("rwtech"), antes);
+        QCOMPARE(prompts.textos(),
+                 QStringList({"Deseja Enviar os Dados dos Funcionários para os REP Selecionados?",
+                              "REP \"B RWTECH\": 1 funcionário(s) não enviado(s), que o relógio não pode guardar:\r\nZERO "
+                              "(código 13): sem PIS cadastrado (o REP identifica o funcionário pelo PIS)",
+                              "Sincronização não concluída: 0 funcionário(s) sincronizado(s). Veja as mensagens anteriores."}));
+    }
+
+    // A PIS of zeros names nobody on a Control iD clock either: an employee registered with PIS
+    // 000.00000.00-0 sent to a Portaria 671 clock, whose users are keyed by the CPF, is taken for
+    // none of its users (whose PIS the clock lists as 0) and goes in by his CPF.
+    void controlidPisDeZeros()
+    {
+        usar671();
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, rfid, demitido) VALUES "
+                     "(13, 'ZERO', '000000000000', '390.533.447-05', '', false)");
+        pessoaNoRelogio("671", 5, "MARIA", 0, 52998224725);
+        m_cid->ForcarResposta("load_users", 200,
+                              "{\"users\":[{\"code\":5,\"name\":\"MARIA\",\"registration\":0,\"rfid\":905,"
+                              "\"bars\":\"\",\"password\":\"5555\",\"admin\":false,\"pis\":0,\"cpf\":52998224725,"
+                              "\"templates\":[]}]}");
+        const QStringList antes = pessoasNoRelogio("671");
+        PromptRecorder prompts;
+        escolherEEnviar(1, {"ZERO"}, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída com Sucesso! 1 funcionário(s) sincronizado(s)."));
+        const QStringList depois = pessoasNoRelogio("671");
+        QCOMPARE(depois.size(), 2);
+        QCOMPARE(depois.filter(QRegularExpression("^5\\|")), antes);
+        QVERIFY2(depois.filter(QRegularExpression("^13\\|ZERO\\|0/39053344705\\|")).size() == 1,
+                 qPrintable(depois.join(" / ")));
+    }
+
+    // A Control iD user whose PIS is one employee's and whose CPF another's may be either: neither
+    // employee's send writes over her, and each is named.
+    void documentosDeDuasPessoas_data()
+    {
+        QTest::addColumn<QString>("familia");
+        QTest::newRow("1510") << "1510";
+        QTest::newRow("671") << "671";
+    }
+    void documentosDeDuasPessoas()
+    {
+        QFETCH(QString, familia);
+        usarFamilia(familia);
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, rfid, demitido) VALUES "
+                     "(13, 'ANTONIO', '55566677788', '390.533.447-05', '', false), "
+                     "(14, 'BEATRIZ', '11122233344', '529.982.247-25', '', false)");
+        pessoaNoRelogio(familia, 5, "MISTA", 55566677788, 52998224725);
+        const QStringList antes = pessoasNoRelogio(familia);
+        const QString mista = QStringLiteral("a pessoa de código 5 no relógio (MISTA, PIS 55566677788, CPF 52998224725)");
+        const QList<QPair<QString, QString>> envios{{"ANTONIO", "o PIS dele(a) e outro CPF"},
+                                                    {"BEATRIZ", "o CPF dele(a) e outro PIS"}};
+        for (const auto &[nome, tem] : envios) {
+            PromptRecorder prompts;
+            escolherEEnviar(1, {nome}, prompts);
+            QCOMPARE(pessoasNoRelogio(familia), antes);
+            QCOMPARE(prompts.textos(),
+                     QStringList({"Deseja Enviar os Dados dos Funcionários para os REP Selecionados?",
+                                  QStringLiteral("REP \"A CONTROLID\": 1 funcionário(s) não enviado(s), porque a pessoa do "
+                                                 "relógio com o PIS ou o CPF dele(a) tem outro CPF ou PIS:\r\n%1: %2 tem "
+                                                 "%3; não se sabe quem ela é, e nada foi alterado nela.")
+                                      .arg(nome, mista, tem),
+                                  "Sincronização não concluída: 0 funcionário(s) sincronizado(s). Veja as mensagens "
+                                  "anteriores."}));
+        }
+    }
+
+    // A user the clock holds without a code, found by his PIS, takes his link's code only where
+    // nobody else holds it: MARIA holds it, so he goes to the lowest code nobody holds or is kept
+    // for, and the user is told, on both families.
+    void usuarioSemCodigoNoRelogio_data()
+    {
+        QTest::addColumn<QString>("familia");
+        QTest::newRow("1510") << "1510";
+        QTest::newRow("rwtech") << "rwtech";
+    }
+    void usuarioSemCodigoNoRelogio()
+    {
+        QFETCH(QString, familia);
+        const bool rwtech = familia == u"rwtech";
+        const int relogio = rwtech ? 2 : 1;
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, rfid, demitido) VALUES "
+                     "(13, 'JOAO', '55566677788', '390.533.447-05', '', false)");
+        ExecutarTeste(m_banco.db(), "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep, senha) "
+                                    "VALUES (?, 13, 5, '')",
+                      {relogio});
+        pessoaNoRelogio(familia, 0, "JOAO", 55566677788, 0);
+        pessoaNoRelogio(familia, 5, "MARIA", 11122233344, 0);
+        const QStringList antes = pessoasNoRelogio(familia);
+        PromptRecorder prompts;
+        escolherEEnviar(relogio, {"JOAO"}, prompts);
+        const QStringList depois = pessoasNoRelogio(familia);
+        QCOMPARE(depois.size(), 2);
+        QCOMPARE(depois.filter(QRegularExpression("^5\\|")), antes.filter(QRegularExpression("^5\\|")));
+        QVERIFY2(depois.filter(QRegularExpression("^1\\|JOAO\\|")).size() == 1, qPrintable(depois.join(" / ")));
+        QCOMPARE(linhas(QStringLiteral("SELECT codigonorep FROM vinculorepfuncionario WHERE codrep = %1 "
+                                       "AND codrepfuncionario = 13").arg(relogio)),
+                 QStringList({"1"}));
+        const QStringList t = prompts.textos();
+        QCOMPARE(t.size(), 3);
+        QVERIFY2(t[1].endsWith(QStringLiteral("JOAO: o código 5 no relógio é de outra pessoa (%1), que ficou como estava; "
+                                              "JOAO foi cadastrado(a) no relógio com o código 1.")
+                                   .arg(rwtech ? QStringLiteral("MARIA (PIS 011122233344)")
+                                               : QStringLiteral("MARIA, PIS 11122233344"))),
+                 qPrintable(t[1]));
+        QCOMPARE(t[2], QStringLiteral("Sincronização Concluída com Sucesso! 1 funcionário(s) sincronizado(s)."));
     }
 
     // An iDFace keeps each card as an object of its own: its users are received with their

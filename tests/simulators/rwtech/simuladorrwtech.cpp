@@ -540,9 +540,9 @@ void SimuladorRWTech::atender(int fd)
             falhas = FFalhas;
             calado = falhas.digitaisAteCalar >= 0 && FDigitaisEnviadas >= falhas.digitaisAteCalar;
         }
-        if (falhas.silencio || calado)
-            continue;
         const quint8 codigo = static_cast<quint8>(pedido.at(5));
+        if (falhas.silencio || calado || falhas.comandosCalados.contains(codigo))
+            continue;
         if (!frameValido(pedido)) {
             responder(fd, codigo, kErroBCC);
             continue;

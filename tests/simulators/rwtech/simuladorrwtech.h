@@ -38,6 +38,7 @@ public:
         int capacidadeUsuarios = -1;    // >= 0: a new user beyond this many is answered 19 (no space)
         int cortarPacoteUsuario = 0;    // > 0: listing every user, data packet k goes out half, then the connection closes
         int digitaisAteCalar = -1;      // >= 0: after this many template packets, no answer to anything
+        QList<int> comandosCalados;     // command codes whose requests it reads and never answers
     };
 
     struct Usuario {
