@@ -81,7 +81,7 @@ private slots:
     void scriptDoDono();
     void estacoesEsperamODono_data();
     void estacoesEsperamODono();
-    void scriptsContadosReexecutaveis();
+    void todoScriptReexecutavel();
     void scriptRecusadoNaoFicaRegistrado();
     void versaoGravadaAposCadaScript();
     void versaoNaoNumericaParaSemExecutar_data();
@@ -482,19 +482,18 @@ void TstAtualizacaoBanco::estacoesEsperamODono()
     QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("2"));
 }
 
-// The scripts that versions keeping only the count knew may be run again on a database that has
-// them (the count tells which of the scripts that moved it has only by what they left): each runs
-// again without a refusal, as nothing is passed over any more.
-void TstAtualizacaoBanco::scriptsContadosReexecutaveis()
+// Every script is written to run again on a database that has it (a database that kept only the
+// count may run one again): each of the list, the newest included, runs again after the whole
+// list without a refusal, so that one that cannot is caught when it lands.
+void TstAtualizacaoBanco::todoScriptReexecutavel()
 {
     PRX_REQUIRE_DB();
     TestDatabase tdb;
     QVERIFY(tdb.ok());
     TDMAtualizacao dm;
     QVERIFY(dm.AtualizarBanco(tdb.db()));
+    QVERIFY(dm.ListaAtualizacoes.size() > dm.ScriptsContados.size());
     for (const TScriptBanco &s : std::as_const(dm.ListaAtualizacoes)) {
-        if (!dm.ScriptsContados.contains(s.Nome))
-            continue;
         try {
             ExecutarScriptSql(tdb.db(), s.Sql);
         } catch (const ErroPrx &e) {
