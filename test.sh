@@ -13,7 +13,8 @@ chmod 755 "$PGTMP"
 PGPORT_TEST=54329
 
 # A small server of its own for the tests that count the server's connection slots: its limits
-# are theirs to know, and no other test's sessions come and go on it.
+# are theirs to know, and no other test's sessions come and go on it. It logs every connection:
+# the tests count which stations opened one.
 PGPEQ=$(mktemp -d /tmp/prx-test-pgpeq.XXXXXX)
 chmod 755 "$PGPEQ"
 [ "$(id -u)" -eq 0 ] && chown postgres: "$PGPEQ"
@@ -46,7 +47,7 @@ export PRX_TEST_PGHOST="$PGTMP" PRX_TEST_PGPORT="$PGPORT_TEST" PRX_TEST_PGUSER=p
 prx_as_pg_owner "$PRX_PG_BIN/initdb" -D "$PGPEQ/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$PGPEQ/initdb.log" 2>&1 \
   || { cat "$PGPEQ/initdb.log"; exit 1; }
 prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PGPEQ/data" -l "$PGPEQ/server.log" -w \
-  -o "-k $PGPEQ -p $PGPORT_PEQ -c listen_addresses='' -c fsync=off -c max_connections=20 -c superuser_reserved_connections=4 -c log_line_prefix='%m [%p] %q%u@%d '" start >/dev/null \
+  -o "-k $PGPEQ -p $PGPORT_PEQ -c listen_addresses='' -c fsync=off -c max_connections=20 -c superuser_reserved_connections=4 -c log_connections=on -c log_line_prefix='%m [%p] %q%u@%d '" start >/dev/null \
   || { cat "$PGPEQ/server.log"; exit 1; }
 export PRX_TEST_PGHOST_PEQUENO="$PGPEQ" PRX_TEST_PGPORT_PEQUENO="$PGPORT_PEQ"
 

@@ -9,7 +9,7 @@ PRX_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6sql6-psql libqt6sql6-mysql libgl-dev qt6-translations-l10n
   libcurl4-openssl-dev libssl-dev zlib1g-dev
-  libquazip1-qt6-dev libxlsxwriter-dev libcpp-httplib-dev libbenchmark-dev
+  libquazip1-qt6-dev libxlsxwriter-dev libcpp-httplib-dev libbenchmark-dev libpg-query-dev
   postgresql-15 postgresql-client-15 mariadb-server poppler-utils qpdf fonts-dejavu-core openssl
 )
 

@@ -353,13 +353,18 @@ bool TDMAtualizacao::AtualizarBanco(const QSqlDatabase &origem, int ate)
                                 ScriptsContados.at(i)));
         const int n = int(ListaAtualizacoes.size());
         const int ultimo = ate < 0 ? n - 1 : qMin(ate, n - 1);
-        // A script that commits would land part of itself: refused before anything runs.
+        // A script that commits would land part of itself, and one the parser cannot read would
+        // stop the list halfway: refused before anything runs.
         for (int i = 0; i <= ultimo; ++i) {
-            const QString transacao = ComandoDeTransacao(ListaAtualizacoes.at(i).Sql);
-            if (!transacao.isEmpty())
+            const TScriptSqlLido lido = LerScriptSql(ListaAtualizacoes.at(i).Sql);
+            if (!lido.Erro.isEmpty())
+                Falhar(QStringLiteral("O script de atualização \"%1\" não pôde ser lido e não foi aplicado; nada foi "
+                                      "alterado no banco de dados: %2.")
+                           .arg(ListaAtualizacoes.at(i).Nome, lido.Erro));
+            if (!lido.Transacao.isEmpty())
                 Falhar(QStringLiteral("O script de atualização \"%1\" controla a transação por conta própria (\"%2\") "
                                       "e não foi aplicado: cada script roda inteiro numa só transação.")
-                           .arg(ListaAtualizacoes.at(i).Nome, transacao));
+                           .arg(ListaAtualizacoes.at(i).Nome, lido.Transacao));
         }
         if (!AbrirBancoLocal(origem)) {
             m_falha = QStringLiteral("Não foi possível conectar ao banco de dados para atualizá-lo: %1")

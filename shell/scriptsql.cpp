@@ -4,142 +4,143 @@
 #include "core/dados/consultasql.h"
 #include "core/dados/transacao.h"
 
+#include <QRegularExpression>
+
+#include <pg_query.h>
+
 namespace {
 
-// The tag of a dollar quote starting at i ("$$" or "$tag$"), or empty when there is none.
-QString tagDolar(const QString &s, qsizetype i)
-{
-    qsizetype j = i + 1;
-    while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
-        ++j;
-    if (j < s.size() && s[j] == QLatin1Char('$')) {
-        // "$1" is a parameter, not a tag: a tag does not start with a digit.
-        if (j > i + 1 && s[i + 1].isDigit())
-            return QString();
-        return s.mid(i, j - i + 1);
-    }
-    return QString();
-}
-
-// The statement from its first word on: the blanks and comments before it left out (empty when
-// there is nothing else).
-QString semComentariosIniciais(const QString &comando)
+// Where the statement's first word starts: the blanks and comments before it left out, as the
+// server reads them (block comments nest; a "--" comment ends at a line feed or a carriage
+// return). Only for naming a statement: the parser has split it already.
+qsizetype inicioDoComando(const QString &s)
 {
     qsizetype i = 0;
-    while (i < comando.size()) {
-        if (comando[i].isSpace()) {
+    int nivel = 0;
+    const auto em = [&](const char *par) { return s.mid(i, 2) == QLatin1String(par); };
+    while (i < s.size()) {
+        if (nivel > 0) {
+            if (em("/*")) {
+                ++nivel;
+                i += 2;
+            } else if (em("*/")) {
+                --nivel;
+                i += 2;
+            } else {
+                ++i;
+            }
+        } else if (s[i].isSpace()) {
             ++i;
-        } else if (comando.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype fim = comando.indexOf(QLatin1Char('\n'), i);
-            i = fim < 0 ? comando.size() : fim + 1;
-        } else if (comando.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype fim = comando.indexOf(QLatin1String("*/"), i + 2);
-            i = fim < 0 ? comando.size() : fim + 2;
+        } else if (em("--")) {
+            while (i < s.size() && s[i] != QLatin1Char('\n') && s[i] != QLatin1Char('\r'))
+                ++i;
+        } else if (em("/*")) {
+            nivel = 1;
+            i += 2;
         } else {
             break;
         }
     }
-    return comando.mid(i);
+    return i;
 }
 
-}
-
-QStringList DividirComandosSql(const QString &script)
+// "erro na linha L, coluna C (motivo)": cursor counts characters of the script from 1, as the
+// parser does (0: no position). CR LF, LF and a lone CR each end a line.
+QString erroNaPosicao(const QString &script, const QString &motivo, int cursor)
 {
-    QStringList comandos;
-    qsizetype inicio = 0;
-    qsizetype i = 0;
-    const qsizetype n = script.size();
-    auto fechar = [&](qsizetype fim) {
-        const QString c = script.mid(inicio, fim - inicio).trimmed();
-        if (!semComentariosIniciais(c).isEmpty())
-            comandos << c;
-    };
-    while (i < n) {
-        const QChar c = script[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // Quoted text or identifier; a doubled quote stays inside. In E'...' text a
-            // backslash escapes the next character, a quote included.
-            const bool prefixoE = i > 0 && script[i - 1].toLower() == QLatin1Char('e')
-                                  && (i < 2 || !(script[i - 2].isLetterOrNumber() || script[i - 2] == QLatin1Char('_')));
-            const bool escapes = c == QLatin1Char('\'') && prefixoE;
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (escapes && script[j] == QLatin1Char('\\')) {
-                    j += 2;
-                    continue;
-                }
-                if (script[j] == c) {
-                    if (j + 1 < n && script[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            i = j + 1;
-        } else if (c == QLatin1Char('-') && i + 1 < n && script[i + 1] == QLatin1Char('-')) {
-            const qsizetype fim = script.indexOf(QLatin1Char('\n'), i);
-            i = fim < 0 ? n : fim + 1;
-        } else if (c == QLatin1Char('/') && i + 1 < n && script[i + 1] == QLatin1Char('*')) {
-            const qsizetype fim = script.indexOf(QLatin1String("*/"), i + 2);
-            i = fim < 0 ? n : fim + 2;
-        } else if (c == QLatin1Char('$')) {
-            const QString tag = tagDolar(script, i);
-            if (tag.isEmpty()) {
-                ++i;
-            } else {
-                const qsizetype fim = script.indexOf(tag, i + tag.size());
-                i = fim < 0 ? n : fim + tag.size();
-            }
-        } else if (c == QLatin1Char(';')) {
-            fechar(i);
-            inicio = i + 1;
-            ++i;
+    if (cursor <= 0)
+        return QStringLiteral("erro (%1)").arg(motivo);
+    const QList<uint> letras = script.toUcs4();
+    int linha = 1;
+    int coluna = 1;
+    for (qsizetype i = 0; i < cursor - 1 && i < letras.size(); ++i) {
+        const uint c = letras[i];
+        if (c == '\n' && i > 0 && letras[i - 1] == '\r')
+            continue;
+        if (c == '\n' || c == '\r') {
+            ++linha;
+            coluna = 1;
         } else {
-            ++i;
+            ++coluna;
         }
     }
-    fechar(n);
-    return comandos;
+    return QStringLiteral("erro na linha %1, coluna %2 (%3)").arg(linha).arg(coluna).arg(motivo);
 }
 
-QString ComandoDeTransacao(const QString &script)
+// The kind of the statement's top node ("TransactionStmt", "CreateStmt", ...), read from the head
+// of its parse tree in JSON: the tree of a long expression nests deeper than a JSON reader goes,
+// and only its top is needed.
+QByteArray tipoDoComando(const QByteArray &comando)
 {
-    // The first words of the statements that end, open or cut the transaction the script runs in.
-    static const QStringList kInicios = {
-        QStringLiteral("commit"),   QStringLiteral("end"),     QStringLiteral("rollback"),
-        QStringLiteral("abort"),    QStringLiteral("begin"),   QStringLiteral("start transaction"),
-        QStringLiteral("savepoint"), QStringLiteral("release"), QStringLiteral("prepare transaction"),
-    };
-    for (const QString &comando : DividirComandosSql(script)) {
-        // Comments before the statement and the blanks between its words do not count.
-        const QString texto = semComentariosIniciais(comando);
-        const QString palavras = texto.simplified().toLower();
-        for (const QString &inicio : kInicios) {
-            if (palavras == inicio || palavras.startsWith(inicio + QLatin1Char(' ')))
-                return texto.section(QLatin1Char('\n'), 0, 0).trimmed();
+    const PgQueryParseResult r = pg_query_parse(comando.constData());
+    QByteArray tipo;
+    if (!r.error && r.parse_tree) {
+        static const QByteArray kTopo = QByteArrayLiteral("\"stmts\":[{\"stmt\":{\"");
+        const QByteArray arvore = QByteArray::fromRawData(r.parse_tree, qstrlen(r.parse_tree));
+        const qsizetype i = arvore.indexOf(kTopo);
+        if (i >= 0) {
+            const qsizetype inicio = i + kTopo.size();
+            const qsizetype fim = arvore.indexOf('"', inicio);
+            if (fim > inicio)
+                tipo = arvore.mid(inicio, fim - inicio);
         }
     }
-    return QString();
+    pg_query_free_parse_result(r);
+    return tipo;
+}
+
+}
+
+TScriptSqlLido LerScriptSql(const QString &script)
+{
+    TScriptSqlLido lido;
+    // The parser reads a C string: a NUL would end the script there, the rest of it unseen.
+    const qsizetype nulo = script.indexOf(QChar(0));
+    if (nulo >= 0) {
+        lido.Erro = erroNaPosicao(script, QStringLiteral("caractere nulo, que o PostgreSQL não aceita"),
+                                  int(QStringView(script).left(nulo).toUcs4().size()) + 1);
+        return lido;
+    }
+    const QByteArray texto = script.toUtf8();
+    const PgQuerySplitResult r = pg_query_split_with_parser(texto.constData());
+    if (r.error) {
+        lido.Erro = erroNaPosicao(script, QString::fromUtf8(r.error->message), r.error->cursorpos);
+        pg_query_free_split_result(r);
+        return lido;
+    }
+    // Each statement's place is counted in bytes of the UTF-8 text.
+    QList<QByteArray> comandos;
+    for (int i = 0; i < r.n_stmts; ++i)
+        comandos << texto.mid(r.stmts[i]->stmt_location, r.stmts[i]->stmt_len);
+    pg_query_free_split_result(r);
+    for (const QByteArray &c : std::as_const(comandos)) {
+        const QString comando = QString::fromUtf8(c).trimmed();
+        lido.Comandos << comando;
+        if (lido.Transacao.isEmpty() && tipoDoComando(c) == "TransactionStmt") {
+            const QString desde = comando.mid(inicioDoComando(comando));
+            const qsizetype fimDaLinha = desde.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+            lido.Transacao = (fimDaLinha < 0 ? desde : desde.left(fimDaLinha)).trimmed();
+        }
+    }
+    return lido;
 }
 
 void ExecutarScriptSql(QSqlDatabase db, const QString &script)
 {
     // Refused before anything runs: a COMMIT would land what came before it on its own, and the
     // rest of the script could then fail with nothing to undo it.
-    const QString transacao = ComandoDeTransacao(script);
-    if (!transacao.isEmpty())
+    const TScriptSqlLido lido = LerScriptSql(script);
+    if (!lido.Erro.isEmpty())
+        Falhar(QStringLiteral("o script não pôde ser lido, e nada dele foi executado: %1.").arg(lido.Erro));
+    if (!lido.Transacao.isEmpty())
         Falhar(QStringLiteral("o script controla a transação por conta própria (\"%1\"); um script de atualização "
                               "roda inteiro numa só transação e não pode ter COMMIT, ROLLBACK, BEGIN ou SAVEPOINT.")
-                   .arg(transacao));
+                   .arg(lido.Transacao));
     // Nothing is passed over: a statement refused because what it makes is there already met an
     // object the script did not make, of a shape nobody checked. The scripts are written to be run
     // again (if not exists, create or replace, drop ... if exists).
-    const QStringList comandos = DividirComandosSql(script);
     Transacao t(db);
-    for (const QString &comando : comandos)
+    for (const QString &comando : lido.Comandos)
         ExecutarComando(db, comando);
     t.confirmar();
 }

@@ -222,7 +222,9 @@ void TstConexoesServidor::esperaSemConexaoAMais()
 // Stations of a role that is neither superuser nor owner, many of them waiting for the server's
 // turn on a nearly full server: when the turn frees, none is refused a connection by the server
 // (the first of them goes, and only while the server has room) and none falls back to its
-// database's turn; together they open no more than the room there is.
+// database's turn; together they open no more than the room there is. They wait in a queue: only
+// the first opens a session on "postgres" to take the turn, the others none, since the first took
+// the room (the server logs every connection).
 void TstConexoesServidor::muitasEsperandoAVez_data()
 {
     QTest::addColumn<bool>("cheio"); // the server fills up while they wait
@@ -286,11 +288,15 @@ void TstConexoesServidor::muitasEsperandoAVez()
     vez = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("vez_ocupada"));
     QCOMPARE(int(abertas), cheio ? 0 : 1);
-    QStringList recusas;
-    for (const QString &l : QString::fromUtf8(log.readAll()).split(u'\n'))
+    QStringList recusas, batidas;
+    for (const QString &l : QString::fromUtf8(log.readAll()).split(u'\n')) {
         if (l.contains(papel) && (l.contains("FATAL") || l.contains("ERROR")))
             recusas << l;
+        if (l.contains(" " + papel + "@postgres ") && l.contains("connection authorized"))
+            batidas << l;
+    }
     QVERIFY2(recusas.isEmpty(), qPrintable(recusas.join(u'\n')));
+    QCOMPARE(batidas.size(), cheio ? 0 : 1);
     QVERIFY(!QFile::exists(ArquivoLogErro()));
 }
 

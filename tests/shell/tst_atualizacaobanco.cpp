@@ -75,12 +75,13 @@ private slots:
     void ultimoScriptNaoFazNada();
     void doMeioDaLista();
     void objetoQueJaExisteParaAAtualizacao();
-    void scriptQueConfirmaRecusado();
+    void scriptRecusadoAntesDeRodar_data();
+    void scriptRecusadoAntesDeRodar();
     void scriptDoDono_data();
     void scriptDoDono();
     void estacoesEsperamODono_data();
     void estacoesEsperamODono();
-    void scriptsContadosReexecutaveis();
+    void todoScriptReexecutavel();
     void scriptRecusadoNaoFicaRegistrado();
     void versaoGravadaAposCadaScript();
     void versaoNaoNumericaParaSemExecutar_data();
@@ -299,10 +300,33 @@ void TstAtualizacaoBanco::objetoQueJaExisteParaAAtualizacao()
              QString("a integer,b text"));
 }
 
-// A script that commits would land what came before its COMMIT on its own: the upgrade refuses it
-// by name before anything runs, the scripts before it included.
-void TstAtualizacaoBanco::scriptQueConfirmaRecusado()
+// A script that commits would land what came before its COMMIT on its own, and one the parser
+// cannot read would stop the list halfway: the upgrade refuses it by name before anything runs,
+// the scripts before it included.
+void TstAtualizacaoBanco::scriptRecusadoAntesDeRodar_data()
 {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("falha");
+    const auto transacao = [](const char *comando) {
+        return QString("O script de atualização \"0001_teste.sql\" controla a transação por conta própria (\"%1\") e "
+                       "não foi aplicado: cada script roda inteiro numa só transação.")
+            .arg(comando);
+    };
+    QTest::newRow("commit") << "create table antes (a int); commit; create table depois (a int);" << transacao("commit");
+    QTest::newRow("commit com comentario de bloco")
+        << "create table antes (a int); commit/**/; create table depois (a int); select 1 / 0;" << transacao("commit/**/");
+    QTest::newRow("rollback em linhas terminadas em CR")
+        << "create table antes (a int);\r-- desfaz\rROLLBACK;\rcreate table depois (a int);" << transacao("ROLLBACK");
+    QTest::newRow("não lido") << "create table antes (a int);\ncreate table depois (a int) x;"
+                              << "O script de atualização \"0001_teste.sql\" não pôde ser lido e não foi aplicado; nada "
+                                 "foi alterado no banco de dados: erro na linha 2, coluna 29 (syntax error at or near "
+                                 "\"x\").";
+}
+
+void TstAtualizacaoBanco::scriptRecusadoAntesDeRodar()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, falha);
     PRX_REQUIRE_DB();
     TestDatabase tdb;
     QVERIFY(tdb.ok());
@@ -310,14 +334,13 @@ void TstAtualizacaoBanco::scriptQueConfirmaRecusado()
     usarLista(dm, scripts({
         "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
         "insert into configuracao (versaobanco) values ('');",
-        "create table antes (a int); commit; create table depois (a int);",
+        script,
     }));
     bool iniciou = false;
     dm.Inicio = [&](int) { iniciou = true; };
     QVERIFY(!dm.AtualizarBanco(tdb.db()));
     QVERIFY(!iniciou);
-    QCOMPARE(dm.Falha(), QString("O script de atualização \"0001_teste.sql\" controla a transação por conta própria "
-                                 "(\"commit\") e não foi aplicado: cada script roda inteiro numa só transação."));
+    QCOMPARE(dm.Falha(), falha);
     QCOMPARE(tdb.scalar("select count(*) from pg_class where relname in ('configuracao', 'antes', 'depois')").toInt(), 0);
 }
 
@@ -459,19 +482,18 @@ void TstAtualizacaoBanco::estacoesEsperamODono()
     QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("2"));
 }
 
-// The scripts that versions keeping only the count knew may be run again on a database that has
-// them (the count tells which of the scripts that moved it has only by what they left): each runs
-// again without a refusal, as nothing is passed over any more.
-void TstAtualizacaoBanco::scriptsContadosReexecutaveis()
+// Every script is written to run again on a database that has it (a database that kept only the
+// count may run one again): each of the list, the newest included, runs again after the whole
+// list without a refusal, so that one that cannot is caught when it lands.
+void TstAtualizacaoBanco::todoScriptReexecutavel()
 {
     PRX_REQUIRE_DB();
     TestDatabase tdb;
     QVERIFY(tdb.ok());
     TDMAtualizacao dm;
     QVERIFY(dm.AtualizarBanco(tdb.db()));
+    QVERIFY(dm.ListaAtualizacoes.size() > dm.ScriptsContados.size());
     for (const TScriptBanco &s : std::as_const(dm.ListaAtualizacoes)) {
-        if (!dm.ScriptsContados.contains(s.Nome))
-            continue;
         try {
             ExecutarScriptSql(tdb.db(), s.Sql);
         } catch (const ErroPrx &e) {

@@ -11,6 +11,10 @@ class TstScriptSql : public QObject
 private slots:
     void divide_data();
     void divide();
+    void transacao_data();
+    void transacao();
+    void naoLido_data();
+    void naoLido();
     void falhaDesfazOScript_data();
     void falhaDesfazOScript();
 };
@@ -41,13 +45,100 @@ void TstScriptSql::divide_data()
                                                  << QStringList{"select translate($1, 'a', 'b')", "select 2"};
     QTest::newRow("comentario com ponto e virgula") << "select 1 -- a; b\n; select 2"
                                                     << QStringList{"select 1 -- a; b", "select 2"};
+    // A "$" inside a name opens no dollar quote.
+    QTest::newRow("cifrao num identificador") << "create table a$b$c (x int); create table b (x int);"
+                                              << QStringList{"create table a$b$c (x int)", "create table b (x int)"};
+    // The server ends a "--" comment at a carriage return too.
+    QTest::newRow("linhas terminadas em CR") << "-- as tabelas\rcreate table a (x int);\rcreate table b (x int);\r"
+                                             << QStringList{"-- as tabelas\rcreate table a (x int)", "create table b (x int)"};
+    QTest::newRow("comentario aninhado") << "/* a /* b */ commit; */ select 1; select 2"
+                                         << QStringList{"/* a /* b */ commit; */ select 1", "select 2"};
+    QTest::newRow("corpo BEGIN ATOMIC")
+        << "create function f() returns int language sql begin atomic select 1; select 2; end; select 3"
+        << QStringList{"create function f() returns int language sql begin atomic select 1; select 2; end", "select 3"};
+    QTest::newRow("regra de varias acoes") << "create rule r as on insert to t do also (select 1; select 2); select 3"
+                                           << QStringList{"create rule r as on insert to t do also (select 1; select 2)",
+                                                          "select 3"};
+    QTest::newRow("so comentarios") << "-- nada\n/* nada */\n" << QStringList{};
 }
 
 void TstScriptSql::divide()
 {
     QFETCH(QString, script);
     QFETCH(QStringList, esperado);
-    QCOMPARE(DividirComandosSql(script), esperado);
+    const TScriptSqlLido lido = LerScriptSql(script);
+    QCOMPARE(lido.Erro, QString());
+    QCOMPARE(lido.Comandos, esperado);
+}
+
+// The statement that ends, opens or cuts the transaction, as its first line reads: whatever the
+// comments around it, and only where the server would run one.
+void TstScriptSql::transacao_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("commit") << "create table t (a int); commit; create table u (a int);" << "commit";
+    QTest::newRow("commit com comentario de bloco") << "create table t (a int); commit/**/; select 1" << "commit/**/";
+    QTest::newRow("commit com comentario de linha") << "create table t (a int); commit--x\n; select 1" << "commit--x";
+    QTest::newRow("rollback com comentario de bloco") << "create table t (a int); rollback/**/; select 1"
+                                                      << "rollback/**/";
+    QTest::newRow("depois de um cifrao num identificador")
+        << "create table a$b$c (x int); commit; create table b (x int);" << "commit";
+    QTest::newRow("comentarios antes, linhas em CR") << "select 1;\r/* a /* b */ c */ -- d\r  END\rwork;" << "END";
+    QTest::newRow("savepoint") << "savepoint x; release x;" << "savepoint x";
+    QTest::newRow("rollback to") << "select 1; rollback to savepoint x" << "rollback to savepoint x";
+    QTest::newRow("start transaction") << "start transaction isolation level serializable;"
+                                       << "start transaction isolation level serializable";
+    QTest::newRow("begin") << "begin;" << "begin";
+    QTest::newRow("abort") << "abort;" << "abort";
+    QTest::newRow("prepare transaction") << "prepare transaction 'x';" << "prepare transaction 'x'";
+    QTest::newRow("commit num comentario aninhado") << "/* a /* b */ commit; */ select 1;" << "";
+    QTest::newRow("commit num texto") << "select 'commit; rollback'; -- commit" << "";
+    QTest::newRow("BEGIN ATOMIC ... END")
+        << "create function f() returns int language sql\nbegin atomic\n  select 1;\nend;" << "";
+    QTest::newRow("begin e end de um bloco") << "do $$ begin perform 1; end $$;" << "";
+}
+
+void TstScriptSql::transacao()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, esperado);
+    const TScriptSqlLido lido = LerScriptSql(script);
+    QCOMPARE(lido.Erro, QString());
+    QCOMPARE(lido.Transacao, esperado);
+}
+
+// A script the parser cannot read says where, by line and column (characters, not bytes), and
+// yields no statement.
+void TstScriptSql::naoLido_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("palavra errada") << "create table t (a int);\ncreate tabel u (a int);"
+                                    << "erro na linha 2, coluna 8 (syntax error at or near \"tabel\")";
+    QTest::newRow("acentos antes, linhas em CR LF") << "select 'ação';\r\nselect 'é' frm x;"
+                                                    << "erro na linha 2, coluna 16 (syntax error at or near \"x\")";
+    QTest::newRow("linhas em CR") << "select 1;\rselect 2;\rselect from where;"
+                                  << "erro na linha 3, coluna 13 (syntax error at or near \"where\")";
+    QTest::newRow("fim no meio do comando") << "select 1;\nselect 2 from"
+                                            << "erro na linha 2, coluna 14 (syntax error at end of input)";
+    QTest::newRow("corpo $$ sem fim") << "create table t (a int);\ndo $$ begin perform 1; end;"
+                                      << "erro na linha 2, coluna 4 (unterminated dollar-quoted string at or near "
+                                         "\"$$ begin perform 1; end;\")";
+    QTest::newRow("comentario sem fim") << "select 1; /* a /* b */ select 2;"
+                                        << "erro na linha 1, coluna 11 (unterminated /* comment at or near "
+                                           "\"/* a /* b */ select 2;\")";
+    QTest::newRow("caractere nulo") << QString("select 1;\nselect 2;") .replace("2", QString(QChar(0)))
+                                    << "erro na linha 2, coluna 8 (caractere nulo, que o PostgreSQL não aceita)";
+}
+
+void TstScriptSql::naoLido()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, erro);
+    const TScriptSqlLido lido = LerScriptSql(script);
+    QCOMPARE(lido.Erro, erro);
+    QVERIFY(lido.Comandos.isEmpty());
 }
 
 // A script lands whole or not at all: a statement refused leaves nothing of the script, and the
@@ -88,6 +179,34 @@ void TstScriptSql::falhaDesfazOScript_data()
                                << "o script controla a transação por conta própria (\"savepoint x\"); um script de "
                                   "atualização roda inteiro numa só transação e não pode ter COMMIT, ROLLBACK, BEGIN "
                                   "ou SAVEPOINT." << -1;
+    const auto transacao = [](const char *comando) {
+        return QString("o script controla a transação por conta própria (\"%1\"); um script de atualização roda "
+                       "inteiro numa só transação e não pode ter COMMIT, ROLLBACK, BEGIN ou SAVEPOINT.")
+            .arg(comando);
+    };
+    QTest::newRow("commit com comentario de bloco")
+        << "create table t (a int); commit/**/; create table u (a int); select 1 / 0;" << transacao("commit/**/") << -1;
+    QTest::newRow("commit com comentario de linha")
+        << "create table t (a int); commit--x\n; create table u (a int); select 1 / 0;" << transacao("commit--x") << -1;
+    QTest::newRow("rollback com comentario de bloco")
+        << "create table t (a int); rollback/**/; create table u (a int);" << transacao("rollback/**/") << -1;
+    QTest::newRow("commit depois de um cifrao num identificador")
+        << "create table t (a$b$c int); commit; create table u (a int); select 1 / 0;" << transacao("commit") << -1;
+    // The server's reason, not one about an aborted transaction.
+    QTest::newRow("falha depois de um cifrao num identificador")
+        << "create table t (a$b$c int); insert into t values ('x'); create table u (a int);"
+        << "invalid input syntax for type integer: \"x\"" << -1;
+    QTest::newRow("linhas terminadas em CR")
+        << "-- as tabelas\rcreate table t (a int);\rinsert into t values (1);\r" << QString() << 1;
+    QTest::newRow("commit num comentario aninhado")
+        << "/* a /* b */ commit; */ create table t (a int); insert into t values (1);" << QString() << 1;
+    QTest::newRow("corpo BEGIN ATOMIC")
+        << "create table t (a int);\ncreate function f() returns int language sql\nbegin atomic\n  select 2;\nend;\n"
+           "insert into t values (f());"
+        << QString() << 1;
+    QTest::newRow("não lido") << "create table t (a int);\ncreate tabel u (a int);"
+                              << "o script não pôde ser lido, e nada dele foi executado: erro na linha 2, coluna 8 "
+                                 "(syntax error at or near \"tabel\")." << -1;
 }
 
 void TstScriptSql::falhaDesfazOScript()
