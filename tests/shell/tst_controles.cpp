@@ -1,3 +1,4 @@
+#include "common/pontocampo.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "shell/framework/controles.h"
@@ -6,6 +7,7 @@
 #include "core/dados/datasetmodel.h"
 #include "core/base/erros.h"
 #include "core/ui/botaojanela.h"
+#include "core/ui/teclascampo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -326,26 +328,54 @@ private slots:
 
     // The calendar speaks Portuguese and starts its weeks on Sunday; the date the field shows
     // keeps its fixed form whatever the application's locale.
-    // A click right of an empty masked field leaves the cursor behind the mask: typing must
-    // still fill it from the first blank.
+    // A click into an empty masked field, wherever it falls (in the middle, right of the mask),
+    // puts the cursor at the first position, and typing fills the mask from there; in a field
+    // partly typed, a digit typed behind the text goes to the first blank.
     void typingBehindTheMask_data()
     {
-        QTest::addColumn<bool>("data");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("onde"); // the mask's position under the click; -1 right of it
+        QTest::addColumn<QString>("antes");
         QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("mostrado");
-        QTest::newRow("data vazia") << true << "31122025" << "31/12/2025";
-        QTest::newRow("hora vazia") << false << "0745" << "07:45";
+        QTest::newRow("data vazia, clique no meio") << "data" << 4 << "" << "01122026" << "01/12/2026";
+        QTest::newRow("data vazia, clique à direita") << "data" << -1 << "" << "31122025" << "31/12/2025";
+        QTest::newRow("hora vazia, clique nos minutos") << "hora" << 3 << "" << "0745" << "07:45";
+        QTest::newRow("máscara de janela, clique no ano") << "simples" << 7 << "" << "01122026" << "01/12/2026";
+        QTest::newRow("data pela metade, atrás do texto") << "data" << -1 << "0112" << "2026" << "01/12/2026";
     }
     void typingBehindTheMask()
     {
-        QFETCH(bool, data);
+        QFETCH(QString, campo);
+        QFETCH(int, onde);
+        QFETCH(QString, antes);
         QFETCH(QString, teclas);
         QFETCH(QString, mostrado);
-        std::unique_ptr<QLineEdit> e(data ? static_cast<QLineEdit *>(new TDBDateEditC)
-                                          : static_cast<QLineEdit *>(new TDBHoraEditC));
-        e->clear();
-        e->end(false);
-        QTest::keyClicks(e.get(), teclas);
+        QWidget form;
+        auto *l = new QVBoxLayout(&form);
+        QLineEdit *e = nullptr;
+        if (campo == QLatin1String("data")) {
+            e = new TDBDateEditC(&form);
+        } else if (campo == QLatin1String("hora")) {
+            e = new TDBHoraEditC(&form);
+        } else {
+            e = new QLineEdit(&form);
+            DefinirMascara(e, QStringLiteral("99/99/9999; "));
+        }
+        e->setMinimumWidth(160);
+        l->addWidget(e);
+        l->addWidget(new QLineEdit(&form)); // where the focus was
+        ativar(form);
+        if (!antes.isEmpty()) {
+            e->setCursorPosition(0);
+            QTest::keyClicks(e, antes);
+        }
+        // Right of the mask: past its last position, clear of the calendar's button.
+        QTest::mouseClick(e, Qt::LeftButton, {}, PontoDaPosicao(e, onde >= 0 ? onde : 99));
+        QVERIFY(e->hasFocus());
+        if (antes.isEmpty())
+            QCOMPARE(e->cursorPosition(), 0);
+        QTest::keyClicks(e, teclas);
         QCOMPARE(e->displayText(), mostrado);
     }
 

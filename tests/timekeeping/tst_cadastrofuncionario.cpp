@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QCheckBox>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -526,6 +527,57 @@ private Q_SLOTS:
                                 "demitido from repfuncionario where codrepfuncionario = 14")
                      .toString(),
                  QStringLiteral("Ivo Prado|(32)99999-8888|529.982.247-25|2026-03-01|true"));
+    }
+
+    // Tab leaves "Observações" for the controls after it, as it leaves every field: the photo's
+    // buttons, the window's buttons and its tabs are in the keyboard's reach; Ctrl+Tab types a
+    // tab character there. The PIS is labelled as such, beside the CPF's own field.
+    void tabSaiDasObservacoes()
+    {
+        m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, cpf, codrepcargo, codrepdepartamento, "
+                     "codrephorario, codrepparametros, codcidade) values (15, 'Rui', '529.982.247-25', 1, 1, 1, 1, "
+                     "9001)");
+        TREP_Funcionario m(JanelasFuncionario());
+        PromptRecorder prompts;
+        prompts.padrao = true; // leaving without saving
+        QString texto;
+        bool ficou = false;
+        QStringList alcancados, rotulos;
+        NaJanelaModal<TFCadastroREP_Funcionario>([&](TFCadastroREP_Funcionario *j) {
+            QVERIFY(j);
+            QApplication::setActiveWindow(j);
+            for (const char *c : {"pis", "cpf"})
+                rotulos << j->Campos.value(QString::fromLatin1(c)).Titulo->text();
+            auto *obs = qobject_cast<QPlainTextEdit *>(j->Campos.value(QStringLiteral("observacao")).Controle);
+            QVERIFY(obs);
+            QTest::mouseClick(obs->viewport(), Qt::LeftButton);
+            QVERIFY(obs->hasFocus());
+            QTest::keyClicks(obs, QStringLiteral("Turno B"));
+            QTest::keyClick(obs, Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClicks(obs, QStringLiteral("noite"));
+            ficou = obs->hasFocus();
+            // Once round the window, back to the field.
+            for (int i = 0; i < 80; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget *w = QApplication::focusWidget();
+                if (w == obs)
+                    break;
+                alcancados << (qobject_cast<QTabBar *>(w) ? QStringLiteral("abas") : w->objectName());
+            }
+            texto = obs->toPlainText();
+            QTest::keyClick(j, Qt::Key_Escape);
+        });
+        m.CriarDM();
+        m.DM()->QLista->open();
+        QVERIFY(m.DM()->QLista->locate(QStringLiteral("codrepfuncionario"), 15));
+        m.Alterar(m.DM()->DSLista);
+        QCOMPARE(rotulos, QStringList({"PIS", "CPF"}));
+        QCOMPARE(texto, QStringLiteral("Turno B\tnoite"));
+        QVERIFY(ficou);
+        QVERIFY2(!alcancados.isEmpty() && alcancados.first() == QStringLiteral("btnProcurarfoto"),
+                 qPrintable(alcancados.join(' ')));
+        for (const QString &w : {QStringLiteral("btnLimparfoto"), QStringLiteral("BtnConfirmar"), QStringLiteral("abas")})
+            QVERIFY2(alcancados.contains(w), qPrintable(alcancados.join(' ')));
     }
 
     // An employee without any period (the trigger absent): the old one from his admission,

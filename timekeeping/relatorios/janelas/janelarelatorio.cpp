@@ -6,6 +6,7 @@
 #include "core/dados/datasource.h"
 #include "core/relatorio/relatorio.h"
 #include "core/ui/imagens.h"
+#include "core/ui/teclascampo.h"
 #include "shell/framework/dbgridc.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 #include "timekeeping/relatorios/janelas/lancadores.h"
@@ -23,7 +24,7 @@ QLineEdit *CriarEditData(QWidget *pai, const char *nome)
 {
     auto *e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setInputMask(QStringLiteral("99/99/9999; "));
+    DefinirMascara(e, QStringLiteral("99/99/9999; "));
     e->setMinimumWidth(90);
     e->setMaximumWidth(100);
     return e;
