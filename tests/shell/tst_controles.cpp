@@ -676,6 +676,69 @@ private slots:
         m_db->exec(QStringLiteral("update pessoa set ativo = true where codpessoa = 1"));
     }
 
+    // A tick follows the pointer: a click ticks only the row under it; a click on the empty
+    // area below the rows, or a press on one row released on another, ticks nothing; Enter
+    // clicks the grid's confirm button, where it has one.
+    void gridMarkerOnlyUnderThePointer()
+    {
+        auto ds = pessoas();
+        ds->addCalculatedField(QStringLiteral("marcado"));
+        DataSource fonte(nullptr, ds.get());
+        ds->open();
+        QWidget form;
+        auto *l = new QVBoxLayout(&form);
+        auto *grid = new TDBGridC(&form);
+        auto *confirmar = new QPushButton(QStringLiteral("Confirmar"), &form);
+        l->addWidget(grid);
+        l->addWidget(confirmar);
+        QPixmap verdadeiro(10, 10), falso(10, 10);
+        verdadeiro.fill(Qt::red);
+        falso.fill(Qt::blue);
+        grid->_10UsaCampoMarcador = true;
+        grid->_11CampoMarcador = QStringLiteral("marcado");
+        grid->_12ImgTrue = verdadeiro;
+        grid->_13ImgFalse = falso;
+        grid->setColumns({{QStringLiteral("nome"), QStringLiteral("Nome"), 120},
+                          {QStringLiteral("marcado"), QStringLiteral("Selecionado"), 80}});
+        grid->setDataSource(&fonte);
+        form.resize(400, 400); // room below the rows
+        ativar(form);
+        const int linhas = ds->recordCount();
+        QVERIFY(linhas >= 2);
+        const auto marcados = [&] {
+            QList<int> r;
+            for (int i = 0; i < linhas; ++i)
+                if (ds->valueAt(i, ds->fieldIndex(QStringLiteral("marcado"))).toBool())
+                    r << i;
+            return r;
+        };
+        const auto centro = [&](int linha) { return grid->visualRect(grid->model()->index(linha, 1)).center(); };
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centro(1));
+        QCOMPARE(marcados(), QList<int>{1});
+        // Below the last row, in the marker column: the current row keeps its tick.
+        const QPoint vazio(centro(0).x(), grid->visualRect(grid->model()->index(linhas - 1, 1)).bottom() + 30);
+        QVERIFY(!grid->indexAt(vazio).isValid());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, vazio);
+        QCOMPARE(marcados(), QList<int>{1});
+        // Pressed on one row, released on another.
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centro(0));
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centro(1));
+        QCOMPARE(marcados(), QList<int>{1});
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centro(0));
+        QCOMPARE(marcados(), QList<int>({0, 1}));
+
+        int confirmado = 0;
+        QObject::connect(confirmar, &QPushButton::clicked, [&] { ++confirmado; });
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(confirmado, 0);
+        grid->BotaoConfirmar = confirmar;
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(confirmado, 2);
+        QCOMPARE(marcados(), QList<int>({0, 1}));
+    }
+
     // An exception in a grid handler is logged, never left to the event loop.
     void gridHandlerExceptionIsCaught()
     {

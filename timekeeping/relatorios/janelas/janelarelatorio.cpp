@@ -137,6 +137,10 @@ void TFRelatorioPonto::CriarBotoes(bool sair, bool atalhos)
     Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] { Cancelar(); });
     Comandos->Tecla(QKeyCombination(Qt::Key_F9), BtnConfirmar);
     Comandos->Tecla(QKeyCombination(Qt::Key_F10), BtnCancelar);
+    // Enter on a ticking list confirms what is ticked.
+    for (TDBGridC *grade : findChildren<TDBGridC *>())
+        if (grade->_10UsaCampoMarcador)
+            grade->BotaoConfirmar = BtnConfirmar;
     if (sair) {
         BtnSair = CriarBotaoDialogo(this, QStringLiteral("BtnSair"), QStringLiteral("Sair"), QStringLiteral("F8"));
         barra->addWidget(BtnSair);
