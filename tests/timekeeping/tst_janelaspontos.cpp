@@ -191,6 +191,41 @@ private slots:
         QVERIFY(prompts.alertas.isEmpty());
     }
 
+    // The footer's totals are those of the rows above them: while the next employee's days and
+    // the question before their rebuild are on screen, the last one's figures are gone; once
+    // his days are summed, they are his.
+    void totaisSeguemAsLinhas()
+    {
+        f.exec("update repconfiguracao set gerenciarextrasefaltas = true");
+        const auto desfazer = qScopeGuard([this] { f.exec("update repconfiguracao set gerenciarextrasefaltas = false"); });
+        TREP_Gerenciamento_Ponto &m = REP_Gerenciamento_Ponto();
+        TFListaREP_Gerenciamento_Ponto janela(m);
+        abrir(janela);
+        const auto totais = [&janela] {
+            return QStringList{janela.EdtFaltas->text(), janela.EdtExtras->text(), janela.EdtTotal->text()};
+        };
+        QVERIFY(janela.EdtFaltas->isVisible());
+        const QStringList alfa = totais();
+        QVERIFY2(!alfa.join(QString()).isEmpty(), qPrintable(alfa.join('|')));
+        PromptRecorder prompts;
+        QStringList naPergunta;
+        QString linhas;
+        DefinirRespondedorAlerta([&](const QString &texto, TTipoAlerta, const QString &, const QString &) -> std::optional<bool> {
+            prompts.alertas.append({texto, TASimNao});
+            naPergunta = totais();
+            linhas = m.QListaREP_Gerenciamento_Ponto()->value(QStringLiteral("nome")).toString();
+            return false;
+        });
+        QTest::mouseClick(janela.PngBitBtn2, Qt::LeftButton);
+        QCOMPARE(prompts.textos(), QStringList{"Deseja Recalcular os Pontos de BETA?"});
+        QCOMPARE(linhas, QStringLiteral("BETA"));
+        QCOMPARE(naPergunta, QStringList({QString(), QString(), QString()}));
+        const std::optional<TTotaisPonto> beta = m.SomarFaltasExtras(m_seg, m_seg.addDays(2), m_beta);
+        QVERIFY(beta);
+        QCOMPARE(totais(), QStringList({beta->totalfalta, beta->totalextra, beta->total}));
+        QVERIFY(!beta->total.isEmpty());
+    }
+
     // "Exibir" while another station holds the employee's day records past the station's
     // lock_timeout: the program's words first, naming the employee and what to do, the
     // server's after them; the window stays usable.
