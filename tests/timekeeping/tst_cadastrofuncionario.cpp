@@ -633,8 +633,8 @@ private Q_SLOTS:
     }
 
     // The validity window: the name filter is a literal substring with its letter case; F2
-    // corrects the dates of a period, refusing what is not a date or ends before it starts;
-    // F3 deletes it after asking.
+    // corrects the dates of a period, asking again for what is not a date or ends before it
+    // starts, and says what it saved; F3 deletes it after asking.
     void janelaVigencias()
     {
         m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, codrephorario, codrepparametros, "
@@ -652,41 +652,66 @@ private Q_SLOTS:
         QCOMPARE(q->value(QStringLiteral("nome_funcionario")).toString(), QStringLiteral("Gil 100% Silva"));
         QCOMPARE(q->text(QStringLiteral("descricao_horario")), QStringLiteral("Comercial"));
 
+        // Through the dialog itself, each answered once shown with the next text and Enter: a
+        // date that is none, or an end before the start, is asked again with what was typed.
         struct Caso {
-            QList<std::optional<QString>> respostas;
-            QString mensagem;
+            QStringList digitados;
+            QStringList mensagens;
             QString periodo; // as stored afterwards
+            int devolvida;   // the question that comes back with the refused text
         };
+        const QString ok = QStringLiteral("Vigência de Gil 100% Silva alterada: de ");
         const QList<Caso> casos{
-            {{QStringLiteral("31/13/2025")}, "Data de início inválida!", "2025-01-10 aberto"},
-            {{QStringLiteral("01/02/2025"), QStringLiteral("x")}, "Data de fim inválida!", "2025-01-10 aberto"},
-            {{QStringLiteral("01/02/2025"), QStringLiteral("31/01/2025")},
-             "A data de início não pode ser maior que a data de fim!", "2025-01-10 aberto"},
-            {{std::nullopt}, "", "2025-01-10 aberto"},
-            {{QStringLiteral("01/02/2025"), QStringLiteral("30/06/2025")}, "", "2025-02-01 2025-06-30"},
-            {{QStringLiteral("01/02/2025"), QStringLiteral("")}, "", "2025-02-01 aberto"},
+            {{"31/13/2025", "01/02/2025", ""}, {"Data de início inválida!", ok + "01/02/2025 em diante."},
+             "2025-02-01 aberto", 1},
+            {{"10/01/2025", "x", "31/01/2024", "30/06/2025"},
+             {"Data de fim inválida!", "A data de início não pode ser maior que a data de fim!",
+              ok + "10/01/2025 a 30/06/2025."},
+             "2025-01-10 2025-06-30", 2},
         };
+        DefinirJanelaValorCampo(ObterValorCampoJanela);
         for (const Caso &c : casos) {
             PromptRecorder prompts;
-            prompts.valores = c.respostas;
+            DefinirRespondedorValorCampo({});
+            QStringList digitados = c.digitados, perguntas, propostas;
+            VigiaDialogos vigia([&](QWidget *w) {
+                auto *d = qobject_cast<TFObterCampo *>(w);
+                if (!d || digitados.isEmpty())
+                    return;
+                perguntas << d->windowTitle() + " / " + d->lbTitulo->text();
+                propostas << d->Edit1->text();
+                d->Edit1->selectAll();
+                QTest::keyClick(d->Edit1, Qt::Key_Delete);
+                QTest::keyClicks(d->Edit1, digitados.takeFirst());
+                QTest::keyClick(d->Edit1, Qt::Key_Return);
+            });
             QTest::keyClick(&j, Qt::Key_F2);
-            QCOMPARE(prompts.ultimo(), c.mensagem);
+            QVERIFY(digitados.isEmpty());
+            QCOMPARE(prompts.textos(), c.mensagens);
             QCOMPARE(m_banco.scalar("select datainicio || ' ' || coalesce(datafim::text, 'aberto') from "
                                     "repfuncionariohorariovigencia where codrepfuncionario = 20")
                          .toString(),
                      c.periodo);
+            // Each question names the employee and the form of a date; a refused one comes back
+            // with what was typed.
+            const QString inicio = "Alterar Vigência / Funcionário: Gil 100% Silva\nNova Data de Início (DD/MM/AAAA):";
+            const QString fim = "Alterar Vigência / Funcionário: Gil 100% Silva\n"
+                                "Nova Data de Fim (DD/MM/AAAA; deixe em branco se em aberto):";
+            QCOMPARE(perguntas.first(), inicio);
+            QCOMPARE(perguntas.last(), fim);
+            QCOMPARE(propostas.at(c.devolvida), c.digitados.at(c.devolvida - 1));
         }
+        DefinirJanelaValorCampo({});
         {
-            // Each question is the dialog's text under the window's caption.
-            QStringList perguntas;
+            // Cancelled: nothing changes and nothing is said.
             PromptRecorder prompts;
-            DefinirRespondedorValorCampo([&](const QString &caption, const QString &titulo, TCOperacaoCampo) {
-                perguntas << caption + " / " + titulo;
-                return std::optional<QString>(perguntas.size() == 1 ? "10/01/2025" : "");
-            });
+            prompts.valores = {std::nullopt};
             QTest::keyClick(&j, Qt::Key_F2);
-            QCOMPARE(perguntas, QStringList({"Alterar Vigência / Nova Data de Início:",
-                                             "Alterar Vigência / Nova Data de Fim (deixe em branco se em aberto):"}));
+            QCOMPARE(prompts.textos(), QStringList());
+            QCOMPARE(m_banco.scalar("select datainicio || ' ' || coalesce(datafim::text, 'aberto') from "
+                                    "repfuncionariohorariovigencia where codrepfuncionario = 20")
+                         .toString(),
+                     QStringLiteral("2025-01-10 2025-06-30"));
         }
         PromptRecorder prompts;
         prompts.respostas = {false, true};
