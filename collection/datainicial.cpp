@@ -1,6 +1,7 @@
 #include "collection/datainicial.h"
 
 #include "core/base/interacao.h"
+#include "core/ui/teclascampo.h"
 
 #include <QApplication>
 #include <QDate>
@@ -19,7 +20,7 @@ TFDataInicial::TFDataInicial(const QString &Anterior, QWidget *parent)
     g->addWidget(new QLabel(QStringLiteral("Data Inicial"), this), 0, 0, 1, 2);
     DateEdit1 = new QLineEdit(this);
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
-    DateEdit1->setInputMask(QStringLiteral("99/99/9999; "));
+    DefinirMascara(DateEdit1, QStringLiteral("99/99/9999; "));
     if (Anterior != u"nao")
         DateEdit1->setText(Anterior);
     DateEdit1->setCursorPosition(0);

@@ -21,8 +21,8 @@ bool TAcessoLogin::ListarBancos()
     senhaini = Ini.senha;
     if (m_lista.Listar(m_conexao, Ini))
         return true;
-    MostrarAlerta(m_lista.Falha(), TAPressioneESC);
-    MostrarAlerta(QStringLiteral("Não foi possível Conectar ao Banco de Dados."), TAPressioneESC);
+    // One message: what failed and what an administrator does, the server's words last.
+    MostrarAlerta(QStringLiteral("Não foi possível Conectar ao Banco de Dados.\n\n") + m_lista.Falha(), TAPressioneESC);
     return false;
 }
 

@@ -107,7 +107,9 @@ bool TDMListaBancos::Listar(TDMConexao &conexao, const TArquivoIni &ini)
         if ((conectado = conexao.TentarConectar(banco, &erro)))
             break;
     if (!conectado) {
-        conexao.DBPostgresError(erro.text());
+        // Logged as the connection's errors are; the login shows Falha() alone, Portuguese first.
+        GravarLogErroMostrar(QStringLiteral("Conexao Banco de Dados"),
+                             QStringLiteral("Erro de Conexão com o Banco de Dados\r\n") + erro.text(), false);
         m_falha = QStringLiteral("O usuário \"%1\" não conseguiu entrar no servidor de banco de dados %2:%3, nem no "
                                  "banco \"postgres\" nem no banco \"%4\" do arquivo.ini. Se o servidor está no ar e "
                                  "a senha está certa, o administrador do PostgreSQL deve permitir que esse usuário se "
@@ -133,6 +135,12 @@ bool TDMListaBancos::Listar(TDMConexao &conexao, const TArquivoIni &ini)
     } catch (const ErroPrx &e) {
         GravarLogErro(QStringLiteral("ConexaoBanco"), QStringLiteral("pg_database"), QStringLiteral("Listar"),
                       e.mensagem());
+        m_falha = QStringLiteral("O usuário \"%1\" entrou no servidor de banco de dados %2:%3, mas não conseguiu ler a "
+                                 "lista dos bancos de dados dele. O administrador do PostgreSQL deve permitir que esse "
+                                 "usuário leia o catálogo do servidor (pg_database).\n\nMensagem do servidor: %4")
+                      .arg(ini.login, ini.host)
+                      .arg(ini.porta)
+                      .arg(MotivoExcecaoAtual());
         return false;
     }
 

@@ -20,6 +20,8 @@ namespace {
 QPointer<TFStatusAtualizacao> g_aberta;
 // The window's height without the text of a wait.
 constexpr int kAltura = 170;
+// Its caption while it upgrades, or waits for another workstation's upgrade.
+const QString kTituloAtualizando = QStringLiteral("Aguarde Realizando Atualização do Sistema.");
 }
 
 TFStatusAtualizacao::TFStatusAtualizacao(QWidget *parent)
@@ -31,7 +33,7 @@ TFStatusAtualizacao::TFStatusAtualizacao(QWidget *parent)
     // It answers input while the login window waits for it.
     setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Aguarde Realizando Atualização do Sistema."), this);
+    Label1 = new QLabel(kTituloAtualizando, this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     QFont f(QStringLiteral("Tahoma"));
@@ -77,6 +79,7 @@ TFStatusAtualizacao::TFStatusAtualizacao(QWidget *parent)
 
 void TFStatusAtualizacao::MostrarEspera()
 {
+    Label1->setText(kTituloAtualizando);
     LbMotivo->hide();
     resize(width(), kAltura);
     LbStatus->setText(QStringLiteral("Outra estação está atualizando o banco de dados"));
@@ -87,6 +90,8 @@ void TFStatusAtualizacao::MostrarEspera()
 
 void TFStatusAtualizacao::MostrarEsperaDono(const QString &texto)
 {
+    // Nothing is being done here meanwhile: the caption says whom the station waits for.
+    Label1->setText(QStringLiteral("Aguardando o Dono do Banco de Dados."));
     LbMotivo->setText(texto);
     LbMotivo->show();
     // Taller by what the wrapped text needs at the window's width.
@@ -100,6 +105,7 @@ void TFStatusAtualizacao::MostrarEsperaDono(const QString &texto)
 
 void TFStatusAtualizacao::MostrarProgresso(int total)
 {
+    Label1->setText(kTituloAtualizando);
     BtnDesistir->hide();
     LbMotivo->hide();
     resize(width(), kAltura);

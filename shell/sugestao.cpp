@@ -5,6 +5,7 @@
 #include "core/base/padroes.h"
 #include "core/dados/conexao.h"
 #include "core/rede/email.h"
+#include "core/ui/teclascampo.h"
 #include "shell/conexao.h"
 #include "shell/janelas/ganchosjanelas.h"
 
@@ -88,7 +89,7 @@ TFSugestao::TFSugestao(QWidget *parent)
     Edit5 = edit("Edit5");
     MSugestao = new QPlainTextEdit(this);
     MSugestao->setObjectName(QStringLiteral("MSugestao"));
-    MSugestao->setTabChangesFocus(true);
+    TabMudaFoco(MSugestao);
 
     g->addWidget(rotulo(this, QStringLiteral("Empresa:"), Edit2), 1, 0);
     g->addWidget(rotulo(this, QStringLiteral("CNPJ:"), Edit3), 1, 1);

@@ -338,6 +338,41 @@ void ChecarPeriodo(const QDate &inicial, const QDate &final)
 
 TREP_AFDT::TREP_AFDT(const QSqlDatabase &db) : m_db(db) {}
 
+QString TREP_AFDT::PastaArquivo(TTipoArquivo tipo)
+{
+    switch (tipo) {
+    case TTipoArquivo::AFDT:
+        return QStringLiteral("AFDT");
+    case TTipoArquivo::ACJEF:
+        return QStringLiteral("ACJEF");
+    case TTipoArquivo::AEJ:
+        return QStringLiteral("AEJ");
+    case TTipoArquivo::AFD:
+        return QStringLiteral("AFD");
+    case TTipoArquivo::ExpProsoft:
+        return QStringLiteral("EXP_Prosoft");
+    }
+    return {};
+}
+
+QString TREP_AFDT::NomeArquivo(TTipoArquivo tipo, const QDate &inicial, const QDate &final)
+{
+    const QString hoje = TextoData(QDate::currentDate());
+    switch (tipo) {
+    case TTipoArquivo::AFDT:
+        return QStringLiteral("AFDT_%1_%2_%3.txt").arg(TextoData(inicial), TextoData(final), hoje);
+    case TTipoArquivo::ACJEF:
+        return QStringLiteral("ACJEF_%1_%2.TXT").arg(TextoData(inicial), TextoData(final));
+    case TTipoArquivo::AEJ:
+        return TmREP_AEJ::NomeArquivo(inicial, final);
+    case TTipoArquivo::AFD:
+        return QStringLiteral("AFD_%1_%2.txt").arg(TextoData(inicial), TextoData(final));
+    case TTipoArquivo::ExpProsoft:
+        return QStringLiteral("EXP_Prosoft_%1_%2_%3.txt").arg(TextoData(inicial), TextoData(final), hoje);
+    }
+    return {};
+}
+
 TREP_AFDT &TREP_AFDT::Instancia()
 {
     static TREP_AFDT instancia;
@@ -353,7 +388,7 @@ void TREP_AFDT::GerarAFD(const QDate &inicial, const QDate &final)
 {
     ChecarPeriodo(inicial, final);
     m_ultimoArquivo.clear();
-    const QString pasta = Pasta(QStringLiteral("AFD"));
+    const QString pasta = Pasta(PastaArquivo(TTipoArquivo::AFD));
     const TEmpregador e = LerEmpregador(db());
     const QVector<TMarcacao> marcacoes = LerMarcacoes(db(), inicial, final);
     if (!MarcacoesIdentificadas(db(), marcacoes, true, QStringLiteral("AFD")))
@@ -385,8 +420,7 @@ void TREP_AFDT::GerarAFD(const QDate &inicial, const QDate &final)
     }
     texto += LinhaNumerada(w, marcacoes.size() + 2, "9");
 
-    const QString nome = JuntarCaminho(
-        pasta, QStringLiteral("AFD_%1_%2.txt").arg(TextoData(inicial), TextoData(final)));
+    const QString nome = JuntarCaminho(pasta, NomeArquivo(TTipoArquivo::AFD, inicial, final));
     GravarArquivoCompleto(nome, ParaWindows1252(texto));
     m_ultimoArquivo = nome;
     Avisar(QStringLiteral("Arquivo AFD (Marcações Brutas) Gerado no Destino: "), nome);
@@ -396,7 +430,7 @@ void TREP_AFDT::GerarAFDT(const QDate &inicial, const QDate &final)
 {
     ChecarPeriodo(inicial, final);
     m_ultimoArquivo.clear();
-    const QString pasta = Pasta(QStringLiteral("AFDT"));
+    const QString pasta = Pasta(PastaArquivo(TTipoArquivo::AFDT));
     const QVector<TMarcacao> marcacoes = LerMarcacoes(db(), inicial, final, true);
     // A period without punches gives no file.
     if (std::all_of(marcacoes.cbegin(), marcacoes.cend(), [](const TMarcacao &m) { return m.anterior; }))
@@ -427,8 +461,7 @@ void TREP_AFDT::GerarAFDT(const QDate &inicial, const QDate &final)
         r->Campo10 = m.motivo;
     }
     kp.setPath(pasta + u'/');
-    const QString arquivo =
-        QStringLiteral("AFDT_%1_%2_%3.txt").arg(TextoData(inicial), TextoData(final), TextoData(QDate::currentDate()));
+    const QString arquivo = NomeArquivo(TTipoArquivo::AFDT, inicial, final);
     kp.SaveFileTXT_AFDT(arquivo);
     m_ultimoArquivo = JuntarCaminho(pasta, arquivo);
     Avisar(QStringLiteral("Arquivo AFDT Gerado no Destino: "), m_ultimoArquivo);
@@ -540,7 +573,7 @@ void TREP_AFDT::GerarACJEF(const QDate &inicial, const QDate &final)
 void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVector<int> &funcionarios)
 {
     m_ultimoArquivo.clear();
-    const QString pasta = Pasta(QStringLiteral("ACJEF"));
+    const QString pasta = Pasta(PastaArquivo(TTipoArquivo::ACJEF));
     const TEmpregador e = LerEmpregador(db());
     TKpPonto kp;
     TPonto_ACJEF &acjef = kp.Ponto_ACJEF();
@@ -658,7 +691,7 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
     if (!FuncionariosIdentificados(db(), semIdentificador, QStringLiteral("ACJEF")))
         return;
     kp.setPath(pasta + u'/');
-    const QString arquivo = QStringLiteral("ACJEF_%1_%2.TXT").arg(TextoData(inicial), TextoData(final));
+    const QString arquivo = NomeArquivo(TTipoArquivo::ACJEF, inicial, final);
     kp.SaveFileTXT_ACJEF(arquivo);
     m_ultimoArquivo = JuntarCaminho(pasta, arquivo);
     Avisar(QStringLiteral("Arquivo ACJEF Gerado no Destino: "), m_ultimoArquivo);
@@ -692,7 +725,7 @@ void TREP_AFDT::ExpMod1(const QDate &inicial, const QDate &final, const TProgres
 {
     ChecarPeriodo(inicial, final);
     m_ultimoArquivo.clear();
-    const QString pasta = Pasta(QStringLiteral("EXP_Prosoft"));
+    const QString pasta = Pasta(PastaArquivo(TTipoArquivo::ExpProsoft));
     std::optional<TravaSessao> trava;
     IniciarExpMod1();
     QVector<int> processados;
@@ -749,10 +782,8 @@ void TREP_AFDT::GerarExpMod1(const QString &falta, const QString &atraso, const 
 
 void TREP_AFDT::GravarExpMod1(const QDate &inicial, const QDate &final)
 {
-    const QString pasta = Pasta(QStringLiteral("EXP_Prosoft"));
-    const QString nome = JuntarCaminho(
-        pasta, QStringLiteral("EXP_Prosoft_%1_%2_%3.txt")
-                   .arg(TextoData(inicial), TextoData(final), TextoData(QDate::currentDate())));
+    const QString pasta = Pasta(PastaArquivo(TTipoArquivo::ExpProsoft));
+    const QString nome = JuntarCaminho(pasta, NomeArquivo(TTipoArquivo::ExpProsoft, inicial, final));
     QString texto;
     for (const QString &l : std::as_const(m_linhasExp))
         texto += l + QStringLiteral("\r\n");

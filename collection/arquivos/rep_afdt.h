@@ -48,6 +48,12 @@ public:
     // The full name of the last file written (empty when the last generation wrote none).
     QString UltimoArquivo() const { return m_ultimoArquivo; }
 
+    // The file a generation of the period writes: its folder in the data folder and its name
+    // (the AEJ's where it is proposed; the AFDT and the export carry the day they are made).
+    enum class TTipoArquivo { AFDT, ACJEF, AEJ, AFD, ExpProsoft };
+    static QString PastaArquivo(TTipoArquivo tipo);
+    static QString NomeArquivo(TTipoArquivo tipo, const QDate &inicial, const QDate &final);
+
 private:
     QSqlDatabase db() const;
     struct TFuncionarioExp

@@ -8,18 +8,16 @@
 #include <QLocale>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 
-namespace {
-
-[[noreturn]] void falhar(const QSqlQuery &q, const QString &contexto)
+void FalharConsulta(const QSqlQuery &q, const QString &contexto)
 {
     const QString erro = q.lastError().text();
+    const bool perdida = q.driver() && !q.driver()->isOpen();
     throw ErroBanco(contexto.isEmpty() ? erro : QStringLiteral("%1: %2").arg(contexto, erro),
-                    MensagemServidor(q.lastError()), q.lastError().nativeErrorCode());
+                    MensagemServidor(q.lastError()), q.lastError().nativeErrorCode(), perdida);
 }
-
-} // namespace
 
 QString MotivoExcecaoAtual()
 {
@@ -43,6 +41,42 @@ QString CodigoExcecaoAtual()
     }
 }
 
+QString CausaFalhaBancoAtual()
+{
+    try {
+        throw;
+    } catch (const ErroBanco &e) {
+        const QString c = e.codigo();
+        if (c == u"55P03" || c == u"40P01" || c == u"40001")
+            return QStringLiteral("outra estação de trabalho está alterando os mesmos registros neste momento");
+        if (c == u"57014")
+            return QStringLiteral("o servidor de banco de dados cancelou a operação (tempo limite ou pedido de "
+                                  "cancelamento)");
+        // Ended by an administrator, the server's crash or shutdown, class 08: the connection.
+        if (e.conexaoPerdida() || c.startsWith(u"57P") || c.startsWith(u"08"))
+            return QStringLiteral("a conexão com o servidor de banco de dados foi encerrada");
+        return {};
+    } catch (...) {
+        return {};
+    }
+}
+
+QString TextoFalhaAtual(const QString &naoFeito, const QString &fazer)
+{
+    try {
+        throw;
+    } catch (const ErroBanco &e) {
+        const QString causa = CausaFalhaBancoAtual();
+        return QStringLiteral("%1: %2. %3.\n\nMensagem do servidor: %4")
+            .arg(naoFeito,
+                 causa.isEmpty() ? QStringLiteral("o servidor de banco de dados recusou um comando") : causa,
+                 causa.isEmpty() ? fazer + QStringLiteral("; se o erro continuar, procure o suporte") : fazer,
+                 e.servidor());
+    } catch (...) {
+        return naoFeito + QStringLiteral(".\n\n") + TextoExcecaoAtual();
+    }
+}
+
 QString MensagemServidor(const QSqlError &erro)
 {
     QString t = erro.databaseText().trimmed();
@@ -63,7 +97,7 @@ QSqlQuery ExecutarConsulta(const QSqlDatabase &db, const QString &sql, const QVa
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        falhar(q, contexto);
+        FalharConsulta(q, contexto);
     for (const QVariant &v : valores)
         q.addBindValue(v);
     ExecutarConsulta(q, contexto);
@@ -75,7 +109,7 @@ QSqlQuery ExecutarComando(const QSqlDatabase &db, const QString &sql, const QStr
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(sql))
-        falhar(q, contexto);
+        FalharConsulta(q, contexto);
     return q;
 }
 
@@ -85,7 +119,7 @@ QSqlQuery ExecutarConsultaNomeada(const QSqlDatabase &db, const QString &sql,
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        falhar(q, contexto);
+        FalharConsulta(q, contexto);
     for (const auto &[nome, valor] : valores)
         q.bindValue(QLatin1Char(':') + nome, valor);
     ExecutarConsulta(q, contexto);
@@ -295,13 +329,13 @@ void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStr
 void PrepararConsulta(QSqlQuery &q, const QString &sql, const QString &contexto)
 {
     if (!q.prepare(sql))
-        falhar(q, contexto);
+        FalharConsulta(q, contexto);
 }
 
 void ExecutarConsulta(QSqlQuery &q, const QString &contexto)
 {
     if (!q.exec())
-        falhar(q, contexto);
+        FalharConsulta(q, contexto);
 }
 
 QString ArrayCodigos(const QList<int> &codigos)

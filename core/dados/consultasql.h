@@ -20,16 +20,20 @@ class QSqlError;
 class ErroBanco : public ErroPrx
 {
 public:
-    ErroBanco(const QString &mensagem, const QString &servidor, const QString &codigo = {})
-        : ErroPrx(mensagem), m_servidor(servidor), m_codigo(codigo)
+    ErroBanco(const QString &mensagem, const QString &servidor, const QString &codigo = {},
+              bool conexaoPerdida = false)
+        : ErroPrx(mensagem), m_servidor(servidor), m_codigo(codigo), m_conexaoPerdida(conexaoPerdida)
     {
     }
     QString servidor() const { return m_servidor; }
     QString codigo() const { return m_codigo; }
+    // The connection itself was gone after the failure, not only the statement.
+    bool conexaoPerdida() const { return m_conexaoPerdida; }
 
 private:
     QString m_servidor;
     QString m_codigo;
+    bool m_conexaoPerdida = false;
 };
 
 // The reason of the exception in flight to show a user beside a name of ours: the server's
@@ -39,6 +43,17 @@ QString MotivoExcecaoAtual();
 // The SQLSTATE of the refused statement in flight; empty for any other error (call only inside
 // a catch block).
 QString CodigoExcecaoAtual();
+// Why a statement was refused, in a user's words, for the causes he can act on: another station
+// holds the same rows (a lock waited for past lock_timeout, a deadlock, a serialization failure),
+// the server cancelled the statement (statement_timeout, a cancel request), the connection ended
+// (an administrator, the server's restart, the network). Empty for any other error (call only
+// inside a catch block).
+QString CausaFalhaBancoAtual();
+// The failure in flight for a user, Portuguese first (call only inside a catch block): naoFeito
+// (what did not happen), then for a refused statement its cause and fazer (what to do about it;
+// for a cause not listed above, try again and call support) and last the server's own message;
+// for any other error, its text after naoFeito.
+QString TextoFalhaAtual(const QString &naoFeito, const QString &fazer);
 
 // The primary message of the server's error ("ERROR:  x\nCONTEXT: ...\n(P0001)" gives "x"),
 // without its severity, code, context lines and the driver's own words; the whole text when
@@ -123,6 +138,10 @@ void InserirLinhas(const QSqlDatabase &db, const QString &tabela, const TLoteCol
 // The same from JSON objects (TLoteColunas::DaTabela, then Linhas).
 void InserirLinhasJson(const QSqlDatabase &db, const QString &tabela, const QStringList &colunas,
                        const QJsonArray &linhas, const QString &contexto = {});
+
+// Raises ErroBanco for the statement q could not prepare or run: "contexto: " and the driver's
+// report (the report alone without contexto), the server's message, its SQLSTATE.
+[[noreturn]] void FalharConsulta(const QSqlQuery &q, const QString &contexto = {});
 
 // Prepares sql on q, for a statement run many times (bind, then ExecutarConsulta(q)); raises as
 // above.

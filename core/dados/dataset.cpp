@@ -1,6 +1,7 @@
 #include "core/dados/dataset.h"
 
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 #include "core/dados/formatacao.h"
 #include "core/dados/metadados.h"
 #include "core/dados/transacao.h"
@@ -272,7 +273,7 @@ void DataSet::open()
         nova.setForwardOnly(true);
         nova.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!nova.prepare(texto))
-            Falhar(QStringLiteral("Erro ao abrir %1: %2").arg(objectName(), nova.lastError().text()));
+            FalharConsulta(nova, QStringLiteral("Erro ao abrir ") + objectName());
         if (m_prepareOnce) {
             m_prepared = std::make_unique<QSqlQuery>(std::move(nova));
             m_preparedText = texto;
@@ -283,11 +284,14 @@ void DataSet::open()
     for (int i = 0; i < ordem.size(); ++i)
         q.bindValue(i, m_params.value(ordem.at(i).toLower()));
     if (!q.exec()) {
-        const QString erro = q.lastError().text();
-        // A kept statement that failed is prepared again next time (the server may have lost it).
-        if (!local)
-            m_prepared.reset();
-        Falhar(QStringLiteral("Erro ao abrir %1: %2").arg(objectName(), erro));
+        try {
+            FalharConsulta(q, QStringLiteral("Erro ao abrir ") + objectName());
+        } catch (...) {
+            // A kept statement that failed is prepared again next time (the server may have lost it).
+            if (!local)
+                m_prepared.reset();
+            throw;
+        }
     }
     // The result goes once read; a statement kept stays prepared.
     struct Fim {
@@ -977,7 +981,7 @@ void DataSet::writeDelete(const Row &row)
     for (const auto &v : valores)
         q.addBindValue(v);
     if (!q.exec())
-        Falhar(QStringLiteral("Erro ao excluir de %1: %2").arg(m_updateTable, q.lastError().text()));
+        FalharConsulta(q, QStringLiteral("Erro ao excluir de ") + m_updateTable);
     if (q.numRowsAffected() == 0)
         Falhar(QStringLiteral("O registro de %1 não foi encontrado para exclusão: pode ter sido excluído por outro usuário.").arg(m_updateTable));
 }
@@ -1042,11 +1046,11 @@ void DataSet::writeRow(const Row &row, bool insert, Row *returned)
     QSqlQuery q(m_db);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q.prepare(texto))
-        Falhar(QStringLiteral("Erro ao gravar em %1: %2").arg(m_updateTable, q.lastError().text()));
+        FalharConsulta(q, QStringLiteral("Erro ao gravar em ") + m_updateTable);
     for (const auto &v : valores)
         q.addBindValue(v);
     if (!q.exec())
-        Falhar(QStringLiteral("Erro ao gravar em %1: %2").arg(m_updateTable, q.lastError().text()));
+        FalharConsulta(q, QStringLiteral("Erro ao gravar em ") + m_updateTable);
     if (!retorno.isEmpty()) {
         if (!q.next())
             Falhar(QStringLiteral("O registro de %1 não foi encontrado para alteração: pode ter sido excluído por outro usuário.").arg(m_updateTable));

@@ -4,6 +4,7 @@
 #include "core/dados/datasetmodel.h"
 #include "core/dados/formatacao.h"
 #include "core/ui/interfacegrafica.h"
+#include "core/ui/teclascampo.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -227,7 +228,7 @@ void TDBEditC::keyPressEvent(QKeyEvent *e)
 TDBDateEditC::TDBDateEditC(QWidget *parent)
     : TControleC<QLineEdit>(parent)
 {
-    setInputMask(QStringLiteral("99/99/9999;_"));
+    DefinirMascara(this, QStringLiteral("99/99/9999;_"));
     ligarEdicao(this, FLink, FModificado, m_entrandoEdicao);
     // The calendar button: a chosen day goes in as if typed, so the record enters edit state.
     QAction *calendario = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
@@ -289,7 +290,6 @@ void TDBDateEditC::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
-    PosicionarNaMascara(this, e);
     QLineEdit::keyPressEvent(e);
 }
 
@@ -298,7 +298,7 @@ void TDBDateEditC::keyPressEvent(QKeyEvent *e)
 TDBHoraEditC::TDBHoraEditC(QWidget *parent)
     : TDBEditC(parent)
 {
-    setInputMask(QStringLiteral("99:99;_"));
+    DefinirMascara(this, QStringLiteral("99:99;_"));
 }
 
 QString TDBHoraEditC::TextoHora(const QString &mostrado)
@@ -317,25 +317,9 @@ QString TDBHoraEditC::textoControle() const
     return t.trimmed() == QLatin1String(":") ? QString() : t;
 }
 
-void TDBHoraEditC::keyPressEvent(QKeyEvent *e)
-{
-    PosicionarNaMascara(this, e);
-    TDBEditC::keyPressEvent(e);
-}
-
 void TDBHoraEditC::gravarPendente()
 {
     gravarModificado([this] { FLink->setText(TextoHora(displayText())); });
-}
-
-void PosicionarNaMascara(QLineEdit *edit, const QKeyEvent *e)
-{
-    const QString t = e->text();
-    const bool digito = !t.isEmpty() && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9');
-    if (!digito || edit->hasSelectedText() || edit->cursorPosition() < edit->displayText().size())
-        return;
-    const int vazio = edit->displayText().indexOf(QLatin1Char('_'));
-    edit->setCursorPosition(vazio < 0 ? 0 : vazio);
 }
 
 // ---------------------------------------------------------------- combo box
@@ -665,6 +649,7 @@ void TDBLookupComboBoxC::contextMenuEvent(QContextMenuEvent *e)
 TDBMemoC::TDBMemoC(QWidget *parent)
     : TControleC<QPlainTextEdit>(parent)
 {
+    TabMudaFoco(this);
     FLink->onRead = [this] {
         m_lendo = true;
         setPlainText(FLink->editText());

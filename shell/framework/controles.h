@@ -105,10 +105,6 @@ protected:
     }
 };
 
-// A digit typed while the cursor sits after a masked field's text (a click right of it)
-// goes to the first blank of the mask instead of being lost.
-void PosicionarNaMascara(QLineEdit *edit, const QKeyEvent *e);
-
 class TDBEditC : public TControleC<QLineEdit>
 {
     Q_OBJECT
@@ -153,9 +149,6 @@ public:
 
     // What the field gets for the text the mask shows ("8_:3_" gives " 8: 3").
     static QString TextoHora(const QString &mostrado);
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
 };
 
 class TDBComboBoxC : public TControleC<QComboBox>

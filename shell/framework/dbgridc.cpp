@@ -5,8 +5,10 @@
 #include "core/base/erros.h"
 #include "core/dados/datasetmodel.h"
 
+#include <QAbstractButton>
 #include <QAbstractProxyModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -370,13 +372,25 @@ bool TDBGridC::ehColunaMarcador(const TColumn &c) const
     return ListaString(_11CampoMarcador, QLatin1Char(',')).contains(c.FieldName);
 }
 
+void TDBGridC::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        m_pressionada = indexAt(e->position().toPoint());
+    QTableView::mousePressEvent(e);
+}
+
 void TDBGridC::mouseReleaseEvent(QMouseEvent *e)
 {
     guarded(kModulo, dataSet() ? dataSet()->objectName() : QString(), QStringLiteral("MouseUp"), [&] {
         DataSet *ds = dataSet();
         if (_10UsaCampoMarcador && !_11CampoMarcador.isEmpty() && ds && ds->isActive() && e->button() == Qt::LeftButton) {
-            const TColumn *c = SelectedColumn();
-            if (c && ds->recNo() > 0) {
+            // The mark of the cell clicked, not of whatever row is current: a release below the
+            // rows, or away from the cell pressed, toggles nothing.
+            const QModelIndex sob = indexAt(e->position().toPoint());
+            const TColumn *c = sob.isValid() && m_pressionada == sob ? visibleColumn(sob.column()) : nullptr;
+            if (c) {
+                if (ds->recNo() != sob.row() + 1)
+                    ds->moveTo(sob.row() + 1);
                 for (const QString &nome : ListaString(_11CampoMarcador, QLatin1Char(','))) {
                     if (nome != c->FieldName)
                         continue;
@@ -392,9 +406,23 @@ void TDBGridC::mouseReleaseEvent(QMouseEvent *e)
                 _OnDepoisExecutarMarcador();
         }
     });
+    if (e->button() == Qt::LeftButton)
+        m_pressionada = QPersistentModelIndex();
     QTableView::mouseReleaseEvent(e);
     if (_OnMouseUP)
         guarded(kModulo, QString(), QStringLiteral("MouseUp"), [&] { _OnMouseUP(e); });
+}
+
+void TDBGridC::keyPressEvent(QKeyEvent *e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && !(e->modifiers() & ~Qt::KeypadModifier) && BotaoConfirmar && BotaoConfirmar->isEnabled()
+        && BotaoConfirmar->isVisible()) {
+        e->accept();
+        BotaoConfirmar->click();
+        return;
+    }
+    QTableView::keyPressEvent(e);
 }
 
 void TDBGridC::LimparTitulos()

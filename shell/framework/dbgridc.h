@@ -1,12 +1,15 @@
 #pragma once
 #include "core/dados/datasource.h"
 
+#include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
 
 class TDBLookupComboBoxC;
+class QAbstractButton;
+class QKeyEvent;
 class QMouseEvent;
 
 // A grid column: the field it shows and its title.
@@ -33,7 +36,8 @@ public:
 class ColunasGrade;
 
 // The grid of every list, search, history and pick window: striped rows, title-click sort
-// with arrows, and check-mark columns drawn with two pictures and toggled by a click.
+// with arrows, and check-mark columns drawn with two pictures, a mark toggled by a click on it
+// (pressed and released on that cell: a click beside the rows, or a drag, toggles nothing).
 class TDBGridC : public QTableView
 {
     Q_OBJECT
@@ -71,6 +75,9 @@ public:
     std::function<void(QMouseEvent *)> _OnMouseUP;
     std::function<void()> _OnDepoisExecutarMarcador;
     IPaginacaoGrade *_Paginacao = nullptr;
+    // Enter on the grid clicks it (a pick list confirms what is ticked); a window whose Enter
+    // walks the fields takes Enter before the grid.
+    QPointer<QAbstractButton> BotaoConfirmar;
 
     void LimparTitulos();
     void Ordenar(const QString &Campo);
@@ -79,7 +86,9 @@ public:
     bool ehColunaMarcador(const TColumn &c) const;
 
 protected:
+    void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void gerarColunas();
@@ -89,4 +98,5 @@ private:
     QList<TColumn> m_columns;
     bool m_colunasAutomaticas = true;
     bool m_sincronizando = false;
+    QPersistentModelIndex m_pressionada; // the cell under the left button's press
 };

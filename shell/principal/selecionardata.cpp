@@ -2,6 +2,7 @@
 
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/ui/teclascampo.h"
 #include "shell/acoes/acoes.h"
 
 #include <QGridLayout>
@@ -25,7 +26,7 @@ TFSelecionarData::TFSelecionarData(QWidget *parent)
     auto dataEdit = [&](const char *nome) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
-        e->setInputMask(QStringLiteral("99/99/9999; "));
+        DefinirMascara(e, QStringLiteral("99/99/9999; "));
         return e;
     };
     edtDTInicial = dataEdit("edtDTInicial");

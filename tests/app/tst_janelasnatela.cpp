@@ -4,6 +4,7 @@
 #include "collection/datainicial.h"
 #include "collection/periodohorarioverao.h"
 #include "collection/selecionaqtdpapel.h"
+#include "common/pontocampo.h"
 #include "common/prompts.h"
 #include "core/dados/dataset.h"
 #include "core/ui/adm.h"
@@ -40,7 +41,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -101,14 +104,56 @@ Vista Medir(QWidget *w, const QString &caminho)
     return v;
 }
 
+// Tab leaves every multi-line field of the window, typing nothing there; a click anywhere into
+// an empty masked field puts the cursor where typing starts, at the first position. The fields
+// that do otherwise, named.
+QStringList ExperimentarCampos(QPointer<QWidget> w, const QString &caminho)
+{
+    QStringList presos;
+    const auto nome = [&](QWidget *c) {
+        return QStringLiteral("%1 \"%2\" (%3): %4 %5")
+            .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), caminho,
+                 QString::fromLatin1(c->metaObject()->className()), c->objectName());
+    };
+    QApplication::setActiveWindow(w);
+    for (QPlainTextEdit *t : w->findChildren<QPlainTextEdit *>()) {
+        if (!w)
+            return presos;
+        if (!t->isVisible() || !t->isEnabled() || t->isReadOnly())
+            continue;
+        t->setFocus(Qt::MouseFocusReason);
+        if (QApplication::focusWidget() != t)
+            continue;
+        const QString antes = t->toPlainText();
+        QTest::keyClick(t, Qt::Key_Tab);
+        if (QApplication::focusWidget() == t || t->toPlainText() != antes)
+            presos << nome(t) + QStringLiteral(": Tab não sai");
+    }
+    for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
+        if (!w)
+            return presos;
+        const QString texto = e->text();
+        if (e->inputMask().isEmpty() || !e->isVisible() || !e->isEnabled() || e->isReadOnly()
+            || std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+            continue;
+        QTest::mouseClick(e, Qt::LeftButton, {}, PontoDaPosicao(e, int(e->displayText().size()) / 2));
+        if (e->cursorPosition() != 0)
+            presos << nome(e) + QStringLiteral(": clique no meio deixa o cursor em %1").arg(e->cursorPosition());
+    }
+    return presos;
+}
+
 // Watches every window the program shows while a test drives it: measures it once its
-// FormShow is done, opens a list window's own windows (its buttons and menu entries), then
-// closes whatever is modal so that the routine that opened it goes on.
+// FormShow is done, tries its fields with the keyboard and the mouse, opens a list window's
+// own windows (its buttons and menu entries), then closes whatever is modal so that the
+// routine that opened it goes on.
 class Vigia : public QObject
 {
 public:
     QList<Vista> vistas;
     QString caminho;
+    // Fields that trap the keyboard or type where the mouse fell, with their window.
+    QStringList camposPresos;
 
     bool eventFilter(QObject *o, QEvent *e) override
     {
@@ -126,6 +171,7 @@ public:
             if (!p)
                 return;
             vistas << Medir(p, caminho);
+            camposPresos << ExperimentarCampos(p, caminho);
             explorar(p);
             if (p && p->isVisible() && (p->isModal() || QApplication::activeModalWidget() == p))
                 p->close();
@@ -182,7 +228,8 @@ private:
 // Every window of the program on the commonest office laptop's screen: reached as its user
 // reaches it (the main window's entries; a list's buttons and menu entries, the punch window's
 // own windows), on the demo company with names as long as the registers take, each must fit
-// in what the screen leaves, frame included, and must be able to.
+// in what the screen leaves, frame included, and must be able to; and none of its fields traps
+// Tab or types where the mouse fell in an empty mask.
 class TstJanelasNaTela : public QObject
 {
     Q_OBJECT
@@ -253,6 +300,9 @@ private slots:
             QVERIFY2(classes.contains(QString::fromLatin1(c)), c);
         const QStringList falhas = naoCabem(vigia.vistas);
         QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+        for (const QString &c : std::as_const(vigia.camposPresos)) // each whole, however many
+            qWarning().noquote() << c;
+        QVERIFY2(vigia.camposPresos.isEmpty(), qPrintable(vigia.camposPresos.join(QLatin1Char('\n'))));
     }
 
     // The windows reached from elsewhere (a register's own buttons, a search's filters, a
@@ -295,14 +345,19 @@ private slots:
             [] { return new TFVisualizaHistoricoRegistro; },
         };
         QList<Vista> vistas;
+        QStringList presos;
         for (const auto &criar : janelas) {
             std::unique_ptr<QDialog> j(criar());
             j->show();
             vistas << Medir(j.get(), QStringLiteral("avulsa"));
+            presos << ExperimentarCampos(j.get(), QStringLiteral("avulsa"));
             j->close();
         }
         const QStringList falhas = naoCabem(vistas);
         QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+        for (const QString &c : std::as_const(presos))
+            qWarning().noquote() << c;
+        QVERIFY2(presos.isEmpty(), qPrintable(presos.join(QLatin1Char('\n'))));
     }
 };
 

@@ -172,6 +172,41 @@ private slots:
             QVERIFY2(relogio >= antes && relogio <= depois, qPrintable(relogio.toString(Qt::ISODate)));
     }
 
+    // The clock selection as its user works it: a click on a clock's tick ticks that clock only,
+    // a click on the empty area below the list ticks nothing, and Enter confirms.
+    void selecaoPeloMouseEEnter()
+    {
+        m_cid->DefinirDataHora(QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        QList<int> marcados;
+        bool confirmada = false;
+        RoteiroJanelas roteiro;
+        roteiro.depois<TFSelecionaREP>([&](TFSelecionaREP *j) {
+            QVERIFY(j);
+            QApplication::setActiveWindow(j);
+            TDBGridC *g = j->DBGridC1;
+            DataSet *ds = g->dataSet();
+            const auto tique = [&](int linha) { return g->visualRect(g->model()->index(linha, 0)).center(); };
+            for (int linha : {0, 1}) // "A CONTROLID", "B RWTECH"
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, tique(linha));
+            const QPoint abaixo(tique(0).x(), g->visualRect(g->model()->index(ds->recordCount() - 1, 0)).bottom() + 20);
+            QVERIFY(!g->indexAt(abaixo).isValid());
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, abaixo);
+            for (int i = 1; i <= ds->recordCount(); ++i)
+                if (ds->valueAt(i - 1, ds->fieldIndex(QStringLiteral("marcador"))).toBool())
+                    marcados << ds->valueAt(i - 1, ds->fieldIndex(QStringLiteral("codrep"))).toInt();
+            QTest::keyClick(g, Qt::Key_Return);
+            confirmada = !j->isVisible() && j->result() == QDialog::Accepted;
+        });
+        AjustarHorario();
+        QVERIFY(roteiro.passos.isEmpty());
+        QCOMPARE(marcados, QList<int>({1, 2}));
+        QVERIFY(confirmada);
+        QCOMPARE(pedidos("set_system_date_time"), 2);
+        QVERIFY(m_rw->ajustes().relogio.isValid());
+    }
+
     // The period and the quantity asked once, sent to both brands and read back from each.
     void periodoEPapel()
     {

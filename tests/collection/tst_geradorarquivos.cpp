@@ -1,4 +1,5 @@
 #include "bancoprogramateste.h"
+#include "common/pontocampo.h"
 #include "collection/arquivos/janela/afdt.h"
 #include "core/ui/arquivos.h"
 #include "prompts.h"
@@ -32,7 +33,18 @@ private slots:
     void extratoAFDPeloModulo();
     void f10Ef8Fecham();
     void aejNaPastaAEJ();
+    void linhaDeStatusPorArquivo();
+
+private:
+    // A click into the middle of an empty date, then the date's digits.
+    static void digitarData(TDBDateEditC *campo, const QString &digitos);
 };
+
+void TstGeradorArquivos::digitarData(TDBDateEditC *campo, const QString &digitos)
+{
+    QTest::mouseClick(campo, Qt::LeftButton, {}, PontoDaPosicao(campo, 4));
+    QTest::keyClicks(campo, digitos);
+}
 
 void TstGeradorArquivos::initTestCase()
 {
@@ -178,6 +190,57 @@ void TstGeradorArquivos::aejNaPastaAEJ()
     QVERIFY2(j.lblstatus->text().startsWith(QStringLiteral("Pontos dos funcionários: 1 de 1")), qPrintable(j.lblstatus->text()));
     QVERIFY(j.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/geradorarquivos-aej.png")));
     QCOMPARE(VerificarLayoutArquivo(LayoutArquivo::AEJ, proposto), QStringList());
+}
+
+// Each file has its own status line: the AEJ's count is gone once the AFDT is made. A refused
+// file leaves no line that looks finished, and an earlier file of the same name in the folder
+// is named as older than this generation. Dates typed after a click into the middle of the
+// empty fields.
+void TstGeradorArquivos::linhaDeStatusPorArquivo()
+{
+    m_banco.exec("insert into rephorario (codrephorario, identificacao, segunda, segundaent1, segundasai1) values "
+                 "(1, 'MANHÃ', true, '08:00', '12:00') on conflict do nothing");
+    m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrephorario, dataadmissao) "
+                 "values (1, 'ANA', '1', '12345678901', 1, '2020-01-01') on conflict do nothing");
+    PromptRecorder p;
+    DefinirRespondedorArquivo([&](TDialogoArquivo, const QString &, const QString &sugestao) -> std::optional<QString> {
+        return sugestao;
+    });
+    TFAFDT j;
+    j.show();
+    QApplication::setActiveWindow(&j);
+    digitarData(j.dtpInicial, QStringLiteral("01032024"));
+    digitarData(j.dtpFinal, QStringLiteral("31032024"));
+    QCOMPARE(j.dtpInicial->text(), QStringLiteral("01/03/2024"));
+    QCOMPARE(j.dtpFinal->text(), QStringLiteral("31/03/2024"));
+    QTest::mouseClick(j.ItensRadioGroup1->button(2), Qt::LeftButton);
+    QTest::keyClick(&j, Qt::Key_F9);
+    QVERIFY2(j.lblstatus->text().startsWith(QStringLiteral("Pontos dos funcionários: 1 de 1")), qPrintable(j.lblstatus->text()));
+    const QString aej = m_home.filePath(QStringLiteral("AEJ/AEJ_01032024_31032024.txt"));
+    QVERIFY(QFileInfo::exists(aej));
+
+    QTest::mouseClick(j.ItensRadioGroup1->button(0), Qt::LeftButton);
+    p.limpar();
+    QTest::keyClick(&j, Qt::Key_F9);
+    QVERIFY2(p.ultimo().startsWith(QStringLiteral("Arquivo AFDT Gerado no Destino: ")), qPrintable(p.ultimo()));
+    QCOMPARE(j.lblstatus->text(), QString());
+
+    // The AEJ refused (an employee the file cannot name): the earlier file stays, said to be older.
+    m_banco.exec("update repfuncionario set pis = '', cpf = null where codrepfuncionario = 1");
+    QTest::mouseClick(j.ItensRadioGroup1->button(2), Qt::LeftButton);
+    p.limpar();
+    QTest::keyClick(&j, Qt::Key_F9);
+    m_banco.exec("update repfuncionario set pis = '12345678901' where codrepfuncionario = 1");
+    DefinirRespondedorArquivo({});
+    const QStringList textos = p.textos();
+    QCOMPARE(textos.size(), 2);
+    QVERIFY2(textos.first().startsWith(QStringLiteral("O arquivo AEJ não foi gerado: ")), qPrintable(textos.first()));
+    QCOMPARE(textos.last(), QStringLiteral("Nenhum arquivo novo foi gravado. O arquivo AEJ_01032024_31032024.txt que "
+                                           "está na pasta %1 é de uma geração anterior, de %2, e não corresponde a esta.")
+                                .arg(QFileInfo(aej).absolutePath(),
+                                     QFileInfo(aej).lastModified().toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm:ss"))));
+    QCOMPARE(j.lblstatus->text(), QStringLiteral("Nenhum arquivo foi gerado."));
+    QVERIFY(j.isVisible());
 }
 
 QTEST_MAIN(TstGeradorArquivos)

@@ -1,3 +1,4 @@
+#include "common/pontocampo.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
 #include "shell/framework/controles.h"
@@ -6,6 +7,7 @@
 #include "core/dados/datasetmodel.h"
 #include "core/base/erros.h"
 #include "core/ui/botaojanela.h"
+#include "core/ui/teclascampo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -326,26 +328,54 @@ private slots:
 
     // The calendar speaks Portuguese and starts its weeks on Sunday; the date the field shows
     // keeps its fixed form whatever the application's locale.
-    // A click right of an empty masked field leaves the cursor behind the mask: typing must
-    // still fill it from the first blank.
+    // A click into an empty masked field, wherever it falls (in the middle, right of the mask),
+    // puts the cursor at the first position, and typing fills the mask from there; in a field
+    // partly typed, a digit typed behind the text goes to the first blank.
     void typingBehindTheMask_data()
     {
-        QTest::addColumn<bool>("data");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("onde"); // the mask's position under the click; -1 right of it
+        QTest::addColumn<QString>("antes");
         QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("mostrado");
-        QTest::newRow("data vazia") << true << "31122025" << "31/12/2025";
-        QTest::newRow("hora vazia") << false << "0745" << "07:45";
+        QTest::newRow("data vazia, clique no meio") << "data" << 4 << "" << "01122026" << "01/12/2026";
+        QTest::newRow("data vazia, clique à direita") << "data" << -1 << "" << "31122025" << "31/12/2025";
+        QTest::newRow("hora vazia, clique nos minutos") << "hora" << 3 << "" << "0745" << "07:45";
+        QTest::newRow("máscara de janela, clique no ano") << "simples" << 7 << "" << "01122026" << "01/12/2026";
+        QTest::newRow("data pela metade, atrás do texto") << "data" << -1 << "0112" << "2026" << "01/12/2026";
     }
     void typingBehindTheMask()
     {
-        QFETCH(bool, data);
+        QFETCH(QString, campo);
+        QFETCH(int, onde);
+        QFETCH(QString, antes);
         QFETCH(QString, teclas);
         QFETCH(QString, mostrado);
-        std::unique_ptr<QLineEdit> e(data ? static_cast<QLineEdit *>(new TDBDateEditC)
-                                          : static_cast<QLineEdit *>(new TDBHoraEditC));
-        e->clear();
-        e->end(false);
-        QTest::keyClicks(e.get(), teclas);
+        QWidget form;
+        auto *l = new QVBoxLayout(&form);
+        QLineEdit *e = nullptr;
+        if (campo == QLatin1String("data")) {
+            e = new TDBDateEditC(&form);
+        } else if (campo == QLatin1String("hora")) {
+            e = new TDBHoraEditC(&form);
+        } else {
+            e = new QLineEdit(&form);
+            DefinirMascara(e, QStringLiteral("99/99/9999; "));
+        }
+        e->setMinimumWidth(160);
+        l->addWidget(e);
+        l->addWidget(new QLineEdit(&form)); // where the focus was
+        ativar(form);
+        if (!antes.isEmpty()) {
+            e->setCursorPosition(0);
+            QTest::keyClicks(e, antes);
+        }
+        // Right of the mask: past its last position, clear of the calendar's button.
+        QTest::mouseClick(e, Qt::LeftButton, {}, PontoDaPosicao(e, onde >= 0 ? onde : 99));
+        QVERIFY(e->hasFocus());
+        if (antes.isEmpty())
+            QCOMPARE(e->cursorPosition(), 0);
+        QTest::keyClicks(e, teclas);
         QCOMPARE(e->displayText(), mostrado);
     }
 
@@ -644,6 +674,69 @@ private slots:
         QCOMPARE(m_db->scalar(QStringLiteral("select ativo from pessoa where codpessoa = 2")), QVariant(true));
         m_db->exec(QStringLiteral("update pessoa set ativo = null where codpessoa = 2"));
         m_db->exec(QStringLiteral("update pessoa set ativo = true where codpessoa = 1"));
+    }
+
+    // A tick follows the pointer: a click ticks only the row under it; a click on the empty
+    // area below the rows, or a press on one row released on another, ticks nothing; Enter
+    // clicks the grid's confirm button, where it has one.
+    void gridMarkerOnlyUnderThePointer()
+    {
+        auto ds = pessoas();
+        ds->addCalculatedField(QStringLiteral("marcado"));
+        DataSource fonte(nullptr, ds.get());
+        ds->open();
+        QWidget form;
+        auto *l = new QVBoxLayout(&form);
+        auto *grid = new TDBGridC(&form);
+        auto *confirmar = new QPushButton(QStringLiteral("Confirmar"), &form);
+        l->addWidget(grid);
+        l->addWidget(confirmar);
+        QPixmap verdadeiro(10, 10), falso(10, 10);
+        verdadeiro.fill(Qt::red);
+        falso.fill(Qt::blue);
+        grid->_10UsaCampoMarcador = true;
+        grid->_11CampoMarcador = QStringLiteral("marcado");
+        grid->_12ImgTrue = verdadeiro;
+        grid->_13ImgFalse = falso;
+        grid->setColumns({{QStringLiteral("nome"), QStringLiteral("Nome"), 120},
+                          {QStringLiteral("marcado"), QStringLiteral("Selecionado"), 80}});
+        grid->setDataSource(&fonte);
+        form.resize(400, 400); // room below the rows
+        ativar(form);
+        const int linhas = ds->recordCount();
+        QVERIFY(linhas >= 2);
+        const auto marcados = [&] {
+            QList<int> r;
+            for (int i = 0; i < linhas; ++i)
+                if (ds->valueAt(i, ds->fieldIndex(QStringLiteral("marcado"))).toBool())
+                    r << i;
+            return r;
+        };
+        const auto centro = [&](int linha) { return grid->visualRect(grid->model()->index(linha, 1)).center(); };
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centro(1));
+        QCOMPARE(marcados(), QList<int>{1});
+        // Below the last row, in the marker column: the current row keeps its tick.
+        const QPoint vazio(centro(0).x(), grid->visualRect(grid->model()->index(linhas - 1, 1)).bottom() + 30);
+        QVERIFY(!grid->indexAt(vazio).isValid());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, vazio);
+        QCOMPARE(marcados(), QList<int>{1});
+        // Pressed on one row, released on another.
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centro(0));
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centro(1));
+        QCOMPARE(marcados(), QList<int>{1});
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centro(0));
+        QCOMPARE(marcados(), QList<int>({0, 1}));
+
+        int confirmado = 0;
+        QObject::connect(confirmar, &QPushButton::clicked, [&] { ++confirmado; });
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(confirmado, 0);
+        grid->BotaoConfirmar = confirmar;
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(confirmado, 2);
+        QCOMPARE(marcados(), QList<int>({0, 1}));
     }
 
     // An exception in a grid handler is logged, never left to the event loop.

@@ -1,6 +1,7 @@
 #include "bancoprogramateste.h"
 #include "common/prompts.h"
 #include "common/testdb.h"
+#include "core/base/errorlog.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/travas.h"
 #include "core/base/padroes.h"
@@ -143,8 +144,9 @@ private slots:
     void enterAteConfirmar();
 
 private:
-    // The company list refused as it is shown: the connection's error, motivo (what an
-    // administrator grants), and the end.
+    // The company list refused as it is shown: one message, Portuguese first, whose motivo says
+    // what failed and what an administrator grants, the server's words last; the connection's
+    // error goes to the error log.
     void listaRecusada(QString &motivo);
 
     QTemporaryDir m_home;
@@ -325,12 +327,18 @@ void TstLogin::listaRecusada(QString &motivo)
     TDMListaBancos lista;
     TDMConexao conexao;
     TAcessoLogin login(lista, conexao);
+    QFile::remove(ArquivoLogErro());
     QVERIFY(!login.ListarBancos());
     const QStringList textos = m_prompts->textos();
-    QCOMPARE(textos.size(), 3);
-    QVERIFY(textos[0].startsWith("Erro de Conexão com o Banco de Dados"));
-    QCOMPARE(textos[2], QString("Não foi possível Conectar ao Banco de Dados."));
-    motivo = textos[1];
+    QCOMPARE(textos.size(), 1);
+    const QString inicio = QStringLiteral("Não foi possível Conectar ao Banco de Dados.\n\n");
+    QVERIFY2(textos[0].startsWith(inicio), qPrintable(textos[0]));
+    motivo = textos[0].mid(inicio.size());
+    const qsizetype servidor = motivo.indexOf(QStringLiteral("\n\nMensagem do servidor: "));
+    QVERIFY2(servidor > 0 && !motivo.mid(servidor).trimmed().endsWith(QLatin1Char(':')), qPrintable(motivo));
+    QFile log(ArquivoLogErro());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Erro de Conexão com o Banco de Dados")));
 }
 
 void TstLogin::servidorInacessivel()
@@ -515,7 +523,7 @@ void TstLogin::atualizacaoPeloDono()
     janela.DBLookupComboBox1->setCurrentIndex(lista.LinhaDoBanco(tdb.nome()));
     janela.EdtUsuario->setText("admin");
     janela.EdtSenha->setText("segredo");
-    QString titulo, estado;
+    QString cabecalho, titulo, estado;
     bool botao = false;
     // Once the window waits (its button shown): what it says, then "Desistir".
     QTimer vigia;
@@ -524,6 +532,7 @@ void TstLogin::atualizacaoPeloDono()
         if (!j || !j->isVisible() || !j->BtnDesistir->isVisible())
             return;
         vigia.stop();
+        cabecalho = j->Label1->text();
         titulo = j->LbMotivo->text();
         estado = j->LbStatus->text();
         botao = true;
@@ -533,6 +542,8 @@ void TstLogin::atualizacaoPeloDono()
     vigia.start(0);
     QTest::mouseClick(janela.BtnConfirmar, Qt::LeftButton);
     vigia.stop();
+    // Nothing is being done meanwhile: the caption says whom the station waits for.
+    QCOMPARE(cabecalho, QString("Aguardando o Dono do Banco de Dados."));
     QCOMPARE(titulo, TextoAtualizacaoPeloDono("postgres", papel));
     QVERIFY(titulo.contains("Nada foi alterado."));
     QCOMPARE(estado, QString("Aguardando a atualização pelo dono do banco de dados"));

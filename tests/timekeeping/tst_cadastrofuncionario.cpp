@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QCheckBox>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -528,6 +529,57 @@ private Q_SLOTS:
                  QStringLiteral("Ivo Prado|(32)99999-8888|529.982.247-25|2026-03-01|true"));
     }
 
+    // Tab leaves "Observações" for the controls after it, as it leaves every field: the photo's
+    // buttons, the window's buttons and its tabs are in the keyboard's reach; Ctrl+Tab types a
+    // tab character there. The PIS is labelled as such, beside the CPF's own field.
+    void tabSaiDasObservacoes()
+    {
+        m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, cpf, codrepcargo, codrepdepartamento, "
+                     "codrephorario, codrepparametros, codcidade) values (15, 'Rui', '529.982.247-25', 1, 1, 1, 1, "
+                     "9001)");
+        TREP_Funcionario m(JanelasFuncionario());
+        PromptRecorder prompts;
+        prompts.padrao = true; // leaving without saving
+        QString texto;
+        bool ficou = false;
+        QStringList alcancados, rotulos;
+        NaJanelaModal<TFCadastroREP_Funcionario>([&](TFCadastroREP_Funcionario *j) {
+            QVERIFY(j);
+            QApplication::setActiveWindow(j);
+            for (const char *c : {"pis", "cpf"})
+                rotulos << j->Campos.value(QString::fromLatin1(c)).Titulo->text();
+            auto *obs = qobject_cast<QPlainTextEdit *>(j->Campos.value(QStringLiteral("observacao")).Controle);
+            QVERIFY(obs);
+            QTest::mouseClick(obs->viewport(), Qt::LeftButton);
+            QVERIFY(obs->hasFocus());
+            QTest::keyClicks(obs, QStringLiteral("Turno B"));
+            QTest::keyClick(obs, Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClicks(obs, QStringLiteral("noite"));
+            ficou = obs->hasFocus();
+            // Once round the window, back to the field.
+            for (int i = 0; i < 80; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget *w = QApplication::focusWidget();
+                if (w == obs)
+                    break;
+                alcancados << (qobject_cast<QTabBar *>(w) ? QStringLiteral("abas") : w->objectName());
+            }
+            texto = obs->toPlainText();
+            QTest::keyClick(j, Qt::Key_Escape);
+        });
+        m.CriarDM();
+        m.DM()->QLista->open();
+        QVERIFY(m.DM()->QLista->locate(QStringLiteral("codrepfuncionario"), 15));
+        m.Alterar(m.DM()->DSLista);
+        QCOMPARE(rotulos, QStringList({"PIS", "CPF"}));
+        QCOMPARE(texto, QStringLiteral("Turno B\tnoite"));
+        QVERIFY(ficou);
+        QVERIFY2(!alcancados.isEmpty() && alcancados.first() == QStringLiteral("btnProcurarfoto"),
+                 qPrintable(alcancados.join(' ')));
+        for (const QString &w : {QStringLiteral("btnLimparfoto"), QStringLiteral("BtnConfirmar"), QStringLiteral("abas")})
+            QVERIFY2(alcancados.contains(w), qPrintable(alcancados.join(' ')));
+    }
+
     // An employee without any period (the trigger absent): the old one from his admission,
     // closed the day before the new start.
     void atualizarSemPeriodos()
@@ -581,8 +633,8 @@ private Q_SLOTS:
     }
 
     // The validity window: the name filter is a literal substring with its letter case; F2
-    // corrects the dates of a period, refusing what is not a date or ends before it starts;
-    // F3 deletes it after asking.
+    // corrects the dates of a period, asking again for what is not a date or ends before it
+    // starts, and says what it saved; F3 deletes it after asking.
     void janelaVigencias()
     {
         m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, codrephorario, codrepparametros, "
@@ -600,41 +652,66 @@ private Q_SLOTS:
         QCOMPARE(q->value(QStringLiteral("nome_funcionario")).toString(), QStringLiteral("Gil 100% Silva"));
         QCOMPARE(q->text(QStringLiteral("descricao_horario")), QStringLiteral("Comercial"));
 
+        // Through the dialog itself, each answered once shown with the next text and Enter: a
+        // date that is none, or an end before the start, is asked again with what was typed.
         struct Caso {
-            QList<std::optional<QString>> respostas;
-            QString mensagem;
+            QStringList digitados;
+            QStringList mensagens;
             QString periodo; // as stored afterwards
+            int devolvida;   // the question that comes back with the refused text
         };
+        const QString ok = QStringLiteral("Vigência de Gil 100% Silva alterada: de ");
         const QList<Caso> casos{
-            {{QStringLiteral("31/13/2025")}, "Data de início inválida!", "2025-01-10 aberto"},
-            {{QStringLiteral("01/02/2025"), QStringLiteral("x")}, "Data de fim inválida!", "2025-01-10 aberto"},
-            {{QStringLiteral("01/02/2025"), QStringLiteral("31/01/2025")},
-             "A data de início não pode ser maior que a data de fim!", "2025-01-10 aberto"},
-            {{std::nullopt}, "", "2025-01-10 aberto"},
-            {{QStringLiteral("01/02/2025"), QStringLiteral("30/06/2025")}, "", "2025-02-01 2025-06-30"},
-            {{QStringLiteral("01/02/2025"), QStringLiteral("")}, "", "2025-02-01 aberto"},
+            {{"31/13/2025", "01/02/2025", ""}, {"Data de início inválida!", ok + "01/02/2025 em diante."},
+             "2025-02-01 aberto", 1},
+            {{"10/01/2025", "x", "31/01/2024", "30/06/2025"},
+             {"Data de fim inválida!", "A data de início não pode ser maior que a data de fim!",
+              ok + "10/01/2025 a 30/06/2025."},
+             "2025-01-10 2025-06-30", 2},
         };
+        DefinirJanelaValorCampo(ObterValorCampoJanela);
         for (const Caso &c : casos) {
             PromptRecorder prompts;
-            prompts.valores = c.respostas;
+            DefinirRespondedorValorCampo({});
+            QStringList digitados = c.digitados, perguntas, propostas;
+            VigiaDialogos vigia([&](QWidget *w) {
+                auto *d = qobject_cast<TFObterCampo *>(w);
+                if (!d || digitados.isEmpty())
+                    return;
+                perguntas << d->windowTitle() + " / " + d->lbTitulo->text();
+                propostas << d->Edit1->text();
+                d->Edit1->selectAll();
+                QTest::keyClick(d->Edit1, Qt::Key_Delete);
+                QTest::keyClicks(d->Edit1, digitados.takeFirst());
+                QTest::keyClick(d->Edit1, Qt::Key_Return);
+            });
             QTest::keyClick(&j, Qt::Key_F2);
-            QCOMPARE(prompts.ultimo(), c.mensagem);
+            QVERIFY(digitados.isEmpty());
+            QCOMPARE(prompts.textos(), c.mensagens);
             QCOMPARE(m_banco.scalar("select datainicio || ' ' || coalesce(datafim::text, 'aberto') from "
                                     "repfuncionariohorariovigencia where codrepfuncionario = 20")
                          .toString(),
                      c.periodo);
+            // Each question names the employee and the form of a date; a refused one comes back
+            // with what was typed.
+            const QString inicio = "Alterar Vigência / Funcionário: Gil 100% Silva\nNova Data de Início (DD/MM/AAAA):";
+            const QString fim = "Alterar Vigência / Funcionário: Gil 100% Silva\n"
+                                "Nova Data de Fim (DD/MM/AAAA; deixe em branco se em aberto):";
+            QCOMPARE(perguntas.first(), inicio);
+            QCOMPARE(perguntas.last(), fim);
+            QCOMPARE(propostas.at(c.devolvida), c.digitados.at(c.devolvida - 1));
         }
+        DefinirJanelaValorCampo({});
         {
-            // Each question is the dialog's text under the window's caption.
-            QStringList perguntas;
+            // Cancelled: nothing changes and nothing is said.
             PromptRecorder prompts;
-            DefinirRespondedorValorCampo([&](const QString &caption, const QString &titulo, TCOperacaoCampo) {
-                perguntas << caption + " / " + titulo;
-                return std::optional<QString>(perguntas.size() == 1 ? "10/01/2025" : "");
-            });
+            prompts.valores = {std::nullopt};
             QTest::keyClick(&j, Qt::Key_F2);
-            QCOMPARE(perguntas, QStringList({"Alterar Vigência / Nova Data de Início:",
-                                             "Alterar Vigência / Nova Data de Fim (deixe em branco se em aberto):"}));
+            QCOMPARE(prompts.textos(), QStringList());
+            QCOMPARE(m_banco.scalar("select datainicio || ' ' || coalesce(datafim::text, 'aberto') from "
+                                    "repfuncionariohorariovigencia where codrepfuncionario = 20")
+                         .toString(),
+                     QStringLiteral("2025-01-10 2025-06-30"));
         }
         PromptRecorder prompts;
         prompts.respostas = {false, true};

@@ -289,6 +289,41 @@ private Q_SLOTS:
         QVERIFY2(gravados < m_funcionarios.size(), qPrintable(QString::number(gravados)));
     }
 
+    // The workers' connections ended by the server while the sheets are laid out: the run stops
+    // with one message, the program's words first (what happened, what to do), the server's
+    // after them; nothing is shown.
+    void conexoesDosPostosEncerradas()
+    {
+        PromptRecorder prompts;
+        const int propria = m_banco.scalar(QStringLiteral("select pg_backend_pid()")).toInt();
+        int encerradas = -1;
+        {
+            QSqlDatabase outra = m_banco.banco().abrirOutraConexao(QStringLiteral("encerraPostos"));
+            const int daOutra = EscalarTeste(outra, QStringLiteral("select pg_backend_pid()")).toInt();
+            const Execucao e = Rodar(3, QString(), [&](const TPassoProgresso &) {
+                if (encerradas < 0)
+                    encerradas = EscalarTeste(outra, QStringLiteral("select count(pg_terminate_backend(pid)) from "
+                                                                    "pg_stat_activity where datname = current_database() "
+                                                                    "and pid not in (?, ?)"),
+                                              {propria, daOutra})
+                                     .toInt();
+                return true;
+            });
+            QVERIFY(!e.ok);
+            QVERIFY(!e.mostrado);
+            outra.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("encerraPostos"));
+        QVERIFY(encerradas > 0);
+        QCOMPARE(prompts.alertas.size(), 1);
+        QVERIFY2(prompts.ultimo().startsWith(QStringLiteral("A apuração não foi concluída: a conexão com o servidor de "
+                                                            "banco de dados foi encerrada. Execute-a novamente.\n\n"
+                                                            "Mensagem do servidor: ")),
+                 qPrintable(prompts.ultimo()));
+        // The run's own connection goes on.
+        QCOMPARE(m_banco.scalar(QStringLiteral("select 1")).toInt(), 1);
+    }
+
     // The hourly workers, each run on the run's own connection in his turn, count in the
     // progress as the others do: the bar moves over them and "Cancelar" is heard between two.
     void horistasNoProgresso()

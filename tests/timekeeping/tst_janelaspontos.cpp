@@ -1,6 +1,7 @@
 #include "cadastrospontofixture.h"
 #include "common/prompts.h"
 #include "common/textosrelatorio.h"
+#include "core/dados/conexao.h"
 #include "core/relatorio/documento.h"
 #include "gradeteste.h"
 #include "registrocidadeteste.h"
@@ -188,6 +189,83 @@ private slots:
         caixa->hidePopup();
         QCOMPARE(janela.Funcionario(), m_beta);
         QVERIFY(prompts.alertas.isEmpty());
+    }
+
+    // The footer's totals are those of the rows above them: while the next employee's days and
+    // the question before their rebuild are on screen, the last one's figures are gone; once
+    // his days are summed, they are his.
+    void totaisSeguemAsLinhas()
+    {
+        f.exec("update repconfiguracao set gerenciarextrasefaltas = true");
+        const auto desfazer = qScopeGuard([this] { f.exec("update repconfiguracao set gerenciarextrasefaltas = false"); });
+        TREP_Gerenciamento_Ponto &m = REP_Gerenciamento_Ponto();
+        TFListaREP_Gerenciamento_Ponto janela(m);
+        abrir(janela);
+        const auto totais = [&janela] {
+            return QStringList{janela.EdtFaltas->text(), janela.EdtExtras->text(), janela.EdtTotal->text()};
+        };
+        QVERIFY(janela.EdtFaltas->isVisible());
+        const QStringList alfa = totais();
+        QVERIFY2(!alfa.join(QString()).isEmpty(), qPrintable(alfa.join('|')));
+        PromptRecorder prompts;
+        QStringList naPergunta;
+        QString linhas;
+        DefinirRespondedorAlerta([&](const QString &texto, TTipoAlerta, const QString &, const QString &) -> std::optional<bool> {
+            prompts.alertas.append({texto, TASimNao});
+            naPergunta = totais();
+            linhas = m.QListaREP_Gerenciamento_Ponto()->value(QStringLiteral("nome")).toString();
+            return false;
+        });
+        QTest::mouseClick(janela.PngBitBtn2, Qt::LeftButton);
+        QCOMPARE(prompts.textos(), QStringList{"Deseja Recalcular os Pontos de BETA?"});
+        QCOMPARE(linhas, QStringLiteral("BETA"));
+        QCOMPARE(naPergunta, QStringList({QString(), QString(), QString()}));
+        const std::optional<TTotaisPonto> beta = m.SomarFaltasExtras(m_seg, m_seg.addDays(2), m_beta);
+        QVERIFY(beta);
+        QCOMPARE(totais(), QStringList({beta->totalfalta, beta->totalextra, beta->total}));
+        QVERIFY(!beta->total.isEmpty());
+    }
+
+    // "Exibir" while another station holds the employee's day records past the station's
+    // lock_timeout: the program's words first, naming the employee and what to do, the
+    // server's after them; the window stays usable.
+    void exibirComOutraEstacaoNoFuncionario()
+    {
+        TREP_Gerenciamento_Ponto &m = REP_Gerenciamento_Ponto();
+        TFListaREP_Gerenciamento_Ponto janela(m);
+        abrir(janela);
+        PromptRecorder prompts;
+        {
+            QSqlDatabase outra = m_banco.banco().abrirOutraConexao(QStringLiteral("outraEstacaoExibir"));
+            QVERIFY(outra.transaction());
+            ExecutarTeste(outra, QStringLiteral("select 1 from repgerenciamentodeponto where codrepfuncionario = %1 "
+                                                "for update")
+                                     .arg(m_alfa));
+            // The station's own connection, as a role's lock_timeout would set it.
+            ExecutarTeste(DefaultConnection(), QStringLiteral("set lock_timeout = '200ms'"));
+            const auto desfazer = qScopeGuard([&] {
+                ExecutarTeste(DefaultConnection(), QStringLiteral("reset lock_timeout"));
+                outra.rollback();
+                outra.close();
+            });
+            prompts.respostas = {true}; // rebuild his days
+            QTest::mouseClick(janela.btnExibir, Qt::LeftButton);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outraEstacaoExibir"));
+        const QStringList textos = prompts.textos();
+        QCOMPARE(textos.size(), 2);
+        QCOMPARE(textos.first(), QStringLiteral("Deseja Recalcular os Pontos de ALFA?"));
+        QVERIFY2(textos.last().startsWith(QStringLiteral(
+                     "Os pontos de ALFA de 09/03/2026 a 11/03/2026 não foram recalculados: outra estação de trabalho "
+                     "está alterando os mesmos registros neste momento. Aguarde um momento e tente novamente.\n\n"
+                     "Mensagem do servidor: canceling statement due to lock timeout")),
+                 qPrintable(textos.last()));
+        // The other station done, the same click rebuilds and shows his days.
+        prompts.limpar();
+        prompts.respostas = {true};
+        QTest::mouseClick(janela.btnExibir, Qt::LeftButton);
+        QCOMPARE(prompts.textos(), QStringList{"Deseja Recalcular os Pontos de ALFA?"});
+        QCOMPARE(m.QListaREP_Gerenciamento_Ponto()->recordCount(), 3);
     }
 };
 

@@ -1225,7 +1225,8 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
         const QString erro = TextoExcecaoAtual();
         GravarLogErro(QStringLiteral("REP_Relatorio"), QStringLiteral("reprelapuracaoponto"),
                       QStringLiteral("GerarEspelho"), erro);
-        MostrarAlerta(erro, TAPressioneESC);
+        MostrarAlerta(TextoFalhaAtual(QStringLiteral("A apuração não foi concluída"), QStringLiteral("Execute-a novamente")),
+                      TAPressioneESC);
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "core/base/funcoesuteis.h"
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/ui/teclascampo.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -32,7 +33,7 @@ TFIntervalodehoras::TFIntervalodehoras(QWidget *parent)
     const auto hora = [&](const char *nome) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
-        e->setInputMask(QStringLiteral("90:00;_"));
+        DefinirMascara(e, QStringLiteral("90:00;_"));
         return e;
     };
     edtHora1 = hora("edtHora1");

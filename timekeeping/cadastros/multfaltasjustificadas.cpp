@@ -2,6 +2,7 @@
 
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/ui/teclascampo.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
@@ -54,7 +55,7 @@ TFMultFaltasJustificadas::TFMultFaltasJustificadas(TModuloFaltaJustificada &modu
     const auto hora = [&](const char *nome) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
-        e->setInputMask(QStringLiteral("00:00;_"));
+        DefinirMascara(e, QStringLiteral("00:00;_"));
         return e;
     };
     edtHoraAbonar = hora("edtHoraAbonar");

@@ -68,7 +68,7 @@ QList<TCampoCadastro> campos()
          .Habilitado = false},
         {.Coluna = "matricula", .Titulo = "Matrícula", .VerificaDuplicado = true, .MesmaLinha = true},
         {.Coluna = "nome", .Titulo = "Nome", .Obrigatorio = true, .MesmaLinha = true},
-        {.Coluna = "pis", .Titulo = "PIS/CPF", .SomenteNumeros = true},
+        {.Coluna = "pis", .Titulo = "PIS", .SomenteNumeros = true},
         {.Coluna = "cpf", .Titulo = "CPF", .Obrigatorio = true, .MesmaLinha = true},
         {.Coluna = "rg", .Titulo = "RG", .MesmaLinha = true},
         {.Coluna = "ctps", .Titulo = "CTPS", .MesmaLinha = true},

@@ -85,31 +85,40 @@ bool TVigenciaHorario::Alterar()
 {
     if (!posicionado())
         return false;
-    // The window's caption; the question is the dialog's own text.
+    // The window's caption; the question, naming the employee and the form of a date, is the
+    // dialog's own text. A date that is none is asked again, with what was typed.
     const QString titulo = QStringLiteral("Alterar Vigência");
+    const QString nome = QVigencia->value(QStringLiteral("nome_funcionario")).toString().trimmed();
+    const QString funcionario = QStringLiteral("Funcionário: %1\n").arg(nome);
     QString inicioTexto = QVigencia->value(QStringLiteral("datainicio")).toDate().toString(kFormato);
-    if (!ObterValorCampo(titulo, QStringLiteral("Nova Data de Início:"), inicioTexto, 10))
-        return false;
-    const QDate inicio = lerData(inicioTexto);
-    if (!inicio.isValid()) {
+    QDate inicio;
+    for (;;) {
+        if (!ObterValorCampo(titulo, funcionario + QStringLiteral("Nova Data de Início (DD/MM/AAAA):"), inicioTexto, 10))
+            return false;
+        inicio = lerData(inicioTexto);
+        if (inicio.isValid())
+            break;
         MostrarAlerta(QStringLiteral("Data de início inválida!"), TAPressioneESC);
-        return false;
     }
     const QDate fimAtual = QVigencia->value(QStringLiteral("datafim")).toDate();
     QString fimTexto = fimAtual.isValid() ? fimAtual.toString(kFormato) : QString();
-    if (!ObterValorCampo(titulo, QStringLiteral("Nova Data de Fim (deixe em branco se em aberto):"), fimTexto, 10))
-        return false;
     QDate fim;
-    if (!fimTexto.trimmed().isEmpty()) {
+    for (;;) {
+        if (!ObterValorCampo(titulo,
+                             funcionario + QStringLiteral("Nova Data de Fim (DD/MM/AAAA; deixe em branco se em aberto):"),
+                             fimTexto, 10))
+            return false;
+        if (fimTexto.trimmed().isEmpty()) {
+            fim = QDate();
+            break;
+        }
         fim = lerData(fimTexto);
-        if (!fim.isValid()) {
+        if (!fim.isValid())
             MostrarAlerta(QStringLiteral("Data de fim inválida!"), TAPressioneESC);
-            return false;
-        }
-        if (fim < inicio) {
+        else if (fim < inicio)
             MostrarAlerta(QStringLiteral("A data de início não pode ser maior que a data de fim!"), TAPressioneESC);
-            return false;
-        }
+        else
+            break;
     }
     QVigencia->edit();
     QVigencia->setValue(QStringLiteral("datainicio"), inicio);
@@ -126,6 +135,10 @@ bool TVigenciaHorario::Alterar()
         QVigencia->cancelUpdates();
         throw;
     }
+    MostrarAlerta(QStringLiteral("Vigência de %1 alterada: de %2 %3.")
+                      .arg(nome, inicio.toString(kFormato),
+                           fim.isValid() ? QStringLiteral("a ") + fim.toString(kFormato) : QStringLiteral("em diante")),
+                  TAPressioneESC);
     return true;
 }
 

@@ -21,7 +21,8 @@ public:
     // Only the periods whose employee name contains the text, as typed (letter case kept;
     // "%" and "_" are plain characters). Blank shows every period.
     void Filtrar(const QString &Texto);
-    // "Alterar": asks the new start and end of the current period; false when nothing changed.
+    // "Alterar": asks the new start and end of the current period (a date that is none asked
+    // again), saves them and says so; false when nothing changed.
     bool Alterar();
     // "Excluir": asks, then deletes the current period; false when nothing changed.
     bool Excluir();

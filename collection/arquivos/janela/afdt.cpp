@@ -13,6 +13,8 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -134,7 +136,10 @@ void TFAFDT::BtnConfirmarClick()
         MostrarAlerta(QStringLiteral("Informe uma Data Correta para Filtrar!"), TAPressioneESC);
         return;
     }
+    // Each file its own status line: nothing of the one before stays under it.
+    lblstatus->clear();
     TREP_AFDT &g = TREP_AFDT::Instancia();
+    QString falha;
     try {
         switch (item) {
         case 0:
@@ -159,15 +164,43 @@ void TFAFDT::BtnConfirmarClick()
         case 4:
             if (const auto gerar = Acoes::Obter<Acoes::GerarAFDPeriodo>(Acoes::GerarAFDPeriodoNome))
                 gerar(inicial, final);
-            break;
+            return;
         case 5:
             g.ExpMod1(inicial, final, [this](const TPassoProgresso &p) { MostrarPasso(p); });
             break;
         }
     } catch (...) {
-        // The window stays open with the same choices.
-        MostrarAlerta(TextoExcecaoAtual(), TAPressioneESC);
+        falha = TextoExcecaoAtual();
     }
+    // Nothing written: no step of the refused run is left to look like a finished one, and an
+    // older file of the same name is named as such where a clerk would take it for this one.
+    QString anterior;
+    if (g.UltimoArquivo().isEmpty()) {
+        lblstatus->setText(QStringLiteral("Nenhum arquivo foi gerado."));
+        anterior = ArquivoAnterior(item, inicial, final);
+    }
+    // The window stays open with the same choices.
+    if (!falha.isEmpty())
+        MostrarAlerta(anterior.isEmpty() ? falha : falha + QStringLiteral("\n\n") + anterior, TAPressioneESC);
+    else if (!anterior.isEmpty())
+        MostrarAlerta(anterior, TAPressioneESC);
+}
+
+QString TFAFDT::ArquivoAnterior(int item, const QDate &inicial, const QDate &final) const
+{
+    using T = TREP_AFDT::TTipoArquivo;
+    static const T tipos[] = {T::AFDT, T::ACJEF, T::AEJ, T::AFD, T::AFDT, T::ExpProsoft};
+    if (item < 0 || item > 5 || item == 4)
+        return {};
+    const T tipo = tipos[item];
+    const QString nome = TREP_AFDT::NomeArquivo(tipo, inicial, final);
+    const QFileInfo arquivo(QDir(CaminhoDados(TREP_AFDT::PastaArquivo(tipo))).filePath(nome));
+    if (!arquivo.exists())
+        return {};
+    return QStringLiteral("Nenhum arquivo novo foi gravado. O arquivo %1 que está na pasta %2 é de uma geração "
+                          "anterior, de %3, e não corresponde a esta.")
+        .arg(nome, arquivo.absolutePath(),
+             arquivo.lastModified().toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm:ss")));
 }
 
 void RegistrarGeradorArquivos()

@@ -38,6 +38,9 @@ public:
 private:
     // A long generation's status line (the rebuild's, the export's).
     void MostrarPasso(const TPassoProgresso &p);
+    // After a generation of item that wrote no file: when a file of that name from before is
+    // in its folder, what says so (empty otherwise).
+    QString ArquivoAnterior(int item, const QDate &inicial, const QDate &final) const;
 };
 
 // Registers "TFAFDT" (menu "Gerar Arquivos > AFDT/ACJEF/EXP.").

@@ -2,6 +2,7 @@
 
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/ui/teclascampo.h"
 #include "shell/framework/controles.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
 
@@ -28,7 +29,7 @@ TFCadastrarPonto::TFCadastrarPonto(TCorrecoesPonto &correcoes, QWidget *parent)
     lbHora->setGeometry(8, 54, 100, 16);
     edtHoraMarcacao = new QLineEdit(this);
     edtHoraMarcacao->setObjectName(QStringLiteral("edtHoraMarcacao"));
-    edtHoraMarcacao->setInputMask(QStringLiteral("99:99;_"));
+    DefinirMascara(edtHoraMarcacao, QStringLiteral("99:99;_"));
     edtHoraMarcacao->setGeometry(8, 72, 90, 26);
     lbMotivo = new QLabel(QStringLiteral("Motivo"), this);
     lbMotivo->setGeometry(112, 54, 100, 16);

@@ -2,6 +2,7 @@
 
 #include "core/base/erros.h"
 #include "core/base/interacao.h"
+#include "core/ui/teclascampo.h"
 #include "shell/framework/controles.h"
 #include "shell/framework/dbgridc.h"
 #include "timekeeping/cadastros/cadastrosponto.h"
@@ -64,7 +65,7 @@ TFInserirMultiplosDias::TFInserirMultiplosDias(QWidget *parent)
         l->setStyleSheet(i % 2 == 0 ? QStringLiteral("color: green;") : QStringLiteral("color: red;"));
         edtHoras[i] = new QLineEdit(horas);
         edtHoras[i]->setObjectName(QStringLiteral("edtHora%1").arg(i + 1));
-        edtHoras[i]->setInputMask(QStringLiteral("90:00;_"));
+        DefinirMascara(edtHoras[i], QStringLiteral("90:00;_"));
         edtHoras[i]->setFixedWidth(60);
         hh->addWidget(l);
         hh->addWidget(edtHoras[i]);

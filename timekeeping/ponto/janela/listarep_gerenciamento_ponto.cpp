@@ -330,6 +330,9 @@ void TFListaREP_Gerenciamento_Ponto::btnExibirClick()
     const int func = Funcionario();
     if (func <= 0)
         return;
+    // The totals are of the rows shown: the last ones' go with them, until these are summed.
+    for (QLineEdit *e : {EdtFaltas, EdtExtras, EdtTotal})
+        e->clear();
     if (!m_modulo.OrganizarPontos(Inicial(), Final(), func, QString(), true))
         return;
     m_modulo.SomarFaltasExtras(Inicial(), Final(), func);

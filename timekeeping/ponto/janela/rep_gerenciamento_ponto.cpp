@@ -195,13 +195,12 @@ bool TREP_Gerenciamento_Ponto::OrganizarPontos(const QDate &datainicial, const Q
                                                const QString &quemchamou, bool RecalcularPonto)
 {
     CriarDM();
-    bool ok = false;
-    guarded(kModulo, kTabela, QStringLiteral("OrganizarPontos"), [&] {
+    try {
         if (!argumentosCompletos(datainicial, datafinal, codfuncionario)) {
             MostrarAlerta(QStringLiteral("Todas as Informações são necessárias!"), TAPressioneESC);
             if (QListaREP_Gerenciamento_Ponto()->isActive())
                 QListaREP_Gerenciamento_Ponto()->refresh();
-            return;
+            return false;
         }
         const TConfiguracaoPonto config = Configuracao();
         abrirGrade(datainicial, datafinal, codfuncionario);
@@ -210,9 +209,24 @@ bool TREP_Gerenciamento_Ponto::OrganizarPontos(const QDate &datainicial, const Q
         if (recalcular(completo, quemchamou, config, RecalcularPonto, codfuncionario))
             RecalcularPontos(codfuncionario, datainicial, datafinal);
         abrirGrade(datainicial, datafinal, codfuncionario);
-        ok = true;
-    });
-    return ok;
+        return true;
+    } catch (...) {
+        GravarLogErro(kModulo, kTabela, QStringLiteral("OrganizarPontos"), TextoExcecaoAtual());
+        // The cause in the program's words (another station with the same employee, a lost
+        // connection) before the server's.
+        QString nome;
+        try {
+            nome = Funcionario(codfuncionario).nome.trimmed();
+        } catch (...) {
+        }
+        MostrarAlerta(TextoFalhaAtual(QStringLiteral("Os pontos de %1 de %2 a %3 não foram recalculados")
+                                          .arg(nome.isEmpty() ? QStringLiteral("Cód. %1").arg(codfuncionario) : nome,
+                                               datainicial.toString(QStringLiteral("dd/MM/yyyy")),
+                                               datafinal.toString(QStringLiteral("dd/MM/yyyy"))),
+                                      QStringLiteral("Aguarde um momento e tente novamente")),
+                      TAPressioneESC);
+    }
+    return false;
 }
 
 bool TREP_Gerenciamento_Ponto::recalcular(bool periodoCompleto, const QString &quemchamou, const TConfiguracaoPonto &config,

@@ -6,6 +6,7 @@
 #include "core/dados/datasource.h"
 #include "core/relatorio/relatorio.h"
 #include "core/ui/imagens.h"
+#include "core/ui/teclascampo.h"
 #include "shell/framework/dbgridc.h"
 #include "timekeeping/relatorios/janelas/listafuncionarios.h"
 #include "timekeeping/relatorios/janelas/lancadores.h"
@@ -23,7 +24,7 @@ QLineEdit *CriarEditData(QWidget *pai, const char *nome)
 {
     auto *e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setInputMask(QStringLiteral("99/99/9999; "));
+    DefinirMascara(e, QStringLiteral("99/99/9999; "));
     e->setMinimumWidth(90);
     e->setMaximumWidth(100);
     return e;
@@ -136,6 +137,10 @@ void TFRelatorioPonto::CriarBotoes(bool sair, bool atalhos)
     Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] { Cancelar(); });
     Comandos->Tecla(QKeyCombination(Qt::Key_F9), BtnConfirmar);
     Comandos->Tecla(QKeyCombination(Qt::Key_F10), BtnCancelar);
+    // Enter on a ticking list confirms what is ticked.
+    for (TDBGridC *grade : findChildren<TDBGridC *>())
+        if (grade->_10UsaCampoMarcador)
+            grade->BotaoConfirmar = BtnConfirmar;
     if (sair) {
         BtnSair = CriarBotaoDialogo(this, QStringLiteral("BtnSair"), QStringLiteral("Sair"), QStringLiteral("F8"));
         barra->addWidget(BtnSair);
