@@ -609,9 +609,9 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
             horario = q.value(10).toInt();
         const THorarioACJEF h = horarios.value(horario);
         const QString ponto1 = q.value(4).toString().trimmed();
-        // A day off without punches, a day still to come without punches and a day outside the
-        // contract (before the admission, after the dismissal) are no working days.
-        if ((!h.dias[IndiceDia(data)] || data > hoje) && ponto1.isEmpty())
+        // A day off without punches, a day that has not ended without punches and a day outside
+        // the contract (before the admission, after the dismissal) are no working days.
+        if ((!h.dias[IndiceDia(data)] || !DiaEncerrado(data, hoje)) && ponto1.isEmpty())
             continue;
         const TContrato contrato = TContrato::DoCadastro(q.value(1).toDate(), q.value(14).toDate(), q.value(15).toBool());
         if (!contrato.ForaDoContrato(data).isEmpty())

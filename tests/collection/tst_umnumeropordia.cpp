@@ -53,7 +53,7 @@ class TstUmNumeroPorDia : public QObject
     //   movement entered by hand on the 9th);
     // ELIS: the weekly rest summing holidays until 10/12 and not from 11/12, absent on the 9th;
     // FABIO: 00:03-04:03, entering at 23:58 the evening before (the first one before the month);
-    // GIL: a rotation of the office that works holidays, the holiday missed, absent today.
+    // GIL: a rotation of the office that works holidays, the holiday missed, not in yet today.
     enum { kRosa = 31, kPaulo, kIris, kNoel, kClara, kDiego, kElis, kFabio, kGil };
     enum { kComercial = 41, kNoite, kPlantao, kTarde, kMadrugada };
     enum { kPadrao = 1, kBanco, kDsrFeriados, kDsrSemFeriados, kAntes };
@@ -343,12 +343,12 @@ private slots:
         // NOEL: the hour late made up at night counts once; the holiday all overtime.
         QCOMPARE(semDiasInteiros(folha(kNoel), "07:00 01:09 00:00 00:00 00:00 -"),
                  (QStringList{"03 06:00 02:17 00:08 00:08 00:00 -", "04 00:00 00:00 08:17 00:00 00:00 -"}));
-        // CLARA: half an hour over on the 2nd, absent from the 8th to today.
+        // CLARA: half an hour over on the 2nd, absent from the 8th to the day before today.
         QCOMPARE(semDiasInteiros(folha(kClara), "08:00 00:00 00:00 00:00 00:00 -"),
                  (QStringList{"02 08:00 00:00 00:30 00:00 00:00 -", "03 00:00 00:00 00:00 00:00 08:00 -",
                               "08 00:00 00:00 00:00 00:00 08:00 -", "09 00:00 00:00 00:00 00:00 08:00 -",
                               "10 00:00 00:00 00:00 00:00 08:00 -", "11 00:00 00:00 00:00 00:00 08:00 -",
-                              "12 00:00 00:00 00:00 00:00 08:00 -", "15 00:00 00:00 00:00 00:00 08:00 -"}));
+                              "12 00:00 00:00 00:00 00:00 08:00 -"}));
         // DIEGO: the 8th's punches without hours; 01:00 late on the 10th and 00:30 over on the
         // 12th to the bank, and the 02:00 entered on the 9th, a day his parameter set keeps a
         // bank on.
@@ -372,13 +372,13 @@ private slots:
         QCOMPARE(semDiasInteiros(folha(kFabio), "00:00 04:34 00:00 00:00 00:00 -"),
                  (QStringList{"03 00:00 04:41 00:07 00:07 00:00 -", "08 00:00 00:00 00:00 00:00 04:34 -",
                               "09 00:00 00:00 00:00 00:00 04:34 -", "10 00:00 00:00 00:00 00:00 04:34 -",
-                              "11 00:00 00:00 00:00 00:00 04:34 -", "12 00:00 00:00 00:00 00:00 04:34 -",
-                              "15 00:00 00:00 00:00 00:00 04:34 -"}));
-        // GIL: the holiday his rotation works, missed; today missed.
+                              "11 00:00 00:00 00:00 00:00 04:34 -", "12 00:00 00:00 00:00 00:00 04:34 -"}));
+        // GIL: the holiday his rotation works, missed; today, not over, lacks nothing yet.
         QCOMPARE(semDiasInteiros(folha(kGil), "08:00 00:00 00:00 00:00 00:00 -"),
-                 (QStringList{"04 00:00 00:00 00:00 00:00 08:00 -", "15 00:00 00:00 00:00 00:00 08:00 -"}));
+                 QStringList{"04 00:00 00:00 00:00 00:00 08:00 -"});
 
-        // ---- The ACJEF: each line the sheet's day, each person by his identifier. ----
+        // ---- The ACJEF: each line the sheet's day, each person by his identifier, each worked
+        // minute declared once (the night hours that are not overtime, then the overtime). ----
         const auto diaDaFolha = [&](int cod, const QString &dd) {
             return texto(QStringLiteral("select concat_ws(' ', ht, hn, ex, en, fa) from reprelapuracaoponto where "
                                         "codrepfuncionario = %1 and data = '2025-12-%2'")
@@ -401,9 +401,9 @@ private slots:
                                       MinutosParaTexto(MinutosHhmm(f.value(2)) - MinutosHhmm(f.value(3))).remove(u':'),
                                       QString(f.value(3)).remove(u':'), QString(f.value(4)).remove(u':')));
                 }
-            // No day after today without a punch.
+            // No day from today on without a punch.
             for (const QString &dd : dias)
-                QVERIFY2(dd.toInt() <= 15 || !pontosDaFolha(cod).filter(QRegularExpression("^" + dd)).isEmpty(),
+                QVERIFY2(dd.toInt() < 15 || !pontosDaFolha(cod).filter(QRegularExpression("^" + dd)).isEmpty(),
                          qPrintable(QStringLiteral("%1 %2").arg(cod).arg(dd)));
             if (cod == kDiego) // the 8th under the code of no schedule
                 QVERIFY2(dias.contains("08"), qPrintable(dias.join(u' ')));
@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(AusenciasAEJ(aej, kIris), QStringList());
         QCOMPARE(AusenciasAEJ(aej, kNoel), QStringList());
         QCOMPARE(AusenciasAEJ(aej, kDiego), (QStringList{"3 2025-12-09 120 1", "3 2025-12-10 60 2", "3 2025-12-12 30 1"}));
-        QCOMPARE(AusenciasAEJ(aej, kGil), (QStringList{"2 2025-12-04 480", "2 2025-12-15 480"}));
+        QCOMPARE(AusenciasAEJ(aej, kGil), QStringList{"2 2025-12-04 480"});
         QString registro03;
         for (const QString &l : LinhasArquivo(aej))
             if (l.startsWith(u"03") && l.mid(2, 9).toInt() == kClara)
@@ -461,12 +461,12 @@ private slots:
         QCOMPARE(grade(kPaulo), (QStringList{"07 00:00 00:10", "10 00:10 00:00", "13 25:00 00:00"}));
         QCOMPARE(grade(kNoel), (QStringList{"03 00:00 00:08", "04 00:00 08:17"}));
         QCOMPARE(grade(kClara), (QStringList{"02 00:00 00:30", "03 08:00 00:00", "08 08:00 00:00", "09 08:00 00:00",
-                                             "10 08:00 00:00", "11 08:00 00:00", "12 08:00 00:00", "15 08:00 00:00"}));
+                                             "10 08:00 00:00", "11 08:00 00:00", "12 08:00 00:00"}));
         QCOMPARE(grade(kDiego), (QStringList{"10 01:00 00:00", "12 00:00 00:30"}));
         QCOMPARE(grade(kElis), QStringList{"09 08:00 00:00"});
         QCOMPARE(grade(kFabio), (QStringList{"03 00:00 00:07", "08 04:34 00:00", "09 04:34 00:00", "10 04:34 00:00",
-                                             "11 04:34 00:00", "12 04:34 00:00", "15 04:34 00:00"}));
-        QCOMPARE(grade(kGil), (QStringList{"04 08:00 00:00", "15 08:00 00:00"}));
+                                             "11 04:34 00:00", "12 04:34 00:00"}));
+        QCOMPARE(grade(kGil), QStringList{"04 08:00 00:00"});
         // The row recomputed (after "Abonar") reads the rotation's row as the rebuild does.
         QVERIFY(g.OrganizarPontos(ini, fim, kGil, "Janela", false));
         QVERIFY(g.QListaREP_Gerenciamento_Ponto()->locate("data", D(4)));
@@ -487,7 +487,7 @@ private slots:
             g.SomarFaltasExtras(ini, fim, cod);
         };
         const rel::Documento espelho = ImprimirEspelhoResumido(db, p);
-        QCOMPARE(Textos(espelho, "total"), (QStringList{"-16:00", "-25:00", "08:25", "-08:00", "-16:00"}));
+        QCOMPARE(Textos(espelho, "total"), (QStringList{"-16:00", "-25:00", "08:25", "-08:00", "-08:00"}));
         QVector<TFuncionarioEspelhoResumido> f(1);
         f[0].codrepfuncionario = kElis;
         QCOMPARE(LerEspelhoResumido(db, f, ini, fim).funcionarios.value(0).banco->dsrtotal, QStringLiteral("32:00"));
@@ -573,7 +573,7 @@ private slots:
             const THojeFixado hoje(D(15));
             QVERIFY2(rodarFolha({kGil}, true), qPrintable(prompts.textos().join(u'\n')));
         }
-        QCOMPARE(total(kGil, "fatotal"), QStringLiteral("16:00"));
+        QCOMPARE(total(kGil, "fatotal"), QStringLiteral("08:00"));
         // What the run of the 15th left on the 10th, as a later run finds it.
         exec(QStringLiteral("update reprelapuracaoponto set ht = '07:59' where codrepfuncionario = %1 and data = "
                             "'2025-12-10'").arg(kGil));
@@ -590,15 +590,97 @@ private slots:
                                       "'2025-12-10'").arg(kGil)),
                  QStringLiteral("07:59"));
         QCOMPARE(total(kGil, "httotal"), QStringLiteral("71:59"));
-        // Each row knows when it was computed: those of days then still to come again today.
+        // Each row knows when it was computed: those of days that had not ended then, again today.
         QCOMPARE(porDia(QStringLiteral("select data, datacalculo from reprelapuracaoponto where codrepfuncionario = %1 "
                                        "and data in ('2025-12-15', '2025-12-16', '2025-12-31') order by data").arg(kGil)),
-                 (QStringList{"15 2025-12-15", "16 2025-12-20", "31 2025-12-20"}));
+                 (QStringList{"15 2025-12-20", "16 2025-12-20", "31 2025-12-20"}));
     }
 
-    // ELIS dismissed on 10/12 and December made on 31/12: the days after the dismissal are none
-    // of hers on any document, as the days before an admission (no absence, no hours, no weekly
-    // rest; "Demitido" where the day says why). A readmitted employee's old date ends nothing.
+    // A day that has not ended lacks nothing yet. Made on Tuesday 16/12: PAULO on the 24-hour
+    // shift he began at 07:00, ROSA out for lunch, ELIS and GIL not in yet. None of them is
+    // absent today on the sheet, the ACJEF, the punch grid (its row recomputed after "Abonar"
+    // too, today and on a day after it) or the summary mirror; ELIS keeps the week's paid rest;
+    // ROSA's afternoon goes to no bank. Made again on 17/12 without "Recalcular Informações",
+    // the 16th, computed during its own day, is computed again with what was punched since.
+    void diaQueNaoTerminou()
+    {
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        exec("update repconfiguracao set gerenciarextrasefaltas = true, calculohoranoturnagerenciamentopontos = false");
+        pontos(kPaulo, {"16 07:00"});
+        pontos(kRosa, {"16 08:00", "16 12:00"});
+        const auto limpar = qScopeGuard([this] {
+            exec(QStringLiteral("delete from repafdregistro3 where datamarcacao = '2025-12-16' and codrepfuncionario in "
+                                "(%1, %2)").arg(kPaulo).arg(kRosa));
+        });
+        const QSqlDatabase db = m_banco.db();
+        // "ht fa bh" of the 16th on the sheet.
+        const auto dia16 = [this](int cod) {
+            return texto(QStringLiteral("select concat_ws(' ', ht, fa, coalesce(nullif(trim(bh), ''), '-')) from "
+                                        "reprelapuracaoponto where codrepfuncionario = %1 and data = '2025-12-16'")
+                             .arg(cod));
+        };
+        {
+            const THojeFixado hoje(D(16));
+            TREP_AFDT x(db);
+            x.GerarACJEF(D(1), D(31));
+            QVERIFY2(!x.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
+            QCOMPARE(dia16(kPaulo), QStringLiteral("00:00 00:00 -"));
+            QCOMPARE(dia16(kRosa), QStringLiteral("04:00 00:00 00:00"));
+            QCOMPARE(dia16(kElis), QStringLiteral("00:00 00:00 -"));
+            QCOMPARE(total(kRosa, "bhperiodo"), QStringLiteral("-16:00"));
+            QCOMPARE(total(kElis, "dsrtotal"), QStringLiteral("32:00"));
+            // The ACJEF: PAULO's shift begun, no absence and nothing owed; the others' 16th not a line.
+            QStringList linhas;
+            for (const QString &l : LinhasArquivo(x.UltimoArquivo()))
+                if (l.mid(9, 1) == u'3' && l.mid(22, 8) == u"16122025")
+                    linhas << l.mid(10, 12) + u' ' + l.mid(30, 4) + u' ' + l.mid(82, 9);
+            QCOMPARE(linhas, (QStringList{pis(kRosa) + " 0800 000010000", pis(kPaulo) + " 0700 000010000"}));
+
+            // The punch grid and the summary mirror.
+            TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, db);
+            for (int cod : {kPaulo, kRosa, kElis})
+                QVERIFY(g.OrganizarPontos(D(1), D(31), cod, "Relatorio", false));
+            QCOMPARE(grade(kPaulo), (QStringList{"07 00:00 00:10", "10 00:10 00:00", "13 25:00 00:00"}));
+            QCOMPARE(grade(kRosa), (QStringList{"03 01:00 00:00", "05 00:00 01:00", "11 08:00 00:00"}));
+            QCOMPARE(grade(kElis), QStringList{"09 08:00 00:00"});
+            QVector<TFuncionarioEspelhoResumido> f(3);
+            f[0].codrepfuncionario = kRosa;
+            f[1].codrepfuncionario = kPaulo;
+            f[2].codrepfuncionario = kElis;
+            const TEspelhoResumido e = LerEspelhoResumido(db, f, D(1), D(31));
+            QStringList faltas;
+            for (const TFuncionarioEspelhoResumido &fu : e.funcionarios)
+                for (const TDiaEspelhoResumido &d : fu.dias)
+                    if (TextoPontos(d, e.opcoes).texto == u"F A L T A")
+                        faltas << QStringLiteral("%1 %2").arg(fu.codrepfuncionario).arg(d.data.toString("dd"));
+            QCOMPARE(faltas, (QStringList{"31 11", "32 13", "37 09"}));
+
+            // The grid's row recomputed after "Abonar": today and a day after it lack nothing.
+            QVERIFY(g.OrganizarPontos(D(1), D(31), kGil, "Janela", false));
+            for (int d : {16, 17}) {
+                QVERIFY(g.QListaREP_Gerenciamento_Ponto()->locate("data", D(d)));
+                g.AtualizarFaltasExtras(D(d), kGil, kComercial);
+                QCOMPARE(g.QListaREP_Gerenciamento_Ponto()->value("faltas").toString(), QStringLiteral("00:00"));
+            }
+            // A day that has ended is still an absence there.
+            QVERIFY(g.QListaREP_Gerenciamento_Ponto()->locate("data", D(15)));
+            g.AtualizarFaltasExtras(D(15), kGil, kComercial);
+            QCOMPARE(g.QListaREP_Gerenciamento_Ponto()->value("faltas").toString(), QStringLiteral("08:00"));
+        }
+
+        pontos(kRosa, {"16 13:00", "16 17:00"});
+        const THojeFixado hoje(D(17));
+        QVERIFY2(rodarFolha({kRosa}, false), qPrintable(prompts.textos().join(u'\n')));
+        QCOMPARE(dia16(kRosa), QStringLiteral("08:00 00:00 00:00"));
+        QCOMPARE(texto("select datacalculo from reprelapuracaoponto where codrepfuncionario = 31 and data = '2025-12-16'"),
+                 QStringLiteral("2025-12-17"));
+    }
+
+    // ELIS dismissed on 10/12 and December made on 01/01, once it has ended: the days after the
+    // dismissal are none of hers on any document, as the days before an admission (no absence, no
+    // hours, no weekly rest; "Demitido" where the day says why). A readmitted employee's old date
+    // ends nothing.
     void demitida_data()
     {
         QTest::addColumn<bool>("demitido");
@@ -617,7 +699,7 @@ private slots:
         QFETCH(QStringList, ausencias);
         QFETCH(QString, ultimoACJEF);
         QFETCH(QString, dsr);
-        const THojeFixado hoje(D(31));
+        const THojeFixado hoje(D(32));
         PromptRecorder prompts;
         prompts.padrao = true;
         exec("update repconfiguracao set gerenciarextrasefaltas = true, calculohoranoturnagerenciamentopontos = false");

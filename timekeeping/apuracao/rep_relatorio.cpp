@@ -270,7 +270,7 @@ struct TREP_Relatorio::Periodo
 
 struct TREP_Relatorio::Impl
 {
-    QDate hoje; // the day the run is made: the days after it lack nothing yet
+    QDate hoje; // the day the run is made: it and the days after it lack nothing yet
     TCadastrosApuracao cadastros;
     std::unique_ptr<TLeitorPeriodo> leitor;
     std::unique_ptr<Comandos> comandos;
@@ -597,7 +597,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
             if (!fatos.pontos.isEmpty())
                 semHorario << data;
         }
-        fatos.porVir = data > d->hoje;
+        fatos.porVir = !DiaEncerrado(data, d->hoje);
         fatos.contrato = f.contrato;
         fatos.ferias = dados.ferias.contains(data);
         auto j = dados.justificativas.constFind(data);

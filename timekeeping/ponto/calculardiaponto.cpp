@@ -396,8 +396,8 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
         texto = kSemHorarioEmVigor;
         abonou = false;
     } else if (dia.porVir) {
-        // A day still to come lacks nothing yet; said as 00:00 also where the settings compute
-        // no absence, since an empty one reads as an absence on the summary mirror.
+        // A day that has not ended lacks nothing yet; said as 00:00 also where the settings
+        // compute no absence, since an empty one reads as an absence on the summary mirror.
         faltas = 0;
     }
 
