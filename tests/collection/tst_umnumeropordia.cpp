@@ -10,6 +10,7 @@
 #include "timekeeping/espelho/exibirrelatorio.h"
 #include "timekeeping/espelho/ligacaoapuracao.h"
 #include "timekeeping/espelho/portaria1510.h"
+#include "timekeeping/espelho/relatoriosapuracao.h"
 #include "timekeeping/ponto/espelhoresumido.h"
 #include "timekeeping/ponto/faltajustificada.h"
 #include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
@@ -28,9 +29,21 @@ QDate D(int dia)
     return QDate(2025, 12, 1).addDays(dia - 1);
 }
 
+// The dates of the printed time sheet's rows marked "FALTA".
+QStringList DiasComFalta(const rel::Documento &d)
+{
+    QStringList r;
+    for (int p = 0; p < d.paginas(); ++p)
+        for (const rel::ItemPagina *f : d.itens(p, QStringLiteral("falta")))
+            for (const rel::ItemPagina *data : d.itens(p, QStringLiteral("frxdbApuracaodata")))
+                if (qAbs(data->ret.top() - f->ret.top()) < 0.5)
+                    r << data->texto;
+    return r;
+}
+
 } // namespace
 
-// December 2025 made on Monday 15/12 (the days after it still to come), with two things at once
+// December 2025 made on Monday 15/12 (the day and those after it not ended), with two things at once
 // on each employee, every figure a clerk compares read on every document and held to the one
 // figure of the day worked out by hand: the time sheet, the punch grid, the summary mirror, the
 // ACJEF, the AEJ, the AFDT, the payroll export, the hour-bank statement, "Pontos Por Dia" and
@@ -528,7 +541,7 @@ private slots:
 
     // With the grid's default settings it computes no absence, and the summary mirror says
     // "F A L T A" on a working day without punches that nothing explains: only on a day that
-    // has come.
+    // has ended. The holiday GIL's rotation works is no explanation: missed, it is his absence.
     void espelhoSemGerenciar()
     {
         const THojeFixado hoje(D(15));
@@ -537,7 +550,7 @@ private slots:
         exec("update repconfiguracao set gerenciarextrasefaltas = false, calculohoranoturnagerenciamentopontos = false");
         TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, m_banco.db());
         TImpressaoEspelhoResumido p;
-        p.funcionarios = {kRosa, kElis};
+        p.funcionarios = {kRosa, kElis, kGil};
         p.inicial = D(1);
         p.final = D(31);
         p.exibir = [&](int cod) {
@@ -546,24 +559,25 @@ private slots:
         };
         const rel::Documento espelho = ImprimirEspelhoResumido(m_banco.db(), p);
         QStringList faltas;
-        QVector<TFuncionarioEspelhoResumido> f(2);
+        QVector<TFuncionarioEspelhoResumido> f(3);
         f[0].codrepfuncionario = kRosa;
         f[1].codrepfuncionario = kElis;
+        f[2].codrepfuncionario = kGil;
         const TEspelhoResumido e = LerEspelhoResumido(m_banco.db(), f, p.inicial, p.final);
         for (const TFuncionarioEspelhoResumido &x : e.funcionarios)
             for (const TDiaEspelhoResumido &d : x.dias)
                 if (TextoPontos(d, e.opcoes).texto == u"F A L T A")
                     faltas << QStringLiteral("%1 %2").arg(x.codrepfuncionario).arg(d.data.toString("dd"));
-        QCOMPARE(faltas, (QStringList{"31 11", "37 09"}));
+        QCOMPARE(faltas, (QStringList{"31 11", "37 09", "39 04"}));
         int impressas = 0;
         for (int pg = 0; pg < espelho.paginas(); ++pg)
             impressas += espelho.textos(pg).count(QStringLiteral("F A L T A"));
-        QCOMPARE(impressas, 2);
+        QCOMPARE(impressas, 3);
     }
 
     // Without "Recalcular Informações" the time sheet keeps the rows of the last run only where
-    // they were computed once their day had come: made on 15/12 and again on 20/12, GIL's
-    // 16-19/12 are his absences, and a row of a day that had come is taken as it stands.
+    // they were computed once their day had ended: made on 15/12 and again on 20/12, GIL's
+    // 15-19/12 are his absences, and a row of a day that had ended is taken as it stands.
     void linhasGuardadas()
     {
         PromptRecorder prompts;
@@ -594,6 +608,31 @@ private slots:
         QCOMPARE(porDia(QStringLiteral("select data, datacalculo from reprelapuracaoponto where codrepfuncionario = %1 "
                                        "and data in ('2025-12-15', '2025-12-16', '2025-12-31') order by data").arg(kGil)),
                  (QStringList{"15 2025-12-20", "16 2025-12-20", "31 2025-12-20"}));
+    }
+
+    // The holiday 04/12 GIL's rotation works ("Trabalha Feriado: Sim"), missed: the sheet counts
+    // it as his absence, so every list and sheet shows it as any other: "FALTA" on the printed
+    // sheet, a day of "Faltas por Período" (full and simple) and of "Rel. Faltas por Dia".
+    void feriadoDaEscala()
+    {
+        const THojeFixado hoje(D(15));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        QVERIFY2(rodarFolha({kGil}, true), qPrintable(prompts.textos().join(u'\n')));
+        QCOMPARE(porDia(QStringLiteral("select data, fa from reprelapuracaoponto where codrepfuncionario = %1 and fa "
+                                       "<> '00:00' order by data").arg(kGil)),
+                 QStringList{"04 08:00"});
+
+        QCOMPARE(DiasComFalta(folhaImpressa(kGil)), QStringList{"04/12/2025"});
+        const QSqlDatabase db = m_banco.db();
+        QCOMPARE(Textos(espelho::PrepararFaltasPeriodo(db, D(1), D(31), {kGil}), "data"), QStringList{"04/12/2025"});
+        QCOMPARE(Textos(espelho::PrepararFaltasPeriodoSimples(db, D(1), D(31), {kGil}), "data"), QStringList{"04/12/2025"});
+        TDMREP_Relatorios dm(db);
+        QVERIFY(AbrirFaltasPorDia(dm, D(1), D(31), {kGil}));
+        QStringList porDia;
+        for (dm.qFaltasPorPeriodoNovo->first(); !dm.qFaltasPorPeriodoNovo->eof(); dm.qFaltasPorPeriodoNovo->next())
+            porDia << dm.qFaltasPorPeriodoNovo->value("data").toDate().toString("dd/MM/yyyy");
+        QCOMPARE(porDia, QStringList{"04/12/2025"});
     }
 
     // A day that has not ended lacks nothing yet. Made on Tuesday 16/12: PAULO on the 24-hour

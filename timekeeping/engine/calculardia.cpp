@@ -138,7 +138,7 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
 
     // Justified absence; a day that has not ended lacks nothing to excuse yet.
     if (!f.justificativa) {
-        linha.feriasferiado = f.feriado ? f.descricaoFeriado : QString();
+        linha.feriasferiado = f.TextoFeriado();
     } else if (f.porVir) {
         linha.feriasferiado = f.justificativa->descricao;
     } else {

@@ -361,7 +361,9 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
         }
         texto = dia.feriado.value_or(QString());
     }
-    if (dia.feriado && texto.isEmpty())
+    // A rotation's working day that works holidays is an ordinary day: the holiday names nothing
+    // of it (missed, its absence reads as any other's on the summary mirror).
+    if (dia.feriado && texto.isEmpty() && !dia.escalaTrabalharFeriado)
         texto = *dia.feriado;
     if (extras && *extras != 0 && normal)
         normal = std::abs(*normal - *extras);
