@@ -523,7 +523,9 @@ void TstArquivosLegais::acjef()
     exec("delete from reprelapuracaoponto; delete from repescalonamento");
     // ANA (schedule 5): Friday 1st worked; Saturday 2nd off without punches; Saturday 9th off
     // with a punch; Monday 4th 1:30 overtime and 2:00 absence; Saturday 16th by rotation on
-    // schedule 6; Saturday 23rd by rotation on schedule 9, which has no first entry.
+    // schedule 6; Saturday 23rd by rotation on schedule 9, which has no times and so no record of
+    // the file: the day is left out, and said; Saturday 30th by rotation on schedule 10, filled
+    // day by day without its first periods: declared after the others with its Monday's times.
     // BETO was admitted on the 6th: his 5th is no working day.
     const auto dia = [this](int f, int d, const char *p1, const char *ht, const char *hn, const char *ex, const char *en,
                             const char *fa) {
@@ -539,10 +541,15 @@ void TstArquivosLegais::acjef()
     dia(1, 9, "10:00", "01:00", "00:00", "01:00", "00:00", "00:00");
     dia(1, 16, "07:00", "04:00", "00:00", "00:00", "00:00", "00:00");
     dia(1, 23, "07:00", "04:00", "00:00", "00:00", "00:00", "00:00");
+    dia(1, 30, "06:00", "08:00", "00:00", "00:00", "00:00", "00:00");
     dia(2, 5, "08:00", "08:00", "00:00", "00:00", "00:00", "00:00");
     dia(2, 6, nullptr, "00:00", "00:00", "00:00", "00:00", "08:00");
     exec("insert into repescalonamento (codrepfuncionario, data, codrephorario, folga) values "
-         "(1, '2024-03-16', 6, false), (1, '2024-03-23', 9, false), (2, '2024-03-06', 6, true)");
+         "(1, '2024-03-16', 6, false), (1, '2024-03-23', 9, false), (1, '2024-03-30', 10, false), "
+         "(2, '2024-03-06', 6, true)");
+    exec("insert into rephorario (codrephorario, identificacao, segunda, segundaent1, segundasai1, terca, tercaent1, "
+         "tercasai1) values (10, 'DIAS', true, '06:00', '14:00', true, '07:00', '15:00')");
+    const auto semHorario10 = qScopeGuard([this] { exec("delete from rephorario where codrephorario = 10"); });
 
     TREP_AFDT g(m_banco.db());
     g.GravarACJEF(D(1), D(31), {1, 2});
@@ -551,11 +558,12 @@ void TstArquivosLegais::acjef()
     const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, arquivo);
     QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
     const QStringList l = Linhas(arquivo);
-    // Schedules 5 and 6 (9 has no first entry); the rest by line.
+    // Schedules 5 and 6, then 10 (9 has no times); the rest by line.
     QCOMPARE(l.at(1), QStringLiteral("00000000220001080012001300170 0").remove(u' '));
     QCOMPARE(l.at(2), QStringLiteral("000000003200020700110000000000"));
+    QCOMPARE(l.at(3), QStringLiteral("000000004200030600140000000000"));
     QStringList detalhes;
-    for (int i = 3; i + 1 < l.size(); ++i)
+    for (int i = 4; i + 1 < l.size(); ++i)
         detalhes << l.at(i).mid(10);
     QCOMPARE(detalhes,
              (QStringList{
@@ -565,10 +573,13 @@ void TstArquivosLegais::acjef()
                  "01234567890104032024073000010600003001150500D00150200N000000000000000000020020030",
                  "01234567890109032024100000010100000001000500D000002000000000000000000000000010100",
                  "012345678901160320240700000204000000000005000000002000000000000000000000000010000",
-                 "012345678901230320240700000004000000000005000000002000000000000000000000000010000",
+                 "012345678901300320240600000308000000000005000000002000000000000000000000000010000",
                  "012345678902060320240000000100000000000005000000002000000000000000000000080020800",
              }));
-    QCOMPARE(l.last(), QStringLiteral("0000000109"));
+    QCOMPARE(l.last(), QStringLiteral("0000000119"));
+    QVERIFY2(m_alertas.last().endsWith(QStringLiteral(
+                 "\nFuncionário(a) ANA em 23/03/2024: o horário \"LIVRE\" não tem entrada nem saída cadastradas.")),
+             qPrintable(m_alertas.join(u'\n')));
 }
 
 // ---- AEJ from the day records ----

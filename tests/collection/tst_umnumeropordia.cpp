@@ -325,6 +325,11 @@ private slots:
                      "Funcionário(a) DIEGO sem horário em vigor em 08/12/2025: as marcações desses dias constam sem "
                      "cálculo de horas até que um horário seja vinculado a eles."),
                  qPrintable(prompts.textos().join(u'\n')));
+        // The ACJEF's own message names the day it leaves out for want of a declared schedule.
+        QVERIFY2(prompts.textos().last().startsWith("Arquivo ACJEF Gerado no Destino: ")
+                     && prompts.textos().last().endsWith("(as marcações deles constam do AFDT e do AEJ):\n"
+                                                         "Funcionário(a) DIEGO sem horário em vigor em 08/12/2025."),
+                 qPrintable(prompts.textos().join(u'\n')));
 
         // "dd ht hn ex en fa bh" of the days with any figure besides the worked hours of a whole
         // day; whole days are checked by the totals.
@@ -390,8 +395,7 @@ private slots:
         QCOMPARE(semDiasInteiros(folha(kGil), "08:00 00:00 00:00 00:00 00:00 -"),
                  QStringList{"04 00:00 00:00 00:00 00:00 08:00 -"});
 
-        // ---- The ACJEF: each line the sheet's day, each person by his identifier, each worked
-        // minute declared once (the night hours that are not overtime, then the overtime). ----
+        // ---- The ACJEF: each line the sheet's day, each person by his identifier. ----
         const auto diaDaFolha = [&](int cod, const QString &dd) {
             return texto(QStringLiteral("select concat_ws(' ', ht, hn, ex, en, fa) from reprelapuracaoponto where "
                                         "codrepfuncionario = %1 and data = '2025-12-%2'")
@@ -418,8 +422,8 @@ private slots:
             for (const QString &dd : dias)
                 QVERIFY2(dd.toInt() < 15 || !pontosDaFolha(cod).filter(QRegularExpression("^" + dd)).isEmpty(),
                          qPrintable(QStringLiteral("%1 %2").arg(cod).arg(dd)));
-            if (cod == kDiego) // the 8th under the code of no schedule
-                QVERIFY2(dias.contains("08"), qPrintable(dias.join(u' ')));
+            if (cod == kDiego) // the 8th has no schedule the file declares: left out, and said
+                QVERIFY2(!dias.contains("08") && dias.contains("05") && dias.contains("10"), qPrintable(dias.join(u' ')));
         }
 
         // ---- The payroll export: night hours and absence as on the sheet. ----
@@ -714,6 +718,62 @@ private slots:
         QCOMPARE(dia16(kRosa), QStringLiteral("08:00 00:00 00:00"));
         QCOMPARE(texto("select datacalculo from reprelapuracaoponto where codrepfuncionario = 31 and data = '2025-12-16'"),
                  QStringLiteral("2025-12-17"));
+    }
+
+    // A gap between DIEGO's validity periods (08/12 and 09/12, the 8th punched). With no schedule
+    // registered the dates have none: the run names them, and the ACJEF leaves the 8th out (every
+    // line names a schedule the file declares). With one registered the gap is computed under it,
+    // and the run says so, naming it; the 8th is a line under its code.
+    void lacunaEntreVigencias_data()
+    {
+        QTest::addColumn<int>("registrado");
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<QString>("ausente"); // what no message says
+        QTest::addColumn<QString>("codigoDoDia8"); // empty: no line
+        QTest::newRow("sem horário no cadastro")
+            << 0
+            << "Funcionário(a) DIEGO sem horário em vigor em 08/12/2025: as marcações desses dias constam sem cálculo "
+               "de horas até que um horário seja vinculado a eles.\n"
+               "Funcionário(a) DIEGO sem horário em vigor em 08/12/2025."
+            << "sem vigência" << "";
+        QTest::newRow("horário no cadastro")
+            << int(kNoite)
+            << "Funcionário(a) DIEGO sem vigência de horário em 08/12/2025 a 09/12/2025: esses dias foram calculados "
+               "pelo horário do cadastro, \"NOITE\"."
+            << "sem horário em vigor" << "0002";
+    }
+    void lacunaEntreVigencias()
+    {
+        QFETCH(int, registrado);
+        QFETCH(QString, aviso);
+        QFETCH(QString, ausente);
+        QFETCH(QString, codigoDoDia8);
+        const THojeFixado hoje(D(15));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        // The registered schedule alone, as an import writes it: his validity periods as they are.
+        const auto registrar = [this](const QString &horario) {
+            exec(QStringLiteral("begin; select set_config('prontivex.vigencia_pelo_cadastro', 'on', true); "
+                                "update repfuncionario set codrephorario = %1 where codrepfuncionario = %2; commit")
+                     .arg(horario)
+                     .arg(kDiego));
+        };
+        registrar(registrado > 0 ? QString::number(registrado) : QStringLiteral("null"));
+        const auto voltar = qScopeGuard([&] { registrar(QStringLiteral("null")); });
+        TREP_AFDT x(m_banco.db());
+        x.GerarACJEF(D(1), D(31));
+        QVERIFY2(!x.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
+        const QString avisos = prompts.textos().join(u'\n');
+        for (const QString &a : aviso.split(u'\n'))
+            QVERIFY2(avisos.contains(a), qPrintable(avisos));
+        QVERIFY2(!avisos.contains(ausente), qPrintable(avisos));
+        const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, x.UltimoArquivo());
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+        QString codigo;
+        for (const QString &l : LinhasArquivo(x.UltimoArquivo()))
+            if (l.mid(9, 1) == u'3' && l.mid(10, 12) == pis(kDiego) && l.mid(22, 8) == u"08122025")
+                codigo = l.mid(34, 4);
+        QCOMPARE(codigo, codigoDoDia8);
     }
 
     // ELIS dismissed on 10/12 and December made on 01/01, once it has ended: the days after the

@@ -81,6 +81,9 @@ struct TDadosPeriodo
     QVector<TLinhaBancoHoras> bancoAnterior, extraAnterior; // as TSaldosAnteriores asked
 
     int Vigente(const QDate &data, int padrao, bool horario) const;
+    // The employee has validity periods and none gives the date a schedule (none holds it, a gap
+    // between them, or the one in force names none): the day is under his registered schedule.
+    bool PeloCadastro(const QDate &data) const;
     // The schedule a day is computed under: a working rotation day's own, else the one in force
     // on the date. escalaSemHorario, when given, tells of a working rotation day whose schedule
     // is not registered (the one in force is taken then).

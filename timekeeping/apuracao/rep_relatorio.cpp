@@ -511,6 +511,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
     int extraexibirFinal = 0;
     r.parFinal = &parProprio;
     QVector<QDate> semHorario; // the dates without a schedule that hold punches
+    QVector<QDate> foraDasVigencias; // the dates no validity period gives a schedule: his own
     // The minutes of each day, as the day records divide them.
     const TJanelasPeriodo janelas(
         pedido.dtpInicial, pedido.dtpFinal,
@@ -551,6 +552,11 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
             fatos.escalaFolga = escala->folga;
             fatos.escalaDiaTrabalho = !escala->folga;
         }
+        // A date no validity period gives a schedule (a gap between them) is computed under the
+        // registered schedule: said, so the clerk knows which one.
+        if (horario && !(fatos.escalaDiaTrabalho && cad.Horario(escala->codrephorario)) && dados.PeloCadastro(data)
+            && f.contrato.ForaDoContrato(data).isEmpty())
+            foraDasVigencias << data;
 
         auto gravada = dados.gravadas.constFind(data);
         if (horario && gravada != dados.gravadas.cend() && !pedido.IgnorarDadosSalvos && gravada->Reutilizavel()) {
@@ -663,6 +669,10 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
 
     if (!semHorario.isEmpty())
         Avisos << MensagemSemHorario(f.nome, semHorario);
+    if (!foraDasVigencias.isEmpty()) {
+        const THorario *proprio = cad.Horario(f.codrephorario);
+        Avisos << MensagemForaDasVigencias(f.nome, foraDasVigencias, proprio ? proprio->identificacao : QString());
+    }
 
     // Period close: weekly rest over the rows as they will stand, then the totals.
     TEntradaDSR dsr;

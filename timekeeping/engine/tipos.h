@@ -66,6 +66,7 @@ struct THorarioTipoDia
 struct THorario
 {
     int codrephorario = 0;
+    QString identificacao; // its name, for the messages that name it
     std::array<THorarioTipoDia, 8> dias;
     QString iniciohoranoturna = QStringLiteral("22:00");
     QString fimhoranoturna = QStringLiteral("05:00");
