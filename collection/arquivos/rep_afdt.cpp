@@ -707,14 +707,17 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
         // once, the day part at 50% and the night part at 20%. A night part above what the bank
         // left on the sheet went to the bank with the rest.
         const int extra = SomaHorasMinutos(ex);
-        const int noturna = std::clamp(SomaHorasMinutos(q.value(8).toString()), 0, std::max(extra, 0));
+        const int extraNoturna = std::max(SomaHorasMinutos(q.value(8).toString()), 0);
+        const int noturna = std::min(extraNoturna, std::max(extra, 0));
         KpPonto_ACJEF::TRegistro3 *r = acjef.Registro3().New();
         r->Campo03 = identificador.rightJustified(12, u'0');
         r->Campo04 = TextoData(data);
         r->Campo05 = TextoHora(ponto1);
         r->Campo06 = QString::number(h->sequencia).rightJustified(4, u'0');
+        // The day and night hours that are not overtime: the sheet's ht is so already, its hn
+        // holds the night overtime too, which the file declares as overtime.
         r->Campo07 = TextoHora(q.value(5).toString());
-        r->Campo08 = TextoHora(q.value(6).toString());
+        r->Campo08 = TextoHora(MinutosParaTexto(std::max(SomaHorasMinutos(q.value(6).toString()) - extraNoturna, 0)));
         r->Campo09 = TextoHora(MinutosParaTexto(extra - noturna));
         if (r->Campo09.isEmpty())
             r->Campo09 = zero;

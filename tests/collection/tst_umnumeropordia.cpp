@@ -395,7 +395,8 @@ private slots:
         QCOMPARE(semDiasInteiros(folha(kGil), "08:00 00:00 00:00 00:00 00:00 -"),
                  QStringList{"04 00:00 00:00 00:00 00:00 08:00 -"});
 
-        // ---- The ACJEF: each line the sheet's day, each person by his identifier. ----
+        // ---- The ACJEF: each line the sheet's day, each person by his identifier, each worked
+        // minute declared once (the night hours that are not overtime, then the overtime). ----
         const auto diaDaFolha = [&](int cod, const QString &dd) {
             return texto(QStringLiteral("select concat_ws(' ', ht, hn, ex, en, fa) from reprelapuracaoponto where "
                                         "codrepfuncionario = %1 and data = '2025-12-%2'")
@@ -414,7 +415,8 @@ private slots:
                     QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5").arg(dd, l.mid(38, 4), l.mid(42, 4), l.mid(46, 4), l.mid(55, 4))
                                  + u' ' + l.mid(82, 4),
                              QStringLiteral("%1 %2 %3 %4 %5 %6")
-                                 .arg(dd, QString(f.value(0)).remove(u':'), QString(f.value(1)).remove(u':'),
+                                 .arg(dd, QString(f.value(0)).remove(u':'),
+                                      MinutosParaTexto(MinutosHhmm(f.value(1)) - MinutosHhmm(f.value(3))).remove(u':'),
                                       MinutosParaTexto(MinutosHhmm(f.value(2)) - MinutosHhmm(f.value(3))).remove(u':'),
                                       QString(f.value(3)).remove(u':'), QString(f.value(4)).remove(u':')));
                 }
