@@ -553,8 +553,110 @@ int IndiceDia(const QDate &d)
 
 struct THorarioACJEF
 {
-    int sequencia = 0; // 0: no first entry, not in the file's list
+    int sequencia = 0; // 0: no times to declare, not in the file's list
+    QString identificacao;
     bool dias[7] = {};
+    QString tempos[4]; // entry, start and end of the break, exit (hhmm; empty: none)
+};
+
+// The file's contract schedules (its type 2 records), by schedule code. Those with a first
+// entry are numbered 1, 2, 3 ... by code, with their first periods, as always; a schedule without
+// one but with a working day's times (filled day by day, its first periods left empty) follows
+// them, by code, with the times of its first working day from Monday on, so that its days name a
+// schedule the file declares. A schedule with no times at all has no record. Every schedule keeps
+// its weekdays for the days-off rule.
+QHash<int, THorarioACJEF> HorariosACJEF(const QSqlDatabase &db, TPonto_ACJEF &acjef)
+{
+    static const char *const kDias[7] = {"domingo", "segunda", "terca", "quarta", "quinta", "sexta", "sabado"};
+    QStringList colunas{QStringLiteral("codrephorario"), QStringLiteral("coalesce(identificacao, '')"),
+                        QStringLiteral("p1entrada"), QStringLiteral("p1saida"), QStringLiteral("p2entrada"),
+                        QStringLiteral("p2saida")};
+    for (const char *d : kDias) {
+        const QString dia = QString::fromLatin1(d);
+        colunas << QStringLiteral("coalesce(%1, false)").arg(dia) << dia + QStringLiteral("ent1")
+                << dia + QStringLiteral("sai1") << dia + QStringLiteral("ent2") << dia + QStringLiteral("sai2");
+    }
+    QSqlQuery q = ExecutarConsulta(
+        db, QStringLiteral("select %1 from rephorario order by codrephorario").arg(colunas.join(QStringLiteral(", "))), {},
+        QStringLiteral("Horários"));
+    QHash<int, THorarioACJEF> horarios;
+    QVector<int> comPrimeiro, porDia; // codes in order, by where their times come from
+    while (q.next()) {
+        THorarioACJEF h;
+        h.identificacao = q.value(1).toString();
+        for (int i = 0; i < 7; ++i)
+            h.dias[i] = q.value(6 + 5 * i).toBool();
+        const int codigo = q.value(0).toInt();
+        if (!TextoHora(q.value(2).toString()).isEmpty()) {
+            for (int t = 0; t < 4; ++t)
+                h.tempos[t] = TextoHora(q.value(2 + t).toString());
+            comPrimeiro << codigo;
+        } else {
+            for (int k = 1; k <= 7; ++k) { // Monday first, Sunday last
+                const int i = k % 7, base = 6 + 5 * i;
+                if (!h.dias[i] || TextoHora(q.value(base + 1).toString()).isEmpty())
+                    continue;
+                for (int t = 0; t < 4; ++t)
+                    h.tempos[t] = TextoHora(q.value(base + 1 + t).toString());
+                porDia << codigo;
+                break;
+            }
+        }
+        horarios.insert(codigo, h);
+    }
+    int sequencia = 0;
+    for (int codigo : comPrimeiro + porDia) {
+        THorarioACJEF &h = horarios[codigo];
+        h.sequencia = ++sequencia;
+        KpPonto_ACJEF::TRegistro2 *r = acjef.Registro2().New();
+        r->Campo03 = QString::number(h.sequencia).rightJustified(4, u'0');
+        r->Campo04 = h.tempos[0];
+        r->Campo05 = h.tempos[1];
+        r->Campo06 = h.tempos[2];
+        r->Campo07 = h.tempos[3];
+    }
+    return horarios;
+}
+
+// The days the ACJEF leaves out for want of a declared schedule, per employee and cause, in
+// the order read (each employee's by date).
+class TDiasForaACJEF
+{
+public:
+    // semHorario: none in force; else horario names the one in force, which has no times.
+    void Acrescentar(int codigo, const QString &nome, bool semHorario, const QString &horario, const QDate &data)
+    {
+        if (m_grupos.isEmpty() || m_grupos.last().codigo != codigo || m_grupos.last().semHorario != semHorario
+            || m_grupos.last().horario != horario)
+            m_grupos.append({codigo, nome, horario, semHorario, {}});
+        m_grupos.last().datas.append(data);
+    }
+    // The lines added to the run's message; empty when no day was left out.
+    QString Texto() const
+    {
+        if (m_grupos.isEmpty())
+            return {};
+        QStringList linhas{QStringLiteral("\n\nDias que não constam do ACJEF por não terem horário contratual declarado "
+                                          "no arquivo (as marcações deles constam do AFDT e do AEJ):")};
+        for (const Grupo &g : m_grupos)
+            linhas << (g.semHorario ? QStringLiteral("Funcionário(a) %1 sem horário em vigor em %2.")
+                                          .arg(g.nome, TrechosDeDatas(g.datas))
+                                    : QStringLiteral("Funcionário(a) %1 em %2: o horário \"%3\" não tem entrada nem "
+                                                     "saída cadastradas.")
+                                          .arg(g.nome, TrechosDeDatas(g.datas), g.horario));
+        return linhas.join(u'\n');
+    }
+
+private:
+    struct Grupo
+    {
+        int codigo;
+        QString nome;
+        QString horario;
+        bool semHorario;
+        QVector<QDate> datas;
+    };
+    QVector<Grupo> m_grupos;
 };
 
 } // namespace
@@ -581,47 +683,16 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
 
     PreencherCabecalhoPeriodo(acjef.Cabecalho(), e, inicial, final);
 
-    // Schedules with a first entry are numbered 1, 2, 3 ... by code; every schedule keeps its
-    // weekdays for the days-off rule.
-    QHash<int, THorarioACJEF> horarios;
-    {
-        QSqlQuery q = ExecutarConsulta(
-            db(),
-            QStringLiteral("select codrephorario, case when coalesce(p1entrada, '') <> '' then "
-                           "row_number() over (partition by coalesce(p1entrada, '') <> '' order by codrephorario) "
-                           "else 0 end, p1entrada, p1saida, p2entrada, p2saida, "
-                           "coalesce(domingo, false), coalesce(segunda, false), coalesce(terca, false), "
-                           "coalesce(quarta, false), coalesce(quinta, false), coalesce(sexta, false), "
-                           "coalesce(sabado, false) from rephorario order by codrephorario"),
-            {}, QStringLiteral("Horários"));
-        while (q.next()) {
-            THorarioACJEF h;
-            h.sequencia = q.value(1).toInt();
-            for (int i = 0; i < 7; ++i)
-                h.dias[i] = q.value(6 + i).toBool();
-            horarios.insert(q.value(0).toInt(), h);
-            if (h.sequencia > 0) {
-                KpPonto_ACJEF::TRegistro2 *r = acjef.Registro2().New();
-                r->Campo03 = QString::number(h.sequencia).rightJustified(4, u'0');
-                r->Campo04 = TextoHora(q.value(2).toString());
-                r->Campo05 = TextoHora(q.value(3).toString());
-                if (!q.value(4).toString().trimmed().isEmpty())
-                    r->Campo06 = TextoHora(q.value(4).toString());
-                if (!q.value(5).toString().trimmed().isEmpty())
-                    r->Campo07 = TextoHora(q.value(5).toString());
-            }
-        }
-    }
+    const QHash<int, THorarioACJEF> horarios = HorariosACJEF(db(), acjef);
 
     // Every computed day of the employees, with the day's rotation row, in one read; the
-    // schedule of a day is the one in force that day (the day records' rule). A day without any
-    // has the code of none, as a schedule without a first entry.
+    // schedule of a day is the one in force that day (the day records' rule).
     const QHash<int, QVector<TVigencia>> vigencias = LerVigencias(db(), funcionarios, inicial, final);
     QSqlQuery q = ExecutarConsulta(
         db(),
         QStringLiteral("select f.pis, f.dataadmissao, coalesce(f.codrephorario, 0), r.data, r.ponto1, r.ht, r.hn, r.ex, "
                        "r.en, r.fa, e.codrephorario, e.folga, f.cpf, r.codrepfuncionario, f.datademissao, "
-                       "coalesce(f.demitido, false) from reprelapuracaoponto r "
+                       "coalesce(f.demitido, false), f.nome from reprelapuracaoponto r "
                        "join repfuncionario f on f.codrepfuncionario = r.codrepfuncionario "
                        "left join (select distinct on (codrepfuncionario, data) codrepfuncionario, data, codrephorario, folga "
                        "from repescalonamento where data between ? and ? "
@@ -635,20 +706,28 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
     const QString zero = QStringLiteral("0000");
     const QDate hoje = Hoje();
     QVector<int> semIdentificador;
+    TDiasForaACJEF fora;
     while (q.next()) {
         const QDate data = q.value(3).toDate();
         int horario = VigenteEm(vigencias.value(q.value(13).toInt()), data, q.value(2).toInt(), TCampoVigencia::Horario);
         if (!q.value(10).isNull() && q.value(10).toInt() > 0 && !q.value(11).toBool())
             horario = q.value(10).toInt();
-        const THorarioACJEF h = horarios.value(horario);
+        const auto h = horarios.constFind(horario);
         const QString ponto1 = q.value(4).toString().trimmed();
-        // A day off without punches, a day still to come without punches and a day outside the
-        // contract (before the admission, after the dismissal) are no working days.
-        if ((!h.dias[IndiceDia(data)] || data > hoje) && ponto1.isEmpty())
+        // A day off without punches, a day that has not ended without punches and a day outside
+        // the contract (before the admission, after the dismissal) are no working days.
+        if ((h == horarios.cend() || !h->dias[IndiceDia(data)] || !DiaEncerrado(data, hoje)) && ponto1.isEmpty())
             continue;
         const TContrato contrato = TContrato::DoCadastro(q.value(1).toDate(), q.value(14).toDate(), q.value(15).toBool());
         if (!contrato.ForaDoContrato(data).isEmpty())
             continue;
+        // Every line names a schedule the file declares: a day without one (none in force, or
+        // one without any times) is left out and named; its punches stay in the AFDT and the AEJ.
+        if (h == horarios.cend() || h->sequencia == 0) {
+            fora.Acrescentar(q.value(13).toInt(), q.value(16).toString(), h == horarios.cend(),
+                             h == horarios.cend() ? QString() : h->identificacao, data);
+            continue;
+        }
         // Each employee under his own identifier, as in the AFDT: one with none stops the file.
         const QString identificador = IdentificadorFuncionario(q.value(0).toString(), q.value(12).toString()).numero;
         if (identificador.isEmpty()) {
@@ -661,15 +740,17 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
         // once, the day part at 50% and the night part at 20%. A night part above what the bank
         // left on the sheet went to the bank with the rest.
         const int extra = SomaHorasMinutos(ex);
-        const int noturna = std::clamp(SomaHorasMinutos(q.value(8).toString()), 0, std::max(extra, 0));
+        const int extraNoturna = std::max(SomaHorasMinutos(q.value(8).toString()), 0);
+        const int noturna = std::min(extraNoturna, std::max(extra, 0));
         KpPonto_ACJEF::TRegistro3 *r = acjef.Registro3().New();
         r->Campo03 = identificador.rightJustified(12, u'0');
         r->Campo04 = TextoData(data);
         r->Campo05 = TextoHora(ponto1);
-        // A schedule without a first entry has no code of its own.
-        r->Campo06 = h.sequencia > 0 ? QString::number(h.sequencia).rightJustified(4, u'0') : zero;
+        r->Campo06 = QString::number(h->sequencia).rightJustified(4, u'0');
+        // The day and night hours that are not overtime: the sheet's ht is so already, its hn
+        // holds the night overtime too, which the file declares as overtime.
         r->Campo07 = TextoHora(q.value(5).toString());
-        r->Campo08 = TextoHora(q.value(6).toString());
+        r->Campo08 = TextoHora(MinutosParaTexto(std::max(SomaHorasMinutos(q.value(6).toString()) - extraNoturna, 0)));
         r->Campo09 = TextoHora(MinutosParaTexto(extra - noturna));
         if (r->Campo09.isEmpty())
             r->Campo09 = zero;
@@ -694,7 +775,7 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
     const QString arquivo = NomeArquivo(TTipoArquivo::ACJEF, inicial, final);
     kp.SaveFileTXT_ACJEF(arquivo);
     m_ultimoArquivo = JuntarCaminho(pasta, arquivo);
-    Avisar(QStringLiteral("Arquivo ACJEF Gerado no Destino: "), m_ultimoArquivo);
+    MostrarAlerta(QStringLiteral("Arquivo ACJEF Gerado no Destino: ") + m_ultimoArquivo + fora.Texto(), TAPressioneESC);
 }
 
 void TREP_AFDT::GerarAEJ(const QDate &inicial, const QDate &final, const TProgresso &progresso)

@@ -14,9 +14,14 @@ QDate Hoje()
     return j != 0 ? QDate::fromJulianDay(j) : QDate::currentDate();
 }
 
-QDate AteHoje(const QDate &d)
+bool DiaEncerrado(const QDate &dia, const QDate &hoje)
 {
-    return std::min(d, Hoje());
+    return dia < hoje;
+}
+
+QDate UltimoDiaEncerrado(const QDate &d)
+{
+    return std::min(d, Hoje().addDays(-1));
 }
 
 void FixarHoje(const QDate &dia)

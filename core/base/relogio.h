@@ -2,12 +2,17 @@
 #include <QDate>
 
 // The day the program takes as today: the machine's, unless a test fixed another. A document
-// made today holds no absence for the days after it; the tests of that rule fix the day they
-// mean instead of depending on when they run.
+// made today holds no absence for today and the days after it; the tests of that rule fix the
+// day they mean instead of depending on when they run.
 QDate Hoje();
 
-// The last day of a period up to d on which a document made today can find an absence.
-QDate AteHoje(const QDate &d);
+// Whether a day has ended by the day hoje: until it has, it lacks nothing (what was punched on
+// it counts, nothing it still lacks is an absence).
+bool DiaEncerrado(const QDate &dia, const QDate &hoje = Hoje());
+
+// The last day of a period up to d on which a document made today can find an absence: the
+// last day that has ended.
+QDate UltimoDiaEncerrado(const QDate &d);
 
 // Fixes Hoje() until it is released (an invalid date gives the machine's day back).
 void FixarHoje(const QDate &dia);

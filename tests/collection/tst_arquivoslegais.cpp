@@ -523,7 +523,9 @@ void TstArquivosLegais::acjef()
     exec("delete from reprelapuracaoponto; delete from repescalonamento");
     // ANA (schedule 5): Friday 1st worked; Saturday 2nd off without punches; Saturday 9th off
     // with a punch; Monday 4th 1:30 overtime and 2:00 absence; Saturday 16th by rotation on
-    // schedule 6; Saturday 23rd by rotation on schedule 9, which has no first entry.
+    // schedule 6; Saturday 23rd by rotation on schedule 9, which has no times and so no record of
+    // the file: the day is left out, and said; Saturday 30th by rotation on schedule 10, filled
+    // day by day without its first periods: declared after the others with its Monday's times.
     // BETO was admitted on the 6th: his 5th is no working day.
     const auto dia = [this](int f, int d, const char *p1, const char *ht, const char *hn, const char *ex, const char *en,
                             const char *fa) {
@@ -539,10 +541,15 @@ void TstArquivosLegais::acjef()
     dia(1, 9, "10:00", "01:00", "00:00", "01:00", "00:00", "00:00");
     dia(1, 16, "07:00", "04:00", "00:00", "00:00", "00:00", "00:00");
     dia(1, 23, "07:00", "04:00", "00:00", "00:00", "00:00", "00:00");
+    dia(1, 30, "06:00", "08:00", "00:00", "00:00", "00:00", "00:00");
     dia(2, 5, "08:00", "08:00", "00:00", "00:00", "00:00", "00:00");
     dia(2, 6, nullptr, "00:00", "00:00", "00:00", "00:00", "08:00");
     exec("insert into repescalonamento (codrepfuncionario, data, codrephorario, folga) values "
-         "(1, '2024-03-16', 6, false), (1, '2024-03-23', 9, false), (2, '2024-03-06', 6, true)");
+         "(1, '2024-03-16', 6, false), (1, '2024-03-23', 9, false), (1, '2024-03-30', 10, false), "
+         "(2, '2024-03-06', 6, true)");
+    exec("insert into rephorario (codrephorario, identificacao, segunda, segundaent1, segundasai1, terca, tercaent1, "
+         "tercasai1) values (10, 'DIAS', true, '06:00', '14:00', true, '07:00', '15:00')");
+    const auto semHorario10 = qScopeGuard([this] { exec("delete from rephorario where codrephorario = 10"); });
 
     TREP_AFDT g(m_banco.db());
     g.GravarACJEF(D(1), D(31), {1, 2});
@@ -551,24 +558,29 @@ void TstArquivosLegais::acjef()
     const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, arquivo);
     QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
     const QStringList l = Linhas(arquivo);
-    // Schedules 5 and 6 (9 has no first entry); the rest by line.
+    // Schedules 5 and 6, then 10 (9 has no times); the rest by line.
     QCOMPARE(l.at(1), QStringLiteral("00000000220001080012001300170 0").remove(u' '));
     QCOMPARE(l.at(2), QStringLiteral("000000003200020700110000000000"));
+    QCOMPARE(l.at(3), QStringLiteral("000000004200030600140000000000"));
     QStringList detalhes;
-    for (int i = 3; i + 1 < l.size(); ++i)
+    for (int i = 4; i + 1 < l.size(); ++i)
         detalhes << l.at(i).mid(10);
     QCOMPARE(detalhes,
              (QStringList{
                  "012345678901010320240800000108000000000005000000002000000000000000000000000010000",
                  // 1:30 of overtime, 0:15 of it at night (declared once: 1:15 by day, 0:15 by
-                 // night), against 2:00 of absence: 30 minutes owed.
-                 "01234567890104032024073000010600003001150500D00150200N000000000000000000020020030",
+                 // night, and the night hours less that 0:15), against 2:00 of absence: 30
+                 // minutes owed.
+                 "01234567890104032024073000010600001501150500D00150200N000000000000000000020020030",
                  "01234567890109032024100000010100000001000500D000002000000000000000000000000010100",
                  "012345678901160320240700000204000000000005000000002000000000000000000000000010000",
-                 "012345678901230320240700000004000000000005000000002000000000000000000000000010000",
+                 "012345678901300320240600000308000000000005000000002000000000000000000000000010000",
                  "012345678902060320240000000100000000000005000000002000000000000000000000080020800",
              }));
-    QCOMPARE(l.last(), QStringLiteral("0000000109"));
+    QCOMPARE(l.last(), QStringLiteral("0000000119"));
+    QVERIFY2(m_alertas.last().endsWith(QStringLiteral(
+                 "\nFuncionário(a) ANA em 23/03/2024: o horário \"LIVRE\" não tem entrada nem saída cadastradas.")),
+             qPrintable(m_alertas.join(u'\n')));
 }
 
 // ---- AEJ from the day records ----
@@ -790,9 +802,12 @@ void TstArquivosLegais::saidaAsZeroEQuatro()
 }
 
 // An hour late on an evening schedule (14:00-18:00 19:00-23:00: 07:00 by day, 01:09 at night)
-// and an hour more at its end, to 00:00: the sheet and the ACJEF give 06:00 by day and 02:17 at
-// night, the time worked, and 00:08 of night overtime; the hour that moved into the night counts
-// once. The office's hour late made up by day (09:00-18:00) keeps its 08:00.
+// and an hour more at its end, to 00:00: the sheet gives 06:00 by day and 02:17 at night, the
+// time worked, and 00:08 of night overtime; the hour that moved into the night counts once. The
+// office's hour late made up by day (09:00-18:00) keeps its 08:00. The ACJEF declares each worked
+// minute once: its night hours are those that are not overtime (02:09), as its day hours are, and
+// the night overtime goes to the "N" overtime alone; an office day to 23:00 is 08:00 by day, 05:00
+// of day overtime and 01:09 of night overtime, no night hours besides.
 void TstArquivosLegais::atrasoFeitoANoite()
 {
     exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
@@ -800,12 +815,15 @@ void TstArquivosLegais::atrasoFeitoANoite()
     horarioDeSemana(12, "TARDE", {"14:00", "18:00", "19:00", "23:00"}, "08:09", "01:09", "23:59");
     exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrepcargo, codrepdepartamento, "
          "codrephorario, dataadmissao) values (26, 'JAIR', '86', '12345678926', 1, 1, 12, '2020-01-01'), "
-         "(27, 'KATIA', '87', '12345678927', 1, 1, 5, '2020-01-01')");
+         "(27, 'KATIA', '87', '12345678927', 1, 1, 5, '2020-01-01'), (28, 'LEO', '88', '12345678928', 1, 1, 5, "
+         "'2020-01-01')");
     exec("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, tipo) values "
          "(7, 26, 61, '012345678926', '2024-03-05', '15:00', 'B'), (7, 26, 62, '012345678926', '2024-03-05', '18:00', 'B'), "
          "(7, 26, 63, '012345678926', '2024-03-05', '19:00', 'B'), (7, 26, 64, '012345678926', '2024-03-06', '00:00', 'B'), "
          "(7, 27, 65, '012345678927', '2024-03-05', '09:00', 'B'), (7, 27, 66, '012345678927', '2024-03-05', '12:00', 'B'), "
-         "(7, 27, 67, '012345678927', '2024-03-05', '13:00', 'B'), (7, 27, 68, '012345678927', '2024-03-05', '18:00', 'B')");
+         "(7, 27, 67, '012345678927', '2024-03-05', '13:00', 'B'), (7, 27, 68, '012345678927', '2024-03-05', '18:00', 'B'), "
+         "(7, 28, 69, '012345678928', '2024-03-05', '08:00', 'B'), (7, 28, 70, '012345678928', '2024-03-05', '12:00', 'B'), "
+         "(7, 28, 71, '012345678928', '2024-03-05', '13:00', 'B'), (7, 28, 72, '012345678928', '2024-03-05', '23:00', 'B')");
 
     TREP_AFDT g(m_banco.db());
     g.GerarACJEF(D(4), D(8));
@@ -813,26 +831,26 @@ void TstArquivosLegais::atrasoFeitoANoite()
     const char *valores = "'/', ponto4, ht, hn, ex, en, fa";
     QCOMPARE(doDia(26, valores, "reprelapuracaoponto", 5), QStringLiteral("00:00/06:00/02:17/00:08/00:08/00:00"));
     QCOMPARE(doDia(27, valores, "reprelapuracaoponto", 5), QStringLiteral("18:00/08:00/00:00/00:00/00:00/00:00"));
+    QCOMPARE(doDia(28, valores, "reprelapuracaoponto", 5), QStringLiteral("23:00/08:00/01:09/06:09/01:09/00:00"));
     const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, g.UltimoArquivo());
     QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
-    // Tuesday's detail: day hours, night hours, day overtime and night overtime.
+    // Tuesday's detail: day hours, night hours, the first overtime and its modality, the second
+    // and its modality.
     const auto horas = [&](const char *pis) {
         for (const QString &l : Linhas(g.UltimoArquivo()).filter(QRegularExpression(QStringLiteral("^\\d{9}3%1").arg(QLatin1String(pis)))))
             if (l.mid(22, 8) == u"05032024")
-                return QStringList{l.mid(38, 4), l.mid(42, 4), l.mid(46, 4), l.mid(55, 4)}.join(u' ');
+                return QStringList{l.mid(38, 4), l.mid(42, 4), l.mid(46, 4), l.mid(54, 1), l.mid(55, 4), l.mid(63, 1)}.join(u' ');
         return QString();
     };
-    QCOMPARE(horas("012345678926"), QStringLiteral("0600 0217 0000 0008"));
-    QCOMPARE(horas("012345678927"), QStringLiteral("0800 0000 0000 0000"));
+    QCOMPARE(horas("012345678926"), QStringLiteral("0600 0209 0000 0 0008 N"));
+    QCOMPARE(horas("012345678927"), QStringLiteral("0800 0000 0000 0 0000 0"));
+    QCOMPARE(horas("012345678928"), QStringLiteral("0800 0000 0500 D 0109 N"));
 
-    exec("delete from repafdregistro3 where codrepfuncionario in (26, 27); delete from repgerenciamentodeponto; "
-         "delete from reprelapuracaoponto; delete from repfuncionario where codrepfuncionario in (26, 27); "
+    exec("delete from repafdregistro3 where codrepfuncionario in (26, 27, 28); delete from repgerenciamentodeponto; "
+         "delete from reprelapuracaoponto; delete from repfuncionario where codrepfuncionario in (26, 27, 28); "
          "delete from rephorario where codrephorario = 12");
 }
 
-// GIL works nights (schedule 11, 22:00) until Thursday 7th and the office hours (5) from
-// Friday 8th; his register names the office hours. Each day's documents name the schedule in
-// force that day: the ACJEF's code and the AEJ's contract schedule.
 void TstArquivosLegais::horarioEmVigor()
 {
     exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "

@@ -329,15 +329,16 @@ private slots:
         QTest::newRow("nights, then the office from Wednesday: Tuesday's night left at 06:00")
             << "noite14>comercial" << "1 22:00,2 02:00,2 03:00,2 06:00,2 08:00,2 12:00,2 13:00,2 17:00"
             << "1=22:00 02:00 03:00 06:00;2=" + escritorio << "1=01:00/06:51/00:00/00:00;2=08:00/00:00/00:00/00:00" << "E01 S01 E02 S02 E01 S01 E02 S02" << "1=2200;2=0800";
-        // Dates without any schedule in force keep their punches, computed as none.
+        // Dates without any schedule in force keep their punches, computed as none, and have no
+        // line in the ACJEF (whose every line names a schedule it declares).
         QTest::newRow("the office up to Tuesday, no schedule from Wednesday")
             << "comercial<2" << "1 08:00,1 12:00,1 13:00,1 17:00,2 08:00,2 12:00,2 13:00,2 17:00"
             << "1=" + escritorio + ";2=" + escritorio << "1=08:00/00:00/00:00/00:00;2=00:00/00:00/00:00/00:00"
-            << "E01 S01 E02 S02 E01 S01 E02 S02" << "1=0800;2=0800";
+            << "E01 S01 E02 S02 E01 S01 E02 S02" << "1=0800";
         QTest::newRow("no schedule up to Tuesday, the office from Wednesday")
             << "nenhum>comercial" << "0 08:00,0 12:00,0 13:00,0 17:00,2 08:00,2 12:00,2 13:00,2 17:00"
             << "0=" + escritorio + ";2=" + escritorio << "0=00:00/00:00/00:00/00:00;2=08:00/00:00/00:00/00:00"
-            << "E01 S01 E02 S02 E01 S01 E02 S02" << "0=0800;2=0800";
+            << "E01 S01 E02 S02 E01 S01 E02 S02" << "2=0800";
         QTest::newRow("nights, then the office from Wednesday: Tuesday's night left at 07:10")
             << "noite14>comercial" << "1 22:00,2 02:00,2 03:00,2 07:10,2 08:00,2 12:00,2 13:00,2 17:00"
             << "1=22:00 02:00 03:00 07:10;2=" + escritorio << "1=01:00/06:51/01:10/00:00;2=08:00/00:00/00:00/00:00" << "E01 S01 E02 S02 E01 S01 E02 S02" << "1=2200;2=0800";
@@ -557,7 +558,10 @@ private slots:
         QStringList dias, acjef;
         for (auto it = porDia.cbegin(); it != porDia.cend(); ++it) {
             dias << QStringLiteral("%1=%2").arg(it.key()).arg(it->join(u' '));
-            acjef << QStringLiteral("%1=%2").arg(it.key()).arg(QString(it->first()).remove(u':'));
+            // A day without any schedule in force has no line in the ACJEF.
+            const auto naEscala = escala.trabalhaNaEscala(it.key());
+            if ((naEscala && *naEscala) || escala.vigente(it.key()) != u"-")
+                acjef << QStringLiteral("%1=%2").arg(it.key()).arg(QString(it->first()).remove(u':'));
         }
         verificar(cod, pis, seg, marcados.join(u','), dias.join(u';'), QString::fromUtf8(v.folha), afdt.join(u' '),
                   acjef.join(u';'), prompts, aej.join(u' '));

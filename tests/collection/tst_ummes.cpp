@@ -169,6 +169,17 @@ private slots:
                                         "and '2024-03-31' and (coalesce(ponto1, '') <> '' or coalesce(fa, '00:00') "
                                         "<> '00:00' or coalesce(ch, '00:00') <> '00:00')").arg(cod));
         };
+        // The sheet's night overtime of the month: the ACJEF declares it as overtime alone, its night
+        // hours being those that are not overtime.
+        const auto extraNoturna = [&](int cod) {
+            int m = 0;
+            for (const QString &en : texto(QStringLiteral("select string_agg(coalesce(en, '00:00'), ' ') from "
+                                                          "reprelapuracaoponto where codrepfuncionario = %1 and data "
+                                                          "between '2024-03-01' and '2024-03-31'").arg(cod))
+                                         .split(u' ', Qt::SkipEmptyParts))
+                m += MinutosHhmm(en);
+            return m;
+        };
         for (int cod : todos) {
             // The ACJEF's days, worked and night hours, overtime and absence: the sheet's.
             QStringList dias;
@@ -189,7 +200,7 @@ private slots:
                 }
             QCOMPARE(dias.join(u' '), diasDaFolha(cod));
             QCOMPARE(ht, MinutosHhmm(folha(cod, "httotal")));
-            QCOMPARE(hn, MinutosHhmm(folha(cod, "hntotal")));
+            QCOMPARE(hn, MinutosHhmm(folha(cod, "hntotal")) - extraNoturna(cod));
             QCOMPARE(ex, MinutosHhmm(folha(cod, "extotal")) + MinutosHhmm(folha(cod, "entotal")));
             QCOMPARE(fa, MinutosHhmm(folha(cod, "fatotal")));
             if (cod == kRosa) // nights until the 8th, the office from the 11th
@@ -201,6 +212,7 @@ private slots:
         // from the bank on the 13th; the 20th excused, the 25th a holiday.
         QCOMPARE(folha(kRosa, "bhperiodo"), QStringLiteral("-02:21"));
         QCOMPARE(folha(kRosa, "fatotal"), QStringLiteral("00:00"));
+        QCOMPARE(extraNoturna(kRosa), 69); // the 27th's night, all of it overtime
         QCOMPARE(folha(kPaulo, "hntotal"), QStringLiteral("88:00")); // eleven shifts of 08:00 at night
         QCOMPARE(folha(kIris, "hntotal"), QStringLiteral("07:26"));  // 01:43, 01:09, 04:34
 

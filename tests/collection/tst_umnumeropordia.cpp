@@ -10,6 +10,7 @@
 #include "timekeeping/espelho/exibirrelatorio.h"
 #include "timekeeping/espelho/ligacaoapuracao.h"
 #include "timekeeping/espelho/portaria1510.h"
+#include "timekeeping/espelho/relatoriosapuracao.h"
 #include "timekeeping/ponto/espelhoresumido.h"
 #include "timekeeping/ponto/faltajustificada.h"
 #include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
@@ -28,9 +29,21 @@ QDate D(int dia)
     return QDate(2025, 12, 1).addDays(dia - 1);
 }
 
+// The dates of the printed time sheet's rows marked "FALTA".
+QStringList DiasComFalta(const rel::Documento &d)
+{
+    QStringList r;
+    for (int p = 0; p < d.paginas(); ++p)
+        for (const rel::ItemPagina *f : d.itens(p, QStringLiteral("falta")))
+            for (const rel::ItemPagina *data : d.itens(p, QStringLiteral("frxdbApuracaodata")))
+                if (qAbs(data->ret.top() - f->ret.top()) < 0.5)
+                    r << data->texto;
+    return r;
+}
+
 } // namespace
 
-// December 2025 made on Monday 15/12 (the days after it still to come), with two things at once
+// December 2025 made on Monday 15/12 (the day and those after it not ended), with two things at once
 // on each employee, every figure a clerk compares read on every document and held to the one
 // figure of the day worked out by hand: the time sheet, the punch grid, the summary mirror, the
 // ACJEF, the AEJ, the AFDT, the payroll export, the hour-bank statement, "Pontos Por Dia" and
@@ -53,7 +66,7 @@ class TstUmNumeroPorDia : public QObject
     //   movement entered by hand on the 9th);
     // ELIS: the weekly rest summing holidays until 10/12 and not from 11/12, absent on the 9th;
     // FABIO: 00:03-04:03, entering at 23:58 the evening before (the first one before the month);
-    // GIL: a rotation of the office that works holidays, the holiday missed, absent today.
+    // GIL: a rotation of the office that works holidays, the holiday missed, not in yet today.
     enum { kRosa = 31, kPaulo, kIris, kNoel, kClara, kDiego, kElis, kFabio, kGil };
     enum { kComercial = 41, kNoite, kPlantao, kTarde, kMadrugada };
     enum { kPadrao = 1, kBanco, kDsrFeriados, kDsrSemFeriados, kAntes };
@@ -312,6 +325,11 @@ private slots:
                      "Funcionário(a) DIEGO sem horário em vigor em 08/12/2025: as marcações desses dias constam sem "
                      "cálculo de horas até que um horário seja vinculado a eles."),
                  qPrintable(prompts.textos().join(u'\n')));
+        // The ACJEF's own message names the day it leaves out for want of a declared schedule.
+        QVERIFY2(prompts.textos().last().startsWith("Arquivo ACJEF Gerado no Destino: ")
+                     && prompts.textos().last().endsWith("(as marcações deles constam do AFDT e do AEJ):\n"
+                                                         "Funcionário(a) DIEGO sem horário em vigor em 08/12/2025."),
+                 qPrintable(prompts.textos().join(u'\n')));
 
         // "dd ht hn ex en fa bh" of the days with any figure besides the worked hours of a whole
         // day; whole days are checked by the totals.
@@ -343,12 +361,12 @@ private slots:
         // NOEL: the hour late made up at night counts once; the holiday all overtime.
         QCOMPARE(semDiasInteiros(folha(kNoel), "07:00 01:09 00:00 00:00 00:00 -"),
                  (QStringList{"03 06:00 02:17 00:08 00:08 00:00 -", "04 00:00 00:00 08:17 00:00 00:00 -"}));
-        // CLARA: half an hour over on the 2nd, absent from the 8th to today.
+        // CLARA: half an hour over on the 2nd, absent from the 8th to the day before today.
         QCOMPARE(semDiasInteiros(folha(kClara), "08:00 00:00 00:00 00:00 00:00 -"),
                  (QStringList{"02 08:00 00:00 00:30 00:00 00:00 -", "03 00:00 00:00 00:00 00:00 08:00 -",
                               "08 00:00 00:00 00:00 00:00 08:00 -", "09 00:00 00:00 00:00 00:00 08:00 -",
                               "10 00:00 00:00 00:00 00:00 08:00 -", "11 00:00 00:00 00:00 00:00 08:00 -",
-                              "12 00:00 00:00 00:00 00:00 08:00 -", "15 00:00 00:00 00:00 00:00 08:00 -"}));
+                              "12 00:00 00:00 00:00 00:00 08:00 -"}));
         // DIEGO: the 8th's punches without hours; 01:00 late on the 10th and 00:30 over on the
         // 12th to the bank, and the 02:00 entered on the 9th, a day his parameter set keeps a
         // bank on.
@@ -372,13 +390,13 @@ private slots:
         QCOMPARE(semDiasInteiros(folha(kFabio), "00:00 04:34 00:00 00:00 00:00 -"),
                  (QStringList{"03 00:00 04:41 00:07 00:07 00:00 -", "08 00:00 00:00 00:00 00:00 04:34 -",
                               "09 00:00 00:00 00:00 00:00 04:34 -", "10 00:00 00:00 00:00 00:00 04:34 -",
-                              "11 00:00 00:00 00:00 00:00 04:34 -", "12 00:00 00:00 00:00 00:00 04:34 -",
-                              "15 00:00 00:00 00:00 00:00 04:34 -"}));
-        // GIL: the holiday his rotation works, missed; today missed.
+                              "11 00:00 00:00 00:00 00:00 04:34 -", "12 00:00 00:00 00:00 00:00 04:34 -"}));
+        // GIL: the holiday his rotation works, missed; today, not over, lacks nothing yet.
         QCOMPARE(semDiasInteiros(folha(kGil), "08:00 00:00 00:00 00:00 00:00 -"),
-                 (QStringList{"04 00:00 00:00 00:00 00:00 08:00 -", "15 00:00 00:00 00:00 00:00 08:00 -"}));
+                 QStringList{"04 00:00 00:00 00:00 00:00 08:00 -"});
 
-        // ---- The ACJEF: each line the sheet's day, each person by his identifier. ----
+        // ---- The ACJEF: each line the sheet's day, each person by his identifier, each worked
+        // minute declared once (the night hours that are not overtime, then the overtime). ----
         const auto diaDaFolha = [&](int cod, const QString &dd) {
             return texto(QStringLiteral("select concat_ws(' ', ht, hn, ex, en, fa) from reprelapuracaoponto where "
                                         "codrepfuncionario = %1 and data = '2025-12-%2'")
@@ -397,16 +415,17 @@ private slots:
                     QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5").arg(dd, l.mid(38, 4), l.mid(42, 4), l.mid(46, 4), l.mid(55, 4))
                                  + u' ' + l.mid(82, 4),
                              QStringLiteral("%1 %2 %3 %4 %5 %6")
-                                 .arg(dd, QString(f.value(0)).remove(u':'), QString(f.value(1)).remove(u':'),
+                                 .arg(dd, QString(f.value(0)).remove(u':'),
+                                      MinutosParaTexto(MinutosHhmm(f.value(1)) - MinutosHhmm(f.value(3))).remove(u':'),
                                       MinutosParaTexto(MinutosHhmm(f.value(2)) - MinutosHhmm(f.value(3))).remove(u':'),
                                       QString(f.value(3)).remove(u':'), QString(f.value(4)).remove(u':')));
                 }
-            // No day after today without a punch.
+            // No day from today on without a punch.
             for (const QString &dd : dias)
-                QVERIFY2(dd.toInt() <= 15 || !pontosDaFolha(cod).filter(QRegularExpression("^" + dd)).isEmpty(),
+                QVERIFY2(dd.toInt() < 15 || !pontosDaFolha(cod).filter(QRegularExpression("^" + dd)).isEmpty(),
                          qPrintable(QStringLiteral("%1 %2").arg(cod).arg(dd)));
-            if (cod == kDiego) // the 8th under the code of no schedule
-                QVERIFY2(dias.contains("08"), qPrintable(dias.join(u' ')));
+            if (cod == kDiego) // the 8th has no schedule the file declares: left out, and said
+                QVERIFY2(!dias.contains("08") && dias.contains("05") && dias.contains("10"), qPrintable(dias.join(u' ')));
         }
 
         // ---- The payroll export: night hours and absence as on the sheet. ----
@@ -432,7 +451,7 @@ private slots:
         QCOMPARE(AusenciasAEJ(aej, kIris), QStringList());
         QCOMPARE(AusenciasAEJ(aej, kNoel), QStringList());
         QCOMPARE(AusenciasAEJ(aej, kDiego), (QStringList{"3 2025-12-09 120 1", "3 2025-12-10 60 2", "3 2025-12-12 30 1"}));
-        QCOMPARE(AusenciasAEJ(aej, kGil), (QStringList{"2 2025-12-04 480", "2 2025-12-15 480"}));
+        QCOMPARE(AusenciasAEJ(aej, kGil), QStringList{"2 2025-12-04 480"});
         QString registro03;
         for (const QString &l : LinhasArquivo(aej))
             if (l.startsWith(u"03") && l.mid(2, 9).toInt() == kClara)
@@ -461,12 +480,12 @@ private slots:
         QCOMPARE(grade(kPaulo), (QStringList{"07 00:00 00:10", "10 00:10 00:00", "13 25:00 00:00"}));
         QCOMPARE(grade(kNoel), (QStringList{"03 00:00 00:08", "04 00:00 08:17"}));
         QCOMPARE(grade(kClara), (QStringList{"02 00:00 00:30", "03 08:00 00:00", "08 08:00 00:00", "09 08:00 00:00",
-                                             "10 08:00 00:00", "11 08:00 00:00", "12 08:00 00:00", "15 08:00 00:00"}));
+                                             "10 08:00 00:00", "11 08:00 00:00", "12 08:00 00:00"}));
         QCOMPARE(grade(kDiego), (QStringList{"10 01:00 00:00", "12 00:00 00:30"}));
         QCOMPARE(grade(kElis), QStringList{"09 08:00 00:00"});
         QCOMPARE(grade(kFabio), (QStringList{"03 00:00 00:07", "08 04:34 00:00", "09 04:34 00:00", "10 04:34 00:00",
-                                             "11 04:34 00:00", "12 04:34 00:00", "15 04:34 00:00"}));
-        QCOMPARE(grade(kGil), (QStringList{"04 08:00 00:00", "15 08:00 00:00"}));
+                                             "11 04:34 00:00", "12 04:34 00:00"}));
+        QCOMPARE(grade(kGil), QStringList{"04 08:00 00:00"});
         // The row recomputed (after "Abonar") reads the rotation's row as the rebuild does.
         QVERIFY(g.OrganizarPontos(ini, fim, kGil, "Janela", false));
         QVERIFY(g.QListaREP_Gerenciamento_Ponto()->locate("data", D(4)));
@@ -487,7 +506,7 @@ private slots:
             g.SomarFaltasExtras(ini, fim, cod);
         };
         const rel::Documento espelho = ImprimirEspelhoResumido(db, p);
-        QCOMPARE(Textos(espelho, "total"), (QStringList{"-16:00", "-25:00", "08:25", "-08:00", "-16:00"}));
+        QCOMPARE(Textos(espelho, "total"), (QStringList{"-16:00", "-25:00", "08:25", "-08:00", "-08:00"}));
         QVector<TFuncionarioEspelhoResumido> f(1);
         f[0].codrepfuncionario = kElis;
         QCOMPARE(LerEspelhoResumido(db, f, ini, fim).funcionarios.value(0).banco->dsrtotal, QStringLiteral("32:00"));
@@ -528,7 +547,7 @@ private slots:
 
     // With the grid's default settings it computes no absence, and the summary mirror says
     // "F A L T A" on a working day without punches that nothing explains: only on a day that
-    // has come.
+    // has ended. The holiday GIL's rotation works is no explanation: missed, it is his absence.
     void espelhoSemGerenciar()
     {
         const THojeFixado hoje(D(15));
@@ -537,7 +556,7 @@ private slots:
         exec("update repconfiguracao set gerenciarextrasefaltas = false, calculohoranoturnagerenciamentopontos = false");
         TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, m_banco.db());
         TImpressaoEspelhoResumido p;
-        p.funcionarios = {kRosa, kElis};
+        p.funcionarios = {kRosa, kElis, kGil};
         p.inicial = D(1);
         p.final = D(31);
         p.exibir = [&](int cod) {
@@ -546,24 +565,25 @@ private slots:
         };
         const rel::Documento espelho = ImprimirEspelhoResumido(m_banco.db(), p);
         QStringList faltas;
-        QVector<TFuncionarioEspelhoResumido> f(2);
+        QVector<TFuncionarioEspelhoResumido> f(3);
         f[0].codrepfuncionario = kRosa;
         f[1].codrepfuncionario = kElis;
+        f[2].codrepfuncionario = kGil;
         const TEspelhoResumido e = LerEspelhoResumido(m_banco.db(), f, p.inicial, p.final);
         for (const TFuncionarioEspelhoResumido &x : e.funcionarios)
             for (const TDiaEspelhoResumido &d : x.dias)
                 if (TextoPontos(d, e.opcoes).texto == u"F A L T A")
                     faltas << QStringLiteral("%1 %2").arg(x.codrepfuncionario).arg(d.data.toString("dd"));
-        QCOMPARE(faltas, (QStringList{"31 11", "37 09"}));
+        QCOMPARE(faltas, (QStringList{"31 11", "37 09", "39 04"}));
         int impressas = 0;
         for (int pg = 0; pg < espelho.paginas(); ++pg)
             impressas += espelho.textos(pg).count(QStringLiteral("F A L T A"));
-        QCOMPARE(impressas, 2);
+        QCOMPARE(impressas, 3);
     }
 
     // Without "Recalcular Informações" the time sheet keeps the rows of the last run only where
-    // they were computed once their day had come: made on 15/12 and again on 20/12, GIL's
-    // 16-19/12 are his absences, and a row of a day that had come is taken as it stands.
+    // they were computed once their day had ended: made on 15/12 and again on 20/12, GIL's
+    // 15-19/12 are his absences, and a row of a day that had ended is taken as it stands.
     void linhasGuardadas()
     {
         PromptRecorder prompts;
@@ -573,7 +593,7 @@ private slots:
             const THojeFixado hoje(D(15));
             QVERIFY2(rodarFolha({kGil}, true), qPrintable(prompts.textos().join(u'\n')));
         }
-        QCOMPARE(total(kGil, "fatotal"), QStringLiteral("16:00"));
+        QCOMPARE(total(kGil, "fatotal"), QStringLiteral("08:00"));
         // What the run of the 15th left on the 10th, as a later run finds it.
         exec(QStringLiteral("update reprelapuracaoponto set ht = '07:59' where codrepfuncionario = %1 and data = "
                             "'2025-12-10'").arg(kGil));
@@ -590,15 +610,178 @@ private slots:
                                       "'2025-12-10'").arg(kGil)),
                  QStringLiteral("07:59"));
         QCOMPARE(total(kGil, "httotal"), QStringLiteral("71:59"));
-        // Each row knows when it was computed: those of days then still to come again today.
+        // Each row knows when it was computed: those of days that had not ended then, again today.
         QCOMPARE(porDia(QStringLiteral("select data, datacalculo from reprelapuracaoponto where codrepfuncionario = %1 "
                                        "and data in ('2025-12-15', '2025-12-16', '2025-12-31') order by data").arg(kGil)),
-                 (QStringList{"15 2025-12-15", "16 2025-12-20", "31 2025-12-20"}));
+                 (QStringList{"15 2025-12-20", "16 2025-12-20", "31 2025-12-20"}));
     }
 
-    // ELIS dismissed on 10/12 and December made on 31/12: the days after the dismissal are none
-    // of hers on any document, as the days before an admission (no absence, no hours, no weekly
-    // rest; "Demitido" where the day says why). A readmitted employee's old date ends nothing.
+    // The holiday 04/12 GIL's rotation works ("Trabalha Feriado: Sim"), missed: the sheet counts
+    // it as his absence, so every list and sheet shows it as any other: "FALTA" on the printed
+    // sheet, a day of "Faltas por Período" (full and simple) and of "Rel. Faltas por Dia".
+    void feriadoDaEscala()
+    {
+        const THojeFixado hoje(D(15));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        QVERIFY2(rodarFolha({kGil}, true), qPrintable(prompts.textos().join(u'\n')));
+        QCOMPARE(porDia(QStringLiteral("select data, fa from reprelapuracaoponto where codrepfuncionario = %1 and fa "
+                                       "<> '00:00' order by data").arg(kGil)),
+                 QStringList{"04 08:00"});
+
+        QCOMPARE(DiasComFalta(folhaImpressa(kGil)), QStringList{"04/12/2025"});
+        const QSqlDatabase db = m_banco.db();
+        QCOMPARE(Textos(espelho::PrepararFaltasPeriodo(db, D(1), D(31), {kGil}), "data"), QStringList{"04/12/2025"});
+        QCOMPARE(Textos(espelho::PrepararFaltasPeriodoSimples(db, D(1), D(31), {kGil}), "data"), QStringList{"04/12/2025"});
+        TDMREP_Relatorios dm(db);
+        QVERIFY(AbrirFaltasPorDia(dm, D(1), D(31), {kGil}));
+        QStringList porDia;
+        for (dm.qFaltasPorPeriodoNovo->first(); !dm.qFaltasPorPeriodoNovo->eof(); dm.qFaltasPorPeriodoNovo->next())
+            porDia << dm.qFaltasPorPeriodoNovo->value("data").toDate().toString("dd/MM/yyyy");
+        QCOMPARE(porDia, QStringList{"04/12/2025"});
+    }
+
+    // A day that has not ended lacks nothing yet. Made on Tuesday 16/12: PAULO on the 24-hour
+    // shift he began at 07:00, ROSA out for lunch, ELIS and GIL not in yet. None of them is
+    // absent today on the sheet, the ACJEF, the punch grid (its row recomputed after "Abonar"
+    // too, today and on a day after it) or the summary mirror; ELIS keeps the week's paid rest;
+    // ROSA's afternoon goes to no bank. Made again on 17/12 without "Recalcular Informações",
+    // the 16th, computed during its own day, is computed again with what was punched since.
+    void diaQueNaoTerminou()
+    {
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        exec("update repconfiguracao set gerenciarextrasefaltas = true, calculohoranoturnagerenciamentopontos = false");
+        pontos(kPaulo, {"16 07:00"});
+        pontos(kRosa, {"16 08:00", "16 12:00"});
+        const auto limpar = qScopeGuard([this] {
+            exec(QStringLiteral("delete from repafdregistro3 where datamarcacao = '2025-12-16' and codrepfuncionario in "
+                                "(%1, %2)").arg(kPaulo).arg(kRosa));
+        });
+        const QSqlDatabase db = m_banco.db();
+        // "ht fa bh" of the 16th on the sheet.
+        const auto dia16 = [this](int cod) {
+            return texto(QStringLiteral("select concat_ws(' ', ht, fa, coalesce(nullif(trim(bh), ''), '-')) from "
+                                        "reprelapuracaoponto where codrepfuncionario = %1 and data = '2025-12-16'")
+                             .arg(cod));
+        };
+        {
+            const THojeFixado hoje(D(16));
+            TREP_AFDT x(db);
+            x.GerarACJEF(D(1), D(31));
+            QVERIFY2(!x.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
+            QCOMPARE(dia16(kPaulo), QStringLiteral("00:00 00:00 -"));
+            QCOMPARE(dia16(kRosa), QStringLiteral("04:00 00:00 00:00"));
+            QCOMPARE(dia16(kElis), QStringLiteral("00:00 00:00 -"));
+            QCOMPARE(total(kRosa, "bhperiodo"), QStringLiteral("-16:00"));
+            QCOMPARE(total(kElis, "dsrtotal"), QStringLiteral("32:00"));
+            // The ACJEF: PAULO's shift begun, no absence and nothing owed; the others' 16th not a line.
+            QStringList linhas;
+            for (const QString &l : LinhasArquivo(x.UltimoArquivo()))
+                if (l.mid(9, 1) == u'3' && l.mid(22, 8) == u"16122025")
+                    linhas << l.mid(10, 12) + u' ' + l.mid(30, 4) + u' ' + l.mid(82, 9);
+            QCOMPARE(linhas, (QStringList{pis(kRosa) + " 0800 000010000", pis(kPaulo) + " 0700 000010000"}));
+
+            // The punch grid and the summary mirror.
+            TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, db);
+            for (int cod : {kPaulo, kRosa, kElis})
+                QVERIFY(g.OrganizarPontos(D(1), D(31), cod, "Relatorio", false));
+            QCOMPARE(grade(kPaulo), (QStringList{"07 00:00 00:10", "10 00:10 00:00", "13 25:00 00:00"}));
+            QCOMPARE(grade(kRosa), (QStringList{"03 01:00 00:00", "05 00:00 01:00", "11 08:00 00:00"}));
+            QCOMPARE(grade(kElis), QStringList{"09 08:00 00:00"});
+            QVector<TFuncionarioEspelhoResumido> f(3);
+            f[0].codrepfuncionario = kRosa;
+            f[1].codrepfuncionario = kPaulo;
+            f[2].codrepfuncionario = kElis;
+            const TEspelhoResumido e = LerEspelhoResumido(db, f, D(1), D(31));
+            QStringList faltas;
+            for (const TFuncionarioEspelhoResumido &fu : e.funcionarios)
+                for (const TDiaEspelhoResumido &d : fu.dias)
+                    if (TextoPontos(d, e.opcoes).texto == u"F A L T A")
+                        faltas << QStringLiteral("%1 %2").arg(fu.codrepfuncionario).arg(d.data.toString("dd"));
+            QCOMPARE(faltas, (QStringList{"31 11", "32 13", "37 09"}));
+
+            // The grid's row recomputed after "Abonar": today and a day after it lack nothing.
+            QVERIFY(g.OrganizarPontos(D(1), D(31), kGil, "Janela", false));
+            for (int d : {16, 17}) {
+                QVERIFY(g.QListaREP_Gerenciamento_Ponto()->locate("data", D(d)));
+                g.AtualizarFaltasExtras(D(d), kGil, kComercial);
+                QCOMPARE(g.QListaREP_Gerenciamento_Ponto()->value("faltas").toString(), QStringLiteral("00:00"));
+            }
+            // A day that has ended is still an absence there.
+            QVERIFY(g.QListaREP_Gerenciamento_Ponto()->locate("data", D(15)));
+            g.AtualizarFaltasExtras(D(15), kGil, kComercial);
+            QCOMPARE(g.QListaREP_Gerenciamento_Ponto()->value("faltas").toString(), QStringLiteral("08:00"));
+        }
+
+        pontos(kRosa, {"16 13:00", "16 17:00"});
+        const THojeFixado hoje(D(17));
+        QVERIFY2(rodarFolha({kRosa}, false), qPrintable(prompts.textos().join(u'\n')));
+        QCOMPARE(dia16(kRosa), QStringLiteral("08:00 00:00 00:00"));
+        QCOMPARE(texto("select datacalculo from reprelapuracaoponto where codrepfuncionario = 31 and data = '2025-12-16'"),
+                 QStringLiteral("2025-12-17"));
+    }
+
+    // A gap between DIEGO's validity periods (08/12 and 09/12, the 8th punched). With no schedule
+    // registered the dates have none: the run names them, and the ACJEF leaves the 8th out (every
+    // line names a schedule the file declares). With one registered the gap is computed under it,
+    // and the run says so, naming it; the 8th is a line under its code.
+    void lacunaEntreVigencias_data()
+    {
+        QTest::addColumn<int>("registrado");
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<QString>("ausente"); // what no message says
+        QTest::addColumn<QString>("codigoDoDia8"); // empty: no line
+        QTest::newRow("sem horário no cadastro")
+            << 0
+            << "Funcionário(a) DIEGO sem horário em vigor em 08/12/2025: as marcações desses dias constam sem cálculo "
+               "de horas até que um horário seja vinculado a eles.\n"
+               "Funcionário(a) DIEGO sem horário em vigor em 08/12/2025."
+            << "sem vigência" << "";
+        QTest::newRow("horário no cadastro")
+            << int(kNoite)
+            << "Funcionário(a) DIEGO sem vigência de horário em 08/12/2025 a 09/12/2025: esses dias foram calculados "
+               "pelo horário do cadastro, \"NOITE\"."
+            << "sem horário em vigor" << "0002";
+    }
+    void lacunaEntreVigencias()
+    {
+        QFETCH(int, registrado);
+        QFETCH(QString, aviso);
+        QFETCH(QString, ausente);
+        QFETCH(QString, codigoDoDia8);
+        const THojeFixado hoje(D(15));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        // The registered schedule alone, as an import writes it: his validity periods as they are.
+        const auto registrar = [this](const QString &horario) {
+            exec(QStringLiteral("begin; select set_config('prontivex.vigencia_pelo_cadastro', 'on', true); "
+                                "update repfuncionario set codrephorario = %1 where codrepfuncionario = %2; commit")
+                     .arg(horario)
+                     .arg(kDiego));
+        };
+        registrar(registrado > 0 ? QString::number(registrado) : QStringLiteral("null"));
+        const auto voltar = qScopeGuard([&] { registrar(QStringLiteral("null")); });
+        TREP_AFDT x(m_banco.db());
+        x.GerarACJEF(D(1), D(31));
+        QVERIFY2(!x.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
+        const QString avisos = prompts.textos().join(u'\n');
+        for (const QString &a : aviso.split(u'\n'))
+            QVERIFY2(avisos.contains(a), qPrintable(avisos));
+        QVERIFY2(!avisos.contains(ausente), qPrintable(avisos));
+        const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, x.UltimoArquivo());
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+        QString codigo;
+        for (const QString &l : LinhasArquivo(x.UltimoArquivo()))
+            if (l.mid(9, 1) == u'3' && l.mid(10, 12) == pis(kDiego) && l.mid(22, 8) == u"08122025")
+                codigo = l.mid(34, 4);
+        QCOMPARE(codigo, codigoDoDia8);
+    }
+
+    // ELIS dismissed on 10/12 and December made on 01/01, once it has ended: the days after the
+    // dismissal are none of hers on any document, as the days before an admission (no absence, no
+    // hours, no weekly rest; "Demitido" where the day says why). A readmitted employee's old date
+    // ends nothing.
     void demitida_data()
     {
         QTest::addColumn<bool>("demitido");
@@ -617,7 +800,7 @@ private slots:
         QFETCH(QStringList, ausencias);
         QFETCH(QString, ultimoACJEF);
         QFETCH(QString, dsr);
-        const THojeFixado hoje(D(31));
+        const THojeFixado hoje(D(32));
         PromptRecorder prompts;
         prompts.padrao = true;
         exec("update repconfiguracao set gerenciarextrasefaltas = true, calculohoranoturnagerenciamentopontos = false");

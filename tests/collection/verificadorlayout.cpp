@@ -277,7 +277,7 @@ QStringList ACJEF(const QList<QByteArray> &linhas)
             codigos << l.mid(10, 4);
         } else {
             ConferirLinha(erros, i + 1, l, dia, "detalhe");
-            if (!codigos.contains(l.mid(34, 4)) && l.mid(34, 4) != "0000")
+            if (!codigos.contains(l.mid(34, 4)))
                 erros << QStringLiteral("linha %1: horário %2 sem registro tipo 2").arg(i + 1).arg(QString::fromLatin1(l.mid(34, 4)));
         }
     }

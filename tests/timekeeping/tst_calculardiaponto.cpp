@@ -158,18 +158,20 @@ private slots:
         QTest::newRow("vacation") << "" << "ferias" << "00:00|00:00|||F E R I A S";
         QTest::newRow("holiday") << "" << "feriado" << "00:00|00:00|||Carnaval";
         // A rotation's working day on a holiday is missed only when its row works holidays, as on
-        // the time sheet; worked, it is an ordinary day; still to come, it lacks nothing yet.
+        // the time sheet; worked, it is an ordinary day; not ended, it lacks nothing yet. On a row
+        // that works holidays the holiday explains nothing: no holiday text, so that a missed one
+        // reads as any other absence.
         QTest::newRow("rotation day on a holiday") << "" << "feriado escala" << "00:00|00:00|||Carnaval";
         QTest::newRow("rotation working holidays, missed") << "" << "feriado escala trabalhaferiado"
-                                                            << "08:00|00:00|||Carnaval";
+                                                            << "08:00|00:00|||";
         QTest::newRow("night path: rotation working holidays, missed") << "" << "feriado escala trabalhaferiado noturno"
-                                                                        << "08:00|00:00|00:00||Carnaval";
+                                                                        << "08:00|00:00|00:00||";
         QTest::newRow("grid: rotation working holidays, missed") << "" << "feriado escala trabalhaferiado grade"
-                                                                  << "08:00|00:00|||Carnaval";
+                                                                  << "08:00|00:00|||";
         QTest::newRow("rotation working holidays, worked") << "08:00 12:00 13:00 17:00" << "feriado escala trabalhaferiado"
-                                                            << "00:00|00:00|08:00||Carnaval";
+                                                            << "00:00|00:00|08:00||";
         QTest::newRow("rotation working holidays, still to come") << "" << "feriado escala trabalhaferiado porvir"
-                                                                   << "00:00|00:00|||Carnaval";
+                                                                   << "00:00|00:00|||";
         QTest::newRow("before admission") << "" << "naoadmitido" << "00:00|00:00|||Não Admitido";
         // Outside the contract nothing counts, punched or not, in either setting, as on the time
         // sheet: no absence, no hours, no weekly rest.

@@ -344,7 +344,8 @@ void TstMotorDia::calcularDia_data()
             feriadoMistoLimite(d);
             d.parametros.computarpontosmesmoemferiados = true;
         }) << QStringList{} << "08:43" << "00:00" << "00:00" << "00:00" << "00:00" << I << "Carnaval";
-    // A rotation's working day is absent on a holiday only when its row works holidays.
+    // A rotation's working day is absent on a holiday only when its row works holidays; then the
+    // holiday explains nothing of it, and the day carries no holiday text.
     QTest::newRow("feriado em dia de escala de trabalho") << AjusteDia([feriado](DiaTeste &d) {
             feriado(d);
             d.entrada.fatos.escalaDiaTrabalho = true;
@@ -353,7 +354,7 @@ void TstMotorDia::calcularDia_data()
             feriado(d);
             d.entrada.fatos.escalaDiaTrabalho = true;
             d.entrada.fatos.escalaTrabalharFeriado = true;
-        }) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "08:00" << I << "Carnaval";
+        }) << QStringList{} << "08:00" << "00:00" << "00:00" << "00:00" << "08:00" << I << "";
     QTest::newRow("feriado trabalhado em dia de escala") << AjusteDia([feriado](DiaTeste &d) {
             feriado(d);
             d.entrada.fatos.escalaDiaTrabalho = true;

@@ -9,6 +9,7 @@ THorario LerHorario(const QSqlRecord &r)
 {
     THorario h;
     h.codrephorario = r.value(QStringLiteral("codrephorario")).toInt();
+    h.identificacao = r.value(QStringLiteral("identificacao")).toString();
     h.iniciohoranoturna = r.value(QStringLiteral("iniciohoranoturna")).toString();
     h.fimhoranoturna = r.value(QStringLiteral("fimhoranoturna")).toString();
     h.valorhoranoturna = r.value(QStringLiteral("valorhoranoturna")).toString();

@@ -87,6 +87,11 @@ int TDadosPeriodo::Vigente(const QDate &data, int padrao, bool horario) const
     return VigenteEm(vigencias, data, padrao, horario ? TCampoVigencia::Horario : TCampoVigencia::Parametros);
 }
 
+bool TDadosPeriodo::PeloCadastro(const QDate &data) const
+{
+    return !vigencias.isEmpty() && VigenteEm(vigencias, data, 0, TCampoVigencia::Horario) == 0;
+}
+
 const THorario *TDadosPeriodo::HorarioDoDia(const QDate &data, const TCadastrosApuracao &cad, bool *escalaSemHorario) const
 {
     if (escalaSemHorario)

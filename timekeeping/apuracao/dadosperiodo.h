@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/relogio.h"
 #include "core/dados/consultasql.h"
 #include "timekeeping/apuracao/cadastrosapuracao.h"
 #include "timekeeping/ponto/diaponto.h"
@@ -42,8 +43,9 @@ struct TLinhaGravada
     QDate datacalculo; // the day the row was computed (invalid: not known)
 
     // A run that keeps stored rows takes this one as it stands: it was computed once its day had
-    // come. One computed before (a day then still to come, which lacked nothing) is computed again.
-    bool Reutilizavel() const { return datacalculo.isValid() && datacalculo >= data; }
+    // ended. One computed before (during its day or earlier, when it lacked nothing yet) is
+    // computed again.
+    bool Reutilizavel() const { return datacalculo.isValid() && DiaEncerrado(data, datacalculo); }
 };
 
 struct TEscalaDia
@@ -79,6 +81,9 @@ struct TDadosPeriodo
     QVector<TLinhaBancoHoras> bancoAnterior, extraAnterior; // as TSaldosAnteriores asked
 
     int Vigente(const QDate &data, int padrao, bool horario) const;
+    // The employee has validity periods and none gives the date a schedule (none holds it, a gap
+    // between them, or the one in force names none): the day is under his registered schedule.
+    bool PeloCadastro(const QDate &data) const;
     // The schedule a day is computed under: a working rotation day's own, else the one in force
     // on the date. escalaSemHorario, when given, tells of a working rotation day whose schedule
     // is not registered (the one in force is taken then).

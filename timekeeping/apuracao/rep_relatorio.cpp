@@ -270,7 +270,7 @@ struct TREP_Relatorio::Periodo
 
 struct TREP_Relatorio::Impl
 {
-    QDate hoje; // the day the run is made: the days after it lack nothing yet
+    QDate hoje; // the day the run is made: it and the days after it lack nothing yet
     TCadastrosApuracao cadastros;
     std::unique_ptr<TLeitorPeriodo> leitor;
     std::unique_ptr<Comandos> comandos;
@@ -511,6 +511,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
     int extraexibirFinal = 0;
     r.parFinal = &parProprio;
     QVector<QDate> semHorario; // the dates without a schedule that hold punches
+    QVector<QDate> foraDasVigencias; // the dates no validity period gives a schedule: his own
     // The minutes of each day, as the day records divide them.
     const TJanelasPeriodo janelas(
         pedido.dtpInicial, pedido.dtpFinal,
@@ -551,6 +552,11 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
             fatos.escalaFolga = escala->folga;
             fatos.escalaDiaTrabalho = !escala->folga;
         }
+        // A date no validity period gives a schedule (a gap between them) is computed under the
+        // registered schedule: said, so the clerk knows which one.
+        if (horario && !(fatos.escalaDiaTrabalho && cad.Horario(escala->codrephorario)) && dados.PeloCadastro(data)
+            && f.contrato.ForaDoContrato(data).isEmpty())
+            foraDasVigencias << data;
 
         auto gravada = dados.gravadas.constFind(data);
         if (horario && gravada != dados.gravadas.cend() && !pedido.IgnorarDadosSalvos && gravada->Reutilizavel()) {
@@ -597,7 +603,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
             if (!fatos.pontos.isEmpty())
                 semHorario << data;
         }
-        fatos.porVir = data > d->hoje;
+        fatos.porVir = !DiaEncerrado(data, d->hoje);
         fatos.contrato = f.contrato;
         fatos.ferias = dados.ferias.contains(data);
         auto j = dados.justificativas.constFind(data);
@@ -663,6 +669,10 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
 
     if (!semHorario.isEmpty())
         Avisos << MensagemSemHorario(f.nome, semHorario);
+    if (!foraDasVigencias.isEmpty()) {
+        const THorario *proprio = cad.Horario(f.codrephorario);
+        Avisos << MensagemForaDasVigencias(f.nome, foraDasVigencias, proprio ? proprio->identificacao : QString());
+    }
 
     // Period close: weekly rest over the rows as they will stand, then the totals.
     TEntradaDSR dsr;

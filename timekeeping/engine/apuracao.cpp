@@ -52,7 +52,7 @@ TResultadoDia TApuracaoDia::Apurar()
     } else {
         linha.ch = 0;
     }
-    linha.feriasferiado = f.feriado ? f.descricaoFeriado : QString();
+    linha.feriasferiado = f.TextoFeriado();
 
     if (const QString fora = f.contrato.ForaDoContrato(f.data); !fora.isEmpty()) {
         DiaSemCalculo(fora);

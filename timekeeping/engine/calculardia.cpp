@@ -136,9 +136,9 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         }
     }
 
-    // Justified absence; a day still to come lacks nothing to excuse yet.
+    // Justified absence; a day that has not ended lacks nothing to excuse yet.
     if (!f.justificativa) {
-        linha.feriasferiado = f.feriado ? f.descricaoFeriado : QString();
+        linha.feriasferiado = f.TextoFeriado();
     } else if (f.porVir) {
         linha.feriasferiado = f.justificativa->descricao;
     } else {
@@ -200,8 +200,8 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
     int X = R + Z;
     int F = V + A;
     // No absence on a holiday unless the rotation's row works holidays (a working day of the
-    // rotation is ordinary when worked, never absent when not), nor on a day still to come; its
-    // parts go too, so no absence threshold later counts the day's load as worked time.
+    // rotation is ordinary when worked, never absent when not), nor on a day that has not
+    // ended; its parts go too, so no absence threshold later counts the day's load as worked.
     if ((f.feriado && !f.escalaTrabalharFeriado) || f.porVir)
         F = V = A = 0;
 

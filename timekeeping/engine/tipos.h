@@ -66,6 +66,7 @@ struct THorarioTipoDia
 struct THorario
 {
     int codrephorario = 0;
+    QString identificacao; // its name, for the messages that name it
     std::array<THorarioTipoDia, 8> dias;
     QString iniciohoranoturna = QStringLiteral("22:00");
     QString fimhoranoturna = QStringLiteral("05:00");
@@ -191,10 +192,18 @@ struct TFatosDia
     bool escalaTrabalharFeriado = false;
     bool escalaDiaTrabalho = false;
     std::optional<TJustificativa> justificativa;
+    // The holiday's name as the day's text, which says why a day lacks nothing. A rotation's
+    // working day that works holidays has none: the holiday changes nothing of it, and missed it
+    // is an absence as any other day's, on every list and sheet.
+    QString TextoFeriado() const
+    {
+        return feriado && !(escalaDiaTrabalho && escalaTrabalharFeriado) ? descricaoFeriado : QString();
+    }
     QVector<TLinhaBancoHoras> bancoHoras; // every repbancodehoras row of the day
     bool diaFalta = false;                // repdiafalta marks the day: no absence to the bank
-    // The day comes after the day the sheet is made: it lacks nothing yet (no absence, nothing
-    // excused, nothing to the bank for it).
+    // The day has not ended when the sheet is made (it is that day or a later one): it lacks
+    // nothing yet (no absence, nothing excused, nothing to the bank for it); what was punched
+    // on it counts.
     bool porVir = false;
     bool linhaExistia = false;            // the sheet row existed before this run
     // The weekday is worked in the schedule in force on the date (before rotation).

@@ -266,7 +266,7 @@ bool DiaDeFalta(const Contexto &c)
 {
     return Branco(c.Texto(QStringLiteral("ponto1"))) && SomaHorasMinutos(c.Texto(QStringLiteral("ch"))) != 0 &&
            c.Texto(QStringLiteral("feriasferiado")).trimmed().isEmpty()
-           && c.Valor(QStringLiteral("data")).toDate() <= Hoje();
+           && DiaEncerrado(c.Valor(QStringLiteral("data")).toDate());
 }
 
 void MontarCabecalho(Relatorio &r, ModeloEspelho modelo)

@@ -260,7 +260,7 @@ Documento PrepararFaltasPeriodo(const QSqlDatabase &db, const QDate &d1, const Q
                           "order by r.nome, r.codrepfuncionario, r.data, r.codreprelapuracaoponto")
                .arg(Branco(QStringLiteral("ponto1")), Branco(QStringLiteral("ponto2")), Branco(QStringLiteral("ponto3")),
                     Branco(QStringLiteral("ponto4")), SqlDiaDevido);
-    const LinhasCopiadas l = LerApuracao(db, sql, d1, AteHoje(d2), funcionarios);
+    const LinhasCopiadas l = LerApuracao(db, sql, d1, UltimoDiaEncerrado(d2), funcionarios);
     Relatorio r = NovoRelatorio(db, QStringLiteral("Faltas por Período"), QStringLiteral("FALTAS POR PERÍODO"),
                                 QStringLiteral("Período: [INICIAL] a [FINAL]"));
     r.DefinirVariavel(QStringLiteral("INICIAL"), d1.toString(FormatoData));
@@ -303,7 +303,7 @@ Documento PrepararFaltasPeriodoSimples(const QSqlDatabase &db, const QDate &d1, 
                        "order by r.nome, r.codrepfuncionario, r.data, r.codreprelapuracaoponto")
             .arg(Branco(QStringLiteral("ponto1")), Branco(QStringLiteral("ponto2")), Branco(QStringLiteral("ponto3")),
                  Branco(QStringLiteral("ponto4")), SqlDiaDevido);
-    const LinhasCopiadas l = LerApuracao(db, sql, d1, AteHoje(d2), funcionarios);
+    const LinhasCopiadas l = LerApuracao(db, sql, d1, UltimoDiaEncerrado(d2), funcionarios);
     if (l.linhas.isEmpty())
         return {};
     Relatorio r = NovoRelatorio(db, QStringLiteral("Faltas por Período"), QStringLiteral("FALTAS POR PERÍODO"),

@@ -361,7 +361,9 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
         }
         texto = dia.feriado.value_or(QString());
     }
-    if (dia.feriado && texto.isEmpty())
+    // A rotation's working day that works holidays is an ordinary day: the holiday names nothing
+    // of it (missed, its absence reads as any other's on the summary mirror).
+    if (dia.feriado && texto.isEmpty() && !dia.escalaTrabalharFeriado)
         texto = *dia.feriado;
     if (extras && *extras != 0 && normal)
         normal = std::abs(*normal - *extras);
@@ -396,8 +398,8 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
         texto = kSemHorarioEmVigor;
         abonou = false;
     } else if (dia.porVir) {
-        // A day still to come lacks nothing yet; said as 00:00 also where the settings compute
-        // no absence, since an empty one reads as an absence on the summary mirror.
+        // A day that has not ended lacks nothing yet; said as 00:00 also where the settings
+        // compute no absence, since an empty one reads as an absence on the summary mirror.
         faltas = 0;
     }
 

@@ -291,7 +291,7 @@ struct TDiaPonto
     bool ferias = false;
     std::optional<QString> feriado; // the holiday's descricao
     QString foraDoContrato;  // the text of a day outside the employee's contract (TContrato)
-    bool porVir = false;     // after the day the record is made: it lacks nothing yet
+    bool porVir = false;     // not ended when the record is made: it lacks nothing yet
     bool semHorario = false; // no schedule in force: its punches are shown, nothing is computed
     std::optional<TFaltaJustificadaPonto> justificativa;
     QVector<TPontoMarcado> pontos; // the day's punches, in time order

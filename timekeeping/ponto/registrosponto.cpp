@@ -259,7 +259,7 @@ QVariant PisDono(const QString &pis)
     return SemPIS(pis) ? QVariant(QMetaType(QMetaType::QString)) : QVariant(PISArmazenado(pis));
 }
 
-QString MensagemSemHorario(const QString &nome, const QVector<QDate> &datas)
+QString TrechosDeDatas(const QVector<QDate> &datas)
 {
     const QString formato = QStringLiteral("dd/MM/yyyy");
     QStringList trechos;
@@ -271,10 +271,21 @@ QString MensagemSemHorario(const QString &nome, const QVector<QDate> &datas)
                            : datas[i].toString(formato) + QStringLiteral(" a ") + datas[j].toString(formato));
         i = j + 1;
     }
-    return QStringLiteral("Funcionário(a) ") + nome + QStringLiteral(" sem horário em vigor em ")
-           + trechos.join(QStringLiteral(", "))
+    return trechos.join(QStringLiteral(", "));
+}
+
+QString MensagemSemHorario(const QString &nome, const QVector<QDate> &datas)
+{
+    return QStringLiteral("Funcionário(a) ") + nome + QStringLiteral(" sem horário em vigor em ") + TrechosDeDatas(datas)
            + QStringLiteral(": as marcações desses dias constam sem cálculo de horas até que um horário "
                             "seja vinculado a eles.");
+}
+
+QString MensagemForaDasVigencias(const QString &nome, const QVector<QDate> &datas, const QString &horario)
+{
+    return QStringLiteral("Funcionário(a) %1 sem vigência de horário em %2: esses dias foram calculados pelo horário "
+                          "do cadastro, \"%3\".")
+        .arg(nome, TrechosDeDatas(datas), horario);
 }
 
 TRegistrosPonto::TRegistrosPonto(const QSqlDatabase &db)
@@ -863,7 +874,7 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
             TDiaPonto dia;
             dia.data = D;
             dia.horario = h;
-            dia.porVir = D > hoje;
+            dia.porVir = !DiaEncerrado(D, hoje);
             dia.semHorario = !h;
             dia.CargaHorariaDia = h ? h->Dia(D).chcan : QString();
             dia.CargaHorariaFeriado = h ? h->Feriado().chcan : QString();

@@ -44,10 +44,17 @@ extern const QString kCondicaoDonoPontos;
 void DefinirDonoPontos(DataSet &q, const QString &pis, int codfuncionario);
 QVariant PisDono(const QString &pis);
 
+// Dates in order, consecutive ones as one run: "06/03/2024 a 07/03/2024, 09/03/2024".
+QString TrechosDeDatas(const QVector<QDate> &datas);
+
 // What the rebuild and the time-sheet run say of an employee's punches on dates without any
 // schedule in force (in order; consecutive dates as one run): "Funcionário(a) ANA sem horário em
 // vigor em 06/03/2024 a 07/03/2024, 09/03/2024: ...".
 QString MensagemSemHorario(const QString &nome, const QVector<QDate> &datas);
+// What the time-sheet run says of the dates no validity period holds, which it computes under
+// the employee's registered schedule (named): "Funcionário(a) ANA sem vigência de horário em
+// 08/03/2024 a 09/03/2024: esses dias foram calculados pelo horário do cadastro, "NOITE".".
+QString MensagemForaDasVigencias(const QString &nome, const QVector<QDate> &datas, const QString &horario);
 
 // The day records of the punch grid (repgerenciamentodeponto) without a window: the rebuild
 // of an employee's period, the work-day punch loader the time sheet shares, the day's schedule

@@ -154,7 +154,7 @@ bool AbrirFaltasPorDepartamento(TDMREP_Relatorios &dm, const TFiltroFaltasDepart
 bool AbrirFaltasPorDia(TDMREP_Relatorios &dm, const QDate &d1, const QDate &d2, const QList<int> &codigos)
 {
     // A day after today is no absence yet.
-    return Abrir(dm.qFaltasPorPeriodoNovo, {{"d1", Data(d1)}, {"d2", Data(AteHoje(d2))}}, FiltroCodigos(codigos), QString());
+    return Abrir(dm.qFaltasPorPeriodoNovo, {{"d1", Data(d1)}, {"d2", Data(UltimoDiaEncerrado(d2))}}, FiltroCodigos(codigos), QString());
 }
 
 bool AbrirDadosCliente(TDMREP_Relatorios &dm, TSituacaoFuncionario situacao, int funcionario)

@@ -356,7 +356,7 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
     dia.data = data;
     dia.horario = HorarioDia();
     dia.semHorario = !dia.horario;
-    dia.porVir = data > Hoje();
+    dia.porVir = !DiaEncerrado(data);
     dia.TrabalhaNoDia = TrabalhaNoDia;
     dia.CargaHorariaDia = CargaHorariaDia;
     dia.CargaHorariaFeriado = CargaHorariaFeriado;
