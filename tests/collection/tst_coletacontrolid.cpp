@@ -505,7 +505,8 @@ private slots:
     // (the same person, day and time) it is refused whole, and so is a file whose record under a
     // stored NSR is not the stored one, the person counting too. A file of a clock only ever read
     // by pen drive still imports. Rows: "nsr|hh:mm|who" (who: EVA, TERCEIRO, X, a CPF nobody
-    // holds), or "nsr|hh:mm|ajuste" for a time adjustment of the file.
+    // holds, Z, no CPF: twelve zeros, EVA-PIS, stored with her PIS), or "nsr|hh:mm|ajuste" for
+    // a time adjustment of the file.
     void viaArquivoSemONumeroGravado_data()
     {
         QTest::addColumn<QStringList>("gravadas");
@@ -527,20 +528,33 @@ private slots:
             << QStringList();
         QTest::newRow("pessoa sem cadastro sob o NSR gravado")
             << QStringList{"1|07:55|EVA", "2|08:00|X"} << QStringList{"2|08:00|EVA", "3|08:00|X"} << QStringList();
+        // stored with twelve zeros (no CPF on the clock): that punch names nobody, not EVA
+        QTest::newRow("pessoa sem CPF sob o NSR gravado")
+            << QStringList{"1|07:55|EVA", "2|08:00|Z"} << QStringList{"2|08:00|EVA", "3|08:00|Z"} << QStringList();
+        // an older version stored the employee's PIS where the clock wrote her CPF
+        QTest::newRow("AFD de um dia, gravadas com o PIS do funcionário")
+            << QStringList{"1|08:00|EVA-PIS", "2|08:05|TERCEIRO", "3|12:00|EVA-PIS", "4|17:00|EVA-PIS"}
+            << QStringList{"5|17:00|EVA", "6|17:05|TERCEIRO"} << QStringList();
         QTest::newRow("lido só por pen drive, arquivo das novas")
             << manha << QStringList{"4|12:05|TERCEIRO", "5|13:00|EVA"}
             << QStringList{"4|02/03 12:05|23", "5|02/03 13:00|20"};
         QTest::newRow("lido só por pen drive, AFD inteiro")
             << manha << QStringList{"1|08:00|EVA", "2|08:05|TERCEIRO", "3|12:00|EVA", "4|12:05|TERCEIRO"}
             << QStringList{"4|02/03 12:05|23"};
+        // two people without a CPF in the same minute are two punches
+        QTest::newRow("lido só por pen drive, pessoa sem CPF no mesmo minuto")
+            << QStringList{"1|08:00|EVA", "2|08:05|Z", "3|12:00|EVA"} << QStringList{"4|08:05|Z", "5|13:00|EVA"}
+            << QStringList{"4|02/03 08:05|0", "5|02/03 13:00|20"};
     }
     void viaArquivoSemONumeroGravado()
     {
         QFETCH(QStringList, gravadas);
         QFETCH(QStringList, arquivo);
         QFETCH(QStringList, novas);
-        const QHash<QString, QString> cpf{{"EVA", kCpfEva}, {"TERCEIRO", kCpfTerceiro}, {"X", "052998224725"}};
-        const QHash<QString, QString> codigo{{"EVA", "20"}, {"TERCEIRO", "23"}, {"X", "NULL"}};
+        const QHash<QString, QString> cpf{{"EVA", kCpfEva},       {"TERCEIRO", kCpfTerceiro}, {"X", "052998224725"},
+                                          {"Z", "000000000000"}, {"EVA-PIS", "55566677788"}};
+        const QHash<QString, QString> codigo{{"EVA", "20"}, {"TERCEIRO", "23"}, {"X", "NULL"}, {"Z", "NULL"},
+                                             {"EVA-PIS", "20"}};
         const auto iso = [](const QString &hora) { return Iso(hora.left(2).toInt(), hora.mid(3).toInt()); };
         for (const QString &g : gravadas) {
             const QStringList c = g.split(u'|');
@@ -572,6 +586,34 @@ private slots:
         QCOMPARE(this->gravadas(), antes + novas);
         QCOMPARE(ultimoNSR(), arquivo.last().section(u'|', 0, 0).toInt());
         QCOMPARE(numeracao(), QStringLiteral("AFD"));
+    }
+
+    // After the upgrade, a clock an older version read by its access log whose last two records
+    // stored are one person's two presses in one minute (ids 3 and 4), which its AFD holds under
+    // NSR 4 and 5 (a time adjustment at 1): its AFD's record under NSR 4 is one of them by
+    // chance, those under the numbers before it are not. The first collection reads the clock
+    // on by its access log: her two presses stay two, the new punch comes once.
+    void primeiraColetaComDuasBatidasNoMinuto()
+    {
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        cpfs(sim);
+        sim.DefinirAFD671(Afd({Cab671(), Ajuste671(1, Iso(6, 0), Iso(6, 0), Iso(6, 1)), M671(2, Iso(8, 0), kCpfEva),
+                               M671(3, Iso(8, 5), kCpfTerceiro), M671(4, Iso(12, 0), kCpfEva),
+                               M671(5, Iso(12, 0), kCpfEva), M671(6, Iso(12, 5), kCpfTerceiro)}));
+        const QList<Batida> acessos{{8, 0, kEva}, {8, 5, kTerceiro}, {12, 0, kEva}, {12, 0, kEva}, {12, 5, kTerceiro}};
+        for (int i = 0; i < acessos.size(); ++i)
+            sim.AdicionarRegistroAcesso({i + 1, Momento(acessos[i].h, acessos[i].m), acessos[i].usuario});
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis, codrepfuncionario) VALUES "
+                     "(2, 1, '2024-03-02', '08:00', '011122233344', 20), (2, 2, '2024-03-02', '08:05', '012345678909', 23), "
+                     "(2, 3, '2024-03-02', '12:00', '011122233344', 20), (2, 4, '2024-03-02', '12:00', '011122233344', 20)");
+        m_banco.exec("UPDATE rep SET ultimonsr = 4, ultimonsr_origem = NULL WHERE codrep = 2");
+        apontar(sim);
+        const Coleta c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 1 marcação(ões) nova(s)"));
+        QCOMPARE(gravadas(), QStringList({"1|02/03 08:00|20", "2|02/03 08:05|23", "3|02/03 12:00|20", "4|02/03 12:00|20",
+                                          "5|02/03 12:05|23"}));
+        QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
     }
 
     // The first collection after the upgrade of a clock an older version read by its AFD, whose
