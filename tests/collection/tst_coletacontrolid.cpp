@@ -616,6 +616,82 @@ private slots:
         QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
     }
 
+    // A file holding nothing the clock has stored (no NSR, no punch) for a clock with no numbering
+    // kept, whose stored punches an older version numbered by the access log, or by the AFD (a
+    // clock read by pen drive): it imports, and the clock is read on in its numbering; the records
+    // stored before it stay of a numbering not known, so a collection from their day or the whole
+    // AFD, which would store each of them again in the other one, is refused until one holds the
+    // record under the highest of them as stored.
+    void viaArquivoSemNadaEmComum_data()
+    {
+        QTest::addColumn<bool>("peloAfd");
+        QTest::newRow("gravadas pelos registros de acesso") << false;
+        QTest::newRow("gravadas pelo AFD, lido por pen drive") << true;
+    }
+    void viaArquivoSemNadaEmComum()
+    {
+        QFETCH(bool, peloAfd);
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        cpfs(sim);
+        // the AFD numbers the day's four punches 7 to 10, the access log 1 to 4
+        QStringList afd{Cab671()};
+        for (int n = 1; n <= 6; ++n)
+            afd << Ajuste671(n, Iso(6, n), Iso(6, n), Iso(6, n));
+        const QList<Batida> dia{{8, 0, kEva}, {8, 5, kTerceiro}, {12, 0, kEva}, {12, 5, kTerceiro}};
+        QStringList esperadas;
+        for (int i = 0; i < dia.size(); ++i) {
+            const Batida &b = dia[i];
+            const bool eva = b.usuario == kEva;
+            afd << M671(7 + i, Iso(b.h, b.m), eva ? kCpfEva : kCpfTerceiro);
+            sim.AdicionarRegistroAcesso({i + 1, Momento(b.h, b.m), b.usuario});
+            const int nsr = peloAfd || i == 3 ? 7 + i : 1 + i;
+            esperadas << QStringLiteral("%1|02/03 %2:%3|%4")
+                             .arg(nsr)
+                             .arg(b.h, 2, 10, QLatin1Char('0'))
+                             .arg(b.m, 2, 10, QLatin1Char('0'))
+                             .arg(eva ? 20 : 23);
+            if (i < 3)
+                ExecutarTeste(m_banco.db(),
+                              "INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis, "
+                              "codrepfuncionario) VALUES (2, ?, '2024-03-02', ?, ?, ?)",
+                              {nsr, esperadas.last().mid(esperadas.last().indexOf(u' ') + 1, 5),
+                               eva ? kCpfEva : kCpfTerceiro, eva ? 20 : 23});
+        }
+        sim.DefinirAFD671(Afd(afd));
+        m_banco.exec(QStringLiteral("UPDATE rep SET ultimonsr = %1, ultimonsr_origem = NULL WHERE codrep = 2")
+                         .arg(peloAfd ? 9 : 3));
+        apontar(sim);
+
+        Coleta c = importar(exportado(QStringLiteral("afd-nsr-10.txt"), Afd({afd[0], afd[10]})));
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(gravadas(), esperadas);
+        QCOMPARE(numeracao(), QStringLiteral("AFD"));
+        QCOMPARE(ultimoNSR(), 10);
+
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 0 marcação(ões) nova(s)"));
+        c = receber(QStringLiteral("02/03/2024"));
+        if (peloAfd) {
+            QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 0 marcação(ões) nova(s), "
+                                                      "4 já gravada(s)"));
+        } else {
+            QVERIFY2(alertaCom(c, QStringLiteral("gravadas até o NSR 3")).contains(QStringLiteral("Nada foi importado")),
+                     qPrintable(c.alertas.join(" / ")));
+            QVERIFY2(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída")),
+                     qPrintable(c.alertas.last()));
+        }
+        QCOMPARE(gravadas(), esperadas);
+        c = importar(exportado(QStringLiteral("afd-inteiro.txt"), Afd(afd)));
+        if (peloAfd)
+            QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
+        else
+            recusado(c);
+        QCOMPARE(gravadas(), esperadas);
+        QCOMPARE(ultimoNSR(), 10);
+        QCOMPARE(numeracao(), QStringLiteral("AFD"));
+    }
+
     // The first collection after the upgrade of a clock an older version read by its AFD, whose
     // AFD request answers 404 once: the access log is not taken for its numbering unless it holds
     // the stored records, so the clock stops with nothing stored, and the next collection finds
