@@ -690,6 +690,9 @@ private slots:
         QCOMPARE(gravadas(), esperadas);
         QCOMPARE(ultimoNSR(), 10);
         QCOMPARE(numeracao(), QStringLiteral("AFD"));
+        // still checked against the records up to NSR 3; shown to be the clock's, no longer
+        QCOMPARE(m_banco.scalar(QStringLiteral("SELECT coalesce(nsr_numeracao_incerta, 0) FROM rep WHERE codrep = 2")).toInt(),
+                 peloAfd ? 0 : 3);
     }
 
     // The first collection after the upgrade of a clock an older version read by its AFD, whose
