@@ -212,6 +212,10 @@ private:
     QString m_descricao; // the clock's
     QString m_numeracaoRelogio; // the numbering its punches are stored in; empty when not known
     QString m_numeracao; // the file's; empty: the clock's is left as it is
+    // The highest NSR of the records stored before the clock's numbering was kept, when no file
+    // has shown which numbering they are in (0: none), and whether this file shows it.
+    int m_incertaAte = 0;
+    bool m_mostraIncerta = false;
     TResultadoImportacaoAFD m_res;
     // Batches of each record table: the table's columns (ident: the identifier as compared).
     TLoteColunas m_r1{{"nsr", "tipoempregador", "cnpjcpf", "cei", "razaosocial", "numeroserierep", "datainicial",
@@ -241,8 +245,8 @@ private:
     QString m_arquivo;
     bool m_layoutConferido = false;
     // A 671 file that does not hold the record stored under the clock's highest NSR, for a clock
-    // with no numbering kept: that NSR (0 otherwise). Its punches are looked for among the
-    // stored ones under other numbers.
+    // with no numbering kept (or under m_incertaAte): that NSR (0 otherwise). Its punches are
+    // looked for among the stored ones under other numbers.
     int m_semOMaiorGravado = 0;
     // Records of the current line, reused line after line.
     KpPonto_AFD::TCabecalho m_cab;
@@ -273,13 +277,14 @@ bool TExecucao::NovoNSR(int tipo, QStringView campo, qint64 numero, int &nsr)
 void TExecucao::Preparar()
 {
     QSqlQuery rep = ExecutarConsulta(m_db,
-                                     QStringLiteral("SELECT trim(coalesce(descricao, '')), coalesce(ultimonsr_origem, '') "
-                                                    "FROM rep WHERE codrep = ?"),
+                                     QStringLiteral("SELECT trim(coalesce(descricao, '')), coalesce(ultimonsr_origem, ''), "
+                                                    "coalesce(nsr_numeracao_incerta, 0) FROM rep WHERE codrep = ?"),
                                      {m_codrep}, kContexto);
     if (!rep.next())
         Falhar(QStringLiteral("REP de código %1 não cadastrado: as marcações não foram gravadas.").arg(m_codrep));
     m_descricao = rep.value(0).toString();
     m_numeracaoRelogio = rep.value(1).toString();
+    m_incertaAte = rep.value(2).toInt();
     CriarMapaIdentificadores(m_db, m_codrep, m_layout);
     RemoverTabelasTemporarias(m_db, {QStringLiteral("prx_afd_ident5")});
     QSqlQuery maior = ExecutarConsulta(m_db, QStringLiteral("SELECT max(nsr) FROM repafdregistro3 WHERE codrep = ?"),
@@ -663,10 +668,22 @@ void TExecucao::Concluir()
                                 QStringLiteral("UPDATE rep SET ultimonsr = :nsr WHERE codrep = :codrep "
                                                "AND coalesce(ultimonsr, 0) < :nsr"),
                                 {{QStringLiteral("nsr"), ultimo}, {QStringLiteral("codrep"), m_codrep}}, kContexto);
-    if (ultimo > 0 && !m_numeracao.isEmpty())
-        ExecutarConsultaNomeada(m_db, QStringLiteral("UPDATE rep SET ultimonsr_origem = :origem WHERE codrep = :codrep"),
-                                {{QStringLiteral("origem"), m_numeracao}, {QStringLiteral("codrep"), m_codrep}},
+    if (ultimo > 0 && !m_numeracao.isEmpty()) {
+        // A file that did not show the numbering of the records stored before gives it to the
+        // records to come only: those stay to be checked by every later file and collection.
+        int incerta = m_incertaAte;
+        if (m_numeracaoRelogio.isEmpty())
+            incerta = m_semOMaiorGravado;
+        if (m_mostraIncerta)
+            incerta = 0;
+        ExecutarConsultaNomeada(m_db,
+                                QStringLiteral("UPDATE rep SET ultimonsr_origem = :origem, nsr_numeracao_incerta = "
+                                               "nullif(:incerta, 0) WHERE codrep = :codrep"),
+                                {{QStringLiteral("origem"), m_numeracao},
+                                 {QStringLiteral("incerta"), incerta},
+                                 {QStringLiteral("codrep"), m_codrep}},
                                 kContexto);
+    }
 }
 
 // A file numbered otherwise than the punches stored for the clock would store them again under
@@ -675,26 +692,41 @@ void TExecucao::Concluir()
 void TExecucao::ConferirNumeracao(const QString &primeiraLinha)
 {
     m_numeracao = m_imp.OrigemNSR.isEmpty() ? NumeracaoDoArquivo(primeiraLinha, m_layout) : m_imp.OrigemNSR;
-    if (m_numeracaoRelogio.isEmpty() && m_layout != u"1510") {
-        // No numbering kept (an older version stored the punches): the records of the file under
-        // the numbers stored tell whether it numbers them the same way.
-        const int nsr = MaiorNSRGravado(m_db, m_codrep);
+    if (m_layout == u"1510")
+        return;
+    // No numbering kept (an older version stored the punches), or one kept from a file that did
+    // not show it: the records of the file under the numbers stored (up to the highest of those
+    // stored before) tell whether it numbers them the same way.
+    const bool semNumeracao = m_numeracaoRelogio.isEmpty();
+    if (semNumeracao || (m_incertaAte > 0 && m_numeracaoRelogio == m_numeracao)) {
+        const int nsr = semNumeracao ? MaiorNSRGravado(m_db, m_codrep) : m_incertaAte;
         if (nsr <= 0)
             return;
         int diferente = 0;
         const TConferenciaNSR c = ConferirRegistroGravado(m_db, m_codrep, nsr, m_arquivo, &diferente);
-        if (c == TConferenciaNSR::Difere)
+        if (c == TConferenciaNSR::Difere && semNumeracao)
             Falhar(QStringLiteral("O arquivo \"%1\" numera as marcações de outra forma que as já gravadas do REP %2: o seu "
                                   "registro com o NSR %3 não é o que está gravado com esse número. Importado, ele gravaria "
                                   "de novo, com outros números, marcações já gravadas. Nada foi importado; receba as "
                                   "marcações deste REP Via Relógio.")
                        .arg(m_arquivo, m_descricao)
                        .arg(diferente));
+        if (c == TConferenciaNSR::Difere)
+            Falhar(QStringLiteral("O arquivo \"%1\" traz o registro com o NSR %2, que não é o gravado com esse número no REP "
+                                  "%3: as marcações deste REP gravadas até o NSR %4 vieram antes que se soubesse por qual "
+                                  "numeração ele é lido, e não estão na deste arquivo. Importado, ele gravaria de novo, com "
+                                  "outros números, marcações já gravadas. Nada foi importado; receba as marcações novas deste "
+                                  "REP Via Relógio, sem data inicial.")
+                       .arg(m_arquivo)
+                       .arg(diferente)
+                       .arg(m_descricao)
+                       .arg(nsr));
         if (c == TConferenciaNSR::SemRegistro)
             m_semOMaiorGravado = nsr;
+        m_mostraIncerta = c == TConferenciaNSR::Confere;
         return;
     }
-    if (m_numeracaoRelogio.isEmpty() || m_numeracaoRelogio == m_numeracao)
+    if (m_numeracaoRelogio == m_numeracao)
         return;
     Falhar(QStringLiteral("O arquivo \"%1\" numera as marcações %2, e as do REP %3 estão gravadas %4: importado, ele "
                           "gravaria de novo, com outros números, marcações já gravadas, e a próxima coleta começaria do "

@@ -26,7 +26,10 @@
 // otherwise than the punches stored for the clock (its AFD's NSRs, its access log's ids) is
 // refused whole. When no numbering is kept for the clock, so is a 671 file holding a record under
 // a stored NSR that is not the stored one, and one that does not hold the record under the
-// highest NSR stored and holds a punch the clock has stored under another number.
+// highest NSR stored and holds a punch the clock has stored under another number. Such a file
+// imported gives its numbering to the records to come only: the records stored before it stay
+// checked so by every later file and collection of the clock (rep.nsr_numeracao_incerta) until
+// one holds the record under the highest of them as stored.
 
 // A punch stored without an employee.
 struct TNaoEncontrado

@@ -505,7 +505,8 @@ private slots:
     // (the same person, day and time) it is refused whole, and so is a file whose record under a
     // stored NSR is not the stored one, the person counting too. A file of a clock only ever read
     // by pen drive still imports. Rows: "nsr|hh:mm|who" (who: EVA, TERCEIRO, X, a CPF nobody
-    // holds), or "nsr|hh:mm|ajuste" for a time adjustment of the file.
+    // holds, Z, no CPF: twelve zeros, EVA-PIS, stored with her PIS), or "nsr|hh:mm|ajuste" for
+    // a time adjustment of the file.
     void viaArquivoSemONumeroGravado_data()
     {
         QTest::addColumn<QStringList>("gravadas");
@@ -527,20 +528,33 @@ private slots:
             << QStringList();
         QTest::newRow("pessoa sem cadastro sob o NSR gravado")
             << QStringList{"1|07:55|EVA", "2|08:00|X"} << QStringList{"2|08:00|EVA", "3|08:00|X"} << QStringList();
+        // stored with twelve zeros (no CPF on the clock): that punch names nobody, not EVA
+        QTest::newRow("pessoa sem CPF sob o NSR gravado")
+            << QStringList{"1|07:55|EVA", "2|08:00|Z"} << QStringList{"2|08:00|EVA", "3|08:00|Z"} << QStringList();
+        // an older version stored the employee's PIS where the clock wrote her CPF
+        QTest::newRow("AFD de um dia, gravadas com o PIS do funcionário")
+            << QStringList{"1|08:00|EVA-PIS", "2|08:05|TERCEIRO", "3|12:00|EVA-PIS", "4|17:00|EVA-PIS"}
+            << QStringList{"5|17:00|EVA", "6|17:05|TERCEIRO"} << QStringList();
         QTest::newRow("lido só por pen drive, arquivo das novas")
             << manha << QStringList{"4|12:05|TERCEIRO", "5|13:00|EVA"}
             << QStringList{"4|02/03 12:05|23", "5|02/03 13:00|20"};
         QTest::newRow("lido só por pen drive, AFD inteiro")
             << manha << QStringList{"1|08:00|EVA", "2|08:05|TERCEIRO", "3|12:00|EVA", "4|12:05|TERCEIRO"}
             << QStringList{"4|02/03 12:05|23"};
+        // two people without a CPF in the same minute are two punches
+        QTest::newRow("lido só por pen drive, pessoa sem CPF no mesmo minuto")
+            << QStringList{"1|08:00|EVA", "2|08:05|Z", "3|12:00|EVA"} << QStringList{"4|08:05|Z", "5|13:00|EVA"}
+            << QStringList{"4|02/03 08:05|0", "5|02/03 13:00|20"};
     }
     void viaArquivoSemONumeroGravado()
     {
         QFETCH(QStringList, gravadas);
         QFETCH(QStringList, arquivo);
         QFETCH(QStringList, novas);
-        const QHash<QString, QString> cpf{{"EVA", kCpfEva}, {"TERCEIRO", kCpfTerceiro}, {"X", "052998224725"}};
-        const QHash<QString, QString> codigo{{"EVA", "20"}, {"TERCEIRO", "23"}, {"X", "NULL"}};
+        const QHash<QString, QString> cpf{{"EVA", kCpfEva},       {"TERCEIRO", kCpfTerceiro}, {"X", "052998224725"},
+                                          {"Z", "000000000000"}, {"EVA-PIS", "55566677788"}};
+        const QHash<QString, QString> codigo{{"EVA", "20"}, {"TERCEIRO", "23"}, {"X", "NULL"}, {"Z", "NULL"},
+                                             {"EVA-PIS", "20"}};
         const auto iso = [](const QString &hora) { return Iso(hora.left(2).toInt(), hora.mid(3).toInt()); };
         for (const QString &g : gravadas) {
             const QStringList c = g.split(u'|');
@@ -572,6 +586,113 @@ private slots:
         QCOMPARE(this->gravadas(), antes + novas);
         QCOMPARE(ultimoNSR(), arquivo.last().section(u'|', 0, 0).toInt());
         QCOMPARE(numeracao(), QStringLiteral("AFD"));
+    }
+
+    // After the upgrade, a clock an older version read by its access log whose last two records
+    // stored are one person's two presses in one minute (ids 3 and 4), which its AFD holds under
+    // NSR 4 and 5 (a time adjustment at 1): its AFD's record under NSR 4 is one of them by
+    // chance, those under the numbers before it are not. The first collection reads the clock
+    // on by its access log: her two presses stay two, the new punch comes once.
+    void primeiraColetaComDuasBatidasNoMinuto()
+    {
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        cpfs(sim);
+        sim.DefinirAFD671(Afd({Cab671(), Ajuste671(1, Iso(6, 0), Iso(6, 0), Iso(6, 1)), M671(2, Iso(8, 0), kCpfEva),
+                               M671(3, Iso(8, 5), kCpfTerceiro), M671(4, Iso(12, 0), kCpfEva),
+                               M671(5, Iso(12, 0), kCpfEva), M671(6, Iso(12, 5), kCpfTerceiro)}));
+        const QList<Batida> acessos{{8, 0, kEva}, {8, 5, kTerceiro}, {12, 0, kEva}, {12, 0, kEva}, {12, 5, kTerceiro}};
+        for (int i = 0; i < acessos.size(); ++i)
+            sim.AdicionarRegistroAcesso({i + 1, Momento(acessos[i].h, acessos[i].m), acessos[i].usuario});
+        m_banco.exec("INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis, codrepfuncionario) VALUES "
+                     "(2, 1, '2024-03-02', '08:00', '011122233344', 20), (2, 2, '2024-03-02', '08:05', '012345678909', 23), "
+                     "(2, 3, '2024-03-02', '12:00', '011122233344', 20), (2, 4, '2024-03-02', '12:00', '011122233344', 20)");
+        m_banco.exec("UPDATE rep SET ultimonsr = 4, ultimonsr_origem = NULL WHERE codrep = 2");
+        apontar(sim);
+        const Coleta c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 1 marcação(ões) nova(s)"));
+        QCOMPARE(gravadas(), QStringList({"1|02/03 08:00|20", "2|02/03 08:05|23", "3|02/03 12:00|20", "4|02/03 12:00|20",
+                                          "5|02/03 12:05|23"}));
+        QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
+    }
+
+    // A file holding nothing the clock has stored (no NSR, no punch) for a clock with no numbering
+    // kept, whose stored punches an older version numbered by the access log, or by the AFD (a
+    // clock read by pen drive): it imports, and the clock is read on in its numbering; the records
+    // stored before it stay of a numbering not known, so a collection from their day or the whole
+    // AFD, which would store each of them again in the other one, is refused until one holds the
+    // record under the highest of them as stored.
+    void viaArquivoSemNadaEmComum_data()
+    {
+        QTest::addColumn<bool>("peloAfd");
+        QTest::newRow("gravadas pelos registros de acesso") << false;
+        QTest::newRow("gravadas pelo AFD, lido por pen drive") << true;
+    }
+    void viaArquivoSemNadaEmComum()
+    {
+        QFETCH(bool, peloAfd);
+        SimuladorControlID sim;
+        QVERIFY(sim.Iniciar());
+        cpfs(sim);
+        // the AFD numbers the day's four punches 7 to 10, the access log 1 to 4
+        QStringList afd{Cab671()};
+        for (int n = 1; n <= 6; ++n)
+            afd << Ajuste671(n, Iso(6, n), Iso(6, n), Iso(6, n));
+        const QList<Batida> dia{{8, 0, kEva}, {8, 5, kTerceiro}, {12, 0, kEva}, {12, 5, kTerceiro}};
+        QStringList esperadas;
+        for (int i = 0; i < dia.size(); ++i) {
+            const Batida &b = dia[i];
+            const bool eva = b.usuario == kEva;
+            afd << M671(7 + i, Iso(b.h, b.m), eva ? kCpfEva : kCpfTerceiro);
+            sim.AdicionarRegistroAcesso({i + 1, Momento(b.h, b.m), b.usuario});
+            const int nsr = peloAfd || i == 3 ? 7 + i : 1 + i;
+            esperadas << QStringLiteral("%1|02/03 %2:%3|%4")
+                             .arg(nsr)
+                             .arg(b.h, 2, 10, QLatin1Char('0'))
+                             .arg(b.m, 2, 10, QLatin1Char('0'))
+                             .arg(eva ? 20 : 23);
+            if (i < 3)
+                ExecutarTeste(m_banco.db(),
+                              "INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis, "
+                              "codrepfuncionario) VALUES (2, ?, '2024-03-02', ?, ?, ?)",
+                              {nsr, esperadas.last().mid(esperadas.last().indexOf(u' ') + 1, 5),
+                               eva ? kCpfEva : kCpfTerceiro, eva ? 20 : 23});
+        }
+        sim.DefinirAFD671(Afd(afd));
+        m_banco.exec(QStringLiteral("UPDATE rep SET ultimonsr = %1, ultimonsr_origem = NULL WHERE codrep = 2")
+                         .arg(peloAfd ? 9 : 3));
+        apontar(sim);
+
+        Coleta c = importar(exportado(QStringLiteral("afd-nsr-10.txt"), Afd({afd[0], afd[10]})));
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(gravadas(), esperadas);
+        QCOMPARE(numeracao(), QStringLiteral("AFD"));
+        QCOMPARE(ultimoNSR(), 10);
+
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 0 marcação(ões) nova(s)"));
+        c = receber(QStringLiteral("02/03/2024"));
+        if (peloAfd) {
+            QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 0 marcação(ões) nova(s), "
+                                                      "4 já gravada(s)"));
+        } else {
+            QVERIFY2(alertaCom(c, QStringLiteral("gravadas até o NSR 3")).contains(QStringLiteral("Nada foi importado")),
+                     qPrintable(c.alertas.join(" / ")));
+            QVERIFY2(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída")),
+                     qPrintable(c.alertas.last()));
+        }
+        QCOMPARE(gravadas(), esperadas);
+        c = importar(exportado(QStringLiteral("afd-inteiro.txt"), Afd(afd)));
+        if (peloAfd)
+            QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
+        else
+            recusado(c);
+        QCOMPARE(gravadas(), esperadas);
+        QCOMPARE(ultimoNSR(), 10);
+        QCOMPARE(numeracao(), QStringLiteral("AFD"));
+        // still checked against the records up to NSR 3; shown to be the clock's, no longer
+        QCOMPARE(m_banco.scalar(QStringLiteral("SELECT coalesce(nsr_numeracao_incerta, 0) FROM rep WHERE codrep = 2")).toInt(),
+                 peloAfd ? 0 : 3);
     }
 
     // The first collection after the upgrade of a clock an older version read by its AFD, whose

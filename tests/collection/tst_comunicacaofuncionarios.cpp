@@ -212,7 +212,8 @@ private slots:
         m_banco.exec("DELETE FROM repbiometriafuncionario; DELETE FROM vinculorepfuncionario; "
                      "DELETE FROM repafdregistro1; DELETE FROM repafdregistro2; DELETE FROM repafdregistro3; "
                      "DELETE FROM repafdregistro4; DELETE FROM repafdregistro5; "
-                     "DELETE FROM repfuncionariohorariovigencia; DELETE FROM repfuncionario; DELETE FROM rep");
+                     "DELETE FROM repfuncionariohorariovigencia; DELETE FROM repfuncionario; DELETE FROM rep; "
+                     "DELETE FROM rephorario; DELETE FROM repparametros");
         // A Portaria 1510 Control iD clock is reached over HTTPS.
         SimuladorControlID::Opcoes https;
         https.https = true;
@@ -947,6 +948,70 @@ private slots:
                                       "anteriores."));
     }
 
+    // Two users with templates, the clock not letting them be read (silent: the read stops at
+    // the first, and the second is never tried; or an error each time): none is written for
+    // either, both are named; the next send, the clock answering, writes each missing template
+    // once.
+    void rwtechDigitaisDeDoisSemLeitura_data()
+    {
+        QTest::addColumn<bool>("calado");
+        QTest::newRow("sem resposta") << true;
+        QTest::newRow("erro") << false;
+    }
+    void rwtechDigitaisDeDoisSemLeitura()
+    {
+        QFETCH(bool, calado);
+        const auto digital = [](int b) { return QByteArray(800, char(b)); };
+        m_banco.exec("DELETE FROM repbiometriafuncionario");
+        ExecutarTeste(m_banco.db(),
+                      "INSERT INTO repbiometriafuncionario (codrepfuncionario, digital, modelo) VALUES "
+                      "(10, ?, 'RWTECH'), (10, ?, 'RWTECH'), (11, ?, 'RWTECH'), (11, ?, 'RWTECH')",
+                      {QString::fromLatin1(digital(0x22).toHex()), QString::fromLatin1(digital(0x33).toHex()),
+                       QString::fromLatin1(digital(0x44).toHex()), QString::fromLatin1(digital(0x55).toHex())});
+        SimuladorRWTech::Usuario ana, bruno;
+        ana.nome = "ANA";
+        ana.pis = "012345678901";
+        ana.codigo = 10;
+        ana.senha = "000000";
+        ana.digitais = {digital(0x11), digital(0x22)};
+        bruno.nome = "BRUNO";
+        bruno.pis = "098765432100";
+        bruno.codigo = 11;
+        bruno.senha = "000000";
+        bruno.digitais = {digital(0x44)};
+        m_rw->definirUsuarios({ana, bruno});
+        SimuladorRWTech::Falhas f;
+        if (calado)
+            f.comandosCalados = {0xAD};
+        else
+            f.statusDoComando.insert(0xAD, 5);
+        m_rw->definirFalhas(f);
+        CriarDM()->TavinorREP1.REPRwTech.TimeoutLeitura = 300;
+        const auto digitais = [this] {
+            QStringList r;
+            for (const auto &u : m_rw->usuarios()) {
+                QStringList d;
+                for (const QByteArray &t : u.digitais)
+                    d << QString::fromLatin1(t.left(1).toHex());
+                r << u.nome + u':' + d.join(u',');
+            }
+            return r;
+        };
+        PromptRecorder prompts;
+        escolherEEnviar(2, {"ANA", "BRUNO"}, prompts);
+        QCOMPARE(digitais(), QStringList({"ANA:11,22", "BRUNO:44"}));
+        const QStringList t = prompts.textos();
+        QVERIFY2(t[1].startsWith(QStringLiteral("REP \"B RWTECH\": as digitais de 2 funcionário(s) não foram enviadas")),
+                 qPrintable(t.join(" / ")));
+        QVERIFY2(!prompts.ultimo().contains(QStringLiteral("Sucesso")), qPrintable(prompts.ultimo()));
+
+        m_rw->definirFalhas({});
+        prompts.limpar();
+        escolherEEnviar(2, {"ANA", "BRUNO"}, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída com Sucesso! 2 funcionário(s) sincronizado(s)."));
+        QCOMPARE(digitais(), QStringList({"ANA:11,22,33", "BRUNO:44,55"}));
+    }
+
     // A person of the clock without a PIS or CPF (none, or zeros) under the code of an employee's
     // link identifies nobody: a receive writes nothing of her over him and names her, and the
     // other users of the clock are received. One without documents whom the register already
@@ -1425,6 +1490,7 @@ private slots:
         QVERIFY(Acoes::Registrada(Acoes::EnviarFuncionarios));
         QVERIFY(Acoes::Registrada(Acoes::ReceberFuncionarios));
     }
+
 };
 
 QTEST_MAIN(TstComunicacaoFuncionarios)
