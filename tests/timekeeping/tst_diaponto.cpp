@@ -328,6 +328,11 @@ private slots:
         for (const char *saida : {"07:00", "06:01", "06:00", "17:59"})
             QTest::newRow(qPrintable(QStringLiteral("office: the Saturday off worked from 18:00 to Sunday %1").arg(saida)))
                 << "office" << QStringLiteral("5 18:00,6 %1").arg(saida) << QStringLiteral("5=18:00 %1").arg(saida);
+        // A journey's late exit comes within a full day of the middle of the journey (12:30).
+        QTest::newRow("office: Friday's exit forgotten, a lone 12:30 on the Saturday off")
+            << "office" << "4 08:00,4 12:00,4 13:00,5 12:30" << "4=08:00 12:00 13:00 12:30";
+        QTest::newRow("office: Friday's exit forgotten, a lone 12:31 on the Saturday off")
+            << "office" << "4 08:00,4 12:00,4 13:00,5 12:31" << "4=08:00 12:00 13:00;5=12:31";
         QTest::newRow("a full day and a minute: two days") << "office" << "5 18:00,6 18:01" << "5=18:00;6=18:01";
         QTest::newRow("a full day: one pair") << "office" << "5 18:00,6 18:00" << "5=18:00 18:00";
         // Work on a day off two hours after a night is the night's; two hours and a minute after,
