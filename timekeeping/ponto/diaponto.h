@@ -85,20 +85,22 @@ struct THorariosJanela
 //    and runs through its times in order, each at the first occurrence at or after the one
 //    before; an exit equal to its own entry is 24 hours later (07:00-07:00 is a 24-hour shift).
 // 2. Plain evidence first. Rests (more than two hours without a punch outside every journey)
-//    cut the punches into runs. A run goes to the days whose journeys it comes within an hour
-//    of, to the working days of its punches' dates whose journeys no punch comes near, and past
-//    a rest it crosses as a late exit, to the dates of the punches after it; with none of these,
-//    to the day of its first punch's date. Where a rest follows an open pair, the next punch is
-//    its late exit only when no journey lies between them, it comes near no journey, it lies
-//    within the longest pair (a full day, or the longest journey around where that is longer)
-//    of the journey or punch before it and it is left alone (an odd number of punches up to the
-//    next that comes near a journey or past a rest nothing crosses).
+//    cut the punches into runs. A run goes to the days whose journeys it comes within an hour of;
+//    with none, to the day of its first punch's date; a working day whose journey no punch comes
+//    near takes a run that opens on its date with a pair near no journey; right after a late exit
+//    the run goes on to its next punch's date where that day has no journey. Where a rest follows
+//    an open pair, the next punch may be its late exit only when no journey lies between them, it
+//    comes near no journey and within a full day of the middle of the pair's journey (off any
+//    journey, within the longest pair: a full day, or the longest journey around where longer);
+//    it is, when the punches past the rest up to the next rest no pair crosses are an odd number.
 // 3. Of the readings the evidence allows, the nearest by one measure (TMedida in the code): the
-//    fewest days left with a pair open or working days left without any punch; then how far the
-//    punches lie from the scheduled times of their kind plus the scheduled time the pairs leave
-//    uncovered; then the pairs longer than the longest journey; then the time the pairs hold. A
-//    punch up to two minutes after another is that one read twice (counted once, on its day)
-//    only where that reading is the nearer; the day's punches read twice are in repetidos.
+//    fewest days left with a pair open; then the fewest pairs longer than the longest journey with
+//    both ends off their day's journey; then how far the punches lie from the scheduled times of
+//    their kind plus the scheduled time the pairs leave uncovered; then the time the pairs hold.
+//    A punch up to two minutes after another is that one read twice (counted once, on its day)
+//    where neither comes near a journey, else only where that reading is the nearer; two so close
+//    part into two days only as one journey's end and the next one's start. The day's punches
+//    read twice are in repetidos.
 // 4. Where no punch falls the schedules place the days' edges: each day has its own window
 //    (JanelaDoDia); between two working days D begins after the minute halfway between their
 //    journeys, kept between the start of D's window and the minute after D - 1's window ends;
@@ -132,7 +134,7 @@ struct TFaixaDia
 enum class TBusca { Rapida, Completa };
 
 // The days of a period as TFaixaDia describes them, each decided from the dates four days before
-// it to the two days after it and the punches from three days before it to three days after it,
+// it to the two days after it and the punches from four days before it to three days after it,
 // so that a day comes out the same whatever period it is read in. marcas: the moments
 // (MinutoAbsoluto) of the employee's punches that pair, in order, one per minute; without them
 // only the schedules divide time.
