@@ -228,8 +228,9 @@ constexpr qint64 kSempre = std::numeric_limits<qint64>::max() / 4;
 // an hour from it: a journey's late exit is no such pair); then how far its punches lie from the
 // scheduled times of their kind plus the scheduled time its pairs leave uncovered (the absence);
 // then the time its other pairs hold. Only a pair with an end at its day's journey covers it; one
-// left open at the journey covers up to the journey's end (its exit forgotten, not made early). A punch read twice counts nothing. The rule reads the punches with it, places a typed
-// time with it and decides which punch a day reads twice with it.
+// left open at the journey covers up to the journey's end (its exit forgotten, not made early). A
+// punch read twice counts nothing. The rule reads the punches with it, places a typed time with it
+// and decides which punch a day reads twice with it.
 struct TMedida
 {
     int abertos = 0;
@@ -286,13 +287,13 @@ qint64 jornadaMaisLonga(const C &dias)
 enum class TIntervalo : char {
     Seguido,     // no rest: the run goes on
     Descanso,    // a rest
-    SaidaTardia, // after an open pair, a rest the pair crosses: the next punch is its late exit
+    SaidaTardia, // after an open pair, a rest it may cross: the next punch its late exit
 };
 struct TIntervalos
 {
     TIntervalo fechado = TIntervalo::Seguido; // Seguido or Descanso
     TIntervalo aberto = TIntervalo::Seguido;
-    bool cruzar = false; // SaidaTardia: the open pair never stays open across it
+    bool cruzar = false; // SaidaTardia the punches past it decide: the pair does cross it
 };
 
 // The reading of the punches around day X (the days X - 3 .. X + 1 and the punches of their
@@ -323,15 +324,14 @@ public:
         // twice counted once; a rest crossed only as a pair longer than the longest journey ends
         // them): an odd number, and the first closes the pair, its late exit; an even number may
         // pair among themselves, the exit forgotten, as the measure finds nearer.
-        QVarLengthArray<bool, 64> impar(m);
         for (int k = 1; k < m; ++k) {
+            if (m_intervalos[k - 1].aberto != TIntervalo::SaidaTardia)
+                continue;
             int quantos = 1;
             for (int i = k; i + 1 < m && !fimDoBloco(i); ++i)
                 quantos += w[i + 1] - w[i] > kRepetido;
-            impar[k] = quantos % 2;
+            m_intervalos[k - 1].cruzar = quantos % 2;
         }
-        for (int k = 1; k < m; ++k)
-            m_intervalos[k - 1].cruzar = m_intervalos[k - 1].aberto == TIntervalo::SaidaTardia && impar[k];
     }
 
     // The first punch held by day X or a later one (m_m: none).
