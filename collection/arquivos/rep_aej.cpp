@@ -24,6 +24,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 using namespace KpPonto_AEJ;
 
@@ -206,6 +209,7 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
         }
         TtpMarc proxima = marcEntrada;
         int sequencia = 1;
+        std::optional<std::pair<TtpMarc, int>> contada; // the mark and sequence of the last that counted
         for (int n = 0; n < 10; ++n) {
             const QString hora = (d.*kPonto[n]).trimmed();
             if (hora.isEmpty())
@@ -228,8 +232,12 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
             r->seqEntSaida = sequencia;
             if (tipo == QLatin1String("D")) {
                 r->tpMarc = marcDesconsiderada;
+            } else if (tipo == kTipoRepetido && contada) {
+                // Read twice: the mark of the punch it repeats, counted once.
+                std::tie(r->tpMarc, r->seqEntSaida) = *contada;
             } else {
                 r->tpMarc = proxima;
+                contada = std::pair(r->tpMarc, r->seqEntSaida);
                 if (proxima == marcSaida) {
                     ++sequencia;
                     proxima = marcEntrada;
@@ -237,7 +245,7 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
                     proxima = marcSaida;
                 }
             }
-            if (tipo == QLatin1String("B") || tipo.isEmpty()) {
+            if (tipo == QLatin1String("B") || tipo.isEmpty() || tipo == kTipoRepetido) {
                 r->fonteMarc = fontOriginal;
             } else {
                 r->fonteMarc = tipo == QLatin1String("I")   ? fontIncluidaManualmente

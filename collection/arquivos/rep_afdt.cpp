@@ -22,6 +22,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -93,8 +94,9 @@ QVector<TMarcaAFDT> ClassificarAFDT(const QVector<TMarcacao> &marcacoes)
         a.fonte = FonteAFDT(m.tipo, m.codrepfuncionario);
         if (m.tipo == QLatin1String("D")) {
             a.marca = u'D';
-        } else if (ultima >= 0 && marcacoes.at(ultima).data == m.data && marcacoes.at(ultima).hora == m.hora) {
-            // Its minute counts once, as in the day record, whichever of the two that names.
+        } else if (ultima >= 0
+                   && (m.repetida || (marcacoes.at(ultima).data == m.data && marcacoes.at(ultima).hora == m.hora))) {
+            // Its minute, or the punch read twice, counts once, as in the day record.
             a.marca = r.at(ultima).marca;
             a.par = r.at(ultima).par;
             r.append(a);
@@ -146,20 +148,32 @@ QString Pasta(const QString &nome)
 
 // The work day of each punch that a day record of the period holds, or of the day before it
 // (whose night may end on the period's first day) or the day after it (whose early entry may
-// fall on the period's last day): the earliest when two hold it.
-QHash<int, QDate> DiasDeTrabalho(const QSqlDatabase &db, const QDate &d1, const QDate &d2)
+// fall on the period's last day): the earliest when two hold it; and the punches a day record
+// reads as the one before read twice.
+struct TDiasDeTrabalho
+{
+    QHash<int, QDate> dias;
+    QSet<int> repetidas;
+};
+TDiasDeTrabalho DiasDeTrabalho(const QSqlDatabase &db, const QDate &d1, const QDate &d2)
 {
     QSqlQuery q = ExecutarConsulta(db,
                                    QStringLiteral("select data, codponto1, codponto2, codponto3, codponto4, codponto5, "
-                                                  "codponto6, codponto7, codponto8, codponto9, codponto10 "
+                                                  "codponto6, codponto7, codponto8, codponto9, codponto10, tipo1, tipo2, "
+                                                  "tipo3, tipo4, tipo5, tipo6, tipo7, tipo8, tipo9, tipo10 "
                                                   "from repgerenciamentodeponto where data between ? and ? order by data desc"),
                                    {d1.addDays(-1), d2.addDays(1)}, QStringLiteral("Dias de trabalho das marcações"));
-    QHash<int, QDate> r;
+    TDiasDeTrabalho r;
     while (q.next()) {
         const QDate data = q.value(0).toDate();
         for (int n = 1; n <= 10; ++n)
-            if (const int cod = q.value(n).toInt(); cod > 0)
-                r.insert(cod, data);
+            if (const int cod = q.value(n).toInt(); cod > 0) {
+                r.dias.insert(cod, data);
+                if (q.value(n + 10).toString().trimmed() == kTipoRepetido)
+                    r.repetidas.insert(cod);
+                else
+                    r.repetidas.remove(cod);
+            }
     }
     return r;
 }
@@ -172,7 +186,8 @@ QHash<int, QDate> DiasDeTrabalho(const QSqlDatabase &db, const QDate &d1, const 
 // (a journey the period goes on with).
 QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const QDate &d2, bool diaTrabalho = false)
 {
-    const QHash<int, QDate> dias = diaTrabalho ? DiasDeTrabalho(db, d1, d2) : QHash<int, QDate>();
+    const TDiasDeTrabalho trabalho = diaTrabalho ? DiasDeTrabalho(db, d1, d2) : TDiasDeTrabalho();
+    const QHash<int, QDate> &dias = trabalho.dias;
     QList<int> doInicio;
     for (auto it = dias.cbegin(); it != dias.cend(); ++it)
         if (it.value() <= d1)
@@ -205,6 +220,7 @@ QVector<TMarcacao> LerMarcacoes(const QSqlDatabase &db, const QDate &d1, const Q
         m.numerofabricacao = q.value(6).toString();
         m.motivo = q.value(7).toString();
         m.diatrabalho = dias.value(q.value(8).toInt());
+        m.repetida = trabalho.repetidas.contains(q.value(8).toInt());
         m.anterior = m.data < d1;
         if (m.codrepfuncionario > 0) {
             auto it = identificadores.find(m.codrepfuncionario);

@@ -108,6 +108,7 @@ struct TMarcacao
     QDate diatrabalho;
     bool anterior = false;
     QString identificador;
+    bool repetida = false; // its day record reads it as the punch before read twice
 };
 } // namespace ArquivosLegais
 // A period's punches are many: the list grows by moving its memory, not each punch.
@@ -132,7 +133,8 @@ struct TMarcaAFDT
 // punch takes no part in the entry/exit alternation. Earlier punches of a journey that goes on
 // into the period (anterior) stand before it in the list and count like the others. A punch of
 // the same person, date and time as the last one that counted (the same minute punched twice,
-// which the day record counts once) repeats its mark and pair and counts no further.
+// which the day record counts once), or one its day record reads as the punch before read twice
+// (repetida), repeats its mark and pair and counts no further.
 QVector<TMarcaAFDT> ClassificarAFDT(const QVector<TMarcacao> &marcacoes);
 QChar FonteAFDT(const QString &tipo, int codrepfuncionario);
 

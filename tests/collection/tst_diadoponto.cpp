@@ -121,11 +121,12 @@ class TstDiaDoPonto : public QObject
 
     // A life's documents, from its punches ("d hh:mm" in time order, d from the Monday seg): the
     // punch grid of the week read from the Sunday before, each day rebuilt alone, the time sheet
-    // (its punches and the figures of folha), the ACJEF, the AFDT (the punches of the week's dates)
-    // and the AEJ (the marks of the week's days; empty: the AFDT's, a minute punched twice once).
+    // (its punches, those read twice left out (diasFolha; empty: dias), and the figures of folha),
+    // the ACJEF, the AFDT (the punches of the week's dates) and the AEJ (the marks of the week's
+    // days; empty: the AFDT's, a minute punched twice once).
     void verificar(int cod, const QString &pis, const QDate &seg, const QString &pontos, const QString &dias,
                    const QString &folha, const QString &afdt, const QString &acjef, PromptRecorder &prompts,
-                   const QString &aejEsperado = QString())
+                   const QString &aejEsperado = QString(), const QString &diasFolha = QString())
     {
         const QSqlDatabase db = m_banco.db();
         const QDate de = seg.addDays(-1), dom = seg.addDays(6);
@@ -175,7 +176,7 @@ class TstDiaDoPonto : public QObject
                                             .arg(cod).arg(data(d)));
                 !p.isEmpty())
                 doRelatorio << QStringLiteral("%1=%2").arg(seg.daysTo(d)).arg(p);
-        QCOMPARE(doRelatorio.join(u';'), dias);
+        QCOMPARE(doRelatorio.join(u';'), diasFolha.isEmpty() ? dias : diasFolha);
         for (const QString &dia : folha.split(u';', Qt::SkipEmptyParts)) {
             const QDate d = seg.addDays(dia.section(u'=', 0, 0).toInt());
             QCOMPARE(texto(QStringLiteral("select concat_ws('/', ht, hn, ex, fa) from reprelapuracaoponto where "
@@ -307,10 +308,6 @@ private slots:
         QTest::newRow("office: Monday's exit forgotten, Tuesday from 06:30")
             << "comercial" << "0 08:00,0 12:00,0 13:00,1 06:30,1 12:00,1 13:00,1 17:00"
             << "0=08:00 12:00 13:00;1=06:30 12:00 13:00 17:00" << "0=04:00/00:00/00:00/04:00;1=08:00/00:00/01:30/00:00" << "E01 S01 E02 E01 S01 E02 S02" << "0=0800;1=0630";
-        QTest::newRow("office: Monday's exit forgotten, Tuesday's entry punched twice")
-            << "comercial" << "0 08:00,0 12:00,0 13:00,1 07:55,1 07:57,1 12:00,1 13:00,1 17:00"
-            << "0=08:00 12:00 13:00;1=07:55 07:57 12:00 13:00 17:00" << "0=04:00/00:00/00:00/04:00;1=01:02/00:00/00:00/06:58"
-            << "E01 S01 E02 E01 S01 E02 S02 E03" << "0=0800;1=0755";
         QTest::newRow("office: Friday's exit forgotten, Saturday off worked 08:00-12:00")
             << "comercial" << "4 08:00,4 12:00,4 13:00,5 08:00,5 12:00"
             << "4=08:00 12:00 13:00;5=08:00 12:00" << "4=04:00/00:00/00:00/04:00;5=00:00/00:00/04:00/00:00" << "E01 S01 E02 E01 S01" << "4=0800;5=0800";
@@ -538,13 +535,19 @@ private slots:
         std::sort(pontos.begin(), pontos.end(), [](const TPontoVida &a, const TPontoVida &b) {
             return std::pair(a.data, a.minuto) < std::pair(b.data, b.minuto);
         });
-        QMap<int, QStringList> porDia;
-        QHash<int, int> lugar; // each punch's place in its day
+        QMap<int, QStringList> porDia, contados; // the day's punches; those that count
+        QHash<int, QString> ultima;               // the day's last mark that counted
         QStringList marcados, afdt, aej;
         for (const TPontoVida &p : std::as_const(pontos)) {
-            const int k = porDia[p.dia].size();
+            const int k = contados[p.dia].size();
             porDia[p.dia] << hhmm(p.minuto);
-            const QString marca = QStringLiteral("%1%2").arg(k % 2 ? "S" : "E").arg(k / 2 + 1, 2, 10, QLatin1Char('0'));
+            // A punch read twice carries the mark of the one it repeats.
+            const QString marca = p.repetido ? ultima.value(p.dia)
+                                             : QStringLiteral("%1%2").arg(k % 2 ? "S" : "E").arg(k / 2 + 1, 2, 10, QLatin1Char('0'));
+            if (!p.repetido) {
+                contados[p.dia] << hhmm(p.minuto);
+                ultima[p.dia] = marca;
+            }
             // The AEJ writes the marks of the period's days, the AFDT the punches of its dates (each
             // marked as its day pairs it).
             if (p.dia >= -1)
@@ -555,16 +558,17 @@ private slots:
             }
         }
         porDia.removeIf([](const auto &x) { return x.key() < -1; });
-        QStringList dias, acjef;
+        QStringList dias, diasFolha, acjef;
         for (auto it = porDia.cbegin(); it != porDia.cend(); ++it) {
             dias << QStringLiteral("%1=%2").arg(it.key()).arg(it->join(u' '));
+            diasFolha << QStringLiteral("%1=%2").arg(it.key()).arg(contados.value(it.key()).join(u' '));
             // A day without any schedule in force has no line in the ACJEF.
             const auto naEscala = escala.trabalhaNaEscala(it.key());
             if ((naEscala && *naEscala) || escala.vigente(it.key()) != u"-")
                 acjef << QStringLiteral("%1=%2").arg(it.key()).arg(QString(it->first()).remove(u':'));
         }
         verificar(cod, pis, seg, marcados.join(u','), dias.join(u';'), QString::fromUtf8(v.folha), afdt.join(u' '),
-                  acjef.join(u';'), prompts, aej.join(u' '));
+                  acjef.join(u';'), prompts, aej.join(u' '), diasFolha.join(u';'));
         if (QTest::currentTestFailed())
             return;
 

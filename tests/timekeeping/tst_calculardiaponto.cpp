@@ -253,6 +253,11 @@ private slots:
         QTest::newRow("grid: weekly rest ignores case") << "" << "sabado dsrminusculo grade" << "00:00|00:00||08:00|";
         QTest::newRow("grid: day off kept as work without the switch") << "08:00 12:00" << "sabado grade" << "00:00|04:00|00:00|08:00|";
         QTest::newRow("grid: day off with normal and overtime") << "08:00 12:00" << "sabado grade folganormal" << "00:00|04:00|00:00|08:00|";
+        // Each punch read twice (kind R) counts once, in the record and in the grid's recomputation.
+        QTest::newRow("every punch read twice") << "07:57 07:58/R 12:02 12:03/R 12:57 12:58/R 17:02 17:03/R" << ""
+                                                << "00:00|00:10|08:00||";
+        QTest::newRow("grid: every punch read twice") << "07:57 07:58/R 12:02 12:03/R 12:57 12:58/R 17:02 17:03/R"
+                                                      << "grade" << "00:00|00:10|08:00||";
     }
     void dia()
     {
@@ -351,6 +356,7 @@ private slots:
         QTest::newRow("justification") << "justificativaabono" << "" << true << "0,0,255" << "251,159,159";
         QTest::newRow("inserted punch") << "ponto1" << "I" << false << "0,128,0" << "242,242,242";
         QTest::newRow("disregarded punch") << "exibirponto1" << "D" << false << "255,0,0" << "242,242,242";
+        QTest::newRow("punch read twice") << "ponto1" << "R" << false << "128,128,128" << "242,242,242";
         QTest::newRow("clock punch") << "ponto1" << "O" << true << "" << "251,159,159";
     }
     void cores()

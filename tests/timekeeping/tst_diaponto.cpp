@@ -299,6 +299,96 @@ private slots:
         // A late exit never closes a pair across a full rest: a lone punch the next night is its own date's.
         QTest::newRow("office: a night on the Saturday off, a lone 01:00 on Monday")
             << "office" << "5 22:00,6 02:00,7 01:00,7 08:00,7 12:00,7 13:00,7 17:00" << "5=22:00 02:00;7=01:00 08:00 12:00 13:00 17:00";
+        // A run may fall on the dates of its punches: a working day otherwise without punches keeps
+        // the night worked instead of its journey, however close the next journey comes.
+        for (const char *saida : {"06:00", "05:59", "06:30", "06:59"})
+            QTest::newRow(qPrintable(QStringLiteral("office: a night instead of Tuesday left at %1, Wednesday from 08:00").arg(saida)))
+                << "office" << QStringLiteral("1 22:00,2 %1,2 08:00,2 12:00,2 13:00,2 17:00").arg(saida)
+                << QStringLiteral("1=22:00 %1;2=").arg(saida) + escritorio;
+        // An hour before the journey an exit is that journey's early arrival.
+        QTest::newRow("office: a night instead of Tuesday, out at 07:00, Wednesday from 08:00")
+            << "office" << "1 22:00,2 07:00,2 08:00,2 12:00,2 13:00,2 17:00" << "1=22:00;2=07:00 " + escritorio;
+        // A late exit closes its day; the work after it on the day off is that day's, whole.
+        QTest::newRow("office: Friday left at Saturday 04:30, the Saturday off worked 06:00-10:00")
+            << "office" << "4 08:00,4 12:00,4 13:00,5 04:30,5 06:00,5 10:00" << "4=08:00 12:00 13:00 04:30;5=06:00 10:00";
+        QTest::newRow("the same at 01:00, then 02:30-06:30")
+            << "office" << "4 08:00,4 12:00,4 13:00,5 01:00,5 02:30,5 06:30" << "4=08:00 12:00 13:00 01:00;5=02:30 06:30";
+        QTest::newRow("the same at 05:30, then 07:00-11:00")
+            << "office" << "4 08:00,4 12:00,4 13:00,5 05:30,5 07:00,5 11:00" << "4=08:00 12:00 13:00 05:30;5=07:00 11:00";
+        // Two punches a minute or two apart are one read twice only where that pairs the days
+        // nearer: an exit and the next journey's entry stay two punches of two days.
+        for (const char *entrada : {"06:01", "06:02", "06:03"})
+            QTest::newRow(qPrintable(QStringLiteral("nights to Tuesday, an early shift from Wednesday in at %1").arg(entrada)))
+                << "night2359>early" << QStringLiteral("1 22:00,2 06:00,2 %1,2 14:00").arg(entrada)
+                << QStringLiteral("1=22:00 06:00;2=%1 14:00").arg(entrada);
+        QTest::newRow("office: out 17:00, back 17:01 for overtime, out at 00:30")
+            << "office" << "0 08:00,0 12:00,0 13:00,0 17:00,0 17:01,1 00:30,1 07:57,1 12:00,1 13:00,1 17:00"
+            << "0=08:00 12:00 13:00 17:00 17:01 00:30;1=07:57 12:00 13:00 17:00";
+        // Two lone punches with no journey between them pair within a full day.
+        for (const char *saida : {"07:00", "06:01", "06:00", "17:59"})
+            QTest::newRow(qPrintable(QStringLiteral("office: the Saturday off worked from 18:00 to Sunday %1").arg(saida)))
+                << "office" << QStringLiteral("5 18:00,6 %1").arg(saida) << QStringLiteral("5=18:00 %1").arg(saida);
+        // A journey's late exit comes within a full day of the middle of the journey (12:30).
+        QTest::newRow("office: Friday's exit forgotten, a lone 12:30 on the Saturday off")
+            << "office" << "4 08:00,4 12:00,4 13:00,5 12:30" << "4=08:00 12:00 13:00 12:30";
+        QTest::newRow("office: Friday's exit forgotten, a lone 12:31 on the Saturday off")
+            << "office" << "4 08:00,4 12:00,4 13:00,5 12:31" << "4=08:00 12:00 13:00;5=12:31";
+        QTest::newRow("a full day and a minute: two days") << "office" << "5 18:00,6 18:01" << "5=18:00;6=18:01";
+        QTest::newRow("a full day: one pair") << "office" << "5 18:00,6 18:00" << "5=18:00 18:00";
+        // Work on a day off two hours after a night is the night's; two hours and a minute after,
+        // its own.
+        QTest::newRow("night, then the Saturday off from 08:03") << "night" << "4 22:00,5 06:03,5 08:03,5 12:00"
+                                                                 << "4=22:00 06:03 08:03 12:00";
+        QTest::newRow("night, then the Saturday off from 08:04") << "night" << "4 22:00,5 06:03,5 08:04,5 12:00"
+                                                                 << "4=22:00 06:03;5=08:04 12:00";
+        // An arrival for a dawn shift up to four hours early opens it; a minute more, its own date's.
+        QTest::newRow("dawn: in at 20:30 the evening before") << "dawn" << "-1 20:30,0 04:30,0 05:30,0 08:30"
+                                                             << "0=20:30 04:30 05:30 08:30";
+        QTest::newRow("dawn: in at 20:29 the evening before") << "dawn" << "-1 20:29,0 04:30,0 05:30,0 08:30"
+                                                             << "-1=20:29;0=04:30 05:30 08:30";
+        QTest::newRow("12x36 night relieved 13 hours late") << "12x36" << "0 18:55,1 20:00" << "0=18:55 20:00";
+    }
+    // Which punches each day reads as the one before read twice: "d=punches" of the days with any.
+    void repetidos_data()
+    {
+        QTest::addColumn<QString>("escala");
+        QTest::addColumn<QString>("pontos");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("office: every punch punched twice a minute apart")
+            << "office" << "0 07:57,0 07:58,0 12:02,0 12:03,0 12:57,0 12:58,0 17:02,0 17:03" << "0=07:58 12:03 12:58 17:03";
+        QTest::newRow("12x36 night punched twice") << "12x36" << "0 19:00,0 19:01,1 07:00,1 07:01" << "0=19:01 07:01";
+        QTest::newRow("the entry punched twice two minutes apart") << "office" << "0 07:55,0 07:57,0 12:00,0 13:00,0 17:00"
+                                                                    << "0=07:57";
+        QTest::newRow("three minutes apart: two punches") << "office" << "0 07:55,0 07:58,0 12:00,0 13:00,0 17:00" << "";
+        QTest::newRow("an exit and the next journey's entry") << "night2359>early" << "1 22:00,2 06:00,2 06:01,2 14:00" << "";
+        QTest::newRow("back a minute after the exit for overtime")
+            << "office" << "0 08:00,0 12:00,0 13:00,0 17:00,0 17:01,1 00:30" << "";
+        QTest::newRow("a late exit punched twice") << "office" << "0 08:00,0 12:00,0 13:00,1 00:30,1 00:31" << "0=00:31";
+    }
+    void repetidos()
+    {
+        QFETCH(QString, escala);
+        QFETCH(QString, pontos);
+        QFETCH(QString, esperado);
+        QVector<qint64> marcas;
+        for (const QString &p : pontos.split(u','))
+            marcas << MinutoAbsoluto(m_seg.addDays(p.section(u' ', 0, 0).toInt()), *HoraDaJanela(p.section(u' ', 1)));
+        std::sort(marcas.begin(), marcas.end());
+        const TLeitorDatasJanela datas = Datas(escala);
+        const TJanelasPeriodo periodo(m_seg.addDays(-1), m_seg.addDays(7), datas, marcas);
+        QStringList dias;
+        for (QDate d = m_seg.addDays(-1); d <= m_seg.addDays(7); d = d.addDays(1)) {
+            const TFaixaDia &f = periodo.Dia(d);
+            QStringList horas;
+            for (const qint64 m : f.repetidos) {
+                QVERIFY(m >= f.inicio && m < f.fim);
+                horas << MinutosParaTexto(static_cast<int>(m % 1440));
+            }
+            if (!horas.isEmpty())
+                dias << QStringLiteral("%1=%2").arg(m_seg.daysTo(d)).arg(horas.join(u' '));
+            QCOMPARE(FaixaDoDia(d, datas, marcas).repetidos, f.repetidos);
+        }
+        QCOMPARE(dias.join(u';'), esperado);
     }
     // The days of a period as "d=punches" of those holding any; each day read alone the same.
     static QString Dias(const QDate &seg, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas)
@@ -374,6 +464,8 @@ private slots:
             << "night>office" << "1 22:00,2 02:00,2 03:00,2 06:00" << 2 << "06:50" << "dia 1";
         QTest::newRow("first office day after nights: 03:00 is the night's") << "night>office" << "1 22:00,2 02:00" << 2
                                                                              << "03:00" << "dia 1";
+        QTest::newRow("first office day after nights: 06:50 opens the office journey")
+            << "night>office" << "1 22:00,2 02:00,2 03:00,2 06:00,2 17:00" << 2 << "06:50" << "grava 2";
         QTest::newRow("Saturday off after a night: 09:00 is its own") << "night" << "4 22:00,5 02:00,5 03:00,5 06:00" << 5
                                                                        << "09:00" << "grava 5";
         QTest::newRow("Thursday before a Friday of boundary 23:00: 08:00 on Thursday")
@@ -428,6 +520,27 @@ private slots:
         QTest::newRow("24x48: the entry typed beside its exit") << "24x48" << "1 07:00" << 0 << "07:00" << "grava 0";
         QTest::newRow("Fechamento 10:00: 17:30 into Tuesday, Monday's too")
             << "office10" << "0 08:00,0 12:00,0 13:00,0 17:30,1 08:00,1 12:00,1 13:00" << 1 << "17:30" << "grava 1";
+        // A night worked instead of the day: its entry typed into the day's row is that day's.
+        QTest::newRow("office: 22:00 into a Tuesday whose night ended two hours before Wednesday")
+            << "office" << "2 06:00,2 08:00,2 12:00,2 13:00,2 17:00" << 1 << "22:00" << "grava 1";
+        // A relief thirteen hours late is the shift's exit, not an exit an hour into it.
+        QTest::newRow("12x36: 20:00 into a night relieved thirteen hours late") << "12x36" << "0 18:55" << 0 << "20:00"
+                                                                                 << "grava 1";
+        QTest::newRow("office: 00:30 into a day left at 17:00, back at 17:01")
+            << "office" << "0 08:00,0 12:00,0 13:00,0 17:00,0 17:01,1 07:57,1 12:00,1 13:00,1 17:00" << 0 << "00:30"
+            << "grava 1";
+        // Two lone punches of a day off within a full day are one pair: the row shows the second.
+        QTest::newRow("a Saturday off from 18:00: Sunday's 07:00 typed again") << "office" << "5 18:00,6 07:00" << 5 << "07:00"
+                                                                              << "repetido 6";
+        QTest::newRow("a Saturday off from 18:00: Sunday's 06:00 typed again") << "office" << "5 18:00,6 06:00" << 5 << "06:00"
+                                                                              << "repetido 6";
+        // Of two dates as near on a day off, the one whose pairs no journey of the schedules is
+        // shorter than; then the one that leaves the row's punch as it was read.
+        QTest::newRow("a Saturday off showing 18:00: 07:00 is Sunday's exit") << "office" << "5 18:00" << 5 << "07:00"
+                                                                             << "grava 6";
+        QTest::newRow("a Saturday off showing 18:00: 06:00 is Sunday's exit") << "office" << "5 18:00" << 5 << "06:00"
+                                                                             << "grava 6";
+        QTest::newRow("a Saturday off showing 18:00: 09:00 is its own") << "office" << "5 18:00" << 5 << "09:00" << "grava 5";
     }
     void digitado()
     {
@@ -486,10 +599,10 @@ private slots:
                 QVERIFY2(f.inicio <= f.fim, qPrintable(QStringLiteral("%1: %2 %3").arg(d.toString(Qt::ISODate)).arg(f.inicio).arg(f.fim)));
                 if (d < de.addDays(14))
                     QCOMPARE(periodo.Dia(d.addDays(1)).inicio, f.fim);
-                // Only the punches three days around it count.
+                // Only the punches of four days before it to three after it count.
                 QVector<qint64> perto;
                 for (const qint64 m : marcas)
-                    if (m >= MinutoAbsoluto(d.addDays(-3), 0) && m < MinutoAbsoluto(d.addDays(4), 0))
+                    if (m >= MinutoAbsoluto(d.addDays(-4), 0) && m < MinutoAbsoluto(d.addDays(4), 0))
                         perto << m;
                 const TFaixaDia so = FaixaDoDia(d, datas, perto);
                 QCOMPARE(so.inicio, f.inicio);
@@ -500,11 +613,13 @@ private slots:
 
     // Lives on random schedules: boundaries anywhere (inside a journey too), 24-hour days, a
     // change of schedule, rotations; each working day punched within half an hour of its
-    // scheduled times, some punches forgotten, some exits late by up to nine hours on days
-    // running (never within three hours of the next journey). Every run (no two punches more than
-    // two hours apart) that comes within an hour of at most one journey lies in one day; every
-    // working day holds its punches within half an hour of its journey where more than two hours
-    // part them from the other days' punches and journeys.
+    // scheduled times, some punches forgotten, some read twice, some breaks of a minute or two,
+    // some exits late by up to nine hours on days running (up to an hour before the next
+    // journey), work on days off. Every run (no two punches more than two hours apart) that comes
+    // within an hour of at most one journey lies in one day (its first punch may close the day
+    // before's open pair, its late exit); every working day holds its punches within half an hour
+    // of its journey where more than two hours part them from the other days' punches and
+    // journeys; the plain reading (TBusca::Rapida) is the full search's.
     void vidasAleatorias()
     {
         const auto hhmm = [](qint64 m) {
@@ -566,8 +681,9 @@ private slots:
                     continue;
                 qint64 antes = std::numeric_limits<qint64>::min();
                 for (int k = 0; k < f.quantosTempos; ++k) {
-                    // No break is shorter than three minutes: two punches closer are one read twice.
-                    qint64 m = std::max(f.tempos[k] + g.bounded(61) - 30, antes + 3);
+                    qint64 m = std::max(f.tempos[k] + g.bounded(61) - 30, antes + 1);
+                    if (k > 0 && f.tempoEntrada[k] && g.bounded(8) == 0)
+                        m = antes + 1 + g.bounded(2); // back from a break of a minute or two
                     antes = m;
                     if (g.bounded(12) == 0)
                         continue; // forgotten
@@ -576,7 +692,7 @@ private slots:
                         const qint64 tarde = f.saida + 31 + g.bounded(9 * 60 - 30);
                         bool cabe = true;
                         for (auto it = jornada.cbegin(); it != jornada.cend(); ++it)
-                            cabe = cabe && (it.key() <= d || tarde < it->first - 180);
+                            cabe = cabe && (it.key() <= d || tarde < it->first - 60);
                         if (cabe) {
                             m = tarde;
                             proprio = false;
@@ -590,6 +706,19 @@ private slots:
                     antes = m;
                 }
             }
+            // Work on days off: a pair or two from anywhere in the day, its exit sometimes forgotten.
+            for (QDate d = d1; d <= d2; d = d.addDays(1)) {
+                if (horarios.Dia(d).jornada || g.bounded(4) != 0)
+                    continue;
+                qint64 m = MinutoAbsoluto(d, g.bounded(1440));
+                for (int p = 0, pares = 1 + g.bounded(2); p < pares; ++p) {
+                    vida.append({m, d, false});
+                    m += 60 + g.bounded(241);
+                    if (g.bounded(6) != 0)
+                        vida.append({m, d, false});
+                    m += 30 + g.bounded(61);
+                }
+            }
             std::sort(vida.begin(), vida.end(), [](const TPonto &a, const TPonto &b) { return a.m < b.m; });
             vida.erase(std::unique(vida.begin(), vida.end(), [](const TPonto &a, const TPonto &b) { return a.m == b.m; }),
                        vida.end());
@@ -597,6 +726,13 @@ private slots:
             for (const TPonto &p : vida)
                 marcas << p.m;
             const TJanelasPeriodo periodo(de, ate, datas, marcas);
+            // The plain reading is the full search's.
+            const TJanelasPeriodo completa(de, ate, datas, marcas, TBusca::Completa);
+            for (QDate d = de; d <= ate; d = d.addDays(1)) {
+                const TFaixaDia &a = periodo.Dia(d), &b = completa.Dia(d);
+                QVERIFY2(a.inicio == b.inicio && a.fim == b.fim && a.repetidos == b.repetidos,
+                         qPrintable(QStringLiteral("round %1, day %2: the plain reading differs").arg(volta).arg(de.daysTo(d))));
+            }
             const auto diaDe = [&](qint64 m) {
                 for (QDate d = de; d <= ate; d = d.addDays(1))
                     if (m >= periodo.Dia(d).inicio && m < periodo.Dia(d).fim)
@@ -642,10 +778,13 @@ private slots:
                     }
                 // One of them typed into the day's row, the others punched: stored on its date. Not
                 // read: a row left empty by it (a 24-hour shift's time is its entry or its exit), a row
-                // holding another day's punch, a date beyond the day after, one of a punch read twice.
+                // holding another day's punch, a date beyond the day after, one of a punch read twice,
+                // a row within a full day of another day's late exit or work off its journey (which a
+                // time typed alone may pair with across the rest).
                 bool alheio = false;
                 for (const TPonto &p : vida)
-                    alheio = alheio || (p.dia != d && diaDe(p.m) == d);
+                    alheio = alheio || (p.dia != d && diaDe(p.m) == d)
+                             || (p.dia != d && !p.proprio && p.m > primeiro - 1440 && p.m < ultimo + 1440);
                 const qint64 m = proprios.value(g.bounded(int(proprios.size())));
                 if (proprios.size() < 2 || alheio || m / 1440 > d.addDays(1).toJulianDay())
                     continue;
@@ -704,10 +843,23 @@ private slots:
                     }
                 for (auto it = jornada.cbegin(); it != jornada.cend(); ++it)
                     perto += !pertos.contains(it.key()) && it->second + 120 >= de && it->first - 120 <= ate;
-                const QDate dia = diaDe(vida[i].m);
-                if (perto <= 1 && dia.isValid() && diaDe(vida[j].m).isValid()) {
+                // Its first punch (read twice or not) may be the late exit of the day before's open pair.
+                qsizetype k0 = i;
+                {
+                    qsizetype k = i + 1;
+                    while (k <= j && vida[k].m - vida[k - 1].m <= 2)
+                        ++k;
+                    if (k <= j && diaDe(vida[i].m) < diaDe(vida[k].m))
+                        k0 = k;
+                }
+                // Days that overlap put one day's punches among another's: no division holds them.
+                bool cruzados = false;
+                for (qsizetype k = i + 1; k <= j; ++k)
+                    cruzados = cruzados || vida[k].dia < vida[k - 1].dia;
+                const QDate dia = diaDe(vida[k0].m);
+                if (perto <= 1 && !cruzados && dia.isValid() && diaDe(vida[j].m).isValid()) {
                     ++corridas;
-                    for (qsizetype k = i; k <= j; ++k)
+                    for (qsizetype k = k0; k <= j; ++k)
                         QVERIFY2(diaDe(vida[k].m) == dia, qPrintable(texto(dia)));
                 }
                 i = j + 1;
@@ -798,6 +950,26 @@ private slots:
             certos += dias[i].first == esperado[i].first;
         if (certos != dias.size())
             falhas << QStringLiteral("days: %1").arg(texto(dias));
+        // The punches read twice are the clerk's, and the plain reading is the full search's.
+        {
+            QVector<qint64> repetidos, lidos;
+            for (const TPontoVida &p : std::as_const(pontos))
+                if (p.repetido && p.dia >= -1)
+                    repetidos << momento(p);
+            std::sort(repetidos.begin(), repetidos.end());
+            const TJanelasPeriodo periodo(de, ate, datas, marcas), completa(de, ate, datas, marcas, TBusca::Completa);
+            for (QDate d = de; d <= ate; d = d.addDays(1)) {
+                lidos << periodo.Dia(d).repetidos;
+                if (periodo.Dia(d).inicio != completa.Dia(d).inicio || periodo.Dia(d).repetidos != completa.Dia(d).repetidos)
+                    falhas << QStringLiteral("day %1: the plain reading differs").arg(seg.daysTo(d));
+            }
+            if (lidos != repetidos) {
+                QStringList t;
+                for (const qint64 m : std::as_const(lidos))
+                    t << hhmm(m);
+                falhas << QStringLiteral("read twice: %1").arg(t.join(u' '));
+            }
+        }
         for (QDate d = de; d <= ate; d = d.addDays(1)) {
             const TJanelasPeriodo periodo(de, ate, datas, marcas);
             const TFaixaDia so = FaixaDoDia(d, datas, marcas);

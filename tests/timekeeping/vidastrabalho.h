@@ -110,7 +110,8 @@ inline THorario ComoHorario(const THorarioVida &v)
 // dias: "d=punches" of each day a clerk gives punches, ";" between, d from Monday (-1 the Sunday
 // before); a punch "hh:mm" on the day's own date, ">hh:mm" on the next date, "<hh:mm" on the
 // date before; "*" before it: typed by the clerk into that row ("Cadastrar Ponto"), "+" typed with
-// the day's other "+" hours through "Inserir Múltiplos Dias" (the rest come from the clock).
+// the day's other "+" hours through "Inserir Múltiplos Dias" (the rest come from the clock); "="
+// before it: the punch before it read twice, counted once.
 // folha: "d=ht/hn/ex/fa" of the time sheet's rows checked. emOrdem: a day's punches typed into
 // its row one by one, the day's other punches not there yet, are each stored on their date (false
 // where the first of them, alone, reads as another day's: see the life).
@@ -130,6 +131,7 @@ struct TPontoVida
     int minuto = 0; // since midnight
     bool digitado = false;
     bool multiplos = false; // through "Inserir Múltiplos Dias"
+    bool repetido = false;  // the punch before it read twice
 };
 
 inline QVector<TPontoVida> PontosDaVida(const QString &dias)
@@ -140,8 +142,9 @@ inline QVector<TPontoVida> PontosDaVida(const QString &dias)
         for (QString p : dia.section(u'=', 1).split(u' ', Qt::SkipEmptyParts)) {
             TPontoVida x;
             x.dia = x.data = d;
-            for (; !p.isEmpty() && QStringLiteral("*+<>").contains(p.front()); p.remove(0, 1)) {
+            for (; !p.isEmpty() && QStringLiteral("*+<>=").contains(p.front()); p.remove(0, 1)) {
                 x.multiplos = x.multiplos || p.front() == u'+';
+                x.repetido = x.repetido || p.front() == u'=';
                 x.digitado = x.digitado || p.front() == u'*' || p.front() == u'+';
                 x.data += p.front() == u'>' ? 1 : p.front() == u'<' ? -1 : 0;
             }
@@ -233,9 +236,11 @@ inline const QVector<TVidaTrabalho> &VidasDeTrabalho()
         {"office: an exit forgotten on two days running", "com",
          "0=08:00 12:00 13:00;1=08:00 12:00 13:00;2=08:00 12:00 13:00 17:00"},
         {"office: a late exit punched twice", "com",
-         "0=08:00 12:00 13:00 >00:30 >00:31;1=08:00 12:00 13:00 17:00"},
+         "0=08:00 12:00 13:00 >00:30 >=00:31;1=08:00 12:00 13:00 17:00"},
         {"office: an entry punched twice after a late exit", "com",
-         "0=08:00 12:00 13:00 >00:30;1=07:58 07:59 12:00 13:00 17:00"},
+         "0=08:00 12:00 13:00 >00:30;1=07:58 =07:59 12:00 13:00 17:00"},
+        {"office: Monday's exit forgotten, Tuesday's entry punched twice", "com",
+         "0=08:00 12:00 13:00;1=07:55 =07:57 12:00 13:00 17:00", "0=04:00/00:00/00:00/04:00;1=08:00/00:00/00:05/00:00"},
         {"office: Monday's entry forgotten, its exit punched twice", "com",
          "0=12:00 13:00 17:00 17:01;1=08:00 12:00 13:00 17:00"},
         {"office: the Sunday night before worked 22:00-02:00, Monday from 08:00", "com",
@@ -383,6 +388,38 @@ inline const QVector<TVidaTrabalho> &VidasDeTrabalho()
          "4=01:00/08:00/00:00/00:00"},
         {"three shifts: an afternoon left late, the morning shift the next day", "vesp V=manha:2:",
          "1=14:00 *23:30;2=06:00 14:00"},
+        // A night worked instead of the day, the next journey two hours (or two and a minute) after.
+        {"office: a night worked instead of Tuesday, Wednesday's journey two hours after", "com",
+         "1=22:00 >06:00;2=08:00 12:00 13:00 17:00", "1=01:00/08:00/01:00/00:00;2=08:00/00:00/00:00/00:00"},
+        {"office: a night worked instead of Tuesday, left at 05:59", "com", "1=22:00 >05:59;2=08:00 12:00 13:00 17:00",
+         "2=08:00/00:00/00:00/00:00"},
+        // A late exit, then work on the day off within two hours of it.
+        {"office: Friday left at Saturday 04:30, the Saturday off worked 06:00-10:00", "com",
+         "4=08:00 12:00 13:00 >04:30;5=06:00 10:00", "4=08:00/07:26/12:26/00:00;5=00:00/00:00/04:00/00:00"},
+        {"office: Friday left at Saturday 01:00, the Saturday off worked 02:30-06:30", "com",
+         "4=08:00 12:00 13:00 >01:00;5=02:30 06:30"},
+        {"office: Friday left at Saturday 05:30, the Saturday off worked 07:00-11:00", "com",
+         "4=08:00 12:00 13:00 >05:30;5=07:00 11:00", "5=00:00/00:00/04:00/00:00"},
+        // An exit and the next journey's entry a minute or two apart are two punches.
+        // Typed first and alone, Wednesday's 06:01 is Tuesday's exit read twice.
+        {"nights to Tuesday, an early shift from Wednesday: out at 06:00, in at 06:01", "noite V=manha:2:",
+         "1=22:00 >06:00;2=06:01 14:00", "1=01:00/08:00/00:00/00:00;2=07:59/00:00/00:00/00:01", false},
+        // Typed first and alone, Monday's 07:01 is the shift's relief read twice.
+        {"24x48 relieved Monday at 07:00, the office from Monday at 07:01", "com V=t24:-1:-1",
+         "-1=06:57 >07:00;0=07:01 12:00 13:00 17:00", "-1=17:00/08:00/00:03/00:00;0=08:00/00:00/00:59/00:00", false},
+        {"office: out at 17:00, back at 17:01 for overtime, out at 00:30", "com",
+         "0=08:00 12:00 13:00 17:00 17:01 >00:30;1=07:57 12:00 13:00 17:00", "1=08:00/00:00/00:03/00:00"},
+        // Every punch punched twice: each counted once.
+        {"office: every punch punched twice a minute apart", "com",
+         "0=07:57 =07:58 12:02 =12:03 12:57 =12:58 17:02 =17:03;1=08:00 12:00 13:00 17:00", "0=08:00/00:00/00:10/00:00"},
+        // Typed in order, 19:01 after 19:00 alone is the exit of a shift relieved 24 hours later.
+        {"12x36 by night: every punch punched twice", "com E=n12x36:2:0", "0=19:00 =19:01 >07:00 >=07:01;2=19:00 >07:00", "0=05:00/08:00/00:00/00:00",
+         false},
+        // Two lone punches on a day off within a full day of each other are one pair.
+        {"office: the Saturday off worked from 18:00 to Sunday 07:00 without a break", "com", "5=18:00 >07:00",
+         "5=00:00/08:00/14:00/00:00"},
+        {"office: the Saturday off worked from 18:00 to Sunday 06:01 without a break", "com", "5=18:00 >06:01"},
+        {"12x36 by night relieved thirteen hours late", "com E=n12x36:2:0", "0=18:55 >20:00;2=19:00 >07:00", "0=05:00/08:00/13:05/00:00"},
     };
     return vidas;
 }

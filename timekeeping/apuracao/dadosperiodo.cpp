@@ -120,6 +120,8 @@ QStringList TDadosPeriodo::PontosDoDia(const TFaixaDia &dia, const QDate &data, 
             continue; // a disregarded punch never pairs
         if (it->instante == ultimo)
             continue; // one punch per date and time
+        if (dia.Repetido(base + it->instante))
+            continue; // read twice: it counts once
         ultimo = it->instante;
         r << it->hora;
         if (dias) { // the date's own minutes from 0; those of the day before below it
@@ -160,14 +162,14 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "and coalesce(v.datafim, date '5000-01-01') >= p.ini - 7), "
         // punches by code, or by the PIS in the punch table's form; two branches so that each
         // finds its rows through its own index; a day's minutes are decided from the punches
-        // three days around it
+        // four days before it to three after it
         "(select json_agg(json_build_array(r.datamarcacao, r.horamarcacao, r.tipo) "
         "order by r.datamarcacao, r.horamarcacao) from ("
         "select datamarcacao, horamarcacao, tipo from repafdregistro3 "
-        "where datamarcacao between p.ini - 3 and p.fim + 3 and codrepfuncionario = p.cod "
+        "where datamarcacao between p.ini - 4 and p.fim + 3 and codrepfuncionario = p.cod "
         "union select datamarcacao, horamarcacao, tipo from repafdregistro3 "
         "where pis = p.pis "
-        "and datamarcacao between p.ini - 3 and p.fim + 3) r), "
+        "and datamarcacao between p.ini - 4 and p.fim + 3) r), "
         "(select json_agg(json_build_array(f.periodoinicial, f.periodofinal, j.descricao, "
         "coalesce(f.abonardiatodo, false), coalesce(f.marcarcomotrabalhada, false), "
         "coalesce(f.naoabonarnoturna, false), coalesce(f.descontarbancodehoras, false), f.horaabonar, "

@@ -89,7 +89,7 @@ struct TDadosPeriodo
     // is not registered (the one in force is taken then).
     const THorario *HorarioDoDia(const QDate &data, const TCadastrosApuracao &cad, bool *escalaSemHorario = nullptr) const;
     // The punches that count on a day: those of the minutes it holds, as the day records take
-    // them, disregarded ones left out (whatever the grid shows).
+    // them, disregarded ones and those the day reads twice left out (whatever the grid shows).
     // dias, when given, gets each punch's date as days from data.
     QStringList PontosDoDia(const TFaixaDia &dia, const QDate &data = QDate(), QVector<int> *dias = nullptr) const;
     // The moments of the punches that pair, as the day rule takes them (TJanelasPeriodo).

@@ -80,11 +80,11 @@ QString TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, const 
         if (ferias)
             v.insert(QStringLiteral("feriasferiado"), QStringLiteral("Férias"));
         if (!ferias) {
-            // The punches that count: every one not disregarded, in order.
+            // The punches that count: every one neither disregarded nor read twice, in order.
             QStringList pontos;
             for (int i = 1; i <= 10; ++i) {
                 const QString p = r.value(QStringLiteral("ponto%1").arg(i)).toString();
-                if (r.value(QStringLiteral("tipo%1").arg(i)).toString().trimmed() == QLatin1String("D"))
+                if (!TipoPareia(r.value(QStringLiteral("tipo%1").arg(i)).toString()))
                     continue;
                 if (!p.isNull() && !r.isNull(QStringLiteral("ponto%1").arg(i)))
                     pontos << p;

@@ -177,8 +177,8 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
         if (config.gerenciarextrasefaltas) {
             const QString hora = reg.ponto[k].trimmed();
             if (temHora(hora)) {
-                // A disregarded punch is shown but not paired.
-                const bool desconsiderado = reg.tipo[k].trimmed() == u"D";
+                // A disregarded punch, or one read twice, is shown but not paired.
+                const bool desconsiderado = !TipoPareia(reg.tipo[k]);
                 const std::optional<int> t = MinutosDoDia(hora);
                 if (!t)
                     throw ErroConversao(QStringLiteral("Hora inválida: \"%1\"").arg(hora));
@@ -463,6 +463,8 @@ TCoresCelula MudaCor(const QString &campo, const TLinhaCor &linha)
                 c.fonte = TCor{0, 128, 0};
             else if (t == u"D")
                 c.fonte = TCor{255, 0, 0};
+            else if (t == kTipoRepetido)
+                c.fonte = TCor{128, 128, 128};
         }
     c.fundo = linha.naoenviarfaltabancohoras ? TCor{251, 159, 159} : TCor{242, 242, 242};
     return c;

@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 QString DiaSemana(const QDate &Data, const QString &tipo)
 {
@@ -67,18 +68,12 @@ constexpr int kDescanso = 120;
 // Punches within an hour of a journey, before or after it, touch it (an early arrival, a
 // relief).
 constexpr int kAlcance = 60;
-// An open pair up to four hours before a journey is that journey's early arrival.
+// While a pair is open, up to four hours before a journey are that journey's early arrival.
 constexpr int kChegadaCedo = 4 * 60;
-// A day left with a pair open pairs as far from its schedule as a punch six hours away: a late
-// exit onto a day off is believed up to twelve hours after the journey, when the other reading
-// leaves both days open.
-constexpr qint64 kParAberto = 360;
-// A late exit comes at most as long after the journey (or the pair's last punch) as two pairs left
-// open weigh: a pair on a day without a journey, which measures nothing, is believed no further,
-// and across a longer rest it stays open.
-constexpr qint64 kSaidaTardia = 2 * kParAberto;
-// A punch up to two minutes after the one before is that punch read twice (no break is that
-// short): it goes with it and counts once, opening or closing no pair.
+// A pair lasts at most a full day, or the longest journey of the schedules around where that is
+// longer: two punches further apart never pair across a rest.
+constexpr qint64 kDiaInteiro = 1440;
+// A punch up to two minutes after another may be that one read twice (no break is that short).
 constexpr qint64 kRepetido = 2;
 
 // What one date contributes to the division of time, with the error that stops the day itself.
@@ -210,87 +205,99 @@ qint64 desvioPonto(const TFaixaDia &f, qint64 p, bool entrada)
     return std::max<qint64>(menor, 0);
 }
 
-// A day's punches, each an entry or an exit by its place in the day; a punch read twice goes
-// with the one before it.
-struct TPontoDoDia
+// Punch p comes within an hour of day f's journey, or inside it.
+bool naJornada(const TFaixaDia &f, qint64 p)
 {
-    qint64 momento = 0;
-    bool entrada = true;
-    bool outraVez = false;
-};
-QVarLengthArray<TPontoDoDia, 16> pontosDoDia(const TFaixaDia &f, const QVector<qint64> &marcas)
-{
-    QVarLengthArray<TPontoDoDia, 16> r;
-    bool entrada = true;
-    const auto de = std::lower_bound(marcas.cbegin(), marcas.cend(), f.inicio);
-    for (auto p = de; p != marcas.cend() && *p < f.fim; ++p) {
-        if (p != de && *p - p[-1] <= kRepetido) {
-            r.append({*p, r.back().entrada, true});
-            continue;
-        }
-        r.append({*p, entrada, false});
-        entrada = !entrada;
-    }
-    return r;
+    return f.jornada && p >= f.entrada - kAlcance && p <= f.saida + kAlcance;
 }
 
-// How far a day's punches pair from its schedule, to place a typed time: each an entry or an exit
-// by its place in the day (a punch read twice once), its entries against the scheduled entries in
-// order and its exits against the exits, a scheduled time without its punch costing nothing (a
-// time typed before the journey turns every punch after it, and pairs far); a day with more
-// punches of a kind than times measures each against the nearest. A pair left open counts as a
-// punch kParAberto away, at the end or at the start (the day's first punch an exit, its entry
-// missing): of the two readings, the nearer.
-qint64 custoDoDia(const TFaixaDia &f, const QVector<qint64> &marcas)
+// The scheduled time of day f's journey that the pair from e to x covers.
+qint64 coberto(const TFaixaDia &f, qint64 e, qint64 x)
 {
-    std::array<QVarLengthArray<qint64, 8>, 2> previstos; // [entry]
-    for (int j = 0; j < f.quantosTempos; ++j)
-        previstos[f.tempoEntrada[j]].append(f.tempos[j]);
-    QVarLengthArray<qint64, 16> ps;
-    for (const TPontoDoDia &p : pontosDoDia(f, marcas))
-        if (!p.outraVez)
-            ps.append(p.momento);
-    qint64 melhor = std::numeric_limits<qint64>::max();
-    for (int semEntrada = 0; semEntrada < 2; ++semEntrada) {
-        std::array<QVarLengthArray<qint64, 8>, 2> feitos;
-        for (qsizetype i = 0; i < ps.size(); ++i)
-            feitos[(i + semEntrada) % 2 == 0].append(ps[i]);
-        qint64 r = (semEntrada + (ps.size() + semEntrada) % 2) * kParAberto;
-        for (int k = 0; k < 2; ++k) {
-            const auto &ts = previstos[k];
-            if (feitos[k].size() > ts.size()) {
-                for (const qint64 p : feitos[k])
-                    r += desvioPonto(f, p, k);
-                continue;
-            }
-            // c[j]: the punches so far each against a time of the first j, in order.
-            constexpr qint64 inf = std::numeric_limits<qint64>::max() / 4;
-            QVarLengthArray<qint64, 9> c(ts.size() + 1, 0), proximo(ts.size() + 1);
-            for (const qint64 p : feitos[k]) {
-                proximo[0] = inf;
-                for (qsizetype j = 1; j <= ts.size(); ++j)
-                    proximo[j] = std::min(proximo[j - 1], c[j - 1] + std::abs(p - ts[j - 1]));
-                std::swap(c, proximo);
-            }
-            r += c[ts.size()];
-        }
-        melhor = std::min(melhor, r);
+    qint64 r = 0;
+    for (int k = 0; k + 1 < f.quantosTempos; ++k)
+        if (f.tempoEntrada[k] && !f.tempoEntrada[k + 1])
+            r += std::max<qint64>(0, std::min(x, f.tempos[k + 1]) - std::max(e, f.tempos[k]));
+    return r;
+}
+constexpr qint64 kSempre = std::numeric_limits<qint64>::max() / 4;
+
+// How near a reading of the punches lies to the schedules, compared in this order: first what
+// plain evidence counts, the days it leaves with a pair open, then its pairs longer than the
+// longest journey of the schedules around whose ends both lie off their day's journey (more than
+// an hour from it: a journey's late exit is no such pair); then how far its punches lie from the
+// scheduled times of their kind plus the scheduled time its pairs leave uncovered (the absence);
+// then the time its other pairs hold. Only a pair with an end at its day's journey covers it; one
+// left open at the journey covers up to the journey's end (its exit forgotten, not made early). A
+// punch read twice counts nothing. The rule reads the punches with it, places a typed time with it
+// and decides which punch a day reads twice with it.
+struct TMedida
+{
+    int abertos = 0;
+    int longos = 0;
+    qint64 desvio = 0;
+    qint64 tempo = 0;
+
+    friend auto operator<=>(const TMedida &, const TMedida &) = default;
+    TMedida operator+(const TMedida &o) const
+    {
+        return {abertos + o.abertos, longos + o.longos, desvio + o.desvio, tempo + o.tempo};
     }
-    return melhor;
+};
+constexpr TMedida kSemLeitura{std::numeric_limits<int>::max(), 0, 0, 0};
+
+// The steps of the measure. A working day's uncovered time is its journey's time less what its
+// pairs cover; the journey's own time is the same in every reading of a day, so the reading counts
+// only the covered time.
+TMedida abrirPar(const TFaixaDia &f, qint64 e)
+{
+    return {0, 0, desvioPonto(f, e, true), 0};
+}
+TMedida fecharPar(const TFaixaDia &f, qint64 e, qint64 x, qint64 longa)
+{
+    const bool naSua = naJornada(f, e) || naJornada(f, x);
+    const bool longo = x - e > longa && !naSua;
+    return {0, longo, desvioPonto(f, x, false) - (naSua ? coberto(f, e, x) : 0), longo ? 0 : x - e};
+}
+TMedida deixarAberto(const TFaixaDia &f, bool aberto, qint64 e)
+{
+    if (!aberto)
+        return {};
+    return {1, 0, naJornada(f, e) ? -coberto(f, e, kSempre) : 0, 0};
+}
+// A day whose first punch x is measured as an exit, its entry missing (a time typed may complete
+// such a day): as far as a pair left open, covering from the journey's start.
+TMedida semEntrada(const TFaixaDia &f, qint64 x)
+{
+    return {1, 0, desvioPonto(f, x, false) - (naJornada(f, x) ? coberto(f, -kSempre, x) : 0), 0};
+}
+
+// The longest journey of days.
+template <class C>
+qint64 jornadaMaisLonga(const C &dias)
+{
+    qint64 r = 0;
+    for (const TFaixaDia *f : dias)
+        if (f->jornada)
+            r = std::max(r, f->saida - f->entrada);
+    return r;
 }
 
 // Between two punches in a row, as the first one closes a pair or opens one.
 enum class TIntervalo : char {
     Seguido,     // no rest: the run goes on
     Descanso,    // a rest
-    SaidaTardia, // after an open pair, a rest it may stay open across: the next punch a late exit
+    SaidaTardia, // after an open pair, a rest it may cross: the next punch its late exit
 };
 struct TIntervalos
 {
     TIntervalo fechado = TIntervalo::Seguido; // Seguido or Descanso
     TIntervalo aberto = TIntervalo::Seguido;
+    bool cruzar = false; // SaidaTardia the punches past it decide: the pair does cross it
 };
 
+// The reading of the punches around day X (the days X - 3 .. X + 1 and the punches of their
+// dates): which of them day X holds first.
 class TLeituraPontos
 {
 public:
@@ -305,19 +312,34 @@ public:
                 m_jornadas[m_quantas++] = {dias[k]->entrada, dias[k]->saida, k};
         std::sort(m_jornadas.begin(), m_jornadas.begin() + m_quantas,
                   [](const TJornada &a, const TJornada &b) { return a.de < b.de; });
+        m_longa = jornadaMaisLonga(dias);
+        m_parMaisLongo = std::max(kDiaInteiro, m_longa);
+        for (int k = 0; k < m_quantas; ++k)
+            for (int u = 0; u < m && !m_tocada[m_jornadas[k].dia]; ++u)
+                m_tocada[m_jornadas[k].dia] = perto(m_jornadas[k], w[u]);
         m_intervalos.resize(std::max(m - 1, 0));
         for (int j = 0; j + 1 < m; ++j)
             m_intervalos[j] = intervalo(w[j], w[j + 1]);
-        m_contados.resize(m);
-        for (int j = 0; j < m; ++j)
-            m_contados[j] = (j ? m_contados[j - 1] : 0) + !repetido(j);
+        // Where a rest follows an open pair the punches past it up to the next rest decide (one read
+        // twice counted once; a rest crossed only as a pair longer than the longest journey ends
+        // them): an odd number, and the first closes the pair, its late exit; an even number may
+        // pair among themselves, the exit forgotten, as the measure finds nearer.
+        for (int k = 1; k < m; ++k) {
+            if (m_intervalos[k - 1].aberto != TIntervalo::SaidaTardia)
+                continue;
+            int quantos = 1;
+            for (int i = k; i + 1 < m && !fimDoBloco(i); ++i)
+                quantos += w[i + 1] - w[i] > kRepetido;
+            m_intervalos[k - 1].cruzar = quantos % 2;
+        }
     }
 
     // The first punch held by day X or a later one (m_m: none).
-    int PrimeiroDoDia() const
+    int PrimeiroDoDia(TBusca busca) const
     {
-        if (const std::optional<int> r = semEscolha())
-            return *r;
+        if (busca == TBusca::Rapida)
+            if (const std::optional<int> r = semEscolha())
+                return *r;
         return escolhida();
     }
 
@@ -328,11 +350,43 @@ private:
         int dia = 0;
     };
 
+    static bool perto(const TJornada &J, qint64 p) { return p >= J.de - kAlcance && p <= J.ate + kAlcance; }
+    // Punch p comes near day k's journey.
+    bool pertoDe(int k, qint64 p) const
+    {
+        const TFaixaDia &f = *m_dias[k];
+        return f.jornada && perto({f.entrada, f.saida, k}, p);
+    }
+    // A rest whether the pair before it is open or not.
+    static bool duro(const TIntervalos &iv)
+    {
+        return iv.fechado == TIntervalo::Descanso && iv.aberto == TIntervalo::Descanso;
+    }
+    // After punch i a rest no pair crosses, or one only a pair longer than the longest journey
+    // would cross.
+    bool fimDoBloco(int i) const
+    {
+        const TIntervalos &iv = m_intervalos[i];
+        return duro(iv) || (iv.fechado == TIntervalo::Descanso && iv.aberto == TIntervalo::SaidaTardia && m_w[i + 1] - m_w[i] > m_longa);
+    }
+    // Punch p comes near no journey.
+    bool livre(qint64 p) const
+    {
+        for (int k = 0; k < m_quantas; ++k)
+            if (perto(m_jornadas[k], p))
+                return false;
+        return true;
+    }
+    // The day (0 .. kDias - 1) of punch u's date.
+    int dataDe(int u) const { return static_cast<int>(m_w[u] / 1440 - m_primeiraData); }
+
     // The rests between p and q: stretches of more than kDescanso outside every journey. While a
     // pair is open the stretch before the first journey it runs into, up to kChegadaCedo, is that
-    // journey's early arrival, no rest; the pair stays open across a rest (the next punch its
-    // late exit) only when that rest is the only one, comes last, lasts at most kSaidaTardia and q
-    // lies more than kAlcance from every journey (no other day's arrival is taken for a late exit).
+    // journey's early arrival, no rest; the pair may stay open across a rest (the next punch its
+    // late exit) only when that rest is the only one, comes last, q comes within a full day of the
+    // middle of the journey the pair opened at (or, off any journey, within the longest pair of p)
+    // and q comes near no journey (no other day's arrival is taken for a late exit); the punches
+    // past it decide whether it does.
     TIntervalos intervalo(qint64 p, qint64 q) const
     {
         qint64 t = p;
@@ -362,72 +416,99 @@ private:
         if (aposJornada + noFim == 0)
             return r;
         r.aberto = TIntervalo::Descanso;
-        if (!noFim || descansos > 0 || q - t > kSaidaTardia)
+        if (!noFim || descansos > 0 || !livre(q))
             return r;
+        // A journey's late exit comes within a full day of the middle of the journey the pair
+        // opened at (from its early arrival to its relief); two punches off any journey pair
+        // within the longest pair.
+        std::optional<qint64> meio;
         for (int k = 0; k < m_quantas; ++k)
-            if (q >= m_jornadas[k].de - kAlcance && q <= m_jornadas[k].ate + kAlcance)
-                return r;
+            if (p >= m_jornadas[k].de - kChegadaCedo && p <= m_jornadas[k].ate + kAlcance)
+                meio = (m_jornadas[k].de + m_jornadas[k].ate) / 2;
+        if (meio ? q - *meio > kDiaInteiro : q - p > m_parMaisLongo)
+            return r;
         r.aberto = TIntervalo::SaidaTardia;
         return r;
     }
 
-    // Punch u is the one before read again.
-    bool repetido(int u) const { return u > 0 && m_w[u] - m_w[u - 1] <= kRepetido; }
-
-    // After punch e of the run that began at j on a day whose pair was open before it (aberto),
-    // a punch read twice counted once.
-    TIntervalo depois(int j, int e, int aberto) const
+    // The days run j .. e may go to, after day d: those whose journeys it comes near (none before
+    // d); with none, the day of its first punch's date; and, each from a punch of its own date on
+    // (pelaData), the working days whose journeys no punch comes near and, right after a late exit
+    // across a rest, the day without a journey of the punch that follows it.
+    int candidatos(int j, int e, int d, std::array<int, kDias> &t, std::array<bool, kDias> &pelaData) const
     {
-        if (e + 1 >= m_m)
-            return TIntervalo::Descanso;
-        return (aberto + m_contados[e] - m_contados[j]) % 2 ? m_intervalos[e].fechado : m_intervalos[e].aberto;
-    }
-
-    // Whether the run j .. e, placed after day d with its pair open or not (p), stays on d and
-    // so goes on with that pair; a run on a later day begins its own.
-    int abertoAntes(int j, int e, int d, int p) const
-    {
-        if (!p)
-            return 0;
-        std::array<int, kDias> t;
-        return dias(j, e, d, t) == 1 && t[0] == d;
-    }
-
-    // The days whose journeys the punches j .. e come within kAlcance of, in order, none before
-    // desde; without any, the day of the date of its first punch.
-    int dias(int j, int e, int desde, std::array<int, kDias> &t) const
-    {
-        std::array<bool, kDias> toca{};
+        std::array<bool, kDias> toca{}, data{};
         bool algum = false;
         for (int k = 0; k < m_quantas; ++k)
             if (m_w[j] <= m_jornadas[k].ate + kAlcance && m_w[e] >= m_jornadas[k].de - kAlcance)
-                toca[std::max(m_jornadas[k].dia, desde)] = algum = true;
+                toca[std::max(m_jornadas[k].dia, d)] = algum = true;
         if (!algum)
-            toca[std::clamp(static_cast<int>(m_w[j] / 1440 - m_primeiraData), desde, kDias - 1)] = true;
+            toca[std::clamp(dataDe(j), d, kDias - 1)] = true;
+        for (int u = j; u <= e; ++u)
+            if (const int x = dataDe(u); x >= d && x < kDias && pelaSuaData(j, e, u))
+                data[x] = true;
         int n = 0;
         for (int k = 0; k < kDias; ++k)
-            if (toca[k])
+            if (toca[k] || data[k]) {
+                pelaData[n] = !toca[k];
                 t[n++] = k;
+            }
         return n;
     }
+    // The working day whose journey no punch comes near that run j .. e begins, when it opens on
+    // that day's date with a pair whose entry comes near no journey and which overlaps none; else
+    // -1.
+    int diaProprio(int j, int e) const
+    {
+        if (e == j || !livre(m_w[j]) || m_intervalos[j].aberto == TIntervalo::Descanso)
+            return -1;
+        for (int k = 0; k < m_quantas; ++k)
+            if (m_jornadas[k].de <= m_w[j + 1] && m_jornadas[k].ate >= m_w[j])
+                return -1;
+        const int x = dataDe(j);
+        return x >= 0 && x < kDias && m_dias[x]->jornada && !m_tocada[x] ? x : -1;
+    }
+    // Whether punch u of the run from j may open a day of its own date there, coming near no
+    // journey: a working day whose journey no punch comes near, or a day without a journey right
+    // after a late exit across a rest, the run going on to no journey.
+    bool pelaSuaData(int j, int e, int u) const
+    {
+        if (!livre(m_w[u]))
+            return false;
+        const int x = dataDe(u);
+        if (x < 0 || x >= kDias)
+            return false;
+        if (m_dias[x]->jornada)
+            return !m_tocada[x];
+        // Right after a late exit (and the punches that read it twice).
+        int k = u - 1;
+        while (k > j && m_w[k] - m_w[k - 1] <= kRepetido)
+            --k;
+        if (k <= j || m_intervalos[k - 1].aberto != TIntervalo::SaidaTardia)
+            return false;
+        for (int i = k; i <= e; ++i) // the run goes on to no journey
+            if (!livre(m_w[i]))
+                return false;
+        return true;
+    }
 
-    // Where the reading is plain: every rest after an open pair is a rest (no late exit fits),
-    // every run touches at most one journey.
+    // Where the reading is plain: no punch comes within kRepetido of another, no rest depends on
+    // whether a pair is open, every run goes to one day.
     std::optional<int> semEscolha() const
     {
-        int ultimo = 0, primeiro = m_m, aberto = 0;
+        for (int j = 0; j + 1 < m_m; ++j)
+            if (m_w[j + 1] - m_w[j] <= kRepetido || m_intervalos[j].fechado != m_intervalos[j].aberto)
+                return std::nullopt;
+        int ultimo = 0, primeiro = m_m;
         for (int j = 0; j < m_m;) {
             int e = j;
-            while (depois(j, e, abertoAntes(j, e, ultimo, aberto)) == TIntervalo::Seguido)
+            while (e + 1 < m_m && m_intervalos[e].fechado == TIntervalo::Seguido)
                 ++e;
-            const int antes = abertoAntes(j, e, ultimo, aberto);
-            if (depois(j, e, antes) == TIntervalo::SaidaTardia)
-                return std::nullopt;
             std::array<int, kDias> t;
-            if (dias(j, e, ultimo, t) > 1)
+            std::array<bool, kDias> pelaData;
+            if (candidatos(j, e, ultimo, t, pelaData) != 1 || pelaData[0])
                 return std::nullopt;
             ultimo = t[0];
-            aberto = (antes + m_contados[e] - m_contados[j] + 1) % 2;
             if (ultimo >= kAlvo && primeiro == m_m)
                 primeiro = j;
             j = e + 1;
@@ -435,98 +516,140 @@ private:
         return primeiro;
     }
 
-    // Of the readings the rule allows, the one whose days pair nearest their schedules: runs
-    // read left to right, each state the punches placed, the last day holding any and whether it
-    // has a pair open.
+    // A state of the reading: the punches placed, the last day holding any, whether its pair is
+    // open and whether its last punch was read twice.
+    struct TEstado
+    {
+        TMedida c = kSemLeitura;
+        int primeiro = -1; // the first punch of day X or later on the way here
+    };
+    static int indice(int j, int d, int p, int r) { return ((j * kDias + d) * 2 + p) * 2 + r; }
+
+    // Of the readings the rule allows, the nearest (TMedida): runs read left to right.
     int escolhida() const
     {
-        struct TEstado
-        {
-            qint64 custo = std::numeric_limits<qint64>::max();
-            int primeiro = -1; // the first punch of day X or later on the way here
-        };
-        const auto indice = [](int j, int d, int p) { return (j * kDias + d) * 2 + p; };
-        QVarLengthArray<TEstado, 512> estados((m_m + 1) * kDias * 2);
-        estados[indice(0, 0, 0)].custo = 0;
-        const auto relaxar = [&](int j, int d, int p, qint64 custo, int primeiro) {
-            TEstado &s = estados[indice(j, d, p)];
-            if (custo < s.custo)
-                s = {custo, primeiro};
+        QVarLengthArray<TEstado, 1024> estados((m_m + 1) * kDias * 4);
+        estados[indice(0, 0, 0, 0)].c = {};
+        const auto relaxar = [&](int j, int d, int p, int r, const TMedida &c, int primeiro) {
+            TEstado &s = estados[indice(j, d, p, r)];
+            if (c < s.c)
+                s = {c, primeiro};
         };
         for (int j = 0; j < m_m; ++j)
             for (int d = 0; d < kDias; ++d)
-                for (int p = 0; p < 2; ++p) {
-                    const TEstado s = estados[indice(j, d, p)];
-                    if (s.custo == std::numeric_limits<qint64>::max())
-                        continue;
-                    // The run from j ends at a rest; across a rest after an open pair it may go on.
-                    for (int e = j; e < m_m; ++e) {
-                        const TIntervalo apos = depois(j, e, abertoAntes(j, e, d, p));
-                        if (apos == TIntervalo::Seguido)
+                for (int p = 0; p < 2; ++p)
+                    for (int r = 0; r < 2; ++r) {
+                        const TEstado s = estados[indice(j, d, p, r)];
+                        if (s.c == kSemLeitura)
                             continue;
-                        colocar(j, e, d, p, s.custo, s.primeiro, relaxar);
-                        if (apos != TIntervalo::SaidaTardia)
-                            break;
+                        // The run from j ends at a rest; across one a late exit may cross it goes on.
+                        for (int e = j; e < m_m; ++e) {
+                            colocar(j, e, d, p, r, s, relaxar);
+                            if (e + 1 < m_m && m_intervalos[e].fechado == TIntervalo::Descanso
+                                && m_intervalos[e].aberto == TIntervalo::Descanso)
+                                break;
+                        }
                     }
-                }
         TEstado melhor;
         for (int d = 0; d < kDias; ++d)
-            for (int p = 0; p < 2; ++p) {
-                const TEstado &s = estados[indice(m_m, d, p)];
-                if (s.custo != std::numeric_limits<qint64>::max() && s.custo + p * kParAberto < melhor.custo)
-                    melhor = {s.custo + p * kParAberto, s.primeiro};
-            }
+            for (int p = 0; p < 2; ++p)
+                for (int r = 0; r < 2; ++r) {
+                    const TEstado &s = estados[indice(m_m, d, p, r)];
+                    if (s.c == kSemLeitura)
+                        continue;
+                    const TMedida c = s.c + deixarAberto(*m_dias[d], p, m_w[std::max(m_m - 1 - r, 0)]);
+                    if (c < melhor.c)
+                        melhor = {c, s.primeiro};
+                }
         return melhor.primeiro < 0 ? m_m : melhor.primeiro;
     }
 
-    // The run j .. e placed after day d (open pair: p): whole on one day, or cut between the
-    // days whose journeys it touches.
+    // The run j .. e placed after day d (its pair open: p; its last punch read twice: r): whole
+    // on one day, or cut between the days it may go to, each punch an entry, an exit or, up to
+    // kRepetido after the one before on the same day, that one read twice.
     template <class F>
-    void colocar(int j, int e, int d, int p, qint64 custo, int primeiro, const F &relaxar) const
+    void colocar(int j, int e, int d, int p, int r, const TEstado &inicio, const F &relaxar) const
     {
         std::array<int, kDias> t;
-        const int n = dias(j, e, d, t);
-        // Punch by punch: the best way to each day of t with its pair open or not.
-        const qint64 inf = std::numeric_limits<qint64>::max();
-        std::array<std::array<qint64, 2>, kDias> c, proximo;
-        std::array<std::array<int, 2>, kDias> pr{}, proximoPr{};
+        std::array<bool, kDias> pelaData;
+        const int n = candidatos(j, e, d, t, pelaData);
+        // Punch u may be the first of day t[s] in the run.
+        const auto abre = [&](int s, int u) { return !pelaData[s] || (dataDe(u) == t[s] && pelaSuaData(j, e, u)); };
+        // A run that opens with a pair near no journey, on the date of a working day whose journey
+        // no punch comes near, begins that day.
+        const int propria = diaProprio(j, e);
+        // [day of t][pair open][last punch read twice]
+        using TPassos = std::array<std::array<std::array<TEstado, 2>, 2>, kDias>;
+        TPassos atual, proximo;
+        const auto passar = [&](int s, int b, int q, const TEstado &de, const TMedida &custo, int u) {
+            TEstado &x = proximo[s][b][q];
+            const TMedida c = de.c + custo;
+            if (c < x.c)
+                x = {c, de.primeiro < 0 && t[s] >= kAlvo ? u : de.primeiro};
+        };
+        // The entry of the pair open before punch u: the punch before it, or the one before that
+        // when it was read twice.
+        const auto entrada = [&](int u, int q) { return m_w[u - 1 - q]; };
         for (int u = j; u <= e; ++u) {
-            for (auto &x : proximo)
-                x = {inf, inf};
-            // To day t[s] from day d (the first punch) or from an earlier day of the run, which is
-            // left with its pair open or not.
-            for (int s = 0; s < n; ++s) {
-                const auto passar = [&](qint64 antes, int aberto, int prim, bool mesmoDia) {
-                    // A punch read twice goes with the one before it, counted once.
-                    if (antes == inf || (!mesmoDia && repetido(u)))
-                        return;
-                    const int a = mesmoDia ? aberto : 0;
-                    const bool outraVez = mesmoDia && repetido(u);
-                    const qint64 k = antes + (!mesmoDia && aberto ? kParAberto : 0)
-                                     + (outraVez ? 0 : desvioPonto(*m_dias[t[s]], m_w[u], a == 0));
-                    const int b = outraVez ? a : a ^ 1;
-                    if (prim < 0 && t[s] >= kAlvo)
-                        prim = u;
-                    if (k < proximo[s][b]) {
-                        proximo[s][b] = k;
-                        proximoPr[s][b] = prim;
-                    }
-                };
-                if (u == j) {
-                    passar(custo, p, primeiro, t[s] == d);
-                } else {
-                    for (int r = 0; r <= s; ++r)
-                        for (int a = 0; a < 2; ++a)
-                            passar(c[r][a], a, pr[r][a], r == s);
+            proximo = TPassos{};
+            if (u == j) {
+                for (int s = 0; s < n; ++s) {
+                    const TFaixaDia &f = *m_dias[t[s]];
+                    if (!abre(s, u) || (propria >= 0 && t[s] != propria))
+                        continue;
+                    if (t[s] == d) // the day before goes on with its pair
+                        passar(s, p ^ 1, 0, inicio,
+                               p ? fecharPar(f, entrada(u, r), m_w[u], m_longa) : abrirPar(f, m_w[u]), u);
+                    else
+                        passar(s, 1, 0, inicio, deixarAberto(*m_dias[d], p, p ? entrada(u, r) : 0) + abrirPar(f, m_w[u]), u);
                 }
+            } else {
+                const TIntervalos &iv = m_intervalos[u - 1];
+                for (int s0 = 0; s0 < n; ++s0)
+                    for (int a = 0; a < 2; ++a)
+                        for (int q = 0; q < 2; ++q) {
+                            const TEstado &de = atual[s0][a][q];
+                            if (de.c == kSemLeitura)
+                                continue;
+                            const TIntervalo x = a ? iv.aberto : iv.fechado;
+                            if (x == TIntervalo::Descanso)
+                                continue;
+                            const TFaixaDia &f = *m_dias[t[s0]];
+                            // Up to kRepetido after the one before: that one read twice where
+                            // neither comes near a journey; a punch of its own on another day only
+                            // as the start of that day's journey after the end of this one's.
+                            const bool junto = m_w[u] - m_w[u - 1] <= kRepetido;
+                            if (junto && !q) {
+                                passar(s0, a, 1, de, {}, u);
+                                if (livre(m_w[u - 1]) && livre(m_w[u]))
+                                    continue;
+                            }
+                            if (a)
+                                passar(s0, 0, 0, de, fecharPar(f, entrada(u, q), m_w[u], m_longa), u);
+                            if (x != TIntervalo::Seguido)
+                                continue;
+                            if (!a)
+                                passar(s0, 1, 0, de, abrirPar(f, m_w[u]), u);
+                            for (int s = s0 + 1; s < n; ++s)
+                                if (abre(s, u) && !(junto && !(pertoDe(t[s0], m_w[u - 1]) && pertoDe(t[s], m_w[u]))))
+                                    passar(s, 1, 0, de, deixarAberto(f, a, a ? entrada(u, q) : 0) + abrirPar(*m_dias[t[s]], m_w[u]), u);
+                        }
             }
-            c = proximo;
-            pr = proximoPr;
+            atual = proximo;
         }
         for (int s = 0; s < n; ++s)
             for (int a = 0; a < 2; ++a)
-                if (c[s][a] != inf)
-                    relaxar(e + 1, t[s], a, c[s][a], pr[s][a]);
+                for (int q = 0; q < 2; ++q) {
+                    const TEstado &x = atual[s][a][q];
+                    if (x.c == kSemLeitura)
+                        continue;
+                    // The run ends at a rest, never before an open pair's late exit the evidence gives.
+                    if (e + 1 < m_m
+                        && (a ? m_intervalos[e].aberto == TIntervalo::Seguido || m_intervalos[e].cruzar
+                              : m_intervalos[e].fechado == TIntervalo::Seguido))
+                        continue;
+                    relaxar(e + 1, t[s], a, q, x.c, x.primeiro);
+                }
     }
 
     std::array<const TFaixaDia *, kDias> m_dias;
@@ -535,26 +658,172 @@ private:
     int m_m;
     std::array<TJornada, kDias> m_jornadas;
     int m_quantas = 0;
+    std::array<bool, kDias> m_tocada{}; // a punch comes near the day's journey
+    qint64 m_longa = 0;                 // the longest journey
+    qint64 m_parMaisLongo = kDiaInteiro;
     QVarLengthArray<TIntervalos, 64> m_intervalos;
-    QVarLengthArray<int, 64> m_contados; // punches 0 .. j, each read twice once
 };
+
+// The punches of marcas day f holds.
+std::pair<QVector<qint64>::const_iterator, QVector<qint64>::const_iterator> pontosDe(const TFaixaDia &f,
+                                                                                    const QVector<qint64> &marcas)
+{
+    const auto de = std::lower_bound(marcas.cbegin(), marcas.cend(), f.inicio);
+    return {de, std::lower_bound(de, marcas.cend(), f.fim)};
+}
+
+// Which of day f's punches it reads as the one before read twice: of its readings (each punch up to
+// kRepetido after the one before either that one read twice or a punch of its own), the nearest;
+// a punch of its own where they are as near.
+QVector<qint64> repetidosDoDia(const TFaixaDia &f, const QVector<qint64> &marcas, qint64 longa,
+                               const std::array<const TFaixaDia *, TLeituraPontos::kDias> &perto)
+{
+    // Near a journey of the days around.
+    const auto livre = [&](qint64 p) {
+        for (const TFaixaDia *g : perto)
+            if (g->jornada && p >= g->entrada - kAlcance && p <= g->saida + kAlcance)
+                return false;
+        return true;
+    };
+    const auto [de, ate] = pontosDe(f, marcas);
+    const int n = static_cast<int>(ate - de);
+    bool algum = false;
+    for (int u = 1; u < n && !algum; ++u)
+        algum = de[u] - de[u - 1] <= kRepetido;
+    if (!algum)
+        return {};
+    // [punch][pair open][read twice]: the measure and the state it came from.
+    struct TPasso
+    {
+        TMedida c = kSemLeitura;
+        int antes = -1;
+    };
+    QVector<std::array<TPasso, 4>> passos(n);
+    passos[0][2].c = abrirPar(f, de[0]);
+    for (int u = 1; u < n; ++u)
+        for (int k = 0; k < 4; ++k) {
+            const TPasso &x = passos[u - 1][k];
+            if (x.c == kSemLeitura)
+                continue;
+            const int a = k / 2, q = k % 2;
+            const auto passar = [&](int destino, const TMedida &custo) {
+                TPasso &y = passos[u][destino];
+                if (x.c + custo < y.c)
+                    y = {x.c + custo, k};
+            };
+            const bool junto = de[u] - de[u - 1] <= kRepetido;
+            if (junto && !q)
+                passar(a * 2 + 1, {});
+            if (!(junto && !q && livre(de[u - 1]) && livre(de[u])))
+                passar(a ? 0 : 2, a ? fecharPar(f, de[u - 1 - q], de[u], longa) : abrirPar(f, de[u]));
+        }
+    const auto total = [&](int x) { return passos[n - 1][x].c + deixarAberto(f, x / 2, de[n - 1 - x % 2]); };
+    int k = -1;
+    for (int x = 0; x < 4; ++x)
+        if (passos[n - 1][x].c != kSemLeitura && (k < 0 || total(x) < total(k)))
+            k = x;
+    QVector<qint64> r;
+    for (int u = n - 1; u > 0; k = passos[u--][k].antes)
+        if (k % 2)
+            r.prepend(de[u]);
+    return r;
+}
+
+// The reading of days (in a row) as TMedida measures it, each day's first punch an entry or,
+// where nearer, an exit whose entry is missing (a time typed may complete such a day).
+TMedida medirDias(const QVector<TFaixaDia> &dias, const QVector<qint64> &marcas, qint64 longa)
+{
+    TMedida r;
+    for (const TFaixaDia &f : dias) {
+        const auto [de, ate] = pontosDe(f, marcas);
+        std::optional<TMedida> dia;
+        for (const bool faltaEntrada : {false, true}) {
+            TMedida x;
+            bool aberto = false, algum = false;
+            qint64 e = 0;
+            for (auto p = de; p != ate; ++p) {
+                if (f.Repetido(*p))
+                    continue;
+                if (!algum && faltaEntrada) {
+                    x = x + semEntrada(f, *p);
+                } else if (aberto) {
+                    x = x + fecharPar(f, e, *p, longa);
+                    aberto = false;
+                } else {
+                    x = x + abrirPar(f, *p);
+                    aberto = true;
+                    e = *p;
+                }
+                algum = true;
+            }
+            x = x + deixarAberto(f, aberto, e);
+            if (!dia || x < *dia)
+                dia = x;
+        }
+        r = r + *dia;
+    }
+    return r;
+}
+
+// Each punch of days (in a row) as they read it: its day and its role ('E', 'S', or 'R' read
+// twice).
+struct TPapel
+{
+    int dia = -1;
+    char papel = 'E';
+    bool operator==(const TPapel &) const = default;
+};
+QHash<qint64, TPapel> papeis(const QVector<TFaixaDia> &dias, const QVector<qint64> &marcas)
+{
+    QHash<qint64, TPapel> r;
+    for (int i = 0; i < dias.size(); ++i) {
+        const auto [de, ate] = pontosDe(dias[i], marcas);
+        int k = 0;
+        for (auto p = de; p != ate; ++p)
+            r.insert(*p, {i, dias[i].Repetido(*p) ? 'R' : k++ % 2 ? 'S' : 'E'});
+    }
+    return r;
+}
+
+// The day (its place in dias) one of whose closed pairs, no longer than longa, holds minute m
+// strictly inside.
+std::optional<int> dentroDePar(const QVector<TFaixaDia> &dias, const QVector<qint64> &marcas, qint64 m, qint64 longa)
+{
+    for (int i = 0; i < dias.size(); ++i) {
+        const auto [de, ate] = pontosDe(dias[i], marcas);
+        std::optional<qint64> entrada;
+        for (auto p = de; p != ate; ++p) {
+            if (dias[i].Repetido(*p))
+                continue;
+            if (!entrada) {
+                entrada = *p;
+            } else {
+                if (*entrada < m && m < *p && *p - *entrada <= longa)
+                    return i;
+                entrada.reset();
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 // Where day X = primeira + i begins once the punches are read: at the first punch the rule gives
 // X (or a later day), the boundary from the schedules kept where no punch falls; from noon of the
 // day before to noon of the day after, so that every day begins after the day two days before it
 // (the schedules' boundaries lie within a day of X's midnight).
-qint64 cortePelosPontos(const TEsqueleto &e, qsizetype i, const QVector<qint64> &marcas)
+qint64 cortePelosPontos(const TEsqueleto &e, qsizetype i, const QVector<qint64> &marcas, TBusca busca)
 {
     const QDate X = e.primeira.addDays(i);
     std::array<const TFaixaDia *, TLeituraPontos::kDias> dias;
     for (int k = 0; k < TLeituraPontos::kDias; ++k)
         dias[k] = &e.x[i - TLeituraPontos::kAlvo + k].faixa;
-    const auto de = std::lower_bound(marcas.cbegin(), marcas.cend(), MinutoAbsoluto(X.addDays(-2), 0));
+    const auto de = std::lower_bound(marcas.cbegin(), marcas.cend(), MinutoAbsoluto(X.addDays(-3), 0));
     const auto ate = std::lower_bound(de, marcas.cend(), MinutoAbsoluto(X.addDays(2), 0));
     const int m = static_cast<int>(ate - de);
     if (m == 0)
         return e.s[i];
-    const int k = TLeituraPontos(dias, X.addDays(-TLeituraPontos::kAlvo).toJulianDay(), &*de, m).PrimeiroDoDia();
+    const int k =
+        TLeituraPontos(dias, X.addDays(-TLeituraPontos::kAlvo).toJulianDay(), &*de, m).PrimeiroDoDia(busca);
     qint64 c = e.s[i];
     if (k > 0)
         c = std::max(c, de[k - 1] + 1);
@@ -563,21 +832,36 @@ qint64 cortePelosPontos(const TEsqueleto &e, qsizetype i, const QVector<qint64> 
     return std::clamp(c, MinutoAbsoluto(X.addDays(-1), 720), MinutoAbsoluto(X.addDays(1), 720));
 }
 
+// The longest journey of the days around date i of the skeleton, as the reading of its punches
+// sees them (i - 3 .. i + 1).
+std::array<const TFaixaDia *, TLeituraPontos::kDias> diasEm(const TEsqueleto &e, qsizetype i)
+{
+    std::array<const TFaixaDia *, TLeituraPontos::kDias> dias;
+    for (int k = 0; k < TLeituraPontos::kDias; ++k)
+        dias[k] = &e.x[i - TLeituraPontos::kAlvo + k].faixa;
+    return dias;
+}
+qint64 longaEm(const TEsqueleto &e, qsizetype i)
+{
+    return jornadaMaisLonga(diasEm(e, i));
+}
+
 // The days d1 .. d2 (within those the skeleton was made for) with the punches: where each day
-// begins (a), kept in order.
+// begins (a), kept in order, and the punches each reads twice.
 void dividir(const TEsqueleto &e, const QDate &d1, const QDate &d2, const QVector<qint64> &marcas,
-             QVector<TFaixaDia> &dias, QVector<std::exception_ptr> &erros)
+             QVector<TFaixaDia> &dias, QVector<std::exception_ptr> &erros, TBusca busca = TBusca::Rapida)
 {
     const qsizetype i1 = e.primeira.daysTo(d1), i2 = e.primeira.daysTo(d2);
     Q_ASSERT(i1 >= 4 && i2 + 2 < e.x.size());
     QVector<qint64> a(i2 + 3, 0);
     for (qsizetype i = i1 - 1; i <= i2 + 1; ++i)
-        a[i] = cortePelosPontos(e, i, marcas);
+        a[i] = cortePelosPontos(e, i, marcas, busca);
     const auto inicio = [&](qsizetype i) { return std::max(a[i], a[i - 1]); };
     for (qsizetype i = i1; i <= i2; ++i) {
         TFaixaDia f = e.x[i].faixa;
         f.inicio = inicio(i);
         f.fim = inicio(i + 1);
+        f.repetidos = repetidosDoDia(f, marcas, longaEm(e, i), diasEm(e, i));
         dias.append(std::move(f));
         erros.append(e.x[i].erro);
     }
@@ -585,11 +869,22 @@ void dividir(const TEsqueleto &e, const QDate &d1, const QDate &d2, const QVecto
 
 } // namespace
 
+bool TFaixaDia::Repetido(qint64 momento) const
+{
+    return std::binary_search(repetidos.cbegin(), repetidos.cend(), momento);
+}
+
+bool TipoPareia(const QString &tipo)
+{
+    const QString t = tipo.trimmed();
+    return t != u"D" && t != kTipoRepetido;
+}
+
 TJanelasPeriodo::TJanelasPeriodo(const QDate &d1, const QDate &d2, const TLeitorDatasJanela &datas,
-                                 const QVector<qint64> &marcas)
+                                 const QVector<qint64> &marcas, TBusca busca)
     : m_d1(d1)
 {
-    dividir(esqueleto(d1, d2, datas), d1, d2, marcas, m_dias, m_erros);
+    dividir(esqueleto(d1, d2, datas), d1, d2, marcas, m_dias, m_erros, busca);
 }
 
 const TFaixaDia &TJanelasPeriodo::Dia(const QDate &D) const
@@ -601,38 +896,41 @@ const TFaixaDia &TJanelasPeriodo::Dia(const QDate &D) const
     return m_dias[i];
 }
 
-TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas)
+TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas, TBusca busca)
 {
-    return TJanelasPeriodo(D, D, datas, marcas).Dia(D);
+    return TJanelasPeriodo(D, D, datas, marcas, busca).Dia(D);
 }
 
 TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitorDatasJanela &datas,
                                        const QVector<qint64> &marcas)
 {
     TPontoDigitado r;
-    // The schedules once; each date tried with its punch among the others.
+    // The schedules once; each date tried with its punch among the others, read over the days
+    // D - 2 .. D + 2 (D is index 2).
     const TEsqueleto e = esqueleto(D.addDays(-2), D.addDays(2), datas);
-    const auto diaCom = [&](const QVector<qint64> &com) {
-        QVector<TFaixaDia> dia;
-        QVector<std::exception_ptr> erro;
-        dividir(e, D, D, com, dia, erro);
-        if (erro.first())
-            std::rethrow_exception(erro.first());
-        return dia.first();
+    const qint64 longa = longaEm(e, e.primeira.daysTo(D));
+    const auto dividirCom = [&](const QVector<qint64> &com) {
+        QVector<TFaixaDia> dias;
+        QVector<std::exception_ptr> erros;
+        dividir(e, D.addDays(-2), D.addDays(2), com, dias, erros);
+        if (erros[2])
+            std::rethrow_exception(erros[2]);
+        return dias;
     };
-    // A time the row shows already is that punch typed again, unless the row then pairs nearer
-    // its schedule (the entry or exit of a 24-hour shift beside its twin).
+    const QVector<TFaixaDia> agora = dividirCom(marcas);
+    const TMedida linhaAgora = medirDias(agora.mid(2, 1), marcas, longa);
+    const QHash<qint64, TPapel> antes = papeis(agora, marcas);
+    // A time the row shows already is that punch typed again, unless the row then pairs nearer its
+    // schedule (the entry or exit of a 24-hour shift beside its twin).
     std::optional<qint64> mostrada;
-    const TFaixaDia agora = diaCom(marcas);
-    for (auto p = std::lower_bound(marcas.cbegin(), marcas.cend(), agora.inicio);
-         !mostrada && p != marcas.cend() && *p < agora.fim; ++p)
+    for (auto [p, ate] = pontosDe(agora[2], marcas); !mostrada && p != ate; ++p)
         if (*p % 1440 == minuto)
             mostrada = *p;
-    const qint64 custoAgora = custoDoDia(agora, marcas);
-    // How far the chosen one's day pairs from its schedule and, of two as near (a day off), the
-    // time its pairs then hold: 02:00 typed into a day off showing 22:00 is its exit on the next
-    // date, not an entry twenty hours before it.
-    std::optional<std::pair<qint64, qint64>> melhor;
+    // Of the dates where the row shows it: the one whose rows D - 1 .. D + 1 then read nearest
+    // (TMedida), then the one that leaves the days' other punches as they were read (each on its
+    // day, an entry, an exit or read twice); the day's own date first, then the next.
+    using TChave = std::tuple<int, int, qint64, qint64, int>;
+    std::optional<TChave> melhor;
     bool naPropriaData = false;
     for (const int desvio : {0, 1, -1}) {
         const QDate data = D.addDays(desvio);
@@ -642,31 +940,32 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
             naPropriaData = naPropriaData || desvio == 0;
             continue;
         }
-        QVector<qint64> com = marcas;
-        com.insert(onde - marcas.cbegin(), m);
-        const TFaixaDia dia = diaCom(com);
-        if (m < dia.inicio || m >= dia.fim) {
-            if (desvio == 0) { // the day that would hold it
-                QVector<TFaixaDia> perto;
-                QVector<std::exception_ptr> erro;
-                dividir(e, D.addDays(-2), D.addDays(2), com, perto, erro);
-                for (qsizetype i = 0; i < perto.size(); ++i)
-                    if (m >= perto[i].inicio && m < perto[i].fim)
-                        r.dia = D.addDays(i - 2);
-            }
+        // Within a pair another row holds (no longer than the longest journey), it is that row's.
+        if (const std::optional<int> outro = dentroDePar(agora, marcas, m, longa); outro && *outro != 2) {
+            if (desvio == 0)
+                r.dia = D.addDays(*outro - 2);
             continue;
         }
-        const qint64 d = custoDoDia(dia, com);
-        if (mostrada && d >= custoAgora)
+        QVector<qint64> com = marcas;
+        com.insert(onde - marcas.cbegin(), m);
+        const QVector<TFaixaDia> dias = dividirCom(com);
+        if (m < dias[2].inicio || m >= dias[2].fim) {
+            if (desvio == 0) // the day that would hold it
+                for (qsizetype i = 0; i < dias.size(); ++i)
+                    if (m >= dias[i].inicio && m < dias[i].fim)
+                        r.dia = D.addDays(i - 2);
             continue;
-        qint64 pares = 0, entrada = 0;
-        for (const TPontoDoDia &p : pontosDoDia(dia, com))
-            if (!p.outraVez && p.entrada)
-                entrada = p.momento;
-            else if (!p.outraVez)
-                pares += p.momento - entrada;
-        if (!melhor || std::pair(d, pares) < *melhor) {
-            melhor = std::pair(d, pares);
+        }
+        const TMedida medida = medirDias(dias.mid(1, 3), com, longa);
+        if (mostrada && !(medirDias(dias.mid(2, 1), com, longa) < linhaAgora))
+            continue;
+        const QHash<qint64, TPapel> depois = papeis(dias, com);
+        int mudados = 0;
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+            mudados += !(depois.value(it.key()) == *it);
+        const TChave chave{medida.abertos, medida.longos, medida.desvio, medida.tempo, mudados};
+        if (!melhor || chave < *melhor) {
+            melhor = chave;
             r.data = data;
         }
     }

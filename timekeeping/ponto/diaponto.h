@@ -84,14 +84,24 @@ struct THorariosJanela
 //    is no day off, and the day has a first entry) begins on its own date at its first entry
 //    and runs through its times in order, each at the first occurrence at or after the one
 //    before; an exit equal to its own entry is 24 hours later (07:00-07:00 is a 24-hour shift).
-// 2. Rests (more than two hours without a punch outside every journey) cut the punches that
-//    pair into runs (a punch up to two minutes after another is that one read twice: it goes
-//    with it and counts once). A run goes whole to the day whose journey it comes within an hour
-//    of, or to the day of its first punch's date when it comes near none; a run near two journeys
-//    is cut once where both days pair nearest their schedules; where a rest follows an open pair,
-//    the next punch is its late exit (at most twelve hours after) or the exit was forgotten, as the
-//    days pair nearest.
-// 3. Where no punch falls the schedules place the days' edges: each day has its own window
+// 2. Plain evidence first. Rests (more than two hours without a punch outside every journey)
+//    cut the punches into runs. A run goes to the days whose journeys it comes within an hour of;
+//    with none, to the day of its first punch's date; a working day whose journey no punch comes
+//    near takes a run that opens on its date with a pair near no journey; right after a late exit
+//    the run goes on to its next punch's date where that day has no journey. Where a rest follows
+//    an open pair, the next punch may be its late exit only when no journey lies between them, it
+//    comes near no journey and within a full day of the middle of the pair's journey (off any
+//    journey, within the longest pair: a full day, or the longest journey around where longer);
+//    it is, when the punches past the rest up to the next rest no pair crosses are an odd number.
+// 3. Of the readings the evidence allows, the nearest by one measure (TMedida in the code): the
+//    fewest days left with a pair open; then the fewest pairs longer than the longest journey with
+//    both ends off their day's journey; then how far the punches lie from the scheduled times of
+//    their kind plus the scheduled time the pairs leave uncovered; then the time the pairs hold.
+//    A punch up to two minutes after another is that one read twice (counted once, on its day)
+//    where neither comes near a journey, else only where that reading is the nearer; two so close
+//    part into two days only as one journey's end and the next one's start. The day's punches
+//    read twice are in repetidos.
+// 4. Where no punch falls the schedules place the days' edges: each day has its own window
 //    (JanelaDoDia); between two working days D begins after the minute halfway between their
 //    journeys, kept between the start of D's window and the minute after D - 1's window ends;
 //    otherwise where their windows overlap a working day keeps its own window whole, else D
@@ -110,14 +120,21 @@ struct TFaixaDia
     std::array<bool, 8> tempoEntrada{};
     int quantosTempos = 0;
     qint64 inicio = 0, fim = 0;    // the minutes it holds, [inicio, fim)
+    // The punches it reads as the one before read twice (moments, in order): shown, counted once.
+    QVector<qint64> repetidos;
+    bool Repetido(qint64 momento) const;
     // The lines about a missing boundary ("<dia> sem Hora de Fechamento Cadastrada!", the day
     // read with the usual 23:59) or a working day's missing first entry ("<dia> sem Hora de
     // Entrada 1 Cadastrada!").
     QStringList avisos;
 };
 
+// The search of the readings: Rapida takes a reading the evidence alone decides without weighing
+// the others (the same reading), Completa always weighs them (tests compare the two).
+enum class TBusca { Rapida, Completa };
+
 // The days of a period as TFaixaDia describes them, each decided from the dates four days before
-// it to the two days after it and the punches from three days before it to three days after it,
+// it to the two days after it and the punches from four days before it to three days after it,
 // so that a day comes out the same whatever period it is read in. marcas: the moments
 // (MinutoAbsoluto) of the employee's punches that pair, in order, one per minute; without them
 // only the schedules divide time.
@@ -125,7 +142,7 @@ class TJanelasPeriodo
 {
 public:
     TJanelasPeriodo(const QDate &d1, const QDate &d2, const TLeitorDatasJanela &datas,
-                    const QVector<qint64> &marcas = {});
+                    const QVector<qint64> &marcas = {}, TBusca busca = TBusca::Rapida);
     // Day D of the period. Throws ErroConversao when its boundary, the next day's boundary or
     // its first entry is five characters that are no time; a neighbour's such text only makes
     // that neighbour bound nothing.
@@ -138,19 +155,20 @@ private:
 };
 
 // One day on its own: the same as in any period that holds it.
-TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas = {});
+TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas = {},
+                     TBusca busca = TBusca::Rapida);
 
 // A time typed into the row of day D ("Pontos", "Inserir Múltiplos Dias"): of D - 1, D and
 // D + 1, the date where the rule puts it among D's minutes as a punch of its own, so that the row
-// shows it; of several, the one whose day then pairs nearest its schedule (its punches, each an
-// entry or an exit by its place in the day, the entries against the scheduled entries in order and
-// the exits against the exits; a pair left open, at the end or at the start, six hours more), then
-// whose pairs hold the less time, the day's own date first, then the next. A time the row shows already
-// goes only where the row then pairs nearer its schedule (the entry or exit of a 24-hour shift
-// beside its twin). When no date does, data is invalid and either the row shows that time
-// already, or the minute is punched on D's own date (repetido, existente the date of that punch),
-// or dia names the day that would hold it typed on D's own date. datas: the dates D - 6 .. D + 4;
-// marcas as TJanelasPeriodo takes them.
+// shows it; of several, read over the days D - 2 .. D + 2: the one that leaves the punches that
+// pair as they pair (their days and their roles), then the nearest reading by the rule's measure
+// (the time its pairs hold aside), then the one that leaves the other punches as they were read,
+// then the less time in pairs, the day's own date first, then the next. A time the row shows
+// already goes only where the reading then is nearer (the entry or exit of a 24-hour shift beside
+// its twin). When no date does, data is invalid and either the row shows that time already, or
+// the minute is punched on D's own date (repetido, existente the date of that punch), or dia names
+// the day that would hold it typed on D's own date. datas: the dates D - 6 .. D + 4; marcas as
+// TJanelasPeriodo takes them.
 struct TPontoDigitado
 {
     QDate data;      // the date to store it on
@@ -225,6 +243,12 @@ struct TRegistroPonto
     bool trabalha = false;
     bool naoenviarfaltabancohoras = false;
 };
+
+// The slot kind of a day record for a punch its day reads as the one before read twice: shown,
+// paired with nothing, marked as the punch it repeats.
+inline const QString kTipoRepetido = QStringLiteral("R");
+// Whether the punch of a day record's slot pairs: neither disregarded ("D") nor read twice.
+bool TipoPareia(const QString &tipo);
 
 // Blank-free five-character text of a day's column, or empty.
 QString SemBrancos(const QString &texto);

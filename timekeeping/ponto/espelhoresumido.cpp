@@ -3,6 +3,7 @@
 #include "core/base/documentos.h"
 #include "core/dados/consultasql.h"
 #include "core/dados/registroemitente.h"
+#include "timekeeping/ponto/diaponto.h"
 #include "timekeeping/engine/somahoras.h"
 
 #include <QHash>
@@ -44,7 +45,7 @@ TTextoPontos TextoPontos(const TDiaEspelhoResumido &dia, const TOpcoesEspelhoRes
 {
     QStringList pontos;
     for (int i = 0; i < 10; ++i)
-        if (!Branco(dia.ponto[i]) && dia.tipo[i].trimmed() != QLatin1String("D"))
+        if (!Branco(dia.ponto[i]) && TipoPareia(dia.tipo[i]))
             pontos << dia.ponto[i].trimmed();
     TTextoPontos t;
     if (!pontos.isEmpty() || !dia.trabalha) {

@@ -137,7 +137,7 @@ const QString kPontosOrdem =
 // settings row comes as [key, row], the key the row's version (where it lies and the
 // transaction that wrote it: any change gives another), the row null when the caller named that
 // key: it holds that very row. Validity periods and rotation rows reach from four days before the
-// period to two days after it, the punches (bound) from three days before it to three days after
+// period to two days after it, the punches (bound) from four days before it to three days after
 // it: a day's minutes are decided from those (TJanelasPeriodo).
 const QString kLeituraPeriodo =
     QStringLiteral(
@@ -728,8 +728,8 @@ TRegistrosPonto::TLeituraGrupo TRegistrosPonto::lerGrupo(TComandosRecalculo &c, 
     limitar(m_cacheHorarios);
     limitar(m_cacheParametros);
     limitar(m_cacheConfiguracao);
-    // A day's minutes are decided from the punches three days around it.
-    const QVariantList valores{d1, d2, d1.addDays(-3), d2.addDays(3), ArrayCodigos(codigos),
+    // A day's minutes are decided from the punches four days before it to three after it.
+    const QVariantList valores{d1, d2, d1.addDays(-4), d2.addDays(3), ArrayCodigos(codigos),
                                ArrayTextos(m_cacheHorarios.keys()), ArrayTextos(m_cacheParametros.keys()),
                                ArrayTextos(m_cacheConfiguracao.keys())};
     for (const QVariant &v : valores)
@@ -866,7 +866,10 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
         for (const QString &a : janela.avisos)
             adicionarMensagem(a);
         // A date without any schedule in force computes nothing, but keeps its punches.
-        const QVector<TPontoMarcado> pontos = PontosDaJanela(par.naoexibirdesconsiderados ? l.semD : l.todos, janela);
+        QVector<TPontoMarcado> pontos = PontosDaJanela(par.naoexibirdesconsiderados ? l.semD : l.todos, janela);
+        for (TPontoMarcado &p : pontos) // shown, counted once
+            if (p.tipo != u"D" && janela.Repetido(p.momento()))
+                p.tipo = kTipoRepetido;
         if (!janela.temHorario && !pontos.isEmpty())
             semHorario << D;
         if (janela.temHorario || !pontos.isEmpty()) {

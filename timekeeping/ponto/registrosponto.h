@@ -158,7 +158,7 @@ public:
         TLeitorDatasJanela datas;
         QVector<qint64> marcas;
     };
-    // Of each employee found: the dates de - 4 .. ate + 2 and the punches de - 3 .. ate + 3, read
+    // Of each employee found: the dates de - 4 .. ate + 2 and the punches de - 4 .. ate + 3, read
     // by the rebuild's own read (kFuncionariosPorGrupo employees a statement), so that the days
     // come out as the day records have them.
     QHash<int, TDatasFuncionario> DatasFuncionarios(const QVector<int> &codigos, const QDate &de, const QDate &ate);
