@@ -53,9 +53,11 @@ class TstAEJArquivo : public QObject
 
     void exec(const QString &sql) { m_banco.exec(sql); }
 
-    QString gerar(const QVector<int> &funcionarios, const QString &nome)
+    QString gerar(const QVector<int> &funcionarios, const QString &nome, int grupo, int conexoes)
     {
         TmREP_AEJ g;
+        g.FuncionariosPorGrupo = grupo;
+        g.ConexoesLadoALado = conexoes;
         const QString arquivo = m_home.filePath(nome);
         g.EscolherArquivo = [&](const QDate &, const QDate &) { return arquivo; };
         g.Gerar(kInicio, kFim, funcionarios);
@@ -194,19 +196,29 @@ private slots:
         tzset();
     }
 
+    // The employees in groups of grupo, on conexoes extra connections: a group's first clock,
+    // link and schedule may be another group's too, and the groups end in any order.
     void mesmoArquivo_data()
     {
         QTest::addColumn<QVector<int>>("funcionarios");
+        QTest::addColumn<int>("grupo");
+        QTest::addColumn<int>("conexoes");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("lista") << QVector<int>{3, 1, 2, 404, 4, 1, 5, 6, 7, 4} << "aej_lista.txt";
-        QTest::newRow("todos do período") << QVector<int>{} << "aej_todos.txt";
+        const QVector<int> lista{3, 1, 2, 404, 4, 1, 5, 6, 7, 4};
+        QTest::newRow("lista, um grupo") << lista << 100 << 4 << "aej_lista.txt";
+        QTest::newRow("lista, um a um, uma conexão") << lista << 1 << 0 << "aej_lista.txt";
+        QTest::newRow("lista, de dois em dois, lado a lado") << lista << 2 << 3 << "aej_lista.txt";
+        QTest::newRow("todos do período, um grupo") << QVector<int>{} << 100 << 4 << "aej_todos.txt";
+        QTest::newRow("todos do período, de três em três, lado a lado") << QVector<int>{} << 3 << 2 << "aej_todos.txt";
     }
     void mesmoArquivo()
     {
         PRX_REQUIRE_DB();
         QFETCH(QVector<int>, funcionarios);
+        QFETCH(int, grupo);
+        QFETCH(int, conexoes);
         QFETCH(QString, esperado);
-        const QString arquivo = gerar(funcionarios, QStringLiteral("saida/") + esperado);
+        const QString arquivo = gerar(funcionarios, QStringLiteral("saida/") + esperado, grupo, conexoes);
         QVERIFY(!arquivo.isEmpty());
         const QByteArray obtido = LerBytes(arquivo);
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:00[+-]\\d{4}$"))
@@ -216,6 +228,36 @@ private slots:
         QVERIFY(!referencia.isEmpty());
         QVERIFY2(SemMomentoDaGeracao(obtido) == SemMomentoDaGeracao(referencia),
                  qPrintable(PrimeiraDiferenca(obtido, referencia)));
+    }
+
+    // A mark whose time is no time stops the file, whichever worker made its group: the error
+    // reaches the caller with its text and no file is written.
+    void horaInvalidaNaoGravaArquivo_data()
+    {
+        QTest::addColumn<int>("conexoes");
+        QTest::newRow("uma conexão") << 0;
+        QTest::newRow("lado a lado") << 3;
+    }
+    void horaInvalidaNaoGravaArquivo()
+    {
+        PRX_REQUIRE_DB();
+        QFETCH(int, conexoes);
+        exec("insert into repgerenciamentodeponto (codrepfuncionario, data, dia, ponto1, tipo1) "
+             "values (5, '2019-01-10', 'qui', '8h00', 'B')");
+        const QString arquivo = m_home.filePath(QStringLiteral("invalida/aej.txt"));
+        QString erro;
+        try {
+            TmREP_AEJ g;
+            g.FuncionariosPorGrupo = 1;
+            g.ConexoesLadoALado = conexoes;
+            g.EscolherArquivo = [&](const QDate &, const QDate &) { return arquivo; };
+            g.Gerar(kInicio, kFim, {1, 2, 3, 5, 4});
+        } catch (const ErroPrx &e) {
+            erro = e.mensagem();
+        }
+        exec("delete from repgerenciamentodeponto where codrepfuncionario = 5");
+        QCOMPARE(erro, QStringLiteral("Hora inválida: 8h00:00"));
+        QVERIFY(!QFileInfo::exists(arquivo));
     }
 };
 
