@@ -85,7 +85,8 @@ const TDiaSemana kDias[] = {
 
 } // namespace
 
-// What a group gives the file, in the order the group made it.
+// What a group gives the file, in the order the group made it: its records 02 to 04 as lines,
+// its lines 05 and 07 as pieces of its generator's file of lines.
 struct TmREP_AEJ::TGrupo
 {
     struct TRegistro
@@ -94,7 +95,8 @@ struct TmREP_AEJ::TGrupo
         QByteArray linha;
     };
     QVector<TRegistro> r02, r03, r04;
-    QByteArray linhas05, linhas07;
+    std::shared_ptr<const KpPonto_AEJ::TArquivoLinhasAEJ> arquivo;
+    qint64 inicio05 = 0, tamanho05 = 0, inicio07 = 0, tamanho07 = 0;
     int n05 = 0, n07 = 0;
 };
 
@@ -237,9 +239,18 @@ TmREP_AEJ::TGrupo TmREP_AEJ::GerarGrupo(const QVector<int> &codigos, const QDate
     g.r02 = registros(AEJ.Registro02(), &KpPonto_AEJ::TRegistro02::idRepAej);
     g.r03 = registros(AEJ.Registro03(), &KpPonto_AEJ::TRegistro03::idtVinculoAej);
     g.r04 = registros(AEJ.Registro04(), &KpPonto_AEJ::TRegistro04::codHorContratual);
-    g.linhas05 = ParaWindows1252(AEJ.Registro05().GetStr());
+    // The marks and absences go to this generator's file as they are made, side by side with
+    // the other workers: the file copies them from there in the list's order.
+    if (!m_linhas)
+        m_linhas = std::make_shared<KpPonto_AEJ::TArquivoLinhasAEJ>();
+    const QByteArray linhas05 = ParaWindows1252(AEJ.Registro05().GetStr());
+    g.arquivo = m_linhas;
+    g.inicio05 = m_linhas->Acrescentar(linhas05);
+    g.tamanho05 = linhas05.size();
     g.n05 = AEJ.Registro05().Count();
-    g.linhas07 = ParaWindows1252(AEJ.Registro07().GetStr());
+    const QByteArray linhas07 = ParaWindows1252(AEJ.Registro07().GetStr());
+    g.inicio07 = m_linhas->Acrescentar(linhas07);
+    g.tamanho07 = linhas07.size();
     g.n07 = AEJ.Registro07().Count();
     AEJ.LimpaRegistros();
     m_funcionarios.reset();
@@ -265,8 +276,8 @@ void TmREP_AEJ::Juntar(TGrupo &grupo)
     juntar(AEJ.Registro02(), m_existeREP, grupo.r02);
     juntar(AEJ.Registro03(), m_existeVinculo, grupo.r03);
     juntar(AEJ.Registro04(), m_existeHorario, grupo.r04);
-    AEJ.Registro05().AcrescentarLinhas(grupo.linhas05, grupo.n05);
-    AEJ.Registro07().AcrescentarLinhas(grupo.linhas07, grupo.n07);
+    AEJ.Registro05().AcrescentarLinhas(grupo.arquivo, grupo.inicio05, grupo.tamanho05, grupo.n05);
+    AEJ.Registro07().AcrescentarLinhas(grupo.arquivo, grupo.inicio07, grupo.tamanho07, grupo.n07);
     grupo = {};
 }
 

@@ -90,7 +90,7 @@ private:
         QString tipoMovBH;
     };
     // What a group of employees gives the file: its records 02, 03 and 04 in the order it
-    // made them (the file keeps the first of each identifier), its lines 05 and 07.
+    // made them (the file keeps the first of each identifier), where its lines 05 and 07 are.
     struct TGrupo;
     class Posto;
 
@@ -125,5 +125,6 @@ private:
     QHash<QPair<int, QString>, QString> m_motivos;
     std::map<int, std::unique_ptr<TRepHorario>> m_horarios; // each schedule read once
     std::map<int, std::unique_ptr<TRep>> m_reps;            // each clock read once
+    std::shared_ptr<KpPonto_AEJ::TArquivoLinhasAEJ> m_linhas; // the groups' lines 05 and 07
     QSet<QString> m_existeREP, m_existeVinculo, m_existeHorario;
 };

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <unistd.h>
+
 #include <initializer_list>
 
 namespace KpPonto_AEJ {
@@ -360,48 +362,107 @@ GETSTR(TAssinaturaDigital)
 // Lines beyond this wait in a temporary file.
 constexpr qsizetype kLinhasEmMemoria = 8 * 1024 * 1024;
 
-struct TLinhasAEJ::TArquivo
+struct TArquivoLinhasAEJ::TArquivo
 {
     QTemporaryFile f;
 };
+
+TArquivoLinhasAEJ::TArquivoLinhasAEJ()
+    : m_arquivo(std::make_unique<TArquivo>())
+{
+    QTemporaryFile &f = m_arquivo->f;
+    f.setFileTemplate(QDir::tempPath() + QStringLiteral("/prontivex_aej_XXXXXX"));
+    if (!f.open())
+        throw EKpErro(QStringLiteral("Não foi possível criar um arquivo temporário para o AEJ: %1").arg(f.errorString()));
+}
+
+TArquivoLinhasAEJ::~TArquivoLinhasAEJ() = default;
+
+qint64 TArquivoLinhasAEJ::Acrescentar(const QByteArray &linhas)
+{
+    QTemporaryFile &f = m_arquivo->f;
+    const qint64 inicio = f.size();
+    // Flushed at once: the lines are copied from the file by the system.
+    if (!f.seek(inicio) || f.write(linhas) != linhas.size() || !f.flush())
+        throw EKpErro(QStringLiteral("Não foi possível gravar o arquivo temporário do AEJ: %1").arg(f.errorString()));
+    return inicio;
+}
+
+void TArquivoLinhasAEJ::Copiar(qint64 inicio, qint64 tamanho, QIODevice &destino) const
+{
+    QTemporaryFile &f = m_arquivo->f;
+    const auto falhou = [&](const QString &motivo) {
+        return EKpErro(QStringLiteral("Não foi possível ler o arquivo temporário do AEJ: %1").arg(motivo));
+    };
+    // File to file inside the system, without the bytes coming up to the program: the lines of
+    // a large company's file are hundreds of megabytes.
+    if (auto *arquivo = qobject_cast<QFileDevice *>(&destino); arquivo && arquivo->handle() >= 0 && arquivo->flush()) {
+        loff_t de = inicio;
+        qint64 copiados = 0;
+        while (copiados < tamanho) {
+            const ssize_t n = ::copy_file_range(f.handle(), &de, arquivo->handle(), nullptr, size_t(tamanho - copiados), 0);
+            if (n <= 0)
+                break;
+            copiados += n;
+        }
+        // The device's own position follows the system's.
+        if (copiados > 0 && !arquivo->seek(arquivo->pos() + copiados))
+            throw EKpErro(QStringLiteral("Não foi possível gravar o arquivo: %1").arg(arquivo->errorString()));
+        inicio += copiados;
+        tamanho -= copiados;
+    }
+    // What the system did not copy (another kind of device or file system) goes through memory.
+    if (tamanho > 0 && !f.seek(inicio))
+        throw falhou(f.errorString());
+    while (tamanho > 0) {
+        const QByteArray bloco = f.read(std::min<qint64>(tamanho, 1024 * 1024));
+        if (bloco.isEmpty())
+            throw falhou(f.errorString());
+        destino.write(bloco);
+        tamanho -= bloco.size();
+    }
+}
 
 TLinhasAEJ::TLinhasAEJ() = default;
 TLinhasAEJ::~TLinhasAEJ() = default;
 
 void TLinhasAEJ::Acrescentar(const QByteArray &linhas, int quantas)
 {
-    m_memoria += linhas;
     m_quantas += quantas;
-    if (m_memoria.size() < kLinhasEmMemoria)
+    if (m_trechos.isEmpty() || m_trechos.last().arquivo)
+        m_trechos.append(TTrecho());
+    m_trechos.last().linhas += linhas;
+    m_emMemoria += linhas.size();
+    if (m_emMemoria < kLinhasEmMemoria)
         return;
-    if (!m_arquivo) {
-        m_arquivo = std::make_unique<TArquivo>();
-        m_arquivo->f.setFileTemplate(QDir::tempPath() + QStringLiteral("/prontivex_aej_XXXXXX"));
-        if (!m_arquivo->f.open())
-            throw EKpErro(QStringLiteral("Não foi possível criar um arquivo temporário para o AEJ: %1")
-                              .arg(m_arquivo->f.errorString()));
-    }
-    if (m_arquivo->f.write(m_memoria) != m_memoria.size())
-        throw EKpErro(QStringLiteral("Não foi possível gravar o arquivo temporário do AEJ: %1")
-                          .arg(m_arquivo->f.errorString()));
-    m_memoria.clear();
+    if (!m_proprio)
+        m_proprio = std::make_shared<TArquivoLinhasAEJ>();
+    for (TTrecho &t : m_trechos)
+        if (!t.arquivo) {
+            t.inicio = m_proprio->Acrescentar(t.linhas);
+            t.tamanho = t.linhas.size();
+            t.arquivo = m_proprio;
+            t.linhas = QByteArray();
+        }
+    m_emMemoria = 0;
+}
+
+void TLinhasAEJ::Acrescentar(std::shared_ptr<const TArquivoLinhasAEJ> arquivo, qint64 inicio, qint64 tamanho,
+                             int quantas)
+{
+    m_quantas += quantas;
+    if (tamanho > 0)
+        m_trechos.append(TTrecho{std::move(arquivo), inicio, tamanho, QByteArray()});
 }
 
 void TLinhasAEJ::Gravar(QIODevice &destino) const
 {
-    if (m_arquivo) {
-        QFile &f = m_arquivo->f;
-        if (!f.seek(0))
-            throw EKpErro(QStringLiteral("Não foi possível ler o arquivo temporário do AEJ: %1").arg(f.errorString()));
-        QByteArray bloco;
-        while (!(bloco = f.read(1024 * 1024)).isEmpty())
-            destino.write(bloco);
-        if (f.error() != QFileDevice::NoError)
-            throw EKpErro(QStringLiteral("Não foi possível ler o arquivo temporário do AEJ: %1").arg(f.errorString()));
-        // Appending goes on at the end.
-        f.seek(f.size());
+    for (const TTrecho &t : m_trechos) {
+        if (t.arquivo)
+            t.arquivo->Copiar(t.inicio, t.tamanho, destino);
+        else
+            destino.write(t.linhas);
     }
-    destino.write(m_memoria);
 }
 
 void TLinhasAEJ::GravarTexto(QIODevice &destino, const QString &texto)

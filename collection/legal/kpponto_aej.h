@@ -177,9 +177,30 @@ public:
     QString emailDesenv;
 };
 
-// Lines of a list already made (Windows-1252), held in memory while they are few and beyond
-// that in a temporary file (owner-only, removed with the list): a file of any size is never
-// held whole.
+// A temporary file of lines already made (Windows-1252): owner-only, removed when the last
+// list that names a piece of it goes. Written by one thread at a time.
+class TArquivoLinhasAEJ
+{
+public:
+    // Raises EKpErro when the file cannot be made.
+    TArquivoLinhasAEJ();
+    ~TArquivoLinhasAEJ();
+    TArquivoLinhasAEJ(const TArquivoLinhasAEJ &) = delete;
+    TArquivoLinhasAEJ &operator=(const TArquivoLinhasAEJ &) = delete;
+    // Appends the lines and returns where they start. Raises EKpErro on a failed write.
+    qint64 Acrescentar(const QByteArray &linhas);
+    // Copies tamanho bytes from inicio to the end of destino: inside the system when destino
+    // is a file too, through memory otherwise.
+    void Copiar(qint64 inicio, qint64 tamanho, QIODevice &destino) const;
+
+private:
+    struct TArquivo;
+    std::unique_ptr<TArquivo> m_arquivo;
+};
+
+// Lines of a list already made, in the order they came: held in memory while they are few and
+// beyond that in a temporary file, or pieces of another's file (a worker's). A file of any size
+// is never held whole.
 class TLinhasAEJ
 {
 public:
@@ -189,6 +210,7 @@ public:
     TLinhasAEJ &operator=(const TLinhasAEJ &) = delete;
     // Raises EKpErro when the temporary file cannot be written.
     void Acrescentar(const QByteArray &linhas, int quantas);
+    void Acrescentar(std::shared_ptr<const TArquivoLinhasAEJ> arquivo, qint64 inicio, qint64 tamanho, int quantas);
     int Quantas() const { return m_quantas; }
     // Writes them all to destino, in the order they came.
     void Gravar(QIODevice &destino) const;
@@ -196,9 +218,16 @@ public:
     static void GravarTexto(QIODevice &destino, const QString &texto);
 
 private:
-    QByteArray m_memoria;
-    struct TArquivo;
-    std::unique_ptr<TArquivo> m_arquivo;
+    // A piece: lines in memory (no file) or a range of a file.
+    struct TTrecho
+    {
+        std::shared_ptr<const TArquivoLinhasAEJ> arquivo;
+        qint64 inicio = 0, tamanho = 0;
+        QByteArray linhas;
+    };
+    QVector<TTrecho> m_trechos;
+    std::shared_ptr<TArquivoLinhasAEJ> m_proprio; // where the pieces in memory go beyond the limit
+    qsizetype m_emMemoria = 0;
     int m_quantas = 0;
 };
 
@@ -216,6 +245,10 @@ public:
         return out;
     }
     void AcrescentarLinhas(const QByteArray &linhas, int quantas) { m_linhas.Acrescentar(linhas, quantas); }
+    void AcrescentarLinhas(std::shared_ptr<const TArquivoLinhasAEJ> arquivo, qint64 inicio, qint64 tamanho, int quantas)
+    {
+        m_linhas.Acrescentar(std::move(arquivo), inicio, tamanho, quantas);
+    }
     // Records of the list in the file: the lines taken and the records held.
     int Total() const { return m_linhas.Quantas() + this->Count(); }
     void Gravar(QIODevice &destino) const;

@@ -2,6 +2,7 @@
 #include "core/base/encoding.h"
 #include "legal_apoio.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -327,26 +328,42 @@ void TstLegalAej::deslocamentoDoPeriodo()
         }
 }
 
-// Lines taken beyond what a list holds in memory wait in a temporary file: the file has every
-// one in order, and the counts are the lines taken and the records held.
+// Lines taken in memory (beyond what a list holds there, in a temporary file) and pieces of a
+// worker's file of lines, interleaved: the file has every line in the order taken, whether the
+// pieces are copied file to file or through memory, and the counts are the lines taken and
+// the records held.
 void TstLegalAej::linhasForaDaMemoria()
 {
     TKpPonto kp;
     kp.setPath(m_dir.path());
     TPonto_AEJ &m = kp.AEJ();
-    const int grupos = 300, porGrupo = 200; // 60,000 lines of 229 characters: beyond memory
+    const auto linhas = [](int de, int quantas) {
+        QByteArray r;
+        for (int i = de; i < de + quantas; ++i)
+            r += QByteArray("05") + QByteArray::number(i).leftJustified(227, ' ') + "\r\n";
+        return r;
+    };
+    auto posto = std::make_shared<KpPonto_AEJ::TArquivoLinhasAEJ>();
+    const int grupos = 300, porGrupo = 200; // 60,000 lines of 229 characters, two thirds in memory
     for (int g = 0; g < grupos; ++g) {
-        QByteArray linhas;
-        for (int i = 0; i < porGrupo; ++i)
-            linhas += QByteArray("05") + QByteArray::number(g * porGrupo + i).leftJustified(227, ' ') + "\r\n";
-        m.Registro05().AcrescentarLinhas(linhas, porGrupo);
+        const QByteArray l = linhas(g * porGrupo, porGrupo);
+        if (g % 3 != 0)
+            m.Registro05().AcrescentarLinhas(l, porGrupo);
+        else
+            m.Registro05().AcrescentarLinhas(posto, posto->Acrescentar(l), l.size(), porGrupo);
     }
     auto *r5 = m.Registro05().New();
     r5->idtVinculoAej = QStringLiteral("X");
     m.Registro07().AcrescentarLinhas(QByteArray("07Y").leftJustified(43, ' ') + "\r\n", 1);
+    QBuffer memoria;
+    memoria.open(QIODevice::WriteOnly);
+    m.Gravar(memoria);
     QVERIFY(kp.SaveFileTXT_AEJ(QStringLiteral("grande.txt")));
+    const QByteArray arquivo = LerBytes(m_dir.filePath("grande.txt"));
+    QCOMPARE(arquivo.size(), memoria.data().size());
+    QVERIFY(arquivo == memoria.data());
 
-    const QList<QByteArray> l = LinhasCrLf(LerBytes(m_dir.filePath("grande.txt")));
+    const QList<QByteArray> l = LinhasCrLf(arquivo);
     QCOMPARE(l.size(), grupos * porGrupo + 4);
     for (int i = 0; i < grupos * porGrupo; ++i)
         if (l[i].mid(2).trimmed() != QByteArray::number(i))
