@@ -52,7 +52,16 @@ QStringList LerLinhasArquivo(const QString &arquivo)
 
 void GravarArquivoCompleto(const QString &arquivo, const QByteArray &conteudo)
 {
-    GravarArquivoCompleto(arquivo, [&](QIODevice &destino) { destino.write(conteudo); });
+    GravarArquivoCompleto(arquivo, [&](QIODevice &destino) { EscreverTudo(destino, conteudo); });
+}
+
+void EscreverTudo(QIODevice &destino, const QByteArray &bytes)
+{
+    if (destino.write(bytes) == bytes.size())
+        return;
+    const auto *arquivo = qobject_cast<const QFileDevice *>(&destino);
+    throw EKpErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                      .arg(arquivo ? arquivo->fileName() : QString(), destino.errorString()));
 }
 
 void GravarArquivoCompleto(const QString &arquivo, const std::function<void(QIODevice &destino)> &escrever)

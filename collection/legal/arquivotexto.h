@@ -23,9 +23,12 @@ QStringList LerLinhasArquivo(const QString &arquivo);
 // is on disk: a failure never leaves a truncated file nor replaces an older one.
 // Raises EKpErro with the system's reason.
 void GravarArquivoCompleto(const QString &arquivo, const QByteArray &conteudo);
-// The same, the bytes written by escrever piece by piece (a file too large to hold whole).
-// What escrever raises reaches the caller, and nothing is left under the name.
+// The same, the bytes written by escrever piece by piece (a file too large to hold whole), each
+// with EscreverTudo. What escrever raises reaches the caller, and nothing is left under the name.
 void GravarArquivoCompleto(const QString &arquivo, const std::function<void(QIODevice &destino)> &escrever);
+// Writes bytes to destino whole. Raises EKpErro when it took fewer (a disk that filled up): a
+// device that wrote only part of them need not report an error.
+void EscreverTudo(QIODevice &destino, const QByteArray &bytes);
 
 // Folder and file name joined with exactly one separator.
 QString JuntarCaminho(const QString &pasta, const QString &nome);

@@ -92,7 +92,7 @@ void TKpPonto::GravarModelo(W &w, const QString &Arquivo, Montar montar)
     const int nsr = w.NSR();
     const auto trailer = w.Trailer();
     try {
-        Gravar(Arquivo, [&](QIODevice &destino) { destino.write(ParaWindows1252(montar(w))); },
+        Gravar(Arquivo, [&](QIODevice &destino) { EscreverTudo(destino, ParaWindows1252(montar(w))); },
                [&w] { w.LimpaRegistros(); });
     } catch (...) {
         w.setNSR(nsr);

@@ -418,7 +418,7 @@ void TArquivoLinhasAEJ::Copiar(qint64 inicio, qint64 tamanho, QIODevice &destino
         const QByteArray bloco = f.read(std::min<qint64>(tamanho, 1024 * 1024));
         if (bloco.isEmpty())
             throw falhou(f.errorString());
-        destino.write(bloco);
+        EscreverTudo(destino, bloco);
         tamanho -= bloco.size();
     }
 }
@@ -461,13 +461,13 @@ void TLinhasAEJ::Gravar(QIODevice &destino) const
         if (t.arquivo)
             t.arquivo->Copiar(t.inicio, t.tamanho, destino);
         else
-            destino.write(t.linhas);
+            EscreverTudo(destino, t.linhas);
     }
 }
 
 void TLinhasAEJ::GravarTexto(QIODevice &destino, const QString &texto)
 {
-    destino.write(ParaWindows1252(texto));
+    EscreverTudo(destino, ParaWindows1252(texto));
 }
 
 } // namespace KpPonto_AEJ
