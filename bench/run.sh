@@ -15,20 +15,19 @@ prx_build
 
 vezes=1
 nomes=()
-declare -A argumentos=()
+argumentos=() # of each name, in the same place
 while [ $# -gt 0 ]; do
   case "$1" in
     --vezes) vezes=$2; shift 2 ;;
-    bench_*) nomes+=("$1"); argumentos[$1]=""; shift ;;
+    bench_*) nomes+=("$1"); argumentos+=(""); shift ;;
     *)
       [ ${#nomes[@]} -gt 0 ] || { echo "argumento sem benchmark: $1" >&2; exit 1; }
-      ultimo=${nomes[-1]}
-      argumentos[$ultimo]="${argumentos[$ultimo]} $1"
+      argumentos[-1]="${argumentos[-1]} $1"
       shift ;;
   esac
 done
 if [ ${#nomes[@]} -eq 0 ]; then
-  for f in bench/bench_*.cpp; do [ -e "$f" ] && nomes+=("$(basename "$f" .cpp)"); done
+  for f in bench/bench_*.cpp; do [ -e "$f" ] && nomes+=("$(basename "$f" .cpp)") && argumentos+=(""); done
 fi
 
 export QT_QPA_PLATFORM=offscreen
@@ -40,12 +39,13 @@ if [ -z "${PRX_TEST_PGHOST:-}" ]; then
   export PRX_TEST_PGHOST="$PGBENCH" PRX_TEST_PGPORT=54329 PRX_TEST_PGUSER=postgres
 fi
 
-for n in "${nomes[@]}"; do
+for i in "${!nomes[@]}"; do
+  n=${nomes[$i]}
   for ((v = 1; v <= vezes; v++)); do
-    echo "== $n${argumentos[$n]} ($v de $vezes)"
+    echo "== $n${argumentos[$i]} ($v de $vezes)"
     echo "antes: $(uptime)"
     # shellcheck disable=SC2086
-    "$PRX_BUILD_DIR/bench/$n" ${argumentos[$n]}
+    "$PRX_BUILD_DIR/bench/$n" ${argumentos[$i]}
     echo "depois: $(uptime)"
   done
 done
