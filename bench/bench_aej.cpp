@@ -69,12 +69,17 @@ QString Carga()
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().split(' ').value(0)) : QStringLiteral("n/d");
 }
 
+// Counted a block at a time: the file of 10,000 employees is 245 MB, which read whole would
+// be the process's peak memory.
 int Linhas(const QString &arquivo)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return 0;
-    return int(f.readAll().count('\n'));
+    int n = 0;
+    while (!f.atEnd())
+        n += int(f.read(1024 * 1024).count('\n'));
+    return n;
 }
 
 } // namespace
@@ -111,8 +116,9 @@ int main(int argc, char **argv)
     for (int vez = 1; vez <= 2; ++vez) {
         PicoMemoriaMb();
         const double s = Segundos([&] { g.GerarAEJ(kInicio, kFim); });
+        const double memoria = PicoMemoriaMb();
         std::printf("AEJ (%s): %.2f s, %d linhas, memória máxima %.0f MB\n", vez == 1 ? "primeira" : "de novo", s,
-                    Linhas(g.UltimoArquivo()), PicoMemoriaMb());
+                    Linhas(g.UltimoArquivo()), memoria);
         std::fflush(stdout);
     }
 
@@ -120,6 +126,7 @@ int main(int argc, char **argv)
     QVector<int> codigos;
     for (int f = 1; f <= funcionarios; ++f)
         codigos << f;
+    PicoMemoriaMb();
     Processador();
     const double registros = Segundos([&] { TRegistrosPonto(db).RecalcularFuncionarios(codigos, kInicio, kFim); });
     const double processadorRegistros = Processador();
