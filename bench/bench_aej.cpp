@@ -1,19 +1,22 @@
-// The AEJ of a month for a company of 1,000 employees (or the number given as argument), as
-// "Gerar Arquivos" makes it: the month's day records rebuilt for everyone, the time sheet run,
-// the file written (marks from the day records, absences and bank movements from the sheet and
-// the bank, read for everyone in one statement each). Each employee punches four times on the
-// working days, now and then late or staying on (the bank keeps the difference). Prints the
-// time of the whole generation, of its steps on their own (the rebuild, the time-sheet run, the
-// writing), the file's lines and the peak memory. No goal of its own: the rebuild and the run
-// are bench_mes's.
+// The AEJ of a month for a company of 1,000 employees (or the number given as first argument),
+// as "Gerar Arquivos" makes it: the month's day records rebuilt for everyone, the time sheet
+// run, the file written (the employees in groups side by side on extra connections, as many as
+// the second argument says, TmREP_AEJ::kConexoesAEJ by default, 0: one connection; each group's
+// day records, reasons, sheet days and bank movements read in one statement each). Each employee
+// punches four times on the working days, now and then late or staying on (the bank keeps the
+// difference). Prints the time of the whole generation (twice: the second finds the day records
+// and the sheet in place), of its steps on their own (the rebuild, the time-sheet run, the
+// writing, with its lines a second), the file's lines, the peak memory of each, and the machine's
+// load at the start and the end.
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
-// PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one.
+// PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one (./bench/run.sh starts one).
 #include "bench/comum.h"
 #include "collection/arquivos/rep_aej.h"
 #include "collection/arquivos/rep_afdt.h"
 #include "common/testdb.h"
 #include "core/base/interacao.h"
+#include "core/base/processos.h"
 #include "core/dados/conexao.h"
 #include "shell/atualizacao.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
@@ -59,12 +62,24 @@ void Cadastrar(const QSqlDatabase &db, int funcionarios)
     Exec(db, QStringLiteral("analyze"));
 }
 
+// The load average of the last minute.
+QString Carga()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().split(' ').value(0)) : QStringLiteral("n/d");
+}
+
+// Counted a block at a time: the file of 10,000 employees is 245 MB, which read whole would
+// be the process's peak memory.
 int Linhas(const QString &arquivo)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return 0;
-    return int(f.readAll().count('\n'));
+    int n = 0;
+    while (!f.atEnd())
+        n += int(f.read(1024 * 1024).count('\n'));
+    return n;
 }
 
 } // namespace
@@ -72,7 +87,9 @@ int Linhas(const QString &arquivo)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    AjustarAlocador(); // as the program does
     const int funcionarios = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+    const int conexoes = argc > 2 ? std::max(0, atoi(argv[2])) : TmREP_AEJ::kConexoesAEJ;
     if (!TestDatabase::disponivel()) {
         std::printf("bench_aej: %s\n", qPrintable(TestDatabase::motivoIndisponivel()));
         return 0;
@@ -89,8 +106,9 @@ int main(int argc, char **argv)
     // The program's main connection: the entity layer the AEJ reads through uses it.
     const QSqlDatabase db = banco.abrirOutraConexao(QString::fromLatin1(NomeConexaoPrincipal));
     Cadastrar(db, funcionarios);
-    std::printf("%d funcionários, %s a %s\n", funcionarios, qPrintable(kInicio.toString(QStringLiteral("dd/MM/yyyy"))),
-                qPrintable(kFim.toString(QStringLiteral("dd/MM/yyyy"))));
+    std::printf("%d funcionários, %s a %s, %d conexões adicionais no arquivo, carga %s\n", funcionarios,
+                qPrintable(kInicio.toString(QStringLiteral("dd/MM/yyyy"))),
+                qPrintable(kFim.toString(QStringLiteral("dd/MM/yyyy"))), conexoes, qPrintable(Carga()));
 
     // The whole generation, twice: the second finds the day records and the sheet in place.
     TREP_AFDT g(db);
@@ -98,8 +116,9 @@ int main(int argc, char **argv)
     for (int vez = 1; vez <= 2; ++vez) {
         PicoMemoriaMb();
         const double s = Segundos([&] { g.GerarAEJ(kInicio, kFim); });
+        const double memoria = PicoMemoriaMb();
         std::printf("AEJ (%s): %.2f s, %d linhas, memória máxima %.0f MB\n", vez == 1 ? "primeira" : "de novo", s,
-                    Linhas(g.UltimoArquivo()), PicoMemoriaMb());
+                    Linhas(g.UltimoArquivo()), memoria);
         std::fflush(stdout);
     }
 
@@ -107,7 +126,11 @@ int main(int argc, char **argv)
     QVector<int> codigos;
     for (int f = 1; f <= funcionarios; ++f)
         codigos << f;
+    PicoMemoriaMb();
+    Processador();
     const double registros = Segundos([&] { TRegistrosPonto(db).RecalcularFuncionarios(codigos, kInicio, kFim); });
+    const double processadorRegistros = Processador();
+    const double memoriaRegistros = PicoMemoriaMb();
     const double apuracao = Segundos([&] {
         TREP_Relatorio rel(db);
         TPedidoEspelho p;
@@ -119,12 +142,25 @@ int main(int argc, char **argv)
         p.escolha.lista = codigos;
         rel.GerarEspelho(p);
     });
+    const double processadorApuracao = Processador();
+    const double memoriaApuracao = PicoMemoriaMb();
+    const QString arquivo = home.filePath(QStringLiteral("aej.txt"));
     const double escrita = Segundos([&] {
         TmREP_AEJ aej;
-        aej.EscolherArquivo = [&](const QDate &, const QDate &) { return home.filePath(QStringLiteral("aej.txt")); };
+        aej.ConexoesLadoALado = conexoes;
+        aej.EscolherArquivo = [&](const QDate &, const QDate &) { return arquivo; };
         aej.Gerar(kInicio, kFim, codigos);
     });
-    std::printf("registros do dia %.2f s, apuração %.2f s, escrita do arquivo %.2f s (%.1f ms por funcionário)\n", registros,
-                apuracao, escrita, 1000.0 * escrita / funcionarios);
+    const double processadorEscrita = Processador();
+    const double memoriaEscrita = PicoMemoriaMb();
+    const int linhas = Linhas(arquivo);
+    std::printf("registros do dia %.2f s (processador %.2f s, memória máxima %.0f MB)\n", registros, processadorRegistros,
+                memoriaRegistros);
+    std::printf("apuração %.2f s (processador %.2f s, memória máxima %.0f MB)\n", apuracao, processadorApuracao,
+                memoriaApuracao);
+    std::printf("escrita do arquivo %.2f s (processador %.2f s, memória máxima %.0f MB): %.0f linhas por segundo, %.2f ms "
+                "por funcionário\n",
+                escrita, processadorEscrita, memoriaEscrita, linhas / escrita, 1000.0 * escrita / funcionarios);
+    std::printf("carga no fim %s\n", qPrintable(Carga()));
     return 0;
 }

@@ -73,17 +73,6 @@ private:
     qint64 m_posicao = 0;
 };
 
-// Processor time of this process since the last call: on a shared machine it says more than
-// the wall clock (the server's time is not in it).
-double Processador()
-{
-    static std::clock_t anterior = std::clock();
-    const std::clock_t agora = std::clock();
-    const double s = double(agora - anterior) / CLOCKS_PER_SEC;
-    anterior = agora;
-    return s;
-}
-
 void Linha(const char *passo, double segundos, const QString &comandos, double memoria, const QString &extra = QString())
 {
     std::printf("%-22s %8.2f s (processador %.2f s)   comandos: %-9s memória máxima: %6.0f MB%s\n", passo, segundos,

@@ -20,6 +20,19 @@ inline double Segundos(const std::function<void()> &fn)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Processor time of this process (all its threads) since the last call: on a shared machine it
+// says more than the wall clock (the server's time is not in it).
+#include <ctime>
+
+inline double Processador()
+{
+    static std::clock_t anterior = std::clock();
+    const std::clock_t agora = std::clock();
+    const double s = double(agora - anterior) / CLOCKS_PER_SEC;
+    anterior = agora;
+    return s;
+}
+
 // The middle value (the mean of the two middle ones for an even count).
 #include <QList>
 #include <algorithm>

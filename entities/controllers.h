@@ -21,6 +21,8 @@ struct TController_Rep
 {
     static DaoEntidade<TRep> GetDao();
     static std::unique_ptr<TRep> Get(qint32 Codrep);
+    // The same on db.
+    static std::unique_ptr<TRep> Get(qint32 Codrep, const QSqlDatabase &db);
 };
 
 struct TController_RepFuncionario
@@ -29,12 +31,18 @@ struct TController_RepFuncionario
     // .Find(0).Itens(), a list that lives as long as the DAO.
     static DaoEntidade<TRepFuncionario> GetDao();
     static std::unique_ptr<TRepFuncionario> Get(qint32 CodFuncionario);
+    // The employees of the codes given, on db, in one statement, by code (a code of no one is
+    // not there).
+    static std::unique_ptr<vx::TObjectList<TRepFuncionario>> GetVarios(const QList<qint32> &Codigos,
+                                                                        const QSqlDatabase &db);
 };
 
 struct TController_RepHorario
 {
     static DaoEntidade<TRepHorario> GetDao();
     static std::unique_ptr<TRepHorario> Get(qint32 CodRepHorario);
+    // The same on db.
+    static std::unique_ptr<TRepHorario> Get(qint32 CodRepHorario, const QSqlDatabase &db);
 };
 
 struct TController_RepGerenciamentoDePonto
@@ -44,6 +52,10 @@ struct TController_RepGerenciamentoDePonto
     static std::unique_ptr<vx::TObjectList<TRepGerenciamentoDePonto>> GetForAEJ(const QDate &dtInicial,
                                                                                  const QDate &dtFinal,
                                                                                  qint32 CodFuncionario);
+    // The day records of several employees, on db: by employee, each one's as above (of one
+    // date, in the order they were written), but the moment each was written, left empty.
+    static std::unique_ptr<vx::TObjectList<TRepGerenciamentoDePonto>>
+    GetForAEJ(const QDate &dtInicial, const QDate &dtFinal, const QList<qint32> &CodFuncionarios, const QSqlDatabase &db);
 };
 
 struct TController_RepMotivoPonto

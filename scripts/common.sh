@@ -60,6 +60,35 @@ prx_as_pg_owner() {
   fi
 }
 
+# A throwaway PostgreSQL cluster as the tests use it, in a new folder under /tmp (named by $1,
+# "prx-test-pg"): socket only, in that folder, at port $2, no fsync, every log line naming its
+# role and database (bench_mes counts statements in its server.log); further arguments are
+# more server settings ("-c max_connections=20"); PRX_PG_HBA, when set, is put first in its
+# pg_hba.conf. Sets PRX_PG_PASTA; prx_pg_teste_parar "$PRX_PG_PASTA" stops it and removes the
+# folder.
+prx_pg_teste_iniciar() {
+  local nome=${1:-prx-test-pg} porta=${2:-54329}
+  shift $(($# < 2 ? $# : 2))
+  PRX_PG_PASTA=$(mktemp -d "/tmp/$nome.XXXXXX")
+  chmod 755 "$PRX_PG_PASTA"
+  [ "$(id -u)" -eq 0 ] && chown postgres: "$PRX_PG_PASTA"
+  prx_as_pg_owner "$PRX_PG_BIN/initdb" -D "$PRX_PG_PASTA/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 \
+    >"$PRX_PG_PASTA/initdb.log" 2>&1 || { cat "$PRX_PG_PASTA/initdb.log"; return 1; }
+  if [ -n "${PRX_PG_HBA:-}" ]; then
+    prx_as_pg_owner sed -i "1i $PRX_PG_HBA" "$PRX_PG_PASTA/data/pg_hba.conf"
+  fi
+  prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$PRX_PG_PASTA/data" -l "$PRX_PG_PASTA/server.log" -w \
+    -o "-k $PRX_PG_PASTA -p $porta -c listen_addresses='' -c fsync=off $* -c log_line_prefix='%m [%p] %q%u@%d '" \
+    start >/dev/null || { cat "$PRX_PG_PASTA/server.log"; return 1; }
+}
+
+prx_pg_teste_parar() {
+  local pasta=$1
+  [ -n "$pasta" ] || return 0
+  prx_as_pg_owner "$PRX_PG_BIN/pg_ctl" -D "$pasta/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$pasta"
+}
+
 # A certificate authority made for one test run and a server certificate it signs for
 # 127.0.0.1 and localhost, in folder $1 (ca.pem, servidor.pem, servidor.key), and a second
 # authority that signs nothing (outra-ca.pem): a client trusting only that one must refuse the

@@ -4,12 +4,18 @@
 #include "collection/legal/arquivotexto.h"
 #include "core/base/datafolder.h"
 #include "core/base/documentos.h"
+#include "core/base/encoding.h"
+#include "core/base/errorlog.h"
 #include "core/base/erros.h"
+#include "core/base/execucaoladoalado.h"
 #include "core/base/funcoesuteis.h"
 #include "core/base/interacao.h"
 #include "core/base/padroes.h"
 #include "core/dados/conexao.h"
 #include "core/dados/consultasql.h"
+#include "core/dados/postosconexao.h"
+#include "core/dados/transacao.h"
+#include "core/vx/vxpoolquery.h"
 #include "entities/controllers.h"
 #include "timekeeping/apuracao/dadosperiodo.h"
 #include "timekeeping/engine/somahoras.h"
@@ -82,7 +88,58 @@ const TDiaSemana kDias[] = {
 
 } // namespace
 
-TmREP_AEJ::TmREP_AEJ() : AEJ(KpPonto.AEJ()) {}
+// What a group gives the file, in the order the group made it: its records 02 to 04 as lines,
+// its lines 05 and 07 as pieces of its generator's file of lines.
+struct TmREP_AEJ::TGrupo
+{
+    struct TRegistro
+    {
+        QString identificador;
+        QByteArray linha;
+    };
+    QVector<TRegistro> r02, r03, r04;
+    std::shared_ptr<const KpPonto_AEJ::TArquivoLinhasAEJ> arquivo;
+    qint64 inicio05 = 0, tamanho05 = 0, inicio07 = 0, tamanho07 = 0;
+    int n05 = 0, n07 = 0;
+};
+
+// A worker of a file: a generator of its own on the worker's connection, making the groups it
+// takes; the file takes them on the calling thread.
+class TmREP_AEJ::Posto : public TExecucaoLadoALado::TPosto
+{
+public:
+    Posto(const QSqlDatabase &con, TmREP_AEJ &arquivo, const QVector<QVector<int>> &grupos, const QDate &dtInicial,
+          const QDate &dtFinal)
+        : m_gerador(con)
+        , m_arquivo(arquivo)
+        , m_grupos(grupos)
+        , m_dtInicial(dtInicial)
+        , m_dtFinal(dtFinal)
+    {
+        m_gerador.KpPonto.setDeslocamentoLocal(arquivo.KpPonto.DeslocamentoLocal());
+    }
+    // The connection goes after the worker: the statements prepared on it go first.
+    ~Posto() override { vx::TvxPoolQuery::LiberarConexao(m_gerador.m_db); }
+    TExecucaoLadoALado::TEntrega Executar(qsizetype tarefa, const TExecucaoLadoALado::TAndamento &) override
+    {
+        return [arquivo = &m_arquivo, g = m_gerador.GerarGrupo(m_grupos[tarefa], m_dtInicial, m_dtFinal)]() mutable {
+            arquivo->Juntar(g);
+            return true;
+        };
+    }
+
+private:
+    TmREP_AEJ m_gerador;
+    TmREP_AEJ &m_arquivo;
+    const QVector<QVector<int>> &m_grupos;
+    QDate m_dtInicial, m_dtFinal;
+};
+
+TmREP_AEJ::TmREP_AEJ() : TmREP_AEJ(DefaultConnection()) {}
+
+TmREP_AEJ::TmREP_AEJ(const QSqlDatabase &db) : AEJ(KpPonto.AEJ()), m_db(db) {}
+
+TmREP_AEJ::~TmREP_AEJ() = default;
 
 QString TmREP_AEJ::NomeArquivo(const QDate &dtInicial, const QDate &dtFinal)
 {
@@ -93,9 +150,9 @@ void TmREP_AEJ::Gerar(const QDate &dtInicial, const QDate &dtFinal, const QVecto
 {
     m_arquivo.clear();
     const QVector<int> codigos =
-        ListaFuncionarios.isEmpty() ? ArquivosLegais::FuncionariosDoPeriodo(DefaultConnection(), dtInicial) : ListaFuncionarios;
+        ListaFuncionarios.isEmpty() ? ArquivosLegais::FuncionariosDoPeriodo(m_db, dtInicial) : ListaFuncionarios;
     // An employee with neither a PIS nor a CPF is no one to the auditor: no file with him.
-    if (!ArquivosLegais::FuncionariosIdentificados(DefaultConnection(), codigos, QStringLiteral("AEJ")))
+    if (!ArquivosLegais::FuncionariosIdentificados(m_db, codigos, QStringLiteral("AEJ")))
         return;
     QString nome = EscolherArquivo ? EscolherArquivo(dtInicial, dtFinal) : QString();
     if (nome.trimmed().isEmpty())
@@ -107,17 +164,124 @@ void TmREP_AEJ::Gerar(const QDate &dtInicial, const QDate &dtFinal, const QVecto
     Carregando(TCInicio);
     struct Fim { ~Fim() { Carregando(TCFim); } } fim;
     AEJ.LimpaRegistros();
+    m_existeREP.clear();
+    m_existeVinculo.clear();
+    m_existeHorario.clear();
+    // The machine's offsets of the period's marks (a night shift's exit on the day after it),
+    // worked out once for the file.
+    KpPonto.setDeslocamentoLocal(std::make_shared<const KpPonto_AEJ::TDeslocamentoLocal>(dtInicial.addDays(-1),
+                                                                                          dtFinal.addDays(1)));
     GerarCabecalho(dtInicial, dtFinal);
-    LerApuracao(codigos, dtInicial, dtFinal);
-    for (int codigo : codigos) {
-        const auto f = TController_RepFuncionario::Get(codigo);
-        GerarFuncionario(*f, dtInicial, dtFinal);
+
+    QVector<QVector<int>> grupos;
+    for (qsizetype i = 0; i < codigos.size(); i += std::max(1, FuncionariosPorGrupo))
+        grupos.append(codigos.mid(i, std::max(1, FuncionariosPorGrupo)));
+    TExecucaoLadoALado execucao(grupos.size());
+    // The groups no worker takes, on this generator's connection.
+    std::unique_ptr<TmREP_AEJ> aqui;
+    execucao.ExecutarAqui = [&](qsizetype i, const TExecucaoLadoALado::TAndamento &) -> TExecucaoLadoALado::TEntrega {
+        if (!aqui) {
+            aqui = std::make_unique<TmREP_AEJ>(m_db);
+            aqui->KpPonto.setDeslocamentoLocal(KpPonto.DeslocamentoLocal());
+        }
+        return [this, g = aqui->GerarGrupo(grupos[i], dtInicial, dtFinal)]() mutable {
+            Juntar(g);
+            return true;
+        };
+    };
+    const auto registrar = [](const QString &texto) {
+        GravarLogErro(QStringLiteral("REP_AEJ"), QStringLiteral("repgerenciamentodeponto"), QStringLiteral("Gerar"), texto,
+                      false);
+    };
+    execucao.PostoRecusado = [&](const QString &motivo) {
+        registrar(QStringLiteral("Conexão adicional do AEJ recusada: ") + motivo);
+    };
+    // Inside a caller's transaction, whose rows other connections would not see, or with one
+    // group: on this connection.
+    if (grupos.size() > 1 && ConexoesLadoALado > 0 && !Transacao::ativa(m_db)) {
+        try {
+            AbrirPostosConexao(execucao, m_db, int(std::min<qsizetype>(ConexoesLadoALado, grupos.size())),
+                               [&](const QSqlDatabase &con) {
+                                   return std::make_unique<Posto>(con, *this, grupos, dtInicial, dtFinal);
+                               });
+        } catch (...) {
+            // Without them the groups are made on this connection, slower; the log says why.
+            registrar(TextoExcecaoAtual());
+        }
     }
+    execucao.Executar();
     GerarIdentificacaoPrograma();
     KpPonto.setPath(info.absolutePath() + u'/');
     KpPonto.SaveFileTXT_AEJ(info.fileName());
     m_arquivo = info.absoluteFilePath();
     MostrarAlerta(QStringLiteral("Arquivo AEJ Salvo em \r\n\r\n") + m_arquivo, TAPressioneESC);
+}
+
+TmREP_AEJ::TGrupo TmREP_AEJ::GerarGrupo(const QVector<int> &codigos, const QDate &dtInicial, const QDate &dtFinal)
+{
+    AEJ.LimpaRegistros();
+    m_existeREP.clear();
+    m_existeVinculo.clear();
+    m_existeHorario.clear();
+    LerGrupo(codigos, dtInicial, dtFinal);
+    LerApuracao(codigos, dtInicial, dtFinal);
+    // A code that names no one is an employee with nothing filled in.
+    const TRepFuncionario ninguem;
+    for (int codigo : codigos) {
+        const TRepFuncionario *f = m_porCodigo.value(codigo);
+        GerarFuncionario(f ? *f : ninguem, dtInicial, dtFinal);
+    }
+    TGrupo g;
+    const auto registros = [](const auto &lista, auto identificador) {
+        QVector<TGrupo::TRegistro> r;
+        r.reserve(lista.Count());
+        for (int i = 0; i < lista.Count(); ++i)
+            r.append({lista.Items(i)->*identificador, ParaWindows1252(lista.Items(i)->GetStr())});
+        return r;
+    };
+    g.r02 = registros(AEJ.Registro02(), &KpPonto_AEJ::TRegistro02::idRepAej);
+    g.r03 = registros(AEJ.Registro03(), &KpPonto_AEJ::TRegistro03::idtVinculoAej);
+    g.r04 = registros(AEJ.Registro04(), &KpPonto_AEJ::TRegistro04::codHorContratual);
+    // The marks and absences go to this generator's file as they are made, side by side with
+    // the other workers: the file copies them from there in the list's order.
+    if (!m_linhas)
+        m_linhas = std::make_shared<KpPonto_AEJ::TArquivoLinhasAEJ>();
+    const QByteArray linhas05 = ParaWindows1252(AEJ.Registro05().GetStr());
+    g.arquivo = m_linhas;
+    g.inicio05 = m_linhas->Acrescentar(linhas05);
+    g.tamanho05 = linhas05.size();
+    g.n05 = AEJ.Registro05().Count();
+    const QByteArray linhas07 = ParaWindows1252(AEJ.Registro07().GetStr());
+    g.inicio07 = m_linhas->Acrescentar(linhas07);
+    g.tamanho07 = linhas07.size();
+    g.n07 = AEJ.Registro07().Count();
+    AEJ.LimpaRegistros();
+    m_funcionarios.reset();
+    m_porCodigo.clear();
+    m_registros.reset();
+    m_dias.clear();
+    m_motivos.clear();
+    m_apurados.clear();
+    m_banco.clear();
+    m_vigencias.clear();
+    return g;
+}
+
+void TmREP_AEJ::Juntar(TGrupo &grupo)
+{
+    const auto juntar = [](auto &lista, QSet<QString> &existe, const QVector<TGrupo::TRegistro> &registros) {
+        for (const TGrupo::TRegistro &r : registros)
+            if (!existe.contains(r.identificador)) {
+                existe.insert(r.identificador);
+                lista.AcrescentarLinhas(r.linha, 1);
+            }
+    };
+    juntar(AEJ.Registro02(), m_existeREP, grupo.r02);
+    juntar(AEJ.Registro03(), m_existeVinculo, grupo.r03);
+    juntar(AEJ.Registro04(), m_existeHorario, grupo.r04);
+    AEJ.Registro05().AcrescentarLinhas(grupo.arquivo, grupo.inicio05, grupo.tamanho05, grupo.n05);
+    AEJ.Registro07().AcrescentarLinhas(grupo.arquivo, grupo.inicio07, grupo.tamanho07, grupo.n07);
+    grupo = {};
 }
 
 void TmREP_AEJ::GerarCabecalho(const QDate &dtInicial, const QDate &dtFinal)
@@ -134,23 +298,77 @@ void TmREP_AEJ::GerarCabecalho(const QDate &dtInicial, const QDate &dtFinal)
     c->dataHoraGerAej = QDateTime::currentDateTime();
 }
 
+void TmREP_AEJ::LerGrupo(const QVector<int> &codigos, const QDate &dtInicial, const QDate &dtFinal)
+{
+    const QList<qint32> lista(codigos.cbegin(), codigos.cend());
+    m_funcionarios = TController_RepFuncionario::GetVarios(lista, m_db);
+    m_porCodigo.clear();
+    for (const auto &f : *m_funcionarios)
+        m_porCodigo.insert(f->Codrepfuncionario, f.get());
+    // A code of no one reads the days of employee 0, as an employee with nothing filled in does.
+    QList<qint32> comDias = lista;
+    if (std::any_of(lista.cbegin(), lista.cend(), [&](qint32 c) { return !m_porCodigo.contains(c); }))
+        comDias.append(0);
+    m_registros = TController_RepGerenciamentoDePonto::GetForAEJ(dtInicial, dtFinal, comDias, m_db);
+    m_dias.clear();
+    QSet<int> pontos;
+    for (const auto &d : *m_registros) {
+        m_dias[d->Codrepfuncionario].append(d.get());
+        for (int n = 0; n < 10; ++n)
+            if (const int cod = (*d).*kCodPonto[n]; cod > 0)
+                pontos.insert(cod);
+    }
+    // The reasons of the group's punches (of each punch and type letter, the first registered),
+    // as the entity of a punch's reason reads them.
+    m_motivos.clear();
+    if (pontos.isEmpty())
+        return;
+    QSqlQuery &q = Consultar(QStringLiteral("select rmp.codrepgerenciamentodeponto, rmp.tipo, rm.motivo "
+                                            "from repmotivoponto rmp inner join repmotivo rm "
+                                            "on rm.codrepmotivo = rmp.codrepmotivo "
+                                            "where rmp.codrepgerenciamentodeponto = any(cast(? as integer[])) "
+                                            "order by rmp.codrepmotivoponto"),
+                             {ArrayCodigos(QList<int>(pontos.cbegin(), pontos.cend()))}, QStringLiteral("Motivos do AEJ"));
+    while (q.next()) {
+        const QPair<int, QString> chave(q.value(0).toInt(), q.value(1).toString());
+        if (!m_motivos.contains(chave))
+            m_motivos.insert(chave, q.value(2).toString());
+    }
+}
+
+QString TmREP_AEJ::Motivo(int codponto, const QString &tipo) const
+{
+    return m_motivos.value(qMakePair(codponto, tipo));
+}
+
+QSqlQuery &TmREP_AEJ::Consultar(const QString &sql, const QVariantList &valores, const QString &contexto)
+{
+    auto it = m_consultas.find(sql);
+    if (it == m_consultas.end()) {
+        it = m_consultas.emplace(sql, QSqlQuery(m_db)).first;
+        PrepararConsulta(it->second, sql, contexto);
+    }
+    QSqlQuery &q = it->second;
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
+    ExecutarConsulta(q, contexto);
+    return q;
+}
+
 void TmREP_AEJ::LerApuracao(const QVector<int> &codigos, const QDate &dtInicial, const QDate &dtFinal)
 {
     m_apurados.clear();
     m_banco.clear();
-    m_horarios.clear();
-    const QSqlDatabase db = DefaultConnection();
-    m_vigencias = LerVigencias(db, codigos, dtInicial, dtFinal);
+    m_vigencias = LerVigencias(m_db, codigos, dtInicial, dtFinal);
     const QString lista = ArrayCodigos(codigos);
     // The sheet's day rows: the absence it leaves and the minutes it excused (the growth of its
     // running total of excused hours, which the run starts at the period's first day).
     {
-        QSqlQuery q = ExecutarConsulta(db,
-                                       QStringLiteral("select codrepfuncionario, data, fa, horasabonadas from reprelapuracaoponto "
-                                                      "where codrepfuncionario = any(cast(? as integer[])) "
-                                                      "and data between ? and ? "
-                                                      "order by codrepfuncionario, data, codreprelapuracaoponto"),
-                                       {lista, dtInicial, dtFinal}, QStringLiteral("Apuração do AEJ"));
+        QSqlQuery &q = Consultar(QStringLiteral("select codrepfuncionario, data, fa, horasabonadas from reprelapuracaoponto "
+                                                "where codrepfuncionario = any(cast(? as integer[])) "
+                                                "and data between ? and ? "
+                                                "order by codrepfuncionario, data, codreprelapuracaoponto"),
+                                 {lista, dtInicial, dtFinal}, QStringLiteral("Apuração do AEJ"));
         int anterior = -1, abonadas = 0;
         while (q.next()) {
             const int cod = q.value(0).toInt();
@@ -169,14 +387,18 @@ void TmREP_AEJ::LerApuracao(const QVector<int> &codigos, const QDate &dtInicial,
         }
     }
     // The movements that count, as on the sheet and the hour-bank statement: none of a day whose
-    // parameter set keeps no bank, nor one that only informs.
-    QSqlQuery q = ExecutarConsulta(db,
-                                   QStringLiteral("select b.codrepfuncionario, b.data, b.saldohora, trim(b.operacao) "
-                                                  "from repbancodehoras b where b.codrepfuncionario = any(cast(? as integer[])) "
-                                                  "and b.data between ? and ? and trim(b.operacao) in ('+', '-') and not ")
-                                       + SqlSoInforma(QStringLiteral("b"))
-                                       + QStringLiteral(" order by b.codrepfuncionario, b.data, b.codrepbancodehoras"),
-                                   {lista, dtInicial, dtFinal}, QStringLiteral("Banco de horas do AEJ"));
+    // parameter set keeps no bank, nor one that only informs. Whether an employee's sets all keep
+    // a bank, or none does, is worked out once for him; the day's set is looked up only when it
+    // depends on the date.
+    QSqlQuery &q = Consultar(QStringLiteral("with p as materialized (select p.cod, %1 as banco from "
+                                            "(select distinct unnest(cast(? as integer[])) as cod) p) "
+                                            "select b.codrepfuncionario, b.data, b.saldohora, trim(b.operacao) "
+                                            "from p join repbancodehoras b on b.codrepfuncionario = p.cod "
+                                            "where b.data between ? and ? and trim(b.operacao) in ('+', '-') and not ")
+                                     .arg(SqlBancoEmTodosOsDias(QStringLiteral("p.cod")))
+                                 + SqlSoInforma(QStringLiteral("b"), QStringLiteral("p.banco"))
+                                 + QStringLiteral(" order by b.codrepfuncionario, b.data, b.codrepbancodehoras"),
+                             {lista, dtInicial, dtFinal}, QStringLiteral("Banco de horas do AEJ"));
     while (q.next()) {
         const int minutos = std::abs(MinutosSaldoHora(q.value(2).toString()));
         if (minutos > 0)
@@ -188,20 +410,21 @@ void TmREP_AEJ::LerApuracao(const QVector<int> &codigos, const QDate &dtInicial,
 
 void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate &dtInicial, const QDate &dtFinal)
 {
-    const auto dias = TController_RepGerenciamentoDePonto::GetForAEJ(dtInicial, dtFinal, Funcionario.Codrepfuncionario);
+    Q_UNUSED(dtInicial) Q_UNUSED(dtFinal) // the group's days are read (LerGrupo)
+    const QVector<const TRepGerenciamentoDePonto *> dias = m_dias.value(Funcionario.Codrepfuncionario);
     // The contract schedule of a day is the one in force that day, as the day records take it.
     const QVector<TVigencia> vigencias = m_vigencias.value(Funcionario.Codrepfuncionario);
     const auto horarioDoDia = [&](const QDate &data) -> const TRepHorario & {
         const int cod = VigenteEm(vigencias, data, Funcionario.Codrephorario, TCampoVigencia::Horario);
         auto it = m_horarios.find(cod);
         if (it == m_horarios.end())
-            it = m_horarios.emplace(cod, TController_RepHorario::Get(cod)).first;
+            it = m_horarios.emplace(cod, TController_RepHorario::Get(cod, m_db)).first;
         return *it->second;
     };
     const QString vinculo = GerarVinculo(Funcionario);
     QMap<QDate, int> repousos;
     QSet<QDate> ferias;
-    for (const auto &dia : *dias) {
+    for (const auto &dia : dias) {
         const TRepGerenciamentoDePonto &d = *dia;
         if (d.Ferias) {
             ferias.insert(d.Data);
@@ -223,8 +446,8 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
             const QDate dataPonto = d.*kDataPonto[n];
             const QString horaPonto = (d.*kHoraPonto[n]).trimmed();
             r->dataHoraMarc = dataPonto.isValid() && !horaPonto.isEmpty()
-                                  ? DataComHora(horaPonto + QStringLiteral(":00"), QDateTime(dataPonto, QTime(0, 0)))
-                                  : DataComHora(hora + QStringLiteral(":00"), QDateTime(d.Data, QTime(0, 0)));
+                                  ? DataComHora(horaPonto + QStringLiteral(":00"), DataHoraAEJ(dataPonto))
+                                  : DataComHora(hora + QStringLiteral(":00"), DataHoraAEJ(d.Data));
             // A slot without a punch row, or a punch typed in, names no clock.
             const int rep = d.*kCodRep[n];
             if (rep > 0)
@@ -251,7 +474,7 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
                 r->fonteMarc = tipo == QLatin1String("I")   ? fontIncluidaManualmente
                                : tipo == QLatin1String("P") ? fontOutrasFontes
                                                             : fontOriginal;
-                r->motivo = TController_RepMotivoPonto::getByCodRepGerenciamentoDePonto(d.*kCodPonto[n], tipo)->Motivo;
+                r->motivo = Motivo(d.*kCodPonto[n], tipo);
             }
             if (r->seqEntSaida == 1 && r->tpMarc == marcEntrada)
                 r->codHorContratual = GerarHorarioContratual(horarioDoDia(d.Data), d.Dia);
@@ -285,6 +508,7 @@ QString TmREP_AEJ::GerarVinculo(const TRepFuncionario &Funcionario)
 {
     const QString vinculo = QString::number(Funcionario.Codrepfuncionario);
     if (!ExisteVinculo(vinculo)) {
+        m_existeVinculo.insert(vinculo);
         TRegistro03 *r = AEJ.Registro03().New();
         r->idtVinculoAej = vinculo;
         r->cpf = Digitos(Funcionario.Cpf);
@@ -296,9 +520,13 @@ QString TmREP_AEJ::GerarVinculo(const TRepFuncionario &Funcionario)
 QString TmREP_AEJ::GerarREP(const QString &CodRep)
 {
     if (!ExisteREP(CodRep)) {
+        m_existeREP.insert(CodRep);
         bool ok = false;
         const int codigo = CodRep.toInt(&ok);
-        const auto rep = TController_Rep::Get(ok ? codigo : 0);
+        auto it = m_reps.find(ok ? codigo : 0);
+        if (it == m_reps.end())
+            it = m_reps.emplace(ok ? codigo : 0, TController_Rep::Get(ok ? codigo : 0, m_db)).first;
+        const TRep *rep = it->second.get();
         TRegistro02 *r = AEJ.Registro02().New();
         r->idRepAej = CodRep;
         r->tpRep = rep->Portaria == QLatin1String("671") ? tpRepP : tpRepC;
@@ -314,6 +542,7 @@ QString TmREP_AEJ::GerarHorarioContratual(const TRepHorario &Horario, const QStr
 {
     const QString codigo = QStringLiteral("%1_%2").arg(Horario.Codrephorario).arg(Dia);
     if (!ExisteHorarioContratual(codigo)) {
+        m_existeHorario.insert(codigo);
         TRegistro04 *r = AEJ.Registro04().New();
         r->codHorContratual = codigo;
         for (const TDiaSemana &d : kDias)
@@ -334,7 +563,7 @@ void TmREP_AEJ::GerarAusenciaOuCompensacao(const QString &Vinculo, TtipoAusenOuC
     TRegistro07 *r = AEJ.Registro07().New();
     r->idtVinculoAej = Vinculo;
     r->tipoAusenOuComp = Tipo;
-    r->data = QDateTime(Data, QTime(0, 0));
+    r->data = DataHoraAEJ(Data);
     r->qtMinutos = Minutos;
     r->tipoMovBH = TipoMovBH;
 }
@@ -352,24 +581,15 @@ void TmREP_AEJ::GerarIdentificacaoPrograma()
 
 bool TmREP_AEJ::ExisteREP(const QString &idRepAej) const
 {
-    for (int i = 0; i < AEJ.Registro02().Count(); ++i)
-        if (AEJ.Registro02().Items(i)->idRepAej == idRepAej)
-            return true;
-    return false;
+    return m_existeREP.contains(idRepAej);
 }
 
 bool TmREP_AEJ::ExisteVinculo(const QString &idtVinculoAej) const
 {
-    for (int i = 0; i < AEJ.Registro03().Count(); ++i)
-        if (AEJ.Registro03().Items(i)->idtVinculoAej == idtVinculoAej)
-            return true;
-    return false;
+    return m_existeVinculo.contains(idtVinculoAej);
 }
 
 bool TmREP_AEJ::ExisteHorarioContratual(const QString &codHorContratual) const
 {
-    for (int i = 0; i < AEJ.Registro04().Count(); ++i)
-        if (AEJ.Registro04().Items(i)->codHorContratual == codHorContratual)
-            return true;
-    return false;
+    return m_existeHorario.contains(codHorContratual);
 }

@@ -1,12 +1,17 @@
 #pragma once
 #include "collection/legal/kpponto.h"
 #include "entities/repfuncionario.h"
+#include "entities/repgerenciamentodeponto.h"
 #include "entities/rephorario.h"
+#include "entities/rep.h"
 #include "timekeeping/ponto/diaponto.h"
 
 #include <QDate>
 #include <QHash>
 #include <QMap>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVector>
 
@@ -21,10 +26,17 @@
 // movements from those that count; computing them is the caller's task (TREP_AFDT::GerarAEJ
 // rebuilds the records and runs the time sheet first). It writes the file through its own
 // legal-file component.
+//
+// The employees are taken in groups, each read in one statement per table, its records made
+// and turned into lines, side by side on connections of their own; the file takes each group's
+// lines in the list's order, so that it is the one a walk of the employees one by one makes.
 class TmREP_AEJ
 {
 public:
     TmREP_AEJ();
+    // Reads through db; a worker's generator uses its connection alone, on its thread.
+    explicit TmREP_AEJ(const QSqlDatabase &db);
+    ~TmREP_AEJ();
 
     // Builds and saves the AEJ of the period for the employees given (none: every employee not
     // dismissed before the period). Raises on failure; no file is written then.
@@ -35,6 +47,17 @@ public:
     // The file's name: AEJ_ddmmyyyy_ddmmyyyy.txt.
     static QString NomeArquivo(const QDate &dtInicial, const QDate &dtFinal);
     QString ArquivoGerado() const { return m_arquivo; }
+
+    // Employees read and made into lines together: few statements, and each worker holds a
+    // group's records and lines (about 13 MB for 50 employees' month).
+    static constexpr int kFuncionariosPorGrupo = 50;
+    int FuncionariosPorGrupo = kFuncionariosPorGrupo;
+    // The extra connections on which groups are made side by side, at most: fewer when more
+    // would leave the server too little room; 0: everything on this generator's connection, as
+    // inside a caller's transaction. The work is mostly the workers' own (turning rows into
+    // records and lines), the server's little: six keep an eight-core machine busy.
+    static constexpr int kConexoesAEJ = 6;
+    int ConexoesLadoALado = kConexoesAEJ;
 
     TKpPonto KpPonto;
     TPonto_AEJ &AEJ;
@@ -47,6 +70,8 @@ public:
     void GerarAusenciaOuCompensacao(const QString &Vinculo, TtipoAusenOuComp Tipo, const QDate &Data,
                                     const QString &Minutos, const QString &TipoMovBH);
     void GerarIdentificacaoPrograma();
+    // Whether this generator made (or, for a file, took from a group) the record 02, 03 or 04
+    // of that identifier.
     bool ExisteREP(const QString &idRepAej) const;
     bool ExisteVinculo(const QString &idtVinculoAej) const;
     bool ExisteHorarioContratual(const QString &codHorContratual) const;
@@ -64,13 +89,42 @@ private:
         int minutos = 0;
         QString tipoMovBH;
     };
+    // What a group of employees gives the file: its records 02, 03 and 04 in the order it
+    // made them (the file keeps the first of each identifier), where its lines 05 and 07 are.
+    struct TGrupo;
+    class Posto;
+
+    // A group's employees, day records and reasons, one statement each.
+    void LerGrupo(const QVector<int> &codigos, const QDate &dtInicial, const QDate &dtFinal);
     // The time-sheet days, the bank movements that count and the validity periods of the
     // employees, one statement each.
     void LerApuracao(const QVector<int> &codigos, const QDate &dtInicial, const QDate &dtFinal);
+    // A statement of the generator run with valores: prepared on its connection the first time,
+    // run again after.
+    QSqlQuery &Consultar(const QString &sql, const QVariantList &valores, const QString &contexto);
+    // The reason of a punch of one type letter (empty: none).
+    QString Motivo(int codponto, const QString &tipo) const;
+    // The group's records, made on this generator's connection and thread; the model is left
+    // empty for the next group.
+    TGrupo GerarGrupo(const QVector<int> &codigos, const QDate &dtInicial, const QDate &dtFinal);
+    // A group's records into the file, in the list's order.
+    void Juntar(TGrupo &grupo);
 
+    QSqlDatabase m_db;
+    std::map<QString, QSqlQuery> m_consultas;
     QString m_arquivo;
     QHash<int, QMap<QDate, TDiaApurado>> m_apurados;
     QHash<int, QVector<TMovimentoBanco>> m_banco;
     QHash<int, QVector<TVigencia>> m_vigencias;
-    std::map<int, std::unique_ptr<TRepHorario>> m_horarios; // each schedule read once per file
+    // The group's employees and day records (by employee, in date order) and the reasons of its
+    // punches (by punch and type letter).
+    std::unique_ptr<vx::TObjectList<TRepFuncionario>> m_funcionarios;
+    QHash<int, const TRepFuncionario *> m_porCodigo;
+    std::unique_ptr<vx::TObjectList<TRepGerenciamentoDePonto>> m_registros;
+    QHash<int, QVector<const TRepGerenciamentoDePonto *>> m_dias;
+    QHash<QPair<int, QString>, QString> m_motivos;
+    std::map<int, std::unique_ptr<TRepHorario>> m_horarios; // each schedule read once
+    std::map<int, std::unique_ptr<TRep>> m_reps;            // each clock read once
+    std::shared_ptr<KpPonto_AEJ::TArquivoLinhasAEJ> m_linhas; // the groups' lines 05 and 07
+    QSet<QString> m_existeREP, m_existeVinculo, m_existeHorario;
 };

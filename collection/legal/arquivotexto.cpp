@@ -52,11 +52,28 @@ QStringList LerLinhasArquivo(const QString &arquivo)
 
 void GravarArquivoCompleto(const QString &arquivo, const QByteArray &conteudo)
 {
+    GravarArquivoCompleto(arquivo, [&](QIODevice &destino) { EscreverTudo(destino, conteudo); });
+}
+
+void EscreverTudo(QIODevice &destino, const QByteArray &bytes)
+{
+    if (destino.write(bytes) == bytes.size())
+        return;
+    const auto *arquivo = qobject_cast<const QFileDevice *>(&destino);
+    throw EKpErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                      .arg(arquivo ? arquivo->fileName() : QString(), destino.errorString()));
+}
+
+void GravarArquivoCompleto(const QString &arquivo, const std::function<void(QIODevice &destino)> &escrever)
+{
     // Legal files hold PIS and CPF: owner-only from the first byte.
     QSaveFile f(arquivo);
     if (!AbrirGravacaoPrivada(f))
         throw EKpErro(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(arquivo, f.errorString()));
-    if (f.write(conteudo) != conteudo.size() || !f.commit()) {
+    // A failure of escrever leaves the temporary file uncommitted: QSaveFile drops it.
+    escrever(f);
+    // A write that failed is remembered by the file: commit refuses then.
+    if (!f.commit()) {
         const QString motivo = f.errorString();
         f.cancelWriting();
         throw EKpErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(arquivo, motivo));

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QIODevice;
+
 // File helpers shared by the legal-file writers and readers.
 
 // Text of a file's bytes: a byte-order mark (UTF-8, UTF-16) selects the encoding; otherwise
@@ -19,6 +23,12 @@ QStringList LerLinhasArquivo(const QString &arquivo);
 // is on disk: a failure never leaves a truncated file nor replaces an older one.
 // Raises EKpErro with the system's reason.
 void GravarArquivoCompleto(const QString &arquivo, const QByteArray &conteudo);
+// The same, the bytes written by escrever piece by piece (a file too large to hold whole), each
+// with EscreverTudo. What escrever raises reaches the caller, and nothing is left under the name.
+void GravarArquivoCompleto(const QString &arquivo, const std::function<void(QIODevice &destino)> &escrever);
+// Writes bytes to destino whole. Raises EKpErro when it took fewer (a disk that filled up): a
+// device that wrote only part of them need not report an error.
+void EscreverTudo(QIODevice &destino, const QByteArray &bytes);
 
 // Folder and file name joined with exactly one separator.
 QString JuntarCaminho(const QString &pasta, const QString &nome);

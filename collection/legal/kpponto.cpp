@@ -4,6 +4,8 @@
 #include "core/base/datafolder.h"
 #include "core/base/encoding.h"
 
+#include <QIODevice>
+
 TKpPonto::TKpPonto(QObject *AOwner)
     : QObject(AOwner),
       m_path(JuntarCaminho(PastaDados(), QString())),
@@ -68,12 +70,12 @@ QString TKpPonto::NomeCompleto(const QString &Arquivo) const
     return JuntarCaminho(m_path, Arquivo);
 }
 
-void TKpPonto::Gravar(const QString &Arquivo, const std::function<QString()> &montar,
+void TKpPonto::Gravar(const QString &Arquivo, const std::function<void(QIODevice &destino)> &escrever,
                       const std::function<void()> &limpar)
 {
     const QString nome = NomeCompleto(Arquivo);
     try {
-        GravarArquivoCompleto(nome, ParaWindows1252(montar()));
+        GravarArquivoCompleto(nome, escrever);
     } catch (const EKpErro &e) {
         throw EKpErro(e.Mensagem());
     } catch (const std::exception &e) {
@@ -90,7 +92,8 @@ void TKpPonto::GravarModelo(W &w, const QString &Arquivo, Montar montar)
     const int nsr = w.NSR();
     const auto trailer = w.Trailer();
     try {
-        Gravar(Arquivo, [&] { return montar(w); }, [&w] { w.LimpaRegistros(); });
+        Gravar(Arquivo, [&](QIODevice &destino) { EscreverTudo(destino, ParaWindows1252(montar(w))); },
+               [&w] { w.LimpaRegistros(); });
     } catch (...) {
         w.setNSR(nsr);
         w.Trailer() = trailer;
@@ -141,7 +144,7 @@ bool TKpPonto::SaveFileTXT_ACJEF(const QString &Arquivo)
 bool TKpPonto::SaveFileTXT_AEJ(const QString &Arquivo)
 {
     TPonto_AEJ &w = *m_aej;
-    Gravar(Arquivo, [&w] { return w.TextoArquivo(); }, [&w] { w.LimpaRegistros(); });
+    Gravar(Arquivo, [&w](QIODevice &destino) { w.Gravar(destino); }, [&w] { w.LimpaRegistros(); });
     return true;
 }
 

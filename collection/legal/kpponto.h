@@ -30,6 +30,13 @@ public:
     // Offset written in the AEJ date-times ("-03:00" or "-0300"); empty = the machine's own.
     QString FusoHorario() const { return m_fusoHorario; }
     void setFusoHorario(const QString &valor) { m_fusoHorario = valor; }
+    // The machine's offsets that the AEJ date-times take with no FusoHorario, worked out once
+    // for the dates of a file; empty: asked of the system for each date-time.
+    const std::shared_ptr<const KpPonto_AEJ::TDeslocamentoLocal> &DeslocamentoLocal() const { return m_deslocamento; }
+    void setDeslocamentoLocal(std::shared_ptr<const KpPonto_AEJ::TDeslocamentoLocal> valor)
+    {
+        m_deslocamento = std::move(valor);
+    }
 
     TPonto_AFD &Ponto_AFD() { return *m_afd; }
     TPonto_AFDT &Ponto_AFDT() { return *m_afdt; }
@@ -52,7 +59,7 @@ private:
     template <class Aplicar>
     void ParaCadaEscritor(Aplicar aplicar);
     QString NomeCompleto(const QString &Arquivo) const;
-    void Gravar(const QString &Arquivo, const std::function<QString()> &montar,
+    void Gravar(const QString &Arquivo, const std::function<void(QIODevice &destino)> &escrever,
                 const std::function<void()> &limpar);
     template <class W, class Montar>
     void GravarModelo(W &w, const QString &Arquivo, Montar montar);
@@ -64,6 +71,7 @@ private:
     bool m_trimString = true;
     QString m_curMascara;
     QString m_fusoHorario;
+    std::shared_ptr<const KpPonto_AEJ::TDeslocamentoLocal> m_deslocamento;
     std::unique_ptr<TPonto_AFD> m_afd;
     std::unique_ptr<TPonto_AFDT> m_afdt;
     std::unique_ptr<TPonto_ACJEF> m_acjef;

@@ -2,21 +2,58 @@
 #include "collection/legal/kpponto_conversao.h"
 #include "collection/legal/kptxtclass.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QVector>
 
+#include <memory>
+
+class QIODevice;
 class TKpPonto;
 
 // AEJ of Portaria 671: records 01 to 08, the 99 counts and the signature line, each line of
 // fixed columns with no separator. Records fill their own fields (no delimiter, no trimming).
 namespace KpPonto_AEJ {
 
+// A date and time of the file: the clock's local wall time, whose zone the line writes from its
+// owner. Kept without the machine's zone, which Qt would look up (in the system's zone files)
+// for every one made; 30 December 1899 is the zero of the date fields.
+QDateTime DataHoraAEJ(const QDate &data, const QTime &hora = QTime(0, 0));
+QDateTime DataHoraZeroAEJ();
+
 // Zone text of the date-times: "-03:00", "-3" and "-0300" all give "-0300". Raises EKpErro
 // for a text that is no offset.
 QString NormalizarFusoHorario(const QString &fuso);
 
+// The machine's offsets at the local times of a span of dates, as TextoDataHoraAEJ writes them
+// with no zone, worked out once per day instead of once per date-time (each question costs the
+// system a look at its zone files, and a file has a date-time per mark): a day whose noon has
+// the offset of the noons on either side keeps it all day. A day next to a change of summer
+// time, and a date outside the span, is worked out time by time, as with no table.
+class TDeslocamentoLocal
+{
+public:
+    TDeslocamentoLocal(const QDate &de, const QDate &ate);
+    // The offset text ("-0300") of a local date and time; hora invalid: midnight.
+    QString Zona(const QDate &data, const QTime &hora) const;
+
+private:
+    QDate m_de;
+    QVector<QString> m_zonas; // from m_de on; empty: worked out time by time
+};
+
 // "yyyy-mm-ddThh:mm:00" followed by the zone ("-0300"); with no zone, the offset the machine
-// had at that local time. Always 24 characters.
-QString TextoDataHoraAEJ(const QDateTime &valor, const QString &fusoHorario);
+// had at that local time (from local when given, its dates' offsets worked out before). Always
+// 24 characters.
+QString TextoDataHoraAEJ(const QDateTime &valor, const QString &fusoHorario, const TDeslocamentoLocal *local = nullptr);
+
+// Where a line's date-times take their zone: the owner's FusoHorario and its table of the
+// machine's offsets.
+struct TZonaAEJ
+{
+    QString fuso;
+    const TDeslocamentoLocal *local = nullptr;
+};
 
 class TCabecalho : public TKpTXTClass
 {
@@ -25,15 +62,16 @@ public:
     QString tipoReg() const { return QStringLiteral("01"); }
     QString versaoAej() const { return QStringLiteral("001"); }
     QString GetStr() const;
+    void AcrescentarStr(QString &linhas) const;
 
     TtpIdtEmpregador tpIdtEmpregador = empCNPJ;
     QString idtEmpregador;
     QString caepf;
     QString cno;
     QString razaoOuNome;
-    QDateTime dataInicialAej = DataHoraZero();
-    QDateTime dataFinalAej = DataHoraZero();
-    QDateTime dataHoraGerAej = DataHoraZero();
+    QDateTime dataInicialAej = DataHoraZeroAEJ();
+    QDateTime dataFinalAej = DataHoraZeroAEJ();
+    QDateTime dataHoraGerAej = DataHoraZeroAEJ();
 
 private:
     const TKpPonto *m_owner;
@@ -44,6 +82,7 @@ class TRegistro02 : public TKpTXTClass
 public:
     QString tipoReg() const { return QStringLiteral("02"); }
     QString GetStr() const;
+    void AcrescentarStr(QString &linhas) const;
 
     QString idRepAej;
     TtpRep tpRep = tpRepC;
@@ -55,6 +94,7 @@ class TRegistro03 : public TKpTXTClass
 public:
     QString tipoReg() const { return QStringLiteral("03"); }
     QString GetStr() const;
+    void AcrescentarStr(QString &linhas) const;
 
     QString idtVinculoAej;
     QString cpf;
@@ -66,6 +106,7 @@ class TRegistro04 : public TKpTXTClass
 public:
     QString tipoReg() const { return QStringLiteral("04"); }
     QString GetStr() const;
+    void AcrescentarStr(QString &linhas) const;
 
     QString codHorContratual;
     int durJornada = 0; // minutes
@@ -81,9 +122,10 @@ public:
     explicit TRegistro05(const TKpPonto *AOwner = nullptr) : m_owner(AOwner) {}
     QString tipoReg() const { return QStringLiteral("05"); }
     QString GetStr() const;
+    void AcrescentarStr(QString &linhas) const;
 
     QString idtVinculoAej;
-    QDateTime dataHoraMarc = DataHoraZero();
+    QDateTime dataHoraMarc = DataHoraZeroAEJ();
     QString idRepAej;
     TtpMarc tpMarc = marcEntrada;
     int seqEntSaida = 0;
@@ -100,6 +142,7 @@ class TRegistro06 : public TKpTXTClass
 public:
     QString tipoReg() const { return QStringLiteral("06"); }
     QString GetStr() const;
+    void AcrescentarStr(QString &linhas) const;
 
     QString idtVinculoAej;
     QString matEsocial;
@@ -110,10 +153,11 @@ class TRegistro07 : public TKpTXTClass
 public:
     QString tipoReg() const { return QStringLiteral("07"); }
     QString GetStr() const;
+    void AcrescentarStr(QString &linhas) const;
 
     QString idtVinculoAej;
     TtipoAusenOuComp tipoAusenOuComp = acDSR;
-    QDateTime data = DataHoraZero();
+    QDateTime data = DataHoraZeroAEJ();
     QString qtMinutos;
     QString tipoMovBH;
 };
@@ -123,6 +167,7 @@ class TRegistro08 : public TKpTXTClass
 public:
     QString tipoReg() const { return QStringLiteral("08"); }
     QString GetStr() const;
+    void AcrescentarStr(QString &linhas) const;
 
     QString nomeProg;
     QString versaoProg;
@@ -132,7 +177,62 @@ public:
     QString emailDesenv;
 };
 
-// Owning list of AEJ records; GetStr joins their lines in order.
+// A temporary file of lines already made (Windows-1252): owner-only, removed when the last
+// list that names a piece of it goes. Written by one thread at a time.
+class TArquivoLinhasAEJ
+{
+public:
+    // Raises EKpErro when the file cannot be made.
+    TArquivoLinhasAEJ();
+    ~TArquivoLinhasAEJ();
+    TArquivoLinhasAEJ(const TArquivoLinhasAEJ &) = delete;
+    TArquivoLinhasAEJ &operator=(const TArquivoLinhasAEJ &) = delete;
+    // Appends the lines and returns where they start. Raises EKpErro on a failed write.
+    qint64 Acrescentar(const QByteArray &linhas);
+    // Copies tamanho bytes from inicio to the end of destino: inside the system when destino
+    // is a file too, through memory otherwise.
+    void Copiar(qint64 inicio, qint64 tamanho, QIODevice &destino) const;
+
+private:
+    struct TArquivo;
+    std::unique_ptr<TArquivo> m_arquivo;
+};
+
+// Lines of a list already made, in the order they came: held in memory while they are few and
+// beyond that in a temporary file, or pieces of another's file (a worker's). A file of any size
+// is never held whole.
+class TLinhasAEJ
+{
+public:
+    TLinhasAEJ();
+    ~TLinhasAEJ();
+    TLinhasAEJ(const TLinhasAEJ &) = delete;
+    TLinhasAEJ &operator=(const TLinhasAEJ &) = delete;
+    // Raises EKpErro when the temporary file cannot be written.
+    void Acrescentar(const QByteArray &linhas, int quantas);
+    void Acrescentar(std::shared_ptr<const TArquivoLinhasAEJ> arquivo, qint64 inicio, qint64 tamanho, int quantas);
+    int Quantas() const { return m_quantas; }
+    // Writes them all to destino, in the order they came.
+    void Gravar(QIODevice &destino) const;
+    // Writes a text's lines to destino in Windows-1252.
+    static void GravarTexto(QIODevice &destino, const QString &texto);
+
+private:
+    // A piece: lines in memory (no file) or a range of a file.
+    struct TTrecho
+    {
+        std::shared_ptr<const TArquivoLinhasAEJ> arquivo;
+        qint64 inicio = 0, tamanho = 0;
+        QByteArray linhas;
+    };
+    QVector<TTrecho> m_trechos;
+    std::shared_ptr<TArquivoLinhasAEJ> m_proprio; // where the pieces in memory go beyond the limit
+    qsizetype m_emMemoria = 0;
+    int m_quantas = 0;
+};
+
+// Owning list of AEJ records, and the lines of records made elsewhere (AcrescentarLinhas),
+// which come first in the file. GetStr joins the lines of the records it holds, in order.
 template <class T>
 class TListaAEJ : public TListaRegistros<T>
 {
@@ -141,10 +241,29 @@ public:
     {
         QString out;
         for (int i = 0; i < this->Count(); ++i)
-            out += this->Items(i)->GetStr();
+            this->Items(i)->AcrescentarStr(out);
         return out;
     }
+    void AcrescentarLinhas(const QByteArray &linhas, int quantas) { m_linhas.Acrescentar(linhas, quantas); }
+    void AcrescentarLinhas(std::shared_ptr<const TArquivoLinhasAEJ> arquivo, qint64 inicio, qint64 tamanho, int quantas)
+    {
+        m_linhas.Acrescentar(std::move(arquivo), inicio, tamanho, quantas);
+    }
+    // Records of the list in the file: the lines taken and the records held.
+    int Total() const { return m_linhas.Quantas() + this->Count(); }
+    void Gravar(QIODevice &destino) const;
+
+private:
+    TLinhasAEJ m_linhas;
 };
+
+template <class T>
+void TListaAEJ<T>::Gravar(QIODevice &destino) const
+{
+    m_linhas.Gravar(destino);
+    if (!this->isEmpty())
+        TLinhasAEJ::GravarTexto(destino, GetStr());
+}
 
 // A list whose records read the zone from the owner.
 template <class T>
@@ -180,6 +299,7 @@ public:
     QString tipoReg() const { return QStringLiteral("99"); }
     // Counts the lists as they are when the line is built.
     QString GetStr() const;
+    void AcrescentarStr(QString &linhas) const;
 
 private:
     const TCabecalhoList *m_reg01;
@@ -196,6 +316,7 @@ class TAssinaturaDigital : public TKpTXTClass
 {
 public:
     QString GetStr() const;
+    void AcrescentarStr(QString &linhas) const;
     QString assinDigital = QStringLiteral("ASSINATURA_DIGITAL_EM_ARQUIVO_P7S");
 };
 
@@ -218,8 +339,9 @@ public:
     KpPonto_AEJ::TAssinaturaDigital &AssinaturaDigital() { return *m_assinatura; }
 
     void LimpaRegistros();
-    // The whole file: records 01 to 08 grouped by type in the order added, 99, signature.
-    QString TextoArquivo() const;
+    // The whole file to destino: records 01 to 08 grouped by type in the order added, 99,
+    // signature.
+    void Gravar(QIODevice &destino) const;
     // Writes the file and empties the model; on failure the model keeps its records.
     void SaveToFile(const QString &sFileName);
 

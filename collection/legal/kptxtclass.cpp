@@ -352,26 +352,46 @@ QString FormatarMensagem(const QString &msg, const QVariantList &args)
     return out;
 }
 
-QString TKpTXTClass::LFill(const QString &Value, int Size, bool Nulo, QChar Caracter) const
+QString TKpTXTClass::Ajustado(const QString &Value, bool semDelimitador) const
 {
-    if (Nulo && Value.isEmpty())
-        return m_delimitador;
+    // Most values need nothing: one look at their characters, and no copy.
+    const bool remover = semDelimitador && m_replaceDelimitador && !m_delimitador.isEmpty();
+    const qsizetype n = Value.size();
+    const QChar *c = Value.constData();
+    bool igual = !remover && (!m_trimString || n == 0 || (c[0].unicode() >= 33 && c[n - 1].unicode() >= 33));
+    for (qsizetype i = 0; igual && i < n; ++i)
+        igual = c[i].unicode() >= 32 && c[i].unicode() < 0x300;
+    if (igual)
+        return Value;
     QString texto = Value;
-    if (m_replaceDelimitador && !m_delimitador.isEmpty())
+    if (remover)
         texto.remove(m_delimitador);
     texto = Trim(texto);
     TrocarControles(texto);
     ComporAcentos(texto);
-    if (Size > 0 && texto.size() > Size)
-        return m_delimitador + texto.left(Size);
-    if (Size <= texto.size())
-        return m_delimitador.isEmpty() ? texto : m_delimitador + texto;
+    return texto;
+}
+
+QString TKpTXTClass::LFill(const QString &Value, int Size, bool Nulo, QChar Caracter) const
+{
+    if (Nulo && Value.isEmpty())
+        return m_delimitador;
     QString out;
-    out.reserve(m_delimitador.size() + Size);
-    out += m_delimitador;
-    out.resize(m_delimitador.size() + Size - texto.size(), Caracter);
-    out += texto;
+    AcrescentarLFill(out, Value, Size, Caracter);
     return out;
+}
+
+void TKpTXTClass::AcrescentarLFill(QString &out, const QString &Value, int Size, QChar Caracter) const
+{
+    const QString texto = Ajustado(Value, true);
+    out += m_delimitador;
+    if (Size > 0 && texto.size() > Size) {
+        out += QStringView(texto).left(Size);
+        return;
+    }
+    if (Size > texto.size())
+        out.resize(out.size() + Size - texto.size(), Caracter);
+    out += texto;
 }
 
 QString TKpTXTClass::LFill(qint64 Value, int Size, bool Nulo, QChar Caracter) const
@@ -407,16 +427,27 @@ QString TKpTXTClass::LFill(const QDateTime &Value, const QString &Mask, bool Nul
 
 QString TKpTXTClass::RFill(const QString &Value, int Size, QChar Caracter) const
 {
-    QString texto = Trim(Value);
-    TrocarControles(texto);
-    ComporAcentos(texto);
-    if (Size > 0 && texto.size() > Size)
-        texto.truncate(Size);
-    else if (Size > texto.size())
-        texto.append(QString(Size - texto.size(), Caracter));
+    QString out;
+    AcrescentarRFill(out, Value, Size, Caracter);
+    return out;
+}
+
+void TKpTXTClass::AcrescentarRFill(QString &out, const QString &Value, int Size, QChar Caracter) const
+{
+    const QString texto = Ajustado(Value, false);
+    out += m_delimitador;
+    const qsizetype inicio = out.size();
+    if (Size > 0 && texto.size() > Size) {
+        out += QStringView(texto).left(Size);
+    } else {
+        out += texto;
+        if (Size > texto.size())
+            out.resize(out.size() + Size - texto.size(), Caracter);
+    }
     if (Caracter == u'?')
-        texto.replace(u' ', u'?');
-    return m_delimitador + texto;
+        for (qsizetype i = inicio; i < out.size(); ++i)
+            if (out.at(i) == u' ')
+                out[i] = u'?';
 }
 
 QString TKpTXTClass::DFill(double Value, int Decimal, bool Nulo) const

@@ -90,6 +90,9 @@ public:
                   const QString &Mascara = QString()) const;
     QString LFill(const QDateTime &Value, const QString &Mask, bool Nulo = false) const;
     QString RFill(const QString &Value, int Size = 0, QChar Caracter = u' ') const;
+    // LFill (not empty-as-null) and RFill appended to out: a line built field by field.
+    void AcrescentarLFill(QString &out, const QString &Value, int Size = 0, QChar Caracter = u'0') const;
+    void AcrescentarRFill(QString &out, const QString &Value, int Size = 0, QChar Caracter = u' ') const;
     QString DFill(double Value, int Decimal = 2, bool Nulo = false) const;
     QString VDFill(const QVariant &Value, int Decimal = 2) const;
     QString VLFill(const QVariant &Value, int Size = 0, int Decimal = 2, QChar Caracter = u'0',
@@ -105,6 +108,9 @@ public:
 
 private:
     QString Trim(const QString &s) const { return m_trimString ? TrimTXT(s) : s; }
+    // The value as a fill writes it: delimiter removed (semDelimitador), trimmed, control
+    // characters as blanks, accents composed. Value itself when none of that changes it.
+    QString Ajustado(const QString &Value, bool semDelimitador) const;
 
     int m_linhasBuffer = 0;
     QString m_nomeArquivo;

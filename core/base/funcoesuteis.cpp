@@ -173,24 +173,30 @@ bool horaTextoEmBranco(const QString &Hora)
     return textoEmBranco(Hora) || Hora == u"  :  :  " || Hora == u"  :  ";
 }
 
-// The time of a non-blank typed text; a five-character text is taken at its last second.
+// The time of a non-blank typed text; a five-character text is taken at its last second (as if
+// ":59" followed it). Read in place: the legal files read one for every punch.
 std::optional<QTime> lerHoraTexto(const QString &Hora)
 {
-    const QString texto = Hora.size() == 5 ? Hora + QStringLiteral(":59") : Hora;
-    const QStringList partes = texto.trimmed().split(u':');
-    if (partes.size() < 2 || partes.size() > 3)
-        return std::nullopt;
     int v[3] = {0, 0, 0};
-    for (int i = 0; i < partes.size(); ++i) {
-        const QString p = partes[i].trimmed();
-        if (p.isEmpty() || p.size() > 2)
+    int partes = 0;
+    for (const QStringView parte : QStringView(Hora).trimmed().tokenize(u':')) {
+        const QStringView p = parte.trimmed();
+        if (partes == 3 || p.isEmpty() || p.size() > 2)
             return std::nullopt;
         for (QChar c : p) {
             if (!digitoAscii(c))
                 return std::nullopt;
-            v[i] = v[i] * 10 + (c.unicode() - u'0');
+            v[partes] = v[partes] * 10 + (c.unicode() - u'0');
         }
+        ++partes;
     }
+    if (Hora.size() == 5) {
+        if (partes == 3)
+            return std::nullopt;
+        v[partes++] = 59;
+    }
+    if (partes < 2)
+        return std::nullopt;
     const QTime t(v[0], v[1], v[2]);
     if (!t.isValid())
         return std::nullopt;

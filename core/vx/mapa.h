@@ -314,6 +314,12 @@ public:
     void SetValueFromField(bool pg, const QSqlField &field, TvxEntidade &e) const;
     void SetValueFromParPropCampo(const QSqlField &field, bool Pfx, bool FotoByteaFlag, bool Nullable,
                                   TvxEntidade &e) const;
+    // The same from a result column's value (nulo: NULL in the column; campo: the column's
+    // field, which holds the value only where it must go through it): plain texts, whole
+    // numbers, Booleans and dates of their own column types are set straight from the value,
+    // without a field's copy and conversion for each column of each row.
+    void SetValueFromValor(const QVariant &valor, bool nulo, QSqlField &campo, bool Pfx, bool FotoByteaFlag,
+                           bool Nullable, TvxEntidade &e) const;
     void SetPlainValueFromField(const QSqlField &field, bool Pfx, bool FotoByteaFlag, TvxEntidade &e) const;
     void SetNullableFromField(const QSqlField &field, TvxEntidade &e) const;
     // Null gives no value; dates come from text (a text that is no date still gives a value:

@@ -280,6 +280,38 @@ void PropriedadeVx::SetValueFromParPropCampo(const QSqlField &field, bool Pfx, b
         SetPlainValueFromField(field, Pfx, FotoByteaFlag, e);
 }
 
+void PropriedadeVx::SetValueFromValor(const QVariant &valor, bool nulo, QSqlField &campo, bool Pfx,
+                                      bool FotoByteaFlag, bool Nullable, TvxEntidade &e) const
+{
+    // What SetPlainValueFromField makes of these, without the field.
+    if (!Nullable && !m_nullable && !Pfx && !FotoByteaFlag) {
+        const int coluna = campo.metaType().id();
+        if (m_tipo == TipoVx::Texto && coluna == QMetaType::QString) {
+            Ref<QString>(e) = nulo ? QString() : valor.toString();
+            return;
+        }
+        if (m_tipo == TipoVx::Inteiro && coluna == QMetaType::Int) {
+            if (!nulo)
+                Ref<qint32>(e) = VarParaInt32(valor);
+            return;
+        }
+        if (m_tipo == TipoVx::Booleano && coluna == QMetaType::Bool) {
+            Ref<bool>(e) = !nulo && valor.toBool();
+            return;
+        }
+        if (m_tipo == TipoVx::Data && coluna == QMetaType::QDate) {
+            if (!nulo)
+                Ref<QDate>(e) = valor.toDate();
+            return;
+        }
+    }
+    if (nulo)
+        campo.clear();
+    else
+        campo.setValue(valor);
+    SetValueFromParPropCampo(campo, Pfx, FotoByteaFlag, Nullable, e);
+}
+
 void PropriedadeVx::SetPlainValueFromField(const QSqlField &field, bool Pfx, bool FotoByteaFlag,
                                            TvxEntidade &e) const
 {

@@ -442,11 +442,9 @@ void RttiVx::DataSetToEntityList(QSqlQuery &aDataSet, ListaVx &aList) const
         TvxEntidade *e = aList.NovoItem();
         try {
             for (Par &par : pares) {
-                if (aDataSet.isNull(par.Indice))
-                    par.Campo.clear();
-                else
-                    par.Campo.setValue(aDataSet.value(par.Indice));
-                par.Prop->SetValueFromParPropCampo(par.Campo, par.Pfx, par.FotoBytea, par.Nullable, *e);
+                const bool nulo = aDataSet.isNull(par.Indice);
+                par.Prop->SetValueFromValor(nulo ? QVariant() : aDataSet.value(par.Indice), nulo, par.Campo, par.Pfx,
+                                            par.FotoBytea, par.Nullable, *e);
             }
         } catch (...) {
             aList.RemoverUltimo();

@@ -2,6 +2,7 @@
 #include "core/base/encoding.h"
 #include "legal_apoio.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +50,9 @@ private slots:
     void semFusoUsaODeslocamentoLocal();
     void horaNoSaltoDoHorarioDeVerao_data();
     void horaNoSaltoDoHorarioDeVerao();
+    void deslocamentoDoPeriodo_data();
+    void deslocamentoDoPeriodo();
+    void linhasForaDaMemoria();
     void modeloVazio();
     void saveToFileEsvaziaOModelo();
     void saveToFileSemNome();
@@ -286,6 +290,89 @@ void TstLegalAej::horaNoSaltoDoHorarioDeVerao()
     QCOMPARE(l01.mid(213, 24), esperado);
     QCOMPARE(r5->GetStr().mid(11, 24), esperado);
     QCOMPARE(r7->GetStr().mid(12, 10), QStringLiteral("2018-11-04"));
+}
+
+// The machine's offsets worked out once for a span write what asking the system for each
+// date-time writes: on the days of a change of summer time (the hour that never was, the hour
+// that came twice), next to them, and on days outside the span.
+void TstLegalAej::deslocamentoDoPeriodo_data()
+{
+    QTest::addColumn<QByteArray>("tz");
+    QTest::addColumn<QDate>("de");
+    QTest::addColumn<QDate>("ate");
+    const QByteArray brasil("<-03>3<-02>,M11.1.0/0,M2.3.0/0");
+    const QByteArray eua("EST5EDT,M3.2.0,M11.1.0");
+    QTest::newRow("verão começa à meia-noite") << brasil << QDate(2018, 10, 30) << QDate(2018, 11, 10);
+    QTest::newRow("verão acaba à meia-noite") << brasil << QDate(2019, 2, 10) << QDate(2019, 2, 20);
+    QTest::newRow("verão começa às duas") << eua << QDate(2024, 3, 5) << QDate(2024, 3, 15);
+    QTest::newRow("verão acaba às duas") << eua << QDate(2024, 11, 1) << QDate(2024, 11, 6);
+    QTest::newRow("mudança no primeiro dia") << eua << QDate(2024, 3, 10) << QDate(2024, 3, 12);
+    QTest::newRow("sem horário de verão") << QByteArray("<-03>3") << QDate(2024, 3, 1) << QDate(2024, 3, 31);
+}
+
+void TstLegalAej::deslocamentoDoPeriodo()
+{
+    QFETCH(QByteArray, tz);
+    QFETCH(QDate, de);
+    QFETCH(QDate, ate);
+    MudarFuso(tz.constData());
+    const KpPonto_AEJ::TDeslocamentoLocal tabela(de, ate);
+    for (QDate d = de.addDays(-3); d <= ate.addDays(3); d = d.addDays(1))
+        for (int m = 0; m < 24 * 60; m += 10) {
+            const QTime hora(m / 60, m % 60);
+            const QString esperado = KpPonto_AEJ::TextoDataHoraAEJ(QDateTime(d, hora), QString());
+            const QString obtido = KpPonto_AEJ::TextoDataHoraAEJ(KpPonto_AEJ::DataHoraAEJ(d, hora), QString(), &tabela);
+            if (obtido != esperado)
+                QFAIL(qPrintable(QStringLiteral("%1 %2: %3, esperado %4")
+                                     .arg(d.toString(Qt::ISODate), hora.toString(), obtido, esperado)));
+        }
+}
+
+// Lines taken in memory (beyond what a list holds there, in a temporary file) and pieces of a
+// worker's file of lines, interleaved: the file has every line in the order taken, whether the
+// pieces are copied file to file or through memory, and the counts are the lines taken and
+// the records held.
+void TstLegalAej::linhasForaDaMemoria()
+{
+    TKpPonto kp;
+    kp.setPath(m_dir.path());
+    TPonto_AEJ &m = kp.AEJ();
+    const auto linhas = [](int de, int quantas) {
+        QByteArray r;
+        for (int i = de; i < de + quantas; ++i)
+            r += QByteArray("05") + QByteArray::number(i).leftJustified(227, ' ') + "\r\n";
+        return r;
+    };
+    auto posto = std::make_shared<KpPonto_AEJ::TArquivoLinhasAEJ>();
+    const int grupos = 300, porGrupo = 200; // 60,000 lines of 229 characters, two thirds in memory
+    for (int g = 0; g < grupos; ++g) {
+        const QByteArray l = linhas(g * porGrupo, porGrupo);
+        if (g % 3 != 0)
+            m.Registro05().AcrescentarLinhas(l, porGrupo);
+        else
+            m.Registro05().AcrescentarLinhas(posto, posto->Acrescentar(l), l.size(), porGrupo);
+    }
+    auto *r5 = m.Registro05().New();
+    r5->idtVinculoAej = QStringLiteral("X");
+    m.Registro07().AcrescentarLinhas(QByteArray("07Y").leftJustified(43, ' ') + "\r\n", 1);
+    QBuffer memoria;
+    memoria.open(QIODevice::WriteOnly);
+    m.Gravar(memoria);
+    QVERIFY(kp.SaveFileTXT_AEJ(QStringLiteral("grande.txt")));
+    const QByteArray arquivo = LerBytes(m_dir.filePath("grande.txt"));
+    QCOMPARE(arquivo.size(), memoria.data().size());
+    QVERIFY(arquivo == memoria.data());
+
+    const QList<QByteArray> l = LinhasCrLf(arquivo);
+    QCOMPARE(l.size(), grupos * porGrupo + 4);
+    for (int i = 0; i < grupos * porGrupo; ++i)
+        if (l[i].mid(2).trimmed() != QByteArray::number(i))
+            QFAIL(qPrintable(QStringLiteral("linha %1: %2").arg(i).arg(QString::fromLatin1(l[i].left(20)))));
+    QCOMPARE(l[grupos * porGrupo].left(11), QByteArray("05X        "));
+    QCOMPARE(l[grupos * porGrupo + 1].left(3), QByteArray("07Y"));
+    QCOMPARE(l[grupos * porGrupo + 2].mid(38, 9), QByteArray::number(grupos * porGrupo + 1).leftJustified(9, ' '));
+    QCOMPARE(l[grupos * porGrupo + 2].mid(56, 9), QByteArray("1        "));
+    QCOMPARE(m.Registro05().Total(), 0);
 }
 
 void TstLegalAej::modeloVazio()

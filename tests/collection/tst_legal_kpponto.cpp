@@ -56,6 +56,7 @@ private slots:
     void falhaDeGravacao_data();
     void falhaDeGravacao();
     void falhaNoMeioPreservaArquivoAnterior();
+    void falhaNoMeioDoAejPreservaArquivoAnterior();
 
 private:
     QTemporaryDir m_dir;
@@ -268,4 +269,39 @@ void TstLegalKpPonto::falhaNoMeioPreservaArquivoAnterior()
 }
 
 QTEST_GUILESS_MAIN(TstLegalKpPonto)
+// The same for an AEJ whose marks are pieces of a worker's file, copied file to file by the
+// system: the disk that fills up stops the copy, and the older file and the lines stay.
+void TstLegalKpPonto::falhaNoMeioDoAejPreservaArquivoAnterior()
+{
+    QTemporaryDir dir;
+    const QString nome = dir.filePath("AEJ.txt");
+    TKpPonto kp;
+    kp.setPath(dir.path());
+    QVERIFY(kp.SaveFileTXT_AEJ(QStringLiteral("AEJ.txt")));
+    const QByteArray anterior = LerBytes(nome);
+
+    QByteArray linhas;
+    for (int i = 0; i < 100; ++i) // 23 KiB
+        linhas += QByteArray("05").leftJustified(229, ' ') + "\r\n";
+    auto posto = std::make_shared<KpPonto_AEJ::TArquivoLinhasAEJ>();
+    kp.AEJ().Registro05().AcrescentarLinhas(posto, posto->Acrescentar(linhas), linhas.size(), 100);
+    rlimit antigo{};
+    getrlimit(RLIMIT_FSIZE, &antigo);
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = antigo;
+    limite.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    const QString msg = Erro([&] { kp.SaveFileTXT_AEJ(QStringLiteral("AEJ.txt")); });
+    setrlimit(RLIMIT_FSIZE, &antigo);
+    std::signal(SIGXFSZ, sinal);
+
+    QVERIFY2(msg.startsWith(QStringLiteral("Não foi possível gravar")), qPrintable(msg));
+    QCOMPARE(LerBytes(nome), anterior);
+    QCOMPARE(Arquivos(dir.path()), QStringList({"AEJ.txt"}));
+    QCOMPARE(kp.AEJ().Registro05().Total(), 100);
+
+    QVERIFY(kp.SaveFileTXT_AEJ(QStringLiteral("AEJ.txt")));
+    QCOMPARE(LinhasCrLf(LerBytes(nome)).size(), 102);
+}
+
 #include "tst_legal_kpponto.moc"

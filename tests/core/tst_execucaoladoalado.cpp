@@ -53,6 +53,12 @@ public:
         std::unique_lock l(m_m);
         m_cv.wait(l, [&] { return m_marcado; });
     }
+    // True when marked within the time given.
+    bool esperarPor(std::chrono::milliseconds tempo)
+    {
+        std::unique_lock l(m_m);
+        return m_cv.wait_for(l, tempo, [&] { return m_marcado; });
+    }
 
 private:
     std::mutex m_m;
@@ -313,6 +319,37 @@ private slots:
         x.Executar();
         QCOMPARE(entregas, 60);
         QCOMPARE(mudancas, 0);
+    }
+
+    // The same for a task's news, with the worker free: its first task told its news and ended
+    // while the news still runs, and the news holds. The second task starts only after it.
+    void seguraDuranteNoticia()
+    {
+        Sinal noticiaIniciada, primeiraEncerrada, segundaIniciada;
+        std::atomic<bool> segundaDuranteNoticia{false};
+        std::atomic<int> tarefas{0};
+        TExecucaoLadoALado x(2);
+        QCOMPARE(x.AbrirPostos(1, abrir([&](qsizetype i, const TAndamento &andamento) {
+                     ++tarefas;
+                     if (i == 1) {
+                         segundaIniciada.marcar();
+                         return TEntrega();
+                     }
+                     andamento([&] {
+                         noticiaIniciada.marcar();
+                         primeiraEncerrada.esperar();
+                         // Long enough for a worker left free to take the next task.
+                         segundaDuranteNoticia = segundaIniciada.esperarPor(std::chrono::milliseconds(300));
+                         return true;
+                     });
+                     noticiaIniciada.esperar();
+                     primeiraEncerrada.marcar();
+                     return TEntrega();
+                 })),
+                 1);
+        x.Executar();
+        QVERIFY(!segundaDuranteNoticia);
+        QCOMPARE(tarefas.load(), 2);
     }
 
     // An error of a task is raised on the calling thread in place of its outcome: the tasks

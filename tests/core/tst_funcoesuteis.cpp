@@ -153,6 +153,14 @@ void TstFuncoesUteis::dataComHora_data()
     QTest::newRow("letras") << "ab:cd:00" << QTime();
     QTest::newRow("minutos ilegiveis") << "08:3x" << QTime();
     QTest::newRow("dois pontos so") << ":00" << QTime();
+    // Five characters take the last second even with blanks around the parts; one number of
+    // five characters is the hour at its last minute.
+    QTest::newRow("brancos em cinco") << " 8:5 " << QTime(8, 5, 59);
+    QTest::newRow("so a hora em cinco") << "  12 " << QTime(12, 59, 0);
+    QTest::newRow("brancos entre as partes") << " 08 : 30 : 15 " << QTime(8, 30, 15);
+    QTest::newRow("partes demais") << "1:2:3:4" << QTime();
+    QTest::newRow("tres partes em cinco") << "1:2:3" << QTime();
+    QTest::newRow("parte vazia no fim") << "08:30:" << QTime();
 }
 
 // An unreadable time must not become the current time of day: callers build legal files

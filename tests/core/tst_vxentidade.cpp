@@ -489,6 +489,57 @@ private Q_SLOTS:
         QCOMPARE(f.CertificadoPfx.at(1).unicode(), 0x82);
     }
 
+    // A row's value set straight from the query gives what it gives through its column's
+    // field: of the column's own type or another, NULL or not, over a value already there.
+    void valoresDaConsultaComoDoCampo_data()
+    {
+        QTest::addColumn<QString>("propriedade");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QVariant>("valor"); // invalid: NULL
+        const QVariant nulo;
+        QTest::newRow("texto") << "Texto" << int(QMetaType::QString) << QVariant(QStringLiteral(" a b "));
+        QTest::newRow("texto vazio") << "Texto" << int(QMetaType::QString) << QVariant(QString(""));
+        QTest::newRow("texto nulo") << "Texto" << int(QMetaType::QString) << nulo;
+        QTest::newRow("texto de número") << "Texto" << int(QMetaType::Int) << QVariant(7);
+        QTest::newRow("texto de data") << "Texto" << int(QMetaType::QDate) << QVariant(QDate(2025, 3, 1));
+        QTest::newRow("inteiro") << "Inteiro" << int(QMetaType::Int) << QVariant(-42);
+        QTest::newRow("inteiro nulo") << "Inteiro" << int(QMetaType::Int) << nulo;
+        QTest::newRow("inteiro de texto") << "Inteiro" << int(QMetaType::QString) << QVariant(QStringLiteral(" 12 "));
+        QTest::newRow("inteiro de 64 bits") << "Inteiro" << int(QMetaType::LongLong) << QVariant(qint64(99));
+        QTest::newRow("lógico") << "Booleano" << int(QMetaType::Bool) << QVariant(true);
+        QTest::newRow("lógico falso") << "Booleano" << int(QMetaType::Bool) << QVariant(false);
+        QTest::newRow("lógico nulo") << "Booleano" << int(QMetaType::Bool) << nulo;
+        QTest::newRow("lógico de texto") << "Booleano" << int(QMetaType::QString) << QVariant(QStringLiteral("0"));
+        QTest::newRow("data") << "Data" << int(QMetaType::QDate) << QVariant(QDate(2025, 3, 1));
+        QTest::newRow("data nula") << "Data" << int(QMetaType::QDate) << nulo;
+        QTest::newRow("data de data e hora") << "Data" << int(QMetaType::QDateTime)
+                                             << QVariant(QDateTime(QDate(2025, 3, 1), QTime(23, 0)));
+        QTest::newRow("real") << "Real" << int(QMetaType::Double) << QVariant(2.5);
+        QTest::newRow("anulável") << "NInteiro" << int(QMetaType::Int) << QVariant(3);
+        QTest::newRow("anulável nulo") << "NTexto" << int(QMetaType::QString) << nulo;
+    }
+    void valoresDaConsultaComoDoCampo()
+    {
+        QFETCH(QString, propriedade);
+        QFETCH(int, tipo);
+        QFETCH(QVariant, valor);
+        const PropriedadeVx &p = Prop(propriedade.toLatin1().constData());
+        const bool nulo = !valor.isValid();
+        TTiposTeste pelaConsulta, peloCampo;
+        for (TTiposTeste *t : {&pelaConsulta, &peloCampo}) {
+            t->Texto = QStringLiteral("antes");
+            t->Inteiro = 5;
+            t->Booleano = true;
+            t->Data = QDate(2000, 1, 1);
+        }
+        QSqlField campo = CampoSql(QMetaType::Type(tipo), QVariant());
+        p.SetValueFromValor(nulo ? QVariant() : valor, nulo, campo, false, false, p.IsNullable(), pelaConsulta);
+        p.SetValueFromParPropCampo(CampoSql(QMetaType::Type(tipo), nulo ? QVariant() : valor), false, false,
+                                   p.IsNullable(), peloCampo);
+        QCOMPARE(p.GetNullableValue(pelaConsulta), p.GetNullableValue(peloCampo));
+        QCOMPARE(p.GetNullableValue(pelaConsulta).isNull(), p.GetNullableValue(peloCampo).isNull());
+    }
+
     void nullableValuesFromColumns()
     {
         TTiposTeste t;

@@ -46,6 +46,7 @@ private slots:
     void funcionariosAtivos();
     void horario();
     void diasParaAej();
+    void diasDeVariosParaAej();
     void valorPorColuna();
     void motivoDoPonto();
     void movimentosDoBanco();
@@ -228,6 +229,33 @@ void TstControllers::diasParaAej()
     QVERIFY(ultimo->At(0)->Abonar);
     QCOMPARE(ultimo->At(0)->MinutosFalta(), 480);
     QCOMPARE(ultimo->At(0)->getDiaHorario(), cdhQuarta);
+}
+
+// The day records of several employees in one read are each one's read alone, property by
+// property (the punch behind each slot too: another clock, a text origin, a slot of no punch, a
+// key of no punch), but the moment each was written; by employee, then by date.
+void TstControllers::diasDeVariosParaAej()
+{
+    auto varios = TController_RepGerenciamentoDePonto::GetForAEJ(D(1), D(31), {2, 999, 1}, m_banco.db());
+    TObjectList<TRepGerenciamentoDePonto> sozinhos;
+    for (int cod : {1, 2}) {
+        const auto dele = TController_RepGerenciamentoDePonto::GetForAEJ(D(1), D(31), cod);
+        for (const auto &d : *dele)
+            sozinhos.Add(std::make_unique<TRepGerenciamentoDePonto>(*d));
+    }
+    QCOMPARE(varios->Count(), 6);
+    QCOMPARE(varios->Count(), sozinhos.Count());
+    const auto rtti = TvxRTTI<TRepGerenciamentoDePonto>::New(true);
+    for (int i = 0; i < varios->Count(); ++i)
+        for (const PropriedadeVx &p : TRepGerenciamentoDePonto::Mapeamento().Propriedades()) {
+            if (p.Nome() == QLatin1String("Datahorainsercao"))
+                continue;
+            const QString nome = p.NomeBusca();
+            QVERIFY2(rtti->GetValueFromName(*varios->At(i), nome) == rtti->GetValueFromName(*sozinhos.At(i), nome),
+                     qPrintable(QStringLiteral("%1 de %2").arg(nome).arg(i)));
+        }
+    QVERIFY(varios->At(0)->Datahorainsercao.isNull());
+    QCOMPARE(TController_RepGerenciamentoDePonto::GetForAEJ(D(1), D(31), {999}, m_banco.db())->Count(), 0);
 }
 
 void TstControllers::valorPorColuna()

@@ -59,11 +59,6 @@ QString SqlSoInforma(const QString &b, const QString &bancoEmTodosOsDias)
         .arg(b, bancoEmTodosOsDias.isEmpty() ? QStringLiteral("cast(null as boolean)") : bancoEmTodosOsDias);
 }
 
-namespace {
-
-// Whether every date of employee cod falls under a parameter set that keeps a bank: true when
-// his own set and every set his validity periods name keep one, false when none does, null
-// when it depends on the date.
 QString SqlBancoEmTodosOsDias(const QString &cod)
 {
     return QStringLiteral("(select case when bool_and(s.banco) then true when not bool_or(s.banco) then false end from "
@@ -74,8 +69,6 @@ QString SqlBancoEmTodosOsDias(const QString &cod)
                           "left join repparametros r on r.codrepparametros = c.c) s)")
         .arg(cod);
 }
-
-} // namespace
 
 bool OperacaoBancoValida(const QString &op)
 {
