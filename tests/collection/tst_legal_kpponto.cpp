@@ -23,6 +23,24 @@ QString Erro(F f)
     return QString();
 }
 
+// The error of f run while the disk takes no more than 4 KiB of any file: the write fails
+// part way, as on a full disk.
+template <class F>
+QString ErroComDiscoCheio(F f)
+{
+    rlimit antigo{};
+    getrlimit(RLIMIT_FSIZE, &antigo);
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = antigo;
+    limite.rlim_cur = 4096;
+    if (setrlimit(RLIMIT_FSIZE, &limite) != 0)
+        return QStringLiteral("setrlimit falhou");
+    const QString msg = Erro(f);
+    setrlimit(RLIMIT_FSIZE, &antigo);
+    std::signal(SIGXFSZ, sinal);
+    return msg;
+}
+
 void PreencherAfd(TPonto_AFD &w, int marcacoes)
 {
     w.Cabecalho().Campo06 = QStringLiteral("Empresa");
@@ -246,15 +264,7 @@ void TstLegalKpPonto::falhaNoMeioPreservaArquivoAnterior()
 
     PreencherAfd(kp.Ponto_AFD(), 500); // 17 KiB
     kp.Ponto_AFDT().Registro2().New();
-    rlimit antigo{};
-    getrlimit(RLIMIT_FSIZE, &antigo);
-    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limite = antigo;
-    limite.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
-    const QString msg = Erro([&] { kp.SaveFileTXT_AFD(QStringLiteral("AFD.txt")); });
-    setrlimit(RLIMIT_FSIZE, &antigo);
-    std::signal(SIGXFSZ, sinal);
+    const QString msg = ErroComDiscoCheio([&] { kp.SaveFileTXT_AFD(QStringLiteral("AFD.txt")); });
 
     QVERIFY2(msg.startsWith(QStringLiteral("Não foi possível gravar")), qPrintable(msg));
     QCOMPARE(LerBytes(nome), anterior);
@@ -285,15 +295,7 @@ void TstLegalKpPonto::falhaNoMeioDoAejPreservaArquivoAnterior()
         linhas += QByteArray("05").leftJustified(229, ' ') + "\r\n";
     auto posto = std::make_shared<KpPonto_AEJ::TArquivoLinhasAEJ>();
     kp.AEJ().Registro05().AcrescentarLinhas(posto, posto->Acrescentar(linhas), linhas.size(), 100);
-    rlimit antigo{};
-    getrlimit(RLIMIT_FSIZE, &antigo);
-    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limite = antigo;
-    limite.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
-    const QString msg = Erro([&] { kp.SaveFileTXT_AEJ(QStringLiteral("AEJ.txt")); });
-    setrlimit(RLIMIT_FSIZE, &antigo);
-    std::signal(SIGXFSZ, sinal);
+    const QString msg = ErroComDiscoCheio([&] { kp.SaveFileTXT_AEJ(QStringLiteral("AEJ.txt")); });
 
     QVERIFY2(msg.startsWith(QStringLiteral("Não foi possível gravar")), qPrintable(msg));
     QCOMPARE(LerBytes(nome), anterior);
