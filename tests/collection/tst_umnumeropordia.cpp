@@ -359,9 +359,10 @@ private slots:
                                             "03 01:00 08:00 00:00 00:00 00:00 00:00", "04 01:00 08:00 00:00 00:00 00:00 00:00",
                                             "08 01:00 08:00 00:00 00:00 00:00 00:00", "09 01:00 08:00 00:00 00:00 00:00 00:00"}));
         QCOMPARE(total(kIris, "hntotal"), QStringLiteral("48:00"));
-        // NOEL: the hour late made up at night counts once; the holiday all overtime.
+        // NOEL: the hour late made up at night counts once; the holiday all overtime, its night
+        // part night overtime.
         QCOMPARE(semDiasInteiros(folha(kNoel), "07:00 01:09 00:00 00:00 00:00 -"),
-                 (QStringList{"03 06:00 02:17 00:08 00:08 00:00 -", "04 00:00 00:00 08:17 00:00 00:00 -"}));
+                 (QStringList{"03 06:00 02:17 00:08 00:08 00:00 -", "04 00:00 00:00 08:17 02:17 00:00 -"}));
         // CLARA: half an hour over on the 2nd, absent from the 8th to the day before today.
         QCOMPARE(semDiasInteiros(folha(kClara), "08:00 00:00 00:00 00:00 00:00 -"),
                  (QStringList{"02 08:00 00:00 00:30 00:00 00:00 -", "03 00:00 00:00 00:00 00:00 08:00 -",
@@ -417,7 +418,8 @@ private slots:
                                  + u' ' + l.mid(82, 4),
                              QStringLiteral("%1 %2 %3 %4 %5 %6")
                                  .arg(dd, QString(f.value(0)).remove(u':'),
-                                      MinutosParaTexto(MinutosHhmm(f.value(1)) - MinutosHhmm(f.value(3))).remove(u':'),
+                                      MinutosParaTexto(std::max(MinutosHhmm(f.value(1)) - MinutosHhmm(f.value(3)), 0))
+                                          .remove(u':'),
                                       MinutosParaTexto(MinutosHhmm(f.value(2)) - MinutosHhmm(f.value(3))).remove(u':'),
                                       QString(f.value(3)).remove(u':'), QString(f.value(4)).remove(u':')));
                 }
