@@ -764,7 +764,8 @@ void TREP_AFDT::GravarACJEF(const QDate &inicial, const QDate &final, const QVec
         r->Campo05 = TextoHora(ponto1);
         r->Campo06 = QString::number(h->sequencia).rightJustified(4, u'0');
         // The day and night hours that are not overtime: the sheet's ht is so already, its hn
-        // holds the night overtime too, which the file declares as overtime.
+        // holds the night overtime too, which the file declares as overtime (a day whose every
+        // minute is overtime has no night hours of its own).
         r->Campo07 = TextoHora(q.value(5).toString());
         r->Campo08 = TextoHora(MinutosParaTexto(std::max(SomaHorasMinutos(q.value(6).toString()) - extraNoturna, 0)));
         r->Campo09 = TextoHora(MinutosParaTexto(extra - noturna));

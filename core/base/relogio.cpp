@@ -19,6 +19,11 @@ bool DiaEncerrado(const QDate &dia, const QDate &hoje)
     return dia < hoje;
 }
 
+bool DiaEncerrado(const QDate &dia, const QDate &fimJornada, bool comecado, const QDate &hoje)
+{
+    return DiaEncerrado(dia, hoje) && (!comecado || !fimJornada.isValid() || DiaEncerrado(fimJornada, hoje));
+}
+
 QDate UltimoDiaEncerrado(const QDate &d)
 {
     return std::min(d, Hoje().addDays(-1));

@@ -10,6 +10,11 @@ QDate Hoje();
 // it counts, nothing it still lacks is an absence).
 bool DiaEncerrado(const QDate &dia, const QDate &hoje = Hoje());
 
+// The same for a day whose shift was begun (it holds punches) and whose scheduled journey ends
+// on the day fimJornada: a night or 24-hour shift begun yesterday runs into today and lacks
+// nothing until today has ended too. A shift not begun ends with its own day.
+bool DiaEncerrado(const QDate &dia, const QDate &fimJornada, bool comecado, const QDate &hoje = Hoje());
+
 // The last day of a period up to d on which a document made today can find an absence: the
 // last day that has ended.
 QDate UltimoDiaEncerrado(const QDate &d);

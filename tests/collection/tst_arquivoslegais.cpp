@@ -132,6 +132,8 @@ private slots:
     void noiteAntesDaFolga();
     void saidaAsZeroEQuatro();
     void atrasoFeitoANoite();
+    void horasNoturnasUmaVez_data();
+    void horasNoturnasUmaVez();
     void horarioEmVigor();
     void exportacaoHorista();
     void afd671SemPIS();
@@ -849,6 +851,102 @@ void TstArquivosLegais::atrasoFeitoANoite()
     exec("delete from repafdregistro3 where codrepfuncionario in (26, 27, 28); delete from repgerenciamentodeponto; "
          "delete from reprelapuracaoponto; delete from repfuncionario where codrepfuncionario in (26, 27, 28); "
          "delete from rephorario where codrephorario = 12");
+}
+
+// Night hours on every kind of day, as the sheet counts them, the ACJEF declares them (day and
+// night hours that are not overtime, the overtime by day "D" and by night "N", the absence: each
+// worked minute once, at night under "N") and the payroll export pays them (event 010 the night
+// hours, 607 the overtime, 613 the holiday's overtime). 20:00-02:00 is 02:00 by day and 04:34 at
+// night.
+void TstArquivosLegais::horasNoturnasUmaVez_data()
+{
+    QTest::addColumn<int>("horario");
+    QTest::addColumn<bool>("horista");
+    QTest::addColumn<QString>("preparo"); // SQL run first
+    QTest::addColumn<int>("dia");
+    QTest::addColumn<QStringList>("marcas"); // "d hh:mm"
+    QTest::addColumn<QString>("folha");      // ht/hn/ex/en/fa of the day
+    QTest::addColumn<QString>("acjef");      // fields 7, 8, 9, 11, 12, 14 and 21
+    QTest::addColumn<QString>("exportacao"); // minutes of the events 010, 607 and 613
+    const QStringList noite{"5 20:00", "6 02:00"};
+    QTest::newRow("escritório até as 23:00")
+        << 5 << false << QString() << 5 << QStringList{"5 08:00", "5 12:00", "5 13:00", "5 23:00"}
+        << "08:00/01:09/06:09/01:09/00:00" << "0800 0000 0500 D 0109 N 0000" << "69 369 0";
+    QTest::newRow("sábado de folga à noite") << 5 << false << QString() << 9 << QStringList{"9 20:00", "10 02:00"}
+                                             << "00:00/04:34/06:34/04:34/00:00" << "0000 0000 0200 D 0434 N 0000"
+                                             << "274 394 0";
+    QTest::newRow("feriado trabalhado à noite")
+        << 5 << false << "insert into repferiado (dia, mes, ano, descricao) values (5, 3, 2024, 'CARNAVAL')" << 5 << noite
+        << "00:00/00:00/06:34/04:34/00:00" << "0000 0000 0200 D 0434 N 0000" << "0 0 394";
+    QTest::newRow("folga da escala à noite")
+        << 5 << false
+        << "insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) values (29, null, '2024-03-05', true)"
+        << 5 << noite << "00:00/00:00/06:34/04:34/00:00" << "0000 0000 0200 D 0434 N 0000" << "0 394 0";
+    // 22:00-02:00 03:00-06:00 (01:00 by day, 06:51 at night) worked without the break.
+    QTest::newRow("noturno sem intervalo") << 13 << false << QString() << 5 << QStringList{"5 22:00", "6 06:00"}
+                                           << "01:00/08:00/01:09/01:09/00:00" << "0100 0651 0000 0 0109 N 0000"
+                                           << "480 69 0";
+    QTest::newRow("noturno faltando") << 13 << false << QString() << 5 << QStringList{"5 22:00", "6 02:00"}
+                                      << "00:00/04:34/00:00/00:00/03:17" << "0000 0434 0000 0 0000 0 0317" << "274 0 0";
+    QTest::newRow("horista à noite") << 5 << true << QString() << 4 << QStringList{"4 22:00", "4 23:00"}
+                                     << "00:00/01:09/00:00/00:00/00:00" << "0000 0109 0000 0 0000 0 0000" << "69 0 0";
+}
+
+void TstArquivosLegais::horasNoturnasUmaVez()
+{
+    QFETCH(int, horario);
+    QFETCH(bool, horista);
+    QFETCH(QString, preparo);
+    QFETCH(int, dia);
+    QFETCH(QStringList, marcas);
+    QFETCH(QString, folha);
+    QFETCH(QString, acjef);
+    QFETCH(QString, exportacao);
+    exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
+         "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
+    horarioDeSemana(13, "NOITE", {"22:00", "02:00", "03:00", "06:00"}, "07:51", "06:51", "12:00");
+    exec(QStringLiteral("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrepcargo, "
+                        "codrepdepartamento, codrephorario, dataadmissao, horista) values (29, 'NEI', '89', "
+                        "'12345678929', 1, 1, %1, '2020-01-01', %2); insert into vinculorepfuncionario (codrep, "
+                        "codrepfuncionario) values (7, 29)")
+             .arg(horario)
+             .arg(horista ? "true" : "false"));
+    for (const QString &m : marcas)
+        exec(QStringLiteral("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, "
+                            "tipo) values (7, 29, nextval('repafdregistro3_codrepafdregistro3_seq'), '012345678929', "
+                            "'%1', '%2', 'B')")
+                 .arg(D(m.section(u' ', 0, 0).toInt()).toString(Qt::ISODate), m.section(u' ', 1)));
+    if (!preparo.isEmpty())
+        exec(preparo);
+    const auto limpar = qScopeGuard([this] {
+        exec("delete from repafdregistro3; delete from repgerenciamentodeponto; delete from reprelapuracaoponto; "
+             "delete from repescalonamento; delete from repferiado where ano = 2024 and mes = 3 and dia = 5; "
+             "delete from vinculorepfuncionario where codrepfuncionario = 29; "
+             "delete from repfuncionario where codrepfuncionario = 29; delete from rephorario where codrephorario = 13");
+    });
+
+    // The day records first, as the program rebuilds them (the hourly worker's hours are theirs).
+    QVERIFY(TRegistrosPonto(m_banco.db()).RecalcularPontos(29, D(4), D(10)));
+    TREP_AFDT g(m_banco.db());
+    g.GerarACJEF(D(4), D(10));
+    QVERIFY2(!g.UltimoArquivo().isEmpty(), qPrintable(m_alertas.join(u'\n')));
+    QCOMPARE(doDia(29, "'/', ht, hn, ex, en, fa", "reprelapuracaoponto", dia), folha);
+    const QStringList erros = VerificarLayoutArquivo(LayoutArquivo::ACJEF, g.UltimoArquivo());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    QStringList linhas;
+    for (const QString &l : Linhas(g.UltimoArquivo()))
+        if (l.mid(9, 1) == u'3' && l.mid(10, 12) == u"012345678929" && l.mid(22, 8) == D(dia).toString("ddMMyyyy"))
+            linhas << QStringList{l.mid(38, 4), l.mid(42, 4), l.mid(46, 4), l.mid(54, 1), l.mid(55, 4), l.mid(63, 1), l.mid(82, 4)}
+                          .join(u' ');
+    QCOMPARE(linhas, QStringList{acjef});
+
+    g.ExpMod1(D(4), D(10));
+    QStringList eventos;
+    for (const char *e : {"010", "607", "613"})
+        for (const QString &l : Linhas(g.UltimoArquivo()))
+            if (l.startsWith(QStringLiteral("004200089") + QLatin1String(e)))
+                eventos << QString::number(l.mid(12, 10).toInt() * 60 + l.right(2).toInt());
+    QCOMPARE(eventos.join(u' '), exportacao);
 }
 
 void TstArquivosLegais::horarioEmVigor()

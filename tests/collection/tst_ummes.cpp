@@ -169,15 +169,17 @@ private slots:
                                         "and '2024-03-31' and (coalesce(ponto1, '') <> '' or coalesce(fa, '00:00') "
                                         "<> '00:00' or coalesce(ch, '00:00') <> '00:00')").arg(cod));
         };
-        // The sheet's night overtime of the month: the ACJEF declares it as overtime alone, its night
-        // hours being those that are not overtime.
+        // The sheet's night overtime of the month that its night hours hold: the ACJEF declares it
+        // as overtime alone, its night hours being those that are not overtime (a day counted whole
+        // as overtime holds none in its night hours).
         const auto extraNoturna = [&](int cod) {
             int m = 0;
-            for (const QString &en : texto(QStringLiteral("select string_agg(coalesce(en, '00:00'), ' ') from "
-                                                          "reprelapuracaoponto where codrepfuncionario = %1 and data "
-                                                          "between '2024-03-01' and '2024-03-31'").arg(cod))
-                                         .split(u' ', Qt::SkipEmptyParts))
-                m += MinutosHhmm(en);
+            for (const QString &d : texto(QStringLiteral("select string_agg(coalesce(en, '00:00') || '/' || "
+                                                         "coalesce(hn, '00:00'), ' ') from reprelapuracaoponto where "
+                                                         "codrepfuncionario = %1 and data between '2024-03-01' and "
+                                                         "'2024-03-31'").arg(cod))
+                                        .split(u' ', Qt::SkipEmptyParts))
+                m += std::min(MinutosHhmm(d.section(u'/', 0, 0)), MinutosHhmm(d.section(u'/', 1)));
             return m;
         };
         for (int cod : todos) {

@@ -66,8 +66,9 @@ class TstUmNumeroPorDia : public QObject
     //   movement entered by hand on the 9th);
     // ELIS: the weekly rest summing holidays until 10/12 and not from 11/12, absent on the 9th;
     // FABIO: 00:03-04:03, entering at 23:58 the evening before (the first one before the month);
-    // GIL: a rotation of the office that works holidays, the holiday missed, not in yet today.
-    enum { kRosa = 31, kPaulo, kIris, kNoel, kClara, kDiego, kElis, kFabio, kGil };
+    // GIL: a rotation of the office that works holidays, the holiday missed, not in yet today;
+    // NINA: nights 22:00-06:00, registered only by the test of a shift begun the day before.
+    enum { kRosa = 31, kPaulo, kIris, kNoel, kClara, kDiego, kElis, kFabio, kGil, kNina };
     enum { kComercial = 41, kNoite, kPlantao, kTarde, kMadrugada };
     enum { kPadrao = 1, kBanco, kDsrFeriados, kDsrSemFeriados, kAntes };
 
@@ -358,9 +359,10 @@ private slots:
                                             "03 01:00 08:00 00:00 00:00 00:00 00:00", "04 01:00 08:00 00:00 00:00 00:00 00:00",
                                             "08 01:00 08:00 00:00 00:00 00:00 00:00", "09 01:00 08:00 00:00 00:00 00:00 00:00"}));
         QCOMPARE(total(kIris, "hntotal"), QStringLiteral("48:00"));
-        // NOEL: the hour late made up at night counts once; the holiday all overtime.
+        // NOEL: the hour late made up at night counts once; the holiday all overtime, its night
+        // part night overtime.
         QCOMPARE(semDiasInteiros(folha(kNoel), "07:00 01:09 00:00 00:00 00:00 -"),
-                 (QStringList{"03 06:00 02:17 00:08 00:08 00:00 -", "04 00:00 00:00 08:17 00:00 00:00 -"}));
+                 (QStringList{"03 06:00 02:17 00:08 00:08 00:00 -", "04 00:00 00:00 08:17 02:17 00:00 -"}));
         // CLARA: half an hour over on the 2nd, absent from the 8th to the day before today.
         QCOMPARE(semDiasInteiros(folha(kClara), "08:00 00:00 00:00 00:00 00:00 -"),
                  (QStringList{"02 08:00 00:00 00:30 00:00 00:00 -", "03 00:00 00:00 00:00 00:00 08:00 -",
@@ -416,7 +418,8 @@ private slots:
                                  + u' ' + l.mid(82, 4),
                              QStringLiteral("%1 %2 %3 %4 %5 %6")
                                  .arg(dd, QString(f.value(0)).remove(u':'),
-                                      MinutosParaTexto(MinutosHhmm(f.value(1)) - MinutosHhmm(f.value(3))).remove(u':'),
+                                      MinutosParaTexto(std::max(MinutosHhmm(f.value(1)) - MinutosHhmm(f.value(3)), 0))
+                                          .remove(u':'),
                                       MinutosParaTexto(MinutosHhmm(f.value(2)) - MinutosHhmm(f.value(3))).remove(u':'),
                                       QString(f.value(3)).remove(u':'), QString(f.value(4)).remove(u':')));
                 }
@@ -682,6 +685,29 @@ private slots:
                     linhas << l.mid(10, 12) + u' ' + l.mid(30, 4) + u' ' + l.mid(82, 9);
             QCOMPARE(linhas, (QStringList{pis(kRosa) + " 0800 000010000", pis(kPaulo) + " 0700 000010000"}));
 
+            // The printed sheet, the absence reports, the payroll export and the AEJ: nobody
+            // absent today.
+            for (int cod : {kPaulo, kRosa, kElis, kGil})
+                QVERIFY2(!DiasComFalta(folhaImpressa(cod)).contains("16/12/2025"), qPrintable(QString::number(cod)));
+            const QList<int> quatro{kPaulo, kRosa, kElis, kGil};
+            QVERIFY(!Textos(espelho::PrepararFaltasPeriodo(db, D(1), D(31), quatro), "data").contains("16/12/2025"));
+            QVERIFY(!Textos(espelho::PrepararFaltasPeriodoSimples(db, D(1), D(31), quatro), "data").contains("16/12/2025"));
+            {
+                TDMREP_Relatorios dm(db);
+                QVERIFY(AbrirFaltasPorDia(dm, D(1), D(31), quatro));
+                for (dm.qFaltasPorPeriodoNovo->first(); !dm.qFaltasPorPeriodoNovo->eof(); dm.qFaltasPorPeriodoNovo->next())
+                    QVERIFY(dm.qFaltasPorPeriodoNovo->value("data").toDate() < D(16));
+            }
+            x.ExpMod1(D(1), D(31), {});
+            const QStringList exp = LinhasArquivo(x.UltimoArquivo());
+            for (int cod : {kPaulo, kRosa, kElis, kGil})
+                QCOMPARE(EventoExportacao(exp, cod, "723"), MinutosHhmm(total(cod, "fatotal")));
+            QCOMPARE(total(kGil, "fatotal"), QStringLiteral("16:00")); // the holiday and the 15th
+            x.GerarAEJ(D(1), D(31));
+            QVERIFY2(!x.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
+            for (int cod : {kPaulo, kRosa, kElis, kGil})
+                QCOMPARE(AusenciasAEJ(x.UltimoArquivo(), cod).filter("2025-12-16"), QStringList());
+
             // The punch grid and the summary mirror.
             TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, db);
             for (int cod : {kPaulo, kRosa, kElis})
@@ -720,6 +746,101 @@ private slots:
         QCOMPARE(dia16(kRosa), QStringLiteral("08:00 00:00 00:00"));
         QCOMPARE(texto("select datacalculo from reprelapuracaoponto where codrepfuncionario = 31 and data = '2025-12-16'"),
                  QStringLiteral("2025-12-17"));
+    }
+
+    // Made on Wednesday 17/12: a shift begun yesterday that runs into today has not ended either,
+    // so PAULO's 24 hours from 07:00 on the 16th and NINA's night from 22:00 lack nothing on the
+    // sheet, the ACJEF, the AEJ, the payroll export or the punch grid (its row recomputed after
+    // "Abonar" too) until today ends; a night not begun, and an office day, end with their own
+    // day. Made again later on the 17th, once the rest is punched, without "Recalcular
+    // Informações": the 16th, computed today, is computed again with it.
+    void turnoDeOntem_data()
+    {
+        QTest::addColumn<int>("cod");
+        QTest::addColumn<int>("horario");
+        QTest::addColumn<QStringList>("marcas"); // punched by the first run
+        QTest::addColumn<QString>("falta");      // the 16th's absence then, on every document
+        QTest::addColumn<QStringList>("depois"); // punched before the second run
+        QTest::addColumn<QString>("refeito");    // the 16th's "ht hn fa" made again
+        QTest::newRow("plantão de 24 horas começado ontem")
+            << int(kPaulo) << int(kPlantao) << QStringList{"16 07:00"} << "00:00" << QStringList{"17 07:00"}
+            << "17:00 08:00 00:00";
+        QTest::newRow("noite começada ontem")
+            << int(kNina) << int(kNoite) << QStringList{"16 22:00"} << "00:00" << QStringList{"17 06:00"}
+            << "01:00 08:00 00:00";
+        QTest::newRow("noite não começada") << int(kNina) << int(kNoite) << QStringList{} << "09:00" << QStringList{}
+                                            << "00:00 00:00 09:00";
+        QTest::newRow("escritório de ontem pela metade")
+            << int(kElis) << int(kComercial) << QStringList{"16 08:00", "16 12:00"} << "04:00"
+            << QStringList{"16 13:00", "16 17:00"} << "08:00 00:00 00:00";
+    }
+    void turnoDeOntem()
+    {
+        QFETCH(int, cod);
+        QFETCH(int, horario);
+        QFETCH(QStringList, marcas);
+        QFETCH(QString, falta);
+        QFETCH(QStringList, depois);
+        QFETCH(QString, refeito);
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        exec("update repconfiguracao set gerenciarextrasefaltas = true, calculohoranoturnagerenciamentopontos = false");
+        if (cod == kNina)
+            funcionario(kNina, "NINA", kNoite, kPadrao);
+        const auto limpar = qScopeGuard([this, cod] {
+            exec(QStringLiteral("delete from repafdregistro3 where codrepfuncionario = %1 and datamarcacao between "
+                                "'2025-12-16' and '2025-12-17'").arg(cod));
+            if (cod == kNina)
+                exec(QStringLiteral("delete from reprelapuracaoponto where codrepfuncionario = %1; delete from "
+                                    "repgerenciamentodeponto where codrepfuncionario = %1; delete from vinculorepfuncionario "
+                                    "where codrepfuncionario = %1; delete from repfuncionario where codrepfuncionario = %1")
+                         .arg(kNina));
+        });
+        pontos(cod, marcas);
+        const QSqlDatabase db = m_banco.db();
+        const THojeFixado hoje(D(17));
+        const auto dia16 = [this, cod](const char *colunas) {
+            return texto(QStringLiteral("select concat_ws(' ', %1) from reprelapuracaoponto where codrepfuncionario = %2 "
+                                        "and data = '2025-12-16'")
+                             .arg(QLatin1String(colunas))
+                             .arg(cod));
+        };
+
+        // The sheet (run by the ACJEF) and the ACJEF's line of the 16th: its absence, and the
+        // balance owed.
+        TREP_AFDT x(db);
+        x.GerarACJEF(D(1), D(31));
+        QVERIFY2(!x.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
+        QCOMPARE(dia16("fa"), falta);
+        QStringList linha;
+        for (const QString &l : LinhasArquivo(x.UltimoArquivo()))
+            if (l.mid(9, 1) == u'3' && l.mid(10, 12) == pis(cod) && l.mid(22, 8) == u"16122025")
+                linha << l.mid(82, 9);
+        const QString hhmm = QString(falta).remove(u':');
+        QCOMPARE(linha, QStringList{hhmm + (falta == u"00:00" ? u'1' : u'2') + hhmm});
+
+        // The payroll export's absence and the AEJ's absence records: the sheet's.
+        x.ExpMod1(D(1), D(31), {});
+        QCOMPARE(EventoExportacao(LinhasArquivo(x.UltimoArquivo()), cod, "723"), MinutosHhmm(total(cod, "fatotal")));
+        x.GerarAEJ(D(1), D(31));
+        QVERIFY2(!x.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
+        QCOMPARE(AusenciasAEJ(x.UltimoArquivo(), cod).filter("2025-12-16"),
+                 falta == u"00:00" ? QStringList() : QStringList{"2 2025-12-16 " + QString::number(MinutosHhmm(falta))});
+
+        // The punch grid (rebuilt by the AEJ) and its row recomputed after "Abonar".
+        QCOMPARE(texto(QStringLiteral("select faltas from repgerenciamentodeponto where codrepfuncionario = %1 and data = "
+                                      "'2025-12-16'").arg(cod)),
+                 falta);
+        TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, db);
+        QVERIFY(g.OrganizarPontos(D(1), D(31), cod, "Janela", false));
+        QVERIFY(g.QListaREP_Gerenciamento_Ponto()->locate("data", D(16)));
+        g.AtualizarFaltasExtras(D(16), cod, horario);
+        QCOMPARE(g.QListaREP_Gerenciamento_Ponto()->value("faltas").toString(), falta);
+
+        // Later on the 17th, with the rest punched, without recalculating.
+        pontos(cod, depois);
+        QVERIFY2(rodarFolha({cod}, false), qPrintable(prompts.textos().join(u'\n')));
+        QCOMPARE(dia16("ht, hn, fa"), refeito);
     }
 
     // A gap between DIEGO's validity periods (08/12 and 09/12, the 8th punched). With no schedule

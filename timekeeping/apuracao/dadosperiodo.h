@@ -42,10 +42,10 @@ struct TLinhaGravada
     QString ht, hn, fa, ex, ch, bh, faltaexibir, extraexibir, horasabonadas, ajustebancodehoras;
     QDate datacalculo; // the day the row was computed (invalid: not known)
 
-    // A run that keeps stored rows takes this one as it stands: it was computed once its day had
-    // ended. One computed before (during its day or earlier, when it lacked nothing yet) is
-    // computed again.
-    bool Reutilizavel() const { return datacalculo.isValid() && DiaEncerrado(data, datacalculo); }
+    // A run that keeps stored rows takes this one as it stands: it was computed once its day, and
+    // the day after it, into which a night or 24-hour shift runs, had ended. One computed before
+    // (when it may have lacked nothing yet) is computed again.
+    bool Reutilizavel() const { return datacalculo.isValid() && DiaEncerrado(data.addDays(1), datacalculo); }
 };
 
 struct TEscalaDia

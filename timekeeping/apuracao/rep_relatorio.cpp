@@ -588,8 +588,10 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
             continue;
         }
 
+        QDate fimJornada = data;
         try {
             const TFaixaDia &janela = janelas.Dia(data);
+            fimJornada = FimDaJornada(data, janela);
             fatos.pontos = dados.PontosDoDia(janela, data, &fatos.diasPontos);
             for (const QString &aviso : janela.avisos)
                 if (!Avisos.contains(aviso))
@@ -603,7 +605,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
             if (!fatos.pontos.isEmpty())
                 semHorario << data;
         }
-        fatos.porVir = !DiaEncerrado(data, d->hoje);
+        fatos.porVir = !DiaEncerrado(data, fimJornada, !fatos.pontos.isEmpty(), d->hoje);
         fatos.contrato = f.contrato;
         fatos.ferias = dados.ferias.contains(data);
         auto j = dados.justificativas.constFind(data);

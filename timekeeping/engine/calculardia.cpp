@@ -296,6 +296,9 @@ int TApuracaoDia::RegraFolga(int Q, int P)
     } else {
         R = Q + P;
     }
+    // Where every worked minute is overtime, its night part is night overtime (the ACJEF
+    // declares it as such); the load's night hours, when kept, hold none.
+    const int Z = hn == 0 && ht == 0 && R == Q + P ? P : 0;
 
     acc.extraCorrente += R;
     linha.hn = hn;
@@ -303,7 +306,8 @@ int TApuracaoDia::RegraFolga(int Q, int P)
     linha.extraunico = R;
     linha.faltaunica = 0;
     linha.ex = R;
-    linha.en = linha.fa = linha.at = 0;
+    linha.en = Z;
+    linha.fa = linha.at = 0;
     linha.horastotais = R + ht + hn;
     linha.horasabonadas = acc.horasAbonadas;
     if (f.escalaFolga)

@@ -111,6 +111,25 @@ void jornadaDoDia(TFaixaDia &f, const QDate &X, const THorarioTipoDia &dia)
     }
 }
 
+} // namespace
+
+QDate FimDaJornada(const QDate &D, const TFaixaDia &f)
+{
+    if (!f.jornada || f.quantosTempos == 0)
+        return D;
+    return std::max(D, QDate::fromJulianDay((f.saida - 1) / 1440));
+}
+
+QDate FimDaJornada(const QDate &D, const THorarioTipoDia &dia)
+{
+    TFaixaDia f;
+    f.jornada = true;
+    jornadaDoDia(f, D, dia);
+    return FimDaJornada(D, f);
+}
+
+namespace {
+
 TDataDividida dividirData(const QDate &X, const TDataJanela &dados)
 {
     TDataDividida d;

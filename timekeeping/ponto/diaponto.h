@@ -133,6 +133,11 @@ struct TFaixaDia
 // the others (the same reading), Completa always weighs them (tests compare the two).
 enum class TBusca { Rapida, Completa };
 
+// The day the scheduled journey of a working day D ends: D, or the next day for a night or
+// 24-hour shift (an exit at midnight ends on D). D for a day without a journey.
+QDate FimDaJornada(const QDate &D, const TFaixaDia &f);
+QDate FimDaJornada(const QDate &D, const THorarioTipoDia &dia);
+
 // The days of a period as TFaixaDia describes them, each decided from the dates four days before
 // it to the two days after it and the punches from four days before it to three days after it,
 // so that a day comes out the same whatever period it is read in. marcas: the moments

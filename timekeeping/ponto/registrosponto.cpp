@@ -877,7 +877,7 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
             TDiaPonto dia;
             dia.data = D;
             dia.horario = h;
-            dia.porVir = !DiaEncerrado(D, hoje);
+            dia.porVir = !DiaEncerrado(D, FimDaJornada(D, janela), !pontos.isEmpty(), hoje);
             dia.semHorario = !h;
             dia.CargaHorariaDia = h ? h->Dia(D).chcan : QString();
             dia.CargaHorariaFeriado = h ? h->Feriado().chcan : QString();

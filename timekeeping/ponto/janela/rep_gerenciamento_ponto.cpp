@@ -356,7 +356,6 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
     dia.data = data;
     dia.horario = HorarioDia();
     dia.semHorario = !dia.horario;
-    dia.porVir = !DiaEncerrado(data);
     dia.TrabalhaNoDia = TrabalhaNoDia;
     dia.CargaHorariaDia = CargaHorariaDia;
     dia.CargaHorariaFeriado = CargaHorariaFeriado;
@@ -407,6 +406,9 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
     dia.pontos.resize(10);
     for (int i = 0; i < 10; ++i)
         dia.pontos[i].datamarcacao = datas.value(reg.codponto[i]);
+    // A night or 24-hour shift begun the day before runs into today: it has not ended either.
+    dia.porVir = !DiaEncerrado(data, dia.horario && TrabalhaNoDia ? FimDaJornada(data, dia.horario->Dia(data)) : data,
+                               !codigos.isEmpty());
     CalcularDiaPonto(dia, Parametros(ParametroVigente(codfunc, f.codrepparametros, data)), Configuracao(), reg,
                      TModoCalculo::AtualizarFaltasExtras);
     const auto nulo = [](const QString &t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };
