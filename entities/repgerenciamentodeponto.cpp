@@ -57,10 +57,13 @@ const vx::MapaVx &TRepGerenciamentoDePonto::Mapeamento()
     c.Propriedade("DataPonto" #N, &T::DataPonto##N, Campo("datamarcacao", "", "ra" #N), AliasCampo("dataponto" #N));
 #define PRX_HORAPONTO(N)                                                                                           \
     c.Propriedade("HoraPonto" #N, &T::HoraPonto##N, Campo("horamarcacao", "", "ra" #N), AliasCampo("horaponto" #N));
+#define PRX_TIPOPONTO(N)                                                                                           \
+    c.Propriedade("TipoPonto" #N, &T::TipoPonto##N, Campo("tipo", "", "ra" #N), AliasCampo("tipoponto" #N));
         PRX_DEZ(PRX_CODREP)
         PRX_DEZ(PRX_TIPOMOBILE)
         PRX_DEZ(PRX_DATAPONTO)
         PRX_DEZ(PRX_HORAPONTO)
+        PRX_DEZ(PRX_TIPOPONTO)
 #undef PRX_PONTO
 #undef PRX_TIPO
 #undef PRX_CODPONTO
@@ -68,6 +71,7 @@ const vx::MapaVx &TRepGerenciamentoDePonto::Mapeamento()
 #undef PRX_TIPOMOBILE
 #undef PRX_DATAPONTO
 #undef PRX_HORAPONTO
+#undef PRX_TIPOPONTO
 #undef PRX_DEZ
         return MapaVx(c);
     }();

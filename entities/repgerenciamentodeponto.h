@@ -4,8 +4,9 @@
 #define PRX_DEZ(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10)
 
 // A day record of the punch management (table repgerenciamentodeponto) with, for each of
-// its ten punch slots, the clock (CodRepN), origin type (TipoMobileN), date (DataPontoN) and
-// time (HoraPontoN) of the punch row behind it; a slot without a punch row reads 0 in the
+// its ten punch slots, the clock (CodRepN), origin type (TipoMobileN), date (DataPontoN),
+// time (HoraPontoN) and kind (TipoPontoN: TipoN may say "R", read twice, where the row says "I")
+// of the punch row behind it; a slot without a punch row reads 0 in the
 // first two and empty in the others. A night shift's punch after midnight has the next day's
 // date there, the day record's Data being the work day.
 class TRepGerenciamentoDePonto : public vx::TvxEntidade
@@ -19,6 +20,7 @@ public:
 #define PRX_TIPOMOBILE(N) qint32 TipoMobile##N = 0;
 #define PRX_DATAPONTO(N) QDate DataPonto##N;
 #define PRX_HORAPONTO(N) QString HoraPonto##N;
+#define PRX_TIPOPONTO(N) QString TipoPonto##N;
     qint32 Codrepgerenciamentodeponto = 0;
     QDateTime Datahorainsercao;
     QDate Data;
@@ -41,6 +43,7 @@ public:
     PRX_DEZ(PRX_TIPOMOBILE)
     PRX_DEZ(PRX_DATAPONTO)
     PRX_DEZ(PRX_HORAPONTO)
+    PRX_DEZ(PRX_TIPOPONTO)
 #undef PRX_PONTO
 #undef PRX_TIPO
 #undef PRX_CODPONTO
@@ -48,6 +51,7 @@ public:
 #undef PRX_TIPOMOBILE
 #undef PRX_DATAPONTO
 #undef PRX_HORAPONTO
+#undef PRX_TIPOPONTO
 #undef PRX_DEZ
 
     // The weekday of Dia ("dom" … "sab", case as written); any other text gives Sunday.

@@ -68,6 +68,11 @@ const Slot kHoraPonto[] = {&TRepGerenciamentoDePonto::HoraPonto1, &TRepGerenciam
                            &TRepGerenciamentoDePonto::HoraPonto5, &TRepGerenciamentoDePonto::HoraPonto6,
                            &TRepGerenciamentoDePonto::HoraPonto7, &TRepGerenciamentoDePonto::HoraPonto8,
                            &TRepGerenciamentoDePonto::HoraPonto9, &TRepGerenciamentoDePonto::HoraPonto10};
+const Slot kTipoPonto[] = {&TRepGerenciamentoDePonto::TipoPonto1, &TRepGerenciamentoDePonto::TipoPonto2,
+                           &TRepGerenciamentoDePonto::TipoPonto3, &TRepGerenciamentoDePonto::TipoPonto4,
+                           &TRepGerenciamentoDePonto::TipoPonto5, &TRepGerenciamentoDePonto::TipoPonto6,
+                           &TRepGerenciamentoDePonto::TipoPonto7, &TRepGerenciamentoDePonto::TipoPonto8,
+                           &TRepGerenciamentoDePonto::TipoPonto9, &TRepGerenciamentoDePonto::TipoPonto10};
 
 using HoraDia = QString TRepHorario::*;
 struct TDiaSemana
@@ -468,13 +473,16 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
                     proxima = marcSaida;
                 }
             }
-            if (tipo == QLatin1String("B") || tipo.isEmpty() || tipo == kTipoRepetido) {
+            // The slot of a punch read twice says "R": its source is its own row's, a punch typed in
+            // still one typed in.
+            const QString origem = tipo == kTipoRepetido ? (d.*kTipoPonto[n]).trimmed() : tipo;
+            if (origem == QLatin1String("B") || origem.isEmpty() || origem == kTipoRepetido) {
                 r->fonteMarc = fontOriginal;
             } else {
-                r->fonteMarc = tipo == QLatin1String("I")   ? fontIncluidaManualmente
-                               : tipo == QLatin1String("P") ? fontOutrasFontes
-                                                            : fontOriginal;
-                r->motivo = Motivo(d.*kCodPonto[n], tipo);
+                r->fonteMarc = origem == QLatin1String("I")   ? fontIncluidaManualmente
+                               : origem == QLatin1String("P") ? fontOutrasFontes
+                                                              : fontOriginal;
+                r->motivo = Motivo(d.*kCodPonto[n], origem);
             }
             if (r->seqEntSaida == 1 && r->tpMarc == marcEntrada)
                 r->codHorContratual = GerarHorarioContratual(horarioDoDia(d.Data), d.Dia);

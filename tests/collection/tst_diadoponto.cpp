@@ -537,7 +537,7 @@ private slots:
         });
         QMap<int, QStringList> porDia, contados; // the day's punches; those that count
         QHash<int, QString> ultima;               // the day's last mark that counted
-        QStringList marcados, afdt, aej;
+        QStringList marcados, afdt, aej, fontes; // fontes: the AEJ's source of each mark
         for (const TPontoVida &p : std::as_const(pontos)) {
             const int k = contados[p.dia].size();
             porDia[p.dia] << hhmm(p.minuto);
@@ -550,8 +550,10 @@ private slots:
             }
             // The AEJ writes the marks of the period's days, the AFDT the punches of its dates (each
             // marked as its day pairs it).
-            if (p.dia >= -1)
+            if (p.dia >= -1) {
                 aej << marca;
+                fontes << (p.digitado ? "I" : "O");
+            }
             if (p.data >= -1 && p.data <= 6) {
                 marcados << QStringLiteral("%1 %2").arg(p.data).arg(hhmm(p.minuto));
                 afdt << marca;
@@ -571,6 +573,12 @@ private slots:
                   acjef.join(u';'), prompts, aej.join(u' '), diasFolha.join(u';'));
         if (QTest::currentTestFailed())
             return;
+        // Each mark of the AEJ with its punch's own source: one typed in stays so, read twice too.
+        QStringList fontesAej;
+        for (const QString &l : linhas(m_home.filePath(QStringLiteral("aej.txt"))))
+            if (l.startsWith(QStringLiteral("05")))
+                fontesAej << l.mid(48, 1);
+        QCOMPARE(fontesAej.join(u' '), fontes.join(u' '));
 
         // The time sheet of February and of March give the week's days as the whole week does.
         const auto folha = [&](const QDate &a, const QDate &b) {

@@ -121,7 +121,9 @@ void TstEntidades::selectPostgres_data()
         dia << QStringLiteral("ra%1.datamarcacao as dataponto%1").arg(n);
     for (int n = 1; n <= 10; ++n)
         dia << QStringLiteral("ra%1.horamarcacao as horaponto%1").arg(n);
-    QTest::newRow("TRepGerenciamentoDePonto") << &TRepGerenciamentoDePonto::Mapeamento() << 92
+    for (int n = 1; n <= 10; ++n)
+        dia << QStringLiteral("ra%1.tipo as tipoponto%1").arg(n);
+    QTest::newRow("TRepGerenciamentoDePonto") << &TRepGerenciamentoDePonto::Mapeamento() << 102
                                               << "SELECT " + Itens(dia) + " FROM repgerenciamentodeponto rg" + joins;
 
     QTest::newRow("TRepMotivoPonto") << &TRepMotivoPonto::Mapeamento() << 5

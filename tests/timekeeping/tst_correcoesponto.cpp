@@ -266,6 +266,55 @@ private slots:
         QCOMPARE(contar("select count(*) from repmotivoponto"), motivos);
     }
 
+    // A punch inserted or disregarded can move where days begin further than the two days on each
+    // side of its row: work on days off whose pairs run from one day into the next carries the
+    // change on. Each punch stays on exactly one day record, the one a rebuild of the whole
+    // period gives it.
+    void correcaoAlcancaOsDiasAdiante()
+    {
+        novoRelogio("R5", true);
+        const QString pis = QStringLiteral("38383838383");
+        const int h = f.horario("SÓ SEGUNDA", "08:00", "17:00", "23:59");
+        m_banco.exec(QStringLiteral("update rephorario set terca = false, quarta = false, quinta = false, sexta = false "
+                                    "where codrephorario = %1").arg(h));
+        const int teo = f.funcionario("TEO", pis, h);
+        for (const char *p : {"1 10:25", "1 11:48", "1 13:42", "2 13:03", "2 17:40", "3 08:08", "3 10:49", "3 12:02",
+                              "3 17:00", "4 15:49", "4 18:21", "4 19:22", "4 20:53"})
+            f.ponto(pis, m_seg.addDays(QString::fromLatin1(p).section(u' ', 0, 0).toInt()), QString::fromLatin1(p).section(u' ', 1),
+                    "B", teo);
+        TREP_Gerenciamento_Ponto m(TJanelasCadastro{}, m_banco.db());
+        TRegistrosPonto &registros = m;
+        const QDate de = m_seg.addDays(-3), ate = m_seg.addDays(13);
+        QVERIFY(registros.RecalcularPontos(teo, de, ate));
+        // Each punch on one day record; the records those of the whole period rebuilt.
+        const auto conferir = [&] {
+            QCOMPARE(contar(QStringLiteral("select count(*) from repafdregistro3 r where r.codrepfuncionario = %1 and "
+                                           "(select count(*) from repgerenciamentodeponto g where g.codrepfuncionario = %1 "
+                                           "and r.codrepafdregistro3 in (g.codponto1, g.codponto2, g.codponto3, g.codponto4, "
+                                           "g.codponto5, g.codponto6, g.codponto7, g.codponto8, g.codponto9, g.codponto10)) <> 1")
+                                .arg(teo)),
+                     0);
+            QStringList antes, depois;
+            for (QDate d = de; d <= ate; d = d.addDays(1))
+                antes << f.pontos(teo, d);
+            QVERIFY(registros.RecalcularPontos(teo, de, ate));
+            for (QDate d = de; d <= ate; d = d.addDays(1))
+                depois << f.pontos(teo, d);
+            QCOMPARE(antes, depois);
+        };
+        conferir();
+        TCorrecoesPonto c(registros);
+        const auto dia = [&](const QDate &d) {
+            const int registro = contar(QStringLiteral("select codrepgerenciamentodeponto from repgerenciamentodeponto where "
+                                                       "codrepfuncionario = %1 and data = '%2'").arg(teo).arg(d.toString(Qt::ISODate)));
+            return c.LerDia(registro);
+        };
+        QCOMPARE(c.InserirPonto(teo, dia(m_seg.addDays(1)), "05:30", m_motivo), TResultadoCorrecao::Feito);
+        conferir();
+        QCOMPARE(c.DesconsiderarPonto(teo, dia(m_seg.addDays(1)), 1, m_motivo), TResultadoCorrecao::Feito);
+        conferir();
+    }
+
     // A day rebuilt by another station since the grid showed it: nothing is written.
     void gradeDesatualizada()
     {

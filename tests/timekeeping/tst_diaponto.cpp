@@ -812,6 +812,21 @@ private slots:
                                         .arg(t.repetido ? ", already there" : "", perto())));
                 ++digitados;
             }
+            // A punch taken away (or added: the other way round) moves no day beyond those
+            // DiasMovidosPeloPonto names, which a correction of the grid rebuilds.
+            if (!vida.isEmpty()) {
+                const qint64 fora = vida[g.bounded(int(vida.size()))].m;
+                const auto [primeiro, ultimo] = DiasMovidosPeloPonto(QDate::fromJulianDay(fora / 1440));
+                QVector<qint64> sem = marcas;
+                sem.removeOne(fora);
+                const TJanelasPeriodo semEla(de, ate, datas, sem);
+                for (QDate d = de; d <= ate; d = d.addDays(1))
+                    if (d < primeiro || d > ultimo)
+                        QVERIFY2(semEla.Dia(d).inicio == periodo.Dia(d).inicio && semEla.Dia(d).fim == periodo.Dia(d).fim
+                                     && semEla.Dia(d).repetidos == periodo.Dia(d).repetidos,
+                                 qPrintable(QStringLiteral("%1 taken away moves day %2: ").arg(hhmm(fora)).arg(de.daysTo(d))
+                                            + texto(d)));
+            }
             // The days follow one another, each read alone or in a period cut anywhere as in the
             // whole period.
             const QDate corte = de.addDays(1 + g.bounded(13));

@@ -1235,6 +1235,46 @@ private slots:
         b.join();
         QCOMPARE(f.registros(fabi), 7);
     }
+
+    // Two workstations rebuilding overlapping days of one employee at once, again and again,
+    // whose punches cross the days (late exits, a night instead of the day, punches read twice,
+    // work on the day off right after a late exit): each punch stays on exactly one day, the
+    // one a rebuild of the whole week gives it.
+    void sobreposicao()
+    {
+        const QString pis = QStringLiteral("57777777777");
+        const int gil = f.funcionario("GIL", pis, m_comercial);
+        for (const char *p : {"0 08:00", "1 00:30", "1 07:58", "1 07:59", "1 17:00", "1 22:00", "2 06:00", "2 08:00",
+                              "2 17:00", "2 17:01", "3 00:30", "3 08:00", "3 17:00", "4 08:00", "5 04:30", "5 06:00",
+                              "5 10:00"})
+            f.ponto(pis, m_seg.addDays(QString::fromLatin1(p).section(u' ', 0, 0).toInt()), QString::fromLatin1(p).section(u' ', 1));
+        const QDate de = m_seg.addDays(-1);
+        TRegistrosPonto m(m_banco->db());
+        QVERIFY(m.RecalcularPontos(gil, de, m_dom));
+        const QString semana = pontosDosDias(QStringLiteral("repgerenciamentodeponto"), gil, de, m_dom);
+        // Every punch on exactly one day record.
+        const QString foraDeUmDia = QStringLiteral(
+            "select count(*) from repafdregistro3 r where r.pis = pis_armazenado('%1') and (select count(*) from "
+            "repgerenciamentodeponto g where g.codrepfuncionario = %2 and r.codrepafdregistro3 in (g.codponto1, "
+            "g.codponto2, g.codponto3, g.codponto4, g.codponto5, g.codponto6, g.codponto7, g.codponto8, g.codponto9, "
+            "g.codponto10)) <> 1").arg(pis).arg(gil);
+        QCOMPARE(f.scalar(foraDeUmDia).toInt(), 0);
+        const auto trabalhar = [&](const QString &nome, const QDate &a, const QDate &b) {
+            {
+                QSqlDatabase db = m_banco->abrirOutraConexao(nome);
+                TRegistrosPonto r(db);
+                for (int vez = 0; vez < 8; ++vez)
+                    r.RecalcularPontos(gil, a.addDays(vez % 2), b.addDays(-(vez % 3)));
+            }
+            QSqlDatabase::removeDatabase(nome);
+        };
+        std::thread a(trabalhar, QStringLiteral("sobreposicaoA"), de, m_seg.addDays(3)),
+            b(trabalhar, QStringLiteral("sobreposicaoB"), m_seg.addDays(1), m_dom);
+        a.join();
+        b.join();
+        QCOMPARE(f.scalar(foraDeUmDia).toInt(), 0);
+        QCOMPARE(pontosDosDias(QStringLiteral("repgerenciamentodeponto"), gil, de, m_dom), semana);
+    }
 };
 
 QTEST_MAIN(TstRegistrosPonto)

@@ -409,6 +409,9 @@ inline const QVector<TVidaTrabalho> &VidasDeTrabalho()
          "-1=06:57 >07:00;0=07:01 12:00 13:00 17:00", "-1=17:00/08:00/00:03/00:00;0=08:00/00:00/00:59/00:00", false},
         {"office: out at 17:00, back at 17:01 for overtime, out at 00:30", "com",
          "0=08:00 12:00 13:00 17:00 17:01 >00:30;1=07:57 12:00 13:00 17:00", "1=08:00/00:00/00:03/00:00"},
+        // A time the clerk typed a minute after the clock's: read twice, still typed in.
+        {"office: the return from lunch punched at 13:00 and typed at 13:01", "com",
+         "0=08:00 12:00 13:00 *=13:01 17:00;1=08:00 12:00 13:00 17:00", "0=08:00/00:00/00:00/00:00"},
         // Every punch punched twice: each counted once.
         {"office: every punch punched twice a minute apart", "com",
          "0=07:57 =07:58 12:02 =12:03 12:57 =12:58 17:02 =17:03;1=08:00 12:00 13:00 17:00", "0=08:00/00:00/00:10/00:00"},

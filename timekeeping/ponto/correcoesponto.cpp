@@ -106,10 +106,12 @@ void TCorrecoesPonto::historico(int codponto, int tipo)
     GravarHistorico(ds, kModulo, kPontos, tipo, 0, codponto);
 }
 
-void TCorrecoesPonto::reconstruir(int codfuncionario, const QDate &data)
+void TCorrecoesPonto::reconstruir(int codfuncionario, const QDate &data, const QDate &dataPonto)
 {
-    // A punch more or less can move where the days around it begin: two days each side.
-    if (!m_registros.RecalcularPontos(codfuncionario, data.addDays(-2), data.addDays(2)))
+    // A punch more or less can move where the days around it begin, further than its row's
+    // neighbours where pairs run from day to day: every day it can move is rebuilt.
+    const auto [de, ate] = DiasMovidosPeloPonto(dataPonto.isValid() ? dataPonto : data);
+    if (!m_registros.RecalcularPontos(codfuncionario, std::min(de, data.addDays(-2)), std::max(ate, data.addDays(2))))
         Falhar(QStringLiteral("Os pontos do dia %1 não puderam ser recalculados.").arg(data.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
@@ -145,7 +147,7 @@ TResultadoCorrecao TCorrecoesPonto::InserirPonto(int codfuncionario, const TDiaG
                                           "values (?, ?, 'I')"),
                      {codmotivo, codponto});
     historico(codponto, thInsercao);
-    reconstruir(codfuncionario, dia.data);
+    reconstruir(codfuncionario, dia.data, posicao.data);
     tr.confirmar();
     return TResultadoCorrecao::Feito;
 }
@@ -175,8 +177,9 @@ TResultadoCorrecao TCorrecoesPonto::DesconsiderarPonto(int codfuncionario, const
     ds.setValue(QStringLiteral("tipo"), QStringLiteral("D"));
     ds.post();
     GravarHistorico(ds, kModulo, kPontos, thAlteracao, 0, codponto);
+    const QDate dataPonto = ds.value(QStringLiteral("datamarcacao")).toDate();
     ds.applyUpdates();
-    reconstruir(codfuncionario, dia.data);
+    reconstruir(codfuncionario, dia.data, dataPonto);
     tr.confirmar();
     return TResultadoCorrecao::Feito;
 }

@@ -84,7 +84,8 @@ private:
     // Locks the employee and compares the stored day with dia.
     bool diaAtual(int codfuncionario, const TDiaGrade &dia);
     void historico(int codponto, int tipo);
-    void reconstruir(int codfuncionario, const QDate &data);
+    // The row's day and the two days on each side, and every day a punch of dataPonto moves.
+    void reconstruir(int codfuncionario, const QDate &data, const QDate &dataPonto);
 
     TRegistrosPonto &m_registros;
     QSqlDatabase m_db;

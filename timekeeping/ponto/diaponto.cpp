@@ -915,6 +915,15 @@ const TFaixaDia &TJanelasPeriodo::Dia(const QDate &D) const
     return m_dias[i];
 }
 
+std::pair<QDate, QDate> DiasMovidosPeloPonto(const QDate &P)
+{
+    // Where day X begins is read from the punches of the dates X - kAlvo .. X + kDias - kAlvo - 1,
+    // and day X holds the minutes from where it begins to where X + 1 does, both kept after where
+    // the day before begins.
+    constexpr int antes = TLeituraPontos::kAlvo, depois = TLeituraPontos::kDias - TLeituraPontos::kAlvo - 1;
+    return {P.addDays(-depois - 1), P.addDays(antes + 1)};
+}
+
 TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas, TBusca busca)
 {
     return TJanelasPeriodo(D, D, datas, marcas, busca).Dia(D);

@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The day records of the punch grid: which punches belong to a work day, which schedule and
 // parameter set are in force, and when a period is rebuilt. Plain code, no SQL.
@@ -158,6 +159,10 @@ private:
     QVector<TFaixaDia> m_dias;
     QVector<std::exception_ptr> m_erros;
 };
+
+// The days whose minutes a punch of date P can move, added or taken away: P - 2 to P + 4 (where
+// a day begins is read from the punches of three days before its date to the day after it).
+std::pair<QDate, QDate> DiasMovidosPeloPonto(const QDate &P);
 
 // One day on its own: the same as in any period that holds it.
 TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas = {},
