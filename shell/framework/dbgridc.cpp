@@ -4,6 +4,7 @@
 #include "shell/framework/formhelpers.h"
 #include "core/base/erros.h"
 #include "core/dados/datasetmodel.h"
+#include "core/ui/entertabc.h"
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
@@ -413,13 +414,20 @@ void TDBGridC::mouseReleaseEvent(QMouseEvent *e)
         guarded(kModulo, QString(), QStringLiteral("MouseUp"), [&] { _OnMouseUP(e); });
 }
 
+void TDBGridC::ConfirmarCom(QAbstractButton *botao)
+{
+    m_confirmar = botao;
+    TEnterTabC::DeixarEnterAoControle(this, botao != nullptr);
+}
+
 void TDBGridC::keyPressEvent(QKeyEvent *e)
 {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (enter && !(e->modifiers() & ~Qt::KeypadModifier) && BotaoConfirmar && BotaoConfirmar->isEnabled()
-        && BotaoConfirmar->isVisible()) {
+    if (enter && !(e->modifiers() & ~Qt::KeypadModifier) && m_confirmar) {
+        // A confirm button not offered now (disabled, hidden) leaves Enter doing nothing.
         e->accept();
-        BotaoConfirmar->click();
+        if (m_confirmar->isEnabled() && m_confirmar->isVisible())
+            m_confirmar->click();
         return;
     }
     QTableView::keyPressEvent(e);

@@ -14,7 +14,9 @@
 #include "devices/janelas/criarovpnidface.h"
 #include "shell/copiaseguranca.h"
 #include "shell/framework/controles.h"
+#include "shell/framework/dbgridc.h"
 #include "shell/janelaprincipal.h"
+#include "shell/janelas/janelacadastro.h"
 #include "shell/janelas/listapadrao.h"
 #include "shell/janelas/visualizahistoricoregistro.h"
 #include "shell/principal/principal.h"
@@ -143,6 +145,39 @@ QStringList ExperimentarCampos(QPointer<QWidget> w, const QString &caminho)
     return presos;
 }
 
+// Enter on a ticking list confirms: it clicks one of the window's buttons, also in a window
+// whose Enter walks the fields. A register's own grid (the columns a report shows) is no pick
+// list: Enter walks its fields. The lists where Enter confirms nothing, named.
+QStringList ExperimentarListas(QPointer<QWidget> w, const QString &caminho)
+{
+    QStringList mudas;
+    if (!w || qobject_cast<TJanelaCadastro *>(w.data()))
+        return mudas;
+    const QString janela = QStringLiteral("%1 \"%2\" (%3)")
+                               .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), caminho);
+    QApplication::setActiveWindow(w);
+    for (QPointer<TDBGridC> g : w->findChildren<TDBGridC *>()) {
+        if (!w)
+            return mudas;
+        if (!g || !g->_10UsaCampoMarcador || !g->isVisible() || !g->isEnabled())
+            continue;
+        g->setFocus(Qt::MouseFocusReason);
+        if (QApplication::focusWidget() != g)
+            continue;
+        const QString nome = janela + QStringLiteral(": ") + g->objectName();
+        int cliques = 0;
+        QList<QMetaObject::Connection> ligacoes;
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            ligacoes << QObject::connect(b, &QAbstractButton::clicked, b, [&cliques] { ++cliques; });
+        QTest::keyClick(g, Qt::Key_Return);
+        for (const QMetaObject::Connection &c : std::as_const(ligacoes))
+            QObject::disconnect(c);
+        if (cliques == 0)
+            mudas << nome + QStringLiteral(": Enter não confirma");
+    }
+    return mudas;
+}
+
 // Watches every window the program shows while a test drives it: measures it once its
 // FormShow is done, tries its fields with the keyboard and the mouse, opens a list window's
 // own windows (its buttons and menu entries), then closes whatever is modal so that the
@@ -154,6 +189,8 @@ public:
     QString caminho;
     // Fields that trap the keyboard or type where the mouse fell, with their window.
     QStringList camposPresos;
+    // Ticking lists where Enter confirms nothing, with their window.
+    QStringList listasMudas;
 
     bool eventFilter(QObject *o, QEvent *e) override
     {
@@ -173,6 +210,7 @@ public:
             vistas << Medir(p, caminho);
             camposPresos << ExperimentarCampos(p, caminho);
             explorar(p);
+            listasMudas << ExperimentarListas(p, caminho);
             if (p && p->isVisible() && (p->isModal() || QApplication::activeModalWidget() == p))
                 p->close();
         });
@@ -303,6 +341,7 @@ private slots:
         for (const QString &c : std::as_const(vigia.camposPresos)) // each whole, however many
             qWarning().noquote() << c;
         QVERIFY2(vigia.camposPresos.isEmpty(), qPrintable(vigia.camposPresos.join(QLatin1Char('\n'))));
+        QVERIFY2(vigia.listasMudas.isEmpty(), qPrintable(vigia.listasMudas.join(QLatin1Char('\n'))));
     }
 
     // The windows reached from elsewhere (a register's own buttons, a search's filters, a

@@ -732,11 +732,28 @@ private slots:
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(confirmado, 0);
-        grid->BotaoConfirmar = confirmar;
+        grid->ConfirmarCom(confirmar);
         QTest::keyClick(grid, Qt::Key_Return);
         QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(confirmado, 2);
         QCOMPARE(marcados(), QList<int>({0, 1}));
+        // Also where Enter walks the fields: the list keeps Enter and confirms; with its button
+        // not offered, Enter neither confirms nor walks away from the list.
+        auto *enter = new TEnterTabC(&form);
+        enter->setEnterAsTab(true);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(confirmado, 3);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        confirmar->setEnabled(false);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(confirmado, 3);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        // A grid with no button to confirm walks on, as every field there does.
+        grid->ConfirmarCom(nullptr);
+        confirmar->setEnabled(true);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(confirmado, 3);
+        QCOMPARE(QApplication::focusWidget(), confirmar);
     }
 
     // An exception in a grid handler is logged, never left to the event loop.
