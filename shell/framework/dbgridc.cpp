@@ -377,7 +377,12 @@ void TDBGridC::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton)
         m_pressionada = indexAt(e->position().toPoint());
+    // The cell clicked is in view already: the list does not roll, sideways or up, to show it
+    // whole a moment later, and the row stays under the pointer for the next click.
+    const bool rolar = hasAutoScroll();
+    setAutoScroll(false);
     QTableView::mousePressEvent(e);
+    setAutoScroll(rolar);
 }
 
 void TDBGridC::mouseReleaseEvent(QMouseEvent *e)
