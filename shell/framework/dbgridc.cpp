@@ -438,6 +438,26 @@ void TDBGridC::keyPressEvent(QKeyEvent *e)
     QTableView::keyPressEvent(e);
 }
 
+QModelIndex TDBGridC::moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores)
+{
+    const QModelIndex novo = QTableView::moveCursor(acao, modificadores);
+    if (acao != MoveNext && acao != MovePrevious)
+        return novo;
+    // Tab and Shift+Tab walk the cells only where a cell is picked alone (the punch grid), and
+    // never round from the last cell to the first: there, and in a list of whole rows, they go
+    // on to the next field instead of keeping the keyboard in the grid for good.
+    if (selectionBehavior() == SelectRows)
+        return {};
+    const QModelIndex atual = currentIndex();
+    if (!novo.isValid() || !atual.isValid())
+        return novo;
+    const auto antes = [this](const QModelIndex &a, const QModelIndex &b) {
+        return a.row() != b.row() ? a.row() < b.row()
+                                  : horizontalHeader()->visualIndex(a.column()) < horizontalHeader()->visualIndex(b.column());
+    };
+    return (acao == MoveNext ? antes(atual, novo) : antes(novo, atual)) ? novo : QModelIndex();
+}
+
 void TDBGridC::LimparTitulos()
 {
     for (auto &c : m_columns) {

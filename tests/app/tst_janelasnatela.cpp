@@ -106,9 +106,9 @@ Vista Medir(QWidget *w, const QString &caminho)
     return v;
 }
 
-// Tab leaves every multi-line field of the window, typing nothing there; a click anywhere into
-// an empty masked field puts the cursor where typing starts, at the first position. The fields
-// that do otherwise, named.
+// Tab leaves every multi-line field of the window, typing nothing there, and every list (no
+// going round its cells for good); a click anywhere into an empty masked field puts the cursor
+// where typing starts, at the first position. The fields that do otherwise, named.
 QStringList ExperimentarCampos(QPointer<QWidget> w, const QString &caminho)
 {
     QStringList presos;
@@ -130,6 +130,26 @@ QStringList ExperimentarCampos(QPointer<QWidget> w, const QString &caminho)
         QTest::keyClick(t, Qt::Key_Tab);
         if (QApplication::focusWidget() == t || t->toPlainText() != antes)
             presos << nome(t) + QStringLiteral(": Tab não sai");
+    }
+    for (TDBGridC *g : w->findChildren<TDBGridC *>()) {
+        if (!w)
+            return presos;
+        if (!g->isVisible() || !g->isEnabled())
+            continue;
+        g->setFocus(Qt::MouseFocusReason);
+        if (QApplication::focusWidget() != g)
+            continue;
+        // A window that holds the list alone has nowhere else for Tab to go.
+        const QList<QWidget *> filhos = w->findChildren<QWidget *>();
+        const bool haOutro = std::any_of(filhos.cbegin(), filhos.cend(), [&](QWidget *c) {
+            return c != g && !g->isAncestorOf(c) && c->isVisible() && c->isEnabled()
+                   && (c->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        });
+        // A grid of single cells (the punch grid) walks them first.
+        for (int i = g->model()->rowCount() * g->model()->columnCount() + 1; i >= 0 && QApplication::focusWidget() == g; --i)
+            QTest::keyClick(g, Qt::Key_Tab);
+        if (haOutro && QApplication::focusWidget() == g)
+            presos << nome(g) + QStringLiteral(": Tab não sai");
     }
     for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
         if (!w)
