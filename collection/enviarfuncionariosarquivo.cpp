@@ -104,7 +104,7 @@ TFEnviarFuncionariosArquivo::TFEnviarFuncionariosArquivo(DataSource *lista, QWid
     Comandos->Ligar(BtnPasta, QStringLiteral("BtnPastaClick"), [this] { BtnPastaClick(); });
     Comandos->Tecla(QKeyCombination(Qt::Key_F9), BtnConfirmar);
     Comandos->Tecla(QKeyCombination(Qt::Key_F8), BtnSair);
-    DGListaCampo->BotaoConfirmar = BtnConfirmar;
+    DGListaCampo->ConfirmarCom(BtnConfirmar);
     LigarPesquisaFuncionarios(this, lista, edtPesquisa, chkSelecionarTodos);
     // The settings are saved before the panel is left.
     AoMudarFoco([this](QWidget *antes, QWidget *depois) {

@@ -87,7 +87,7 @@ TFSelecionaFuncionario::TFSelecionaFuncionario(DataSource *lista, QWidget *paren
     Comandos->Ligar(BtnSair, QStringLiteral("BtnSairClick"), [this] { BtnSairClick(); });
     Comandos->Tecla(QKeyCombination(Qt::Key_F9), BtnConfirmar);
     Comandos->Tecla(QKeyCombination(Qt::Key_F8), BtnSair);
-    DGListaCampo->BotaoConfirmar = BtnConfirmar;
+    DGListaCampo->ConfirmarCom(BtnConfirmar);
     LigarPesquisaFuncionarios(this, lista, edtPesquisa, chkSelecionarTodos);
     connect(DGListaCampo, &QAbstractItemView::doubleClicked, this,
             [this] { Comandos->Executar(QStringLiteral("DGListaCampoDblClick"), [this] { AlternarMarcado(); }); });

@@ -74,7 +74,7 @@ TFSelecionaREP::TFSelecionaREP(DataSource *DSListaREP, QWidget *parent)
     Comandos->Tecla(QKeyCombination(Qt::Key_F9), BtnConfirmar);
     Comandos->Tecla(QKeyCombination(Qt::Key_F10), BtnCancelar);
     Comandos->Tecla(QKeyCombination(Qt::Key_F7), BtnSuporte);
-    DBGridC1->BotaoConfirmar = BtnConfirmar;
+    DBGridC1->ConfirmarCom(BtnConfirmar);
     connect(DBGridC1, &QAbstractItemView::doubleClicked, this,
             [this] { guarded(QStringLiteral("REP_Comunicacao"), QString(), QStringLiteral("DBGridC1DblClick"), [this] { AlternarMarcador(); }); });
     DBGridC1->setFocus();

@@ -41,6 +41,21 @@ bool TEnterTabC::BotaoDeAcao(const QWidget *w)
     return qobject_cast<const QPushButton *>(w) || qobject_cast<const TBotaoJanela *>(w);
 }
 
+namespace {
+const char *const kEnterProprio = "prxEnterDoControle";
+}
+
+void TEnterTabC::DeixarEnterAoControle(QWidget *controle, bool deixar)
+{
+    if (controle)
+        controle->setProperty(kEnterProprio, deixar);
+}
+
+bool TEnterTabC::EnterDoControle(const QWidget *controle)
+{
+    return controle && controle->property(kEnterProprio).toBool();
+}
+
 QWidget *TEnterTabC::proximoControle(QWidget *AForm, QWidget *atual) const
 {
     // Tab's own rules (tab stops, visible, enabled, no focus proxy), the helpers left out.
@@ -85,7 +100,7 @@ bool TEnterTabC::eventFilter(QObject *obj, QEvent *e)
         || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     auto *w = qobject_cast<QWidget *>(obj);
-    if (!w || w->window() != FForm || (w != FForm->focusWidget() && w != FForm))
+    if (!w || w->window() != FForm || (w != FForm->focusWidget() && w != FForm) || EnterDoControle(w))
         return false;
     bool usada = false;
     guarded(QStringLiteral("TEnterTabC"), QString(), QStringLiteral("DoEnterAsTab"),

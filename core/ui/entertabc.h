@@ -33,6 +33,11 @@ public:
     // radio buttons and the tool buttons beside fields.
     static bool BotaoDeAcao(const QWidget *w);
 
+    // A control that answers Enter itself (a ticking list confirms what is ticked): with the
+    // focus on it, Enter is left to it and walks no field.
+    static void DeixarEnterAoControle(QWidget *controle, bool deixar);
+    static bool EnterDoControle(const QWidget *controle);
+
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
 

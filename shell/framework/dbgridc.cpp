@@ -4,6 +4,7 @@
 #include "shell/framework/formhelpers.h"
 #include "core/base/erros.h"
 #include "core/dados/datasetmodel.h"
+#include "core/ui/entertabc.h"
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
@@ -376,7 +377,12 @@ void TDBGridC::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton)
         m_pressionada = indexAt(e->position().toPoint());
+    // The cell clicked is in view already: the list does not roll, sideways or up, to show it
+    // whole a moment later, and the row stays under the pointer for the next click.
+    const bool rolar = hasAutoScroll();
+    setAutoScroll(false);
     QTableView::mousePressEvent(e);
+    setAutoScroll(rolar);
 }
 
 void TDBGridC::mouseReleaseEvent(QMouseEvent *e)
@@ -413,16 +419,43 @@ void TDBGridC::mouseReleaseEvent(QMouseEvent *e)
         guarded(kModulo, QString(), QStringLiteral("MouseUp"), [&] { _OnMouseUP(e); });
 }
 
+void TDBGridC::ConfirmarCom(QAbstractButton *botao)
+{
+    m_confirmar = botao;
+    TEnterTabC::DeixarEnterAoControle(this, botao != nullptr);
+}
+
 void TDBGridC::keyPressEvent(QKeyEvent *e)
 {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (enter && !(e->modifiers() & ~Qt::KeypadModifier) && BotaoConfirmar && BotaoConfirmar->isEnabled()
-        && BotaoConfirmar->isVisible()) {
+    if (enter && !(e->modifiers() & ~Qt::KeypadModifier) && m_confirmar) {
+        // A confirm button not offered now (disabled, hidden) leaves Enter doing nothing.
         e->accept();
-        BotaoConfirmar->click();
+        if (m_confirmar->isEnabled() && m_confirmar->isVisible())
+            m_confirmar->click();
         return;
     }
     QTableView::keyPressEvent(e);
+}
+
+QModelIndex TDBGridC::moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores)
+{
+    const QModelIndex novo = QTableView::moveCursor(acao, modificadores);
+    if (acao != MoveNext && acao != MovePrevious)
+        return novo;
+    // Tab and Shift+Tab walk the cells only where a cell is picked alone (the punch grid), and
+    // never round from the last cell to the first: there, and in a list of whole rows, they go
+    // on to the next field instead of keeping the keyboard in the grid for good.
+    if (selectionBehavior() == SelectRows)
+        return {};
+    const QModelIndex atual = currentIndex();
+    if (!novo.isValid() || !atual.isValid())
+        return novo;
+    const auto antes = [this](const QModelIndex &a, const QModelIndex &b) {
+        return a.row() != b.row() ? a.row() < b.row()
+                                  : horizontalHeader()->visualIndex(a.column()) < horizontalHeader()->visualIndex(b.column());
+    };
+    return (acao == MoveNext ? antes(atual, novo) : antes(novo, atual)) ? novo : QModelIndex();
 }
 
 void TDBGridC::LimparTitulos()

@@ -75,9 +75,9 @@ public:
     std::function<void(QMouseEvent *)> _OnMouseUP;
     std::function<void()> _OnDepoisExecutarMarcador;
     IPaginacaoGrade *_Paginacao = nullptr;
-    // Enter on the grid clicks it (a pick list confirms what is ticked); a window whose Enter
-    // walks the fields takes Enter before the grid.
-    QPointer<QAbstractButton> BotaoConfirmar;
+    // Enter on the grid clicks botao (a pick list confirms what is ticked), also in a window
+    // whose Enter walks the fields; null: Enter as the window takes it.
+    void ConfirmarCom(QAbstractButton *botao);
 
     void LimparTitulos();
     void Ordenar(const QString &Campo);
@@ -89,6 +89,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores) override;
 
 private:
     void gerarColunas();
@@ -99,4 +100,5 @@ private:
     bool m_colunasAutomaticas = true;
     bool m_sincronizando = false;
     QPersistentModelIndex m_pressionada; // the cell under the left button's press
+    QPointer<QAbstractButton> m_confirmar;
 };

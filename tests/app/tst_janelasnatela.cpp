@@ -14,7 +14,9 @@
 #include "devices/janelas/criarovpnidface.h"
 #include "shell/copiaseguranca.h"
 #include "shell/framework/controles.h"
+#include "shell/framework/dbgridc.h"
 #include "shell/janelaprincipal.h"
+#include "shell/janelas/janelacadastro.h"
 #include "shell/janelas/listapadrao.h"
 #include "shell/janelas/visualizahistoricoregistro.h"
 #include "shell/principal/principal.h"
@@ -104,9 +106,9 @@ Vista Medir(QWidget *w, const QString &caminho)
     return v;
 }
 
-// Tab leaves every multi-line field of the window, typing nothing there; a click anywhere into
-// an empty masked field puts the cursor where typing starts, at the first position. The fields
-// that do otherwise, named.
+// Tab leaves every multi-line field of the window, typing nothing there, and every list (no
+// going round its cells for good); a click anywhere into an empty masked field puts the cursor
+// where typing starts, at the first position. The fields that do otherwise, named.
 QStringList ExperimentarCampos(QPointer<QWidget> w, const QString &caminho)
 {
     QStringList presos;
@@ -129,6 +131,26 @@ QStringList ExperimentarCampos(QPointer<QWidget> w, const QString &caminho)
         if (QApplication::focusWidget() == t || t->toPlainText() != antes)
             presos << nome(t) + QStringLiteral(": Tab não sai");
     }
+    for (TDBGridC *g : w->findChildren<TDBGridC *>()) {
+        if (!w)
+            return presos;
+        if (!g->isVisible() || !g->isEnabled())
+            continue;
+        g->setFocus(Qt::MouseFocusReason);
+        if (QApplication::focusWidget() != g)
+            continue;
+        // A window that holds the list alone has nowhere else for Tab to go.
+        const QList<QWidget *> filhos = w->findChildren<QWidget *>();
+        const bool haOutro = std::any_of(filhos.cbegin(), filhos.cend(), [&](QWidget *c) {
+            return c != g && !g->isAncestorOf(c) && c->isVisible() && c->isEnabled()
+                   && (c->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        });
+        // A grid of single cells (the punch grid) walks them first.
+        for (int i = g->model()->rowCount() * g->model()->columnCount() + 1; i >= 0 && QApplication::focusWidget() == g; --i)
+            QTest::keyClick(g, Qt::Key_Tab);
+        if (haOutro && QApplication::focusWidget() == g)
+            presos << nome(g) + QStringLiteral(": Tab não sai");
+    }
     for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
         if (!w)
             return presos;
@@ -143,6 +165,39 @@ QStringList ExperimentarCampos(QPointer<QWidget> w, const QString &caminho)
     return presos;
 }
 
+// Enter on a ticking list confirms: it clicks one of the window's buttons, also in a window
+// whose Enter walks the fields. A register's own grid (the columns a report shows) is no pick
+// list: Enter walks its fields. The lists where Enter confirms nothing, named.
+QStringList ExperimentarListas(QPointer<QWidget> w, const QString &caminho)
+{
+    QStringList mudas;
+    if (!w || qobject_cast<TJanelaCadastro *>(w.data()))
+        return mudas;
+    const QString janela = QStringLiteral("%1 \"%2\" (%3)")
+                               .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), caminho);
+    QApplication::setActiveWindow(w);
+    for (QPointer<TDBGridC> g : w->findChildren<TDBGridC *>()) {
+        if (!w)
+            return mudas;
+        if (!g || !g->_10UsaCampoMarcador || !g->isVisible() || !g->isEnabled())
+            continue;
+        g->setFocus(Qt::MouseFocusReason);
+        if (QApplication::focusWidget() != g)
+            continue;
+        const QString nome = janela + QStringLiteral(": ") + g->objectName();
+        int cliques = 0;
+        QList<QMetaObject::Connection> ligacoes;
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            ligacoes << QObject::connect(b, &QAbstractButton::clicked, b, [&cliques] { ++cliques; });
+        QTest::keyClick(g, Qt::Key_Return);
+        for (const QMetaObject::Connection &c : std::as_const(ligacoes))
+            QObject::disconnect(c);
+        if (cliques == 0)
+            mudas << nome + QStringLiteral(": Enter não confirma");
+    }
+    return mudas;
+}
+
 // Watches every window the program shows while a test drives it: measures it once its
 // FormShow is done, tries its fields with the keyboard and the mouse, opens a list window's
 // own windows (its buttons and menu entries), then closes whatever is modal so that the
@@ -154,6 +209,8 @@ public:
     QString caminho;
     // Fields that trap the keyboard or type where the mouse fell, with their window.
     QStringList camposPresos;
+    // Ticking lists where Enter confirms nothing, with their window.
+    QStringList listasMudas;
 
     bool eventFilter(QObject *o, QEvent *e) override
     {
@@ -173,6 +230,7 @@ public:
             vistas << Medir(p, caminho);
             camposPresos << ExperimentarCampos(p, caminho);
             explorar(p);
+            listasMudas << ExperimentarListas(p, caminho);
             if (p && p->isVisible() && (p->isModal() || QApplication::activeModalWidget() == p))
                 p->close();
         });
@@ -303,6 +361,7 @@ private slots:
         for (const QString &c : std::as_const(vigia.camposPresos)) // each whole, however many
             qWarning().noquote() << c;
         QVERIFY2(vigia.camposPresos.isEmpty(), qPrintable(vigia.camposPresos.join(QLatin1Char('\n'))));
+        QVERIFY2(vigia.listasMudas.isEmpty(), qPrintable(vigia.listasMudas.join(QLatin1Char('\n'))));
     }
 
     // The windows reached from elsewhere (a register's own buttons, a search's filters, a

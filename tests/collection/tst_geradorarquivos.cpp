@@ -34,6 +34,7 @@ private slots:
     void f10Ef8Fecham();
     void aejNaPastaAEJ();
     void linhaDeStatusPorArquivo();
+    void aejCanceladoNaoGrava();
 
 private:
     // A click into the middle of an empty date, then the date's digits.
@@ -240,6 +241,40 @@ void TstGeradorArquivos::linhaDeStatusPorArquivo()
                                 .arg(QFileInfo(aej).absolutePath(),
                                      QFileInfo(aej).lastModified().toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm:ss"))));
     QCOMPARE(j.lblstatus->text(), QStringLiteral("Nenhum arquivo foi gerado."));
+    QVERIFY(j.isVisible());
+}
+
+// "Cancelar" in the AEJ's save dialog writes nothing: no file under the proposed name, no
+// message of a file saved; the status line says so and the window stays for another try.
+void TstGeradorArquivos::aejCanceladoNaoGrava()
+{
+    m_banco.exec("insert into rephorario (codrephorario, identificacao, segunda, segundaent1, segundasai1) values "
+                 "(1, 'MANHÃ', true, '08:00', '12:00') on conflict do nothing");
+    m_banco.exec("insert into repfuncionario (codrepfuncionario, nome, matricula, pis, codrephorario, dataadmissao) "
+                 "values (1, 'ANA', '1', '12345678901', 1, '2020-01-01') on conflict do nothing");
+    const QString proposto = m_home.filePath(QStringLiteral("AEJ/AEJ_01022024_29022024.txt"));
+    QFile::remove(proposto);
+    PromptRecorder p;
+    int perguntas = 0;
+    DefinirRespondedorArquivo([&](TDialogoArquivo, const QString &, const QString &) -> std::optional<QString> {
+        ++perguntas;
+        return std::nullopt;
+    });
+    TFAFDT j;
+    j.show();
+    QApplication::setActiveWindow(&j);
+    digitarData(j.dtpInicial, QStringLiteral("01022024"));
+    digitarData(j.dtpFinal, QStringLiteral("29022024"));
+    QTest::mouseClick(j.ItensRadioGroup1->button(2), Qt::LeftButton);
+    QTest::keyClick(&j, Qt::Key_F9);
+    DefinirRespondedorArquivo({});
+    QCOMPARE(perguntas, 1);
+    QVERIFY(!QFileInfo::exists(proposto));
+    // Nor a temporary file of it left beside.
+    QVERIFY2(QDir(m_home.filePath(QStringLiteral("AEJ"))).entryList({QStringLiteral("*01022024_29022024*")}, QDir::Files).isEmpty(),
+             qPrintable(QDir(m_home.filePath(QStringLiteral("AEJ"))).entryList().join(' ')));
+    QVERIFY2(p.textos().filter(QStringLiteral("Salvo")).isEmpty(), qPrintable(p.textos().join(" / ")));
+    QCOMPARE(j.lblstatus->text(), QStringLiteral("Geração cancelada: nenhum arquivo foi gravado."));
     QVERIFY(j.isVisible());
 }
 

@@ -732,11 +732,74 @@ private slots:
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(confirmado, 0);
-        grid->BotaoConfirmar = confirmar;
+        grid->ConfirmarCom(confirmar);
         QTest::keyClick(grid, Qt::Key_Return);
         QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(confirmado, 2);
         QCOMPARE(marcados(), QList<int>({0, 1}));
+        // Also where Enter walks the fields: the list keeps Enter and confirms; with its button
+        // not offered, Enter neither confirms nor walks away from the list.
+        auto *enter = new TEnterTabC(&form);
+        enter->setEnterAsTab(true);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(confirmado, 3);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        confirmar->setEnabled(false);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(confirmado, 3);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        // A grid with no button to confirm walks on, as every field there does.
+        grid->ConfirmarCom(nullptr);
+        confirmar->setEnabled(true);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(confirmado, 3);
+        QCOMPARE(QApplication::focusWidget(), confirmar);
+    }
+
+    // Tab never keeps the keyboard in a grid: a list of whole rows hands it to the next field at
+    // once (Shift+Tab to the one before); a grid whose cells are picked one by one walks its
+    // cells, and from the last one (or back from the first) goes on instead of going round.
+    void gridTabNaoPrende()
+    {
+        auto ds = pessoas();
+        DataSource fonte(nullptr, ds.get());
+        ds->open();
+        QWidget form;
+        auto *l = new QVBoxLayout(&form);
+        auto *antes = new QPushButton(QStringLiteral("Antes"), &form);
+        auto *grid = new TDBGridC(&form);
+        auto *depois = new QPushButton(QStringLiteral("Depois"), &form);
+        l->addWidget(antes);
+        l->addWidget(grid);
+        l->addWidget(depois);
+        grid->setColumns({{QStringLiteral("nome"), QStringLiteral("Nome"), 120},
+                          {QStringLiteral("valor"), QStringLiteral("Valor"), 80}});
+        grid->setDataSource(&fonte);
+        ativar(form);
+        const int ultima = grid->model()->rowCount() - 1;
+        QVERIFY(ultima >= 1);
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), depois);
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), antes);
+
+        grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(0, 1));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(1, 0));
+        grid->setCurrentIndex(grid->model()->index(ultima, 1));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), depois);
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), antes);
     }
 
     // An exception in a grid handler is logged, never left to the event loop.

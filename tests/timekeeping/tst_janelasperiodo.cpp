@@ -16,6 +16,7 @@
 #include "timekeeping/cadastros/rep_falta_justificada.h"
 #include "timekeeping/cadastros/rep_ferias.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QStyleOptionComboBox>
@@ -175,6 +176,16 @@ private slots:
         for (const QString &proximo : campos.mid(1)) {
             QTest::keyClick(w->focusWidget(), Qt::Key_Return);
             QCOMPARE(w->focusWidget() ? w->focusWidget()->objectName() : QString(), proximo);
+        }
+        // The employees' ticking list keeps Enter: it confirms, as on every pick list.
+        if (auto *grade = w->findChild<TDBGridC *>(QStringLiteral("DGListaCampo"))) {
+            auto *confirmar = w->findChild<QAbstractButton *>(QStringLiteral("BtnConfirmar"));
+            QVERIFY(confirmar);
+            int cliques = 0;
+            connect(confirmar, &QAbstractButton::clicked, this, [&cliques] { ++cliques; });
+            grade->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(grade, Qt::Key_Return);
+            QCOMPARE(cliques, 1);
         }
         w->close();
     }

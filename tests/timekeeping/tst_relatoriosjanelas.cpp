@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QtTest>
@@ -190,6 +191,40 @@ private Q_SLOTS:
                 nomes << t;
             QCOMPARE(nomes, funcionarios);
         }
+    }
+
+    // The pick list of a window made narrow, rolled sideways to its ticks: a click on a name or
+    // a tick leaves the list where it was (it rolled back to the names a moment later), and the
+    // tick goes to the row clicked.
+    void listaNaoRolaAoClicar()
+    {
+        PromptRecorder prompts;
+        NaJanelaModal<TFRelFaltasporPeriodo>([&](TFRelFaltasporPeriodo *j) {
+            QVERIFY(j);
+            MarcarTodosFuncionarios(false);
+            j->resize(j->minimumSizeHint().width(), j->height());
+            QTest::qWait(50);
+            TDBGridC *g = j->DGListaCampo;
+            QScrollBar *barra = g->horizontalScrollBar();
+            QVERIFY2(barra->maximum() > 0, "the narrow window's list rolls sideways");
+            barra->setValue(barra->maximum());
+            const int rolagem = barra->value();
+            const auto visivel = [&](int linha, int coluna) {
+                return g->visualRect(g->model()->index(linha, coluna)).intersected(g->viewport()->rect()).center();
+            };
+            const int codigo = g->dataSet()->valueAt(1, g->dataSet()->fieldIndex(QStringLiteral("codrepfuncionario"))).toInt();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, visivel(1, 0));
+            QTest::qWait(QApplication::doubleClickInterval() + 300);
+            QCOMPARE(barra->value(), rolagem);
+            QCOMPARE(g->dataSet()->recNo(), 2);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, visivel(1, 1));
+            QTest::qWait(QApplication::doubleClickInterval() + 300);
+            QCOMPARE(barra->value(), rolagem);
+            QCOMPARE(FuncionariosMarcados(), QList<int>{codigo});
+            j->reject();
+        });
+        ChamaFaltasPeriodo();
+        QVERIFY(prompts.alertas.isEmpty());
     }
 
     // The bank window takes the parameter set's bank start on show: "Calcular de" its date,

@@ -68,6 +68,7 @@ TFFeriasColetiva::TFFeriasColetiva(TModuloFerias &modulo, QWidget *parent)
     Comandos->Ligar(BtnConfirmar, QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
     Comandos->Ligar(BtnSair, QStringLiteral("BtnSairClick"), [this] { reject(); });
     Comandos->Tecla(QKeyCombination(Qt::Key_F9), BtnConfirmar);
+    DGListaFuncionario->ConfirmarCom(BtnConfirmar);
     Comandos->Tecla(QKeyCombination(Qt::Key_F8), BtnSair);
     UsarEnterComoTab();
     LigarPesquisaFuncionarios(edtPesquisa, chkSelecionarTodos);

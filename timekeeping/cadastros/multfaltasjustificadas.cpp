@@ -85,6 +85,7 @@ TFMultFaltasJustificadas::TFMultFaltasJustificadas(TModuloFaltaJustificada &modu
     Comandos->Ligar(BtnConfirmar, QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
     Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); });
     Comandos->Tecla(QKeyCombination(Qt::Key_F9), BtnConfirmar);
+    DGListaFuncionario->ConfirmarCom(BtnConfirmar);
     Comandos->Tecla(QKeyCombination(Qt::Key_F10), BtnCancelar);
     UsarEnterComoTab();
     connect(chkSelecionarTodos, &QCheckBox::clicked, this, [this] { REP_Funcionario().SelecionarTodosCheckbox(chkSelecionarTodos); });

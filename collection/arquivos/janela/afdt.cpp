@@ -33,6 +33,13 @@ QDate DataDoCampo(const TDBDateEditC *campo)
     return QDate::fromString(campo->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
+// The AEJ's save dialog cancelled: the generation stops there, before anything is written.
+class TGravacaoCancelada : public ErroPrx
+{
+public:
+    TGravacaoCancelada() : ErroPrx(QStringLiteral("Geração cancelada: nenhum arquivo foi gravado.")) {}
+};
+
 QLabel *Rotulo(const QString &texto, QWidget *pai)
 {
     auto *l = new QLabel(texto, pai);
@@ -154,6 +161,9 @@ void TFAFDT::BtnConfirmarClick()
                 // picks another place.
                 QString nome;
                 SalvarComoTexto(TmREP_AEJ::NomeArquivo(d1, d2), nome, CriarPastaPrivada(QStringLiteral("AEJ")));
+                // "Cancelar" writes nothing, not the file under the proposed name.
+                if (nome.trimmed().isEmpty())
+                    throw TGravacaoCancelada();
                 return nome;
             };
             g.GerarAEJ(inicial, final, [this](const TPassoProgresso &p) { MostrarPasso(p); });
@@ -169,6 +179,9 @@ void TFAFDT::BtnConfirmarClick()
             g.ExpMod1(inicial, final, [this](const TPassoProgresso &p) { MostrarPasso(p); });
             break;
         }
+    } catch (const TGravacaoCancelada &cancelada) {
+        lblstatus->setText(cancelada.mensagem());
+        return;
     } catch (...) {
         falha = TextoExcecaoAtual();
     }

@@ -105,6 +105,7 @@ TFEnvioComprovanteColaborador::TFEnvioComprovanteColaborador(DataSource *lista, 
     Comandos->Ligar(BtnConfirmar, QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
     Comandos->Ligar(BtnSair, QStringLiteral("BtnSairClick"), [this] { Fechar(); });
     Comandos->Tecla(Qt::Key_F9, BtnConfirmar);
+    DGListaCampo->ConfirmarCom(BtnConfirmar);
     Comandos->Tecla(Qt::Key_F8, BtnSair);
     connect(chkSelecionarTodos, &QCheckBox::clicked, this,
             [this] { Comandos->Executar(QStringLiteral("chkSelecionarTodosClick"), [this] { chkSelecionarTodosClick(); }); });

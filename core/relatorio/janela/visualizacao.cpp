@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QToolBar>
 
 namespace rel {
@@ -93,7 +94,12 @@ TFVisualizarRelatorio::TFVisualizarRelatorio(const Documento &documento, QWidget
         barra->addSeparator();
         barra->addAction(acSalvarPdf);
     }
-    resize(900, 700);
+    // No taller or wider than the screen leaves a window with its frame (a laptop's 1366x768
+    // with a taskbar cut the page's tool bar or its foot).
+    QSize tamanho(900, 700);
+    if (const QScreen *tela = screen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size() - QSize(16, 40));
+    resize(tamanho);
 }
 
 TFVisualizarRelatorio::~TFVisualizarRelatorio()

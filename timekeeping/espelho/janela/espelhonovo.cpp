@@ -137,6 +137,7 @@ TFEspelhoNovo::TFEspelhoNovo(DataSource *lista, QWidget *parent)
     Comandos->Ligar(BtnSair, QStringLiteral("BtnSairClick"), [this] { Fechar(); });
     Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); });
     Comandos->Tecla(Qt::Key_F9, BtnConfirmar);
+    DGListaCampo->ConfirmarCom(BtnConfirmar);
     Comandos->Tecla(Qt::Key_F8, BtnSair);
     connect(chkSelecionarTodos, &QCheckBox::clicked, this,
             [this] { Comandos->Executar(QStringLiteral("chkSelecionarTodosClick"), [this] { chkSelecionarTodosClick(); }); });

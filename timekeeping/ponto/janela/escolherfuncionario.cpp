@@ -60,7 +60,7 @@ TFEscolherFuncionario::TFEscolherFuncionario(bool &confirmado, QWidget *parent)
 
     Comandos->Ligar(BtnConfirmar, QStringLiteral("BtnConfirmarClick"), [this] { BtnConfirmarClick(); });
     Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] { BtnCancelarClick(); });
-    DGListaFuncionario->BotaoConfirmar = BtnConfirmar;
+    DGListaFuncionario->ConfirmarCom(BtnConfirmar);
     LigarPesquisaFuncionarios(edtPesquisa, chkSelecionarTodos);
     // A department shows its employees only; ticks made under another stay.
     FiltrarFuncionariosPor(DBLCDepartamento, &TFiltroListaFuncionario::CodDepartamento);

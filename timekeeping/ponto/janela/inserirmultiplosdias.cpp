@@ -111,6 +111,7 @@ TFInserirMultiplosDias::TFInserirMultiplosDias(QWidget *parent)
 
     Comandos->Ligar(BtnInserir, QStringLiteral("BtnInserirClick"), [this] { BtnInserirClick(); });
     Comandos->Ligar(BtnCancelar, QStringLiteral("BtnCancelarClick"), [this] { reject(); });
+    DGFuncionarios->ConfirmarCom(BtnInserir);
     connect(cbTipo, &QComboBox::currentIndexChanged, this, [this] { TipoChange(); });
     connect(edtPesquisa, &QLineEdit::textEdited, this, [this] { REP_Funcionario().LocateFuncionario(edtPesquisa); });
 }

@@ -140,7 +140,7 @@ void TFRelatorioPonto::CriarBotoes(bool sair, bool atalhos)
     // Enter on a ticking list confirms what is ticked.
     for (TDBGridC *grade : findChildren<TDBGridC *>())
         if (grade->_10UsaCampoMarcador)
-            grade->BotaoConfirmar = BtnConfirmar;
+            grade->ConfirmarCom(BtnConfirmar);
     if (sair) {
         BtnSair = CriarBotaoDialogo(this, QStringLiteral("BtnSair"), QStringLiteral("Sair"), QStringLiteral("F8"));
         barra->addWidget(BtnSair);
