@@ -176,29 +176,59 @@ TController_RepGerenciamentoDePonto::GetForAEJ(const QDate &dtInicial, const QDa
                 colunas << p->NomeCampoPg();
             v.coluna << int(colunas.indexOf(p->NomeCampoPg()));
         }
-    // Prepared once per connection and thread, as the DAO's statements are.
-    const QueryEmprestada pontosDoDia(db,
-                                      QStringLiteral("select codrepafdregistro3, %1 from repafdregistro3 "
-                                                     "where codrepafdregistro3 = any(cast(:chaves as integer[]))")
-                                          .arg(colunas.join(QStringLiteral(", "))),
-                                      false);
-    QSqlQuery &q = *pontosDoDia;
-    q.bindValue(QStringLiteral(":chaves"), ArrayCodigos(QList<int>(chaves.cbegin(), chaves.cend())));
-    ExecutarConsulta(q);
-    const QSqlRecord registro = q.record();
-    QVector<QSqlField> campos;
-    for (int c = 0; c < colunas.size(); ++c)
-        campos << registro.field(c + 1);
     // Each punch's columns one after the other (NULL: an invalid value), found by its key.
     const qsizetype largura = colunas.size();
     QVector<QVariant> valores;
     valores.reserve(chaves.size() * largura);
     QHash<int, qsizetype> pontos;
     pontos.reserve(chaves.size());
-    while (q.next()) {
-        pontos.insert(q.value(0).toInt(), valores.size());
-        for (int c = 0; c < largura; ++c)
-            valores.append(q.isNull(c + 1) ? QVariant() : q.value(c + 1));
+    QVector<QSqlField> campos;
+    const auto lerPontos = [&](QSqlQuery &q) {
+        ExecutarConsulta(q);
+        if (campos.isEmpty()) {
+            const QSqlRecord registro = q.record();
+            for (int c = 0; c < colunas.size(); ++c)
+                campos << registro.field(c + 1);
+        }
+        while (q.next()) {
+            const int chave = q.value(0).toInt();
+            // Another punch of the same people and days, in no slot.
+            if (!chaves.contains(chave))
+                continue;
+            pontos.insert(chave, valores.size());
+            for (int c = 0; c < largura; ++c)
+                valores.append(q.isNull(c + 1) ? QVariant() : q.value(c + 1));
+        }
+    };
+    // The slots' punches are nearly all the employees' own of the period's days (a night
+    // shift's exit on the day after): read as such, a few pages of the table for the group,
+    // rather than a descent of the key's index for each one. Those found elsewhere are read
+    // by key. Prepared once per connection and thread, as the DAO's statements are.
+    const QString colunasPonto = colunas.join(QStringLiteral(", "));
+    {
+        const QueryEmprestada dosFuncionarios(db,
+                                              QStringLiteral("select codrepafdregistro3, %1 from repafdregistro3 "
+                                                             "where codrepfuncionario = any(cast(:codigos as integer[])) "
+                                                             "and datamarcacao between :de and :ate")
+                                                  .arg(colunasPonto),
+                                              false);
+        dosFuncionarios->bindValue(QStringLiteral(":codigos"), ArrayCodigos(CodFuncionarios));
+        dosFuncionarios->bindValue(QStringLiteral(":de"), dtInicial.addDays(-1));
+        dosFuncionarios->bindValue(QStringLiteral(":ate"), dtFinal.addDays(1));
+        lerPontos(*dosFuncionarios);
+    }
+    QList<int> outras;
+    for (const int chave : std::as_const(chaves))
+        if (!pontos.contains(chave))
+            outras << chave;
+    if (!outras.isEmpty()) {
+        const QueryEmprestada pelaChave(db,
+                                        QStringLiteral("select codrepafdregistro3, %1 from repafdregistro3 "
+                                                       "where codrepafdregistro3 = any(cast(:chaves as integer[]))")
+                                            .arg(colunasPonto),
+                                        false);
+        pelaChave->bindValue(QStringLiteral(":chaves"), ArrayCodigos(outras));
+        lerPontos(*pelaChave);
     }
     for (const auto &d : *dias)
         for (const Vaga &v : vagas) {
