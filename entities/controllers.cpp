@@ -114,8 +114,19 @@ TController_RepGerenciamentoDePonto::GetForAEJ(const QDate &dtInicial, const QDa
 
 std::unique_ptr<TObjectList<TRepGerenciamentoDePonto>>
 TController_RepGerenciamentoDePonto::GetForAEJ(const QDate &dtInicial, const QDate &dtFinal,
-                                               const QList<qint32> &CodFuncionarios, const QSqlDatabase &db)
+                                               const QList<qint32> &CodFuncionarios, const QSqlDatabase &db,
+                                               const QStringList &Propriedades)
 {
+    // A punch's properties are found through its slot's key: asked for, they bring it.
+    QStringList pedidas = Propriedades;
+    for (const PropriedadeVx &p : TRepGerenciamentoDePonto::Mapeamento().Propriedades())
+        if (const QString alias = p.AliasTabela(true); alias.startsWith(QLatin1String("ra"))
+            && Propriedades.contains(p.Nome(), Qt::CaseInsensitive))
+            pedidas << QStringLiteral("Codponto") + alias.mid(2);
+    const auto lida = [&](const PropriedadeVx &p) {
+        return pedidas.isEmpty() ? p.Nome() != QLatin1String("Datahorainsercao")
+                                 : pedidas.contains(p.Nome(), Qt::CaseInsensitive);
+    };
     // The punch behind each slot is read once, by its key, rather than joined ten times to
     // every day: the same values, a fraction of the server's work. The day records' own columns
     // first (the server drops the joins nothing reads), then the punches their slots name. The
@@ -125,7 +136,7 @@ TController_RepGerenciamentoDePonto::GetForAEJ(const QDate &dtInicial, const QDa
     const QString principal = QStringLiteral("rg");
     QStringList doDia;
     for (const PropriedadeVx &p : mapa.Propriedades())
-        if (p.AliasTabela(true) == principal && p.Nome() != QLatin1String("Datahorainsercao"))
+        if (p.AliasTabela(true) == principal && lida(p))
             doDia << p.NomeBusca();
     // Each employee's days through the index of employee and date, whatever the server knows of
     // the tables or makes of a statement prepared once: a read of the group's days by date would
@@ -159,7 +170,7 @@ TController_RepGerenciamentoDePonto::GetForAEJ(const QDate &dtInicial, const QDa
         vagas[n].chave = mapa.FindProperty(QStringLiteral("codponto%1").arg(n + 1));
         const QString alias = QStringLiteral("ra%1").arg(n + 1);
         for (const PropriedadeVx &p : mapa.Propriedades())
-            if (p.AliasTabela(true) == alias)
+            if (p.AliasTabela(true) == alias && lida(p))
                 vagas[n].ponto << &p;
     }
     QSet<int> chaves;

@@ -48,6 +48,7 @@ private slots:
     void diasParaAej();
     void diasDeVariosParaAej();
     void pontosDeOutrosDiasEDeOutros();
+    void soAsPropriedadesPedidas();
     void valorPorColuna();
     void motivoDoPonto();
     void movimentosDoBanco();
@@ -299,6 +300,30 @@ void TstControllers::pontosDeOutrosDiasEDeOutros()
     QVERIFY(dia.DataPonto5.isNull());
     QCOMPARE(dia.DataPonto6, QDate(2025, 4, 1));
     QCOMPARE(varios->At(1)->HoraPonto1, QStringLiteral("02:00"));
+}
+
+// Only the properties asked for are read (a punch's with its slot's key); the others keep
+// their defaults.
+void TstControllers::soAsPropriedadesPedidas()
+{
+    const auto todas = TController_RepGerenciamentoDePonto::GetForAEJ(D(2), D(2), {1}, m_banco.db());
+    const auto poucas = TController_RepGerenciamentoDePonto::GetForAEJ(
+        D(2), D(2), {1}, m_banco.db(), {QStringLiteral("Data"), QStringLiteral("ponto2"), QStringLiteral("HoraPonto2")});
+    QCOMPARE(poucas->Count(), 1);
+    const TRepGerenciamentoDePonto &t = *todas->At(0), &p = *poucas->At(0);
+    QCOMPARE(p.Data, t.Data);
+    QCOMPARE(p.Ponto2, QStringLiteral("12:00"));
+    QCOMPARE(p.Codponto2, 102);
+    QCOMPARE(p.HoraPonto2, QStringLiteral("12:00"));
+    // not asked for
+    QCOMPARE(t.Ponto1, QStringLiteral("08:00"));
+    QCOMPARE(p.Ponto1, QString());
+    QCOMPARE(p.Codponto1, 0);
+    QCOMPARE(p.CodRep2, 0);
+    QVERIFY(p.DataPonto2.isNull());
+    QCOMPARE(t.Dsr, QStringLiteral("01:30"));
+    QCOMPARE(p.Dsr, QString());
+    QCOMPARE(p.Codrepfuncionario, 0);
 }
 
 void TstControllers::valorPorColuna()
