@@ -127,8 +127,8 @@ TController_RepGerenciamentoDePonto::GetForAEJ(const QDate &dtInicial, const QDa
         return pedidas.isEmpty() ? p.Nome() != QLatin1String("Datahorainsercao")
                                  : pedidas.contains(p.Nome(), Qt::CaseInsensitive);
     };
-    // The punch behind each slot is read once, by its key, rather than joined ten times to
-    // every day: the same values, a fraction of the server's work. The day records' own columns
+    // The punch behind each slot is read once and found by its key, rather than joined ten
+    // times to every day: the same values, a fraction of the server's work. The day records' own columns
     // first (the server drops the joins nothing reads), then the punches their slots name. The
     // moment a record was written is no part of what the file states: left out, it spares a
     // local date-time (and the system's zone files) per row.
