@@ -6,8 +6,9 @@
 // punches four times on the working days, now and then late or staying on (the bank keeps the
 // difference). Prints the time of the whole generation (twice: the second finds the day records
 // and the sheet in place), of its steps on their own (the rebuild, the time-sheet run, the
-// writing, with its lines a second), the file's lines, the peak memory of each, and the machine's
-// load at the start and the end.
+// writing, with its lines a second), the file's lines, the peak memory and processor time of each
+// (the program's and, on a local cluster, the server's), and the machine's load at the start and
+// the end.
 //
 // It needs a PostgreSQL database: run it under the cluster ./test.sh starts, or point
 // PRX_TEST_PGHOST, PRX_TEST_PGPORT and PRX_TEST_PGUSER at one (./bench/run.sh starts one).
@@ -128,8 +129,10 @@ int main(int argc, char **argv)
         codigos << f;
     PicoMemoriaMb();
     Processador();
+    ProcessadorServidor();
     const double registros = Segundos([&] { TRegistrosPonto(db).RecalcularFuncionarios(codigos, kInicio, kFim); });
     const double processadorRegistros = Processador();
+    const double servidorRegistros = ProcessadorServidor();
     const double memoriaRegistros = PicoMemoriaMb();
     const double apuracao = Segundos([&] {
         TREP_Relatorio rel(db);
@@ -143,6 +146,7 @@ int main(int argc, char **argv)
         rel.GerarEspelho(p);
     });
     const double processadorApuracao = Processador();
+    const double servidorApuracao = ProcessadorServidor();
     const double memoriaApuracao = PicoMemoriaMb();
     const QString arquivo = home.filePath(QStringLiteral("aej.txt"));
     const double escrita = Segundos([&] {
@@ -152,15 +156,17 @@ int main(int argc, char **argv)
         aej.Gerar(kInicio, kFim, codigos);
     });
     const double processadorEscrita = Processador();
+    const double servidorEscrita = ProcessadorServidor();
     const double memoriaEscrita = PicoMemoriaMb();
     const int linhas = Linhas(arquivo);
-    std::printf("registros do dia %.2f s (processador %.2f s, memória máxima %.0f MB)\n", registros, processadorRegistros,
-                memoriaRegistros);
-    std::printf("apuração %.2f s (processador %.2f s, memória máxima %.0f MB)\n", apuracao, processadorApuracao,
-                memoriaApuracao);
-    std::printf("escrita do arquivo %.2f s (processador %.2f s, memória máxima %.0f MB): %.0f linhas por segundo, %.2f ms "
-                "por funcionário\n",
-                escrita, processadorEscrita, memoriaEscrita, linhas / escrita, 1000.0 * escrita / funcionarios);
+    std::printf("registros do dia %.2f s (processador %.2f s, do servidor %.2f s, memória máxima %.0f MB)\n", registros,
+                processadorRegistros, servidorRegistros, memoriaRegistros);
+    std::printf("apuração %.2f s (processador %.2f s, do servidor %.2f s, memória máxima %.0f MB)\n", apuracao,
+                processadorApuracao, servidorApuracao, memoriaApuracao);
+    std::printf("escrita do arquivo %.2f s (processador %.2f s, do servidor %.2f s, memória máxima %.0f MB): %.0f linhas "
+                "por segundo, %.2f ms por funcionário\n",
+                escrita, processadorEscrita, servidorEscrita, memoriaEscrita, linhas / escrita,
+                1000.0 * escrita / funcionarios);
     std::printf("carga no fim %s\n", qPrintable(Carga()));
     return 0;
 }

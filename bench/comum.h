@@ -33,6 +33,50 @@ inline double Processador()
     return s;
 }
 
+// Processor time of the local PostgreSQL server the benchmark runs on (its postmaster and
+// every process it started, those ended since included: the connections, and its own workers
+// such as autovacuum) since the last call; 0 when PRX_TEST_PGHOST names no cluster folder of
+// this machine. What the program waits for on its connections.
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <unistd.h>
+
+inline double ProcessadorServidor()
+{
+    static double anterior = 0;
+    const auto campos = [](const QString &pid) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            return QList<QByteArray>();
+        const QByteArray t = f.readAll();
+        // after the command's closing parenthesis: state is field 3
+        return t.mid(t.lastIndexOf(')') + 2).split(' ');
+    };
+    QFile pidFile(qEnvironmentVariable("PRX_TEST_PGHOST") + QStringLiteral("/data/postmaster.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    const QString postmaster = QString::fromLatin1(pidFile.readLine().trimmed());
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    double total = 0;
+    // utime, stime (14, 15), and cutime, cstime (16, 17) of the postmaster: its ended children
+    const QList<QByteArray> pm = campos(postmaster);
+    if (pm.size() > 14)
+        for (int i = 11; i <= 14; ++i)
+            total += pm[i].toDouble() / tick;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &pid : pids) {
+        if (pid == postmaster || !pid.at(0).isDigit())
+            continue;
+        const QList<QByteArray> c = campos(pid);
+        if (c.size() > 12 && QString::fromLatin1(c[1]) == postmaster)
+            total += (c[11].toDouble() + c[12].toDouble()) / tick;
+    }
+    const double s = total - anterior;
+    anterior = total;
+    return s;
+}
+
 // The middle value (the mean of the two middle ones for an even count).
 #include <QList>
 #include <algorithm>

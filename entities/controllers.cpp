@@ -114,10 +114,21 @@ TController_RepGerenciamentoDePonto::GetForAEJ(const QDate &dtInicial, const QDa
 
 std::unique_ptr<TObjectList<TRepGerenciamentoDePonto>>
 TController_RepGerenciamentoDePonto::GetForAEJ(const QDate &dtInicial, const QDate &dtFinal,
-                                               const QList<qint32> &CodFuncionarios, const QSqlDatabase &db)
+                                               const QList<qint32> &CodFuncionarios, const QSqlDatabase &db,
+                                               const QStringList &Propriedades)
 {
-    // The punch behind each slot is read once, by its key, rather than joined ten times to
-    // every day: the same values, a fraction of the server's work. The day records' own columns
+    // A punch's properties are found through its slot's key: asked for, they bring it.
+    QStringList pedidas = Propriedades;
+    for (const PropriedadeVx &p : TRepGerenciamentoDePonto::Mapeamento().Propriedades())
+        if (const QString alias = p.AliasTabela(true); alias.startsWith(QLatin1String("ra"))
+            && Propriedades.contains(p.Nome(), Qt::CaseInsensitive))
+            pedidas << QStringLiteral("Codponto") + alias.mid(2);
+    const auto lida = [&](const PropriedadeVx &p) {
+        return pedidas.isEmpty() ? p.Nome() != QLatin1String("Datahorainsercao")
+                                 : pedidas.contains(p.Nome(), Qt::CaseInsensitive);
+    };
+    // The punch behind each slot is read once and found by its key, rather than joined ten
+    // times to every day: the same values, a fraction of the server's work. The day records' own columns
     // first (the server drops the joins nothing reads), then the punches their slots name. The
     // moment a record was written is no part of what the file states: left out, it spares a
     // local date-time (and the system's zone files) per row.
@@ -125,7 +136,7 @@ TController_RepGerenciamentoDePonto::GetForAEJ(const QDate &dtInicial, const QDa
     const QString principal = QStringLiteral("rg");
     QStringList doDia;
     for (const PropriedadeVx &p : mapa.Propriedades())
-        if (p.AliasTabela(true) == principal && p.Nome() != QLatin1String("Datahorainsercao"))
+        if (p.AliasTabela(true) == principal && lida(p))
             doDia << p.NomeBusca();
     // Each employee's days through the index of employee and date, whatever the server knows of
     // the tables or makes of a statement prepared once: a read of the group's days by date would
@@ -159,7 +170,7 @@ TController_RepGerenciamentoDePonto::GetForAEJ(const QDate &dtInicial, const QDa
         vagas[n].chave = mapa.FindProperty(QStringLiteral("codponto%1").arg(n + 1));
         const QString alias = QStringLiteral("ra%1").arg(n + 1);
         for (const PropriedadeVx &p : mapa.Propriedades())
-            if (p.AliasTabela(true) == alias)
+            if (p.AliasTabela(true) == alias && lida(p))
                 vagas[n].ponto << &p;
     }
     QSet<int> chaves;
@@ -176,29 +187,59 @@ TController_RepGerenciamentoDePonto::GetForAEJ(const QDate &dtInicial, const QDa
                 colunas << p->NomeCampoPg();
             v.coluna << int(colunas.indexOf(p->NomeCampoPg()));
         }
-    // Prepared once per connection and thread, as the DAO's statements are.
-    const QueryEmprestada pontosDoDia(db,
-                                      QStringLiteral("select codrepafdregistro3, %1 from repafdregistro3 "
-                                                     "where codrepafdregistro3 = any(cast(:chaves as integer[]))")
-                                          .arg(colunas.join(QStringLiteral(", "))),
-                                      false);
-    QSqlQuery &q = *pontosDoDia;
-    q.bindValue(QStringLiteral(":chaves"), ArrayCodigos(QList<int>(chaves.cbegin(), chaves.cend())));
-    ExecutarConsulta(q);
-    const QSqlRecord registro = q.record();
-    QVector<QSqlField> campos;
-    for (int c = 0; c < colunas.size(); ++c)
-        campos << registro.field(c + 1);
     // Each punch's columns one after the other (NULL: an invalid value), found by its key.
     const qsizetype largura = colunas.size();
     QVector<QVariant> valores;
     valores.reserve(chaves.size() * largura);
     QHash<int, qsizetype> pontos;
     pontos.reserve(chaves.size());
-    while (q.next()) {
-        pontos.insert(q.value(0).toInt(), valores.size());
-        for (int c = 0; c < largura; ++c)
-            valores.append(q.isNull(c + 1) ? QVariant() : q.value(c + 1));
+    QVector<QSqlField> campos;
+    const auto lerPontos = [&](QSqlQuery &q) {
+        ExecutarConsulta(q);
+        if (campos.isEmpty()) {
+            const QSqlRecord registro = q.record();
+            for (int c = 0; c < colunas.size(); ++c)
+                campos << registro.field(c + 1);
+        }
+        while (q.next()) {
+            const int chave = q.value(0).toInt();
+            // Another punch of the same people and days, in no slot.
+            if (!chaves.contains(chave))
+                continue;
+            pontos.insert(chave, valores.size());
+            for (int c = 0; c < largura; ++c)
+                valores.append(q.isNull(c + 1) ? QVariant() : q.value(c + 1));
+        }
+    };
+    // The slots' punches are nearly all the employees' own of the period's days (a night
+    // shift's exit on the day after): read as such, a few pages of the table for the group,
+    // rather than a descent of the key's index for each one. Those found elsewhere are read
+    // by key. Prepared once per connection and thread, as the DAO's statements are.
+    const QString colunasPonto = colunas.join(QStringLiteral(", "));
+    {
+        const QueryEmprestada dosFuncionarios(db,
+                                              QStringLiteral("select codrepafdregistro3, %1 from repafdregistro3 "
+                                                             "where codrepfuncionario = any(cast(:codigos as integer[])) "
+                                                             "and datamarcacao between :de and :ate")
+                                                  .arg(colunasPonto),
+                                              false);
+        dosFuncionarios->bindValue(QStringLiteral(":codigos"), ArrayCodigos(CodFuncionarios));
+        dosFuncionarios->bindValue(QStringLiteral(":de"), dtInicial.addDays(-1));
+        dosFuncionarios->bindValue(QStringLiteral(":ate"), dtFinal.addDays(1));
+        lerPontos(*dosFuncionarios);
+    }
+    QList<int> outras;
+    for (const int chave : std::as_const(chaves))
+        if (!pontos.contains(chave))
+            outras << chave;
+    if (!outras.isEmpty()) {
+        const QueryEmprestada pelaChave(db,
+                                        QStringLiteral("select codrepafdregistro3, %1 from repafdregistro3 "
+                                                       "where codrepafdregistro3 = any(cast(:chaves as integer[]))")
+                                            .arg(colunasPonto),
+                                        false);
+        pelaChave->bindValue(QStringLiteral(":chaves"), ArrayCodigos(outras));
+        lerPontos(*pelaChave);
     }
     for (const auto &d : *dias)
         for (const Vaga &v : vagas) {

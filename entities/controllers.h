@@ -54,8 +54,11 @@ struct TController_RepGerenciamentoDePonto
                                                                                  qint32 CodFuncionario);
     // The day records of several employees, on db: by employee, each one's as above (of one
     // date, in the order they were written), but the moment each was written, left empty.
+    // Propriedades, when given, are the only properties read (by name; a punch's bring its
+    // slot's key); the others keep their defaults.
     static std::unique_ptr<vx::TObjectList<TRepGerenciamentoDePonto>>
-    GetForAEJ(const QDate &dtInicial, const QDate &dtFinal, const QList<qint32> &CodFuncionarios, const QSqlDatabase &db);
+    GetForAEJ(const QDate &dtInicial, const QDate &dtFinal, const QList<qint32> &CodFuncionarios, const QSqlDatabase &db,
+              const QStringList &Propriedades = {});
 };
 
 struct TController_RepMotivoPonto

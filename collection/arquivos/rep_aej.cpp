@@ -91,6 +91,22 @@ const TDiaSemana kDias[] = {
     {"sab", cdhSabado, {&TRepHorario::Sabadoent1, &TRepHorario::Sabadosai1, &TRepHorario::Sabadoent2, &TRepHorario::Sabadosai2}},
 };
 
+// The properties of a day record the file states (GerarFuncionario), the only ones read: the
+// day's totals and texts kept for the sheet are a third of its columns, and of the work of
+// reading them. A property GerarFuncionario comes to use is added here.
+const QStringList &PropriedadesDoDia()
+{
+    static const QStringList nomes = [] {
+        QStringList n{QStringLiteral("Codrepgerenciamentodeponto"), QStringLiteral("Codrepfuncionario"),
+                      QStringLiteral("Data"), QStringLiteral("Dia"), QStringLiteral("Ferias"), QStringLiteral("Dsr")};
+        for (int i = 1; i <= 10; ++i)
+            for (const char *p : {"Ponto", "Tipo", "Codponto", "CodRep", "DataPonto", "HoraPonto"})
+                n << QString::fromLatin1(p) + QString::number(i);
+        return n;
+    }();
+    return nomes;
+}
+
 } // namespace
 
 // What a group gives the file, in the order the group made it: its records 02 to 04 as lines,
@@ -314,7 +330,7 @@ void TmREP_AEJ::LerGrupo(const QVector<int> &codigos, const QDate &dtInicial, co
     QList<qint32> comDias = lista;
     if (std::any_of(lista.cbegin(), lista.cend(), [&](qint32 c) { return !m_porCodigo.contains(c); }))
         comDias.append(0);
-    m_registros = TController_RepGerenciamentoDePonto::GetForAEJ(dtInicial, dtFinal, comDias, m_db);
+    m_registros = TController_RepGerenciamentoDePonto::GetForAEJ(dtInicial, dtFinal, comDias, m_db, PropriedadesDoDia());
     m_dias.clear();
     QSet<int> pontos;
     for (const auto &d : *m_registros) {

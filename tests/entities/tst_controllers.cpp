@@ -47,6 +47,8 @@ private slots:
     void horario();
     void diasParaAej();
     void diasDeVariosParaAej();
+    void pontosDeOutrosDiasEDeOutros();
+    void soAsPropriedadesPedidas();
     void valorPorColuna();
     void motivoDoPonto();
     void movimentosDoBanco();
@@ -256,6 +258,72 @@ void TstControllers::diasDeVariosParaAej()
         }
     QVERIFY(varios->At(0)->Datahorainsercao.isNull());
     QCOMPARE(TController_RepGerenciamentoDePonto::GetForAEJ(D(1), D(31), {999}, m_banco.db())->Count(), 0);
+}
+
+// The punches behind the slots are read as the employees' own of the period's days: one of the
+// day after, another's, one of a day far away, one of no row and one in no slot give each what
+// its key names, as a read of the employee alone does.
+void TstControllers::pontosDeOutrosDiasEDeOutros()
+{
+    m_banco.exec("insert into repafdregistro3 (codrepafdregistro3, codrep, codrepfuncionario, pis, datamarcacao, "
+                 "horamarcacao, tipomobile) values "
+                 "(201, 7, 3, '', '2025-03-10', '22:00', '1'), (202, 8, 3, '', '2025-03-11', '02:00', '3'), "
+                 "(203, 8, 2, '', '2025-03-10', '23:10', null), (204, 7, 3, '', '2025-06-01', '07:00', '2'), "
+                 "(205, 7, 3, '', '2025-03-10', '22:01', '4'), (206, 8, null, '', '2025-04-01', '00:30', '5')");
+    m_banco.exec("insert into repgerenciamentodeponto (codrepgerenciamentodeponto, codrepfuncionario, data, dia, ponto1, "
+                 "ponto2, ponto3, ponto4, ponto5, ponto6, codponto1, codponto2, codponto3, codponto4, codponto5, "
+                 "codponto6) values (30, 3, '2025-03-10', 'seg', '22:00', '02:00', '23:10', '07:00', '08:00', '00:30', "
+                 "201, 202, 203, 204, 998, 206), "
+                 "(31, 3, '2025-03-31', 'seg', '22:00', null, null, null, null, null, 202, null, null, null, null, null)");
+    auto varios = TController_RepGerenciamentoDePonto::GetForAEJ(D(1), D(31), {3}, m_banco.db());
+    const auto sozinho = TController_RepGerenciamentoDePonto::GetForAEJ(D(1), D(31), 3);
+    m_banco.exec("delete from repgerenciamentodeponto where codrepgerenciamentodeponto in (30, 31)");
+    m_banco.exec("delete from repafdregistro3 where codrepafdregistro3 between 201 and 206");
+    QCOMPARE(varios->Count(), 2);
+    QCOMPARE(sozinho->Count(), 2);
+    const auto rtti = TvxRTTI<TRepGerenciamentoDePonto>::New(true);
+    for (int i = 0; i < varios->Count(); ++i)
+        for (const PropriedadeVx &p : TRepGerenciamentoDePonto::Mapeamento().Propriedades()) {
+            if (p.Nome() == QLatin1String("Datahorainsercao"))
+                continue;
+            const QString nome = p.NomeBusca();
+            QVERIFY2(rtti->GetValueFromName(*varios->At(i), nome) == rtti->GetValueFromName(*sozinho->At(i), nome),
+                     qPrintable(QStringLiteral("%1 de %2").arg(nome).arg(i)));
+        }
+    const TRepGerenciamentoDePonto &dia = *varios->At(0);
+    QCOMPARE(dia.DataPonto2, QDate(2025, 3, 11));
+    QCOMPARE(dia.CodRep3, 8);
+    QCOMPARE(dia.HoraPonto3, QStringLiteral("23:10"));
+    QCOMPARE(dia.DataPonto4, QDate(2025, 6, 1));
+    QCOMPARE(dia.TipoMobile4, 2);
+    QCOMPARE(dia.CodRep5, 0);
+    QVERIFY(dia.DataPonto5.isNull());
+    QCOMPARE(dia.DataPonto6, QDate(2025, 4, 1));
+    QCOMPARE(varios->At(1)->HoraPonto1, QStringLiteral("02:00"));
+}
+
+// Only the properties asked for are read (a punch's with its slot's key); the others keep
+// their defaults.
+void TstControllers::soAsPropriedadesPedidas()
+{
+    const auto todas = TController_RepGerenciamentoDePonto::GetForAEJ(D(2), D(2), {1}, m_banco.db());
+    const auto poucas = TController_RepGerenciamentoDePonto::GetForAEJ(
+        D(2), D(2), {1}, m_banco.db(), {QStringLiteral("Data"), QStringLiteral("ponto2"), QStringLiteral("HoraPonto2")});
+    QCOMPARE(poucas->Count(), 1);
+    const TRepGerenciamentoDePonto &t = *todas->At(0), &p = *poucas->At(0);
+    QCOMPARE(p.Data, t.Data);
+    QCOMPARE(p.Ponto2, QStringLiteral("12:00"));
+    QCOMPARE(p.Codponto2, 102);
+    QCOMPARE(p.HoraPonto2, QStringLiteral("12:00"));
+    // not asked for
+    QCOMPARE(t.Ponto1, QStringLiteral("08:00"));
+    QCOMPARE(p.Ponto1, QString());
+    QCOMPARE(p.Codponto1, 0);
+    QCOMPARE(p.CodRep2, 0);
+    QVERIFY(p.DataPonto2.isNull());
+    QCOMPARE(t.Dsr, QStringLiteral("01:30"));
+    QCOMPARE(p.Dsr, QString());
+    QCOMPARE(p.Codrepfuncionario, 0);
 }
 
 void TstControllers::valorPorColuna()
