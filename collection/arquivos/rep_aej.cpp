@@ -100,7 +100,7 @@ const QStringList &PropriedadesDoDia()
         QStringList n{QStringLiteral("Codrepgerenciamentodeponto"), QStringLiteral("Codrepfuncionario"),
                       QStringLiteral("Data"), QStringLiteral("Dia"), QStringLiteral("Ferias"), QStringLiteral("Dsr")};
         for (int i = 1; i <= 10; ++i)
-            for (const char *p : {"Ponto", "Tipo", "Codponto", "CodRep", "DataPonto", "HoraPonto"})
+            for (const char *p : {"Ponto", "Tipo", "Codponto", "CodRep", "DataPonto", "HoraPonto", "TipoPonto"})
                 n << QString::fromLatin1(p) + QString::number(i);
         return n;
     }();
