@@ -27,6 +27,24 @@ QList<QDate> Datas(const TObjectList<TRepGerenciamentoDePonto> &l)
     return r;
 }
 
+// Every property of each day record alike in both lists (the moment a record was written is no
+// part of the AEJ's read); false after the first that differs, the test failed.
+bool MesmosValores(const TObjectList<TRepGerenciamentoDePonto> &a, const TObjectList<TRepGerenciamentoDePonto> &b)
+{
+    const auto rtti = TvxRTTI<TRepGerenciamentoDePonto>::New(true);
+    for (int i = 0; i < a.Count(); ++i)
+        for (const PropriedadeVx &p : TRepGerenciamentoDePonto::Mapeamento().Propriedades()) {
+            if (p.Nome() == QLatin1String("Datahorainsercao"))
+                continue;
+            const QString nome = p.NomeBusca();
+            if (rtti->GetValueFromName(*a.At(i), nome) != rtti->GetValueFromName(*b.At(i), nome)) {
+                QTest::qFail(qPrintable(QStringLiteral("%1 de %2").arg(nome).arg(i)), __FILE__, __LINE__);
+                return false;
+            }
+        }
+    return true;
+}
+
 } // namespace
 
 // One fixture on the program's schema: employees with and without position, dismissed or
@@ -247,15 +265,8 @@ void TstControllers::diasDeVariosParaAej()
     }
     QCOMPARE(varios->Count(), 6);
     QCOMPARE(varios->Count(), sozinhos.Count());
-    const auto rtti = TvxRTTI<TRepGerenciamentoDePonto>::New(true);
-    for (int i = 0; i < varios->Count(); ++i)
-        for (const PropriedadeVx &p : TRepGerenciamentoDePonto::Mapeamento().Propriedades()) {
-            if (p.Nome() == QLatin1String("Datahorainsercao"))
-                continue;
-            const QString nome = p.NomeBusca();
-            QVERIFY2(rtti->GetValueFromName(*varios->At(i), nome) == rtti->GetValueFromName(*sozinhos.At(i), nome),
-                     qPrintable(QStringLiteral("%1 de %2").arg(nome).arg(i)));
-        }
+    if (!MesmosValores(*varios, sozinhos))
+        return;
     QVERIFY(varios->At(0)->Datahorainsercao.isNull());
     QCOMPARE(TController_RepGerenciamentoDePonto::GetForAEJ(D(1), D(31), {999}, m_banco.db())->Count(), 0);
 }
@@ -281,15 +292,8 @@ void TstControllers::pontosDeOutrosDiasEDeOutros()
     m_banco.exec("delete from repafdregistro3 where codrepafdregistro3 between 201 and 206");
     QCOMPARE(varios->Count(), 2);
     QCOMPARE(sozinho->Count(), 2);
-    const auto rtti = TvxRTTI<TRepGerenciamentoDePonto>::New(true);
-    for (int i = 0; i < varios->Count(); ++i)
-        for (const PropriedadeVx &p : TRepGerenciamentoDePonto::Mapeamento().Propriedades()) {
-            if (p.Nome() == QLatin1String("Datahorainsercao"))
-                continue;
-            const QString nome = p.NomeBusca();
-            QVERIFY2(rtti->GetValueFromName(*varios->At(i), nome) == rtti->GetValueFromName(*sozinho->At(i), nome),
-                     qPrintable(QStringLiteral("%1 de %2").arg(nome).arg(i)));
-        }
+    if (!MesmosValores(*varios, *sozinho))
+        return;
     const TRepGerenciamentoDePonto &dia = *varios->At(0);
     QCOMPARE(dia.DataPonto2, QDate(2025, 3, 11));
     QCOMPARE(dia.CodRep3, 8);
