@@ -103,14 +103,26 @@ QString Offset(int segundos)
     return QStringLiteral("%1%2%3").arg(sinal).arg(m / 60, 2, 10, QChar(u'0')).arg(m % 60, 2, 10, QChar(u'0'));
 }
 
-// The machine's offset at a local date and time. A time the summer-time change skipped takes
-// the offset in force before it.
+// The machine's offset at an instant: one answer, whatever was asked before and on any thread.
+int DeslocamentoNoInstante(qint64 segundosUtc)
+{
+    return QDateTime::fromSecsSinceEpoch(segundosUtc, Qt::UTC).toLocalTime().offsetFromUtc();
+}
+
+// The machine's offset at a local date and time, worked out from instants: the system's own
+// reading of a local time guesses the hour that came twice from what it was last asked, so it
+// differed from thread to thread. That hour takes its first occurrence; a time the summer-time
+// change skipped takes the offset in force before it.
 int DeslocamentoDoSistema(const QDate &data, const QTime &hora)
 {
-    const QDateTime local(data, hora, Qt::LocalTime);
-    if (local.isValid())
-        return local.offsetFromUtc();
-    return QDateTime(data.addDays(-1), hora, Qt::LocalTime).offsetFromUtc();
+    const qint64 comoUtc = QDateTime(data, hora, Qt::UTC).toSecsSinceEpoch();
+    const int antes = DeslocamentoNoInstante(comoUtc - 86400);
+    const int depois = DeslocamentoNoInstante(comoUtc + 86400);
+    if (DeslocamentoNoInstante(comoUtc - antes) == antes)
+        return antes;
+    if (DeslocamentoNoInstante(comoUtc - depois) == depois)
+        return depois;
+    return antes;
 }
 
 // Spans longer than this (about ten years) get no table: no file covers them.

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <ctime>
 
 namespace {
@@ -52,6 +56,8 @@ private slots:
     void horaNoSaltoDoHorarioDeVerao();
     void deslocamentoDoPeriodo_data();
     void deslocamentoDoPeriodo();
+    void horaQueVeioDuasVezes_data();
+    void horaQueVeioDuasVezes();
     void linhasForaDaMemoria();
     void modeloVazio();
     void saveToFileEsvaziaOModelo();
@@ -326,6 +332,47 @@ void TstLegalAej::deslocamentoDoPeriodo()
                 QFAIL(qPrintable(QStringLiteral("%1 %2: %3, esperado %4")
                                      .arg(d.toString(Qt::ISODate), hora.toString(), obtido, esperado)));
         }
+}
+
+// The hour that came twice (summer time ending at midnight: 23:00 to 23:59 of the 16th) takes
+// its first occurrence, whatever time was asked before it and on every thread at once, as the
+// workers of an AEJ ask.
+void TstLegalAej::horaQueVeioDuasVezes_data()
+{
+    QTest::addColumn<QTime>("antes");
+    QTest::newRow("nada antes") << QTime();
+    QTest::newRow("depois da mudança antes") << QTime(0, 30);
+    QTest::newRow("a mesma hora antes") << QTime(23, 40);
+    QTest::newRow("antes da mudança antes") << QTime(22, 0);
+}
+
+void TstLegalAej::horaQueVeioDuasVezes()
+{
+    QFETCH(QTime, antes);
+    MudarFuso("<-03>3<-02>,M11.1.0/0,M2.3.0/0");
+    const QDate dia(2019, 2, 16);
+    const auto texto = [](const QDate &d, const QTime &h) {
+        return KpPonto_AEJ::TextoDataHoraAEJ(KpPonto_AEJ::DataHoraAEJ(d, h), QString());
+    };
+    if (antes.isValid())
+        texto(antes.hour() == 0 ? dia.addDays(1) : dia, antes);
+    QCOMPARE(texto(dia, QTime(23, 40)), QStringLiteral("2019-02-16T23:40:00-0200"));
+    QCOMPARE(texto(dia.addDays(1), QTime(0, 30)), QStringLiteral("2019-02-17T00:30:00-0300"));
+
+    std::atomic<int> erradas{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i) {
+                if ((i + t) % 2 == 0 && texto(dia.addDays(1), QTime(0, 30)) != u"2019-02-17T00:30:00-0300")
+                    ++erradas;
+                if (texto(dia, QTime(23, 40)) != u"2019-02-16T23:40:00-0200")
+                    ++erradas;
+            }
+        });
+    for (auto &th : threads)
+        th.join();
+    QCOMPARE(erradas.load(), 0);
 }
 
 // Lines taken in memory (beyond what a list holds there, in a temporary file) and pieces of a
