@@ -1,6 +1,7 @@
 #include "core/dados/metadados.h"
 
 #include "core/base/erros.h"
+#include "core/dados/consultasql.h"
 
 #include <QHash>
 #include <QMutex>
@@ -87,7 +88,7 @@ std::shared_ptr<const InfoTabela> MetadadosTabela(const QSqlDatabase &db, const 
         "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
     q.addBindValue(tabela.toLower());
     if (!q.exec())
-        Falhar(QStringLiteral("Erro ao ler a estrutura da tabela %1: %2").arg(tabela, q.lastError().text()));
+        FalharConsulta(q, QStringLiteral("Erro ao ler a estrutura da tabela %1").arg(tabela));
     auto info = std::make_shared<InfoTabela>();
     info->nome = tabela.toLower();
     while (q.next()) {

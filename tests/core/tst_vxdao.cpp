@@ -605,6 +605,33 @@ private Q_SLOTS:
         QCOMPARE(IdentificadorSql(db, QStringLiteral("Nome")),
                  dialeto == QLatin1String("mysql") ? QStringLiteral("`nome`") : QStringLiteral("\"nome\""));
     }
+
+    // A connection the server ended is told as such also when the first statement to meet it
+    // reads a table's structure: the program's words first, as for any other statement.
+    void estruturaNumaConexaoEncerrada()
+    {
+        if (!m_pg || !m_pg->ok())
+            QSKIP("PostgreSQL indisponível");
+        const QString nome = QStringLiteral("estruturaEncerrada");
+        {
+            QSqlDatabase db = m_pg->abrirOutraConexao(nome);
+            QVERIFY(db.isOpen());
+            QSqlQuery pid(db);
+            QVERIFY(pid.exec(QStringLiteral("select pg_backend_pid()")) && pid.next());
+            QVERIFY(Executar(DefaultConnection(),
+                             QStringLiteral("select pg_terminate_backend(%1)").arg(pid.value(0).toInt())));
+            QString texto;
+            try {
+                MetadadosTabela(db, QStringLiteral("setor"));
+            } catch (...) {
+                texto = TextoFalhaAtual(QStringLiteral("Não lido"), QStringLiteral("Tente novamente"));
+            }
+            QVERIFY2(texto.startsWith(QStringLiteral("Não lido: a conexão com o servidor de banco de dados foi encerrada. "
+                                                     "Tente novamente.")),
+                     qPrintable(texto));
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstVxDao)
