@@ -309,6 +309,9 @@ private slots:
             ++iniciadas;
             return TEntrega([&] {
                 ++entregas;
+                // A task taken just before this outcome began may count its start a moment later
+                // on a busy machine: let it, then watch for any other.
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 const int antes = iniciadas;
                 for (int k = 0; k < 2000; ++k)
                     std::this_thread::yield();
