@@ -550,6 +550,41 @@ private slots:
         QCOMPARE(scalar("select count(*) from repbancodehoras where codrepfuncionario <> 1").toInt(), 0);
     }
 
+    // A movement entered by hand counts where the parameter set in force that day keeps a bank and
+    // only informs elsewhere, whether the employee's sets all keep one, none does or it changes in
+    // the week (either way).
+    void movimentoNoDiaComBanco_data()
+    {
+        QTest::addColumn<QString>("vigencias"); // (set, first day, last day) from Monday, or none
+        QTest::addColumn<int>("proprio");       // the employee's own set
+        // bancodehoras, bhperiodo, bhtotal at the week's end: the movements that count and the
+        // week's own (Wednesday's hour over the half hour kept, Thursday's hour late taken)
+        QTest::addColumn<QString>("totais");
+        QTest::newRow("banco em todos") << QString() << 2 << "00:00 05:00 05:00";
+        QTest::newRow("nenhum banco") << QString() << 1 << "00:00 00:00 00:00";
+        QTest::newRow("banco até quarta") << "(2, 0, 2), (1, 3, 6)" << 1 << "00:00 03:00 03:00";
+        QTest::newRow("banco desde quinta") << "(1, 0, 2), (2, 3, 6)" << 2 << "00:00 02:00 02:00";
+    }
+    void movimentoNoDiaComBanco()
+    {
+        PRX_REQUIRE_DB();
+        QFETCH(QString, vigencias);
+        QFETCH(int, proprio);
+        QFETCH(QString, totais);
+        PromptRecorder prompts;
+        exec("update repfuncionario set codrepparametros = ? where codrepfuncionario = 1", {proprio});
+        if (!vigencias.isEmpty())
+            exec(QStringLiteral("insert into repfuncionariohorariovigencia (codrepfuncionario, codrephorario, "
+                                "codrepparametros, datainicio, datafim) select 1, 1, v.p, date '%1' + v.i, date '%1' + v.f "
+                                "from (values %2) v(p, i, f)")
+                     .arg(ini.toString(Qt::ISODate), vigencias));
+        exec("insert into repbancodehoras (codrepfuncionario, data, saldohora, operacao, motivo, geradoautomaticamente) "
+             "values (1, ?, '02:00', '+', 'TROCA', false), (1, ?, '03:00', '+', 'TROCA', false)",
+             {ini.addDays(1), ini.addDays(3)});
+        QVERIFY(rodar("Relatorio", true, {1}));
+        QCOMPARE(linha(1, fim, "bancodehoras") + " " + linha(1, fim, "bhperiodo") + " " + linha(1, fim, "bhtotal"), totais);
+    }
+
     // An absence saved through its register: with "Descontar do Banco de Horas" its own
     // movement is the day's debit, counted once, saved once or twice; an excused absence's
     // movements only inform and hand no balance to the next period.
@@ -832,6 +867,36 @@ private slots:
         }
         QVERIFY(rodar());
         QCOMPARE(linhas(1), 7);
+    }
+
+    // "Ignorar dados salvos" clears what a stored row says of absence and overtime on the days the
+    // run leaves alone (here a Saturday without a schedule nor a punch), and only there: a
+    // recomputed day's row (Monday's, punched) is replaced, never updated first.
+    void ignorarSoNosDiasNaoRefeitos()
+    {
+        PRX_REQUIRE_DB();
+        exec("update repfuncionario set codrephorario = null where codrepfuncionario = 2");
+        for (const QDate &d : {ini, ini.addDays(5)})
+            exec("insert into reprelapuracaoponto (codrepfuncionario, data, dia, ht, fa, ex, faltaunica, extraunico) "
+                 "values (2, ?, 'x', '05:00', '01:00', '02:00', '03:00', '04:00')",
+                 {d});
+        exec("create temp table atualizadas (data date)");
+        exec("create function anotar_atualizada() returns trigger language plpgsql as $$ "
+             "begin insert into atualizadas values (old.data); return new; end $$");
+        exec("create trigger anotar_atualizada before update on reprelapuracaoponto for each row "
+             "execute function anotar_atualizada()");
+        const bool ok = rodar("Relatorio", true, {2});
+        const QString atualizadas = scalar("select string_agg(data::text, ',' order by data) from atualizadas").toString();
+        exec("drop trigger anotar_atualizada on reprelapuracaoponto");
+        exec("drop function anotar_atualizada()");
+        exec("drop table atualizadas");
+        QVERIFY(ok);
+        QCOMPARE(atualizadas, ini.addDays(5).toString(Qt::ISODate));
+        for (const char *coluna : {"fa", "ex", "faltaunica", "extraunico"})
+            QVERIFY2(linha(2, ini.addDays(5), coluna).isEmpty(), coluna);
+        QCOMPARE(linha(2, ini.addDays(5), "ht"), QString("05:00"));
+        QCOMPARE(scalar("select count(*) from reprelapuracaoponto where codrepfuncionario = 2 and data = ?", {ini}).toInt(), 1);
+        QVERIFY(linha(2, ini, "ht") != QString("05:00"));
     }
 
     // A run over more employees than one group read and written together (50) and than the

@@ -143,7 +143,10 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
     // Everything of the periods of several employees in one statement, a row per employee:
     // each column is a JSON array of the rows of one table.
     qPeriodo = Preparar(db, QStringLiteral(
-        "with p as (select x.*, cast(? as date) as ini, cast(? as date) as fim from ")
+        "with p as materialized (select x.*, cast(? as date) as ini, cast(? as date) as fim, ")
+        // whether all the employee's parameter sets keep a bank, or none does (null: it depends
+        // on the day), once for him: the day's set is looked up only where it varies
+        + SqlBancoEmTodosOsDias(QStringLiteral("x.cod")) + QStringLiteral(" as banco from ")
         + m_pedidos.Fonte(QStringLiteral("x"), QString()) + QStringLiteral(") "
         "select p.ordinality, "
         // validity periods (the weekly rest looks a week back; the last day's minutes are
@@ -178,7 +181,8 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "coalesce(b.justificado, false), coalesce(b.geradoautomaticamente, false), "
         "coalesce(b.acertofolhapagamento, false), coalesce(b.calcularcomoht, false), "
         "coalesce(b.naoexibircalculobh, false), coalesce(fj.descontarbancodehoras, false), "
-        "not banco_de_horas_no_dia(b.codrepfuncionario, b.data)) "
+        "(case p.banco when true then false when false then true "
+        "else not banco_de_horas_no_dia(b.codrepfuncionario, b.data) end)) "
         "order by b.data, b.codrepbancodehoras) "
         "from repbancodehoras b left join repfaltajustificada fj on fj.codrepfaltajustificada = b.codrepfaltajustificada "
         "where b.codrepfuncionario = p.cod and b.data between p.ini and p.fim), "
@@ -195,8 +199,8 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "(select json_agg(json_build_array(b.saldohora, b.operacao, b.n)) from (select b.saldohora, b.operacao, "
         "count(*) as n from repbancodehoras b where b.codrepfuncionario = p.cod and p.bhate is not null "
         "and b.data <= p.bhate and (p.bhde is null or b.data >= p.bhde) and not ")
-        // years of rows: the day's parameter set looked up row by row only where it varies
-        + SqlSoInforma(QStringLiteral("b"), SqlBancoEmTodosOsDias(QStringLiteral("p.cod")))
+        // years of rows
+        + SqlSoInforma(QStringLiteral("b"), QStringLiteral("p.banco"))
         + QStringLiteral(" group by 1, 2) b), "
         "(select json_agg(json_build_array(e.valor, e.operacao, e.n)) from (select valor, operacao, "
         "count(*) as n from repextraacumulado where codrepfuncionario = p.cod and p.extraantes is not null "

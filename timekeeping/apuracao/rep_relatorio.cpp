@@ -191,9 +191,13 @@ struct TREP_Relatorio::Comandos
           loteTotais(TLoteColunas::DaTabela(db, QStringLiteral("reprelapuracaoponto"), ColunasTotais())),
           loteSaldos(TLoteColunas::DaTabela(db, QStringLiteral("repsaldodehoras"),
                                             {QStringLiteral("codrepfuncionario"), QStringLiteral("saldoacumulado")})),
+          // The rows of the computed days are replaced below: an update of them would only leave
+          // a dead version more for every later read to step over.
           ignorar(Preparar(db, QStringLiteral(
-              "update reprelapuracaoponto set extraunico = null, faltaunica = null, fa = null, ex = null "
-              "where codrepfuncionario = any(cast(? as integer[])) and data between ? and ?"))),
+              "update reprelapuracaoponto a set extraunico = null, faltaunica = null, fa = null, ex = null "
+              "where a.codrepfuncionario = any(cast(? as integer[])) and a.data between ? and ? "
+              "and not exists (select from (select unnest(cast(? as integer[])) as c, unnest(cast(? as date[])) as d) j "
+              "where j.c = a.codrepfuncionario and j.d = a.data)"))),
           // The computed days' rows replace what those days held, in one statement.
           linhas(Preparar(db, QStringLiteral("with j as (select * from ")
                                   + loteLinhas.Fonte(QStringLiteral("u"), QString())
@@ -790,8 +794,13 @@ void TREP_Relatorio::GravarPeriodos(const QVector<Periodo> &periodos, const TPed
     std::optional<Transacao> transacao;
     if (comandos > 1)
         transacao.emplace(db());
-    if (pedido.IgnorarDadosSalvos)
-        Vincular(c.ignorar, {listaCodigos, pedido.dtpInicial, pedido.dtpFinal});
+    if (pedido.IgnorarDadosSalvos) {
+        const QVariantList linhas = c.loteLinhas.Arrays();
+        const QStringList &colunas = c.loteLinhas.Colunas();
+        Vincular(c.ignorar, {listaCodigos, pedido.dtpInicial, pedido.dtpFinal,
+                             linhas.at(colunas.indexOf(QStringLiteral("codrepfuncionario"))),
+                             linhas.at(colunas.indexOf(QStringLiteral("data")))});
+    }
     if (c.loteLinhas.Quantidade() > 0)
         Vincular(c.linhas, c.loteLinhas.Arrays() + QVariantList{listaCodigos, pedido.dtpInicial, pedido.dtpFinal});
     if (c.loteBanco.Quantidade() > 0)
