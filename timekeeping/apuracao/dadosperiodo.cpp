@@ -48,15 +48,20 @@ QVector<TLinhaBancoHoras> Agrupadas(const QJsonArray &linhas)
 
 } // namespace
 
+QString SqlSemBancoNoDia(const QString &b, const QString &bancoEmTodosOsDias)
+{
+    return QStringLiteral("(case %2 when true then false when false then true "
+                          "else not banco_de_horas_no_dia(%1.codrepfuncionario, %1.data) end)")
+        .arg(b, bancoEmTodosOsDias.isEmpty() ? QStringLiteral("cast(null as boolean)") : bancoEmTodosOsDias);
+}
+
 QString SqlSoInforma(const QString &b, const QString &bancoEmTodosOsDias)
 {
     // Only a row written by an absence looks its absence up.
-    return QStringLiteral("((case %2 when true then false when false then true "
-                          "else not banco_de_horas_no_dia(%1.codrepfuncionario, %1.data) end) "
-                          "or (coalesce(%1.justificado, false) and (%1.codrepfaltajustificada is null "
+    return QStringLiteral("(%2 or (coalesce(%1.justificado, false) and (%1.codrepfaltajustificada is null "
                           "or not coalesce((select x.descontarbancodehoras from repfaltajustificada x "
                           "where x.codrepfaltajustificada = %1.codrepfaltajustificada), false))))")
-        .arg(b, bancoEmTodosOsDias.isEmpty() ? QStringLiteral("cast(null as boolean)") : bancoEmTodosOsDias);
+        .arg(b, SqlSemBancoNoDia(b, bancoEmTodosOsDias));
 }
 
 QString SqlBancoEmTodosOsDias(const QString &cod)
@@ -180,9 +185,8 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "(select json_agg(json_build_array(b.data, b.codrepbancodehoras, b.saldohora, b.operacao, b.motivo, "
         "coalesce(b.justificado, false), coalesce(b.geradoautomaticamente, false), "
         "coalesce(b.acertofolhapagamento, false), coalesce(b.calcularcomoht, false), "
-        "coalesce(b.naoexibircalculobh, false), coalesce(fj.descontarbancodehoras, false), "
-        "(case p.banco when true then false when false then true "
-        "else not banco_de_horas_no_dia(b.codrepfuncionario, b.data) end)) "
+        "coalesce(b.naoexibircalculobh, false), coalesce(fj.descontarbancodehoras, false), ")
+        + SqlSemBancoNoDia(QStringLiteral("b"), QStringLiteral("p.banco")) + QStringLiteral(") "
         "order by b.data, b.codrepbancodehoras) "
         "from repbancodehoras b left join repfaltajustificada fj on fj.codrepfaltajustificada = b.codrepfaltajustificada "
         "where b.codrepfuncionario = p.cod and b.data between p.ini and p.fim), "

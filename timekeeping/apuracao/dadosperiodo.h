@@ -130,6 +130,9 @@ bool OperacaoBancoValida(const QString &operacao);
 // bank, false when none does, null when it depends on the date (the day's parameter set is then
 // looked up row by row); empty: looked up row by row.
 QString SqlSoInforma(const QString &b, const QString &bancoEmTodosOsDias = QString());
+// The SQL condition that the date of the repbancodehoras row of alias b keeps no bank, with
+// bancoEmTodosOsDias as above.
+QString SqlSemBancoNoDia(const QString &b, const QString &bancoEmTodosOsDias = QString());
 // Whether every date of employee cod (an SQL expression) falls under a parameter set that keeps
 // a bank: true when his own set and every set his validity periods name keep one, false when
 // none does, null when it depends on the date. What SqlSoInforma takes, worked out once per

@@ -794,15 +794,15 @@ void TREP_Relatorio::GravarPeriodos(const QVector<Periodo> &periodos, const TPed
     std::optional<Transacao> transacao;
     if (comandos > 1)
         transacao.emplace(db());
+    const QVariantList linhas = c.loteLinhas.Arrays();
     if (pedido.IgnorarDadosSalvos) {
-        const QVariantList linhas = c.loteLinhas.Arrays();
         const QStringList &colunas = c.loteLinhas.Colunas();
         Vincular(c.ignorar, {listaCodigos, pedido.dtpInicial, pedido.dtpFinal,
                              linhas.at(colunas.indexOf(QStringLiteral("codrepfuncionario"))),
                              linhas.at(colunas.indexOf(QStringLiteral("data")))});
     }
     if (c.loteLinhas.Quantidade() > 0)
-        Vincular(c.linhas, c.loteLinhas.Arrays() + QVariantList{listaCodigos, pedido.dtpInicial, pedido.dtpFinal});
+        Vincular(c.linhas, linhas + QVariantList{listaCodigos, pedido.dtpInicial, pedido.dtpFinal});
     if (c.loteBanco.Quantidade() > 0)
         Vincular(c.banco, c.loteBanco.Arrays());
     if (comDias)
