@@ -15,6 +15,13 @@
 #include <QSet>
 #include <QVariant>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 const QString kContexto = QStringLiteral("Erro ao gravar o AFD no banco de dados");
@@ -134,6 +141,74 @@ struct TRegistroPendente
     qint64 Linha = 0;
 };
 
+// A batch of punches: its rows, what the lists show of each (by NSR) and its lowest NSR.
+struct TLoteMarcacoes
+{
+    TLoteColunas linhas{{"nsr", "datamarcacao", "horamarcacao", "pis", "ident"}, {"integer", "date", "text", "text", "text"}};
+    QHash<int, TRegistroPendente> pendentes;
+    qint64 menorNSR = -1;
+};
+
+// The batches a file's reading thread fills, sent in order by the thread that owns the
+// connection: the server stores one batch while the next is read. At most one waits, so memory
+// stays a few batches whatever the file's size.
+class TFilaEnvios
+{
+public:
+    // Reading thread: waits while a batch waits; false once the sending thread gave up.
+    bool Por(std::function<void()> envio)
+    {
+        std::unique_lock l(m_m);
+        m_cv.wait(l, [this] { return m_fila.empty() || m_abandonada; });
+        if (m_abandonada)
+            return false;
+        m_fila.push_back(std::move(envio));
+        m_cv.notify_all();
+        return true;
+    }
+    // Reading thread: nothing more to send (erro: why it stopped).
+    void Terminar(std::exception_ptr erro = nullptr)
+    {
+        const std::lock_guard l(m_m);
+        m_fim = true;
+        m_erro = std::move(erro);
+        m_cv.notify_all();
+    }
+    // Sending thread: the next batch; false once the reading thread ended and all were taken.
+    bool Tirar(std::function<void()> &envio)
+    {
+        std::unique_lock l(m_m);
+        m_cv.wait(l, [this] { return !m_fila.empty() || m_fim; });
+        if (m_fila.empty())
+            return false;
+        envio = std::move(m_fila.front());
+        m_fila.pop_front();
+        m_cv.notify_all();
+        return true;
+    }
+    // Sending thread: it failed; the reading thread stops at its next batch.
+    void Abandonar()
+    {
+        const std::lock_guard l(m_m);
+        m_abandonada = true;
+        m_fila.clear();
+        m_cv.notify_all();
+    }
+    std::exception_ptr Erro() const { return m_erro; }
+
+private:
+    std::mutex m_m;
+    std::condition_variable m_cv;
+    std::deque<std::function<void()>> m_fila;
+    bool m_fim = false, m_abandonada = false;
+    std::exception_ptr m_erro;
+};
+
+// Thrown in the reading thread to leave the file when the sending thread gave up.
+struct TLeituraAbandonada
+{
+};
+
 // What one batch statement stored: its count, highest NSR, the NSRs stored without employee
 // and the employees of the others.
 struct TGravados
@@ -196,13 +271,17 @@ private:
                             const QString &pis, const QString &nome);
     TGravados Gravar(const QString &insercao, TLoteColunas &lote, const QString &previa = {},
                      const QString &conflitos = {});
-    void ListarConflitos(const QStringList &conflitos);
-    void EnviarMarcacoes();
+    void ListarConflitos(const QStringList &conflitos, const QHash<int, TRegistroPendente> &pendentes);
+    // The punches of the batch being filled, by the reading thread when there is one.
+    void LoteCheio();
+    void Enviar(std::function<void()> envio);
+    void EnviarMarcacoes(TLoteMarcacoes &lote);
     void EnviarOutros(int tipo, TLoteColunas &lote);
     void CriarMapaRegistro5();
     void Concluir();
     void ConferirNumeracao(const QString &primeiraLinha);
-    void ConferirJaGravadas();
+    void ConferirJaGravadas(const TLoteMarcacoes &lote);
+    void LerArquivo();
     void Maior(int nsr) { m_res.MaiorNSR = qMax(m_res.MaiorNSR, nsr); }
 
     TImportadorAFD &m_imp;
@@ -224,26 +303,25 @@ private:
     TLoteColunas m_r2{{"nsr", "datagravacao", "horagravacao", "tipoempregador", "cnpjcpf", "cei", "razaosocial",
                        "localprestacao"},
                       {"integer", "date", "text", "integer", "text", "text", "text", "text"}};
-    TLoteColunas m_r3{{"nsr", "datamarcacao", "horamarcacao", "pis", "ident"},
-                      {"integer", "date", "text", "text", "text"}};
+    TLoteMarcacoes m_r3;
     TLoteColunas m_r4{{"nsr", "dataantesdoajuste", "horaantesdoajuste", "dataajustada", "horaajustada"},
                       {"integer", "date", "text", "date", "text"}};
     TLoteColunas m_r5{{"nsr", "datagravacao", "horagravacao", "operacao", "pis", "nomeempregado", "ident"},
                       {"integer", "date", "text", "text", "text", "text", "text"}};
-    QHash<int, TRegistroPendente> m_lote3; // NSR -> what the not-found list shows
     QSet<int> m_vistos[6];
     QSet<int> m_funcionarios; // employees of the stored 671 punches
     // Highest NSR of the clock's punches stored before this import (the clock's writers wait for
-    // one another), and the lowest of the batch being filled: a batch above it needs no check.
+    // one another): a batch above it needs no check.
     qint64 m_maiorAnterior3 = -1;
     // Highest NSR of the records read that the tables hold after the import (new or already
     // stored): the last NSR the clock holds, from which the next collection goes on.
     int m_maiorDoRelogio = 0;
-    qint64 m_menorDoLote3 = -1;
     int m_lotes = 0;
     qint64 m_linhaAtual = 0; // line (or list item) whose records are being read
     QString m_arquivo;
     bool m_layoutConferido = false;
+    // Where the reading thread hands its batches over (none: they are sent as they fill).
+    TFilaEnvios *m_fila = nullptr;
     // A 671 file that does not hold the record stored under the clock's highest NSR, for a clock
     // with no numbering kept (or under m_incertaAte): that NSR (0 otherwise). Its punches are
     // looked for among the stored ones under other numbers.
@@ -296,15 +374,36 @@ void TExecucao::Preparar()
 void TExecucao::AdicionarMarcacao(int nsr, const QDate &data, const QString &hora, const QString &pis,
                                   const QString &identificacao)
 {
-    if (m_r3.Quantidade() == 0 || nsr < m_menorDoLote3)
-        m_menorDoLote3 = nsr;
-    m_r3.Inteiro(nsr).Data(data).Texto(hora).Texto(pis);
+    TLoteColunas &l = m_r3.linhas;
+    if (l.Quantidade() == 0 || nsr < m_r3.menorNSR)
+        m_r3.menorNSR = nsr;
+    l.Inteiro(nsr).Data(data).Texto(hora).Texto(pis);
     const QString comparavel = IdentificadorComparavel(identificacao);
-    comparavel.isEmpty() ? m_r3.Nulo() : m_r3.Texto(comparavel);
-    m_r3.FimLinha();
-    m_lote3.insert(nsr, {identificacao, hora, data, m_linhaAtual});
-    if (m_r3.Quantidade() >= m_imp.TamanhoLote)
-        EnviarMarcacoes();
+    comparavel.isEmpty() ? l.Nulo() : l.Texto(comparavel);
+    l.FimLinha();
+    m_r3.pendentes.insert(nsr, {identificacao, hora, data, m_linhaAtual});
+    if (l.Quantidade() >= m_imp.TamanhoLote)
+        LoteCheio();
+}
+
+void TExecucao::LoteCheio()
+{
+    if (!m_fila) {
+        EnviarMarcacoes(m_r3);
+        return;
+    }
+    // The batch's texts are shared with the copy, not copied.
+    Enviar([this, lote = m_r3]() mutable { EnviarMarcacoes(lote); });
+    m_r3.linhas.Limpar();
+    m_r3.pendentes.clear();
+}
+
+void TExecucao::Enviar(std::function<void()> envio)
+{
+    if (!m_fila)
+        envio();
+    else if (!m_fila->Por(std::move(envio)))
+        throw TLeituraAbandonada();
 }
 
 void TExecucao::AdicionarRegistro5(int nsr, const QDate &data, const QString &hora, const QString &operacao,
@@ -545,18 +644,18 @@ const QString kMesmaMarcacao = QStringLiteral(
     "FROM repafdregistro3 r "
     "WHERE r.codrep = :codrep AND r.nsr = u.nsr) g ON true)");
 
-void TExecucao::EnviarMarcacoes()
+void TExecucao::EnviarMarcacoes(TLoteMarcacoes &lote)
 {
-    const int enviadas = m_r3.Quantidade();
+    const int enviadas = lote.linhas.Quantidade();
     if (enviadas == 0)
         return;
     if (m_semOMaiorGravado > 0)
-        ConferirJaGravadas();
+        ConferirJaGravadas(lote);
     // A punch keeps the identifier its clock wrote (the PIS of a 1510 file, the CPF of a 671
     // one), whoever it names: its employee is known by his code.
     const QString pis = QStringLiteral("u.pis");
     // New punches appended after the stored ones (the usual collection) skip the check.
-    const bool conferir = m_menorDoLote3 <= m_maiorAnterior3;
+    const bool conferir = lote.menorNSR <= m_maiorAnterior3;
     const TGravados g = Gravar(
         QStringLiteral("INSERT INTO repafdregistro3 (codrep, codrepfuncionario, nsr, datamarcacao, horamarcacao, pis) "
                        "SELECT :codrep, i.codrepfuncionario, u.nsr, u.datamarcacao, u.horamarcacao, %1 "
@@ -564,7 +663,7 @@ void TExecucao::EnviarMarcacoes()
                 .arg(pis, QStringLiteral("%1"))
             + (conferir ? QStringLiteral("WHERE u.iguais = 0 ") : QString())
             + QStringLiteral("ORDER BY u.ordinality RETURNING nsr, codrepfuncionario"),
-        m_r3,
+        lote.linhas,
         conferir ? kMesmaMarcacao.arg(QStringLiteral("%1"), pis,
                                       m_layout == u"1510" ? QStringLiteral("f.pisd") : QStringLiteral("f.cpfd, f.pisd"))
                  : QString(),
@@ -572,16 +671,16 @@ void TExecucao::EnviarMarcacoes()
                                   "WHERE gravada IS NOT NULL AND iguais = 0")
                  : QString());
     for (const QString &n : g.semFuncionario) {
-        const TRegistroPendente &p = m_lote3[n.toInt()];
+        const TRegistroPendente &p = lote.pendentes[n.toInt()];
         m_res.NaoEncontrados.append({m_codrep, p.Identificacao, n, p.Hora});
     }
-    ListarConflitos(g.conflitos);
+    ListarConflitos(g.conflitos, lote.pendentes);
     if (m_layout != u"1510")
         for (const QString &f : g.funcionarios)
             m_funcionarios.insert(f.toInt());
     m_res.Registros[3] += g.quantidade;
     m_res.MarcacoesExistentes += enviadas - g.quantidade;
-    m_lote3.clear();
+    lote.pendentes.clear();
     ++m_lotes;
     if (m_imp.Progresso)
         m_imp.Progresso(QStringLiteral("Gravando Marcações... %1").arg(m_res.Registros[3] + m_res.MarcacoesExistentes));
@@ -591,7 +690,7 @@ void TExecucao::EnviarMarcacoes()
 
 // Punches stored under the NSR of another punch stored before: both are kept, and each is
 // listed with what it holds.
-void TExecucao::ListarConflitos(const QStringList &conflitos)
+void TExecucao::ListarConflitos(const QStringList &conflitos, const QHash<int, TRegistroPendente> &pendentes)
 {
     if (conflitos.isEmpty())
         return;
@@ -610,7 +709,7 @@ void TExecucao::ListarConflitos(const QStringList &conflitos)
         gravadas.insert(q.value(0).toInt(), q.value(1).toString());
     for (const QString &c : conflitos) {
         const int nsr = c.section(u':', 0, 0).toInt();
-        const TRegistroPendente &p = m_lote3[nsr];
+        const TRegistroPendente p = pendentes.value(nsr);
         m_res.Conflitos.append({p.Linha, QString::number(nsr),
                                 QStringLiteral("%1 %2, %3").arg(p.Data.toString(QStringLiteral("dd/MM/yyyy")), p.Hora,
                                                                  p.Identificacao.isEmpty() ? QStringLiteral("sem PIS/CPF")
@@ -740,7 +839,7 @@ void TExecucao::ConferirNumeracao(const QString &primeiraLinha)
 // imported it would store them a second time. The batch's NSRs already stored hold the same
 // records (ConferirNumeracao saw to it); only punches stored before this import count. Probed
 // through the person's identifier or employee and the day, as the punch table is indexed.
-void TExecucao::ConferirJaGravadas()
+void TExecucao::ConferirJaGravadas(const TLoteMarcacoes &lote)
 {
     QSqlQuery q = ExecutarConsultaNomeada(
         m_db,
@@ -752,14 +851,14 @@ void TExecucao::ConferirJaGravadas()
                        "OR r.codrepfuncionario = i.codrepfuncionario) ORDER BY r.nsr LIMIT 1) g "
                        "WHERE NOT EXISTS (SELECT 1 FROM repafdregistro3 x WHERE x.codrep = :codrep AND x.nsr = u.nsr "
                        "AND x.tipomobile IS NULL) ORDER BY u.ordinality LIMIT 1")
-            .arg(m_r3.Fonte(QStringLiteral("u"))),
+            .arg(lote.linhas.Fonte(QStringLiteral("u"))),
         QList<QPair<QString, QVariant>>{{QStringLiteral("codrep"), m_codrep}, {QStringLiteral("maior"), m_semOMaiorGravado}}
-            + m_r3.Valores(),
+            + lote.linhas.Valores(),
         kContexto);
     if (!q.next())
         return;
     const int nsr = q.value(0).toInt();
-    const TRegistroPendente &p = m_lote3[nsr];
+    const TRegistroPendente p = lote.pendentes.value(nsr);
     Falhar(QStringLiteral("O arquivo \"%1\" não tem o registro gravado do REP %2 com o NSR %3, que mostraria se ele numera "
                           "as marcações como as já gravadas, e a sua marcação com o NSR %4 (%5 %6, %7) já está gravada "
                           "com o NSR %8: importado, ele gravaria de novo, com outros números, marcações já gravadas. Nada "
@@ -799,7 +898,7 @@ TResultadoImportacaoAFD TExecucao::GravarLista(const TListaMarcacoes &lista)
             continue;
         AdicionarMarcacao(nsr, d, hora, PISArmazenado(m.PIS.trimmed().left(12)), m.PIS.trimmed());
     }
-    EnviarMarcacoes();
+    EnviarMarcacoes(m_r3);
     Concluir();
     return m_res;
 }
@@ -853,15 +952,15 @@ void TExecucao::Linha(const QString &l, qint64 numero, bool longa, bool ultima)
     }
     // Other records are few: sent by batches as well, after the punches.
     for (auto [t, lote] : {std::pair{1, &m_r1}, std::pair{2, &m_r2}, std::pair{4, &m_r4}})
-        if (lote->Quantidade() >= m_imp.TamanhoLote)
-            EnviarOutros(t, *lote);
+        if (lote->Quantidade() >= m_imp.TamanhoLote) {
+            Enviar([this, tipo = t, cheio = *lote]() mutable { EnviarOutros(tipo, cheio); });
+            lote->Limpar();
+        }
 }
 
-TResultadoImportacaoAFD TExecucao::Executar(const QString &arquivo)
+void TExecucao::LerArquivo()
 {
-    Preparar();
-    m_arquivo = arquivo;
-    TLeitorLinhas leitor(arquivo, kLimiteLinhaAFD);
+    TLeitorLinhas leitor(m_arquivo, kLimiteLinhaAFD);
     // A line is handled once the next one is read: only then is it known whether it is the
     // file's last one, which an interrupted download may have cut.
     QString l, anterior;
@@ -871,7 +970,7 @@ TResultadoImportacaoAFD TExecucao::Executar(const QString &arquivo)
         if (haAnterior)
             Linha(anterior, numeroAnterior, longaAnterior, false);
         else
-            ConferirNumeracao(l);
+            Enviar([this, primeira = l] { ConferirNumeracao(primeira); });
         anterior.swap(l);
         numeroAnterior = leitor.NumeroLinha();
         longaAnterior = leitor.LinhaLonga();
@@ -879,7 +978,43 @@ TResultadoImportacaoAFD TExecucao::Executar(const QString &arquivo)
     }
     if (haAnterior)
         Linha(anterior, numeroAnterior, longaAnterior, true);
-    EnviarMarcacoes();
+}
+
+TResultadoImportacaoAFD TExecucao::Executar(const QString &arquivo)
+{
+    Preparar();
+    m_arquivo = arquivo;
+    // The file is read and its batches made on a thread of their own while the server stores
+    // the batch before; they are sent here, on the connection's thread, in the file's order.
+    TFilaEnvios fila;
+    m_fila = &fila;
+    std::thread leitura([this, &fila] {
+        try {
+            LerArquivo();
+            fila.Terminar();
+        } catch (const TLeituraAbandonada &) {
+            fila.Terminar();
+        } catch (...) {
+            fila.Terminar(std::current_exception());
+        }
+    });
+    try {
+        std::function<void()> envio;
+        while (fila.Tirar(envio)) {
+            envio();
+            envio = nullptr;
+        }
+    } catch (...) {
+        fila.Abandonar();
+        leitura.join();
+        m_fila = nullptr;
+        throw;
+    }
+    leitura.join();
+    m_fila = nullptr;
+    if (fila.Erro())
+        std::rethrow_exception(fila.Erro());
+    EnviarMarcacoes(m_r3);
     if (m_layout != u"1510" && !m_funcionarios.isEmpty()) {
         // A 671 punch links its employee to the clock, with the employee's code as user code.
         ExecutarConsultaNomeada(

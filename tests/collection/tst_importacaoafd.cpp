@@ -161,6 +161,64 @@ private slots:
         QCOMPARE(scalar("SELECT ultimonsr FROM rep WHERE codrep = 1").toInt(), 50);
     }
 
+    // The file is read on a thread of its own while the batch before is stored: whatever the
+    // batch size, the same records are stored in the file's order and the same lines listed,
+    // with stored punches, conflicts and refused lines falling in different batches.
+    void loteNaoMudaOResultado_data()
+    {
+        QTest::addColumn<int>("tamanho");
+        for (const int t : {1, 2, 3, 7})
+            QTest::newRow(qPrintable(QStringLiteral("lote de %1").arg(t))) << t;
+    }
+    void loteNaoMudaOResultado()
+    {
+        QFETCH(int, tamanho);
+        QStringList l{Cab1510(), Nsr(1) + "2" + "01032024" + "0800" + "1" + "12345678000199" + Fill("", 12, u'0')
+                                     + Fill("EMPRESA", 150) + Fill("RUA A", 100)};
+        for (int n = 2; n <= 40; ++n) {
+            const QString hora = QStringLiteral("%1%2").arg(8 + n / 10, 2, 10, QChar(u'0')).arg(n % 60, 2, 10, QChar(u'0'));
+            if (n % 9 == 0)
+                l << M1510(n, "31022024", hora, "012345678901"); // impossible date
+            else if (n % 11 == 0)
+                l << Nsr(n) + "4" + "01032024" + "0900" + "01032024" + "0910";
+            else
+                l << M1510(n, "01032024", hora, n % 3 ? "012345678901" : "098765432109");
+        }
+        l << M1510(12, "01032024", "1700", "012345678901"); // NSR repeated in the file
+        const QString arq = arquivo("lotes.txt", l);
+        const auto gravar = [&](int lote) {
+            init();
+            // Stored before: NSR 5 as the file has it, NSR 26 another punch under its number.
+            m_banco.exec("INSERT INTO repafdregistro3 (codrep, codrepfuncionario, nsr, datamarcacao, horamarcacao, pis) "
+                         "VALUES (1, 10, 5, '2024-03-01', '08:05', '012345678901'), "
+                         "(1, 10, 26, '2024-02-01', '07:00', '012345678901')");
+            TImportadorAFD imp(m_banco.db());
+            imp.TamanhoLote = lote;
+            const TResultadoImportacaoAFD r = imp.Importar(1, arq, QStringLiteral("1510"));
+            QStringList s{QStringLiteral("%1 %2 %3 %4 %5 existentes %6 maior %7")
+                              .arg(r.Registros[1])
+                              .arg(r.Registros[2])
+                              .arg(r.Registros[3])
+                              .arg(r.Registros[4])
+                              .arg(r.Registros[5])
+                              .arg(r.MarcacoesExistentes)
+                              .arg(r.MaiorNSR)};
+            for (const TNaoEncontrado &n : r.NaoEncontrados)
+                s << QStringLiteral("sem funcionário %1 %2").arg(n.NSR, n.Hora);
+            for (const TLinhaRejeitada &j : r.Rejeitadas)
+                s << QStringLiteral("recusada %1 %2 %3").arg(j.Linha).arg(j.NSR, j.Motivo);
+            for (const TConflitoNSR &c : r.Conflitos)
+                s << QStringLiteral("conflito %1 %2 %3 / %4").arg(c.Linha).arg(c.NSR, c.Marcacao, c.Gravada);
+            return s + linhas("SELECT nsr, codrepfuncionario, horamarcacao FROM repafdregistro3 ORDER BY codrepafdregistro3")
+                   + linhas("SELECT nsr FROM repafdregistro4 ORDER BY codrepafdregistro4");
+        };
+        const QStringList umLote = gravar(20000);
+        QVERIFY(umLote.contains(QStringLiteral("recusada 19 000000018 data ilegível")));
+        QVERIFY(umLote.contains(QStringLiteral("recusada 42 000000012 NSR repetido no arquivo")));
+        QCOMPARE(umLote.filter(QStringLiteral("conflito 27 26 01/03/2024")).size(), 1);
+        QCOMPARE(gravar(tamanho), umLote);
+    }
+
     void importa671()
     {
         const QString arq = arquivo("a671.txt", QStringList{
