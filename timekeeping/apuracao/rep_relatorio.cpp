@@ -819,8 +819,9 @@ void TREP_Relatorio::GravarPeriodos(const QVector<Periodo> &periodos, const TPed
 namespace {
 // Employees read and written together: few round trips, and a failed write loses little.
 constexpr int kFuncionariosPorGrupo = 50;
-// Employees whose rows are read back together for their sheets.
-constexpr int kFuncionariosPorLeitura = kFuncionariosPorGrupo / 2;
+// Employees whose rows are read back together for their sheets: what each worker holds while
+// their sheets are laid out.
+constexpr int kFuncionariosPorLeitura = kFuncionariosPorGrupo / 5;
 } // namespace
 
 const QString kMensagemApuracaoEmAndamento = QStringLiteral(
@@ -946,7 +947,7 @@ TREP_Relatorio::Grupo TREP_Relatorio::ApurarGrupo(const QVector<const TFuncionar
         while (d->replanejarEm <= d->gravados)
             d->replanejarEm *= 4;
     }
-    // For the sheets the written employees' rows are read back half a group at a time (the
+    // For the sheets the written employees' rows are read back a fifth of a group at a time (the
     // rows held while their sheets are laid out); each sheet sees its employee's.
     const bool folhas = preparar && *preparar && pedido.tipo == QLatin1String("Relatorio");
     for (qsizetype inicio = 0; inicio < gravados.size(); inicio += kFuncionariosPorLeitura) {

@@ -123,7 +123,8 @@ public:
     // employees side by side, at most: fewer when more would leave the server too little room
     // (AbrirConexoesAdicionais); 0: everything on the run's own connection, as it does inside a
     // caller's transaction.
-    static constexpr int kConexoesApuracao = 4;
+    // Six, as the AEJ's writing: the workers spend much of their time waiting for the server.
+    static constexpr int kConexoesApuracao = 6;
     int ConexoesLadoALado = kConexoesApuracao;
     // The payroll hand-over of "ExpMod1", per employee: falta, atraso, noturno, dsr, extra,
     // extraferiado, codrep, matricula. Raising skips to the next employee with a message.
