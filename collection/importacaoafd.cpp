@@ -272,7 +272,7 @@ private:
     TGravados Gravar(const QString &insercao, TLoteColunas &lote, const QString &previa = {},
                      const QString &conflitos = {});
     void ListarConflitos(const QStringList &conflitos, const QHash<int, TRegistroPendente> &pendentes);
-    // The punches of the batch being filled, by the reading thread when there is one.
+    // Sends the full batch of punches, through the reading thread's queue when there is one.
     void LoteCheio();
     void Enviar(std::function<void()> envio);
     void EnviarMarcacoes(TLoteMarcacoes &lote);
@@ -388,10 +388,6 @@ void TExecucao::AdicionarMarcacao(int nsr, const QDate &data, const QString &hor
 
 void TExecucao::LoteCheio()
 {
-    if (!m_fila) {
-        EnviarMarcacoes(m_r3);
-        return;
-    }
     // The batch's texts are shared with the copy, not copied.
     Enviar([this, lote = m_r3]() mutable { EnviarMarcacoes(lote); });
     m_r3.linhas.Limpar();
