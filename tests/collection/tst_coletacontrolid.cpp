@@ -998,7 +998,8 @@ private slots:
         sim.ForcarResposta(QStringLiteral("load_objects"), 404, {});
         apontar(sim);
         const Coleta c = receber();
-        const QString alerta = alertaDoRelogio(c);
+        // The clock's address is no status: a port such as 40497 holds a "404" of its own.
+        const QString alerta = alertaDoRelogio(c).remove(QStringLiteral("127.0.0.1:%1").arg(sim.Porta()));
         QVERIFY2(alerta.contains(QStringLiteral("memoria cheia")) && !alerta.contains(QStringLiteral("404")),
                  qPrintable(c.alertas.join(" / ")));
         QVERIFY(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída")));
