@@ -208,7 +208,8 @@ struct TREP_Relatorio::Comandos
                                   + ColunasLinha().join(QStringLiteral(", ")) + QStringLiteral(") select ")
                                   + ColunasLinha().join(QStringLiteral(", "))
                                   + QStringLiteral(" from j order by j.ordinality"))),
-          // The days' bank rows: changed (R: rewritten, Z: zeroed) and new (I), one batch.
+          // The days' bank rows: changed (R: rewritten, Z: zeroed, D: an absence's debit) and new
+          // (I), one batch.
           banco(Preparar(db, QStringLiteral("with j as (select * from ") + loteBanco.Fonte(QStringLiteral("x"), QString())
                                  + QStringLiteral("), "
               "alteradas as (update repbancodehoras b set saldohora = j.saldohora, operacao = j.operacao, "
@@ -660,6 +661,11 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
             if (a.acao == TIntencaoBancoHoras::Regravar && a.motivo)
                 o.insert(QStringLiteral("motivo"), *a.motivo);
             r.banco.append(o);
+        }
+        for (const TIntencaoBancoHoras &a : dia.debitosFalta) {
+            alteracoesBanco.insert(a.codrepbancodehoras, a);
+            r.banco.append(QJsonObject{{"acao", "D"}, {"codigo", a.codrepbancodehoras}, {"saldohora", a.saldohora},
+                                       {"operacao", a.operacao}});
         }
         const TMovimentoExtraAcumulado &m = dia.extraAcumulado;
         if (m.acao != TMovimentoExtraAcumulado::Nenhuma) {

@@ -146,13 +146,13 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         linha.feriasferiado = j.descricao;
         if (j.descontarbancodehoras) {
             // The day lacks what was not worked, never more; with a bank in the parameter set
-            // the absence's own debit covers what it covers (normal time first).
-            int debito = DebitoDaFalta();
+            // the absence's own debit takes that from it, up to its hours (normal time first).
+            // What was worked beyond the load is overtime as on any day.
+            int debito = LimitarDebitoDaFalta(V + A);
             const int normal = std::min(V, debito);
             V -= normal;
             debito -= normal;
             A -= std::min(A, debito);
-            R = Z = 0;
         } else if (j.abonardiatodo) {
             V = R = 0;
             if (Q < cargaDia) {

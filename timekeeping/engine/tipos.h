@@ -136,6 +136,10 @@ struct TJustificativa
     bool descontarbancodehoras = false;
     QString horaabonar;
     QString horanoturnaabonar;
+    // With "Descontar do Banco de Horas": the most the absence debits on each of its days ("Hora a
+    // Abonar" shared over them, as its movements are written); none when unknown, and then its
+    // movements as they stand.
+    std::optional<int> debitoDia;
 };
 
 // One repbancodehoras row of the employee and day.
@@ -298,6 +302,9 @@ struct TResultadoDia
     bool gerouLinha = false; // false when the day has no schedule and no punch
     TLinhaApuracao linha;
     TIntencaoBancoHoras banco;
+    // The movements of the day's "Descontar do Banco de Horas" absence changed to what it debits
+    // (Regravar: saldohora and operacao only).
+    QVector<TIntencaoBancoHoras> debitosFalta;
     TMovimentoExtraAcumulado extraAcumulado;
 };
 
