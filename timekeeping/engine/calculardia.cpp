@@ -154,21 +154,19 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
             debito -= normal;
             A -= std::min(A, debito);
         } else if (j.abonardiatodo) {
+            // What the day lacks is excused, no more: night hours worked beyond the night load
+            // have already covered part of the day's (V after that cover).
+            if (j.marcarcomotrabalhada)
+                Q += V;
+            else
+                acc.horasAbonadas += V;
             V = R = 0;
-            if (Q < cargaDia) {
-                if (j.marcarcomotrabalhada)
-                    Q = cargaDia;
-                else
-                    acc.horasAbonadas += cargaDia - Q;
-            }
             if (!j.naoabonarnoturna) {
+                if (j.marcarcomotrabalhada)
+                    P += A;
+                else
+                    acc.horasAbonadas += A;
                 A = Z = 0;
-                if (P < cargaNoturna) {
-                    if (j.marcarcomotrabalhada)
-                        P = cargaNoturna;
-                    else
-                        acc.horasAbonadas += cargaNoturna - P;
-                }
             }
         } else {
             auto abonar = [&](const QString &texto, int &falta, int &trabalhado, int carga) {
