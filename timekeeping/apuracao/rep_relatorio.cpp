@@ -967,7 +967,9 @@ TREP_Relatorio::Grupo TREP_Relatorio::ApurarGrupo(const QVector<const TFuncionar
         for (qsizetype k = inicio; k < fim; ++k) {
             const Periodo &p = periodos[gravados[k]];
             const TTotaisPeriodo &t = p.totais;
-            Grupo::Entrega e{calculados[gravados[k]], t.fatotal, t.hntotal, t.dsrtotal,
+            // The night premium is due on every night hour, those of days counted as overtime too.
+            Grupo::Entrega e{calculados[gravados[k]], t.fatotal,
+                             MinutosParaTexto(p.acc.totalNoturno + p.acc.noturnoForaDoHN), t.dsrtotal,
                              MinutosParaTexto(p.acc.totalExtra - p.acc.extraFeriado), MinutosParaTexto(p.acc.extraFeriado),
                              {}};
             if (folhas) {

@@ -299,6 +299,9 @@ int TApuracaoDia::RegraFolga(int Q, int P)
     const int Z = hn == 0 && ht == 0 && R == Q + P ? P : 0;
 
     acc.extraCorrente += R;
+    // Night work the day counts (as overtime beyond its hn) is owed the night premium as well.
+    if (R > 0 || ht > 0 || hn > 0)
+        acc.noturnoForaDoHN += P - hn;
     linha.hn = hn;
     linha.ht = ht;
     linha.extraunico = R;

@@ -283,6 +283,10 @@ struct TAcumuladores
     int extraFeriado = 0;
     std::array<int, 3> extraTipo{};
     int extraComoTrabalhada = 0;
+    // Night minutes worked on days the sheet counts as overtime, which its hn leaves out (a
+    // worked holiday, a rotation's day off, a day off for the bank): the night premium is due on
+    // them too.
+    int noturnoForaDoHN = 0;
 
     void IniciarFuncionario() { *this = TAcumuladores(); }
 };
