@@ -243,10 +243,12 @@ void TstMotorBanco::movimentoDoDia()
 
 // A "Descontar do Banco de Horas" absence on a day that has ended takes from the bank what the day
 // lacks, never more than its hours ("Hora a Abonar" of the day): its movement is changed to that,
-// and back up to its hours when the day lacks more again. What was worked beyond the load is the
-// day's overtime, its excess over 02:00 the engine's own movement.
+// and back up to its hours when the day lacks more again; a day that lacks nothing (a day off, a
+// holiday) debits nothing. What was worked beyond the load is the day's overtime, its excess over
+// 02:00 the engine's own movement.
 void TstMotorBanco::debitoDaFaltaAteOQueFalta_data()
 {
+    QTest::addColumn<QString>("dia"); // "sábado", "feriado", "folga da escala"; empty: Monday
     QTest::addColumn<QStringList>("pontos");
     QTest::addColumn<QString>("movimento"); // the absence's movement as stored
     QTest::addColumn<int>("horas");         // its hours for the day; -1: unknown
@@ -258,14 +260,18 @@ void TstMotorBanco::debitoDaFaltaAteOQueFalta_data()
 
     // 13:00-23:00 is 09:00 by day and 01:09 at night on an 08:00 day: nothing lacks.
     const QStringList tarde{"13:00", "23:00"};
-    QTest::newRow("trabalhado além da carga") << tarde << "04:00" << 240 << "00:00" << "02:00" << "00:00" << "00:09" << "+00:09";
-    QTest::newRow("horas desconhecidas") << tarde << "04:00" << -1 << "00:00" << "02:00" << "00:00" << "00:09" << "+00:09";
+    QTest::newRow("trabalhado além da carga") << QString() << tarde << "04:00" << 240 << "00:00" << "02:00" << "00:00" << "00:09" << "+00:09";
+    QTest::newRow("horas desconhecidas") << QString() << tarde << "04:00" << -1 << "00:00" << "02:00" << "00:00" << "00:09" << "+00:09";
     // DIEGO's 04:04: the day lacks 03:56.
     const QStringList diego{"07:59", "12:03", "13:02"};
-    QTest::newRow("mais horas que a falta") << diego << "05:00" << 300 << "03:56" << "00:00" << "00:00" << "-03:56" << "";
-    QTest::newRow("menos horas que a falta") << diego << "03:00" << 180 << "" << "00:00" << "00:56" << "-03:00" << "";
+    QTest::newRow("mais horas que a falta") << QString() << diego << "05:00" << 300 << "03:56" << "00:00" << "00:00" << "-03:56" << "";
+    QTest::newRow("menos horas que a falta") << QString() << diego << "03:00" << 180 << "" << "00:00" << "00:56" << "-03:00" << "";
     // Changed to 00:00 by an earlier computation, the day now absent whole.
-    QTest::newRow("de volta às horas da falta") << QStringList{} << "00:00" << 240 << "04:00" << "00:00" << "04:00" << "-04:00" << "";
+    QTest::newRow("de volta às horas da falta") << QString() << QStringList{} << "00:00" << 240 << "04:00" << "00:00" << "04:00" << "-04:00" << "";
+    // Days that lack nothing: a Saturday off, a holiday, a rotation's day off worked.
+    QTest::newRow("sábado de folga") << "sábado" << QStringList{} << "04:00" << 240 << "00:00" << "00:00" << "00:00" << "00:00" << "";
+    QTest::newRow("feriado") << "feriado" << QStringList{} << "04:00" << 240 << "00:00" << "00:00" << "00:00" << "00:00" << "";
+    QTest::newRow("folga da escala trabalhada") << "folga da escala" << QStringList{"08:00", "12:00"} << "04:00" << 240 << "00:00" << "02:00" << "00:00" << "02:00" << "+02:00";
 }
 
 void TstMotorBanco::debitoDaFaltaAteOQueFalta()
@@ -276,6 +282,11 @@ void TstMotorBanco::debitoDaFaltaAteOQueFalta()
     QFETCH(QString, debito);
     DiaTeste d;
     ComBanco(d);
+    QFETCH(QString, dia);
+    if (dia == "sábado")
+        d.entrada.fatos.data = QDate(2025, 3, 1);
+    d.entrada.fatos.feriado = dia == "feriado";
+    d.entrada.fatos.escalaFolga = dia == "folga da escala";
     TJustificativa j;
     j.descricao = "Folga banco";
     j.descontarbancodehoras = true;

@@ -106,8 +106,12 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
     feriadoTrabalhado = f.feriado && temPonto1 && !f.escalaDiaTrabalho;
     const bool folgaTrabalhadaBH = par.folgatrabalhadacomobh && !dia.trabalha && temPonto1;
     if (folgaTrabalhadaBH || f.escalaFolga || feriadoTrabalhado
-        || (f.feriado && par.computarpontosmesmoemferiados && e.configuracao.utilizarcalculodebhcomoht))
+        || (f.feriado && par.computarpontosmesmoemferiados && e.configuracao.utilizarcalculodebhcomoht)) {
+        // Such a day lacks nothing: an absence's debit on it takes nothing from the bank.
+        if (!f.porVir)
+            LimitarDebitoDaFalta(0);
         return RegraFolga(Q, P);
+    }
 
     int R = 0, V = 0, Z = 0, A = 0;
     if (doisPontos) {
@@ -147,8 +151,9 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         if (j.descontarbancodehoras) {
             // The day lacks what was not worked, never more; with a bank in the parameter set
             // the absence's own debit takes that from it, up to its hours (normal time first).
-            // What was worked beyond the load is overtime as on any day.
-            int debito = LimitarDebitoDaFalta(V + A);
+            // What was worked beyond the load is overtime as on any day; a holiday lacks nothing
+            // (unless the rotation works it).
+            int debito = LimitarDebitoDaFalta(f.feriado && !f.escalaTrabalharFeriado ? 0 : V + A);
             const int normal = std::min(V, debito);
             V -= normal;
             debito -= normal;
