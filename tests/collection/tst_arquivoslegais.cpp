@@ -7,7 +7,10 @@
 #include "afdteste.h"
 #include "legal_apoio.h"
 #include "timekeeping/ponto/correcoesponto.h"
+#include "timekeeping/ponto/faltajustificada.h"
 #include "timekeeping/ponto/registrosponto.h"
+#include "timekeeping/relatorios/dmrep_relatorios.h"
+#include "timekeeping/relatorios/relatoriosponto.h"
 #include "common/sqlteste.h"
 #include "verificadorlayout.h"
 
@@ -856,40 +859,82 @@ void TstArquivosLegais::atrasoFeitoANoite()
 // Night hours on every kind of day, as the sheet counts them, the ACJEF declares them (day and
 // night hours that are not overtime, the overtime by day "D" and by night "N", the absence: each
 // worked minute once, at night under "N") and the payroll export pays them (event 010 the night
-// hours, 607 the overtime, 613 the holiday's overtime). 20:00-02:00 is 02:00 by day and 04:34 at
-// night.
+// premium, due on every night hour, overtime and days off included; 723 the absence, 607 the
+// overtime, 613 the holiday's overtime); the AEJ's absences and bank movements of the day and
+// the hour-bank statement beside them. 20:00-02:00 is 02:00 by day and 04:34 at night. A
+// justified absence takes no more than the day lacks: "Folga banco" ("Descontar do Banco de
+// Horas", 04:00) on a day worked 13:00-23:00 is the day without it; "Abonar dia todo" on an
+// evening 19:00-23:00 excuses 03:51, what the night's 01:09 leaves of the day's 08:00.
 void TstArquivosLegais::horasNoturnasUmaVez_data()
 {
     QTest::addColumn<int>("horario");
     QTest::addColumn<bool>("horista");
     QTest::addColumn<QString>("preparo"); // SQL run first
+    QTest::addColumn<QString>("falta");   // "Descontar hh:mm", "Abonar dia todo" or none, on the day
     QTest::addColumn<int>("dia");
     QTest::addColumn<QStringList>("marcas"); // "d hh:mm"
     QTest::addColumn<QString>("folha");      // ht/hn/ex/en/fa of the day
     QTest::addColumn<QString>("acjef");      // fields 7, 8, 9, 11, 12, 14 and 21
-    QTest::addColumn<QString>("exportacao"); // minutes of the events 010, 607 and 613
+    QTest::addColumn<QString>("exportacao"); // the day's minutes of the events 010, 723, 607 and 613
+    QTest::addColumn<QStringList>("aej");    // the day's records 07: kind, minutes, the bank's sign
+    QTest::addColumn<QString>("banco");      // the hour-bank statement's sum of the day
     const QStringList noite{"5 20:00", "6 02:00"};
+    const QStringList sabado{"9 20:00", "10 02:00"};
+    // A parameter set whose bank takes the overtime beyond 01:00.
+    const QString banco = "insert into repparametros (codrepparametros, descricao, bancohoras_utilizabancodehoras, "
+                          "bancohoras_jogarnobancodehorasapos, bancohoras_descontarapartir, bancohoras_tipooperacaoextra, "
+                          "folgatrabalhadacomobh) values (91, 'BANCO', true, '01:00', '00:00', 'E', true); "
+                          "update repfuncionario set codrepparametros = 91 where codrepfuncionario = 29";
     QTest::newRow("escritório até as 23:00")
-        << 5 << false << QString() << 5 << QStringList{"5 08:00", "5 12:00", "5 13:00", "5 23:00"}
-        << "08:00/01:09/06:09/01:09/00:00" << "0800 0000 0500 D 0109 N 0000" << "69 369 0";
-    QTest::newRow("sábado de folga à noite") << 5 << false << QString() << 9 << QStringList{"9 20:00", "10 02:00"}
+        << 5 << false << QString() << QString() << 5 << QStringList{"5 08:00", "5 12:00", "5 13:00", "5 23:00"}
+        << "08:00/01:09/06:09/01:09/00:00" << "0800 0000 0500 D 0109 N 0000" << "69 0 369 0" << QStringList() << "00:00";
+    QTest::newRow("sábado de folga à noite") << 5 << false << QString() << QString() << 9 << sabado
                                              << "00:00/04:34/06:34/04:34/00:00" << "0000 0000 0200 D 0434 N 0000"
-                                             << "274 394 0";
+                                             << "274 0 394 0" << QStringList() << "00:00";
     QTest::newRow("feriado trabalhado à noite")
-        << 5 << false << "insert into repferiado (dia, mes, ano, descricao) values (5, 3, 2024, 'CARNAVAL')" << 5 << noite
-        << "00:00/00:00/06:34/04:34/00:00" << "0000 0000 0200 D 0434 N 0000" << "0 0 394";
+        << 5 << false << "insert into repferiado (dia, mes, ano, descricao) values (5, 3, 2024, 'CARNAVAL')" << QString()
+        << 5 << noite << "00:00/00:00/06:34/04:34/00:00" << "0000 0000 0200 D 0434 N 0000" << "274 0 0 394"
+        << QStringList() << "00:00";
     QTest::newRow("folga da escala à noite")
         << 5 << false
         << "insert into repescalonamento (codrepfuncionario, codrephorario, data, folga) values (29, null, '2024-03-05', true)"
-        << 5 << noite << "00:00/00:00/06:34/04:34/00:00" << "0000 0000 0200 D 0434 N 0000" << "0 394 0";
+        << QString() << 5 << noite << "00:00/00:00/06:34/04:34/00:00" << "0000 0000 0200 D 0434 N 0000" << "274 0 394 0"
+        << QStringList() << "00:00";
+    QTest::newRow("folga para o banco à noite")
+        << 5 << false << banco << QString() << 9 << sabado << "00:00/00:00/06:34/04:34/00:00"
+        << "0000 0000 0200 D 0434 N 0000" << "274 0 394 0" << QStringList() << "00:00";
+    // The holiday's load (01:00) kept on a day off: it takes an hour of the night, the rest is
+    // overtime.
+    QTest::newRow("carga do feriado mantida à noite")
+        << 5 << false
+        << "insert into repparametros (codrepparametros, descricao, folgatrabalhadacomobh, "
+           "feriado_usarcargahorariasemfalta) values (91, 'CARGA', true, true); "
+           "update repfuncionario set codrepparametros = 91 where codrepfuncionario = 29; "
+           "update rephorario set feriadochcan = '01:00' where codrephorario = 5"
+        << QString() << 9 << sabado << "00:00/01:00/05:34/00:00/00:00" << "0000 0100 0534 D 0000 0 0000"
+        << "274 0 334 0" << QStringList() << "00:00";
     // 22:00-02:00 03:00-06:00 (01:00 by day, 06:51 at night) worked without the break.
-    QTest::newRow("noturno sem intervalo") << 13 << false << QString() << 5 << QStringList{"5 22:00", "6 06:00"}
-                                           << "01:00/08:00/01:09/01:09/00:00" << "0100 0651 0000 0 0109 N 0000"
-                                           << "480 69 0";
-    QTest::newRow("noturno faltando") << 13 << false << QString() << 5 << QStringList{"5 22:00", "6 02:00"}
-                                      << "00:00/04:34/00:00/00:00/03:17" << "0000 0434 0000 0 0000 0 0317" << "274 0 0";
-    QTest::newRow("horista à noite") << 5 << true << QString() << 4 << QStringList{"4 22:00", "4 23:00"}
-                                     << "00:00/01:09/00:00/00:00/00:00" << "0000 0109 0000 0 0000 0 0000" << "69 0 0";
+    QTest::newRow("noturno sem intervalo") << 13 << false << QString() << QString() << 5
+                                           << QStringList{"5 22:00", "6 06:00"} << "01:00/08:00/01:09/01:09/00:00"
+                                           << "0100 0651 0000 0 0109 N 0000" << "480 0 69 0" << QStringList() << "00:00";
+    QTest::newRow("noturno faltando") << 13 << false << QString() << QString() << 5 << QStringList{"5 22:00", "6 02:00"}
+                                      << "00:00/04:34/00:00/00:00/03:17" << "0000 0434 0000 0 0000 0 0317" << "274 197 0 0"
+                                      << QStringList{"2 197"} << "00:00";
+    QTest::newRow("horista à noite") << 5 << true << QString() << QString() << 4 << QStringList{"4 22:00", "4 23:00"}
+                                     << "00:00/01:09/00:00/00:00/00:00" << "0000 0109 0000 0 0000 0 0000" << "69 0 0 0"
+                                     << QStringList() << "00:00";
+    // 13:00-23:00 on Wednesday: 09:00 by day and 01:09 at night, 02:09 over the load.
+    const QStringList tarde{"6 13:00", "6 23:00"};
+    QTest::newRow("dia trabalhado além da carga") << 5 << false << banco << QString() << 6 << tarde
+                                                  << "08:00/01:09/01:00/01:09/00:00" << "0800 0000 0000 0 0100 N 0000"
+                                                  << "69 0 60 0" << QStringList{"3 69 1"} << "01:09";
+    QTest::newRow("folga banco num dia trabalhado além da carga")
+        << 5 << false << banco << "Descontar 04:00" << 6 << tarde << "08:00/01:09/01:00/01:09/00:00"
+        << "0800 0000 0000 0 0100 N 0000" << "69 0 60 0" << QStringList{"3 69 1"} << "01:09";
+    QTest::newRow("abonar dia todo trabalhado à noite")
+        << 5 << false << QString() << "Abonar dia todo" << 6 << QStringList{"6 19:00", "6 23:00"}
+        << "03:00/01:09/00:00/00:00/00:00" << "0300 0109 0000 0 0000 0 0000" << "69 0 0 0" << QStringList{"4 231"}
+        << "00:00";
 }
 
 void TstArquivosLegais::horasNoturnasUmaVez()
@@ -897,11 +942,14 @@ void TstArquivosLegais::horasNoturnasUmaVez()
     QFETCH(int, horario);
     QFETCH(bool, horista);
     QFETCH(QString, preparo);
+    QFETCH(QString, falta);
     QFETCH(int, dia);
     QFETCH(QStringList, marcas);
     QFETCH(QString, folha);
     QFETCH(QString, acjef);
     QFETCH(QString, exportacao);
+    QFETCH(QStringList, aej);
+    QFETCH(QString, banco);
     exec("delete from repmotivoponto; delete from repafdregistro3; delete from repgerenciamentodeponto; "
          "delete from repbancodehoras; delete from reprelapuracaoponto; delete from repescalonamento");
     horarioDeSemana(13, "NOITE", {"22:00", "02:00", "03:00", "06:00"}, "07:51", "06:51", "12:00");
@@ -916,14 +964,40 @@ void TstArquivosLegais::horasNoturnasUmaVez()
                             "tipo) values (7, 29, nextval('repafdregistro3_codrepafdregistro3_seq'), '012345678929', "
                             "'%1', '%2', 'B')")
                  .arg(D(m.section(u' ', 0, 0).toInt()).toString(Qt::ISODate), m.section(u' ', 1)));
-    if (!preparo.isEmpty())
-        exec(preparo);
     const auto limpar = qScopeGuard([this] {
         exec("delete from repafdregistro3; delete from repgerenciamentodeponto; delete from reprelapuracaoponto; "
              "delete from repescalonamento; delete from repferiado where ano = 2024 and mes = 3 and dia = 5; "
+             "delete from repbancodehoras; delete from repfaltajustificada where codrepfuncionario = 29; "
              "delete from vinculorepfuncionario where codrepfuncionario = 29; "
-             "delete from repfuncionario where codrepfuncionario = 29; delete from rephorario where codrephorario = 13");
+             "delete from repfuncionario where codrepfuncionario = 29; delete from rephorario where codrephorario = 13; "
+             "delete from repparametros where codrepparametros = 91; "
+             "update rephorario set feriadochcan = null where codrephorario = 5");
     });
+    if (!preparo.isEmpty())
+        exec(preparo);
+    if (!falta.isEmpty()) {
+        // The absence as its register saves it, with its movement in the bank.
+        exec("insert into repjustificativas (codrepjustificativas, descricao) values (91, 'FOLGA BANCO') "
+             "on conflict do nothing");
+        TFaltaJustificada f;
+        f.codrepfuncionario = 29;
+        f.codrepjustificativas = 91;
+        f.duracao = 1;
+        f.periodoinicial = f.periodofinal = D(dia);
+        f.descontarbancodehoras = falta.startsWith(u"Descontar");
+        f.abonardiatodo = !f.descontarbancodehoras;
+        f.horaabonar = f.descontarbancodehoras ? falta.section(u' ', 1) : QStringLiteral("00:00");
+        QCOMPARE(RecusaSemBancoDeHoras(m_banco.db(), f), QString());
+        f.codrepfaltajustificada =
+            m_banco
+                .scalar(QStringLiteral("insert into repfaltajustificada (codrepfuncionario, codrepjustificativas, duracao, "
+                                       "periodoinicial, periodofinal, horaabonar, descontarbancodehoras, abonardiatodo) "
+                                       "values (29, 91, 1, '%1', '%1', '%2', %3, %4) returning codrepfaltajustificada")
+                            .arg(D(dia).toString(Qt::ISODate), f.horaabonar)
+                            .arg(f.descontarbancodehoras ? "true" : "false", f.abonardiatodo ? "true" : "false"))
+                .toInt();
+        GravarMovimentosFalta(m_banco.db(), f, false);
+    }
 
     // The day records first, as the program rebuilds them (the hourly worker's hours are theirs).
     QVERIFY(TRegistrosPonto(m_banco.db()).RecalcularPontos(29, D(4), D(10)));
@@ -940,13 +1014,28 @@ void TstArquivosLegais::horasNoturnasUmaVez()
                           .join(u' ');
     QCOMPARE(linhas, QStringList{acjef});
 
-    g.ExpMod1(D(4), D(10));
+    // The export and the statement of the day alone.
+    g.ExpMod1(D(dia), D(dia));
     QStringList eventos;
-    for (const char *e : {"010", "607", "613"})
+    for (const char *e : {"010", "723", "607", "613"})
         for (const QString &l : Linhas(g.UltimoArquivo()))
             if (l.startsWith(QStringLiteral("004200089") + QLatin1String(e)))
                 eventos << QString::number(l.mid(12, 10).toInt() * 60 + l.right(2).toInt());
     QCOMPARE(eventos.join(u' '), exportacao);
+
+    g.EscolherArquivoAEJ = {};
+    g.GerarAEJ(D(4), D(10));
+    QVERIFY2(!g.UltimoArquivo().isEmpty(), qPrintable(m_alertas.join(u'\n')));
+    QStringList doDiaAEJ;
+    for (const QString &r : AusenciasAEJ(g.UltimoArquivo(), 29))
+        if (r.section(u' ', 1, 1) == D(dia).toString(Qt::ISODate))
+            doDiaAEJ << QStringList{r.section(u' ', 0, 0), r.section(u' ', 2)}.join(u' ');
+    QCOMPARE(doDiaAEJ, aej);
+
+    TDMREP_Relatorios dm(m_banco.db());
+    TOpcoesExtratoBH o;
+    o.inicial = o.final = D(dia);
+    QCOMPARE(SaldoExtratoBH(dm, o, 29).soma, banco);
 }
 
 void TstArquivosLegais::horarioEmVigor()

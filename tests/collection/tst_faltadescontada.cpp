@@ -181,6 +181,8 @@ private slots:
         QTest::newRow("com banco, dia todo") << true << "" << "08:00" << "00:00" << "-08:00" << "08:00";
         QTest::newRow("com banco, o dia do Diego") << true << diego << "03:56" << "00:00" << "-03:56" << "08:00";
         QTest::newRow("com banco, débito menor") << true << diego << "03:00" << "00:56" << "-03:00" << "08:00";
+        // The bank takes what the day lacks, no more.
+        QTest::newRow("com banco, débito maior") << true << diego << "05:00" << "00:00" << "-03:56" << "08:00";
     }
 
     void umDiaEmTodosOsDocumentos()

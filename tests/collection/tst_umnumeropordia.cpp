@@ -431,13 +431,14 @@ private slots:
                 QVERIFY2(!dias.contains("08") && dias.contains("05") && dias.contains("10"), qPrintable(dias.join(u' ')));
         }
 
-        // ---- The payroll export: night hours and absence as on the sheet. ----
+        // ---- The payroll export: night hours and absence as on the sheet; the night premium
+        // also on the night of NOEL's holiday, which the sheet counts as overtime (02:17). ----
         x.ExpMod1(ini, fim, {});
         erros = VerificarLayoutArquivo(LayoutArquivo::ExpProsoft, x.UltimoArquivo());
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
         const QStringList exp = LinhasArquivo(x.UltimoArquivo());
         for (int cod : todos) {
-            QCOMPARE(EventoExportacao(exp, cod, "010"), MinutosHhmm(total(cod, "hntotal")));
+            QCOMPARE(EventoExportacao(exp, cod, "010"), MinutosHhmm(total(cod, "hntotal")) + (cod == kNoel ? 137 : 0));
             QCOMPARE(EventoExportacao(exp, cod, "723"), MinutosHhmm(total(cod, "fatotal")));
         }
         // NOEL's overtime: 00:08 on the 3rd, the holiday's 08:17 as holiday overtime.

@@ -38,6 +38,8 @@ class TstMotorBanco : public QObject
 private slots:
     void movimentoDoDia_data();
     void movimentoDoDia();
+    void debitoDaFaltaAteOQueFalta_data();
+    void debitoDaFaltaAteOQueFalta();
     void tipoDeExtraSoOQueEPago_data();
     void tipoDeExtraSoOQueEPago();
     void bancoDesligado();
@@ -237,6 +239,78 @@ void TstMotorBanco::movimentoDoDia()
     // The day's bank value goes to the period's credits or debits.
     const int m = SomaHorasMinutos(bh);
     QCOMPARE(d.acc.creditosBH - d.acc.debitosBH, m);
+}
+
+// A "Descontar do Banco de Horas" absence on a day that has ended takes from the bank what the day
+// lacks, never more than its hours ("Hora a Abonar" of the day): its movement is changed to that,
+// and back up to its hours when the day lacks more again; a day that lacks nothing (a day off, a
+// holiday) debits nothing. What was worked beyond the load is the day's overtime, its excess over
+// 02:00 the engine's own movement.
+void TstMotorBanco::debitoDaFaltaAteOQueFalta_data()
+{
+    QTest::addColumn<QString>("dia"); // "sábado", "feriado", "folga da escala"; empty: Monday
+    QTest::addColumn<QStringList>("pontos");
+    QTest::addColumn<QString>("movimento"); // the absence's movement as stored
+    QTest::addColumn<int>("horas");         // its hours for the day; -1: unknown
+    QTest::addColumn<QString>("debito");    // the movement changed to; empty: unchanged
+    QTest::addColumn<QString>("ex");
+    QTest::addColumn<QString>("fa");
+    QTest::addColumn<QString>("bh");
+    QTest::addColumn<QString>("proprio"); // the engine's own movement inserted
+
+    // 13:00-23:00 is 09:00 by day and 01:09 at night on an 08:00 day: nothing lacks.
+    const QStringList tarde{"13:00", "23:00"};
+    QTest::newRow("trabalhado além da carga") << QString() << tarde << "04:00" << 240 << "00:00" << "02:00" << "00:00" << "00:09" << "+00:09";
+    QTest::newRow("horas desconhecidas") << QString() << tarde << "04:00" << -1 << "00:00" << "02:00" << "00:00" << "00:09" << "+00:09";
+    // DIEGO's 04:04: the day lacks 03:56.
+    const QStringList diego{"07:59", "12:03", "13:02"};
+    QTest::newRow("mais horas que a falta") << QString() << diego << "05:00" << 300 << "03:56" << "00:00" << "00:00" << "-03:56" << "";
+    QTest::newRow("menos horas que a falta") << QString() << diego << "03:00" << 180 << "" << "00:00" << "00:56" << "-03:00" << "";
+    // Changed to 00:00 by an earlier computation, the day now absent whole.
+    QTest::newRow("de volta às horas da falta") << QString() << QStringList{} << "00:00" << 240 << "04:00" << "00:00" << "04:00" << "-04:00" << "";
+    // Days that lack nothing: a Saturday off, a holiday, a rotation's day off worked.
+    QTest::newRow("sábado de folga") << "sábado" << QStringList{} << "04:00" << 240 << "00:00" << "00:00" << "00:00" << "00:00" << "";
+    QTest::newRow("feriado") << "feriado" << QStringList{} << "04:00" << 240 << "00:00" << "00:00" << "00:00" << "00:00" << "";
+    QTest::newRow("folga da escala trabalhada") << "folga da escala" << QStringList{"08:00", "12:00"} << "04:00" << 240 << "00:00" << "02:00" << "00:00" << "02:00" << "+02:00";
+}
+
+void TstMotorBanco::debitoDaFaltaAteOQueFalta()
+{
+    QFETCH(QStringList, pontos);
+    QFETCH(QString, movimento);
+    QFETCH(int, horas);
+    QFETCH(QString, debito);
+    DiaTeste d;
+    ComBanco(d);
+    QFETCH(QString, dia);
+    if (dia == "sábado")
+        d.entrada.fatos.data = QDate(2025, 3, 1);
+    d.entrada.fatos.feriado = dia == "feriado";
+    d.entrada.fatos.escalaFolga = dia == "folga da escala";
+    TJustificativa j;
+    j.descricao = "Folga banco";
+    j.descontarbancodehoras = true;
+    if (horas >= 0)
+        j.debitoDia = horas;
+    d.entrada.fatos.justificativa = j;
+    TLinhaBancoHoras falta = Linha(9, movimento, "-", "", false);
+    falta.justificado = true;
+    falta.faltaDescontaBanco = true;
+    d.entrada.fatos.bancoHoras = {falta};
+    const TResultadoDia r = d.Rodar(pontos);
+    QStringList mudancas;
+    for (const TIntencaoBancoHoras &m : r.debitosFalta)
+        mudancas << QStringLiteral("%1 %2%3").arg(m.codrepbancodehoras).arg(m.operacao, m.saldohora);
+    QCOMPARE(mudancas, debito.isEmpty() ? QStringList() : QStringList{"9 -" + debito});
+    QFETCH(QString, ex);
+    QFETCH(QString, fa);
+    QFETCH(QString, bh);
+    QCOMPARE(TextoColuna(r.linha.ex), ex);
+    QCOMPARE(TextoColuna(r.linha.fa), fa);
+    QCOMPARE(TextoColuna(r.linha.bh), bh);
+    // The engine's own movement is the overtime the sheet does not keep, and none without it.
+    QFETCH(QString, proprio);
+    QCOMPARE(r.banco.acao == TIntencaoBancoHoras::Inserir ? r.banco.operacao + r.banco.saldohora : QString(), proprio);
 }
 
 // The overtime kinds total what the sheet pays: overtime sent to the bank or to the

@@ -261,6 +261,11 @@ void TstMotorDia::calcularDia_data()
     auto just = [](TJustificativa j) { return AjusteDia([j](DiaTeste &d) { d.entrada.fatos.justificativa = j; }); };
     QTest::newRow("abonar dia todo") << just(Justificativa(true, false)) << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "00:00" << "04:00" << "Atestado";
     QTest::newRow("abonar dia todo como trabalhada") << just(Justificativa(true, true)) << meioDia << "08:00" << "08:00" << "00:00" << "00:00" << "00:00" << "00:00" << "Atestado";
+    // Worked in the evening (19:00-23:00: 03:00 by day, 01:09 at night, which covers as much of
+    // the day's absence): the day lacks 03:51, and no more is excused or marked as worked.
+    const QStringList noite{"19:00", "23:00"};
+    QTest::newRow("abonar dia todo trabalhado à noite") << just(Justificativa(true, false)) << noite << "08:00" << "03:00" << "01:09" << "00:00" << "00:00" << "03:51" << "Atestado";
+    QTest::newRow("abonar dia todo à noite como trabalhada") << just(Justificativa(true, true)) << noite << "08:00" << "06:51" << "01:09" << "00:00" << "00:00" << "00:00" << "Atestado";
     QTest::newRow("abonar 2h") << just(Justificativa(false, false, "02:00")) << meioDia << "08:00" << "04:00" << "00:00" << "00:00" << "02:00" << "02:00" << "Atestado";
     QTest::newRow("abonar 2h como trabalhada") << just(Justificativa(false, true, "02:00")) << meioDia << "08:00" << "06:00" << "00:00" << "00:00" << "02:00" << "00:00" << "Atestado";
     // An hour grant excuses at most the absence it covers, as the whole-day grant does.

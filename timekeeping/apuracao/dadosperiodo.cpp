@@ -1,7 +1,9 @@
 #include "timekeeping/apuracao/dadosperiodo.h"
 #include "core/base/documentos.h"
+#include "core/base/funcoesuteis.h"
 #include "core/dados/consultasql.h"
 #include "timekeeping/engine/somahoras.h"
+#include "timekeeping/ponto/faltajustificada.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -174,7 +176,7 @@ TLeitorPeriodo::TLeitorPeriodo(const QSqlDatabase &db)
         "(select json_agg(json_build_array(f.periodoinicial, f.periodofinal, j.descricao, "
         "coalesce(f.abonardiatodo, false), coalesce(f.marcarcomotrabalhada, false), "
         "coalesce(f.naoabonarnoturna, false), coalesce(f.descontarbancodehoras, false), f.horaabonar, "
-        "f.horanoturnaabonar) order by f.codrepfaltajustificada) "
+        "f.horanoturnaabonar, f.duracao) order by f.codrepfaltajustificada) "
         "from repfaltajustificada f left join repjustificativas j on j.codrepjustificativas = f.codrepjustificativas "
         "where f.codrepfuncionario = p.cod and f.periodoinicial <= p.fim and f.periodofinal >= p.ini), "
         "(select json_agg(distinct x.data) from repferias x where x.codrepfuncionario = p.cod "
@@ -320,6 +322,15 @@ void TLeitorPeriodo::Preencher(TDadosPeriodo &d, const QSqlQuery &q)
         j.descontarbancodehoras = l.at(6).toBool();
         j.horaabonar = l.at(7).toString();
         j.horanoturnaabonar = l.at(8).toString();
+        if (j.descontarbancodehoras) {
+            // Each day's share, as the absence's movements were written.
+            const QDate de = Data(l.at(0)), ate = Data(l.at(1));
+            const int duracao = l.at(9).toInt() > 0 ? l.at(9).toInt() : int(de.daysTo(ate)) + 1;
+            try {
+                j.debitoDia = SomaHorasMinutos(CotaDiariaAbono(j.horaabonar, std::max(1, duracao)));
+            } catch (const ErroConversao &) { // hours that are no time: its movements as they stand
+            }
+        }
         for (QDate x = std::max(Data(l.at(0)), inicio); x <= std::min(Data(l.at(1)), fim); x = x.addDays(1))
             if (!d.justificativas.contains(x))
                 d.justificativas.insert(x, j);

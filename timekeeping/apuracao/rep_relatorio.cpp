@@ -208,7 +208,8 @@ struct TREP_Relatorio::Comandos
                                   + ColunasLinha().join(QStringLiteral(", ")) + QStringLiteral(") select ")
                                   + ColunasLinha().join(QStringLiteral(", "))
                                   + QStringLiteral(" from j order by j.ordinality"))),
-          // The days' bank rows: changed (R: rewritten, Z: zeroed) and new (I), one batch.
+          // The days' bank rows: changed (R: rewritten, Z: zeroed, D: an absence's debit) and new
+          // (I), one batch.
           banco(Preparar(db, QStringLiteral("with j as (select * from ") + loteBanco.Fonte(QStringLiteral("x"), QString())
                                  + QStringLiteral("), "
               "alteradas as (update repbancodehoras b set saldohora = j.saldohora, operacao = j.operacao, "
@@ -661,6 +662,11 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
                 o.insert(QStringLiteral("motivo"), *a.motivo);
             r.banco.append(o);
         }
+        for (const TIntencaoBancoHoras &a : dia.debitosFalta) {
+            alteracoesBanco.insert(a.codrepbancodehoras, a);
+            r.banco.append(QJsonObject{{"acao", "D"}, {"codigo", a.codrepbancodehoras}, {"saldohora", a.saldohora},
+                                       {"operacao", a.operacao}});
+        }
         const TMovimentoExtraAcumulado &m = dia.extraAcumulado;
         if (m.acao != TMovimentoExtraAcumulado::Nenhuma) {
             r.diasExtraAcumulado.append(data);
@@ -961,7 +967,9 @@ TREP_Relatorio::Grupo TREP_Relatorio::ApurarGrupo(const QVector<const TFuncionar
         for (qsizetype k = inicio; k < fim; ++k) {
             const Periodo &p = periodos[gravados[k]];
             const TTotaisPeriodo &t = p.totais;
-            Grupo::Entrega e{calculados[gravados[k]], t.fatotal, t.hntotal, t.dsrtotal,
+            // The night premium is due on every night hour, those of days counted as overtime too.
+            Grupo::Entrega e{calculados[gravados[k]], t.fatotal,
+                             MinutosParaTexto(p.acc.totalNoturno + p.acc.noturnoForaDoHN), t.dsrtotal,
                              MinutosParaTexto(p.acc.totalExtra - p.acc.extraFeriado), MinutosParaTexto(p.acc.extraFeriado),
                              {}};
             if (folhas) {

@@ -84,6 +84,7 @@ TResultadoDia TApuracaoDia::Apurar()
     resultado.gerouLinha = true;
     resultado.linha = std::move(linha);
     resultado.banco = std::move(banco);
+    resultado.debitosFalta = std::move(debitosFalta);
     resultado.extraAcumulado = std::move(extraAcumulado);
     return resultado;
 }

@@ -29,14 +29,16 @@ public:
     std::array<int, 10> diasDistribuidos{};
     TLinhaApuracao linha; // the day's figures are written here as they are computed
     TIntencaoBancoHoras banco;
+    QVector<TIntencaoBancoHoras> debitosFalta; // the absence's own movements changed
     TMovimentoExtraAcumulado extraAcumulado;
-    QVector<TLinhaBancoHoras> bancoDia; // the day's bank rows as they stand after the intent
+    QVector<TLinhaBancoHoras> bancoDia; // the day's bank rows as they stand after the intents
 
     bool feriadoTrabalhado = false;
 
 private:
     int IndiceLinhaAutomatica() const;
     int DebitoDaFalta() const;
+    int LimitarDebitoDaFalta(int falta);
     void ZerarLinhaAutomatica(int indice);
     void PassoExtraAcumulado(int &X, int &F, int &Q, int &P, int cargaDia, int cargaNoturna);
     void SomarAoTipo(int tipo, int minutos);

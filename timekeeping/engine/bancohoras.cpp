@@ -67,15 +67,13 @@ void TApuracaoDia::CalcularBancoHoras(int normalTrabalhado, int noturnoTrabalhad
         M += E - J;
         ex = J;
     }
-    if (A > D && !par.naoenviarfaltabancohoras && !f.diaFalta) {
+    // The absence's own movement already takes its hours from the bank: the day's absence is
+    // what it leaves (CalcularDia), which stays on the sheet; the day's movement carries only
+    // its overtime.
+    if (A > D && !par.naoenviarfaltabancohoras && !f.diaFalta && DebitoDaFalta() == 0) {
         M -= A - D;
         fa = D;
     }
-    // The absence's own movement already takes its hours from the bank: the day's absence is
-    // what it leaves (CalcularDia), which stays on the sheet (the engine moves none, see
-    // GravarBancoHoras).
-    if (DebitoDaFalta() > 0)
-        fa = A;
     const QString operacao = M < 0 ? QStringLiteral("-") : QStringLiteral("+");
 
     for (const TLinhaBancoHoras &b : f.bancoHoras)
@@ -102,7 +100,8 @@ int TApuracaoDia::IndiceLinhaAutomatica() const
 {
     for (int i = 0; i < bancoDia.size(); ++i) {
         const TLinhaBancoHoras &b = bancoDia[i];
-        if (!b.justificado && (QStringView(b.motivo).trimmed().isEmpty() || b.geradoautomaticamente))
+        if (!b.justificado && !b.faltaDescontaBanco
+            && (QStringView(b.motivo).trimmed().isEmpty() || b.geradoautomaticamente))
             return i;
     }
     return -1;
@@ -116,6 +115,46 @@ int TApuracaoDia::DebitoDaFalta() const
     if (!f.justificativa || !f.justificativa->descontarbancodehoras || !par.bancohoras_utilizabancodehoras)
         return 0;
     return MinutosDebitoFalta(bancoDia);
+}
+
+// The minutes the day's "Descontar do Banco de Horas" absence takes from the bank once the day
+// has ended: what the day lacks (falta), never more than the absence's hours for the day. Its
+// movements are changed to that (the first carries it, any other 00:00), so that every document
+// reading them counts the same debit; a day worked whole debits nothing. 0 without such a
+// movement, or without a bank.
+int TApuracaoDia::LimitarDebitoDaFalta(int falta)
+{
+    if (!f.justificativa || !f.justificativa->descontarbancodehoras || !par.bancohoras_utilizabancodehoras)
+        return 0;
+    QVector<int> linhas;
+    int atual = 0;
+    for (int i = 0; i < bancoDia.size(); ++i) {
+        const TLinhaBancoHoras &b = bancoDia[i];
+        if (b.faltaDescontaBanco && !SoInforma(b) && !Mais(b)) {
+            linhas.append(i);
+            atual += std::abs(MinutosSaldoHora(b.saldohora));
+        }
+    }
+    if (linhas.isEmpty())
+        return 0;
+    const int debito = std::clamp(falta, 0, std::max(0, f.justificativa->debitoDia.value_or(atual)));
+    if (debito == atual)
+        return debito;
+    for (int k = 0; k < linhas.size(); ++k) {
+        TLinhaBancoHoras &b = bancoDia[linhas[k]];
+        const QString texto = MinutosParaTexto(k == 0 ? debito : 0);
+        if (std::abs(MinutosSaldoHora(b.saldohora)) == (k == 0 ? debito : 0))
+            continue;
+        TIntencaoBancoHoras d;
+        d.acao = TIntencaoBancoHoras::Regravar;
+        d.codrepbancodehoras = b.codrepbancodehoras;
+        d.saldohora = texto;
+        d.operacao = QStringLiteral("-");
+        debitosFalta.append(d);
+        b.saldohora = texto;
+        b.operacao = d.operacao;
+    }
+    return debito;
 }
 
 // A day that sends nothing to the bank resets the movement an earlier computation wrote.
@@ -141,16 +180,16 @@ TMinutosColuna TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo
 {
     const int indice = IndiceLinhaAutomatica();
     const bool descontarBH = f.justificativa && f.justificativa->descontarbancodehoras;
-    // The debit the absence wrote carries the day's absence: a movement of the engine beside
-    // it would debit the day twice.
-    if (gravar && DebitoDaFalta() > 0) {
-        // A movement an earlier computation wrote beside it goes back to zero.
+    // Beside the debit an absence wrote (which carries the day's absence) the day's own movement
+    // is its overtime alone: without overtime, one an earlier computation wrote goes back to zero.
+    if (!gravar || (saldo == 0 && DebitoDaFalta() > 0)) {
         ZerarLinhaAutomatica(indice);
-    } else if (gravar) {
+    } else {
         const QString texto = MinutosParaTexto(saldo);
         if (indice >= 0) {
             TLinhaBancoHoras &b = bancoDia[indice];
-            if (ValorEfetivo(b) != saldo && !descontarBH) {
+            // On such a day a movement the engine did not write is left as it is.
+            if (ValorEfetivo(b) != saldo && (!descontarBH || b.geradoautomaticamente)) {
                 banco = TIntencaoBancoHoras{};
                 banco.acao = TIntencaoBancoHoras::Regravar;
                 banco.codrepbancodehoras = b.codrepbancodehoras;
@@ -178,8 +217,6 @@ TMinutosColuna TApuracaoDia::GravarBancoHoras(const QString &operacao, int saldo
             nova.geradoautomaticamente = true;
             bancoDia.append(nova);
         }
-    } else {
-        ZerarLinhaAutomatica(indice);
     }
 
     // The day's value: every counted row (rows that only inform and payroll adjustments

@@ -106,8 +106,12 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
     feriadoTrabalhado = f.feriado && temPonto1 && !f.escalaDiaTrabalho;
     const bool folgaTrabalhadaBH = par.folgatrabalhadacomobh && !dia.trabalha && temPonto1;
     if (folgaTrabalhadaBH || f.escalaFolga || feriadoTrabalhado
-        || (f.feriado && par.computarpontosmesmoemferiados && e.configuracao.utilizarcalculodebhcomoht))
+        || (f.feriado && par.computarpontosmesmoemferiados && e.configuracao.utilizarcalculodebhcomoht)) {
+        // Such a day lacks nothing: an absence's debit on it takes nothing from the bank.
+        if (!f.porVir)
+            LimitarDebitoDaFalta(0);
         return RegraFolga(Q, P);
+    }
 
     int R = 0, V = 0, Z = 0, A = 0;
     if (doisPontos) {
@@ -146,29 +150,28 @@ int TApuracaoDia::CalcularDia(int cargaDia, int cargaNoturna)
         linha.feriasferiado = j.descricao;
         if (j.descontarbancodehoras) {
             // The day lacks what was not worked, never more; with a bank in the parameter set
-            // the absence's own debit covers what it covers (normal time first).
-            int debito = DebitoDaFalta();
+            // the absence's own debit takes that from it, up to its hours (normal time first).
+            // What was worked beyond the load is overtime as on any day; a holiday lacks nothing
+            // (unless the rotation works it).
+            int debito = LimitarDebitoDaFalta(f.feriado && !f.escalaTrabalharFeriado ? 0 : V + A);
             const int normal = std::min(V, debito);
             V -= normal;
             debito -= normal;
             A -= std::min(A, debito);
-            R = Z = 0;
         } else if (j.abonardiatodo) {
+            // What the day lacks is excused, no more: night hours worked beyond the night load
+            // have already covered part of the day's (V after that cover).
+            if (j.marcarcomotrabalhada)
+                Q += V;
+            else
+                acc.horasAbonadas += V;
             V = R = 0;
-            if (Q < cargaDia) {
-                if (j.marcarcomotrabalhada)
-                    Q = cargaDia;
-                else
-                    acc.horasAbonadas += cargaDia - Q;
-            }
             if (!j.naoabonarnoturna) {
+                if (j.marcarcomotrabalhada)
+                    P += A;
+                else
+                    acc.horasAbonadas += A;
                 A = Z = 0;
-                if (P < cargaNoturna) {
-                    if (j.marcarcomotrabalhada)
-                        P = cargaNoturna;
-                    else
-                        acc.horasAbonadas += cargaNoturna - P;
-                }
             }
         } else {
             auto abonar = [&](const QString &texto, int &falta, int &trabalhado, int carga) {
@@ -301,6 +304,9 @@ int TApuracaoDia::RegraFolga(int Q, int P)
     const int Z = hn == 0 && ht == 0 && R == Q + P ? P : 0;
 
     acc.extraCorrente += R;
+    // Night work the day counts (as overtime beyond its hn) is owed the night premium as well.
+    if (R > 0 || ht > 0 || hn > 0)
+        acc.noturnoForaDoHN += P - hn;
     linha.hn = hn;
     linha.ht = ht;
     linha.extraunico = R;

@@ -136,6 +136,10 @@ struct TJustificativa
     bool descontarbancodehoras = false;
     QString horaabonar;
     QString horanoturnaabonar;
+    // With "Descontar do Banco de Horas": the most the absence debits on each of its days ("Hora a
+    // Abonar" shared over them, as its movements are written); none when unknown, and then its
+    // movements as they stand.
+    std::optional<int> debitoDia;
 };
 
 // One repbancodehoras row of the employee and day.
@@ -279,6 +283,10 @@ struct TAcumuladores
     int extraFeriado = 0;
     std::array<int, 3> extraTipo{};
     int extraComoTrabalhada = 0;
+    // Night minutes worked on days the sheet counts as overtime, which its hn leaves out (a
+    // worked holiday, a rotation's day off, a day off for the bank): the night premium is due on
+    // them too.
+    int noturnoForaDoHN = 0;
 
     void IniciarFuncionario() { *this = TAcumuladores(); }
 };
@@ -298,6 +306,9 @@ struct TResultadoDia
     bool gerouLinha = false; // false when the day has no schedule and no punch
     TLinhaApuracao linha;
     TIntencaoBancoHoras banco;
+    // The movements of the day's "Descontar do Banco de Horas" absence changed to what it debits
+    // (Regravar: saldohora and operacao only).
+    QVector<TIntencaoBancoHoras> debitosFalta;
     TMovimentoExtraAcumulado extraAcumulado;
 };
 
