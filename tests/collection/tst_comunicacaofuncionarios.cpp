@@ -376,6 +376,8 @@ private slots:
                                                                                 << "OUTRA PESSOA" << 0;
         QTest::newRow("codigo de quem nao tem documento, ele com pis") << true << "30000000009" << "" << 5LL << "OUTRO"
                                                                        << 22;
+        // an RWTech clock holds the name without accents
+        QTest::newRow("codigo, nome como o rwtech guarda") << false << "" << "" << 8LL << "ZE" << 24;
     }
     void ordemDaBusca()
     {
@@ -392,7 +394,7 @@ private slots:
                      "(26, 'NOVA', '', '22233344405', false, NULL), (27, 'JOAO', '066677788899', '390.533.447-05', false, NULL), "
                      "(28, 'SO CPF', '', '529.982.247-25', false, NULL)");
         m_banco.exec("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) VALUES (1, 22, 5), "
-                     "(1, 27, 6), (1, 28, 7)");
+                     "(1, 27, 6), (1, 28, 7), (1, 24, 8)");
         TUsuarioRecebido u;
         u.ControlID = controlid;
         u.pis = pis;
