@@ -733,39 +733,83 @@ TIdentificadores Identificadores(const TUsuarioRecebido &u)
         id.PISDerivado = true;
     }
     id.Nome = u.name.trimmed();
+    id.ControlID = u.ControlID;
     return id;
 }
 
+namespace {
+
+// An employee a clock's user may be, as the match compares people.
+struct TCandidato {
+    int cod = 0;
+    QString nome;
+    TPessoaComparada pessoa;
+};
+
+// Employees as the clock holds them: an RWTech clock holds the name without accents and cut to
+// its field.
+QList<TCandidato> Candidatos(QSqlQuery q, bool controlID)
+{
+    QList<TCandidato> r;
+    while (q.next()) {
+        const QString nome = q.value(3).toString();
+        r.append(TCandidato{q.value(0).toInt(), nome.trimmed(),
+                            {q.value(1).toString(), q.value(2).toString(),
+                             controlID ? nome : TextoNoRelogio(nome, TcEnviaFuncionario::TamanhoNome)}});
+    }
+    return r;
+}
+
+} // namespace
+
 int LocalizarFuncionario(const QSqlDatabase &db, int Codrep, const TIdentificadores &id, qint64 CodigoNoRelogio)
 {
+    // The user as the match compares her: a document derived from the other is none.
+    const TPessoaComparada usuario{id.PISDerivado ? QString() : id.PIS, id.CPFDerivado ? QString() : id.CPF, id.Nome};
     const QString porDocumento = QStringLiteral(
-        "SELECT codrepfuncionario FROM repfuncionario WHERE regexp_replace(COALESCE(%1, ''), '[^0-9]', '', 'g') = ? "
-        "OR regexp_replace(COALESCE(%2, ''), '[^0-9]', '', 'g') = ?");
+        "SELECT codrepfuncionario, pis, cpf, nome FROM repfuncionario WHERE regexp_replace(COALESCE(%1, ''), '[^0-9]', "
+        "'', 'g') = ? OR regexp_replace(COALESCE(%2, ''), '[^0-9]', '', 'g') = ?");
+    // Whom each of her documents names. One who holds another document of the same kind may be
+    // another person: nothing of her is written over either (as a send writes nothing over her).
+    QList<QPair<QString, TCandidato>> achados;
     if (!id.CPF.isEmpty())
-        if (int c = Primeiro(ExecutarConsulta(db, porDocumento.arg(QStringLiteral("cpf"), QStringLiteral("pis")) + kOrdemAtivos,
-                                              {id.CPF, id.CPF})))
-            return c;
+        for (const TCandidato &c :
+             Candidatos(ExecutarConsulta(db, porDocumento.arg(QStringLiteral("cpf"), QStringLiteral("pis")) + kOrdemAtivos,
+                                         {id.CPF, id.CPF}),
+                        id.ControlID))
+            achados.append(qMakePair(id.CPFDerivado ? QStringLiteral("PIS") : QStringLiteral("CPF"), c));
     if (!id.PIS.isEmpty() && id.PIS != id.CPF)
-        if (int c = Primeiro(ExecutarConsulta(db, porDocumento.arg(QStringLiteral("pis"), QStringLiteral("cpf")) + kOrdemAtivos,
-                                              {id.PIS, id.PIS})))
-            return c;
-    // The code names the employee linked under it only while no PIS or CPF of the two differs: a
-    // user of the clock with another document is another person (a derived one is no document).
-    const QString pis = id.PISDerivado ? QString() : id.PIS;
-    const QString cpf = id.CPFDerivado ? QString() : id.CPF;
-    const QString confere = QStringLiteral("(coalesce(CAST(? AS text), '') = '' OR ltrim(regexp_replace(COALESCE(rf.%1, ''), '[^0-9]', "
-                                           "'', 'g'), '0') IN ('', ltrim(?, '0')))");
+        for (const TCandidato &c :
+             Candidatos(ExecutarConsulta(db, porDocumento.arg(QStringLiteral("pis"), QStringLiteral("cpf")) + kOrdemAtivos,
+                                         {id.PIS, id.PIS}),
+                        id.ControlID))
+            achados.append(qMakePair(QStringLiteral("PIS"), c));
+    QStringList divergentes;
+    for (const auto &[documento, c] : std::as_const(achados))
+        if (DocumentoDivergente(c.pessoa, usuario))
+            divergentes << QStringLiteral("%1 (código %2) tem o %3 dela e outro %4")
+                               .arg(c.nome)
+                               .arg(c.cod)
+                               .arg(documento,
+                                    documento == u"CPF" ? QStringLiteral("PIS") : QStringLiteral("CPF"));
+    if (!divergentes.isEmpty())
+        Falhar(divergentes.join(QStringLiteral("; ")) + QStringLiteral(": não se sabe quem ela é, e nada foi alterado"));
+    if (!achados.isEmpty())
+        return achados.first().second.cod;
+    // The code names the employee linked under it only while she is that employee: no PIS or CPF
+    // of the two differs, and where they share none, the names are the same.
     if (CodigoNoRelogio > 0)
-        if (int c = Primeiro(ExecutarConsulta(
-                db,
-                QStringLiteral("SELECT vr.codrepfuncionario FROM vinculorepfuncionario vr INNER JOIN repfuncionario rf "
-                               "ON rf.codrepfuncionario = vr.codrepfuncionario WHERE vr.codrep = ? AND vr.codigonorep = CAST(? AS bigint) "
-                               "AND %1 AND %2 "
-                               "ORDER BY (CASE WHEN (rf.demitido IS NULL OR rf.demitido = false) AND rf.datademissao IS NULL "
-                               "THEN 0 ELSE 1 END), vr.codrepfuncionario LIMIT 1")
-                    .arg(confere.arg(QStringLiteral("pis")), confere.arg(QStringLiteral("cpf"))),
-                {Codrep, CodigoNoRelogio, pis, pis, cpf, cpf})))
-            return c;
+        for (const TCandidato &c : Candidatos(
+                 ExecutarConsulta(db,
+                                  QStringLiteral("SELECT vr.codrepfuncionario, rf.pis, rf.cpf, rf.nome FROM vinculorepfuncionario vr "
+                                                 "INNER JOIN repfuncionario rf ON rf.codrepfuncionario = vr.codrepfuncionario "
+                                                 "WHERE vr.codrep = ? AND vr.codigonorep = CAST(? AS bigint) "
+                                                 "ORDER BY (CASE WHEN (rf.demitido IS NULL OR rf.demitido = false) AND "
+                                                 "rf.datademissao IS NULL THEN 0 ELSE 1 END), vr.codrepfuncionario"),
+                                  {Codrep, CodigoNoRelogio}),
+                 id.ControlID))
+            if (MesmaPessoa(c.pessoa, usuario))
+                return c.cod;
     if (id.CPF.isEmpty() && id.PIS.isEmpty() && !id.Nome.isEmpty()) {
         // Case folded here, not by the server, whose UPPER follows the database's locale:
         // the candidates of the same length are compared in full, accents included.
@@ -872,8 +916,30 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
     Transacao t(db);
     int cod = LocalizarFuncionario(db, Codrep, id, u.code);
     // A user without a PIS or CPF found by his code or his name identifies nobody: whatever of him
-    // the register does not hold already is written over no employee (NaoIdentificado).
-    const bool naoIdentificado = cod > 0 && id.PIS.isEmpty() && id.CPF.isEmpty();
+    // the register does not hold already is written over no employee (NaoIdentificado). Under the
+    // code of another employee's link, who he is is not known either: he is not registered beside
+    // that employee.
+    const bool semDocumento = id.PIS.isEmpty() && id.CPF.isEmpty();
+    const bool naoIdentificado =
+        semDocumento
+        && (cod > 0
+            || (u.code > 0 && Codrep > 0
+                && ExecutarConsulta(db, QStringLiteral("SELECT 1 FROM vinculorepfuncionario WHERE codrep = ? "
+                                                       "AND codigonorep = CAST(? AS bigint)"),
+                                    {Codrep, u.code})
+                       .next()));
+    const auto naoRecebido = [&u] {
+        const QString nome = u.name.trimmed().isEmpty() ? QStringLiteral("uma pessoa sem nome") : u.name.trimmed();
+        throw ENaoIdentificado(u.code > 0 ? QStringLiteral("sob o código %1 do relógio está %2, sem PIS ou CPF: nada foi "
+                                                           "alterado")
+                                                .arg(u.code)
+                                                .arg(nome)
+                                          : QStringLiteral("%1, sem código, PIS ou CPF no relógio, tem o nome de um "
+                                                           "funcionário: nada foi alterado")
+                                                .arg(nome));
+    };
+    if (naoIdentificado && cod <= 0)
+        naoRecebido();
     bool alterado = false;
     const auto contar = [&alterado](const QSqlQuery &q) {
         if (q.numRowsAffected() > 0)
@@ -1009,16 +1075,8 @@ int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &
                                                "AND foto IS DISTINCT FROM ?"),
                                 {u.foto, cod, u.foto}));
     // Undone with the transaction: nothing of him reaches the employee.
-    if (naoIdentificado && alterado) {
-        const QString nome = u.name.trimmed().isEmpty() ? QStringLiteral("uma pessoa sem nome") : u.name.trimmed();
-        throw ENaoIdentificado(u.code > 0 ? QStringLiteral("sob o código %1 do relógio está %2, sem PIS ou CPF: nada foi "
-                                                           "alterado")
-                                                .arg(u.code)
-                                                .arg(nome)
-                                          : QStringLiteral("%1, sem código, PIS ou CPF no relógio, tem o nome de um "
-                                                           "funcionário: nada foi alterado")
-                                                .arg(nome));
-    }
+    if (naoIdentificado && alterado)
+        naoRecebido();
     t.confirmar();
     return cod;
 }

@@ -66,19 +66,24 @@ struct TIdentificadores {
     bool PISDerivado = false;
     bool CPFDerivado = false;
     QString Nome;
+    bool ControlID = false; // else RWTech, which holds names without accents, cut to its field
 };
 TIdentificadores Identificadores(const TUsuarioRecebido &u);
 
-// The employee a user is taken for: by CPF, by PIS, by its code in the clock (an employee whose
-// PIS or CPF is not the user's is another person), then (without documents) by name compared
-// case-insensitively in full; active first, then the lowest code. 0: none. Without documents the
-// user is only taken for him: ImportarUsuario writes nothing of such a user over him.
+// The employee a user is taken for: by CPF, by PIS, by its code in the clock while the user is
+// the employee linked under it (MesmaPessoa: no PIS or CPF of the two differs, and where they
+// share none the names are the same), then (without documents) by name compared
+// case-insensitively in full; active first, then the lowest code. 0: none. A user whose document
+// names an employee holding another document of the same kind (the PIS of one employee and the
+// CPF of another) may be either: ErroPrx naming them. Without documents the user is only taken
+// for him: ImportarUsuario writes nothing of such a user over him.
 int LocalizarFuncionario(const QSqlDatabase &db, int Codrep, const TIdentificadores &id, qint64 CodigoNoRelogio);
 
 // A clock user without a PIS or CPF (none, or zeros) that LocalizarFuncionario took for an
-// employee by his code in the clock or his name: he identifies nobody, so nothing of him is
-// written over the employee. The text names him ("sob o código 5 do relógio está OUTRA PESSOA,
-// sem PIS ou CPF: nada foi alterado").
+// employee by his code in the clock or his name, or one under the code of another employee's
+// link: he identifies nobody, so nothing of him is written over the employee, nor is he
+// registered beside him. The text names him ("sob o código 5 do relógio está OUTRA PESSOA, sem
+// PIS ou CPF: nada foi alterado").
 class ENaoIdentificado : public ErroPrx
 {
 public:
@@ -91,8 +96,8 @@ public:
 // value the register cannot hold (a text longer than its column or with a NUL character, a
 // code beyond the link's column, a value the reader could not keep) is refused whole before
 // anything is written: ErroPrx naming each field. A user without documents found by code or
-// name whose values the employee and his link do not hold already changes nothing:
-// ENaoIdentificado.
+// name whose values the employee and his link do not hold already, or under the code of another
+// employee's link, changes nothing: ENaoIdentificado.
 int ImportarUsuario(const QSqlDatabase &db, int Codrep, const TUsuarioRecebido &u);
 
 void RegistrarFuncionarios();

@@ -347,25 +347,27 @@ TCUsuario *TCUsuarios::Localizar(const TCUsuario &vUsuario) const
         for (TCUsuario *u : *this)
             if (numeroDocumento(u->CPF) == cpf)
                 return u;
-    // The code names the same person only when no document says otherwise: a user of the
-    // clock with another PIS or CPF under that code is someone else.
+    // The code names the same person only when she is the one sought (MesmaPessoa): a user of
+    // the clock with another PIS or CPF under that code, or with none and another name, is
+    // someone else.
     if (vUsuario.code <= 0)
         return nullptr;
     for (TCUsuario *u : *this) {
         if (u->code != vUsuario.code)
             continue;
-        return DocumentoDivergente(*u, vUsuario) ? nullptr : u;
+        return MesmaPessoa(Comparada(vUsuario), Comparada(*u)) ? u : nullptr;
     }
     return nullptr;
 }
 
+TPessoaComparada TCUsuarios::Comparada(const TCUsuario &u)
+{
+    return {u.pis, u.CPF, u.name};
+}
+
 bool TCUsuarios::DocumentoDivergente(const TCUsuario &a, const TCUsuario &b)
 {
-    const auto difere = [](const QString &x, const QString &y) {
-        const QByteArray dx = numeroDocumento(x), dy = numeroDocumento(y);
-        return !dx.isEmpty() && !dy.isEmpty() && dx != dy;
-    };
-    return difere(a.pis, b.pis) || difere(a.CPF, b.CPF);
+    return ::DocumentoDivergente(Comparada(a), Comparada(b));
 }
 
 bool TCUsuarios::Cadastrado(const TCUsuario &vUsuario, bool &vigual) const

@@ -1,5 +1,6 @@
 #pragma once
 #include "devices/model/excecoes.h"
+#include "devices/model/usuariosnorelogio.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -137,14 +138,16 @@ public:
     // Finds vUsuario by PIS, else CPF (anywhere in the list), else code; vigual tells whether
     // the match holds the same data (templates, PIS and photo aside). PIS and CPF are compared
     // as numbers: the clock hands them back without punctuation or leading zeros; one of zeros
-    // names nobody. A user under the same code whose PIS or CPF differs is another person, never
-    // a match.
+    // names nobody. A user under the same code who is not the one sought (MesmaPessoa: another
+    // PIS or CPF, or no document shared and another name) is another person, never a match.
     bool Cadastrado(const TCUsuario &vUsuario, bool &vigual) const;
     // The user Cadastrado finds; null when none.
     TCUsuario *Localizar(const TCUsuario &vUsuario) const;
     // Whether a PIS or a CPF both users hold differs (one of zeros names nobody): found by the
     // other document, the clock's user may be another person.
     static bool DocumentoDivergente(const TCUsuario &a, const TCUsuario &b);
+    // The user as the match compares people (devices/model/usuariosnorelogio.h).
+    static TPessoaComparada Comparada(const TCUsuario &u);
     // Appends the users of a reply's "users" array; other text adds nothing. A value a user's
     // field cannot hold goes to that user's ValoresIlegiveis, never stops the reading.
     void FromJSON(const QString &StrJSON);

@@ -139,10 +139,11 @@ public:
     void CadastrarUsuario();
     void AtualizarUsuarios();
     // Brings the clock in line with UsuariosEnviar: users it holds (same PIS, else CPF, else
-    // code; TCUsuarios::Localizar) are updated, the others inserted; users it holds that are not
-    // sent stay. A user it holds keeps its code in the clock, its templates (those sent are
-    // added to them: the update route replaces the list it is given), and the password, card,
-    // bar code and registration the clock has where the one sent has none. A user it does not
+    // code while she is the one sent, MesmaPessoa; TCUsuarios::Localizar) are updated, the
+    // others inserted; users it holds that are not sent stay. A user it holds keeps its code in
+    // the clock, its templates (those sent are added to them: the update route replaces the list
+    // it is given), and the password, card, bar code and registration the clock has where the
+    // one sent has none. A user it does not
     // hold whose code it holds for another person, or one it holds without a code whose link's
     // code another person holds, goes in under the lowest code that nobody on the clock holds
     // and CodigosReservados does not keep; Realocados names him. A user found by one document

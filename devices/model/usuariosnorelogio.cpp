@@ -1,5 +1,42 @@
 #include "devices/model/usuariosnorelogio.h"
 
+#include "core/base/documentos.h"
+
+namespace {
+
+// A PIS or CPF as the number it is: clocks give them back without mask or leading zeros.
+QString NumeroDocumento(const QString &texto)
+{
+    const QString d = Digitos(texto);
+    qsizetype i = 0;
+    while (i < d.size() && d.at(i) == u'0')
+        ++i;
+    return d.mid(i);
+}
+
+} // namespace
+
+bool DocumentoDivergente(const TPessoaComparada &a, const TPessoaComparada &b)
+{
+    const auto difere = [](const QString &x, const QString &y) {
+        const QString dx = NumeroDocumento(x), dy = NumeroDocumento(y);
+        return !dx.isEmpty() && !dy.isEmpty() && dx != dy;
+    };
+    return difere(a.PIS, b.PIS) || difere(a.CPF, b.CPF);
+}
+
+bool MesmaPessoa(const TPessoaComparada &funcionario, const TPessoaComparada &relogio)
+{
+    if (DocumentoDivergente(funcionario, relogio))
+        return false;
+    const QString deles[] = {NumeroDocumento(funcionario.PIS), NumeroDocumento(funcionario.CPF)};
+    for (const QString &d : {NumeroDocumento(relogio.PIS), NumeroDocumento(relogio.CPF)})
+        if (!d.isEmpty() && (d == deles[0] || d == deles[1]))
+            return true;
+    const QString nome = funcionario.Nome.simplified();
+    return !nome.isEmpty() && nome.compare(relogio.Nome.simplified(), Qt::CaseInsensitive) == 0;
+}
+
 TCodigosNoRelogio::TCodigosNoRelogio(const QHash<qint64, QString> &doRelogio, const QSet<qint64> &reservados,
                                      qint64 maior)
     : m_doRelogio(doRelogio)

@@ -7,6 +7,25 @@
 
 #include <optional>
 
+// A person as a clock's user and an employee are compared: her PIS and CPF (mask and leading
+// zeros aside; none, blank or zeros name nobody) and her name as the clock holds it.
+struct TPessoaComparada {
+    QString PIS;
+    QString CPF;
+    QString Nome;
+};
+
+// Whether a PIS or a CPF that both hold differs: found by the other document, the clock's user
+// may be another person.
+bool DocumentoDivergente(const TPessoaComparada &a, const TPessoaComparada &b);
+
+// Whether the clock's user is the employee, for send and receive alike: no PIS or CPF that both
+// hold differs, and a document of one is a document of the other or, where they share none, the
+// names are the same (case and repeated blanks aside). The link's code only says where the program
+// put the employee, not who holds that code now: a person without documents and with another
+// name, or an employee without documents and a person with her own, are two people.
+bool MesmaPessoa(const TPessoaComparada &funcionario, const TPessoaComparada &relogio);
+
 // What of a clock's user a send kept: the password and the card the clock held.
 struct TMantidoNoRelogio {
     bool Senha = false;

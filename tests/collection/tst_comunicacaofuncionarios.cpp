@@ -360,14 +360,24 @@ private slots:
         QTest::newRow("cpf no pis") << true << "" << "55566677788" << 0LL << "X" << 23;
         QTest::newRow("pis de 12 com zero") << false << "055566677788" << "" << 0LL << "X" << 23;
         QTest::newRow("pis guardado com zero nao confere") << false << "44455566677" << "" << 0LL << "X" << 0;
-        QTest::newRow("codigo no relogio") << true << "" << "" << 5LL << "ZÉ" << 22;
+        QTest::newRow("codigo no relogio") << true << "" << "" << 5LL << "Outro" << 22;
         QTest::newRow("nome sem documento, acentos") << true << "" << "" << 0LL << "  zé  " << 24;
         QTest::newRow("documento sem par nao busca nome") << true << "99988877766" << "" << 0LL << "ZÉ" << 0;
         // under a link's code, a user whose PIS or CPF is not the employee's is someone else
         QTest::newRow("codigo de quem tem outro pis") << true << "11122233344" << "" << 6LL << "X" << 0;
         QTest::newRow("codigo de quem tem outro cpf") << true << "" << "123.456.789-09" << 6LL << "X" << 0;
-        QTest::newRow("codigo, sem documento no relogio") << true << "" << "" << 6LL << "X" << 27;
-        QTest::newRow("codigo, cpf tirado do pis nao conta") << false << "011122233344" << "" << 7LL << "X" << 28;
+        QTest::newRow("codigo, sem documento no relogio") << true << "" << "" << 6LL << "joao" << 27;
+        QTest::newRow("codigo, cpf tirado do pis nao conta") << false << "011122233344" << "" << 7LL << "So Cpf" << 28;
+        // with no document in common, another name is another person
+        QTest::newRow("codigo, sem documento, outro nome") << true << "" << "" << 6LL << "X" << 0;
+        QTest::newRow("codigo, sem documento, outro nome, achado pelo nome") << true << "" << "" << 5LL << "ZÉ" << 24;
+        QTest::newRow("codigo, sem documento em comum, outro nome") << false << "011122233344" << "" << 7LL << "X" << 0;
+        QTest::newRow("codigo de quem nao tem documento, outra pessoa com pis") << true << "30000000009" << "" << 5LL
+                                                                                << "OUTRA PESSOA" << 0;
+        QTest::newRow("codigo de quem nao tem documento, ele com pis") << true << "30000000009" << "" << 5LL << "OUTRO"
+                                                                       << 22;
+        // an RWTech clock holds the name without accents
+        QTest::newRow("codigo, nome como o rwtech guarda") << false << "" << "" << 8LL << "ZE" << 24;
     }
     void ordemDaBusca()
     {
@@ -384,7 +394,7 @@ private slots:
                      "(26, 'NOVA', '', '22233344405', false, NULL), (27, 'JOAO', '066677788899', '390.533.447-05', false, NULL), "
                      "(28, 'SO CPF', '', '529.982.247-25', false, NULL)");
         m_banco.exec("INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep) VALUES (1, 22, 5), "
-                     "(1, 27, 6), (1, 28, 7)");
+                     "(1, 27, 6), (1, 28, 7), (1, 24, 8)");
         TUsuarioRecebido u;
         u.ControlID = controlid;
         u.pis = pis;
@@ -824,7 +834,7 @@ private slots:
                       {relogio, relogio});
         ExecutarTeste(m_banco.db(), "INSERT INTO repbiometriafuncionario (codrepfuncionario, digital, modelo) VALUES (13, ?, ?)",
                       {rwtech ? QString(1600, u'B') : QStringLiteral("D3"), rwtech ? QStringLiteral("RWTECH") : QString()});
-        pessoaNoRelogio(familia, 3, "PEDRO", 22233344455, 11144477735);
+        pessoaNoRelogio(familia, 3, "PEDRO", 22233344455, 12345678909);
         pessoaNoRelogio(familia, 5, "MARIA", 11122233344, 52998224725);
         const QStringList antes = pessoasNoRelogio(familia);
         QStringList enviados{"JOAO"};
@@ -1132,6 +1142,129 @@ private slots:
                                   "Sincronização não concluída: 0 funcionário(s) sincronizado(s). Veja as mensagens "
                                   "anteriores."}));
         }
+    }
+
+    // A receive never turns an employee into another person. Under NOVO's link (he has no PIS or
+    // CPF) the clock holds OUTRA PESSOA with her own document: she comes in as an employee of her
+    // own and NOVO stays as he was; the same person under his name takes her document. MISTA
+    // holds ANA's PIS and BETO's CPF: neither is changed, and she is named.
+    void recebimentoNaoTrocaAPessoa_data()
+    {
+        QTest::addColumn<QString>("familia");
+        QTest::addColumn<QString>("caso"); // "outra pessoa", "o próprio", "mista"
+        for (const char *f : {"1510", "671", "idface", "rwtech"})
+            QTest::newRow(qPrintable(QStringLiteral("%1: outra pessoa com documento").arg(f)))
+                << QString::fromLatin1(f) << "outra pessoa";
+        QTest::newRow("1510: ele mesmo, com PIS") << "1510" << "o próprio";
+        QTest::newRow("idface: ele mesmo, com CPF") << "idface" << "o próprio";
+        QTest::newRow("1510: PIS de uma, CPF de outro") << "1510" << "mista";
+        QTest::newRow("671: PIS de uma, CPF de outro") << "671" << "mista";
+    }
+    void recebimentoNaoTrocaAPessoa()
+    {
+        QFETCH(QString, familia);
+        QFETCH(QString, caso);
+        usarFamilia(familia);
+        const bool rwtech = familia == u"rwtech";
+        const int relogio = rwtech ? 2 : 1;
+        // the clock keeps its users by the PIS (1510, RWTech) or the CPF (671, iDFace)
+        const bool porCpf = familia == u"671" || familia == u"idface";
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, rfid, senha, demitido) VALUES "
+                     "(13, 'ANA', '30000000001', '390.533.447-05', '', '', false), "
+                     "(14, 'BETO', '55566677788', '529.982.247-25', '', '', false), "
+                     "(15, 'NOVO', '', '', '', '', false)");
+        ExecutarTeste(m_banco.db(), "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep, senha) "
+                                    "VALUES (?, 15, 5, '')",
+                      {relogio});
+        const QStringList antes = retratoDe("13, 14, 15");
+        PromptRecorder prompts;
+        if (caso == u"mista") {
+            pessoaNoRelogio(familia, 9, "MISTA", 30000000001, 52998224725);
+            receber(relogio, prompts);
+            QCOMPARE(retratoDe("13, 14, 15"), antes);
+            QCOMPARE(m_banco.scalar("SELECT count(*) FROM repfuncionario WHERE codrepfuncionario > 15").toInt(), 0);
+            QCOMPARE(prompts.textos(),
+                     QStringList({"Deseja Receber os Dados dos Funcionários Existente nos REP Selecionados?",
+                                  "REP \"A CONTROLID\": 1 funcionário(s) não recebido(s), nada deles foi gravado:\r\n"
+                                  "MISTA (código 9 no relógio): BETO (código 14) tem o CPF dela e outro PIS; ANA "
+                                  "(código 13) tem o PIS dela e outro CPF: não se sabe quem ela é, e nada foi "
+                                  "alterado\r\n0 funcionário(s) deste REP gravado(s).",
+                                  "Sincronização não concluída: 1 REP com falha. Veja as mensagens anteriores."}));
+            return;
+        }
+        const bool proprio = caso == u"o próprio";
+        const QString nome = proprio ? QStringLiteral("NOVO") : QStringLiteral("OUTRA PESSOA");
+        pessoaNoRelogio(familia, 5, nome, porCpf ? 0 : 30000000009, porCpf ? 12345678909 : 0);
+        receber(relogio, prompts);
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída"));
+        if (proprio) {
+            QCOMPARE(linhas("SELECT nome, pis, cpf FROM repfuncionario WHERE codrepfuncionario = 15"),
+                     QStringList({porCpf ? "NOVO||12345678909" : "NOVO|30000000009|"}));
+            QCOMPARE(m_banco.scalar("SELECT count(*) FROM repfuncionario WHERE codrepfuncionario > 15").toInt(), 0);
+            return;
+        }
+        QCOMPARE(retratoDe("13, 14, 15"), antes);
+        QCOMPARE(linhas(QStringLiteral("SELECT rf.nome, rf.pis, rf.cpf, rf.rfid, vr.codigonorep FROM repfuncionario rf "
+                                       "JOIN vinculorepfuncionario vr ON vr.codrepfuncionario = rf.codrepfuncionario "
+                                       "AND vr.codrep = %1 WHERE rf.codrepfuncionario > 15").arg(relogio)),
+                 QStringList({porCpf ? "OUTRA PESSOA|-|12345678909|905|5" : "OUTRA PESSOA|30000000009|-|905|5"}));
+    }
+
+    // A send never turns a clock's person into the employee: OUTRA PESSOA, without PIS or CPF
+    // and with another name under NOVO's link, stays as she is (her password, card and face with
+    // her), NOVO goes in under the lowest free code and she is named, on every family; on an
+    // iDFace the same person under his name, without documents, is him and takes his.
+    void envioNaoTrocaAPessoa_data()
+    {
+        QTest::addColumn<QString>("familia");
+        QTest::addColumn<QString>("nome"); // of the person the clock holds under the link's code
+        for (const char *f : {"1510", "671", "idface", "rwtech"})
+            QTest::newRow(qPrintable(QStringLiteral("%1: outra pessoa sem documento").arg(f)))
+                << QString::fromLatin1(f) << "OUTRA PESSOA";
+        QTest::newRow("idface: ele mesmo, sem documento") << "idface" << "Novo";
+    }
+    void envioNaoTrocaAPessoa()
+    {
+        QFETCH(QString, familia);
+        QFETCH(QString, nome);
+        usarFamilia(familia);
+        const bool rwtech = familia == u"rwtech";
+        const int relogio = rwtech ? 2 : 1;
+        m_banco.exec("INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf, rfid, demitido) VALUES "
+                     "(13, 'NOVO', '55566677788', '390.533.447-05', '777', false)");
+        ExecutarTeste(m_banco.db(), "INSERT INTO vinculorepfuncionario (codrep, codrepfuncionario, codigonorep, senha) "
+                                    "VALUES (?, 13, 5, '1234')",
+                      {relogio});
+        pessoaNoRelogio(familia, 5, nome, 0, 0);
+        const QStringList antes = pessoasNoRelogio(familia);
+        PromptRecorder prompts;
+        escolherEEnviar(relogio, {"NOVO"}, prompts);
+        const QStringList depois = pessoasNoRelogio(familia);
+        const QString vinculo = linhas(QStringLiteral("SELECT codigonorep FROM vinculorepfuncionario WHERE codrep = %1 "
+                                                      "AND codrepfuncionario = 13").arg(relogio)).join(u',');
+        QCOMPARE(prompts.ultimo(), QStringLiteral("Sincronização Concluída com Sucesso! 1 funcionário(s) sincronizado(s)."));
+        const QString documentos = rwtech                  ? QStringLiteral("055566677788")
+                                   : familia == u"idface" ? QStringLiteral("39053344705")
+                                   : familia == u"671"    ? QStringLiteral("0/39053344705")
+                                                          : QStringLiteral("55566677788/0");
+        if (nome != u"OUTRA PESSOA") {
+            QCOMPARE(depois.size(), 1);
+            QVERIFY2(depois[0].startsWith(QStringLiteral("5|NOVO|%1|777|1234|").arg(documentos)), qPrintable(depois[0]));
+            QCOMPARE(vinculo, QStringLiteral("5"));
+            return;
+        }
+        QCOMPARE(depois.size(), 2);
+        QCOMPARE(depois.filter(QRegularExpression("^5\\|")), antes);
+        QVERIFY2(depois.filter(QRegularExpression("^1\\|")).value(0).startsWith(
+                     QStringLiteral("1|NOVO|%1|777|%2|").arg(documentos, rwtech ? "001234" : "1234")),
+                 qPrintable(depois.join(" / ")));
+        QCOMPARE(vinculo, QStringLiteral("1"));
+        const QStringList t = prompts.textos();
+        QCOMPARE(t.size(), 3);
+        QVERIFY2(t[1].contains(QStringLiteral("\r\nNOVO: o código 5 no relógio é de outra pessoa (OUTRA PESSOA"))
+                     && t[1].endsWith(QStringLiteral("que ficou como estava; NOVO foi cadastrado(a) no relógio com o "
+                                                     "código 1.")),
+                 qPrintable(t[1]));
     }
 
     // A user the clock holds without a code, found by his PIS, takes his link's code only where

@@ -228,6 +228,13 @@ void TstControlIdJson::cadastrado_data()
     QTest::newRow("mesmo codigo, outro pis") << "111" << "" << 5 << "222" << "" << 5 << "Ana" << false << true;
     QTest::newRow("mesmo codigo, sem documento no relogio") << "" << "" << 5 << "222" << "999" << 5 << "Ana"
                                                             << true << false;
+    // where no document is shared, the name tells whether she is the one sought
+    QTest::newRow("mesmo codigo, sem documento no relogio, outro nome") << "" << "" << 5 << "222" << "999" << 5
+                                                                        << "Bia" << false << true;
+    QTest::newRow("mesmo codigo, so o relogio tem documento, outro nome") << "111" << "" << 5 << "" << "" << 5 << "Bia"
+                                                                          << false << true;
+    QTest::newRow("mesmo codigo, sem documento, nome em caixa baixa") << "" << "" << 5 << "222" << "" << 5 << " ana "
+                                                                      << true << false;
     QTest::newRow("cpf decide") << "111" << "999" << 0 << "222" << "999" << 0 << "Ana" << true << true;
     QTest::newRow("codigo decide") << "" << "" << 7 << "" << "" << 7 << "Ana" << true << true;
     QTest::newRow("codigo zero nunca") << "" << "" << 0 << "" << "" << 0 << "Ana" << false << true;

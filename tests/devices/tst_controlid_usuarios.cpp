@@ -335,14 +335,14 @@ void TstControlIdUsuarios::sincronizaSemUsuarios()
 }
 
 // An iDFace: a new user (no code) becomes a person, its CPF, card and administrator role under
-// the id the device gives; a user it holds is changed in place, loses its role and keeps its
-// card (not written again), registration and password (left out of the change). Sent again,
-// nobody is created twice.
+// the id the device gives; a user it holds (by code, without documents: the same name) is
+// changed in place, loses its role and keeps its card (not written again), registration and
+// password (left out of the change). Sent again, nobody is created twice.
 void TstControlIdUsuarios::sincronizaPorObjetos()
 {
     SimuladorControlID sim(como(Personalidade::IdFace));
     QVERIFY(sim.Iniciar());
-    sim.AdicionarObjeto("users", {{"id", 57}, {"name", "Velho"}, {"registration", "1"}, {"password", ""}});
+    sim.AdicionarObjeto("users", {{"id", 57}, {"name", "NOVO NOME"}, {"registration", "1"}, {"password", ""}});
     sim.AdicionarObjeto("cards", {{"id", 1}, {"user_id", 57}, {"value", 999}});
     sim.AdicionarObjeto("user_roles", {{"user_id", 57}, {"role", 1}});
     TRelogioPontoC r;
