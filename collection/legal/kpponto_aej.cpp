@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <initializer_list>
 
 namespace KpPonto_AEJ {
@@ -413,9 +415,18 @@ void TArquivoLinhasAEJ::Copiar(qint64 inicio, qint64 tamanho, QIODevice &destino
         qint64 copiados = 0;
         while (copiados < tamanho) {
             const ssize_t n = ::copy_file_range(f.handle(), &de, arquivo->handle(), nullptr, size_t(tamanho - copiados), 0);
-            if (n <= 0)
-                break;
-            copiados += n;
+            if (n > 0) {
+                copiados += n;
+                continue;
+            }
+            // What the system cannot copy so (these files, file systems or kernel) goes on
+            // through memory; any other failure (a full disk) is the copy's own.
+            const int erro = n < 0 ? errno : 0;
+            if (n < 0 && erro != EXDEV && erro != EINVAL && erro != EOPNOTSUPP && erro != ENOSYS && erro != EBADF
+                && erro != EISDIR && erro != ETXTBSY)
+                throw EKpErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                                  .arg(arquivo->fileName(), MotivoFalhaSistema(erro)));
+            break;
         }
         // The device's own position follows the system's.
         if (copiados > 0 && !arquivo->seek(arquivo->pos() + copiados))
