@@ -110,14 +110,32 @@ bool TDMListaBancos::Listar(TDMConexao &conexao, const TArquivoIni &ini)
         // Logged as the connection's errors are; the login shows Falha() alone, Portuguese first.
         GravarLogErroMostrar(QStringLiteral("Conexao Banco de Dados"),
                              QStringLiteral("Erro de Conexão com o Banco de Dados\r\n") + erro.text(), false);
-        m_falha = QStringLiteral("O usuário \"%1\" não conseguiu entrar no servidor de banco de dados %2:%3, nem no "
-                                 "banco \"postgres\" nem no banco \"%4\" do arquivo.ini. Se o servidor está no ar e "
-                                 "a senha está certa, o administrador do PostgreSQL deve permitir que esse usuário se "
-                                 "conecte a um deles, por exemplo: GRANT CONNECT ON DATABASE postgres TO %1;\n\n"
-                                 "Mensagem do servidor: %5")
-                      .arg(ini.login, ini.host)
-                      .arg(ini.porta)
-                      .arg(ini.nome, erro.databaseText().trimmed());
+        // What happened and what to do about it: start the server, check the password, or ask
+        // for the right to connect.
+        const QString servidor = QStringLiteral("%1:%2").arg(ini.host).arg(ini.porta);
+        QString causa;
+        switch (MotivoRecusaConexao(conexao.DBPostgres(), erro)) {
+        case TRecusaConexao::ServidorNaoResponde:
+            causa = QStringLiteral("O servidor de banco de dados %1 não respondeu: ele está parado, ou o endereço e a "
+                                   "porta do arquivo.ini não são os dele. Inicie o serviço do PostgreSQL nesse "
+                                   "computador (ou corrija o host e a porta no arquivo.ini) e tente novamente.")
+                        .arg(servidor);
+            break;
+        case TRecusaConexao::Senha:
+            causa = QStringLiteral("O servidor de banco de dados %1 recusou a senha do usuário \"%2\". Confira a senha "
+                                   "do banco de dados no arquivo.ini (seção [dadosbanco]) com o administrador do "
+                                   "PostgreSQL e tente novamente.")
+                        .arg(servidor, ini.login);
+            break;
+        case TRecusaConexao::Acesso:
+            causa = QStringLiteral("O usuário \"%1\" não conseguiu entrar no servidor de banco de dados %2, nem no banco "
+                                   "\"postgres\" nem no banco \"%3\" do arquivo.ini. O administrador do PostgreSQL deve "
+                                   "permitir que esse usuário se conecte a um deles, por exemplo: GRANT CONNECT ON "
+                                   "DATABASE postgres TO %1;")
+                        .arg(ini.login, servidor, ini.nome);
+            break;
+        }
+        m_falha = causa + QStringLiteral("\n\nMensagem do servidor: ") + erro.databaseText().trimmed();
         return false;
     }
 

@@ -137,13 +137,23 @@ public:
         , m_dtInicial(dtInicial)
         , m_dtFinal(dtFinal)
     {
-        m_gerador.KpPonto.setDeslocamentoLocal(arquivo.KpPonto.DeslocamentoLocal());
+        m_gerador.KpPonto.CopiarConfiguracoes(arquivo.KpPonto);
     }
     // The connection goes after the worker: the statements prepared on it go first.
     ~Posto() override { vx::TvxPoolQuery::LiberarConexao(m_gerador.m_db); }
     TExecucaoLadoALado::TEntrega Executar(qsizetype tarefa, const TExecucaoLadoALado::TAndamento &) override
     {
-        return [arquivo = &m_arquivo, g = m_gerador.GerarGrupo(m_grupos[tarefa], m_dtInicial, m_dtFinal)]() mutable {
+        TGrupo g;
+        try {
+            g = m_gerador.GerarGrupo(m_grupos[tarefa], m_dtInicial, m_dtFinal);
+        } catch (...) {
+            // The worker's connection gone (ended by the server, the network or an
+            // administrator): a group only reads, so it is made again on another connection.
+            if (!m_gerador.m_db.isOpen())
+                throw ErroPostoPerdido(TextoExcecaoAtual());
+            throw;
+        }
+        return [arquivo = &m_arquivo, g = std::move(g)]() mutable {
             arquivo->Juntar(g);
             return true;
         };
@@ -184,6 +194,8 @@ void TmREP_AEJ::Gerar(const QDate &dtInicial, const QDate &dtFinal, const QVecto
 
     Carregando(TCInicio);
     struct Fim { ~Fim() { Carregando(TCFim); } } fim;
+    // The lines made wait beside the file, on the disk that is to take them.
+    KpPonto.setPastaTemporaria(info.absolutePath());
     AEJ.LimpaRegistros();
     m_existeREP.clear();
     m_existeVinculo.clear();
@@ -203,7 +215,7 @@ void TmREP_AEJ::Gerar(const QDate &dtInicial, const QDate &dtFinal, const QVecto
     execucao.ExecutarAqui = [&](qsizetype i, const TExecucaoLadoALado::TAndamento &) -> TExecucaoLadoALado::TEntrega {
         if (!aqui) {
             aqui = std::make_unique<TmREP_AEJ>(m_db);
-            aqui->KpPonto.setDeslocamentoLocal(KpPonto.DeslocamentoLocal());
+            aqui->KpPonto.CopiarConfiguracoes(KpPonto);
         }
         return [this, g = aqui->GerarGrupo(grupos[i], dtInicial, dtFinal)]() mutable {
             Juntar(g);
@@ -216,6 +228,9 @@ void TmREP_AEJ::Gerar(const QDate &dtInicial, const QDate &dtFinal, const QVecto
     };
     execucao.PostoRecusado = [&](const QString &motivo) {
         registrar(QStringLiteral("Conexão adicional do AEJ recusada: ") + motivo);
+    };
+    execucao.PostoPerdido = [&](const QString &motivo) {
+        registrar(QStringLiteral("Conexão adicional do AEJ perdida; os grupos dela seguem nas outras: ") + motivo);
     };
     // Inside a caller's transaction, whose rows other connections would not see, or with one
     // group: on this connection.
@@ -266,7 +281,7 @@ TmREP_AEJ::TGrupo TmREP_AEJ::GerarGrupo(const QVector<int> &codigos, const QDate
     // The marks and absences go to this generator's file as they are made, side by side with
     // the other workers: the file copies them from there in the list's order.
     if (!m_linhas)
-        m_linhas = std::make_shared<KpPonto_AEJ::TArquivoLinhasAEJ>();
+        m_linhas = std::make_shared<KpPonto_AEJ::TArquivoLinhasAEJ>(KpPonto.PastaTemporaria());
     const QByteArray linhas05 = ParaWindows1252(AEJ.Registro05().GetStr());
     g.arquivo = m_linhas;
     g.inicio05 = m_linhas->Acrescentar(linhas05);

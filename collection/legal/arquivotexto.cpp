@@ -8,6 +8,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+
 QString DecodificarTextoLegal(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
@@ -57,11 +60,38 @@ void GravarArquivoCompleto(const QString &arquivo, const QByteArray &conteudo)
 
 void EscreverTudo(QIODevice &destino, const QByteArray &bytes)
 {
-    if (destino.write(bytes) == bytes.size())
-        return;
-    const auto *arquivo = qobject_cast<const QFileDevice *>(&destino);
-    throw EKpErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                      .arg(arquivo ? arquivo->fileName() : QString(), destino.errorString()));
+    auto *arquivo = qobject_cast<QFileDevice *>(&destino);
+    const auto falhou = [&] {
+        // Qt reports a full disk as a resource error, in the system's words.
+        const QString motivo = arquivo && arquivo->error() == QFileDevice::ResourceError ? MotivoFalhaSistema(ENOSPC)
+                                                                                          : destino.errorString();
+        throw EKpErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                          .arg(arquivo ? arquivo->fileName() : QString(), motivo));
+    };
+    // A file that took part of a block tells no error: the rest is written again, and that
+    // write, or the flush after it, fails with the cause.
+    qint64 feitos = 0;
+    while (feitos < bytes.size()) {
+        const qint64 n = destino.write(bytes.constData() + feitos, bytes.size() - feitos);
+        if (n <= 0)
+            falhou();
+        feitos += n;
+    }
+    // What the file holds in its buffer goes to the disk here, where a failure still stops the
+    // file: failing only when it is closed, it would be renamed into place short (QSaveFile does
+    // not see it). A flush that wrote part of the buffer tells no cause either: once more.
+    if (arquivo && !arquivo->flush() && !arquivo->flush())
+        falhou();
+}
+
+QString MotivoFalhaSistema(int erro)
+{
+    const QString sistema = QString::fromLocal8Bit(std::strerror(erro));
+    if (erro == ENOSPC || erro == EDQUOT)
+        return QStringLiteral("não há espaço livre no disco (%1)").arg(sistema);
+    if (erro == EFBIG)
+        return QStringLiteral("o arquivo passou do tamanho que o sistema permite (%1)").arg(sistema);
+    return sistema;
 }
 
 void GravarArquivoCompleto(const QString &arquivo, const std::function<void(QIODevice &destino)> &escrever)

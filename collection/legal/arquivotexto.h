@@ -26,9 +26,12 @@ void GravarArquivoCompleto(const QString &arquivo, const QByteArray &conteudo);
 // The same, the bytes written by escrever piece by piece (a file too large to hold whole), each
 // with EscreverTudo. What escrever raises reaches the caller, and nothing is left under the name.
 void GravarArquivoCompleto(const QString &arquivo, const std::function<void(QIODevice &destino)> &escrever);
-// Writes bytes to destino whole. Raises EKpErro when it took fewer (a disk that filled up): a
-// device that wrote only part of them need not report an error.
+// Writes bytes to destino whole, a file's to its disk. Raises EKpErro with the cause when it
+// cannot (a disk that filled up).
 void EscreverTudo(QIODevice &destino, const QByteArray &bytes);
+// Why a system call on a file failed (errno): the causes a user can act on in his words (a full
+// disk, a file past the size the system allows), the system's own text after them.
+QString MotivoFalhaSistema(int erro);
 
 // Folder and file name joined with exactly one separator.
 QString JuntarCaminho(const QString &pasta, const QString &nome);

@@ -63,6 +63,17 @@ void TKpPonto::setCurMascara(const QString &valor)
     ParaCadaEscritor([&](TKpTXTClass &e) { e.setCurMascara(valor); });
 }
 
+void TKpPonto::CopiarConfiguracoes(const TKpPonto &origem)
+{
+    setDelimitador(origem.m_delimitador);
+    setReplaceDelimitador(origem.m_replaceDelimitador);
+    setTrimString(origem.m_trimString);
+    setCurMascara(origem.m_curMascara);
+    m_fusoHorario = origem.m_fusoHorario;
+    m_deslocamento = origem.m_deslocamento;
+    m_pastaTemporaria = origem.m_pastaTemporaria;
+}
+
 QString TKpPonto::NomeCompleto(const QString &Arquivo) const
 {
     if (TrimTXT(Arquivo).isEmpty() || TrimTXT(m_path).isEmpty())

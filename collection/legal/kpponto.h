@@ -37,6 +37,14 @@ public:
     {
         m_deslocamento = std::move(valor);
     }
+    // Where the AEJ's lines already made wait for the file (beside it, on its disk); empty: the
+    // system's temporary folder. Read when the model is cleared.
+    QString PastaTemporaria() const { return m_pastaTemporaria; }
+    void setPastaTemporaria(const QString &valor) { m_pastaTemporaria = valor; }
+    // Every setting of origem that shapes a line or where lines wait, so that a writer of part of
+    // origem's file writes it as origem would; not the path (where the file goes) nor the error
+    // handler (a worker runs on a thread of its own, its errors reach the caller raised).
+    void CopiarConfiguracoes(const TKpPonto &origem);
 
     TPonto_AFD &Ponto_AFD() { return *m_afd; }
     TPonto_AFDT &Ponto_AFDT() { return *m_afdt; }
@@ -72,6 +80,7 @@ private:
     QString m_curMascara;
     QString m_fusoHorario;
     std::shared_ptr<const KpPonto_AEJ::TDeslocamentoLocal> m_deslocamento;
+    QString m_pastaTemporaria; // before the writers: the AEJ's reads it when it is made
     std::unique_ptr<TPonto_AFD> m_afd;
     std::unique_ptr<TPonto_AFDT> m_afdt;
     std::unique_ptr<TPonto_ACJEF> m_acjef;

@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <initializer_list>
 
 namespace KpPonto_AEJ {
@@ -379,11 +381,14 @@ struct TArquivoLinhasAEJ::TArquivo
     QTemporaryFile f;
 };
 
-TArquivoLinhasAEJ::TArquivoLinhasAEJ()
+TArquivoLinhasAEJ::TArquivoLinhasAEJ(const QString &pasta)
     : m_arquivo(std::make_unique<TArquivo>())
 {
     QTemporaryFile &f = m_arquivo->f;
-    f.setFileTemplate(QDir::tempPath() + QStringLiteral("/prontivex_aej_XXXXXX"));
+    // Hidden beside the file: the lines take the disk the file takes, not the temporary folder
+    // (often a memory file system, whose size no figure of the process shows).
+    f.setFileTemplate(pasta.isEmpty() ? QDir::tempPath() + QStringLiteral("/prontivex_aej_XXXXXX")
+                                      : QDir(pasta).filePath(QStringLiteral(".prontivex_aej_XXXXXX")));
     if (!f.open())
         throw EKpErro(QStringLiteral("Não foi possível criar um arquivo temporário para o AEJ: %1").arg(f.errorString()));
 }
@@ -413,9 +418,18 @@ void TArquivoLinhasAEJ::Copiar(qint64 inicio, qint64 tamanho, QIODevice &destino
         qint64 copiados = 0;
         while (copiados < tamanho) {
             const ssize_t n = ::copy_file_range(f.handle(), &de, arquivo->handle(), nullptr, size_t(tamanho - copiados), 0);
-            if (n <= 0)
-                break;
-            copiados += n;
+            if (n > 0) {
+                copiados += n;
+                continue;
+            }
+            // What the system cannot copy so (these files, file systems or kernel) goes on
+            // through memory; any other failure (a full disk) is the copy's own.
+            const int erro = n < 0 ? errno : 0;
+            if (n < 0 && erro != EXDEV && erro != EINVAL && erro != EOPNOTSUPP && erro != ENOSYS && erro != EBADF
+                && erro != EISDIR && erro != ETXTBSY)
+                throw EKpErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                                  .arg(arquivo->fileName(), MotivoFalhaSistema(erro)));
+            break;
         }
         // The device's own position follows the system's.
         if (copiados > 0 && !arquivo->seek(arquivo->pos() + copiados))
@@ -435,7 +449,7 @@ void TArquivoLinhasAEJ::Copiar(qint64 inicio, qint64 tamanho, QIODevice &destino
     }
 }
 
-TLinhasAEJ::TLinhasAEJ() = default;
+TLinhasAEJ::TLinhasAEJ(const QString &pasta) : m_pasta(pasta) {}
 TLinhasAEJ::~TLinhasAEJ() = default;
 
 void TLinhasAEJ::Acrescentar(const QByteArray &linhas, int quantas)
@@ -448,7 +462,7 @@ void TLinhasAEJ::Acrescentar(const QByteArray &linhas, int quantas)
     if (m_emMemoria < kLinhasEmMemoria)
         return;
     if (!m_proprio)
-        m_proprio = std::make_shared<TArquivoLinhasAEJ>();
+        m_proprio = std::make_shared<TArquivoLinhasAEJ>(m_pasta);
     for (TTrecho &t : m_trechos)
         if (!t.arquivo) {
             t.inicio = m_proprio->Acrescentar(t.linhas);
@@ -496,14 +510,15 @@ void TPonto_AEJ::LimpaRegistros()
 {
     // The trailer points at the lists: it is rebuilt first so it never outlives them.
     m_trailer.reset();
-    m_cabecalho = std::make_unique<TCabecalhoList>(m_owner);
-    m_registro02 = std::make_unique<TRegistro02List>();
-    m_registro03 = std::make_unique<TRegistro03List>();
-    m_registro04 = std::make_unique<TRegistro04List>();
-    m_registro05 = std::make_unique<TRegistro05List>(m_owner);
-    m_registro06 = std::make_unique<TRegistro06List>();
-    m_registro07 = std::make_unique<TRegistro07List>();
-    m_registro08 = std::make_unique<TRegistro08List>();
+    const QString pasta = m_owner ? m_owner->PastaTemporaria() : QString();
+    m_cabecalho = std::make_unique<TCabecalhoList>(m_owner, pasta);
+    m_registro02 = std::make_unique<TRegistro02List>(pasta);
+    m_registro03 = std::make_unique<TRegistro03List>(pasta);
+    m_registro04 = std::make_unique<TRegistro04List>(pasta);
+    m_registro05 = std::make_unique<TRegistro05List>(m_owner, pasta);
+    m_registro06 = std::make_unique<TRegistro06List>(pasta);
+    m_registro07 = std::make_unique<TRegistro07List>(pasta);
+    m_registro08 = std::make_unique<TRegistro08List>(pasta);
     m_trailer = std::make_unique<TTrailer>(m_cabecalho.get(), m_registro02.get(), m_registro03.get(),
                                            m_registro04.get(), m_registro05.get(), m_registro06.get(),
                                            m_registro07.get(), m_registro08.get());

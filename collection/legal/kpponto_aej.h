@@ -182,15 +182,17 @@ public:
 class TArquivoLinhasAEJ
 {
 public:
-    // Raises EKpErro when the file cannot be made.
-    TArquivoLinhasAEJ();
+    // Made in pasta (the folder of the file it is for, whose disk takes the lines; empty: the
+    // system's temporary folder). Raises EKpErro when the file cannot be made.
+    explicit TArquivoLinhasAEJ(const QString &pasta = QString());
     ~TArquivoLinhasAEJ();
     TArquivoLinhasAEJ(const TArquivoLinhasAEJ &) = delete;
     TArquivoLinhasAEJ &operator=(const TArquivoLinhasAEJ &) = delete;
     // Appends the lines and returns where they start. Raises EKpErro on a failed write.
     qint64 Acrescentar(const QByteArray &linhas);
     // Copies tamanho bytes from inicio to the end of destino: inside the system when destino
-    // is a file too, through memory otherwise.
+    // is a file too (where the system cannot, through memory), through memory otherwise. Raises
+    // EKpErro with the cause (a full disk) when the copy fails.
     void Copiar(qint64 inicio, qint64 tamanho, QIODevice &destino) const;
 
 private:
@@ -204,7 +206,8 @@ private:
 class TLinhasAEJ
 {
 public:
-    TLinhasAEJ();
+    // pasta: where the temporary file goes (see TArquivoLinhasAEJ).
+    explicit TLinhasAEJ(const QString &pasta = QString());
     ~TLinhasAEJ();
     TLinhasAEJ(const TLinhasAEJ &) = delete;
     TLinhasAEJ &operator=(const TLinhasAEJ &) = delete;
@@ -227,6 +230,7 @@ private:
     };
     QVector<TTrecho> m_trechos;
     std::shared_ptr<TArquivoLinhasAEJ> m_proprio; // where the pieces in memory go beyond the limit
+    QString m_pasta;
     qsizetype m_emMemoria = 0;
     int m_quantas = 0;
 };
@@ -237,6 +241,8 @@ template <class T>
 class TListaAEJ : public TListaRegistros<T>
 {
 public:
+    // pasta: where the lines taken wait beyond what memory holds (see TArquivoLinhasAEJ).
+    explicit TListaAEJ(const QString &pasta = QString()) : m_linhas(pasta) {}
     QString GetStr() const
     {
         QString out;
@@ -270,7 +276,10 @@ template <class T>
 class TListaAEJComDono : public TListaAEJ<T>
 {
 public:
-    explicit TListaAEJComDono(const TKpPonto *AOwner) : m_owner(AOwner) {}
+    explicit TListaAEJComDono(const TKpPonto *AOwner, const QString &pasta = QString())
+        : TListaAEJ<T>(pasta), m_owner(AOwner)
+    {
+    }
     T *New() { return TListaAEJ<T>::New(m_owner); }
 
 private:

@@ -4,6 +4,7 @@
 #include "core/dados/consultasql.h"
 #include "core/dados/travas.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QSet>
 #include <QSqlError>
@@ -11,8 +12,16 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <limits>
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 std::function<TUsuarioSessao()> g_fonteUsuario;
@@ -28,6 +37,76 @@ QSqlDatabase NovaConexaoPostgres(const QString &nomeConexao)
             qputenv("PGTZ", zona);
     }
     return QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConexao);
+}
+
+namespace {
+
+// Whether anything takes a connection where libpq would look for the server: the socket of a
+// folder (a host that is a path, or none: PGHOST, else the system's folder) or a TCP port, each
+// address tried for up to three seconds.
+bool ServidorResponde(const QSqlDatabase &db)
+{
+    QString host = db.hostName().trimmed();
+    if (host.isEmpty())
+        host = qEnvironmentVariable("PGHOST", QStringLiteral("/var/run/postgresql"));
+    int porta = db.port();
+    if (porta <= 0)
+        porta = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
+    const auto conecta = [](int fd, const sockaddr *endereco, socklen_t tamanho) {
+        if (::connect(fd, endereco, tamanho) == 0)
+            return true;
+        if (errno != EINPROGRESS)
+            return false;
+        pollfd p{fd, POLLOUT, 0};
+        int erro = 0;
+        socklen_t n = sizeof erro;
+        return ::poll(&p, 1, 3000) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &erro, &n) == 0 && erro == 0;
+    };
+    if (host.startsWith(u'/')) {
+        sockaddr_un endereco{};
+        endereco.sun_family = AF_UNIX;
+        const QByteArray caminho = QFile::encodeName(QStringLiteral("%1/.s.PGSQL.%2").arg(host).arg(porta));
+        if (caminho.size() >= qsizetype(sizeof endereco.sun_path))
+            return false;
+        std::memcpy(endereco.sun_path, caminho.constData(), std::size_t(caminho.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return false;
+        const bool ok = conecta(fd, reinterpret_cast<const sockaddr *>(&endereco), sizeof endereco);
+        ::close(fd);
+        return ok;
+    }
+    addrinfo dica{};
+    dica.ai_socktype = SOCK_STREAM;
+    addrinfo *enderecos = nullptr;
+    if (::getaddrinfo(host.toUtf8().constData(), QByteArray::number(porta).constData(), &dica, &enderecos) != 0)
+        return false;
+    bool ok = false;
+    for (const addrinfo *a = enderecos; a && !ok; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        ok = conecta(fd, a->ai_addr, a->ai_addrlen);
+        ::close(fd);
+    }
+    ::freeaddrinfo(enderecos);
+    return ok;
+}
+
+} // namespace
+
+TRecusaConexao MotivoRecusaConexao(const QSqlDatabase &db, const QSqlError &erro)
+{
+    if (!ServidorResponde(db))
+        return TRecusaConexao::ServidorNaoResponde;
+    // The driver gives no SQLSTATE for a refused login: the server's words (in English or, with
+    // lc_messages in Portuguese, in its translation) and libpq's own for a password not given.
+    const QString texto = erro.databaseText() + u' ' + erro.driverText();
+    for (const char *senha : {"password authentication failed", "autenticação do tipo senha falhou",
+                              "no password supplied", "nenhuma senha fornecida"})
+        if (texto.contains(QString::fromUtf8(senha), Qt::CaseInsensitive))
+            return TRecusaConexao::Senha;
+    return TRecusaConexao::Acesso;
 }
 
 QSqlDatabase DefaultConnection()

@@ -27,6 +27,14 @@ int AbrirConexoesAdicionais(const QSqlDatabase &db, int desejadas, const std::fu
 // The rule for one limit (below 0: none) with emUso sessions counted against it.
 int ConexoesAlemDaFolga(int limite, int emUso);
 
+// Why a connection could not be opened, as far as a user can act on it: no server answers at
+// its host and port (stopped, or another address), the server refused the user's password, or
+// it refused him another way (the database's CONNECT right, pg_hba.conf, a database of that
+// name missing).
+enum class TRecusaConexao { ServidorNaoResponde, Senha, Acesso };
+// erro: what opening db gave. A server that answers is told apart by its reply.
+TRecusaConexao MotivoRecusaConexao(const QSqlDatabase &db, const QSqlError &erro);
+
 // The application's main connection (DBPostgres), also when no connection module exists
 // (tests open a connection under the same name).
 QSqlDatabase DefaultConnection();

@@ -5,10 +5,18 @@
 #include "legal_apoio.h"
 #include "mesteste.h"
 
+#include "core/base/errorlog.h"
+#include "core/base/erros.h"
+
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -228,6 +236,130 @@ private slots:
         QVERIFY(!referencia.isEmpty());
         QVERIFY2(SemMomentoDaGeracao(obtido) == SemMomentoDaGeracao(referencia),
                  qPrintable(PrimeiraDiferenca(obtido, referencia)));
+    }
+
+    // Each worker writes its groups as the file's own writer would, with every setting of it (the
+    // zone of its date-times), and its lines wait beside the file, on the disk that takes them,
+    // not in the system's temporary folder (here none can be written); none is left there after.
+    void configuracoesDoArquivoNosPostos_data()
+    {
+        QTest::addColumn<QString>("fuso");
+        QTest::addColumn<QString>("temporaria");
+        QTest::newRow("fuso horário do arquivo") << "-0500" << QString();
+        QTest::newRow("pasta temporária do sistema inacessível") << QString() << "nao-e-pasta";
+    }
+    void configuracoesDoArquivoNosPostos()
+    {
+        PRX_REQUIRE_DB();
+        QFETCH(QString, fuso);
+        QFETCH(QString, temporaria);
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        if (!temporaria.isEmpty()) {
+            // A file where the folder should be: nothing can be made in it, not even by root.
+            QFile arquivo(m_home.filePath(temporaria));
+            QVERIFY(arquivo.open(QIODevice::WriteOnly));
+            qputenv("TMPDIR", QFile::encodeName(arquivo.fileName()));
+        }
+        const auto devolver = qScopeGuard([&] {
+            if (tmpdir.isEmpty())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmpdir);
+        });
+        QTemporaryDir pasta(m_home.filePath(QStringLiteral("postos_XXXXXX")));
+        const QString arquivo = pasta.filePath(QStringLiteral("aej.txt"));
+        TmREP_AEJ g;
+        g.FuncionariosPorGrupo = 2;
+        g.ConexoesLadoALado = 3;
+        g.KpPonto.setFusoHorario(fuso);
+        g.EscolherArquivo = [&](const QDate &, const QDate &) { return arquivo; };
+        QString erro;
+        try {
+            g.Gerar(kInicio, kFim, {3, 1, 2, 404, 4, 1, 5, 6, 7, 4});
+        } catch (...) {
+            erro = TextoExcecaoAtual();
+        }
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        QCOMPARE(g.ArquivoGerado(), QFileInfo(arquivo).absoluteFilePath());
+        QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"aej.txt"});
+        const QByteArray obtido = LerBytes(arquivo);
+        if (fuso.isEmpty()) {
+            const QByteArray referencia = LerBytes(QStringLiteral(PRX_FIXTURES_DIR "/collection/aej_lista.txt"));
+            QVERIFY2(SemMomentoDaGeracao(obtido) == SemMomentoDaGeracao(referencia),
+                     qPrintable(PrimeiraDiferenca(obtido, referencia)));
+            return;
+        }
+        // Every date-time of the file, the header's and each mark's, in the file's zone.
+        QStringList zonas;
+        QRegularExpressionMatchIterator i =
+            QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:00([+-]\\d{4})"))
+                .globalMatch(QString::fromLatin1(obtido));
+        while (i.hasNext())
+            zonas << i.next().captured(1);
+        QVERIFY(zonas.size() > 100);
+        zonas.removeDuplicates();
+        QCOMPARE(zonas, QStringList{fuso});
+    }
+
+    // A worker whose connection the server ends while it reads a group: the group is made again
+    // on another connection and the file is whole, as with none lost; the log says so, and no
+    // statement is tried on the connection that is gone.
+    void conexaoDeUmPostoEncerrada()
+    {
+        PRX_REQUIRE_DB();
+        const int propria = m_banco.scalar(QStringLiteral("select pg_backend_pid()")).toInt();
+        QFile::remove(ArquivoLogErro());
+        static QStringList avisos;
+        avisos.clear();
+        const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            avisos << m;
+        });
+        // Another station holds the time-sheet rows every group reads, until one worker waiting
+        // for them is ended.
+        std::atomic<int> encerrado{0};
+        std::atomic<bool> pronto{false};
+        std::thread outra([&] {
+            {
+                QSqlDatabase db = m_banco.banco().abrirOutraConexao(QStringLiteral("outraEstacaoAej"));
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("begin"));
+                q.exec(QStringLiteral("lock table reprelapuracaoponto in access exclusive mode"));
+                pronto = true;
+                for (int k = 0; k < 3000 && encerrado == 0; ++k) {
+                    q.exec(QStringLiteral("select pid from pg_locks where not granted and relation = "
+                                          "'reprelapuracaoponto'::regclass and pid <> %1 order by pid limit 1")
+                               .arg(propria));
+                    if (q.next()) {
+                        const int pid = q.value(0).toInt();
+                        q.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+                        encerrado = pid;
+                    } else {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                }
+                q.exec(QStringLiteral("rollback"));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("outraEstacaoAej"));
+        });
+        while (!pronto)
+            std::this_thread::yield();
+        QString arquivo, erro;
+        try {
+            arquivo = gerar({3, 1, 2, 404, 4, 1, 5, 6, 7, 4}, QStringLiteral("perdida/aej.txt"), 2, 3);
+        } catch (...) {
+            erro = TextoExcecaoAtual();
+        }
+        outra.join();
+        qInstallMessageHandler(anterior);
+        QVERIFY(encerrado > 0);
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        const QByteArray referencia = LerBytes(QStringLiteral(PRX_FIXTURES_DIR "/collection/aej_lista.txt"));
+        QVERIFY2(SemMomentoDaGeracao(LerBytes(arquivo)) == SemMomentoDaGeracao(referencia),
+                 qPrintable(PrimeiraDiferenca(LerBytes(arquivo), referencia)));
+        QCOMPARE(avisos.filter(QStringLiteral("not open")), QStringList());
+        QFile log(ArquivoLogErro());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Conexão adicional do AEJ perdida")));
     }
 
     // A mark whose time is no time stops the file, whichever worker made its group: the error

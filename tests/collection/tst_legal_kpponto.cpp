@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -74,6 +76,7 @@ private slots:
     void falhaDeGravacao_data();
     void falhaDeGravacao();
     void falhaNoMeioPreservaArquivoAnterior();
+    void falhaNoMeioDoAejPreservaArquivoAnterior_data();
     void falhaNoMeioDoAejPreservaArquivoAnterior();
 
 private:
@@ -266,7 +269,9 @@ void TstLegalKpPonto::falhaNoMeioPreservaArquivoAnterior()
     kp.Ponto_AFDT().Registro2().New();
     const QString msg = ErroComDiscoCheio([&] { kp.SaveFileTXT_AFD(QStringLiteral("AFD.txt")); });
 
-    QVERIFY2(msg.startsWith(QStringLiteral("Não foi possível gravar")), qPrintable(msg));
+    QVERIFY2(msg.startsWith(QStringLiteral("Não foi possível gravar"))
+                 && msg.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))),
+             qPrintable(msg));
     QCOMPARE(LerBytes(nome), anterior);
     QCOMPARE(Arquivos(dir.path()), QStringList({"AFD.txt"}));
     QCOMPARE(kp.Ponto_AFD().Registro3().Count(), 500);
@@ -280,9 +285,18 @@ void TstLegalKpPonto::falhaNoMeioPreservaArquivoAnterior()
 
 QTEST_GUILESS_MAIN(TstLegalKpPonto)
 // The same for an AEJ whose marks are pieces of a worker's file, copied file to file by the
-// system: the disk that fills up stops the copy, and the older file and the lines stay.
+// system, or lines held in memory: the disk that fills up stops the copy, the message keeps its
+// cause, and the older file and the lines stay.
+void TstLegalKpPonto::falhaNoMeioDoAejPreservaArquivoAnterior_data()
+{
+    QTest::addColumn<bool>("doPosto");
+    QTest::newRow("linhas de um posto, copiadas pelo sistema") << true;
+    QTest::newRow("linhas em memória") << false;
+}
+
 void TstLegalKpPonto::falhaNoMeioDoAejPreservaArquivoAnterior()
 {
+    QFETCH(bool, doPosto);
     QTemporaryDir dir;
     const QString nome = dir.filePath("AEJ.txt");
     TKpPonto kp;
@@ -294,10 +308,15 @@ void TstLegalKpPonto::falhaNoMeioDoAejPreservaArquivoAnterior()
     for (int i = 0; i < 100; ++i) // 23 KiB
         linhas += QByteArray("05").leftJustified(229, ' ') + "\r\n";
     auto posto = std::make_shared<KpPonto_AEJ::TArquivoLinhasAEJ>();
-    kp.AEJ().Registro05().AcrescentarLinhas(posto, posto->Acrescentar(linhas), linhas.size(), 100);
+    if (doPosto)
+        kp.AEJ().Registro05().AcrescentarLinhas(posto, posto->Acrescentar(linhas), linhas.size(), 100);
+    else
+        kp.AEJ().Registro05().AcrescentarLinhas(linhas, 100);
     const QString msg = ErroComDiscoCheio([&] { kp.SaveFileTXT_AEJ(QStringLiteral("AEJ.txt")); });
 
-    QVERIFY2(msg.startsWith(QStringLiteral("Não foi possível gravar")), qPrintable(msg));
+    QVERIFY2(msg.startsWith(QStringLiteral("Não foi possível gravar"))
+                 && msg.contains(QString::fromLocal8Bit(std::strerror(EFBIG))) && !msg.contains(u"Unknown error"),
+             qPrintable(msg));
     QCOMPARE(LerBytes(nome), anterior);
     QCOMPARE(Arquivos(dir.path()), QStringList({"AEJ.txt"}));
     QCOMPARE(kp.AEJ().Registro05().Total(), 100);

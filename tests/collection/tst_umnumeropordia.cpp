@@ -68,8 +68,9 @@ class TstUmNumeroPorDia : public QObject
     // FABIO: 00:03-04:03, entering at 23:58 the evening before (the first one before the month);
     // GIL: a rotation of the office that works holidays, the holiday missed, not in yet today;
     // NINA: nights 22:00-06:00, registered only by the test of a shift begun the day before.
-    enum { kRosa = 31, kPaulo, kIris, kNoel, kClara, kDiego, kElis, kFabio, kGil, kNina };
-    enum { kComercial = 41, kNoite, kPlantao, kTarde, kMadrugada };
+    // DORA: 12x36 nights 19:00-07:00, registered only by the test of the absence reports.
+    enum { kRosa = 31, kPaulo, kIris, kNoel, kClara, kDiego, kElis, kFabio, kGil, kNina, kDora };
+    enum { kComercial = 41, kNoite, kPlantao, kTarde, kMadrugada, kDoze };
     enum { kPadrao = 1, kBanco, kDsrFeriados, kDsrSemFeriados, kAntes };
 
     void exec(const QString &sql) { m_banco.exec(sql); }
@@ -204,6 +205,7 @@ private slots:
         CadastrarHorarioSemana(m_banco, kPlantao, "PLANTAO", {"07:00", "07:00"}, "06:00", "25:00", "08:00", {0, 1, 2, 3, 4, 5, 6, 7});
         CadastrarHorarioSemana(m_banco, kTarde, "TARDE", {"14:00", "18:00", "19:00", "23:00"}, "23:59", "08:09", "01:09", {1, 2, 3, 4, 5});
         CadastrarHorarioSemana(m_banco, kMadrugada, "MADRUGADA", {"00:03", "04:03"}, "23:00", "04:34", "04:34", {1, 2, 3, 4, 5});
+        CadastrarHorarioSemana(m_banco, kDoze, "DOZE", {"19:00", "07:00"}, "12:00", "13:00", "08:00", {0, 1, 2, 3, 4, 5, 6, 7});
         exec("insert into repparametros (codrepparametros, descricao) values (1, 'PADRÃO')");
         exec("insert into repparametros (codrepparametros, descricao, bancohoras_utilizabancodehoras, "
              "bancohoras_jogarnobancodehorasapos, bancohoras_descontarapartir, bancohoras_tipooperacaoextra) "
@@ -645,6 +647,66 @@ private slots:
         QCOMPARE(porDia, QStringList{"04/12/2025"});
     }
 
+    // "Faltas por Período" (full and simple), "Rel. Faltas por Dia" and the printed sheet list the
+    // same days: a day with load and no punch once it has ended. A 24-hour shift or a night
+    // worked whole is no absence though its schedule's second pair is empty, nor is the night
+    // begun yesterday that runs into today.
+    void faltasPorPeriodo_data()
+    {
+        QTest::addColumn<int>("cod");
+        QTest::addColumn<int>("hoje");
+        QTest::addColumn<QStringList>("faltas");
+        QTest::newRow("24x48, o plantão do dia 13 perdido") << int(kPaulo) << 15 << QStringList{"13/12/2025"};
+        QTest::newRow("12x36 noturno, a noite do dia 11 perdida e a de ontem começada")
+            << int(kDora) << 16 << QStringList{"11/12/2025"};
+        QTest::newRow("madrugada de um par") << int(kFabio) << 15
+                                             << QStringList{"08/12/2025", "09/12/2025", "10/12/2025", "11/12/2025",
+                                                            "12/12/2025"};
+        QTest::newRow("escritório") << int(kClara) << 15
+                                    << QStringList{"03/12/2025", "08/12/2025", "09/12/2025", "10/12/2025",
+                                                   "11/12/2025", "12/12/2025"};
+    }
+    void faltasPorPeriodo()
+    {
+        QFETCH(int, cod);
+        QFETCH(int, hoje);
+        QFETCH(QStringList, faltas);
+        if (cod == kDora) {
+            funcionario(kDora, "DORA", kDoze, kPadrao);
+            escala(kDora, kDoze, "(d::date - date '2025-12-01') % 2 = 0", false);
+            QStringList noites;
+            for (int d : {1, 3, 5, 7, 9, 13})
+                noites << QStringLiteral("%1 19:00").arg(d) << QStringLiteral("%1 07:00").arg(d + 1);
+            pontos(kDora, noites << "15 19:00");
+        }
+        const auto limpar = qScopeGuard([this, cod] {
+            if (cod == kDora)
+                exec(QStringLiteral("delete from repafdregistro3 where codrepfuncionario = %1; delete from repescalonamento "
+                                    "where codrepfuncionario = %1; delete from reprelapuracaoponto where codrepfuncionario = "
+                                    "%1; delete from repgerenciamentodeponto where codrepfuncionario = %1; delete from "
+                                    "vinculorepfuncionario where codrepfuncionario = %1; delete from repfuncionario where "
+                                    "codrepfuncionario = %1")
+                         .arg(kDora));
+        });
+        const THojeFixado fixado(D(hoje));
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        QVERIFY2(rodarFolha({cod}, true), qPrintable(prompts.textos().join(u'\n')));
+        const QSqlDatabase db = m_banco.db();
+
+        const rel::Documento completo = espelho::PrepararFaltasPeriodo(db, D(1), D(31), {cod});
+        QCOMPARE(Textos(completo, "data"), faltas);
+        QVERIFY(completo.textos(completo.paginas() - 1).contains(QStringLiteral("Dias com falta: %1").arg(faltas.size())));
+        QCOMPARE(Textos(espelho::PrepararFaltasPeriodoSimples(db, D(1), D(31), {cod}), "data"), faltas);
+        TDMREP_Relatorios dm(db);
+        QVERIFY(AbrirFaltasPorDia(dm, D(1), D(31), {cod}));
+        QStringList porDia;
+        for (dm.qFaltasPorPeriodoNovo->first(); !dm.qFaltasPorPeriodoNovo->eof(); dm.qFaltasPorPeriodoNovo->next())
+            porDia << dm.qFaltasPorPeriodoNovo->value("data").toDate().toString("dd/MM/yyyy");
+        QCOMPARE(porDia, faltas);
+        QCOMPARE(DiasComFalta(folhaImpressa(cod)), faltas);
+    }
+
     // A day that has not ended lacks nothing yet. Made on Tuesday 16/12: PAULO on the 24-hour
     // shift he began at 07:00, ROSA out for lunch, ELIS and GIL not in yet. None of them is
     // absent today on the sheet, the ACJEF, the punch grid (its row recomputed after "Abonar"
@@ -827,6 +889,12 @@ private slots:
         QVERIFY2(!x.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
         QCOMPARE(AusenciasAEJ(x.UltimoArquivo(), cod).filter("2025-12-16"),
                  falta == u"00:00" ? QStringList() : QStringList{"2 2025-12-16 " + QString::number(MinutosHhmm(falta))});
+
+        // The absence reports and the printed sheet: the 16th only where nothing was punched.
+        const QStringList ausente = marcas.isEmpty() ? QStringList{"16/12/2025"} : QStringList();
+        QCOMPARE(Textos(espelho::PrepararFaltasPeriodo(db, D(16), D(31), {cod}), "data"), ausente);
+        QCOMPARE(Textos(espelho::PrepararFaltasPeriodoSimples(db, D(16), D(31), {cod}), "data"), ausente);
+        QCOMPARE(DiasComFalta(folhaImpressa(cod)).filter("16/12/2025"), ausente);
 
         // The punch grid (rebuilt by the AEJ) and its row recomputed after "Abonar".
         QCOMPARE(texto(QStringLiteral("select faltas from repgerenciamentodeponto where codrepfuncionario = %1 and data = "

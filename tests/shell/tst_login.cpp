@@ -130,7 +130,8 @@ private slots:
     void listaDeEmpresas();
     void listaPeloPapelDaEstacao();
     void listaSemAcessoAoBancoPostgres();
-    void servidorInacessivel();
+    void entradaRecusada_data();
+    void entradaRecusada();
     void confirmar_data();
     void confirmar();
     void upgradeRodaAntesDaSenha();
@@ -341,13 +342,77 @@ void TstLogin::listaRecusada(QString &motivo)
     QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Erro de Conexão com o Banco de Dados")));
 }
 
-void TstLogin::servidorInacessivel()
+// A login the server cannot take says what happened and what to do: a server that does not
+// answer is to be started (the address and port checked), a password it refuses checked; neither
+// is told to ask for a right to connect.
+void TstLogin::entradaRecusada_data()
 {
-    // A port on loopback where nothing listens.
-    escreverIni("[bd]\nhost=127.0.0.1\n[dadosbanco]\nporta=1\nsenha=x\n");
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("inicio");
+    QTest::addColumn<QString>("fazer");
+    QTest::newRow("servidor parado na rede")
+        << "rede" << "O servidor de banco de dados 127.0.0.1:1 não respondeu: ele está parado"
+        << "Inicie o serviço do PostgreSQL nesse computador";
+    QTest::newRow("servidor parado, pasta do socket sem servidor")
+        << "socket" << "O servidor de banco de dados %1 não respondeu: ele está parado"
+        << "Inicie o serviço do PostgreSQL nesse computador";
+    QTest::newRow("senha errada") << "senha" << "O servidor de banco de dados %1 recusou a senha do usuário \"%2\"."
+                                  << "Confira a senha do banco de dados no arquivo.ini";
+}
+
+void TstLogin::entradaRecusada()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, inicio);
+    QFETCH(QString, fazer);
+    QTemporaryDir semServidor;
+    const QString papel = QStringLiteral("prx_login_senha_%1").arg(QCoreApplication::applicationPid());
+    const auto apagar = qScopeGuard([&] {
+        if (caso == u"senha")
+            TestDatabase::executarAdmin(QStringLiteral("drop role if exists %1").arg(papel));
+    });
+    if (caso == u"rede") {
+        // A port on loopback where nothing listens.
+        escreverIni("[bd]\nhost=127.0.0.1\n[dadosbanco]\nporta=1\nsenha=x\n");
+    } else if (caso == u"socket") {
+        // A socket folder no server serves, as a stopped local server leaves it.
+        const QString servidor = QStringLiteral("%1:%2").arg(semServidor.path()).arg(TestDatabase::porta());
+        inicio = inicio.arg(servidor);
+        escreverIni(QStringLiteral("[bd]\nhost=%1\n[dadosbanco]\nporta=%2\nsenha=x\n")
+                        .arg(semServidor.path())
+                        .arg(TestDatabase::porta()));
+    } else {
+        PRX_REQUIRE_DB();
+        // Members of prx_com_senha log in with their password on the test cluster.
+        TestDatabase::executarAdmin(QStringLiteral(
+            "do $$ begin create role prx_com_senha nologin; exception when duplicate_object then null; end $$"));
+        TestDatabase::executarAdmin(QStringLiteral("drop role if exists %1").arg(papel));
+        QString erro;
+        QVERIFY2(TestDatabase::executarAdmin(
+                     QStringLiteral("create role %1 login password 'certa' in role prx_com_senha").arg(papel), &erro),
+                 qPrintable(erro));
+        {
+            QSqlDatabase errada = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("senha_errada"));
+            errada.setHostName(TestDatabase::host());
+            errada.setPort(TestDatabase::porta());
+            errada.setUserName(papel);
+            errada.setPassword(QStringLiteral("errada"));
+            errada.setDatabaseName(QStringLiteral("postgres"));
+            const bool entrou = errada.open();
+            errada.close();
+            errada = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("senha_errada"));
+            if (entrou)
+                QSKIP("the test cluster does not ask members of prx_com_senha for a password");
+        }
+        inicio = inicio.arg(QStringLiteral("%1:%2").arg(TestDatabase::host()).arg(TestDatabase::porta()), papel);
+        escreverIni(QStringLiteral("[bd]\nhost=%1\n[dadosbanco]\nlogin=%2\nsenha=errada\nporta=%3\n")
+                        .arg(TestDatabase::host(), papel)
+                        .arg(TestDatabase::porta()));
+    }
     QString motivo;
     listaRecusada(motivo);
-    QVERIFY2(motivo.startsWith("O usuário \"postgres\" não conseguiu entrar no servidor de banco de dados 127.0.0.1:1"),
+    QVERIFY2(motivo.startsWith(inicio) && motivo.contains(fazer) && !motivo.contains(QStringLiteral("GRANT")),
              qPrintable(motivo));
 }
 

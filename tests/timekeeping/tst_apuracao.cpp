@@ -11,6 +11,7 @@
 #include "timekeeping/ponto/espelhoresumido.h"
 #include "timekeeping/ponto/faltajustificada.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -927,20 +928,55 @@ private slots:
         semMuitos();
     }
 
-    // The server refuses one employee's Friday: his group is written again one employee at a
+    // The server refuses one employee's rows: his group is written again one employee at a
     // time, so he alone is left out, whole, and the next group is written too. The run ends as
-    // failed, naming him with the server's reason.
+    // failed, naming him with the reason: the program's words first where a user can act on it
+    // (another station holding his rows past the stations' lock_timeout), the server's after.
+    void gravacaoRecusada_data()
+    {
+        QTest::addColumn<bool>("outraEstacao");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("gatilho") << false << "\n\nF120 - Erro Gravar Apuração: sexta-feira de 120 recusada";
+        QTest::newRow("outra estação com as linhas dele")
+            << true
+            << "\n\nF120 - Erro Gravar Apuração: outra estação de trabalho está alterando os mesmos registros neste "
+               "momento; execute a apuração novamente (Mensagem do servidor: canceling statement due to lock timeout)";
+    }
     void gravacaoRecusada()
     {
         PRX_REQUIRE_DB();
+        QFETCH(bool, outraEstacao);
+        QFETCH(QString, motivo);
         PromptRecorder prompts;
         const QVector<int> codigos = muitos();
         exec("create function recusar_apuracao() returns trigger language plpgsql as $$ begin "
              "if new.codrepfuncionario = 120 and new.data = date '2025-03-14' then "
              "raise exception 'sexta-feira de % recusada', new.codrepfuncionario; end if; return new; end $$");
-        exec("create trigger recusar_apuracao before insert or update on reprelapuracaoponto "
-             "for each row execute function recusar_apuracao()");
+        if (!outraEstacao)
+            exec("create trigger recusar_apuracao before insert or update on reprelapuracaoponto "
+                 "for each row execute function recusar_apuracao()");
         exec("insert into reprelapuracaoponto (codrepfuncionario, data, dia, ht) values (120, ?, 'Seg', '99:00')", {ini});
+        // Another station holds his row; every connection of this one, the run's workers' too,
+        // under a lock_timeout as a role's setting gives it.
+        QSqlDatabase outra;
+        if (outraEstacao) {
+            outra = m_banco->abrirOutraConexao(QStringLiteral("outraEstacaoApuracao"));
+            QVERIFY(outra.transaction());
+            ExecutarTeste(outra, "select 1 from reprelapuracaoponto where codrepfuncionario = 120 for update");
+            exec(QStringLiteral("alter database %1 set lock_timeout = '300ms'").arg(db().databaseName()));
+            exec("set lock_timeout = '300ms'");
+        }
+        const auto soltar = [&] {
+            if (!outra.isValid())
+                return;
+            outra.rollback();
+            outra.close();
+            outra = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("outraEstacaoApuracao"));
+            exec(QStringLiteral("alter database %1 reset lock_timeout").arg(db().databaseName()));
+            exec("reset lock_timeout");
+        };
+        const auto desfazer = qScopeGuard(soltar);
         TREP_Relatorio r(db());
         QVector<int> entregues;
         r.ImprimirEspelhos = [&](const TPedidoEspelho &, const QSqlDatabase &) {
@@ -956,12 +992,12 @@ private slots:
         p.escolha.lista = codigos;
         p.escolha.marcados = codigos;
         const bool ok = r.GerarEspelho(p);
-        exec("drop trigger recusar_apuracao on reprelapuracaoponto");
+        soltar();
+        exec("drop trigger if exists recusar_apuracao on reprelapuracaoponto");
         exec("drop function recusar_apuracao()");
         QVERIFY(!ok);
         QCOMPARE(prompts.alertas.size(), 1);
-        QVERIFY2(prompts.ultimo().endsWith("\n\nF120 - Erro Gravar Apuração: sexta-feira de 120 recusada"),
-                 qPrintable(prompts.ultimo()));
+        QVERIFY2(prompts.ultimo().endsWith(motivo), qPrintable(prompts.ultimo()));
         QCOMPARE(scalar("select count(*) from reprelapuracaoponto where codrepfuncionario >= 100").toInt(), 59 * 7 + 1);
         QCOMPARE(linha(120, ini, "ht"), QString("99:00")); // his stored row as it was
         for (int c : {100, 119, 121, 149, 150, 159})

@@ -460,6 +460,18 @@ QString TextoProgresso(const QDate &data, const QString &nome)
     return QStringLiteral("Data: ") + DataBR(data) + QStringLiteral(" - ") + nome;
 }
 
+// Why an employee's rows were refused, for the run's list (call only inside a catch block): the
+// cause in the program's words where a user can act on it (another station holding his rows, a
+// lost connection), the server's own words after it.
+QString MotivoGravacaoRecusada()
+{
+    const QString causa = CausaFalhaBancoAtual();
+    if (causa.isEmpty())
+        return QStringLiteral("Erro Gravar Apuração: ") + MotivoExcecaoAtual();
+    return QStringLiteral("Erro Gravar Apuração: %1; execute a apuração novamente (Mensagem do servidor: %2)")
+        .arg(causa, MotivoExcecaoAtual());
+}
+
 } // namespace
 
 // Reads the periods of a group of employees and the balances before each, in one statement.
@@ -934,7 +946,7 @@ TREP_Relatorio::Grupo TREP_Relatorio::ApurarGrupo(const QVector<const TFuncionar
             } catch (const ErroPrx &) {
                 if (Transacao::ativa(banco))
                     throw;
-                r.falhas.append({calculados[j], QStringLiteral("Erro Gravar Apuração: ") + MotivoExcecaoAtual(),
+                r.falhas.append({calculados[j], MotivoGravacaoRecusada(),
                                  TextoExcecaoAtual()});
             }
         }
@@ -1152,7 +1164,7 @@ bool TREP_Relatorio::GerarEspelho(const TPedidoEspelho &pedido)
                 // A write refused; inside a caller's transaction the run cannot go on.
                 if (Transacao::ativa(banco))
                     throw;
-                falhou(f, QStringLiteral("Erro Gravar Apuração: ") + MotivoExcecaoAtual(), TextoExcecaoAtual());
+                falhou(f, MotivoGravacaoRecusada(), TextoExcecaoAtual());
                 return;
             } catch (const ErroPrx &e) {
                 falhou(f, e.mensagem(), e.mensagem()); // a day error

@@ -8,6 +8,7 @@
 #include "timekeeping/engine/somahoras.h"
 #include "timekeeping/espelho/exibirrelatorio.h"
 #include "timekeeping/espelho/partesrelatorio.h"
+#include "timekeeping/relatorios/dmrep_relatorios.h"
 
 #include <QSqlQuery>
 
@@ -174,10 +175,6 @@ QString Branco(const QString &coluna)
     return QStringLiteral("coalesce(replace(replace(r.%1, ' ', ''), ':', ''), '') = ''").arg(coluna);
 }
 
-// A day the run explained (holiday, vacation, not yet admitted, justified absence) is never an
-// absence, as on the sheet and in "Faltas Por Dia"; a day off has no load.
-const QString SqlDiaDevido = QStringLiteral("r.ch <> '00:00' and coalesce(trim(r.feriasferiado), '') = ''");
-
 } // namespace
 
 bool ApenasHorasTotais(const QSqlDatabase &db, const QList<int> &funcionarios)
@@ -251,15 +248,15 @@ Documento PrepararSomenteSaldo(const QSqlDatabase &db, const QDate &d1, const QD
 
 Documento PrepararFaltasPeriodo(const QSqlDatabase &db, const QDate &d1, const QDate &d2, const QList<int> &funcionarios)
 {
+    // The days "Faltas Por Dia" and the sheet count as absences (a shift begun, whatever it still
+    // lacks, is none), each empty punch shown as "Falta".
     QString sql = QStringLiteral("select r.codrepfuncionario, r.nome, f.matricula, r.data, r.dia");
     for (int p = 1; p <= 4; ++p)
         sql += QStringLiteral(", case when %1 then 'Falta' else r.ponto%2 end as ponto%2").arg(Branco(QStringLiteral("ponto%1").arg(p))).arg(p);
     sql += QStringLiteral(", r.feriasferiado from reprelapuracaoponto r left join repfuncionario f on f.codrepfuncionario = r.codrepfuncionario "
                           "where r.data >= :d1 and r.data <= :d2 and r.codrepfuncionario = any(cast(:ids as integer[])) "
-                          "and %5 and (%1 or %2 or %3 or %4) "
-                          "order by r.nome, r.codrepfuncionario, r.data, r.codreprelapuracaoponto")
-               .arg(Branco(QStringLiteral("ponto1")), Branco(QStringLiteral("ponto2")), Branco(QStringLiteral("ponto3")),
-                    Branco(QStringLiteral("ponto4")), SqlDiaDevido);
+                          "and %1 order by r.nome, r.codrepfuncionario, r.data, r.codreprelapuracaoponto")
+               .arg(SqlDiaDeFalta(QStringLiteral("r")));
     const LinhasCopiadas l = LerApuracao(db, sql, d1, UltimoDiaEncerrado(d2), funcionarios);
     Relatorio r = NovoRelatorio(db, QStringLiteral("Faltas por Período"), QStringLiteral("FALTAS POR PERÍODO"),
                                 QStringLiteral("Período: [INICIAL] a [FINAL]"));
@@ -299,10 +296,8 @@ Documento PrepararFaltasPeriodoSimples(const QSqlDatabase &db, const QDate &d1, 
         QStringLiteral("select r.codrepfuncionario, r.nome, f.matricula, r.data, r.dia from reprelapuracaoponto r "
                        "left join repfuncionario f on f.codrepfuncionario = r.codrepfuncionario "
                        "where r.data >= :d1 and r.data <= :d2 and r.codrepfuncionario = any(cast(:ids as integer[])) "
-                       "and %5 and %1 and %2 and %3 and %4 "
-                       "order by r.nome, r.codrepfuncionario, r.data, r.codreprelapuracaoponto")
-            .arg(Branco(QStringLiteral("ponto1")), Branco(QStringLiteral("ponto2")), Branco(QStringLiteral("ponto3")),
-                 Branco(QStringLiteral("ponto4")), SqlDiaDevido);
+                       "and %1 order by r.nome, r.codrepfuncionario, r.data, r.codreprelapuracaoponto")
+            .arg(SqlDiaDeFalta(QStringLiteral("r")));
     const LinhasCopiadas l = LerApuracao(db, sql, d1, UltimoDiaEncerrado(d2), funcionarios);
     if (l.linhas.isEmpty())
         return {};

@@ -76,6 +76,17 @@ QString ColunasHorario()
 
 } // namespace
 
+QString SqlDiaDeFalta(const QString &alias)
+{
+    // A blank text is what an empty mask leaves (":", "  :  ", ...).
+    const auto branco = [&alias](const QString &coluna) {
+        return QStringLiteral("coalesce(replace(replace(%1.%2, ' ', ''), ':', ''), '') = ''").arg(alias, coluna);
+    };
+    return QStringLiteral("not %1 and %2.ch <> '00:00' and coalesce(trim(%2.feriasferiado), '') = '' and %3 and %4 and %5 and %6")
+        .arg(branco(QStringLiteral("ch")), alias, branco(QStringLiteral("ponto1")), branco(QStringLiteral("ponto2")),
+             branco(QStringLiteral("ponto3")), branco(QStringLiteral("ponto4")));
+}
+
 TDMREP_Relatorios::~TDMREP_Relatorios() = default;
 
 TDMREP_Relatorios::TDMREP_Relatorios(QObject *parent, const QSqlDatabase &db)
@@ -210,19 +221,13 @@ TDMREP_Relatorios::TDMREP_Relatorios(QObject *parent, const QSqlDatabase &db)
         "left join repidentificacao ri on ri.codrepidentificacao = f.codrepidentificacao "
         "order by rd.descricao, f.nome, fj.periodoinicial, j.descricao");
 
-    // A blank punch text is what an empty mask leaves (":", "  :  ", ...).
-    auto semPonto = [](int i) {
-        return QStringLiteral("coalesce(replace(trim(a.ponto%1), ':', ''), '') = ''").arg(i);
-    };
     qFaltasPorPeriodoNovo = consulta(
         "qFaltasPorPeriodoNovo",
         "select u.codrepfuncionario, u.data, f.nome from ("
         "select a.codrepfuncionario, a.data, true as falta from reprelapuracaoponto a "
-        "where a.data between cast(:d1 as date) and cast(:d2 as date) "
-        "and coalesce(replace(trim(a.ch), ':', ''), '') <> '' and a.ch <> '00:00' and "
-            + semPonto(1) + " and " + semPonto(2) + " and " + semPonto(3) + " and " + semPonto(4)
-            + " and coalesce(trim(a.feriasferiado), '') = '' "
-              "union all select d.codrepfuncionario, d.data, coalesce(d.falta, false) from repdiafalta d "
+        "where a.data between cast(:d1 as date) and cast(:d2 as date) and "
+            + SqlDiaDeFalta(QStringLiteral("a"))
+            + " union all select d.codrepfuncionario, d.data, coalesce(d.falta, false) from repdiafalta d "
               "where d.data between cast(:d1 as date) and cast(:d2 as date)) u "
               "inner join repfuncionario f on f.codrepfuncionario = u.codrepfuncionario "
               "group by u.codrepfuncionario, u.data, f.nome having bool_or(u.falta) order by f.nome, u.data");

@@ -7,6 +7,13 @@
 
 #include <memory>
 
+// Whether the time-sheet row of alias (reprelapuracaoponto) is a day of absence, as every absence
+// document counts one: a day with load, nothing that explains it (holiday, vacation, not yet
+// admitted, justified absence: feriasferiado) and no punch in its first four slots. A shift
+// begun is no absence, whatever it still lacks; the caller keeps out the days not yet ended
+// (UltimoDiaEncerrado), as the sheet does.
+QString SqlDiaDeFalta(const QString &alias);
+
 // The report data module: the prepared queries of the time-keeping reports. Values are
 // always bound; the employee and department choices are applied to the rows read (see
 // relatoriosponto.h), never pasted into the SQL.
