@@ -820,15 +820,18 @@ void TExecucao::Concluir()
     m_res.MarcacoesVinculadas = VincularMarcacoesSemFuncionario(m_db, m_codrep, m_layout);
     // Not the highest new one only: a last NSR set to 0 by hand re-reads the clock once and then
     // goes on from the last record it holds, also when nothing of it was new. A file that gives
-    // the clock its numbering gives it its own last NSR: the one kept counts in the other.
+    // the clock its numbering gives it its own last NSR: the one kept counts in the other. So does
+    // a collection, which reads the clock to its last record, while the numbering of the records
+    // stored before is uncertain: an earlier version left "Último NSR" in the other numbering.
     const int ultimo = qMax(m_res.MaiorNSR, m_maiorDoRelogio);
+    const bool proprio = m_incertaAte > 0 && (m_numeracaoRelogio.isEmpty() || !m_imp.OrigemNSR.isEmpty());
     if (ultimo > 0)
         ExecutarConsultaNomeada(m_db,
                                 QStringLiteral("UPDATE rep SET ultimonsr = :nsr WHERE codrep = :codrep "
                                                "AND (coalesce(ultimonsr, 0) < :nsr OR :proprio)"),
                                 {{QStringLiteral("nsr"), ultimo},
                                  {QStringLiteral("codrep"), m_codrep},
-                                 {QStringLiteral("proprio"), m_numeracaoRelogio.isEmpty() && m_incertaAte > 0}},
+                                 {QStringLiteral("proprio"), proprio}},
                                 kContexto);
     if (ultimo > 0 && !m_numeracao.isEmpty()) {
         // A file that did not show the numbering of the records stored before gives it to the

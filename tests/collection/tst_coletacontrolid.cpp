@@ -877,6 +877,30 @@ private slots:
         QCOMPARE(ultimoNSR(), ate + 2 + 6);
     }
 
+    // The state the earlier version left after such a file (ids 5 and 6): the clock read by its
+    // access log, "Último NSR" still 9, the AFD's NSR of its third punch. A collection from the
+    // day of the punches stored takes the ids before, between and after, each punch once, and
+    // "Último NSR" becomes the access log's last id, from which the next collection goes on.
+    void acessosComUltimoDoAfd()
+    {
+        SimuladorControlID sim;
+        QVERIFY(relogioDosDias(sim, 8));
+        gravarDoDia(7, 1, 3);
+        gravarDoDia(5, 5, 6);
+        m_banco.exec("UPDATE rep SET ultimonsr = 9, ultimonsr_origem = 'ACESSOS', nsr_numeracao_incerta = 9 "
+                     "WHERE codrep = 2");
+        Coleta c = receber(QStringLiteral("02/03/2024"));
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 3 marcação(ões) nova(s), "
+                                                  "5 já gravada(s)"));
+        QCOMPARE(marcacoesDosDias(), dias(8));
+        QCOMPARE(ultimoNSR(), 8);
+        QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
+        baterDias(sim, 9, 10);
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 2 marcação(ões) nova(s)"));
+        QCOMPARE(marcacoesDosDias(), dias(10));
+    }
+
     // An older version read the clock by its AFD (NSR 7-9 stored), then, its AFD refused once, by
     // its access log from the next number (ids 10-12 stored; ids 4-9 never asked for): neither
     // numbering holds the records stored under their numbers, so the first collection stops with
