@@ -422,10 +422,13 @@ QString NumeracaoDasGravadas(TDMREP_Comunicacao *dm, int codrep)
                               "qual das duas numerações as marcações foram gravadas, e lidas pela outra elas seriam "
                               "gravadas de novo ou nunca. Nada foi recebido deste REP; receba as marcações de novo.")
                    .arg(nsr));
+    // Stored records of both numberings (an older version read the AFD, then the access log) are
+    // told apart by person, day and time: the import of the whole AFD does so.
     Falhar(QStringLiteral("o registro gravado deste REP com o NSR %1 não está com esse número nem no AFD do relógio nem "
                           "nos seus registros de acesso, e por isso não se sabe por qual das duas numerações as marcações "
-                          "foram gravadas: lidas pela outra, elas seriam gravadas de novo. Nada foi recebido deste REP. Se "
-                          "o relógio foi trocado ou teve a memória apagada, cadastre-o como um novo REP.")
+                          "foram gravadas: lidas pela outra, elas seriam gravadas de novo. Nada foi recebido deste REP. "
+                          "Importe o AFD inteiro do relógio Via Arquivo: as marcações dele já gravadas, com qualquer "
+                          "número, não são gravadas de novo, e o REP passa a ser lido por ele.")
                .arg(nsr));
 }
 

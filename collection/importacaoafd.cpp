@@ -134,6 +134,31 @@ QString LayoutDaLinhaAFD(const QString &l)
 
 namespace {
 
+// The identifier a punch was stored with, as compared (IdentificadorComparavel): mask characters
+// out, the leading zero of 12 digits cut, 10 digits at least; NULL for zeros or none.
+QString IdentificadorGravado(const QString &coluna)
+{
+    return QStringLiteral("CASE WHEN %1 ~ '^0+$' THEN NULL WHEN %1 ~ '^0[0-9]{11}$' THEN substr(%1, 2) "
+                          "WHEN %1 ~ '^[0-9]{10,}$' THEN %1 END")
+        .arg(QStringLiteral("translate(coalesce(%1, ''), '., -/()', '')").arg(coluna));
+}
+
+// The stored punch names nobody: no employee, and a PIS or CPF of zeros or none.
+QString NinguemNaMarcacao(const QString &marcacao)
+{
+    return QStringLiteral("(%1.codrepfuncionario IS NULL AND %2 IS NULL)")
+        .arg(marcacao, IdentificadorGravado(marcacao + QStringLiteral(".pis")));
+}
+
+// The stored punch is of the person of the identifier, or both name nobody (a record of the file
+// set against the one stored: under another number, two people without a document in one minute
+// stay two).
+QString MesmaPessoaOuNinguem(const QString &identificador, const QString &pessoa, const QString &marcacao)
+{
+    return QStringLiteral("((%1 IS NULL AND %2) OR %3)")
+        .arg(identificador, NinguemNaMarcacao(marcacao), CondicaoMesmaPessoa(identificador, pessoa, marcacao));
+}
+
 struct TRegistroPendente
 {
     QString Identificacao, Hora;
@@ -281,6 +306,9 @@ private:
     void Concluir();
     void ConferirNumeracao(const QString &primeiraLinha);
     void ConferirJaGravadas(const TLoteMarcacoes &lote);
+    void ConferirUltimaGravada(const TLoteMarcacoes &lote);
+    [[noreturn]] void FalharSemAUltima();
+    QString MarcacoesConferidas() const;
     void LerArquivo();
     void Maior(int nsr) { m_res.MaiorNSR = qMax(m_res.MaiorNSR, nsr); }
 
@@ -295,6 +323,12 @@ private:
     // has shown which numbering they are in (0: none), and whether this file shows it.
     int m_incertaAte = 0;
     bool m_mostraIncerta = false;
+    // This file does not show the numbering of those records: its punches already among them,
+    // under whatever number, are passed over.
+    bool m_porPessoa = false;
+    // The NSR of the last punch stored, while no batch of a file in another numbering than the
+    // records stored without one kept has shown it holds that punch.
+    int m_ultimaGravada = 0;
     TResultadoImportacaoAFD m_res;
     // Batches of each record table: the table's columns (ident: the identifier as compared).
     TLoteColunas m_r1{{"nsr", "tipoempregador", "cnpjcpf", "cei", "razaosocial", "numeroserierep", "datainicial",
@@ -323,8 +357,8 @@ private:
     // Where the reading thread hands its batches over (none: they are sent as they fill).
     TFilaEnvios *m_fila = nullptr;
     // A 671 file that does not hold the record stored under the clock's highest NSR, for a clock
-    // with no numbering kept (or under m_incertaAte): that NSR (0 otherwise). Its punches are
-    // looked for among the stored ones under other numbers.
+    // with no numbering kept: that NSR (0 otherwise). Its punches are looked for among the stored
+    // ones under other numbers.
     int m_semOMaiorGravado = 0;
     // Records of the current line, reused line after line.
     KpPonto_AFD::TCabecalho m_cab;
@@ -625,33 +659,62 @@ const QString kJaGravado = QStringLiteral(
     "ON true WHERE g.x IS NULL ");
 
 // The punch check: a stored punch of the same NSR with the same day and time is the punch
-// itself unless it belongs to another person: two known employees that differ and that do not
-// share the punch's PIS or CPF (an employee dismissed and registered again under a new code
-// keeps his punches); a PIS of zeros (or none) is shared by nobody. One that differs leaves both
-// stored and is listed. An aggregate subquery is never turned into a join either: one index
-// probe a row. %2: the PIS the punch is stored with; %3: the employee's identifiers that name
-// him in this layout.
-const QString kMesmaMarcacao = QStringLiteral(
-    "c AS MATERIALIZED (SELECT u.*, g.gravada, g.iguais FROM %1 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident "
-    "LEFT JOIN LATERAL (SELECT min(r.codrepafdregistro3) AS gravada, count(*) FILTER (WHERE r.datamarcacao = "
-    "u.datamarcacao AND r.horamarcacao = u.horamarcacao AND (r.codrepfuncionario IS NULL OR i.codrepfuncionario IS "
-    "NULL OR r.codrepfuncionario = i.codrepfuncionario OR (r.pis = %2 AND r.pis !~ '^0*$') OR EXISTS (SELECT 1 "
-    "FROM prx_afd_func f WHERE f.codrepfuncionario = r.codrepfuncionario AND u.ident IN (%3)))) AS iguais "
-    "FROM repafdregistro3 r "
-    "WHERE r.codrep = :codrep AND r.nsr = u.nsr) g ON true)");
+// itself unless it belongs to another person: two known employees, the stored punch not of the
+// person of the file's (CondicaoMesmaPessoa: an employee dismissed and registered again under a
+// new code keeps his punches). One that differs leaves both stored and is listed. An aggregate
+// subquery is never turned into a join either: one index probe a row. The batch's rows as c, with
+// gravada (the first punch stored under the NSR) and iguais (0: to be stored).
+QString TExecucao::MarcacoesConferidas() const
+{
+    const QString pessoa = CondicaoMesmaPessoa(QStringLiteral("u.ident"), QStringLiteral("p"), QStringLiteral("r"));
+    const QString lote = QStringLiteral("%1 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident")
+                         + JuncaoPessoa(QStringLiteral("u.ident"), QStringLiteral("p"))
+                         + QStringLiteral("LEFT JOIN LATERAL (SELECT min(r.codrepafdregistro3) AS gravada, count(*) "
+                                          "FILTER (WHERE r.datamarcacao = u.datamarcacao AND r.horamarcacao = "
+                                          "u.horamarcacao AND (r.codrepfuncionario IS NULL OR i.codrepfuncionario IS "
+                                          "NULL OR %1)) AS iguais FROM repafdregistro3 r WHERE r.codrep = :codrep AND "
+                                          "r.nsr = u.nsr) g ON true")
+                               .arg(pessoa);
+    if (!m_porPessoa)
+        return QStringLiteral("c AS MATERIALIZED (SELECT u.*, g.gravada, g.iguais FROM %1)").arg(lote);
+    // The records up to m_incertaAte may be numbered otherwise than the file: what they hold under
+    // the file's NSR says nothing. A punch of the file is one of them when they hold it under any
+    // number (the same person, day and time, or both naming nobody), each of theirs standing for
+    // one of the file's (she may have pressed twice in one minute). Above them the records are in
+    // the file's numbering and are checked as usual. Two counts, each probing its own index: the
+    // person's punches, the unlinked ones.
+    const QString ate = QString::number(m_incertaAte);
+    return QStringLiteral(
+               "c0 AS MATERIALIZED (SELECT u.*, g.gravada, g.iguais AS mesmas, o.n + z.n AS outras FROM %1 "
+               "CROSS JOIN LATERAL (SELECT count(*) AS n FROM %3 r WHERE r.codrep = :codrep "
+               "AND r.tipomobile IS NULL AND r.nsr <= %2 AND r.horamarcacao = u.horamarcacao) o "
+               "CROSS JOIN LATERAL (SELECT count(*) AS n FROM repafdregistro3 r WHERE u.ident IS NULL "
+               "AND r.codrep = :codrep AND r.codrepfuncionario IS NULL AND r.tipomobile IS NULL AND r.nsr <= %2 "
+               "AND r.datamarcacao = u.datamarcacao AND r.horamarcacao = u.horamarcacao AND %4) z), "
+               "c1 AS (SELECT c0.*, c0.nsr > %2 AND c0.mesmas > 0 AS propria FROM c0), "
+               "c AS (SELECT c1.*, CASE WHEN propria OR row_number() OVER (PARTITION BY ident, datamarcacao, "
+               "horamarcacao, propria ORDER BY nsr) <= outras THEN 1 ELSE 0 END AS iguais FROM c1)")
+        .arg(lote, ate,
+             MarcacoesDaPessoaNoDia(QStringLiteral("u.ident"), QStringLiteral("p"), QStringLiteral("u.datamarcacao")),
+             NinguemNaMarcacao(QStringLiteral("r")));
+}
 
 void TExecucao::EnviarMarcacoes(TLoteMarcacoes &lote)
 {
     const int enviadas = lote.linhas.Quantidade();
     if (enviadas == 0)
         return;
+    // New punches appended after the stored ones (the usual collection) skip the check.
+    const bool conferir = lote.menorNSR <= m_maiorAnterior3 || m_porPessoa;
+    if (conferir || m_semOMaiorGravado > 0 || m_ultimaGravada > 0)
+        GarantirMapaPessoas(m_db);
     if (m_semOMaiorGravado > 0)
         ConferirJaGravadas(lote);
+    if (m_ultimaGravada > 0)
+        ConferirUltimaGravada(lote);
     // A punch keeps the identifier its clock wrote (the PIS of a 1510 file, the CPF of a 671
     // one), whoever it names: its employee is known by his code.
     const QString pis = QStringLiteral("u.pis");
-    // New punches appended after the stored ones (the usual collection) skip the check.
-    const bool conferir = lote.menorNSR <= m_maiorAnterior3;
     const TGravados g = Gravar(
         QStringLiteral("INSERT INTO repafdregistro3 (codrep, codrepfuncionario, nsr, datamarcacao, horamarcacao, pis) "
                        "SELECT :codrep, i.codrepfuncionario, u.nsr, u.datamarcacao, u.horamarcacao, %1 "
@@ -660,9 +723,7 @@ void TExecucao::EnviarMarcacoes(TLoteMarcacoes &lote)
             + (conferir ? QStringLiteral("WHERE u.iguais = 0 ") : QString())
             + QStringLiteral("ORDER BY u.ordinality RETURNING nsr, codrepfuncionario"),
         lote.linhas,
-        conferir ? kMesmaMarcacao.arg(QStringLiteral("%1"), pis,
-                                      m_layout == u"1510" ? QStringLiteral("f.pisd") : QStringLiteral("f.cpfd, f.pisd"))
-                 : QString(),
+        conferir ? MarcacoesConferidas() : QString(),
         conferir ? QStringLiteral("SELECT string_agg(nsr || ':' || gravada, ',' ORDER BY ordinality) FROM c "
                                   "WHERE gravada IS NOT NULL AND iguais = 0")
                  : QString());
@@ -753,101 +814,162 @@ void TExecucao::EnviarOutros(int tipo, TLoteColunas &lote)
 
 void TExecucao::Concluir()
 {
+    if (m_ultimaGravada > 0)
+        FalharSemAUltima();
     // Punches stored earlier without employee whose identifier now names one.
     m_res.MarcacoesVinculadas = VincularMarcacoesSemFuncionario(m_db, m_codrep, m_layout);
     // Not the highest new one only: a last NSR set to 0 by hand re-reads the clock once and then
-    // goes on from the last record it holds, also when nothing of it was new.
+    // goes on from the last record it holds, also when nothing of it was new. A file that gives
+    // the clock its numbering gives it its own last NSR: the one kept counts in the other. So does
+    // a collection, which reads the clock to its last record, while the numbering of the records
+    // stored before is uncertain: an earlier version left "Último NSR" in the other numbering.
     const int ultimo = qMax(m_res.MaiorNSR, m_maiorDoRelogio);
+    const bool proprio = m_incertaAte > 0 && (m_numeracaoRelogio.isEmpty() || !m_imp.OrigemNSR.isEmpty());
     if (ultimo > 0)
         ExecutarConsultaNomeada(m_db,
                                 QStringLiteral("UPDATE rep SET ultimonsr = :nsr WHERE codrep = :codrep "
-                                               "AND coalesce(ultimonsr, 0) < :nsr"),
-                                {{QStringLiteral("nsr"), ultimo}, {QStringLiteral("codrep"), m_codrep}}, kContexto);
+                                               "AND (coalesce(ultimonsr, 0) < :nsr OR :proprio)"),
+                                {{QStringLiteral("nsr"), ultimo},
+                                 {QStringLiteral("codrep"), m_codrep},
+                                 {QStringLiteral("proprio"), proprio}},
+                                kContexto);
     if (ultimo > 0 && !m_numeracao.isEmpty()) {
         // A file that did not show the numbering of the records stored before gives it to the
         // records to come only: those stay to be checked by every later file and collection.
-        int incerta = m_incertaAte;
-        if (m_numeracaoRelogio.isEmpty())
-            incerta = m_semOMaiorGravado;
-        if (m_mostraIncerta)
-            incerta = 0;
         ExecutarConsultaNomeada(m_db,
                                 QStringLiteral("UPDATE rep SET ultimonsr_origem = :origem, nsr_numeracao_incerta = "
                                                "nullif(:incerta, 0) WHERE codrep = :codrep"),
                                 {{QStringLiteral("origem"), m_numeracao},
-                                 {QStringLiteral("incerta"), incerta},
+                                 {QStringLiteral("incerta"), m_mostraIncerta ? 0 : m_incertaAte},
                                  {QStringLiteral("codrep"), m_codrep}},
                                 kContexto);
     }
 }
 
-// A file numbered otherwise than the punches stored for the clock would store them again under
-// other numbers and move the last NSR into the other numbering, from which the next collection
-// would skip or repeat punches: refused whole.
+// The numbering of the file against the records stored for the clock. A file in another numbering
+// than the one kept would store them again under other numbers and move the last NSR into it, from
+// which the next collection would skip or repeat punches: refused whole. Where none is kept (an
+// older version stored the records) or the records stored before it was kept are of a numbering
+// not known (up to m_incertaAte), the file's records under their numbers tell: the same ones show
+// its numbering is theirs; otherwise its punches already among them, under whatever number, are
+// passed over (MarcacoesConferidas). Where none is kept, the file gives the clock its numbering,
+// so it must go on from the records stored, or the punches the clock took between them and the
+// file would never be received: one holding other records under their numbers must hold the last
+// punch of them (ConferirUltimaGravada); one holding nothing under their numbers must be an AFD
+// beginning right after the highest NSR stored (a clock read by pen drive) with none of their
+// punches under another number (ConferirJaGravadas).
 void TExecucao::ConferirNumeracao(const QString &primeiraLinha)
 {
     m_numeracao = m_imp.OrigemNSR.isEmpty() ? NumeracaoDoArquivo(primeiraLinha, m_layout) : m_imp.OrigemNSR;
     if (m_layout == u"1510")
         return;
-    // No numbering kept (an older version stored the punches), or one kept from a file that did
-    // not show it: the records of the file under the numbers stored (up to the highest of those
-    // stored before) tell whether it numbers them the same way.
     const bool semNumeracao = m_numeracaoRelogio.isEmpty();
-    if (semNumeracao || (m_incertaAte > 0 && m_numeracaoRelogio == m_numeracao)) {
-        const int nsr = semNumeracao ? MaiorNSRGravado(m_db, m_codrep) : m_incertaAte;
-        if (nsr <= 0)
-            return;
-        int diferente = 0;
-        const TConferenciaNSR c = ConferirRegistroGravado(m_db, m_codrep, nsr, m_arquivo, &diferente);
-        if (c == TConferenciaNSR::Difere && semNumeracao)
-            Falhar(QStringLiteral("O arquivo \"%1\" numera as marcações de outra forma que as já gravadas do REP %2: o seu "
-                                  "registro com o NSR %3 não é o que está gravado com esse número. Importado, ele gravaria "
-                                  "de novo, com outros números, marcações já gravadas. Nada foi importado; receba as "
-                                  "marcações deste REP Via Relógio.")
-                       .arg(m_arquivo, m_descricao)
-                       .arg(diferente));
-        if (c == TConferenciaNSR::Difere)
-            Falhar(QStringLiteral("O arquivo \"%1\" traz o registro com o NSR %2, que não é o gravado com esse número no REP "
-                                  "%3: as marcações deste REP gravadas até o NSR %4 vieram antes que se soubesse por qual "
-                                  "numeração ele é lido, e não estão na deste arquivo. Importado, ele gravaria de novo, com "
-                                  "outros números, marcações já gravadas. Nada foi importado; receba as marcações novas deste "
-                                  "REP Via Relógio, sem data inicial.")
-                       .arg(m_arquivo)
-                       .arg(diferente)
-                       .arg(m_descricao)
-                       .arg(nsr));
-        if (c == TConferenciaNSR::SemRegistro)
-            m_semOMaiorGravado = nsr;
-        m_mostraIncerta = c == TConferenciaNSR::Confere;
+    if (!semNumeracao && m_numeracaoRelogio != m_numeracao)
+        Falhar(QStringLiteral("O arquivo \"%1\" numera as marcações %2, e as do REP %3 estão gravadas %4: importado, ele "
+                              "gravaria de novo, com outros números, marcações já gravadas, e a próxima coleta começaria do "
+                              "número errado. Nada foi importado; receba as marcações deste REP Via Relógio.")
+                   .arg(m_arquivo, NomeNumeracao(m_numeracao), m_descricao, NomeNumeracao(m_numeracaoRelogio)));
+    const int nsr = semNumeracao ? MaiorNSRGravado(m_db, m_codrep) : m_incertaAte;
+    if (nsr <= 0)
+        return;
+    int menor = 0, maior = 0;
+    const TConferenciaNSR c = ConferirRegistroGravado(m_db, m_codrep, nsr, m_arquivo, &menor, &maior);
+    if (c == TConferenciaNSR::Confere) {
+        m_mostraIncerta = true;
         return;
     }
-    if (m_numeracaoRelogio == m_numeracao)
+    if (maior == 0)
+        return; // no record to store
+    m_incertaAte = nsr;
+    if (!semNumeracao) {
+        m_porPessoa = true;
         return;
-    Falhar(QStringLiteral("O arquivo \"%1\" numera as marcações %2, e as do REP %3 estão gravadas %4: importado, ele "
-                          "gravaria de novo, com outros números, marcações já gravadas, e a próxima coleta começaria do "
-                          "número errado. Nada foi importado; receba as marcações deste REP Via Relógio.")
-               .arg(m_arquivo, NomeNumeracao(m_numeracao), m_descricao, NomeNumeracao(m_numeracaoRelogio)));
+    }
+    if (c == TConferenciaNSR::Difere) {
+        m_porPessoa = true;
+        // The last punch stored, looked for in the file's batches.
+        QSqlQuery q = ExecutarConsulta(m_db,
+                                       QStringLiteral("SELECT max(nsr) FROM repafdregistro3 WHERE codrep = ? "
+                                                      "AND tipomobile IS NULL AND nsr <= ?"),
+                                       {m_codrep, nsr}, kContexto);
+        m_ultimaGravada = q.next() ? q.value(0).toInt() : 0;
+        return;
+    }
+    if (m_numeracao == u"ACESSOS" || menor > nsr + 1)
+        Falhar(QStringLiteral("O arquivo \"%1\" não tem o registro gravado do REP %2 com o NSR %3, que mostraria se ele "
+                              "numera as marcações como as já gravadas, e %4: importado, o REP passaria à numeração "
+                              "dele, e marcações que o relógio tomou entre as gravadas e as deste arquivo poderiam nunca "
+                              "ser recebidas. Nada foi importado; %5")
+                   .arg(m_arquivo, m_descricao)
+                   .arg(nsr)
+                   .arg(m_numeracao == u"ACESSOS"
+                            ? QStringLiteral("foi montado dos registros de acesso do relógio")
+                            : QStringLiteral("começa no NSR %1, não no %2").arg(menor).arg(nsr + 1),
+                        m_numeracao == u"ACESSOS"
+                            ? QStringLiteral("receba as marcações deste REP Via Relógio.")
+                            : QStringLiteral("importe o AFD inteiro do relógio ou receba as marcações deste REP Via "
+                                             "Relógio.")));
+    m_semOMaiorGravado = nsr;
+}
+
+// A file in another numbering than the records stored without one kept, imported, gives the clock
+// its numbering: without the last punch of them, the clock's punches between it and the file's
+// would never be received.
+void TExecucao::ConferirUltimaGravada(const TLoteMarcacoes &lote)
+{
+    QSqlQuery q = ExecutarConsultaNomeada(
+        m_db,
+        QStringLiteral("SELECT 1 FROM %1 %2 JOIN repafdregistro3 r ON r.codrep = :codrep AND r.nsr = :nsr "
+                       "AND r.tipomobile IS NULL AND r.datamarcacao = u.datamarcacao AND r.horamarcacao = u.horamarcacao "
+                       "WHERE %3 LIMIT 1")
+            .arg(lote.linhas.Fonte(QStringLiteral("u")), JuncaoPessoa(QStringLiteral("u.ident"), QStringLiteral("p")),
+                 MesmaPessoaOuNinguem(QStringLiteral("u.ident"), QStringLiteral("p"), QStringLiteral("r"))),
+        QList<QPair<QString, QVariant>>{{QStringLiteral("codrep"), m_codrep}, {QStringLiteral("nsr"), m_ultimaGravada}}
+            + lote.linhas.Valores(),
+        kContexto);
+    if (q.next())
+        m_ultimaGravada = 0;
+}
+
+void TExecucao::FalharSemAUltima()
+{
+    QSqlQuery q = ExecutarConsulta(m_db,
+                                   QStringLiteral("SELECT to_char(r.datamarcacao, 'DD/MM/YYYY') || ' ' || "
+                                                  "coalesce(r.horamarcacao, '') || ', ' || coalesce(nullif(trim(f.nome), "
+                                                  "''), 'sem funcionário') FROM repafdregistro3 r LEFT JOIN repfuncionario f "
+                                                  "ON f.codrepfuncionario = r.codrepfuncionario WHERE r.codrep = ? "
+                                                  "AND r.nsr = ? AND r.tipomobile IS NULL ORDER BY r.codrepafdregistro3 "
+                                                  "LIMIT 1"),
+                                   {m_codrep, m_ultimaGravada}, kContexto);
+    Falhar(QStringLiteral("O arquivo \"%1\" numera as marcações de outra forma que as já gravadas do REP %2 e não tem a "
+                          "última delas (NSR %3: %4): importado, o REP passaria à numeração dele, e marcações que o "
+                          "relógio tomou depois dela e antes das deste arquivo poderiam nunca ser recebidas. Nada foi "
+                          "importado; importe o AFD inteiro do relógio ou receba as marcações deste REP Via Relógio. Um "
+                          "relógio cujo AFD inteiro não tenha essa marcação não é o que a tomou, ou teve a memória "
+                          "apagada: cadastre-o como um novo REP.")
+               .arg(m_arquivo, m_descricao)
+               .arg(m_ultimaGravada)
+               .arg(q.next() ? q.value(0).toString() : QString()));
 }
 
 // A file without the record under the highest NSR stored cannot show which numbering it follows.
 // A clock never takes one person twice in the same minute: a punch of the batch stored under
 // another number (same person, day and time) shows the file numbers the punches otherwise, and
 // imported it would store them a second time. The batch's NSRs already stored hold the same
-// records (ConferirNumeracao saw to it); only punches stored before this import count. Probed
-// through the person's identifier or employee and the day, as the punch table is indexed.
+// records (ConferirNumeracao saw to it); only punches stored before this import count. The same
+// person as every check of the import has her (CondicaoMesmaPessoa).
 void TExecucao::ConferirJaGravadas(const TLoteMarcacoes &lote)
 {
     QSqlQuery q = ExecutarConsultaNomeada(
         m_db,
-        QStringLiteral("SELECT u.nsr, g.nsr FROM %1 LEFT JOIN prx_afd_ident3 i ON i.ident = u.ident "
-                       "CROSS JOIN LATERAL (SELECT r.nsr FROM repafdregistro3 r WHERE r.codrep = :codrep "
+        QStringLiteral("SELECT u.nsr, g.nsr FROM %1 %2 "
+                       "CROSS JOIN LATERAL (SELECT r.nsr FROM %3 r WHERE r.codrep = :codrep "
                        "AND r.tipomobile IS NULL AND r.nsr <> u.nsr AND r.nsr <= :maior "
-                       "AND r.datamarcacao = u.datamarcacao AND r.horamarcacao = u.horamarcacao "
-                       "AND ((u.ident IS NOT NULL AND r.pis = u.pis) "
-                       "OR r.codrepfuncionario = i.codrepfuncionario) ORDER BY r.nsr LIMIT 1) g "
+                       "AND r.horamarcacao = u.horamarcacao ORDER BY r.nsr LIMIT 1) g "
                        "WHERE NOT EXISTS (SELECT 1 FROM repafdregistro3 x WHERE x.codrep = :codrep AND x.nsr = u.nsr "
                        "AND x.tipomobile IS NULL) ORDER BY u.ordinality LIMIT 1")
-            .arg(lote.linhas.Fonte(QStringLiteral("u"))),
+            .arg(lote.linhas.Fonte(QStringLiteral("u")), JuncaoPessoa(QStringLiteral("u.ident"), QStringLiteral("p")),
+                 MarcacoesDaPessoaNoDia(QStringLiteral("u.ident"), QStringLiteral("p"), QStringLiteral("u.datamarcacao"))),
         QList<QPair<QString, QVariant>>{{QStringLiteral("codrep"), m_codrep}, {QStringLiteral("maior"), m_semOMaiorGravado}}
             + lote.linhas.Valores(),
         kContexto);
@@ -1047,20 +1169,17 @@ int MaiorNSRGravado(const QSqlDatabase &db, int Codrep)
 }
 
 TConferenciaNSR ConferirRegistroGravado(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo,
-                                        int *Diferente)
+                                        int *Menor, int *Maior)
 {
-    if (Diferente)
-        *Diferente = 0;
-    // A stored punch is the file's when it has the same day and time and the same person: the
-    // identifier it was stored with, its employee's PIS or CPF, or the other document of the
-    // employee whose one it was stored with (an older version stored the employee's PIS where the
-    // clock wrote the CPF, also before he was registered). A PIS or CPF of zeros names nobody:
-    // such a punch is only the file's one that names nobody either.
-    const QString ident = QStringLiteral("CASE WHEN %1 ~ '^0+$' THEN NULL WHEN %1 ~ '^0[0-9]{11}$' THEN substr(%1, 2) "
-                                         "WHEN %1 ~ '^[0-9]{10,}$' THEN %1 END");
-    const auto de = [&](const QString &coluna) {
-        return ident.arg(QStringLiteral("translate(coalesce(%1, ''), '., -/()', '')").arg(coluna));
-    };
+    // The maps of the employees and their documents: the import's, or made for this check.
+    Transacao t(db);
+    {
+        QSqlQuery m = ExecutarConsulta(db, QStringLiteral("SELECT to_regclass('pg_temp.prx_afd_func') IS NULL"), {},
+                                       kContexto);
+        if (m.next() && m.value(0).toBool())
+            CriarMapaIdentificadores(db, Codrep, QStringLiteral("671"));
+    }
+    GarantirMapaPessoas(db);
     const QString gravado = QStringLiteral("EXISTS (SELECT 1 FROM repafdregistro%1 r WHERE r.codrep = :codrep "
                                            "AND r.nsr = a.nsr%2)");
     const QString marcacao = gravado.arg(QStringLiteral("3"), QStringLiteral(" AND r.tipomobile IS NULL"));
@@ -1072,44 +1191,42 @@ TConferenciaNSR ConferirRegistroGravado(const QSqlDatabase &db, int Codrep, int 
                     QStringLiteral("ident")},
                    {QStringLiteral("integer"), QStringLiteral("text"), QStringLiteral("date"), QStringLiteral("text"),
                     QStringLiteral("text")});
-    int menorDiferente = 0;
-    bool temOMaior = false;
+    bool difere = false, temOMaior = false;
     const auto conferir = [&] {
         if (a.Quantidade() == 0)
             return;
         QSqlQuery q = ExecutarConsultaNomeada(
             db,
-            QStringLiteral("WITH d AS MATERIALIZED (SELECT DISTINCT x, y FROM repfuncionario o CROSS JOIN LATERAL "
-                           "  (VALUES (%9, %10), (%10, %9)) v (x, y) WHERE x IS NOT NULL AND y IS NOT NULL), "
-                           "c AS (SELECT a.nsr, %2 OR %3 OR %4 OR %5 AS gravado, CASE a.tipo "
-                           "WHEN '3' THEN EXISTS (SELECT 1 FROM repafdregistro3 r LEFT JOIN repfuncionario f "
-                           "  ON f.codrepfuncionario = r.codrepfuncionario WHERE r.codrep = :codrep AND r.nsr = a.nsr "
-                           "  AND r.tipomobile IS NULL AND r.datamarcacao = a.data AND r.horamarcacao = a.hora "
-                           "  AND ((a.ident IS NULL AND %6 IS NULL AND r.codrepfuncionario IS NULL) "
-                           "  OR a.ident IN (%6, %7, %8) OR (a.ident, %6) IN (SELECT x, y FROM d))) "
+            QStringLiteral("WITH c AS (SELECT a.nsr, %2 OR %3 OR %4 OR %5 AS gravado, CASE a.tipo "
+                           "WHEN '3' THEN EXISTS (SELECT 1 FROM repafdregistro3 r WHERE r.codrep = :codrep "
+                           "  AND r.nsr = a.nsr AND r.tipomobile IS NULL AND r.datamarcacao = a.data "
+                           "  AND r.horamarcacao = a.hora AND %6) "
                            "WHEN '5' THEN EXISTS (SELECT 1 FROM repafdregistro5 r WHERE r.codrep = :codrep "
                            "  AND r.nsr = a.nsr AND r.datagravacao = a.data AND r.horagravacao = a.hora) "
-                           "ELSE NOT %2 AND NOT %3 END AS igual FROM %1) "
-                           "SELECT min(nsr) FILTER (WHERE gravado AND NOT igual), "
+                           "ELSE NOT %2 AND NOT %3 END AS igual FROM %1 %7) "
+                           "SELECT coalesce(bool_or(gravado AND NOT igual), false), "
                            "coalesce(bool_or(nsr = :nsr AND gravado AND igual), false) FROM c")
                 .arg(a.Fonte(QStringLiteral("a")), marcacao, mudanca, gravado.arg(QStringLiteral("2"), QString()),
-                     gravado.arg(QStringLiteral("4"), QString()), de(QStringLiteral("r.pis")), de(QStringLiteral("f.cpf")),
-                     de(QStringLiteral("f.pis")), de(QStringLiteral("o.cpf")))
-                .arg(de(QStringLiteral("o.pis"))),
+                     gravado.arg(QStringLiteral("4"), QString()),
+                     MesmaPessoaOuNinguem(QStringLiteral("a.ident"), QStringLiteral("p"), QStringLiteral("r")),
+                     JuncaoPessoa(QStringLiteral("a.ident"), QStringLiteral("p"))),
             QList<QPair<QString, QVariant>>{{QStringLiteral("codrep"), Codrep}, {QStringLiteral("nsr"), Nsr}}
                 + a.Valores(),
             kContexto);
         a.Limpar();
         if (!q.next())
             return;
-        const int n = q.value(0).isNull() ? 0 : q.value(0).toInt();
-        if (n > 0 && (menorDiferente == 0 || n < menorDiferente))
-            menorDiferente = n;
+        difere = difere || q.value(0).toBool();
         temOMaior = temOMaior || q.value(1).toBool();
     };
+    int menor = 0, maior = 0;
     const auto linha = [&](QStringView campo, QStringView tipo, QStringView iso, const QString &pessoa) {
         int n = 0;
-        if (!LerNSR(campo, n) || n <= 0 || n > Nsr)
+        if (!LerNSR(campo, n) || n <= 0)
+            return;
+        menor = menor == 0 ? n : qMin(menor, n);
+        maior = qMax(maior, n);
+        if (n > Nsr)
             return;
         QDate data;
         QString hora;
@@ -1129,11 +1246,13 @@ TConferenciaNSR ConferirRegistroGravado(const QSqlDatabase &db, int Codrep, int 
                               [&](const TRegistro5_671 &r, qint64) { linha(r.NSR, u"5", r.DataHoraISO, {}); },
                               [&](QStringView nsr, QChar, qint64) { linha(nsr, u"X", {}, {}); }});
     conferir();
-    if (menorDiferente > 0) {
-        if (Diferente)
-            *Diferente = menorDiferente;
+    t.confirmar();
+    if (Menor)
+        *Menor = menor;
+    if (Maior)
+        *Maior = maior;
+    if (difere)
         return TConferenciaNSR::Difere;
-    }
     return temOMaior ? TConferenciaNSR::Confere : TConferenciaNSR::SemRegistro;
 }
 

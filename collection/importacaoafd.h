@@ -14,8 +14,8 @@
 // The whole file is one transaction: a failure or a killed program leaves the tables as they
 // were, and a re-run stores exactly the records still missing. Records already stored for the
 // clock (same table, same NSR) are passed over; a punch whose NSR the clock's punches already
-// hold for another day, time or person (another employee with neither its PIS nor its CPF) is
-// stored as well and listed as a conflict. Punches
+// hold for another day, time or person (two known employees, the stored punch not of the person
+// of the file's: CondicaoMesmaPessoa) is stored as well and listed as a conflict. Punches
 // are stored also when their employee is not found (with no employee) and listed, and linked
 // by a later import once the employee is registered (VincularMarcacoesSemFuncionario). A line
 // whose NSR, date or time cannot be read, the file's last line when it is shorter than its
@@ -24,12 +24,15 @@
 // stored and are listed with their line number and reason. The clock's ultimonsr only grows,
 // to the highest NSR of the records read that are stored (new or already there). A file numbered
 // otherwise than the punches stored for the clock (its AFD's NSRs, its access log's ids) is
-// refused whole. When no numbering is kept for the clock, so is a 671 file holding a record under
-// a stored NSR that is not the stored one, and one that does not hold the record under the
-// highest NSR stored and holds a punch the clock has stored under another number. Such a file
-// imported gives its numbering to the records to come only: the records stored before it stay
-// checked so by every later file and collection of the clock (rep.nsr_numeracao_incerta) until
-// one holds the record under the highest of them as stored.
+// refused whole. When no numbering is kept for the clock, or the records stored before it was
+// kept are of a numbering not known (rep.nsr_numeracao_incerta), a 671 file that does not hold
+// those records under their numbers is checked against them by person, day and time instead: its
+// punches already among them, under whatever number, are passed over. Where no numbering is kept,
+// such a file gives the clock its numbering and its own last NSR, so it must go on from the
+// records stored, or it is refused whole: one holding other records under their numbers must
+// hold the last punch of them; one holding nothing under their numbers must be an AFD that begins
+// right after the highest NSR stored and holds none of their punches under another number (a
+// clock read by pen drive).
 
 // A punch stored without an employee.
 struct TNaoEncontrado
@@ -83,14 +86,15 @@ int MaiorNSRGravado(const QSqlDatabase &db, int Codrep);
 // Whether a Portaria 671 AFD of the clock (its own, or one built from its access log) numbers the
 // records stored for it as they are stored. Every record of the file numbered up to Nsr (the
 // highest stored) under which the clock holds something must be the stored one: a punch of the
-// same day, time and person (its identifier, or its employee's PIS or CPF; a PIS or CPF of zeros
-// names nobody), an employee change of the same day and time, another record where neither a
-// punch nor an employee change is stored. Difere: one is not (Diferente, when given, receives the
-// lowest such NSR); Confere: none is, and the file holds the record under Nsr; SemRegistro: none
-// is, and the file does not hold it, so it cannot show its numbering.
+// same day, time and person (CondicaoMesmaPessoa; a punch stored without anyone is only the
+// file's one that names nobody), an employee change of the same day and time, another record
+// where neither a punch nor an employee change is stored. Difere: one is not; Confere: none is,
+// and the file holds the record under Nsr; SemRegistro: none is, and the file does not hold it,
+// so it cannot show its numbering. Menor and Maior, when given, receive the lowest and the highest
+// NSR of the file's records (0 when it has none).
 enum class TConferenciaNSR { SemRegistro, Confere, Difere };
 TConferenciaNSR ConferirRegistroGravado(const QSqlDatabase &db, int Codrep, int Nsr, const QString &Arquivo,
-                                        int *Diferente = nullptr);
+                                        int *Menor = nullptr, int *Maior = nullptr);
 // Keeps the numbering ("AFD", "ACESSOS") the clock's stored records were found to be in, when
 // none is kept yet.
 void DefinirNumeracaoGravada(const QSqlDatabase &db, int Codrep, const QString &Numeracao);

@@ -135,6 +135,13 @@ class TstColetaControlID : public QObject
         sim.AdicionarRegistroAcesso({primeiro + 1, Momento(12, 0), kEva});
         sim.AdicionarRegistroAcesso({primeiro + 2, Momento(13, 0), kTerceiro});
     }
+    // EVA dismissed and registered again, with the same PIS and CPF, as employee 30.
+    void readmitirEva()
+    {
+        m_banco.exec("UPDATE repfuncionario SET demitido = true, datademissao = '2024-03-01' WHERE codrepfuncionario = 20; "
+                     "INSERT INTO repfuncionario (codrepfuncionario, nome, pis, cpf) VALUES "
+                     "(30, 'EVA', '55566677788', '111.222.333-44')");
+    }
     static QString alertaDoRelogio(const Coleta &c)
     {
         for (const QString &a : c.alertas)
@@ -201,7 +208,7 @@ class TstColetaControlID : public QObject
     }
     // The file the program builds from the clock's access log, as a collection by that route
     // (or an older version's fallback) leaves it in the AFD folder.
-    static QString montadoDosAcessos(const SimuladorControlID &sim)
+    static QString montadoDosAcessos(const SimuladorControlID &sim, int desde = 0)
     {
         TRelogioPontoC r;
         r.setIP(QStringLiteral("127.0.0.1"));
@@ -209,7 +216,75 @@ class TstColetaControlID : public QObject
         r.setUsuario(QStringLiteral("admin"));
         r.setSenha(QStringLiteral("admin"));
         r.setP671(true);
-        return r.BaixaAFD({}, 0, TCLeituraAFD::Acessos);
+        return r.BaixaAFD({}, desde, TCLeituraAFD::Acessos);
+    }
+
+    // Days of punches, four a day from 02/03 (08:00, 08:05, 12:00, 12:05), EVA and TERCEIRO in
+    // turn. The clock's AFD holds six time adjustments first, so punch k is its NSR k + 6; its
+    // access log numbers the punches from 1.
+    static QDateTime momentoDoDia(int k)
+    {
+        static const QTime horas[] = {QTime(8, 0), QTime(8, 5), QTime(12, 0), QTime(12, 5)};
+        return QDateTime(QDate(2024, 3, 2).addDays((k - 1) / 4), horas[(k - 1) % 4], QTimeZone::utc());
+    }
+    static bool daEva(int k) { return k % 2 == 1; }
+    static QString isoDoDia(int k) { return momentoDoDia(k).toString(QStringLiteral("yyyy-MM-ddTHH:mm:00-0300")); }
+    static QString afdDosDias(int n)
+    {
+        QStringList l{Cab671()};
+        for (int a = 1; a <= 6; ++a)
+            l << Ajuste671(a, Iso(6, a), Iso(6, a), Iso(6, a));
+        for (int k = 1; k <= n; ++k)
+            l << M671(k + 6, isoDoDia(k), daEva(k) ? kCpfEva : kCpfTerceiro);
+        return Afd(l);
+    }
+    // The clock takes punches de to ate.
+    static void baterDias(SimuladorControlID &sim, int de, int ate)
+    {
+        sim.DefinirAFD671(afdDosDias(ate));
+        for (int k = de; k <= ate; ++k)
+            sim.AdicionarRegistroAcesso({k, momentoDoDia(k).toSecsSinceEpoch(), daEva(k) ? kEva : kTerceiro});
+    }
+    // The clock of a test: the simulator with punches 1 to n taken, the register pointing at it.
+    bool relogioDosDias(SimuladorControlID &sim, int n)
+    {
+        if (!sim.Iniciar())
+            return false;
+        cpfs(sim);
+        baterDias(sim, 1, n);
+        apontar(sim);
+        return true;
+    }
+    // Punches de to ate stored from NSR nsr on, as a collection left them.
+    void gravarDoDia(int nsr, int de, int ate)
+    {
+        for (int k = de; k <= ate; ++k)
+            ExecutarTeste(m_banco.db(),
+                          "INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis, codrepfuncionario) "
+                          "VALUES (2, ?, ?, ?, ?, ?)",
+                          {nsr + k - de, momentoDoDia(k).date(), momentoDoDia(k).toString(QStringLiteral("HH:mm")),
+                           daEva(k) ? kCpfEva : kCpfTerceiro, daEva(k) ? 20 : 23});
+    }
+    // "Último NSR" as an older version left it, without its numbering.
+    void ultimoSemNumeracao(int nsr)
+    {
+        m_banco.exec(QStringLiteral("UPDATE rep SET ultimonsr = %1, ultimonsr_origem = NULL WHERE codrep = 2").arg(nsr));
+    }
+    // The clock's punches as stored, by day and time, whatever their numbers: punches 1 to n each
+    // once when it reads dias(n).
+    QStringList marcacoesDosDias()
+    {
+        return LinhasTeste(m_banco.db(),
+                           QStringLiteral("SELECT to_char(datamarcacao, 'DD/MM') || ' ' || horamarcacao, "
+                                          "coalesce(codrepfuncionario, 0) FROM repafdregistro3 WHERE codrep = 2 "
+                                          "ORDER BY datamarcacao, horamarcacao, codrepafdregistro3"));
+    }
+    static QStringList dias(int n)
+    {
+        QStringList l;
+        for (int k = 1; k <= n; ++k)
+            l << QStringLiteral("%1|%2").arg(momentoDoDia(k).toString(QStringLiteral("dd/MM HH:mm"))).arg(daEva(k) ? 20 : 23);
+        return l;
     }
     static void cpfs(SimuladorControlID &sim)
     {
@@ -479,78 +554,109 @@ private slots:
     }
 
     // The same clock, given "Via Arquivo" before any collection: its whole AFD numbers the
-    // punches stored by the access log otherwise and is refused whole; the file built from its
-    // access log is of their numbering and stores the new punch only.
+    // punches stored by the access log otherwise, so they are looked for in it by person, day and
+    // time (EVA's stored with her PIS, the file's with her CPF): the new punch alone is stored, the
+    // clock is read by its AFD from then on, and the file built from its access log is then of the
+    // other numbering and refused.
     void viaArquivoAposAtualizacao()
     {
         SimuladorControlID sim;
         QVERIFY(sim.Iniciar());
         const QString afd = aposAtualizacao(sim, QStringLiteral("ACESSOS"));
-        const QStringList antes = gravadas();
+        const QStringList depois = gravadas() << QStringLiteral("5|02/03 12:05|23");
         Coleta c = importar(exportado(QStringLiteral("afd-inteiro.txt"), afd));
-        QVERIFY2(alertaCom(c, QStringLiteral("numera as marcações de outra forma que as já gravadas do REP RELOGIO 671: o "
-                                             "seu registro com o NSR 1 não é o que está gravado"))
-                     .contains(QStringLiteral("Nada foi importado")),
-                 qPrintable(c.alertas.join(" / ")));
-        QCOMPARE(gravadas(), antes);
-        QCOMPARE(numeracao(), QString());
-        c = importar(montadoDosAcessos(sim));
         QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
-        QCOMPARE(gravadas(), antes + QStringList{"4|02/03 12:05|23"});
-        QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
+        QCOMPARE(gravadas(), depois);
+        QCOMPARE(numeracao(), QStringLiteral("AFD"));
+        QCOMPARE(ultimoNSR(), 5);
+        c = importar(montadoDosAcessos(sim));
+        recusado(c);
+        QCOMPARE(gravadas(), depois);
+        QCOMPARE(ultimoNSR(), 5);
     }
 
     // After the upgrade, a file that does not hold the record stored under the highest NSR
-    // cannot show which numbering it follows: when it holds a punch stored under another number
-    // (the same person, day and time) it is refused whole, and so is a file whose record under a
-    // stored NSR is not the stored one, the person counting too. A file of a clock only ever read
-    // by pen drive still imports. Rows: "nsr|hh:mm|who" (who: EVA, TERCEIRO, X, a CPF nobody
-    // holds, Z, no CPF: twelve zeros, EVA-PIS, stored with her PIS), or "nsr|hh:mm|ajuste" for
-    // a time adjustment of the file.
+    // cannot show which numbering it follows. One holding nothing under the stored numbers is
+    // imported only as an AFD beginning right after the highest (a clock only ever read by pen
+    // drive) with none of the stored punches under another number (the same person, day and time,
+    // whoever the employee is now); one holding other records under them numbers the stored ones
+    // otherwise, and is imported, when it holds the last of them, with its punches already among
+    // them passed over, under whatever number. Rows: "nsr|hh:mm|who" (who: EVA, TERCEIRO, X, a
+    // CPF nobody holds, Z, no CPF: twelve zeros, EVA-PIS, stored with her PIS), or
+    // "nsr|hh:mm|ajuste" for a time adjustment of the file; readmitida: EVA dismissed and
+    // registered again under code 30 before the file.
     void viaArquivoSemONumeroGravado_data()
     {
         QTest::addColumn<QStringList>("gravadas");
         QTest::addColumn<QStringList>("arquivo");
         QTest::addColumn<QStringList>("novas"); // stored by the file; none when it is refused
+        QTest::addColumn<bool>("readmitida");
         const QStringList manha{"1|08:00|EVA", "2|08:05|TERCEIRO", "3|12:00|EVA"};
         // the clock's AFD numbers the three punches the access log numbered 1-3 as 7-9
         QTest::newRow("AFD por data, acima do NSR gravado")
             << manha << QStringList{"7|08:00|EVA", "8|08:05|TERCEIRO", "9|12:00|EVA", "10|12:05|TERCEIRO"}
-            << QStringList();
-        QTest::newRow("AFD do NSR 4") << manha << QStringList{"4|12:00|EVA", "5|12:05|TERCEIRO"} << QStringList();
+            << QStringList() << false;
+        QTest::newRow("AFD do NSR 4") << manha << QStringList{"4|12:00|EVA", "5|12:05|TERCEIRO"} << QStringList()
+                                      << false;
         QTest::newRow("AFD de um dia, todo acima do maior NSR")
-            << (manha + QStringList{"4|17:00|EVA"}) << QStringList{"5|17:00|EVA", "6|17:05|TERCEIRO"} << QStringList();
-        // the record under the highest NSR agrees by chance: she pressed twice in one minute
+            << (manha + QStringList{"4|17:00|EVA"}) << QStringList{"5|17:00|EVA", "6|17:05|TERCEIRO"} << QStringList()
+            << false;
+        // her punches stored with her PIS under her old code, the file's with her CPF
+        const QStringList readmitida{"1|08:00|EVA-PIS", "2|08:05|TERCEIRO", "3|12:00|EVA-PIS"};
+        QTest::newRow("readmitida, AFD do NSR 4")
+            << readmitida << QStringList{"4|12:00|EVA", "5|12:05|TERCEIRO"} << QStringList() << true;
+        QTest::newRow("readmitida, AFD do NSR 9")
+            << readmitida << QStringList{"9|12:00|EVA", "10|12:05|TERCEIRO"} << QStringList() << true;
+        // the record under the highest NSR agrees by chance: she pressed twice in one minute, and
+        // the file's two presses are the two stored
         QTest::newRow("AFD inteiro, duas batidas no mesmo minuto")
             << (manha + QStringList{"4|12:00|EVA"})
             << QStringList{"1|07:00|ajuste", "2|08:00|EVA", "3|08:05|TERCEIRO", "4|12:00|EVA", "5|12:00|EVA",
                            "6|12:05|TERCEIRO"}
-            << QStringList();
+            << QStringList{"6|02/03 12:05|23"} << false;
+        // the same, her second press not stored: it is stored now
+        QTest::newRow("AFD inteiro, a segunda batida do minuto não gravada")
+            << manha
+            << QStringList{"1|07:00|ajuste", "2|08:00|EVA", "3|08:05|TERCEIRO", "4|12:00|EVA", "5|12:00|EVA",
+                           "6|12:05|TERCEIRO"}
+            << QStringList{"5|02/03 12:00|20", "6|02/03 12:05|23"} << false;
+        QTest::newRow("AFD inteiro, readmitida")
+            << readmitida
+            << QStringList{"1|07:00|ajuste", "2|08:00|EVA", "3|08:05|TERCEIRO", "4|12:00|EVA", "5|12:05|TERCEIRO"}
+            << QStringList{"5|02/03 12:05|23"} << true;
+        // EVA's 08:00 is under the number of X's here: both kept (and listed); X's is passed over
         QTest::newRow("pessoa sem cadastro sob o NSR gravado")
-            << QStringList{"1|07:55|EVA", "2|08:00|X"} << QStringList{"2|08:00|EVA", "3|08:00|X"} << QStringList();
-        // stored with twelve zeros (no CPF on the clock): that punch names nobody, not EVA
+            << QStringList{"1|07:55|EVA", "2|08:00|X"} << QStringList{"2|08:00|EVA", "3|08:00|X"}
+            << QStringList{"2|02/03 08:00|20"} << false;
+        // stored with twelve zeros (no CPF on the clock): that punch names nobody, not EVA, and is
+        // the file's one naming nobody in that minute
         QTest::newRow("pessoa sem CPF sob o NSR gravado")
-            << QStringList{"1|07:55|EVA", "2|08:00|Z"} << QStringList{"2|08:00|EVA", "3|08:00|Z"} << QStringList();
+            << QStringList{"1|07:55|EVA", "2|08:00|Z"} << QStringList{"2|08:00|EVA", "3|08:00|Z"}
+            << QStringList{"2|02/03 08:00|20"} << false;
+        // without the last punch stored, what the clock took after it would never be received
+        QTest::newRow("numerado de outra forma, sem a última gravada")
+            << manha << QStringList{"1|07:00|ajuste", "2|08:00|EVA", "3|08:05|TERCEIRO"} << QStringList() << false;
         // an older version stored the employee's PIS where the clock wrote her CPF
         QTest::newRow("AFD de um dia, gravadas com o PIS do funcionário")
             << QStringList{"1|08:00|EVA-PIS", "2|08:05|TERCEIRO", "3|12:00|EVA-PIS", "4|17:00|EVA-PIS"}
-            << QStringList{"5|17:00|EVA", "6|17:05|TERCEIRO"} << QStringList();
+            << QStringList{"5|17:00|EVA", "6|17:05|TERCEIRO"} << QStringList() << false;
         QTest::newRow("lido só por pen drive, arquivo das novas")
             << manha << QStringList{"4|12:05|TERCEIRO", "5|13:00|EVA"}
-            << QStringList{"4|02/03 12:05|23", "5|02/03 13:00|20"};
+            << QStringList{"4|02/03 12:05|23", "5|02/03 13:00|20"} << false;
         QTest::newRow("lido só por pen drive, AFD inteiro")
             << manha << QStringList{"1|08:00|EVA", "2|08:05|TERCEIRO", "3|12:00|EVA", "4|12:05|TERCEIRO"}
-            << QStringList{"4|02/03 12:05|23"};
+            << QStringList{"4|02/03 12:05|23"} << false;
         // two people without a CPF in the same minute are two punches
         QTest::newRow("lido só por pen drive, pessoa sem CPF no mesmo minuto")
             << QStringList{"1|08:00|EVA", "2|08:05|Z", "3|12:00|EVA"} << QStringList{"4|08:05|Z", "5|13:00|EVA"}
-            << QStringList{"4|02/03 08:05|0", "5|02/03 13:00|20"};
+            << QStringList{"4|02/03 08:05|0", "5|02/03 13:00|20"} << false;
     }
     void viaArquivoSemONumeroGravado()
     {
         QFETCH(QStringList, gravadas);
         QFETCH(QStringList, arquivo);
         QFETCH(QStringList, novas);
+        QFETCH(bool, readmitida);
         const QHash<QString, QString> cpf{{"EVA", kCpfEva},       {"TERCEIRO", kCpfTerceiro}, {"X", "052998224725"},
                                           {"Z", "000000000000"}, {"EVA-PIS", "55566677788"}};
         const QHash<QString, QString> codigo{{"EVA", "20"}, {"TERCEIRO", "23"}, {"X", "NULL"}, {"Z", "NULL"},
@@ -564,6 +670,8 @@ private slots:
         }
         const int ultimo = gravadas.last().section(u'|', 0, 0).toInt();
         m_banco.exec(QStringLiteral("UPDATE rep SET ultimonsr = %1, ultimonsr_origem = NULL WHERE codrep = 2").arg(ultimo));
+        if (readmitida)
+            readmitirEva();
         QStringList linhas{Cab671()};
         for (const QString &a : arquivo) {
             const QStringList c = a.split(u'|');
@@ -616,83 +724,220 @@ private slots:
         QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
     }
 
-    // A file holding nothing the clock has stored (no NSR, no punch) for a clock with no numbering
-    // kept, whose stored punches an older version numbered by the access log, or by the AFD (a
-    // clock read by pen drive): it imports, and the clock is read on in its numbering; the records
-    // stored before it stay of a numbering not known, so a collection from their day or the whole
-    // AFD, which would store each of them again in the other one, is refused until one holds the
-    // record under the highest of them as stored.
-    void viaArquivoSemNadaEmComum_data()
-    {
-        QTest::addColumn<bool>("peloAfd");
-        QTest::newRow("gravadas pelos registros de acesso") << false;
-        QTest::newRow("gravadas pelo AFD, lido por pen drive") << true;
-    }
+    // A clock only ever read by pen drive, whose punches an older version stored (AFD 7-9, no
+    // numbering kept), given the file of its next NSR: the file holds nothing stored (no NSR, no
+    // punch) and goes on from them, so it imports and the clock is read on by its AFD; the
+    // records stored before it stay of a numbering not known until a read holds the record under
+    // the highest of them as stored (a collection from their day).
     void viaArquivoSemNadaEmComum()
     {
-        QFETCH(bool, peloAfd);
         SimuladorControlID sim;
-        QVERIFY(sim.Iniciar());
-        cpfs(sim);
-        // the AFD numbers the day's four punches 7 to 10, the access log 1 to 4
-        QStringList afd{Cab671()};
-        for (int n = 1; n <= 6; ++n)
-            afd << Ajuste671(n, Iso(6, n), Iso(6, n), Iso(6, n));
-        const QList<Batida> dia{{8, 0, kEva}, {8, 5, kTerceiro}, {12, 0, kEva}, {12, 5, kTerceiro}};
-        QStringList esperadas;
-        for (int i = 0; i < dia.size(); ++i) {
-            const Batida &b = dia[i];
-            const bool eva = b.usuario == kEva;
-            afd << M671(7 + i, Iso(b.h, b.m), eva ? kCpfEva : kCpfTerceiro);
-            sim.AdicionarRegistroAcesso({i + 1, Momento(b.h, b.m), b.usuario});
-            const int nsr = peloAfd || i == 3 ? 7 + i : 1 + i;
-            esperadas << QStringLiteral("%1|02/03 %2:%3|%4")
-                             .arg(nsr)
-                             .arg(b.h, 2, 10, QLatin1Char('0'))
-                             .arg(b.m, 2, 10, QLatin1Char('0'))
-                             .arg(eva ? 20 : 23);
-            if (i < 3)
-                ExecutarTeste(m_banco.db(),
-                              "INSERT INTO repafdregistro3 (codrep, nsr, datamarcacao, horamarcacao, pis, "
-                              "codrepfuncionario) VALUES (2, ?, '2024-03-02', ?, ?, ?)",
-                              {nsr, esperadas.last().mid(esperadas.last().indexOf(u' ') + 1, 5),
-                               eva ? kCpfEva : kCpfTerceiro, eva ? 20 : 23});
-        }
-        sim.DefinirAFD671(Afd(afd));
-        m_banco.exec(QStringLiteral("UPDATE rep SET ultimonsr = %1, ultimonsr_origem = NULL WHERE codrep = 2")
-                         .arg(peloAfd ? 9 : 3));
-        apontar(sim);
+        QVERIFY(relogioDosDias(sim, 4));
+        gravarDoDia(7, 1, 3);
+        ultimoSemNumeracao(9);
+        const QStringList esperadas{"7|02/03 08:00|20", "8|02/03 08:05|23", "9|02/03 12:00|20", "10|02/03 12:05|23"};
 
-        Coleta c = importar(exportado(QStringLiteral("afd-nsr-10.txt"), Afd({afd[0], afd[10]})));
+        Coleta c = importar(exportado(QStringLiteral("afd-nsr-10.txt"),
+                                      Afd({Cab671(), M671(10, isoDoDia(4), kCpfTerceiro)})));
         QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
         QCOMPARE(gravadas(), esperadas);
         QCOMPARE(numeracao(), QStringLiteral("AFD"));
         QCOMPARE(ultimoNSR(), 10);
+        QCOMPARE(m_banco.scalar(QStringLiteral("SELECT coalesce(nsr_numeracao_incerta, 0) FROM rep WHERE codrep = 2")).toInt(),
+                 9);
 
         c = receber();
         QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 0 marcação(ões) nova(s)"));
         c = receber(QStringLiteral("02/03/2024"));
-        if (peloAfd) {
-            QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 0 marcação(ões) nova(s), "
-                                                      "4 já gravada(s)"));
-        } else {
-            QVERIFY2(alertaCom(c, QStringLiteral("gravadas até o NSR 3")).contains(QStringLiteral("Nada foi importado")),
-                     qPrintable(c.alertas.join(" / ")));
-            QVERIFY2(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída")),
-                     qPrintable(c.alertas.last()));
-        }
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 0 marcação(ões) nova(s), "
+                                                  "4 já gravada(s)"));
         QCOMPARE(gravadas(), esperadas);
-        c = importar(exportado(QStringLiteral("afd-inteiro.txt"), Afd(afd)));
-        if (peloAfd)
-            QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
-        else
-            recusado(c);
+        QCOMPARE(m_banco.scalar(QStringLiteral("SELECT coalesce(nsr_numeracao_incerta, 0) FROM rep WHERE codrep = 2")).toInt(),
+                 0);
+        c = importar(exportado(QStringLiteral("afd-inteiro.txt"), afdDosDias(4)));
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
         QCOMPARE(gravadas(), esperadas);
         QCOMPARE(ultimoNSR(), 10);
+    }
+
+    // A clock an older version read by its access log (ids 1-3 stored, no numbering kept), given
+    // its AFD by date from the next day (NSR 11 and 12): TERCEIRO's 12:05 (id 4, NSR 10) is in
+    // neither, and the file does not go on from the punches stored, so it is refused whole; the
+    // next collection, by the access log, takes every punch once.
+    void arquivoQueNaoSegueAsGravadas()
+    {
+        SimuladorControlID sim;
+        QVERIFY(relogioDosDias(sim, 6));
+        gravarDoDia(1, 1, 3);
+        ultimoSemNumeracao(3);
+        Coleta c = importar(exportado(QStringLiteral("afd-desde-03-03.txt"),
+                                      Afd({Cab671(), M671(11, isoDoDia(5), kCpfEva), M671(12, isoDoDia(6), kCpfTerceiro)})));
+        QVERIFY2(alertaCom(c, QStringLiteral("Nada foi importado")).contains(QStringLiteral("começa no NSR 11")),
+                 qPrintable(c.alertas.join(" / ")));
+        QVERIFY2(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída: 1 arquivo(s)")),
+                 qPrintable(c.alertas.last()));
+        QCOMPARE(marcacoesDosDias(), dias(3));
+        QCOMPARE(numeracao(), QString());
+        QCOMPARE(ultimoNSR(), 3);
+
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 3 marcação(ões) nova(s)"));
+        QCOMPARE(marcacoesDosDias(), dias(6));
+        QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
+        QCOMPARE(ultimoNSR(), 6);
+    }
+
+    // The state an earlier version left after that file: the clock read by its AFD from NSR 11, the
+    // ids 1-3 stored before of a numbering not known, TERCEIRO's 12:05 (NSR 10) in neither. A
+    // collection from their day and the clock's whole AFD each take it: the AFD's punches stored
+    // under other numbers are passed over, each once, whoever the employee is now; the clock goes
+    // on by its AFD.
+    void incertasComLacuna_data()
+    {
+        QTest::addColumn<bool>("porArquivo");
+        QTest::addColumn<bool>("readmitida");
+        QTest::newRow("Via Relógio desde 02/03") << false << false;
+        QTest::newRow("AFD inteiro Via Arquivo") << true << false;
+        QTest::newRow("AFD inteiro, EVA readmitida") << true << true;
+    }
+    void incertasComLacuna()
+    {
+        QFETCH(bool, porArquivo);
+        QFETCH(bool, readmitida);
+        SimuladorControlID sim;
+        QVERIFY(relogioDosDias(sim, 6));
+        gravarDoDia(1, 1, 3);
+        gravarDoDia(11, 5, 6);
+        if (readmitida) {
+            // an older version stored her PIS
+            m_banco.exec("UPDATE repafdregistro3 SET pis = '55566677788' WHERE codrepfuncionario = 20");
+            readmitirEva();
+        }
+        m_banco.exec("UPDATE rep SET ultimonsr = 12, ultimonsr_origem = 'AFD', nsr_numeracao_incerta = 3 WHERE codrep = 2");
+        Coleta c = porArquivo ? importar(exportado(QStringLiteral("afd-inteiro.txt"), afdDosDias(6)))
+                              : receber(QStringLiteral("02/03/2024"));
+        QCOMPARE(c.alertas.last(), porArquivo ? QStringLiteral("Sincronização Concluída")
+                                              : QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 1 marcação(ões) "
+                                                               "nova(s), 5 já gravada(s)"));
+        QCOMPARE(marcacoesDosDias(), dias(6));
+        QCOMPARE(m_banco.scalar("SELECT nsr FROM repafdregistro3 WHERE codrep = 2 AND horamarcacao = '12:05' "
+                                "AND datamarcacao = '2024-03-02'")
+                     .toInt(),
+                 10);
         QCOMPARE(numeracao(), QStringLiteral("AFD"));
-        // still checked against the records up to NSR 3; shown to be the clock's, no longer
-        QCOMPARE(m_banco.scalar(QStringLiteral("SELECT coalesce(nsr_numeracao_incerta, 0) FROM rep WHERE codrep = 2")).toInt(),
-                 peloAfd ? 0 : 3);
+        QCOMPARE(ultimoNSR(), 12);
+
+        // EVA's next punch, under her code now
+        baterDias(sim, 7, 7);
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 1 marcação(ões) nova(s)"));
+        QStringList esperadas = dias(7);
+        if (readmitida)
+            esperadas.last().replace(QStringLiteral("|20"), QStringLiteral("|30"));
+        QCOMPARE(marcacoesDosDias(), esperadas);
+        QCOMPARE(ultimoNSR(), 13);
+    }
+
+    // A file the program built from the access log of a clock an older version read by its AFD
+    // (AFD 7-9 stored, no numbering kept) cannot show the numbering of the punches stored, and the
+    // access log's ids before its own may be punches never stored: refused whole, "Último NSR" left
+    // as it was, whether the file's ids end below it or above it. The next collection finds the
+    // AFD's numbering and takes every punch of the clock once.
+    void arquivoDosAcessosSemANumeracao_data()
+    {
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<int>("ate");
+        QTest::newRow("ids 5 e 6, abaixo do Último NSR") << 5 << 6;
+        QTest::newRow("ids 10 e 11, acima do Último NSR") << 10 << 11;
+    }
+    void arquivoDosAcessosSemANumeracao()
+    {
+        QFETCH(int, desde);
+        QFETCH(int, ate);
+        SimuladorControlID sim;
+        QVERIFY(relogioDosDias(sim, ate));
+        gravarDoDia(7, 1, 3);
+        ultimoSemNumeracao(9);
+        Coleta c = importar(montadoDosAcessos(sim, desde));
+        QVERIFY2(alertaCom(c, QStringLiteral("Nada foi importado")).contains(QStringLiteral("registros de acesso")),
+                 qPrintable(c.alertas.join(" / ")));
+        QVERIFY2(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída: 1 arquivo(s)")),
+                 qPrintable(c.alertas.last()));
+        QCOMPARE(marcacoesDosDias(), dias(3));
+        QCOMPARE(ultimoNSR(), 9);
+        QCOMPARE(numeracao(), QString());
+
+        // two punches more, then the collection
+        baterDias(sim, ate + 1, ate + 2);
+        c = receber();
+        QCOMPARE(c.alertas.last(),
+                 QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: %1 marcação(ões) nova(s)").arg(ate + 2 - 3));
+        QCOMPARE(marcacoesDosDias(), dias(ate + 2));
+        QCOMPARE(numeracao(), QStringLiteral("AFD"));
+        QCOMPARE(ultimoNSR(), ate + 2 + 6);
+    }
+
+    // The state the earlier version left after such a file (ids 5 and 6): the clock read by its
+    // access log, "Último NSR" still 9, the AFD's NSR of its third punch. A collection from the
+    // day of the punches stored takes the ids before, between and after, each punch once, and
+    // "Último NSR" becomes the access log's last id, from which the next collection goes on.
+    void acessosComUltimoDoAfd()
+    {
+        SimuladorControlID sim;
+        QVERIFY(relogioDosDias(sim, 8));
+        gravarDoDia(7, 1, 3);
+        gravarDoDia(5, 5, 6);
+        m_banco.exec("UPDATE rep SET ultimonsr = 9, ultimonsr_origem = 'ACESSOS', nsr_numeracao_incerta = 9 "
+                     "WHERE codrep = 2");
+        Coleta c = receber(QStringLiteral("02/03/2024"));
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 3 marcação(ões) nova(s), "
+                                                  "5 já gravada(s)"));
+        QCOMPARE(marcacoesDosDias(), dias(8));
+        QCOMPARE(ultimoNSR(), 8);
+        QCOMPARE(numeracao(), QStringLiteral("ACESSOS"));
+        baterDias(sim, 9, 10);
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 2 marcação(ões) nova(s)"));
+        QCOMPARE(marcacoesDosDias(), dias(10));
+    }
+
+    // An older version read the clock by its AFD (NSR 7-9 stored), then, its AFD refused once, by
+    // its access log from the next number (ids 10-12 stored; ids 4-9 never asked for): neither
+    // numbering holds the records stored under their numbers, so the first collection stops with
+    // nothing stored and says to import the whole AFD, never to register the clock again (which
+    // would store every punch a second time). That import stores each missing punch once, the
+    // stored ones passed over under whatever number (the AFD's 10-12 kept beside the ids 10-12,
+    // and listed), and the clock goes on by its AFD.
+    void duasNumeracoesGravadas()
+    {
+        SimuladorControlID sim;
+        QVERIFY(relogioDosDias(sim, 12));
+        gravarDoDia(7, 1, 3);
+        gravarDoDia(10, 10, 12);
+        ultimoSemNumeracao(12);
+        const QStringList antes = marcacoesDosDias();
+        Coleta c = receber();
+        const QString alerta = alertaDoRelogio(c);
+        QVERIFY2(alerta.contains(QStringLiteral("Importe o AFD inteiro do relógio Via Arquivo"))
+                     && !alerta.contains(QStringLiteral("novo REP")),
+                 qPrintable(c.alertas.join(" / ")));
+        QVERIFY(c.alertas.last().startsWith(QStringLiteral("Sincronização não concluída")));
+        QCOMPARE(marcacoesDosDias(), antes);
+        QCOMPARE(numeracao(), QString());
+
+        c = importar(exportado(QStringLiteral("afd-inteiro.txt"), afdDosDias(12)));
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída"));
+        QCOMPARE(marcacoesDosDias(), dias(12));
+        QCOMPARE(c.listas.size(), 1);
+        QCOMPARE(c.listas[0].Conflitos.size(), 3);
+        QCOMPARE(numeracao(), QStringLiteral("AFD"));
+        QCOMPARE(ultimoNSR(), 18);
+
+        baterDias(sim, 13, 13);
+        c = receber();
+        QCOMPARE(c.alertas.last(), QStringLiteral("Sincronização Concluída\r\nRELOGIO 671: 1 marcação(ões) nova(s)"));
+        QCOMPARE(marcacoesDosDias(), dias(13));
+        QCOMPARE(ultimoNSR(), 19);
     }
 
     // The first collection after the upgrade of a clock an older version read by its AFD, whose

@@ -74,6 +74,54 @@ void CriarMapaIdentificadores(const QSqlDatabase &db, int Codrep, const QString 
     ExecutarComando(db, QStringLiteral("ANALYZE prx_afd_ident3"), kContexto);
 }
 
+void GarantirMapaPessoas(const QSqlDatabase &db)
+{
+    QSqlQuery existe = ExecutarConsulta(db, QStringLiteral("SELECT to_regclass('pg_temp.prx_afd_pessoa') IS NOT NULL"),
+                                        {}, kContexto);
+    if (existe.next() && existe.value(0).toBool())
+        return;
+    // Each employee's documents, with their statistics: the planner then sees how few share one.
+    RemoverTabelasTemporarias(db, {QStringLiteral("prx_afd_docs")});
+    ExecutarComando(db,
+                    QStringLiteral("CREATE TEMP TABLE prx_afd_docs ON COMMIT DROP AS "
+                                   "SELECT codrepfuncionario AS c, pisd AS doc FROM prx_afd_func WHERE pisd IS NOT NULL "
+                                   "UNION ALL SELECT codrepfuncionario, cpfd FROM prx_afd_func WHERE cpfd IS NOT NULL"),
+                    kContexto);
+    ExecutarComando(db, QStringLiteral("ANALYZE prx_afd_docs"), kContexto);
+    // a: a document; b: the documents of the employees holding it; e: the employees holding one
+    // of those. A punch stores a document as the 12 digits zero-filled, and older rows kept its
+    // digits. A value twice in an array costs nothing.
+    ExecutarComando(db,
+                    QStringLiteral("CREATE TEMP TABLE prx_afd_pessoa ON COMMIT DROP AS "
+                                   "SELECT a.doc AS ident, array_agg(f.forma) AS pis, array_agg(e.c) AS funcionarios "
+                                   "FROM prx_afd_docs a JOIN prx_afd_docs b ON b.c = a.c "
+                                   "JOIN prx_afd_docs e ON e.doc = b.doc "
+                                   "CROSS JOIN LATERAL (VALUES (b.doc), (lpad(b.doc, 12, '0'))) f (forma) "
+                                   "GROUP BY a.doc"),
+                    kContexto);
+    ExecutarComando(db, QStringLiteral("ALTER TABLE prx_afd_pessoa ADD PRIMARY KEY (ident)"), kContexto);
+}
+
+QString JuncaoPessoa(const QString &Identificador, const QString &Alias)
+{
+    return QStringLiteral(" LEFT JOIN prx_afd_pessoa %2 ON %2.ident = %1 ").arg(Identificador, Alias);
+}
+
+QString CondicaoMesmaPessoa(const QString &Identificador, const QString &Alias, const QString &Marcacao)
+{
+    // A document nobody holds is still the person of the punches stored with it.
+    return QStringLiteral("(%1 IS NOT NULL AND (%3.pis = ANY(coalesce(%2.pis, ARRAY[%1, lpad(%1, 12, '0')])) "
+                          "OR %3.codrepfuncionario = ANY(%2.funcionarios)))")
+        .arg(Identificador, Alias, Marcacao);
+}
+
+QString MarcacoesDaPessoaNoDia(const QString &Identificador, const QString &Alias, const QString &Dia)
+{
+    // OFFSET 0 keeps the caller's conditions out: the time would send the planner to its index.
+    return QStringLiteral("(SELECT * FROM repafdregistro3 m WHERE m.datamarcacao = %1 AND %2 OFFSET 0)")
+        .arg(Dia, CondicaoMesmaPessoa(Identificador, Alias, QStringLiteral("m")));
+}
+
 int VincularMarcacoesSemFuncionario(const QSqlDatabase &db, int Codrep, const QString &Layout, const QStringList &Pis)
 {
     // The stored identifier compared as IdentificadorComparavel does: mask characters out, a

@@ -24,6 +24,24 @@ void RemoverTabelasTemporarias(const QSqlDatabase &db, const QStringList &Tabela
 // dismissed one, then the lowest code.
 void CriarMapaIdentificadores(const QSqlDatabase &db, int Codrep, const QString &Layout);
 
+// Which stored punches are one person's: one rule for every check of a clock's punches against
+// the stored ones. A person is known by her PIS or CPF: the documents of every employee holding
+// it are hers (his other document), and so is every employee holding one of them (the same
+// person dismissed and registered again under a new code). A PIS or CPF of zeros names nobody.
+// Temporary table, until the end of the transaction, made once from prx_afd_func (which must
+// exist): prx_afd_pessoa (ident primary key: a document as compared; pis: those documents in the
+// forms a punch stores them; funcionarios: those employees).
+void GarantirMapaPessoas(const QSqlDatabase &db);
+// Joins the person of the identifier (as compared; NULL: nobody) as Alias, for the condition below.
+QString JuncaoPessoa(const QString &Identificador, const QString &Alias);
+// SQL condition: the stored punch Marcacao (its pis and codrepfuncionario) is of the person of
+// Identificador, joined as Alias by JuncaoPessoa.
+QString CondicaoMesmaPessoa(const QString &Identificador, const QString &Alias, const QString &Marcacao);
+// A subquery of the stored punches (every clock's) of that person on the day Dia, for a lateral
+// join: read through the (pis, datamarcacao) and (codrepfuncionario, datamarcacao) indexes, never
+// the one on the time of day, which holds everybody's punches of that minute.
+QString MarcacoesDaPessoaNoDia(const QString &Identificador, const QString &Alias, const QString &Dia);
+
 // Links the clock's stored punches without employee whose identifier now names one, by the map
 // above (which must exist). A punch keeps the identifier it was stored with; a 671 punch links
 // the employee to the clock as a new 671 punch links him. With Pis given, only punches whose
