@@ -67,5 +67,6 @@ struct TLinhaCor
     bool ferias = false;
     bool naoenviarfaltabancohoras = false;
     std::array<QString, 10> tipo;
+    std::array<bool, 10> repetido{};
 };
 TCoresCelula MudaCor(const QString &campo, const TLinhaCor &linha);
