@@ -755,42 +755,66 @@ private slots:
     // so PAULO's 24 hours from 07:00 on the 16th and NINA's night from 22:00 lack nothing on the
     // sheet, the ACJEF, the AEJ, the payroll export or the punch grid (its row recomputed after
     // "Abonar" too) until today ends; a night not begun, and an office day, end with their own
-    // day. Made again later on the 17th, once the rest is punched, without "Recalcular
-    // Informações": the 16th, computed today, is computed again with it.
+    // day. Begun is read from the punches that count alone: a night whose only punch was
+    // disregarded was not begun, whether the grid shows disregarded punches or not. NOEL's
+    // evening still at work past midnight, its pair open, lacks nothing until it is closed or the
+    // day after has ended. Made again later, once the rest is punched, without "Recalcular
+    // Informações": the 16th, computed before its shift ended, is computed again with it.
     void turnoDeOntem_data()
     {
         QTest::addColumn<int>("cod");
         QTest::addColumn<int>("horario");
-        QTest::addColumn<QStringList>("marcas"); // punched by the first run
+        QTest::addColumn<QStringList>("marcas"); // punched by the first run; "D": then disregarded
+        QTest::addColumn<bool>("ocultar");       // "Não exibir desconsiderados"
+        QTest::addColumn<int>("hoje");           // the day of December the documents are made
         QTest::addColumn<QString>("falta");      // the 16th's absence then, on every document
         QTest::addColumn<QStringList>("depois"); // punched before the second run
         QTest::addColumn<QString>("refeito");    // the 16th's "ht hn fa" made again
         QTest::newRow("plantão de 24 horas começado ontem")
-            << int(kPaulo) << int(kPlantao) << QStringList{"16 07:00"} << "00:00" << QStringList{"17 07:00"}
-            << "17:00 08:00 00:00";
+            << int(kPaulo) << int(kPlantao) << QStringList{"16 07:00"} << false << 17 << "00:00"
+            << QStringList{"17 07:00"} << "17:00 08:00 00:00";
         QTest::newRow("noite começada ontem")
-            << int(kNina) << int(kNoite) << QStringList{"16 22:00"} << "00:00" << QStringList{"17 06:00"}
-            << "01:00 08:00 00:00";
-        QTest::newRow("noite não começada") << int(kNina) << int(kNoite) << QStringList{} << "09:00" << QStringList{}
-                                            << "00:00 00:00 09:00";
+            << int(kNina) << int(kNoite) << QStringList{"16 22:00"} << false << 17 << "00:00"
+            << QStringList{"17 06:00"} << "01:00 08:00 00:00";
+        QTest::newRow("noite não começada") << int(kNina) << int(kNoite) << QStringList{} << false << 17 << "09:00"
+                                            << QStringList{} << "00:00 00:00 09:00";
+        QTest::newRow("noite só com a entrada desconsiderada, desconsiderados exibidos")
+            << int(kNina) << int(kNoite) << QStringList{"16 22:00 D"} << false << 17 << "09:00" << QStringList{}
+            << "00:00 00:00 09:00";
+        QTest::newRow("noite só com a entrada desconsiderada, desconsiderados ocultos")
+            << int(kNina) << int(kNoite) << QStringList{"16 22:00 D"} << true << 17 << "09:00" << QStringList{}
+            << "00:00 00:00 09:00";
         QTest::newRow("escritório de ontem pela metade")
-            << int(kElis) << int(kComercial) << QStringList{"16 08:00", "16 12:00"} << "04:00"
+            << int(kElis) << int(kComercial) << QStringList{"16 08:00", "16 12:00"} << false << 17 << "04:00"
             << QStringList{"16 13:00", "16 17:00"} << "08:00 00:00 00:00";
+        QTest::newRow("tarde ainda no trabalho depois da meia-noite")
+            << int(kNoel) << int(kTarde) << QStringList{"16 14:00", "16 18:00", "16 19:00"} << false << 17 << "00:00"
+            << QStringList{"17 00:40"} << "07:00 03:03 00:00";
+        QTest::newRow("tarde com o par aberto, o dia seguinte terminado")
+            << int(kNoel) << int(kTarde) << QStringList{"16 14:00", "16 18:00", "16 19:00"} << false << 18 << "04:09"
+            << QStringList{} << "04:00 00:00 04:09";
     }
     void turnoDeOntem()
     {
         QFETCH(int, cod);
         QFETCH(int, horario);
         QFETCH(QStringList, marcas);
+        QFETCH(bool, ocultar);
+        QFETCH(int, hoje);
         QFETCH(QString, falta);
         QFETCH(QStringList, depois);
         QFETCH(QString, refeito);
         PromptRecorder prompts;
         prompts.padrao = true;
         exec("update repconfiguracao set gerenciarextrasefaltas = true, calculohoranoturnagerenciamentopontos = false");
+        exec(QStringLiteral("update repparametros set naoexibirdesconsiderados = %1 where codrepparametros = %2")
+                 .arg(ocultar ? "true" : "false")
+                 .arg(kPadrao));
         if (cod == kNina)
             funcionario(kNina, "NINA", kNoite, kPadrao);
         const auto limpar = qScopeGuard([this, cod] {
+            exec(QStringLiteral("update repparametros set naoexibirdesconsiderados = false where codrepparametros = %1")
+                     .arg(kPadrao));
             exec(QStringLiteral("delete from repafdregistro3 where codrepfuncionario = %1 and datamarcacao between "
                                 "'2025-12-16' and '2025-12-17'").arg(cod));
             if (cod == kNina)
@@ -799,9 +823,16 @@ private slots:
                                     "where codrepfuncionario = %1; delete from repfuncionario where codrepfuncionario = %1")
                          .arg(kNina));
         });
-        pontos(cod, marcas);
+        for (const QString &m : std::as_const(marcas)) {
+            pontos(cod, {m.section(u' ', 0, 1)});
+            if (m.endsWith(QStringLiteral(" D")))
+                exec(QStringLiteral("update repafdregistro3 set tipo = 'D' where codrepfuncionario = %1 and datamarcacao = "
+                                    "'%2' and horamarcacao = '%3'")
+                         .arg(cod)
+                         .arg(D(m.section(u' ', 0, 0).toInt()).toString(Qt::ISODate), m.section(u' ', 1, 1)));
+        }
         const QSqlDatabase db = m_banco.db();
-        const THojeFixado hoje(D(17));
+        const THojeFixado fixado(D(hoje));
         const auto dia16 = [this, cod](const char *colunas) {
             return texto(QStringLiteral("select concat_ws(' ', %1) from reprelapuracaoponto where codrepfuncionario = %2 "
                                         "and data = '2025-12-16'")
@@ -840,7 +871,7 @@ private slots:
         g.AtualizarFaltasExtras(D(16), cod, horario);
         QCOMPARE(g.QListaREP_Gerenciamento_Ponto()->value("faltas").toString(), falta);
 
-        // Later on the 17th, with the rest punched, without recalculating.
+        // Later that day, with the rest punched, without recalculating.
         pontos(cod, depois);
         QVERIFY2(rodarFolha({cod}, false), qPrintable(prompts.textos().join(u'\n')));
         QCOMPARE(dia16("ht, hn, fa"), refeito);

@@ -415,6 +415,20 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
     }
 }
 
+int PontosQueContam(const QVector<TPontoMarcado> &pontos)
+{
+    return int(std::count_if(pontos.cbegin(), pontos.cend(),
+                             [](const TPontoMarcado &p) { return PontoConta(p.tipo, p.repetido); }));
+}
+
+int PontosQueContam(const TRegistroPonto &reg)
+{
+    int n = 0;
+    for (int i = 0; i < 10; ++i)
+        n += temHora(reg.ponto[i].trimmed()) && PontoConta(reg.tipo[i], reg.repetido[i]);
+    return n;
+}
+
 TTotaisDia SomarFaltasExtras(const QVector<TTotaisDia> &dias, const TParametrosPonto &par, int debitoBanco)
 {
     int falta = 0, extra = 0, normal = 0, dsr = 0;

@@ -878,7 +878,7 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
             TDiaPonto dia;
             dia.data = D;
             dia.horario = h;
-            dia.porVir = !DiaEncerrado(D, FimDaJornada(D, janela), !pontos.isEmpty(), hoje);
+            dia.porVir = !JornadaEncerrada(D, FimDaJornada(D, janela), PontosQueContam(pontos), hoje);
             dia.semHorario = !h;
             dia.CargaHorariaDia = h ? h->Dia(D).chcan : QString();
             dia.CargaHorariaFeriado = h ? h->Feriado().chcan : QString();
