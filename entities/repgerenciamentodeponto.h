@@ -7,8 +7,8 @@
 // slots with the punch's kind (TipoN) and whether its day reads it as the one before read twice
 // (RepetidoN), and the clock (CodRepN), origin type (TipoMobileN), date (DataPontoN), time
 // (HoraPontoN) and kind (TipoPontoN) of the punch row behind it; a slot without a punch row reads
-// 0 in the first two and empty in the others. A night shift's punch after midnight has the next day's
-// date there, the day record's Data being the work day.
+// 0 in the first two and empty in the others. A night shift's punch after midnight has the next
+// day's date there, the day record's Data being the work day.
 class TRepGerenciamentoDePonto : public vx::TvxEntidade
 {
     VX_ENTIDADE(TRepGerenciamentoDePonto)

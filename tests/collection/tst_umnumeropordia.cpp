@@ -956,7 +956,8 @@ private slots:
         QVector<TFuncionarioEspelhoResumido> f(1);
         f[0].codrepfuncionario = kElis;
         const TEspelhoResumido e = LerEspelhoResumido(db, f, D(16), D(16));
-        QCOMPARE(TextoPontos(e.funcionarios.value(0).dias.value(0), e.opcoes).texto, QStringLiteral("08:00 12:00 13:00 17:00"));
+        QCOMPARE(TextoPontos(e.funcionarios.value(0).dias.value(0), e.opcoes).texto,
+                 QStringLiteral("08:00 12:00 13:00 17:00"));
         // The AFDT reads the day records as they stand.
         TREP_AFDT x(db);
         x.GerarAFDT(D(16), D(16));

@@ -408,8 +408,8 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
     for (int i = 0; i < 10; ++i)
         dia.pontos[i].datamarcacao = datas.value(reg.codponto[i]);
     // A night or 24-hour shift begun the day before runs into today: it has not ended either.
-    dia.porVir = !JornadaEncerrada(data, dia.horario && TrabalhaNoDia ? FimDaJornada(data, dia.horario->Dia(data)) : data,
-                                   PontosQueContam(reg));
+    const QDate fimJornada = dia.horario && TrabalhaNoDia ? FimDaJornada(data, dia.horario->Dia(data)) : data;
+    dia.porVir = !JornadaEncerrada(data, fimJornada, PontosQueContam(reg));
     CalcularDiaPonto(dia, Parametros(ParametroVigente(codfunc, f.codrepparametros, data)), Configuracao(), reg,
                      TModoCalculo::AtualizarFaltasExtras);
     const auto nulo = [](const QString &t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };
