@@ -48,6 +48,8 @@ const vx::MapaVx &TRepGerenciamentoDePonto::Mapeamento()
         texto("Totalnormal", &T::Totalnormal, 15);
         texto("Totaldsr", &T::Totaldsr, 15);
         simples("Naoenviarfaltabancohoras", &T::Naoenviarfaltabancohoras);
+#define PRX_REPETIDO(N) simples("Repetido" #N, &T::Repetido##N);
+        PRX_DEZ(PRX_REPETIDO)
         // tipomobile is text on the server: anything but a whole number reads 0
 #define PRX_CODREP(N)                                                                                              \
     c.Propriedade("CodRep" #N, &T::CodRep##N, Campo("codrep", "", "ra" #N), AliasCampo("codrep" #N));
@@ -72,6 +74,7 @@ const vx::MapaVx &TRepGerenciamentoDePonto::Mapeamento()
 #undef PRX_DATAPONTO
 #undef PRX_HORAPONTO
 #undef PRX_TIPOPONTO
+#undef PRX_REPETIDO
 #undef PRX_DEZ
         return MapaVx(c);
     }();

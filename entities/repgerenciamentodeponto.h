@@ -3,12 +3,12 @@
 
 #define PRX_DEZ(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10)
 
-// A day record of the punch management (table repgerenciamentodeponto) with, for each of
-// its ten punch slots, the clock (CodRepN), origin type (TipoMobileN), date (DataPontoN),
-// time (HoraPontoN) and kind (TipoPontoN: TipoN may say "R", read twice, where the row says "I")
-// of the punch row behind it; a slot without a punch row reads 0 in the
-// first two and empty in the others. A night shift's punch after midnight has the next day's
-// date there, the day record's Data being the work day.
+// A day record of the punch management (table repgerenciamentodeponto), each of its ten punch
+// slots with the punch's kind (TipoN) and whether its day reads it as the one before read twice
+// (RepetidoN), and the clock (CodRepN), origin type (TipoMobileN), date (DataPontoN), time
+// (HoraPontoN) and kind (TipoPontoN) of the punch row behind it; a slot without a punch row reads
+// 0 in the first two and empty in the others. A night shift's punch after midnight has the next
+// day's date there, the day record's Data being the work day.
 class TRepGerenciamentoDePonto : public vx::TvxEntidade
 {
     VX_ENTIDADE(TRepGerenciamentoDePonto)
@@ -21,6 +21,7 @@ public:
 #define PRX_DATAPONTO(N) QDate DataPonto##N;
 #define PRX_HORAPONTO(N) QString HoraPonto##N;
 #define PRX_TIPOPONTO(N) QString TipoPonto##N;
+#define PRX_REPETIDO(N) bool Repetido##N = false;
     qint32 Codrepgerenciamentodeponto = 0;
     QDateTime Datahorainsercao;
     QDate Data;
@@ -39,6 +40,7 @@ public:
     bool Trabalha = false;
     QString Normal, Dsr, Totalnormal, Totaldsr;
     bool Naoenviarfaltabancohoras = false;
+    PRX_DEZ(PRX_REPETIDO)
     PRX_DEZ(PRX_CODREP)
     PRX_DEZ(PRX_TIPOMOBILE)
     PRX_DEZ(PRX_DATAPONTO)
@@ -52,6 +54,7 @@ public:
 #undef PRX_DATAPONTO
 #undef PRX_HORAPONTO
 #undef PRX_TIPOPONTO
+#undef PRX_REPETIDO
 #undef PRX_DEZ
 
     // The weekday of Dia ("dom" … "sab", case as written); any other text gives Sunday.

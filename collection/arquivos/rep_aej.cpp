@@ -68,11 +68,11 @@ const Slot kHoraPonto[] = {&TRepGerenciamentoDePonto::HoraPonto1, &TRepGerenciam
                            &TRepGerenciamentoDePonto::HoraPonto5, &TRepGerenciamentoDePonto::HoraPonto6,
                            &TRepGerenciamentoDePonto::HoraPonto7, &TRepGerenciamentoDePonto::HoraPonto8,
                            &TRepGerenciamentoDePonto::HoraPonto9, &TRepGerenciamentoDePonto::HoraPonto10};
-const Slot kTipoPonto[] = {&TRepGerenciamentoDePonto::TipoPonto1, &TRepGerenciamentoDePonto::TipoPonto2,
-                           &TRepGerenciamentoDePonto::TipoPonto3, &TRepGerenciamentoDePonto::TipoPonto4,
-                           &TRepGerenciamentoDePonto::TipoPonto5, &TRepGerenciamentoDePonto::TipoPonto6,
-                           &TRepGerenciamentoDePonto::TipoPonto7, &TRepGerenciamentoDePonto::TipoPonto8,
-                           &TRepGerenciamentoDePonto::TipoPonto9, &TRepGerenciamentoDePonto::TipoPonto10};
+const bool TRepGerenciamentoDePonto::*const kRepetido[] = {
+    &TRepGerenciamentoDePonto::Repetido1, &TRepGerenciamentoDePonto::Repetido2, &TRepGerenciamentoDePonto::Repetido3,
+    &TRepGerenciamentoDePonto::Repetido4, &TRepGerenciamentoDePonto::Repetido5, &TRepGerenciamentoDePonto::Repetido6,
+    &TRepGerenciamentoDePonto::Repetido7, &TRepGerenciamentoDePonto::Repetido8, &TRepGerenciamentoDePonto::Repetido9,
+    &TRepGerenciamentoDePonto::Repetido10};
 
 using HoraDia = QString TRepHorario::*;
 struct TDiaSemana
@@ -100,7 +100,7 @@ const QStringList &PropriedadesDoDia()
         QStringList n{QStringLiteral("Codrepgerenciamentodeponto"), QStringLiteral("Codrepfuncionario"),
                       QStringLiteral("Data"), QStringLiteral("Dia"), QStringLiteral("Ferias"), QStringLiteral("Dsr")};
         for (int i = 1; i <= 10; ++i)
-            for (const char *p : {"Ponto", "Tipo", "Codponto", "CodRep", "DataPonto", "HoraPonto", "TipoPonto"})
+            for (const char *p : {"Ponto", "Tipo", "Repetido", "Codponto", "CodRep", "DataPonto", "HoraPonto"})
                 n << QString::fromLatin1(p) + QString::number(i);
         return n;
     }();
@@ -491,7 +491,7 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
             r->seqEntSaida = sequencia;
             if (tipo == QLatin1String("D")) {
                 r->tpMarc = marcDesconsiderada;
-            } else if (tipo == kTipoRepetido && contada) {
+            } else if (LidoDuasVezes(tipo, d.*kRepetido[n]) && contada) {
                 // Read twice: the mark of the punch it repeats, counted once.
                 std::tie(r->tpMarc, r->seqEntSaida) = *contada;
             } else {
@@ -504,16 +504,16 @@ void TmREP_AEJ::GerarFuncionario(const TRepFuncionario &Funcionario, const QDate
                     proxima = marcSaida;
                 }
             }
-            // The slot of a punch read twice says "R": its source is its own row's, a punch typed in
-            // still one typed in.
-            const QString origem = tipo == kTipoRepetido ? (d.*kTipoPonto[n]).trimmed() : tipo;
-            if (origem == QLatin1String("B") || origem.isEmpty() || origem == kTipoRepetido) {
+            // The slot keeps its punch's source, read twice or not: a punch typed in is still one
+            // typed in. The file's days are rebuilt before it is written, so no slot still says
+            // kTipoRepetido in place of its source; one would be read as the clock's.
+            if (tipo == QLatin1String("B") || tipo.isEmpty() || tipo == kTipoRepetido) {
                 r->fonteMarc = fontOriginal;
             } else {
-                r->fonteMarc = origem == QLatin1String("I")   ? fontIncluidaManualmente
-                               : origem == QLatin1String("P") ? fontOutrasFontes
-                                                              : fontOriginal;
-                r->motivo = Motivo(d.*kCodPonto[n], origem);
+                r->fonteMarc = tipo == QLatin1String("I")   ? fontIncluidaManualmente
+                               : tipo == QLatin1String("P") ? fontOutrasFontes
+                                                            : fontOriginal;
+                r->motivo = Motivo(d.*kCodPonto[n], tipo);
             }
             if (r->seqEntSaida == 1 && r->tpMarc == marcEntrada)
                 r->codHorContratual = GerarHorarioContratual(horarioDoDia(d.Data), d.Dia);

@@ -160,7 +160,9 @@ TDiasDeTrabalho DiasDeTrabalho(const QSqlDatabase &db, const QDate &d1, const QD
     QSqlQuery q = ExecutarConsulta(db,
                                    QStringLiteral("select data, codponto1, codponto2, codponto3, codponto4, codponto5, "
                                                   "codponto6, codponto7, codponto8, codponto9, codponto10, tipo1, tipo2, "
-                                                  "tipo3, tipo4, tipo5, tipo6, tipo7, tipo8, tipo9, tipo10 "
+                                                  "tipo3, tipo4, tipo5, tipo6, tipo7, tipo8, tipo9, tipo10, repetido1, "
+                                                  "repetido2, repetido3, repetido4, repetido5, repetido6, repetido7, "
+                                                  "repetido8, repetido9, repetido10 "
                                                   "from repgerenciamentodeponto where data between ? and ? order by data desc"),
                                    {d1.addDays(-1), d2.addDays(1)}, QStringLiteral("Dias de trabalho das marcações"));
     TDiasDeTrabalho r;
@@ -169,7 +171,7 @@ TDiasDeTrabalho DiasDeTrabalho(const QSqlDatabase &db, const QDate &d1, const QD
         for (int n = 1; n <= 10; ++n)
             if (const int cod = q.value(n).toInt(); cod > 0) {
                 r.dias.insert(cod, data);
-                if (q.value(n + 10).toString().trimmed() == kTipoRepetido)
+                if (LidoDuasVezes(q.value(n + 10).toString(), q.value(n + 20).toBool()))
                     r.repetidas.insert(cod);
                 else
                     r.repetidas.remove(cod);

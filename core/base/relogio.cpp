@@ -19,9 +19,15 @@ bool DiaEncerrado(const QDate &dia, const QDate &hoje)
     return dia < hoje;
 }
 
-bool DiaEncerrado(const QDate &dia, const QDate &fimJornada, bool comecado, const QDate &hoje)
+bool JornadaEncerrada(const QDate &dia, const QDate &fimJornada, int pontos, const QDate &hoje)
 {
-    return DiaEncerrado(dia, hoje) && (!comecado || !fimJornada.isValid() || DiaEncerrado(fimJornada, hoje));
+    if (!DiaEncerrado(dia, hoje))
+        return false;
+    if (pontos <= 0)
+        return true;
+    if (pontos % 2 != 0 && !DiaEncerrado(dia.addDays(1), hoje))
+        return false;
+    return !fimJornada.isValid() || DiaEncerrado(fimJornada, hoje);
 }
 
 QDate UltimoDiaEncerrado(const QDate &d)

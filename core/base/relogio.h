@@ -10,10 +10,13 @@ QDate Hoje();
 // it counts, nothing it still lacks is an absence).
 bool DiaEncerrado(const QDate &dia, const QDate &hoje = Hoje());
 
-// The same for a day whose shift was begun (it holds punches) and whose scheduled journey ends
-// on the day fimJornada: a night or 24-hour shift begun yesterday runs into today and lacks
-// nothing until today has ended too. A shift not begun ends with its own day.
-bool DiaEncerrado(const QDate &dia, const QDate &fimJornada, bool comecado, const QDate &hoje = Hoje());
+// The same for a work day, by the punches that count on it (neither disregarded nor read twice:
+// how many, pontos). With none its shift was not begun, and it ends with its own day. Begun, it
+// ends with its scheduled journey, on the day fimJornada: a night or 24-hour shift begun
+// yesterday runs into today and lacks nothing until today has ended too. While its last pair is
+// still open (an odd number) it lacks nothing until the day after it has ended either: its worker
+// may still be at work past midnight.
+bool JornadaEncerrada(const QDate &dia, const QDate &fimJornada, int pontos, const QDate &hoje = Hoje());
 
 // The last day of a period up to d on which a document made today can find an absence: the
 // last day that has ended.

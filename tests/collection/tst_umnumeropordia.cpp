@@ -3,6 +3,8 @@
 #include "common/prompts.h"
 #include "common/textosrelatorio.h"
 #include "core/base/relogio.h"
+#include "core/dados/datasetmodel.h"
+#include "core/dados/datasource.h"
 #include "mesteste.h"
 #include "timekeeping/apuracao/rep_relatorio.h"
 #include "timekeeping/engine/somahoras.h"
@@ -13,6 +15,7 @@
 #include "timekeeping/espelho/relatoriosapuracao.h"
 #include "timekeeping/ponto/espelhoresumido.h"
 #include "timekeeping/ponto/faltajustificada.h"
+#include "timekeeping/ponto/janela/delegatecorponto.h"
 #include "timekeeping/ponto/janela/rep_gerenciamento_ponto.h"
 #include "timekeeping/relatorios/dmrep_relatorios.h"
 #include "timekeeping/relatorios/relatoriosponto.h"
@@ -815,42 +818,66 @@ private slots:
     // so PAULO's 24 hours from 07:00 on the 16th and NINA's night from 22:00 lack nothing on the
     // sheet, the ACJEF, the AEJ, the payroll export or the punch grid (its row recomputed after
     // "Abonar" too) until today ends; a night not begun, and an office day, end with their own
-    // day. Made again later on the 17th, once the rest is punched, without "Recalcular
-    // Informações": the 16th, computed today, is computed again with it.
+    // day. Begun is read from the punches that count alone: a night whose only punch was
+    // disregarded was not begun, whether the grid shows disregarded punches or not. NOEL's
+    // evening still at work past midnight, its pair open, lacks nothing until it is closed or the
+    // day after has ended. Made again later, once the rest is punched, without "Recalcular
+    // Informações": the 16th, computed before its shift ended, is computed again with it.
     void turnoDeOntem_data()
     {
         QTest::addColumn<int>("cod");
         QTest::addColumn<int>("horario");
-        QTest::addColumn<QStringList>("marcas"); // punched by the first run
+        QTest::addColumn<QStringList>("marcas"); // punched by the first run; "D": then disregarded
+        QTest::addColumn<bool>("ocultar");       // "Não exibir desconsiderados"
+        QTest::addColumn<int>("hoje");           // the day of December the documents are made
         QTest::addColumn<QString>("falta");      // the 16th's absence then, on every document
         QTest::addColumn<QStringList>("depois"); // punched before the second run
         QTest::addColumn<QString>("refeito");    // the 16th's "ht hn fa" made again
         QTest::newRow("plantão de 24 horas começado ontem")
-            << int(kPaulo) << int(kPlantao) << QStringList{"16 07:00"} << "00:00" << QStringList{"17 07:00"}
-            << "17:00 08:00 00:00";
+            << int(kPaulo) << int(kPlantao) << QStringList{"16 07:00"} << false << 17 << "00:00"
+            << QStringList{"17 07:00"} << "17:00 08:00 00:00";
         QTest::newRow("noite começada ontem")
-            << int(kNina) << int(kNoite) << QStringList{"16 22:00"} << "00:00" << QStringList{"17 06:00"}
-            << "01:00 08:00 00:00";
-        QTest::newRow("noite não começada") << int(kNina) << int(kNoite) << QStringList{} << "09:00" << QStringList{}
-                                            << "00:00 00:00 09:00";
+            << int(kNina) << int(kNoite) << QStringList{"16 22:00"} << false << 17 << "00:00"
+            << QStringList{"17 06:00"} << "01:00 08:00 00:00";
+        QTest::newRow("noite não começada") << int(kNina) << int(kNoite) << QStringList{} << false << 17 << "09:00"
+                                            << QStringList{} << "00:00 00:00 09:00";
+        QTest::newRow("noite só com a entrada desconsiderada, desconsiderados exibidos")
+            << int(kNina) << int(kNoite) << QStringList{"16 22:00 D"} << false << 17 << "09:00" << QStringList{}
+            << "00:00 00:00 09:00";
+        QTest::newRow("noite só com a entrada desconsiderada, desconsiderados ocultos")
+            << int(kNina) << int(kNoite) << QStringList{"16 22:00 D"} << true << 17 << "09:00" << QStringList{}
+            << "00:00 00:00 09:00";
         QTest::newRow("escritório de ontem pela metade")
-            << int(kElis) << int(kComercial) << QStringList{"16 08:00", "16 12:00"} << "04:00"
+            << int(kElis) << int(kComercial) << QStringList{"16 08:00", "16 12:00"} << false << 17 << "04:00"
             << QStringList{"16 13:00", "16 17:00"} << "08:00 00:00 00:00";
+        QTest::newRow("tarde ainda no trabalho depois da meia-noite")
+            << int(kNoel) << int(kTarde) << QStringList{"16 14:00", "16 18:00", "16 19:00"} << false << 17 << "00:00"
+            << QStringList{"17 00:40"} << "07:00 03:03 00:00";
+        QTest::newRow("tarde com o par aberto, o dia seguinte terminado")
+            << int(kNoel) << int(kTarde) << QStringList{"16 14:00", "16 18:00", "16 19:00"} << false << 18 << "04:09"
+            << QStringList{} << "04:00 00:00 04:09";
     }
     void turnoDeOntem()
     {
         QFETCH(int, cod);
         QFETCH(int, horario);
         QFETCH(QStringList, marcas);
+        QFETCH(bool, ocultar);
+        QFETCH(int, hoje);
         QFETCH(QString, falta);
         QFETCH(QStringList, depois);
         QFETCH(QString, refeito);
         PromptRecorder prompts;
         prompts.padrao = true;
         exec("update repconfiguracao set gerenciarextrasefaltas = true, calculohoranoturnagerenciamentopontos = false");
+        exec(QStringLiteral("update repparametros set naoexibirdesconsiderados = %1 where codrepparametros = %2")
+                 .arg(ocultar ? "true" : "false")
+                 .arg(kPadrao));
         if (cod == kNina)
             funcionario(kNina, "NINA", kNoite, kPadrao);
         const auto limpar = qScopeGuard([this, cod] {
+            exec(QStringLiteral("update repparametros set naoexibirdesconsiderados = false where codrepparametros = %1")
+                     .arg(kPadrao));
             exec(QStringLiteral("delete from repafdregistro3 where codrepfuncionario = %1 and datamarcacao between "
                                 "'2025-12-16' and '2025-12-17'").arg(cod));
             if (cod == kNina)
@@ -859,9 +886,16 @@ private slots:
                                     "where codrepfuncionario = %1; delete from repfuncionario where codrepfuncionario = %1")
                          .arg(kNina));
         });
-        pontos(cod, marcas);
+        for (const QString &m : std::as_const(marcas)) {
+            pontos(cod, {m.section(u' ', 0, 1)});
+            if (m.endsWith(QStringLiteral(" D")))
+                exec(QStringLiteral("update repafdregistro3 set tipo = 'D' where codrepfuncionario = %1 and datamarcacao = "
+                                    "'%2' and horamarcacao = '%3'")
+                         .arg(cod)
+                         .arg(D(m.section(u' ', 0, 0).toInt()).toString(Qt::ISODate), m.section(u' ', 1, 1)));
+        }
         const QSqlDatabase db = m_banco.db();
-        const THojeFixado hoje(D(17));
+        const THojeFixado fixado(D(hoje));
         const auto dia16 = [this, cod](const char *colunas) {
             return texto(QStringLiteral("select concat_ws(' ', %1) from reprelapuracaoponto where codrepfuncionario = %2 "
                                         "and data = '2025-12-16'")
@@ -906,10 +940,114 @@ private slots:
         g.AtualizarFaltasExtras(D(16), cod, horario);
         QCOMPARE(g.QListaREP_Gerenciamento_Ponto()->value("faltas").toString(), falta);
 
-        // Later on the 17th, with the rest punched, without recalculating.
+        // Later that day, with the rest punched, without recalculating.
         pontos(cod, depois);
         QVERIFY2(rodarFolha({cod}, false), qPrintable(prompts.textos().join(u'\n')));
         QCOMPARE(dia16("ht, hn, fa"), refeito);
+    }
+
+    // ELIS back from lunch at 13:00 and again at 13:01: 13:01 is 13:00 read twice, and its slot
+    // keeps its own source apart from that. Typed in by the clerk it is still typed in: green on
+    // the punch grid and "I" with its reason in the AEJ; from the clock, grey and "O". Either way
+    // it is marked as the 13:00 it repeats in the AFDT and the AEJ and counts nowhere (the sheet,
+    // the summary mirror, the grid's row recomputed after "Abonar"). A record written before the
+    // two were kept apart ("R" in the kind) reads the same until its day is rebuilt.
+    void lidoDuasVezes_data()
+    {
+        QTest::addColumn<QString>("origem"); // the kind 13:01 is stored with
+        QTest::addColumn<bool>("antigo");    // its day record rewritten as one written before
+        QTest::addColumn<QString>("slot");   // its slot as stored: kind and read twice
+        QTest::addColumn<QColor>("cor");     // its cell's text on the punch grid
+        QTest::addColumn<QString>("aej");    // the day's marks in the AEJ, with their source
+        QTest::newRow("digitado um minuto depois do relógio")
+            << "I" << false << "I true" << QColor(0, 128, 0) << "E001O S001O E002O E002I S002O";
+        QTest::newRow("do relógio duas vezes")
+            << "B" << false << "B true" << QColor(128, 128, 128) << "E001O S001O E002O E002O S002O";
+        QTest::newRow("registro gravado antes, com R")
+            << "B" << true << "R false" << QColor(128, 128, 128) << "E001O S001O E002O E002O S002O";
+    }
+    void lidoDuasVezes()
+    {
+        QFETCH(QString, origem);
+        QFETCH(bool, antigo);
+        QFETCH(QString, slot);
+        QFETCH(QColor, cor);
+        QFETCH(QString, aej);
+        PromptRecorder prompts;
+        prompts.padrao = true;
+        exec("update repconfiguracao set gerenciarextrasefaltas = true, calculohoranoturnagerenciamentopontos = false");
+        const auto limpar = qScopeGuard([this] {
+            exec(QStringLiteral("delete from repmotivoponto where codrepgerenciamentodeponto in (select codrepafdregistro3 "
+                                "from repafdregistro3 where codrepfuncionario = %1 and datamarcacao = '2025-12-16'); "
+                                "delete from repafdregistro3 where codrepfuncionario = %1 and datamarcacao = '2025-12-16'")
+                     .arg(kElis));
+        });
+        escritorio(kElis, {16});
+        exec(QStringLiteral("insert into repafdregistro3 (codrep, codrepfuncionario, nsr, pis, datamarcacao, horamarcacao, "
+                            "tipo) values (%1, %2, %3, '%4', '2025-12-16', '13:01', '%5')")
+                 .arg(origem == u"I" ? "null" : "7")
+                 .arg(kElis)
+                 .arg(origem == u"I" ? "null" : "nextval('repafdregistro3_codrepafdregistro3_seq')", pis(kElis), origem));
+        if (origem == u"I")
+            exec(QStringLiteral("insert into repmotivo (motivo) values ('MARCOU DE NOVO'); insert into repmotivoponto "
+                                "(codrepmotivo, codrepgerenciamentodeponto, tipo) select max(m.codrepmotivo), "
+                                "max(r.codrepafdregistro3), 'I' from repmotivo m, repafdregistro3 r "
+                                "where r.codrepfuncionario = %1 and r.horamarcacao = '13:01'").arg(kElis));
+        const QSqlDatabase db = m_banco.db();
+        const THojeFixado hoje(D(17));
+        TREP_Gerenciamento_Ponto g(TJanelasCadastro{}, db);
+        QVERIFY(g.OrganizarPontos(D(16), D(16), kElis, "Relatorio", false));
+        const QString onde = QStringLiteral(" where codrepfuncionario = %1 and data = '2025-12-16'").arg(kElis);
+        if (antigo)
+            exec("update repgerenciamentodeponto set tipo4 = 'R', repetido4 = false" + onde);
+        QCOMPARE(texto("select concat_ws(' ', ponto4, tipo4, repetido4::text) from repgerenciamentodeponto" + onde),
+                 "13:01 " + slot);
+
+        // The punch grid: the cell's colour and the row recomputed after "Abonar".
+        QVERIFY(g.OrganizarPontos(D(16), D(16), kElis, "Janela", false));
+        DataSet *lista = g.QListaREP_Gerenciamento_Ponto();
+        QVERIFY(lista->locate("data", D(16)));
+        struct Cores : TDelegateCorPonto
+        {
+            using TDelegateCorPonto::TDelegateCorPonto;
+            QColor texto(const QModelIndex &i) const
+            {
+                QStyleOptionViewItem o;
+                initStyleOption(&o, i);
+                return o.palette.color(QPalette::Text);
+            }
+        } cores;
+        DataSource fonte(nullptr, lista);
+        QCOMPARE(cores.texto(fonte.model()->index(lista->recNo() - 1, lista->fieldIndex("exibirponto4"))), cor);
+        g.AtualizarFaltasExtras(D(16), kElis, kComercial);
+        QCOMPARE(lista->value("faltas").toString(), QStringLiteral("00:00"));
+        // The summary mirror.
+        QVector<TFuncionarioEspelhoResumido> f(1);
+        f[0].codrepfuncionario = kElis;
+        const TEspelhoResumido e = LerEspelhoResumido(db, f, D(16), D(16));
+        QCOMPARE(TextoPontos(e.funcionarios.value(0).dias.value(0), e.opcoes).texto,
+                 QStringLiteral("08:00 12:00 13:00 17:00"));
+        // The AFDT reads the day records as they stand.
+        TREP_AFDT x(db);
+        x.GerarAFDT(D(16), D(16));
+        QStringList afdt;
+        for (const QString &l : LinhasArquivo(x.UltimoArquivo()))
+            if (l.mid(9, 1) == u'2' && l.mid(22, 12) == pis(kElis))
+                afdt << l.mid(51, 3);
+        QCOMPARE(afdt.join(u' '), QStringLiteral("E01 S01 E02 E02 S02"));
+
+        // The AEJ (its days rebuilt first) and the sheet it runs.
+        x.GerarAEJ(D(16), D(16));
+        QVERIFY2(!x.UltimoArquivo().isEmpty(), qPrintable(prompts.textos().join(u'\n')));
+        QStringList marcas;
+        for (const QString &l : LinhasArquivo(x.UltimoArquivo()))
+            if (l.startsWith(QStringLiteral("05")) && l.mid(2, 9).toInt() == kElis)
+                marcas << l.mid(44, 5);
+        QCOMPARE(marcas.join(u' '), aej);
+        QCOMPARE(pontosDaFolha(kElis).filter(QRegularExpression("^16 ")), QStringList{"16 08:00 12:00 13:00 17:00"});
+        QCOMPARE(texto(QStringLiteral("select fa from reprelapuracaoponto where codrepfuncionario = %1 and data = "
+                                      "'2025-12-16'").arg(kElis)),
+                 QStringLiteral("00:00"));
     }
 
     // A gap between DIEGO's validity periods (08/12 and 09/12, the 8th punched). With no schedule

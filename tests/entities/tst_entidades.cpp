@@ -110,6 +110,8 @@ void TstEntidades::selectPostgres_data()
         dia << QStringLiteral("rg.codponto%1").arg(n);
     dia << "rg.trabalha" << "rg.normal" << "rg.dsr" << "rg.totalnormal" << "rg.totaldsr"
         << "rg.naoenviarfaltabancohoras";
+    for (int n = 1; n <= 10; ++n)
+        dia << QStringLiteral("rg.repetido%1").arg(n);
     QString joins;
     for (int n = 1; n <= 10; ++n) {
         dia << QStringLiteral("ra%1.codrep as codrep%1").arg(n);
@@ -123,7 +125,7 @@ void TstEntidades::selectPostgres_data()
         dia << QStringLiteral("ra%1.horamarcacao as horaponto%1").arg(n);
     for (int n = 1; n <= 10; ++n)
         dia << QStringLiteral("ra%1.tipo as tipoponto%1").arg(n);
-    QTest::newRow("TRepGerenciamentoDePonto") << &TRepGerenciamentoDePonto::Mapeamento() << 102
+    QTest::newRow("TRepGerenciamentoDePonto") << &TRepGerenciamentoDePonto::Mapeamento() << 112
                                               << "SELECT " + Itens(dia) + " FROM repgerenciamentodeponto rg" + joins;
 
     QTest::newRow("TRepMotivoPonto") << &TRepMotivoPonto::Mapeamento() << 5

@@ -171,7 +171,7 @@ void TstAtualizacaoBanco::objetosDoEsquema_data()
     QTest::newRow("remove_acento") << "select remove_acento('Çãé ÜÑÝ ação')" << "Cae UNY acao";
     QTest::newRow("colunas de rephorario") << "select count(*) from information_schema.columns where table_name = 'rephorario'" << "133";
     QTest::newRow("colunas de repparametros") << "select count(*) from information_schema.columns where table_name = 'repparametros'" << "120";
-    QTest::newRow("colunas de repgerenciamentodeponto") << "select count(*) from information_schema.columns where table_name = 'repgerenciamentodeponto'" << "52";
+    QTest::newRow("colunas de repgerenciamentodeponto") << "select count(*) from information_schema.columns where table_name = 'repgerenciamentodeponto'" << "62";
     QTest::newRow("colunas de reprelapuracaoponto") << "select count(*) from information_schema.columns where table_name = 'reprelapuracaoponto'" << "61";
     QTest::newRow("colunas de repconfiguracao") << "select count(*) from information_schema.columns where table_name = 'repconfiguracao'" << "43";
     QTest::newRow("padrao verdadeiro") << "select naoabonardiatodomarcarcomotrabalhado from repconfiguracao" << "true";

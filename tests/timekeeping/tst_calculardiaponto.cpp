@@ -97,6 +97,7 @@ class TstCalcularDiaPonto : public QObject
             for (int i = 0; i < c.dia.pontos.size() && i < 10; ++i) {
                 reg.ponto[i] = c.dia.pontos[i].horamarcacao;
                 reg.tipo[i] = c.dia.pontos[i].tipo;
+                reg.repetido[i] = c.dia.pontos[i].repetido;
             }
         CalcularDiaPonto(c.dia, c.par, c.config, reg, c.modo);
         return reg;
@@ -346,23 +347,28 @@ private slots:
     {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("tipo1");
+        QTest::addColumn<bool>("repetido1"); // read twice
         QTest::addColumn<bool>("naoEnviar");
         QTest::addColumn<QString>("fonte"); // "r,g,b" or empty
         QTest::addColumn<QString>("fundo");
-        QTest::newRow("sunday date") << "data" << "" << false << "255,0,0" << "242,242,242";
-        QTest::newRow("absence") << "faltas" << "" << false << "230,115,0" << "242,242,242";
-        QTest::newRow("overtime 00:00") << "extras" << "" << false << "" << "242,242,242";
-        QTest::newRow("vacation") << "ferias" << "" << false << "0,151,0" << "242,242,242";
-        QTest::newRow("justification") << "justificativaabono" << "" << true << "0,0,255" << "251,159,159";
-        QTest::newRow("inserted punch") << "ponto1" << "I" << false << "0,128,0" << "242,242,242";
-        QTest::newRow("disregarded punch") << "exibirponto1" << "D" << false << "255,0,0" << "242,242,242";
-        QTest::newRow("punch read twice") << "ponto1" << "R" << false << "128,128,128" << "242,242,242";
-        QTest::newRow("clock punch") << "ponto1" << "O" << true << "" << "251,159,159";
+        QTest::newRow("sunday date") << "data" << "" << false << false << "255,0,0" << "242,242,242";
+        QTest::newRow("absence") << "faltas" << "" << false << false << "230,115,0" << "242,242,242";
+        QTest::newRow("overtime 00:00") << "extras" << "" << false << false << "" << "242,242,242";
+        QTest::newRow("vacation") << "ferias" << "" << false << false << "0,151,0" << "242,242,242";
+        QTest::newRow("justification") << "justificativaabono" << "" << false << true << "0,0,255" << "251,159,159";
+        QTest::newRow("inserted punch") << "ponto1" << "I" << false << false << "0,128,0" << "242,242,242";
+        QTest::newRow("disregarded punch") << "exibirponto1" << "D" << false << false << "255,0,0" << "242,242,242";
+        QTest::newRow("clock punch read twice") << "ponto1" << "B" << true << false << "128,128,128" << "242,242,242";
+        QTest::newRow("typed punch read twice") << "ponto1" << "I" << true << false << "0,128,0" << "242,242,242";
+        QTest::newRow("read twice in a record written before") << "ponto1" << "R" << false << false << "128,128,128"
+                                                              << "242,242,242";
+        QTest::newRow("clock punch") << "ponto1" << "O" << false << true << "" << "251,159,159";
     }
     void cores()
     {
         QFETCH(QString, campo);
         QFETCH(QString, tipo1);
+        QFETCH(bool, repetido1);
         QFETCH(bool, naoEnviar);
         QFETCH(QString, fonte);
         QFETCH(QString, fundo);
@@ -373,6 +379,7 @@ private slots:
         l.ferias = true;
         l.naoenviarfaltabancohoras = naoEnviar;
         l.tipo[0] = tipo1;
+        l.repetido[0] = repetido1;
         const TCoresCelula c = MudaCor(campo, l);
         const auto txt = [](const TCor &k) { return QStringLiteral("%1,%2,%3").arg(k.r).arg(k.g).arg(k.b); };
         QCOMPARE(c.fonte ? txt(*c.fonte) : QString(), fonte);

@@ -81,6 +81,7 @@ class TstCorrecoesPonto : public QObject
             dia.ponto[i] = g->value(QStringLiteral("ponto%1").arg(i + 1)).toString();
             dia.codponto[i] = g->value(QStringLiteral("codponto%1").arg(i + 1)).toInt();
             dia.tipo[i] = g->value(QStringLiteral("tipo%1").arg(i + 1)).toString().trimmed();
+            dia.repetido[i] = g->value(QStringLiteral("repetido%1").arg(i + 1)).toBool();
         }
         return dia;
     }

@@ -622,7 +622,7 @@ TREP_Relatorio::Periodo TREP_Relatorio::CalcularDias(const TFuncionarioApuracao 
             if (!fatos.pontos.isEmpty())
                 semHorario << data;
         }
-        fatos.porVir = !DiaEncerrado(data, fimJornada, !fatos.pontos.isEmpty(), d->hoje);
+        fatos.porVir = !JornadaEncerrada(data, fimJornada, int(fatos.pontos.size()), d->hoje);
         fatos.contrato = f.contrato;
         fatos.ferias = dados.ferias.contains(data);
         auto j = dados.justificativas.constFind(data);

@@ -84,7 +84,8 @@ QString TREP_Relatorio::GerarEspelhoHorista(const TPedidoEspelho &pedido, const 
             QStringList pontos;
             for (int i = 1; i <= 10; ++i) {
                 const QString p = r.value(QStringLiteral("ponto%1").arg(i)).toString();
-                if (!TipoPareia(r.value(QStringLiteral("tipo%1").arg(i)).toString()))
+                if (!PontoConta(r.value(QStringLiteral("tipo%1").arg(i)).toString(),
+                                r.value(QStringLiteral("repetido%1").arg(i)).toBool()))
                     continue;
                 if (!p.isNull() && !r.isNull(QStringLiteral("ponto%1").arg(i)))
                     pontos << p;

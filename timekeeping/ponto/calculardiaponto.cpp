@@ -173,12 +173,13 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
                 reg.ponto[k] = p.horamarcacao;
             }
             reg.tipo[k] = p.tipo;
+            reg.repetido[k] = p.repetido;
         }
         if (config.gerenciarextrasefaltas) {
             const QString hora = reg.ponto[k].trimmed();
             if (temHora(hora)) {
                 // A disregarded punch, or one read twice, is shown but not paired.
-                const bool desconsiderado = !TipoPareia(reg.tipo[k]);
+                const bool desconsiderado = !PontoConta(reg.tipo[k], reg.repetido[k]);
                 const std::optional<int> t = MinutosDoDia(hora);
                 if (!t)
                     throw ErroConversao(QStringLiteral("Hora inválida: \"%1\"").arg(hora));
@@ -414,6 +415,20 @@ void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const T
     }
 }
 
+int PontosQueContam(const QVector<TPontoMarcado> &pontos)
+{
+    return int(std::count_if(pontos.cbegin(), pontos.cend(),
+                             [](const TPontoMarcado &p) { return PontoConta(p.tipo, p.repetido); }));
+}
+
+int PontosQueContam(const TRegistroPonto &reg)
+{
+    int n = 0;
+    for (int i = 0; i < 10; ++i)
+        n += temHora(reg.ponto[i].trimmed()) && PontoConta(reg.tipo[i], reg.repetido[i]);
+    return n;
+}
+
 TTotaisDia SomarFaltasExtras(const QVector<TTotaisDia> &dias, const TParametrosPonto &par, int debitoBanco)
 {
     int falta = 0, extra = 0, normal = 0, dsr = 0;
@@ -458,12 +473,13 @@ TCoresCelula MudaCor(const QString &campo, const TLinhaCor &linha)
     }
     for (int i = 1; i <= 10; ++i)
         if (f == QStringLiteral("ponto%1").arg(i) || f == QStringLiteral("exibirponto%1").arg(i)) {
+            // By its source: a punch typed in stays so when read twice.
             const QString t = linha.tipo[i - 1].trimmed();
             if (t == u"I")
                 c.fonte = TCor{0, 128, 0};
             else if (t == u"D")
                 c.fonte = TCor{255, 0, 0};
-            else if (t == kTipoRepetido)
+            else if (LidoDuasVezes(t, linha.repetido[i - 1]))
                 c.fonte = TCor{128, 128, 128};
         }
     c.fundo = linha.naoenviarfaltabancohoras ? TCor{251, 159, 159} : TCor{242, 242, 242};

@@ -22,6 +22,12 @@ enum class TModoCalculo {
 void CalcularDiaPonto(const TDiaPonto &dia, const TParametrosPonto &par, const TConfiguracaoPonto &config,
                       TRegistroPonto &reg, TModoCalculo modo);
 
+// How many of a day's punches count (PontoConta): the punches whose number says whether its
+// shift was begun and its last pair is still open (JornadaEncerrada, core/base/relogio.h). The
+// punches read for a new record, or the slots of a grid row that hold a time.
+int PontosQueContam(const QVector<TPontoMarcado> &pontos);
+int PontosQueContam(const TRegistroPonto &reg);
+
 // hora1 > hora2 of two time texts (each cut to five characters; false when either is empty;
 // hours before the ":" and minutes after it). Throws ErroConversao for a text without ":".
 bool HoraMaior(const QString &hora1, const QString &hora2);
@@ -67,5 +73,6 @@ struct TLinhaCor
     bool ferias = false;
     bool naoenviarfaltabancohoras = false;
     std::array<QString, 10> tipo;
+    std::array<bool, 10> repetido{};
 };
 TCoresCelula MudaCor(const QString &campo, const TLinhaCor &linha);

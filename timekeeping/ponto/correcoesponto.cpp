@@ -84,6 +84,7 @@ TDiaGrade TCorrecoesPonto::LerDia(int codrepgerenciamentodeponto)
         d.ponto[i] = q.value(QStringLiteral("ponto%1").arg(i + 1)).toString();
         d.codponto[i] = q.value(QStringLiteral("codponto%1").arg(i + 1)).toInt();
         d.tipo[i] = q.value(QStringLiteral("tipo%1").arg(i + 1)).toString().trimmed();
+        d.repetido[i] = q.value(QStringLiteral("repetido%1").arg(i + 1)).toBool();
     }
     return d;
 }

@@ -19,6 +19,7 @@ struct TDiaGrade
     std::array<QString, 10> ponto;
     std::array<int, 10> codponto{};
     std::array<QString, 10> tipo;
+    std::array<bool, 10> repetido{};
     bool operator==(const TDiaGrade &) const = default;
 };
 

@@ -893,10 +893,14 @@ bool TFaixaDia::Repetido(qint64 momento) const
     return std::binary_search(repetidos.cbegin(), repetidos.cend(), momento);
 }
 
-bool TipoPareia(const QString &tipo)
+bool LidoDuasVezes(const QString &tipo, bool repetido)
 {
-    const QString t = tipo.trimmed();
-    return t != u"D" && t != kTipoRepetido;
+    return repetido || tipo.trimmed() == kTipoRepetido;
+}
+
+bool PontoConta(const QString &tipo, bool repetido)
+{
+    return tipo.trimmed() != u"D" && !LidoDuasVezes(tipo, repetido);
 }
 
 TJanelasPeriodo::TJanelasPeriodo(const QDate &d1, const QDate &d2, const TLeitorDatasJanela &datas,

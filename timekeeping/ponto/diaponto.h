@@ -231,6 +231,7 @@ struct TPontoMarcado
     int minuto = 0;     // minutes since midnight of horamarcacao
     QString horamarcacao; // "hh:mm"
     QString tipo;
+    bool repetido = false; // its day reads it as the one before read twice
     qint64 momento() const { return MinutoAbsoluto(datamarcacao, minuto); }
 };
 
@@ -247,6 +248,7 @@ struct TRegistroPonto
     std::array<QString, 10> ponto;
     std::array<int, 10> codponto{}; // 0: NULL
     std::array<QString, 10> tipo;
+    std::array<bool, 10> repetido{};
     bool abonar = false;
     QString justificativaabono;
     QString faltas, extras, normal, dsr;
@@ -254,11 +256,15 @@ struct TRegistroPonto
     bool naoenviarfaltabancohoras = false;
 };
 
-// The slot kind of a day record for a punch its day reads as the one before read twice: shown,
-// paired with nothing, marked as the punch it repeats.
+// A day record's slot keeps the punch's own kind (tipoN: its source, "I" typed in, "D"
+// disregarded) and, apart, whether its day reads it as the one before read twice (repetidoN):
+// shown, paired with nothing, marked as the punch it repeats. A record written before the two
+// were kept apart says kTipoRepetido in the kind instead, its source unknown: read twice all the
+// same until its day is rebuilt.
 inline const QString kTipoRepetido = QStringLiteral("R");
-// Whether the punch of a day record's slot pairs: neither disregarded ("D") nor read twice.
-bool TipoPareia(const QString &tipo);
+bool LidoDuasVezes(const QString &tipo, bool repetido);
+// Whether the punch of a day record's slot counts (pairs): neither disregarded nor read twice.
+bool PontoConta(const QString &tipo, bool repetido);
 
 // Blank-free five-character text of a day's column, or empty.
 QString SemBrancos(const QString &texto);

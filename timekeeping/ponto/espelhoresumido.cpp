@@ -45,7 +45,7 @@ TTextoPontos TextoPontos(const TDiaEspelhoResumido &dia, const TOpcoesEspelhoRes
 {
     QStringList pontos;
     for (int i = 0; i < 10; ++i)
-        if (!Branco(dia.ponto[i]) && TipoPareia(dia.tipo[i]))
+        if (!Branco(dia.ponto[i]) && PontoConta(dia.tipo[i], dia.repetido[i]))
             pontos << dia.ponto[i].trimmed();
     TTextoPontos t;
     if (!pontos.isEmpty() || !dia.trabalha) {
@@ -140,7 +140,7 @@ TEspelhoResumido LerEspelhoResumido(const QSqlDatabase &db, QVector<TFuncionario
 
     QStringList pontos;
     for (int i = 1; i <= 10; ++i)
-        pontos << QStringLiteral("g.ponto%1, g.tipo%1").arg(i);
+        pontos << QStringLiteral("g.ponto%1, g.tipo%1, coalesce(g.repetido%1, false)").arg(i);
     QSqlQuery dias = ExecutarConsulta(
         db,
         QStringLiteral("select g.codrepfuncionario, g.data, g.dia, coalesce(g.abonar, false), coalesce(g.trabalha, false), "
@@ -170,6 +170,7 @@ TEspelhoResumido LerEspelhoResumido(const QSqlDatabase &db, QVector<TFuncionario
         for (int p = 0; p < 10; ++p) {
             d.ponto[p] = Texto(dias, c++);
             d.tipo[p] = Texto(dias, c++);
+            d.repetido[p] = dias.value(c++).toBool();
         }
         funcionarios[*i].dias.append(d);
     }

@@ -33,6 +33,7 @@ struct TDiaEspelhoResumido
     QDate data;
     QString dia;
     std::array<QString, 10> ponto, tipo;
+    std::array<bool, 10> repetido{};
     bool abonar = false;
     bool trabalha = false;
     bool ferias = false; // a vacation day (repferias)

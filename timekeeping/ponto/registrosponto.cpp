@@ -233,6 +233,7 @@ void acrescentarRegistro(TLoteColunas &lote, const TRegistroPonto &r)
         texto(r.ponto[i]);
         r.codponto[i] > 0 ? lote.Inteiro(r.codponto[i]) : lote.Nulo();
         texto(r.tipo[i]);
+        logico(r.repetido[i]);
     }
     lote.FimLinha();
 }
@@ -242,7 +243,8 @@ QStringList colunasInsercao()
     QStringList c{"data", "dia", "codrepfuncionario", "abonar", "justificativaabono", "faltas", "extras",
                   "normal", "dsr", "trabalha", "ferias", "naoenviarfaltabancohoras"};
     for (int i = 1; i <= 10; ++i)
-        c << QStringLiteral("ponto%1").arg(i) << QStringLiteral("codponto%1").arg(i) << QStringLiteral("tipo%1").arg(i);
+        c << QStringLiteral("ponto%1").arg(i) << QStringLiteral("codponto%1").arg(i) << QStringLiteral("tipo%1").arg(i)
+          << QStringLiteral("repetido%1").arg(i);
     return c;
 }
 
@@ -868,8 +870,7 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
         // A date without any schedule in force computes nothing, but keeps its punches.
         QVector<TPontoMarcado> pontos = PontosDaJanela(par.naoexibirdesconsiderados ? l.semD : l.todos, janela);
         for (TPontoMarcado &p : pontos) // shown, counted once
-            if (p.tipo != u"D" && janela.Repetido(p.momento()))
-                p.tipo = kTipoRepetido;
+            p.repetido = p.tipo != u"D" && janela.Repetido(p.momento());
         if (!janela.temHorario && !pontos.isEmpty())
             semHorario << D;
         if (janela.temHorario || !pontos.isEmpty()) {
@@ -877,7 +878,7 @@ bool TRegistrosPonto::calcularFuncionario(const TLeituraGrupo &g, qsizetype k, c
             TDiaPonto dia;
             dia.data = D;
             dia.horario = h;
-            dia.porVir = !DiaEncerrado(D, FimDaJornada(D, janela), !pontos.isEmpty(), hoje);
+            dia.porVir = !JornadaEncerrada(D, FimDaJornada(D, janela), PontosQueContam(pontos), hoje);
             dia.semHorario = !h;
             dia.CargaHorariaDia = h ? h->Dia(D).chcan : QString();
             dia.CargaHorariaFeriado = h ? h->Feriado().chcan : QString();

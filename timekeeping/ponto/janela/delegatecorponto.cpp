@@ -31,8 +31,10 @@ void TDelegateCorPonto::initStyleOption(QStyleOptionViewItem *option, const QMod
     l.extras = valor(QStringLiteral("extras")).toString();
     l.ferias = valor(QStringLiteral("ferias")).toBool();
     l.naoenviarfaltabancohoras = valor(QStringLiteral("naoenviarfaltabancohoras")).toBool();
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         l.tipo[i] = valor(QStringLiteral("tipo%1").arg(i + 1)).toString();
+        l.repetido[i] = valor(QStringLiteral("repetido%1").arg(i + 1)).toBool();
+    }
     const TCoresCelula c = MudaCor(ds->field(origem.column()).name, l);
     const auto cor = [](const TCor &k) { return QColor(k.r, k.g, k.b); };
     option->backgroundBrush = QBrush(cor(c.fundo));

@@ -281,6 +281,7 @@ TDiaGrade TFListaREP_Gerenciamento_Ponto::DiaAtual() const
         d.ponto[i] = g->value(QStringLiteral("ponto%1").arg(i + 1)).toString();
         d.codponto[i] = g->value(QStringLiteral("codponto%1").arg(i + 1)).toInt();
         d.tipo[i] = g->value(QStringLiteral("tipo%1").arg(i + 1)).toString().trimmed();
+        d.repetido[i] = g->value(QStringLiteral("repetido%1").arg(i + 1)).toBool();
     }
     return d;
 }

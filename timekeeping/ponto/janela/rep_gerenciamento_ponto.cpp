@@ -24,7 +24,7 @@ QString sqlGrade()
     for (int i = 1; i <= 10; ++i)
         pontos += QStringLiteral("g.ponto%1, CASE WHEN CAST(:configuracao AS boolean) AND g.abonar "
                                  "THEN g.justificativaabono ELSE g.ponto%1 END AS exibirponto%1, "
-                                 "g.codponto%1, g.tipo%1, ")
+                                 "g.codponto%1, g.tipo%1, g.repetido%1, ")
                       .arg(i);
     return QStringLiteral(
                "SELECT g.codrepgerenciamentodeponto, to_char(g.datahorainsercao, 'DD/MM/YYYY') AS datahorainsercao, "
@@ -389,6 +389,7 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
     for (int i = 0; i < 10; ++i) {
         reg.ponto[i] = g->value(QStringLiteral("ponto%1").arg(i + 1)).toString();
         reg.tipo[i] = g->value(QStringLiteral("tipo%1").arg(i + 1)).toString();
+        reg.repetido[i] = g->value(QStringLiteral("repetido%1").arg(i + 1)).toBool();
         reg.codponto[i] = g->value(QStringLiteral("codponto%1").arg(i + 1)).toInt();
         if (reg.codponto[i] > 0)
             codigos << reg.codponto[i];
@@ -407,8 +408,8 @@ void TREP_Gerenciamento_Ponto::AtualizarFaltasExtras(const QDate &data, int codf
     for (int i = 0; i < 10; ++i)
         dia.pontos[i].datamarcacao = datas.value(reg.codponto[i]);
     // A night or 24-hour shift begun the day before runs into today: it has not ended either.
-    dia.porVir = !DiaEncerrado(data, dia.horario && TrabalhaNoDia ? FimDaJornada(data, dia.horario->Dia(data)) : data,
-                               !codigos.isEmpty());
+    const QDate fimJornada = dia.horario && TrabalhaNoDia ? FimDaJornada(data, dia.horario->Dia(data)) : data;
+    dia.porVir = !JornadaEncerrada(data, fimJornada, PontosQueContam(reg));
     CalcularDiaPonto(dia, Parametros(ParametroVigente(codfunc, f.codrepparametros, data)), Configuracao(), reg,
                      TModoCalculo::AtualizarFaltasExtras);
     const auto nulo = [](const QString &t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };
