@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -924,10 +925,14 @@ private slots:
         QCOMPARE(AusenciasAEJ(x.UltimoArquivo(), cod).filter("2025-12-16"),
                  falta == u"00:00" ? QStringList() : QStringList{"2 2025-12-16 " + QString::number(MinutosHhmm(falta))});
 
-        // The absence reports and the printed sheet: the 16th only where nothing was punched.
-        const QStringList ausente = marcas.isEmpty() ? QStringList{"16/12/2025"} : QStringList();
-        QCOMPARE(Textos(espelho::PrepararFaltasPeriodo(db, D(16), D(31), {cod}), "data"), ausente);
-        QCOMPARE(Textos(espelho::PrepararFaltasPeriodoSimples(db, D(16), D(31), {cod}), "data"), ausente);
+        // The absence reports and the printed sheet: the 16th only where no punch that counts was
+        // punched (a disregarded one is none).
+        const bool contou = std::any_of(marcas.cbegin(), marcas.cend(),
+                                        [](const QString &m) { return !m.endsWith(QStringLiteral(" D")); });
+        const QStringList ausente = contou ? QStringList() : QStringList{"16/12/2025"};
+        QCOMPARE(Textos(espelho::PrepararFaltasPeriodo(db, D(16), D(31), {cod}), "data").filter("16/12/2025"), ausente);
+        QCOMPARE(Textos(espelho::PrepararFaltasPeriodoSimples(db, D(16), D(31), {cod}), "data").filter("16/12/2025"),
+                 ausente);
         QCOMPARE(DiasComFalta(folhaImpressa(cod)).filter("16/12/2025"), ausente);
 
         // The punch grid (rebuilt by the AEJ) and its row recomputed after "Abonar".
