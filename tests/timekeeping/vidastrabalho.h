@@ -242,7 +242,7 @@ inline const QVector<TVidaTrabalho> &VidasDeTrabalho()
         {"office: Monday's exit forgotten, Tuesday's entry punched twice", "com",
          "0=08:00 12:00 13:00;1=07:55 =07:57 12:00 13:00 17:00", "0=04:00/00:00/00:00/04:00;1=08:00/00:00/00:05/00:00"},
         {"office: Monday's entry forgotten, its exit punched twice", "com",
-         "0=12:00 13:00 17:00 17:01;1=08:00 12:00 13:00 17:00"},
+         "0=12:00 13:00 17:00 =17:01;1=08:00 12:00 13:00 17:00"},
         {"office: the Sunday night before worked 22:00-02:00, Monday from 08:00", "com",
          "-1=22:00 *>02:00;0=08:00 12:00 13:00 17:00"},
         {"office: a call-out 20:00-23:00 on Monday evening", "com",
