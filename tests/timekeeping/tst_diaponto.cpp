@@ -350,6 +350,17 @@ private slots:
             << "office" << "4 07:58,4 07:59,4 12:00,4 13:00,4 17:00,5 10:00" << "4=07:58 07:59 12:00 13:00 17:00;5=10:00";
         QTest::newRow("24x48: the entry pressed twice, relieved at 06:57, a lone 11:00 the day after")
             << "24x48" << "0 06:58,0 06:59,1 06:57,1 11:00" << "0=06:58 06:59 06:57;1=11:00";
+        // Two punches a minute apart part into two days only as one journey's end and the next one's
+        // start: 06:59 and 07:00 are Tuesday's arrival pressed twice, Monday's exit forgotten.
+        QTest::newRow("office: Monday's exit forgotten, Tuesday in at 06:59 and 07:00")
+            << "office" << "0 08:00,0 12:00,0 13:00,1 06:59,1 07:00,1 12:00,1 13:00,1 17:00"
+            << "0=08:00 12:00 13:00;1=06:59 07:00 12:00 13:00 17:00";
+        // A late exit punched twice: the work after it on the day off is still that day's.
+        QTest::newRow("office: Friday left at Saturday 04:30 and 04:31, the Saturday off worked 06:00-10:00")
+            << "office" << "4 08:00,4 12:00,4 13:00,5 04:30,5 04:31,5 06:00,5 10:00"
+            << "4=08:00 12:00 13:00 04:30 04:31;5=06:00 10:00";
+        QTest::newRow("office: a day off 10:00 14:00 14:01 18:00") << "office" << "5 10:00,5 14:00,5 14:01,5 18:00"
+                                                                  << "5=10:00 14:00 14:01 18:00";
         QTest::newRow("office: back at 17:01 for overtime to 00:30, Tuesday's exit forgotten")
             << "office" << "0 08:00,0 12:00,0 13:00,0 17:00,0 17:01,1 00:30,1 07:57,1 12:02,1 12:57"
             << "0=08:00 12:00 13:00 17:00 17:01 00:30;1=07:57 12:02 12:57";
@@ -396,6 +407,9 @@ private slots:
         // Off every journey a punch two minutes after another is read twice: a day off's two pairs.
         QTest::newRow("a day off punched 18:00 18:01 23:00 23:01")
             << "office" << "5 18:00,5 18:01,5 23:00,5 23:01" << "5=18:01 23:01";
+        QTest::newRow("Monday's exit forgotten, Tuesday in at 06:59 and 07:00")
+            << "office" << "0 08:00,0 12:00,0 13:00,1 06:59,1 07:00,1 12:00,1 13:00,1 17:00" << "1=07:00";
+        QTest::newRow("a day off punched 10:00 14:00 14:01 18:00") << "office" << "5 10:00,5 14:00,5 14:01,5 18:00" << "5=14:01";
     }
     void repetidos()
     {

@@ -664,20 +664,19 @@ private:
                             if (x == TIntervalo::Descanso)
                                 continue;
                             const TFaixaDia &f = *m_dias[t[s0]];
-                            // Up to kRepetido after the one before: that one read twice where
-                            // neither comes near a journey; a punch of its own on another day only
-                            // as the start of that day's journey after the end of this one's.
+                            // Up to kRepetido after the one before: that one read twice, or a punch
+                            // of its own only as a break of a minute or two at its day's journey
+                            // (never a pair with it) or as the start of another day's journey after
+                            // the end of this one's.
                             const bool junto = m_w[u] - m_w[u - 1] <= kRepetido;
-                            if (junto && !q) {
+                            const bool gemeo = junto && !q;
+                            if (gemeo)
                                 passar(s0, a, 1, de, {}, u);
-                                if (livre(m_w[u - 1]) && livre(m_w[u]))
-                                    continue;
-                            }
-                            if (a && !(junto && !q)) // a punch pressed twice is never a pair
+                            if (a && !gemeo)
                                 passar(s0, 0, 0, de, fecharPar(f, entrada(u, q), m_w[u], m_longa), u);
                             if (x != TIntervalo::Seguido)
                                 continue;
-                            if (!a)
+                            if (!a && (!gemeo || (pertoDe(t[s0], m_w[u - 1]) && pertoDe(t[s0], m_w[u]))))
                                 passar(s0, 1, 0, de, abrirPar(f, m_w[u]), u);
                             for (int s = s0 + 1; s < n; ++s)
                                 if (abre(s, u) && !(junto && !(pertoDe(t[s0], m_w[u - 1]) && pertoDe(t[s], m_w[u]))))
@@ -760,14 +759,12 @@ QVector<qint64> repetidosDoDia(const TFaixaDia &f, const QVector<qint64> &marcas
                 if (x.c + custo < y.c)
                     y = {x.c + custo, k};
             };
-            const bool junto = de[u] - de[u - 1] <= kRepetido;
-            if (junto && !q)
+            const bool gemeo = de[u] - de[u - 1] <= kRepetido && !q;
+            if (gemeo)
                 passar(a * 2 + 1, {});
-            if (junto && !q && volta.livre(de[u - 1]) && volta.livre(de[u]))
-                continue;
-            if (!a)
+            if (!a && (!gemeo || (naJornada(f, de[u - 1]) && naJornada(f, de[u]))))
                 passar(2, abrirPar(f, de[u]));
-            else if (!(junto && !q))
+            else if (a && !gemeo)
                 passar(0, fecharPar(f, de[u - 1 - q], de[u], volta.longa) + atravessa(volta, de[u - 1], de[u]));
         }
     const auto total = [&](int x) { return passos[n - 1][x].c + deixarAberto(f, x / 2, de[n - 1 - x % 2]); };
