@@ -741,7 +741,8 @@ private slots:
                     continue;
                 qint64 antes = std::numeric_limits<qint64>::min();
                 for (int k = 0; k < f.quantosTempos; ++k) {
-                    qint64 m = std::max(f.tempos[k] + g.bounded(61) - 30, antes + 1);
+                    // An exit more than two minutes after its entry: closer it is the entry pressed twice.
+                    qint64 m = std::max(f.tempos[k] + g.bounded(61) - 30, antes + (f.tempoEntrada[k] ? 1 : 3));
                     if (k > 0 && f.tempoEntrada[k] && g.bounded(8) == 0)
                         m = antes + 1 + g.bounded(2); // back from a break of a minute or two
                     antes = m;

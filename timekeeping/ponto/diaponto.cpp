@@ -424,17 +424,23 @@ public:
         m_intervalos.resize(std::max(m - 1, 0));
         for (int j = 0; j + 1 < m; ++j)
             m_intervalos[j] = m_volta.intervalo(w[j], w[j + 1]);
-        // Where a rest follows an open pair the punches past it up to the next rest decide (one read
-        // twice counted once; a rest crossed only as a pair longer than the longest journey ends
-        // them): an odd number, and the first closes the pair, its late exit; an even number may
-        // pair among themselves, the exit forgotten, as the measure finds nearer.
+        // Where a rest follows an open pair the punches past it up to the next rest decide (a rest
+        // crossed only as a pair longer than the longest journey ends them): an odd number, and the
+        // first closes the pair, its late exit; an even number may pair among themselves, the exit
+        // forgotten, as the measure finds nearer. A punch up to kRepetido after another counts
+        // once where it can only be that one read twice (off every journey); near a journey it may
+        // be a punch of its own, the number is not known and the measure decides.
         for (int k = 1; k < m; ++k) {
             if (m_intervalos[k - 1].aberto != TIntervalo::SaidaTardia)
                 continue;
             int quantos = 1;
-            for (int i = k; i + 1 < m && !fimDoBloco(i); ++i)
-                quantos += w[i + 1] - w[i] > kRepetido;
-            m_intervalos[k - 1].cruzar = quantos % 2;
+            bool certo = true;
+            for (int i = k; i + 1 < m && !fimDoBloco(i); ++i) {
+                const bool junto = w[i + 1] - w[i] <= kRepetido;
+                quantos += !junto;
+                certo = certo && !(junto && !(livre(w[i]) && livre(w[i + 1])));
+            }
+            m_intervalos[k - 1].cruzar = certo && quantos % 2;
         }
     }
 
