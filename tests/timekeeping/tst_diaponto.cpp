@@ -619,6 +619,40 @@ private slots:
         }
     }
 
+    // A punch taken away moves the days DiasMovidosPeloPonto names, which a correction of the grid
+    // rebuilds: the day two before its date too (a late exit read again) and the days ahead.
+    void diasMovidos_data()
+    {
+        QTest::addColumn<QString>("escala");
+        QTest::addColumn<QString>("pontos"); // "d hh:mm", d from Monday; the first is taken away
+        QTest::addColumn<int>("movido");     // a day, from Monday, that then moves
+        QTest::newRow("Friday's exit forgotten: a Sunday punch decides Saturday's 05:00")
+            << "office" << "6 02:00,4 08:00,4 12:00,4 13:00,5 05:00,5 14:00" << 4;
+    }
+    void diasMovidos()
+    {
+        QFETCH(QString, escala);
+        QFETCH(QString, pontos);
+        QFETCH(int, movido);
+        QVector<qint64> marcas;
+        for (const QString &p : pontos.split(u','))
+            marcas << MinutoAbsoluto(m_seg.addDays(p.section(u' ', 0, 0).toInt()), *HoraDaJanela(p.section(u' ', 1)));
+        const qint64 fora = marcas.first();
+        std::sort(marcas.begin(), marcas.end());
+        QVector<qint64> sem = marcas;
+        sem.removeOne(fora);
+        const TLeitorDatasJanela datas = Datas(escala);
+        const QDate de = m_seg.addDays(-3), ate = m_seg.addDays(12);
+        const TJanelasPeriodo com(de, ate, datas, marcas), semEla(de, ate, datas, sem);
+        const auto [primeiro, ultimo] = DiasMovidosPeloPonto(QDate::fromJulianDay(fora / 1440));
+        const auto move = [&](const QDate &d) {
+            return com.Dia(d).inicio != semEla.Dia(d).inicio || com.Dia(d).fim != semEla.Dia(d).fim;
+        };
+        QVERIFY(move(m_seg.addDays(movido)));
+        for (QDate d = de; d <= ate; d = d.addDays(1))
+            QVERIFY2(!move(d) || (d >= primeiro && d <= ultimo), qPrintable(QString::number(m_seg.daysTo(d))));
+    }
+
     // Whatever the schedules and punches, the days of any period follow one another minute for
     // minute, and a day read alone holds what it holds in the period.
     void particao()
