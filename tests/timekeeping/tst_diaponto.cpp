@@ -77,6 +77,10 @@ class TstDiaPonto : public QObject
                 x.temEscala = true;
                 x.folga = nome != u"24x48" ? d.dayOfWeek() % 2 == 0 : (m_seg.daysTo(d) % 3 + 3) % 3 != 0;
                 x.daEscala = x.folga ? nullptr : H(nome.left(5));
+            } else if (nome == u"rotationoff") { // a rotation whose every day is a day off
+                x.vigente = H(QStringLiteral("office"));
+                x.temEscala = true;
+                x.folga = true;
             } else {
                 x.vigente = H(nome);
             }
@@ -324,17 +328,42 @@ private slots:
         QTest::newRow("office: out 17:00, back 17:01 for overtime, out at 00:30")
             << "office" << "0 08:00,0 12:00,0 13:00,0 17:00,0 17:01,1 00:30,1 07:57,1 12:00,1 13:00,1 17:00"
             << "0=08:00 12:00 13:00 17:00 17:01 00:30;1=07:57 12:00 13:00 17:00";
-        // Two lone punches with no journey between them pair within a full day.
-        for (const char *saida : {"07:00", "06:01", "06:00", "17:59"})
+        // Two lone punches with no journey between them pair within sixteen hours.
+        for (const char *saida : {"07:00", "06:01", "06:00", "10:00"})
             QTest::newRow(qPrintable(QStringLiteral("office: the Saturday off worked from 18:00 to Sunday %1").arg(saida)))
                 << "office" << QStringLiteral("5 18:00,6 %1").arg(saida) << QStringLiteral("5=18:00 %1").arg(saida);
+        QTest::newRow("sixteen hours and a minute: two lone punches") << "office" << "5 18:00,6 10:01" << "5=18:00;6=10:01";
         // A journey's late exit comes within a full day of the middle of the journey (12:30).
         QTest::newRow("office: Friday's exit forgotten, a lone 12:30 on the Saturday off")
             << "office" << "4 08:00,4 12:00,4 13:00,5 12:30" << "4=08:00 12:00 13:00 12:30";
         QTest::newRow("office: Friday's exit forgotten, a lone 12:31 on the Saturday off")
             << "office" << "4 08:00,4 12:00,4 13:00,5 12:31" << "4=08:00 12:00 13:00;5=12:31";
-        QTest::newRow("a full day and a minute: two days") << "office" << "5 18:00,6 18:01" << "5=18:00;6=18:01";
-        QTest::newRow("a full day: one pair") << "office" << "5 18:00,6 18:00" << "5=18:00 18:00";
+        QTest::newRow("a full day: two days") << "office" << "5 18:00,6 18:00" << "5=18:00;6=18:00";
+        // Lone punches on days off in a row: each stays on its date, whichever day's reading holds it.
+        QTest::newRow("days off in a row, a lone 08:00 on each")
+            << "rotationoff" << "1 08:00,2 08:00,3 08:00,4 08:00,5 08:00" << "1=08:00;2=08:00;3=08:00;4=08:00;5=08:00";
+        QTest::newRow("days off in a row, lone punches 23 hours apart")
+            << "rotationoff" << "1 20:00,2 19:00,3 18:00,4 17:00,5 16:00" << "1=20:00;2=19:00;3=18:00;4=17:00;5=16:00";
+        // A punch pressed twice is read twice on its own day's journey: it never becomes a
+        // one-minute pair that lets another day's lone punch close a pair.
+        QTest::newRow("office: Friday's entry pressed twice, a lone 10:00 on the Saturday off")
+            << "office" << "4 07:58,4 07:59,4 12:00,4 13:00,4 17:00,5 10:00" << "4=07:58 07:59 12:00 13:00 17:00;5=10:00";
+        QTest::newRow("24x48: the entry pressed twice, relieved at 06:57, a lone 11:00 the day after")
+            << "24x48" << "0 06:58,0 06:59,1 06:57,1 11:00" << "0=06:58 06:59 06:57;1=11:00";
+        // Two punches a minute apart part into two days only as one journey's end and the next one's
+        // start: 06:59 and 07:00 are Tuesday's arrival pressed twice, Monday's exit forgotten.
+        QTest::newRow("office: Monday's exit forgotten, Tuesday in at 06:59 and 07:00")
+            << "office" << "0 08:00,0 12:00,0 13:00,1 06:59,1 07:00,1 12:00,1 13:00,1 17:00"
+            << "0=08:00 12:00 13:00;1=06:59 07:00 12:00 13:00 17:00";
+        // A late exit punched twice: the work after it on the day off is still that day's.
+        QTest::newRow("office: Friday left at Saturday 04:30 and 04:31, the Saturday off worked 06:00-10:00")
+            << "office" << "4 08:00,4 12:00,4 13:00,5 04:30,5 04:31,5 06:00,5 10:00"
+            << "4=08:00 12:00 13:00 04:30 04:31;5=06:00 10:00";
+        QTest::newRow("office: a day off 10:00 14:00 14:01 18:00") << "office" << "5 10:00,5 14:00,5 14:01,5 18:00"
+                                                                  << "5=10:00 14:00 14:01 18:00";
+        QTest::newRow("office: back at 17:01 for overtime to 00:30, Tuesday's exit forgotten")
+            << "office" << "0 08:00,0 12:00,0 13:00,0 17:00,0 17:01,1 00:30,1 07:57,1 12:02,1 12:57"
+            << "0=08:00 12:00 13:00 17:00 17:01 00:30;1=07:57 12:02 12:57";
         // Work on a day off two hours after a night is the night's; two hours and a minute after,
         // its own.
         QTest::newRow("night, then the Saturday off from 08:03") << "night" << "4 22:00,5 06:03,5 08:03,5 12:00"
@@ -364,6 +393,23 @@ private slots:
         QTest::newRow("back a minute after the exit for overtime")
             << "office" << "0 08:00,0 12:00,0 13:00,0 17:00,0 17:01,1 00:30" << "";
         QTest::newRow("a late exit punched twice") << "office" << "0 08:00,0 12:00,0 13:00,1 00:30,1 00:31" << "0=00:31";
+        // Decided on the day's own journey, not on how many pairs the days leave open.
+        QTest::newRow("the entry pressed twice, a lone 10:00 on the Saturday off")
+            << "office" << "4 07:58,4 07:59,4 12:00,4 13:00,4 17:00,5 10:00" << "4=07:59";
+        QTest::newRow("the entry pressed twice, a lone 20:00 after the exit")
+            << "office" << "4 07:58,4 07:59,4 12:00,4 13:00,4 17:00,4 20:00" << "4=07:59";
+        QTest::newRow("the entry pressed twice, the exit forgotten")
+            << "office" << "4 07:58,4 07:59,4 12:00,4 13:00" << "4=07:59";
+        QTest::newRow("24x48: the entry pressed twice, a lone 11:00 the day after")
+            << "24x48" << "0 06:58,0 06:59,1 06:57,1 11:00" << "0=06:59";
+        QTest::newRow("back at 17:01 for overtime to 00:30, the next day's exit forgotten")
+            << "office" << "0 08:00,0 12:00,0 13:00,0 17:00,0 17:01,1 00:30,1 07:57,1 12:02,1 12:57" << "";
+        // Off every journey a punch two minutes after another is read twice: a day off's two pairs.
+        QTest::newRow("a day off punched 18:00 18:01 23:00 23:01")
+            << "office" << "5 18:00,5 18:01,5 23:00,5 23:01" << "5=18:01 23:01";
+        QTest::newRow("Monday's exit forgotten, Tuesday in at 06:59 and 07:00")
+            << "office" << "0 08:00,0 12:00,0 13:00,1 06:59,1 07:00,1 12:00,1 13:00,1 17:00" << "1=07:00";
+        QTest::newRow("a day off punched 10:00 14:00 14:01 18:00") << "office" << "5 10:00,5 14:00,5 14:01,5 18:00" << "5=14:01";
     }
     void repetidos()
     {
@@ -541,6 +587,11 @@ private slots:
         QTest::newRow("a Saturday off showing 18:00: 06:00 is Sunday's exit") << "office" << "5 18:00" << 5 << "06:00"
                                                                              << "grava 6";
         QTest::newRow("a Saturday off showing 18:00: 09:00 is its own") << "office" << "5 18:00" << 5 << "09:00" << "grava 5";
+        // A time the row shows already is refused, not stored before the day's journey.
+        QTest::newRow("night after a day off showing 22:00 02:00 06:00: 06:00 typed again")
+            << "night" << "0 22:00,1 02:00,1 06:00" << 0 << "06:00" << "repetido 1";
+        // A 24-hour shift's exit a minute before its entry's time is the exit, not its twin.
+        QTest::newRow("24x48 entered 06:59: 06:58 is its exit") << "24x48" << "0 06:59" << 0 << "06:58" << "grava 1";
     }
     void digitado()
     {
@@ -566,6 +617,40 @@ private slots:
             QVERIFY(MinutoAbsoluto(p.data, *HoraDaJanela(hora)) >= f.inicio);
             QVERIFY(MinutoAbsoluto(p.data, *HoraDaJanela(hora)) < f.fim);
         }
+    }
+
+    // A punch taken away moves the days DiasMovidosPeloPonto names, which a correction of the grid
+    // rebuilds: the day two before its date too (a late exit read again) and the days ahead.
+    void diasMovidos_data()
+    {
+        QTest::addColumn<QString>("escala");
+        QTest::addColumn<QString>("pontos"); // "d hh:mm", d from Monday; the first is taken away
+        QTest::addColumn<int>("movido");     // a day, from Monday, that then moves
+        QTest::newRow("Friday's exit forgotten: a Sunday punch decides Saturday's 05:00")
+            << "office" << "6 02:00,4 08:00,4 12:00,4 13:00,5 05:00,5 14:00" << 4;
+    }
+    void diasMovidos()
+    {
+        QFETCH(QString, escala);
+        QFETCH(QString, pontos);
+        QFETCH(int, movido);
+        QVector<qint64> marcas;
+        for (const QString &p : pontos.split(u','))
+            marcas << MinutoAbsoluto(m_seg.addDays(p.section(u' ', 0, 0).toInt()), *HoraDaJanela(p.section(u' ', 1)));
+        const qint64 fora = marcas.first();
+        std::sort(marcas.begin(), marcas.end());
+        QVector<qint64> sem = marcas;
+        sem.removeOne(fora);
+        const TLeitorDatasJanela datas = Datas(escala);
+        const QDate de = m_seg.addDays(-3), ate = m_seg.addDays(12);
+        const TJanelasPeriodo com(de, ate, datas, marcas), semEla(de, ate, datas, sem);
+        const auto [primeiro, ultimo] = DiasMovidosPeloPonto(QDate::fromJulianDay(fora / 1440));
+        const auto move = [&](const QDate &d) {
+            return com.Dia(d).inicio != semEla.Dia(d).inicio || com.Dia(d).fim != semEla.Dia(d).fim;
+        };
+        QVERIFY(move(m_seg.addDays(movido)));
+        for (QDate d = de; d <= ate; d = d.addDays(1))
+            QVERIFY2(!move(d) || (d >= primeiro && d <= ultimo), qPrintable(QString::number(m_seg.daysTo(d))));
     }
 
     // Whatever the schedules and punches, the days of any period follow one another minute for
@@ -620,13 +705,22 @@ private slots:
     // before's open pair, its late exit); every working day holds its punches within half an hour
     // of its journey where more than two hours part them from the other days' punches and
     // journeys; the plain reading (TBusca::Rapida) is the full search's.
+    // Seed 81, and the seeds whose lives once broke the rule: a double press made a one-minute pair
+    // (1780393), a typed time stored a day early (the others).
+    void vidasAleatorias_data()
+    {
+        QTest::addColumn<int>("semente");
+        for (const int s : {81, 1780393, 403869, 435545, 77429315, 2094580, 433604164, 712349698})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(s))) << s;
+    }
     void vidasAleatorias()
     {
+        QFETCH(int, semente);
         const auto hhmm = [](qint64 m) {
             m = (m % 1440 + 1440) % 1440;
             return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
         };
-        QRandomGenerator g(qEnvironmentVariableIntValue("SEMENTE") ? qEnvironmentVariableIntValue("SEMENTE") : 81);
+        QRandomGenerator g(qEnvironmentVariableIntValue("SEMENTE") ? qEnvironmentVariableIntValue("SEMENTE") : semente);
         int dias = 0, verificados = 0, corridas = 0, digitados = 0;
         const int voltas = qEnvironmentVariableIntValue("VOLTAS") ? qEnvironmentVariableIntValue("VOLTAS") : 300;
         for (int volta = 0; volta < voltas; ++volta) {
@@ -681,7 +775,8 @@ private slots:
                     continue;
                 qint64 antes = std::numeric_limits<qint64>::min();
                 for (int k = 0; k < f.quantosTempos; ++k) {
-                    qint64 m = std::max(f.tempos[k] + g.bounded(61) - 30, antes + 1);
+                    // An exit more than two minutes after its entry: closer it is the entry pressed twice.
+                    qint64 m = std::max(f.tempos[k] + g.bounded(61) - 30, antes + (f.tempoEntrada[k] ? 1 : 3));
                     if (k > 0 && f.tempoEntrada[k] && g.bounded(8) == 0)
                         m = antes + 1 + g.bounded(2); // back from a break of a minute or two
                     antes = m;

@@ -242,7 +242,7 @@ inline const QVector<TVidaTrabalho> &VidasDeTrabalho()
         {"office: Monday's exit forgotten, Tuesday's entry punched twice", "com",
          "0=08:00 12:00 13:00;1=07:55 =07:57 12:00 13:00 17:00", "0=04:00/00:00/00:00/04:00;1=08:00/00:00/00:05/00:00"},
         {"office: Monday's entry forgotten, its exit punched twice", "com",
-         "0=12:00 13:00 17:00 17:01;1=08:00 12:00 13:00 17:00"},
+         "0=12:00 13:00 17:00 =17:01;1=08:00 12:00 13:00 17:00"},
         {"office: the Sunday night before worked 22:00-02:00, Monday from 08:00", "com",
          "-1=22:00 *>02:00;0=08:00 12:00 13:00 17:00"},
         {"office: a call-out 20:00-23:00 on Monday evening", "com",
@@ -423,6 +423,16 @@ inline const QVector<TVidaTrabalho> &VidasDeTrabalho()
          "5=00:00/08:00/14:00/00:00"},
         {"office: the Saturday off worked from 18:00 to Sunday 06:01 without a break", "com", "5=18:00 >06:01"},
         {"12x36 by night relieved thirteen hours late", "com E=n12x36:2:0", "0=18:55 >20:00;2=19:00 >07:00", "0=05:00/08:00/13:05/00:00"},
+        // A punch pressed twice is never a pair with it: it lets no other day's lone punch close a pair.
+        {"office: Friday's entry pressed twice, a lone 10:00 on the Saturday off", "com",
+         "4=07:58 =07:59 12:00 13:00 17:00;5=10:00", "4=08:00/00:00/00:02/00:00"},
+        {"office: back at 17:01 for overtime to 00:30, Tuesday's exit forgotten", "com",
+         "0=08:00 12:00 13:00 17:00 17:01 >00:30;1=07:57 12:02 12:57"},
+        // Typed first and alone, Tuesday's 06:59 is Monday's late exit.
+        {"office: Monday's exit forgotten, Tuesday in at 06:59 and 07:00", "com",
+         "0=08:00 12:00 13:00;1=06:59 =07:00 12:00 13:00 17:00", "", false},
+        // Lone punches on days off in a row stay on their dates.
+        {"days off in a row, a lone 08:00 on each", "com E=com:7:0", "1=08:00;2=08:00;3=08:00;4=08:00;5=08:00"},
     };
     return vidas;
 }

@@ -70,9 +70,11 @@ constexpr int kDescanso = 120;
 constexpr int kAlcance = 60;
 // While a pair is open, up to four hours before a journey are that journey's early arrival.
 constexpr int kChegadaCedo = 4 * 60;
-// A pair lasts at most a full day, or the longest journey of the schedules around where that is
-// longer: two punches further apart never pair across a rest.
+// A journey's late exit comes within a full day of the middle of its journey.
 constexpr qint64 kDiaInteiro = 1440;
+// Two punches off every journey pair across a rest within sixteen hours, or the longest journey of
+// the schedules around where that is longer: further apart they are two punches left open.
+constexpr qint64 kParSemJornada = 16 * 60;
 // A punch up to two minutes after another may be that one read twice (no break is that short).
 constexpr qint64 kRepetido = 2;
 
@@ -315,89 +317,41 @@ struct TIntervalos
     bool cruzar = false; // SaidaTardia the punches past it decide: the pair does cross it
 };
 
-// The reading of the punches around day X (the days X - 3 .. X + 1 and the punches of their
-// dates): which of them day X holds first.
-class TLeituraPontos
+// The scheduled journeys of the days around a day (its three days before to the day after) and what
+// they make of the time between two punches.
+struct TJornadasEmVolta
 {
-public:
     static constexpr int kDias = 5;
-    static constexpr int kAlvo = 3; // X
-
-    TLeituraPontos(const std::array<const TFaixaDia *, kDias> &dias, qint64 primeiraData, const qint64 *w, int m)
-        : m_dias(dias), m_primeiraData(primeiraData), m_w(w), m_m(m)
-    {
-        for (int k = 0; k < kDias; ++k)
-            if (dias[k]->jornada)
-                m_jornadas[m_quantas++] = {dias[k]->entrada, dias[k]->saida, k};
-        std::sort(m_jornadas.begin(), m_jornadas.begin() + m_quantas,
-                  [](const TJornada &a, const TJornada &b) { return a.de < b.de; });
-        m_longa = jornadaMaisLonga(dias);
-        m_parMaisLongo = std::max(kDiaInteiro, m_longa);
-        for (int k = 0; k < m_quantas; ++k)
-            for (int u = 0; u < m && !m_tocada[m_jornadas[k].dia]; ++u)
-                m_tocada[m_jornadas[k].dia] = perto(m_jornadas[k], w[u]);
-        m_intervalos.resize(std::max(m - 1, 0));
-        for (int j = 0; j + 1 < m; ++j)
-            m_intervalos[j] = intervalo(w[j], w[j + 1]);
-        // Where a rest follows an open pair the punches past it up to the next rest decide (one read
-        // twice counted once; a rest crossed only as a pair longer than the longest journey ends
-        // them): an odd number, and the first closes the pair, its late exit; an even number may
-        // pair among themselves, the exit forgotten, as the measure finds nearer.
-        for (int k = 1; k < m; ++k) {
-            if (m_intervalos[k - 1].aberto != TIntervalo::SaidaTardia)
-                continue;
-            int quantos = 1;
-            for (int i = k; i + 1 < m && !fimDoBloco(i); ++i)
-                quantos += w[i + 1] - w[i] > kRepetido;
-            m_intervalos[k - 1].cruzar = quantos % 2;
-        }
-    }
-
-    // The first punch held by day X or a later one (m_m: none).
-    int PrimeiroDoDia(TBusca busca) const
-    {
-        if (busca == TBusca::Rapida)
-            if (const std::optional<int> r = semEscolha())
-                return *r;
-        return escolhida();
-    }
-
-private:
     struct TJornada
     {
         qint64 de = 0, ate = 0;
         int dia = 0;
     };
+    std::array<TJornada, kDias> jornadas; // in order
+    int quantas = 0;
+    qint64 longa = 0;        // the longest journey
+    qint64 parMaisLongo = 0; // two punches off every journey pair across a rest within it
+
+    explicit TJornadasEmVolta(const std::array<const TFaixaDia *, kDias> &dias)
+    {
+        for (int k = 0; k < kDias; ++k)
+            if (dias[k]->jornada)
+                jornadas[quantas++] = {dias[k]->entrada, dias[k]->saida, k};
+        std::sort(jornadas.begin(), jornadas.begin() + quantas,
+                  [](const TJornada &a, const TJornada &b) { return a.de < b.de; });
+        longa = jornadaMaisLonga(dias);
+        parMaisLongo = std::max(kParSemJornada, longa);
+    }
 
     static bool perto(const TJornada &J, qint64 p) { return p >= J.de - kAlcance && p <= J.ate + kAlcance; }
-    // Punch p comes near day k's journey.
-    bool pertoDe(int k, qint64 p) const
-    {
-        const TFaixaDia &f = *m_dias[k];
-        return f.jornada && perto({f.entrada, f.saida, k}, p);
-    }
-    // A rest whether the pair before it is open or not.
-    static bool duro(const TIntervalos &iv)
-    {
-        return iv.fechado == TIntervalo::Descanso && iv.aberto == TIntervalo::Descanso;
-    }
-    // After punch i a rest no pair crosses, or one only a pair longer than the longest journey
-    // would cross.
-    bool fimDoBloco(int i) const
-    {
-        const TIntervalos &iv = m_intervalos[i];
-        return duro(iv) || (iv.fechado == TIntervalo::Descanso && iv.aberto == TIntervalo::SaidaTardia && m_w[i + 1] - m_w[i] > m_longa);
-    }
     // Punch p comes near no journey.
     bool livre(qint64 p) const
     {
-        for (int k = 0; k < m_quantas; ++k)
-            if (perto(m_jornadas[k], p))
+        for (int k = 0; k < quantas; ++k)
+            if (perto(jornadas[k], p))
                 return false;
         return true;
     }
-    // The day (0 .. kDias - 1) of punch u's date.
-    int dataDe(int u) const { return static_cast<int>(m_w[u] / 1440 - m_primeiraData); }
 
     // The rests between p and q: stretches of more than kDescanso outside every journey. While a
     // pair is open the stretch before the first journey it runs into, up to kChegadaCedo, is that
@@ -412,11 +366,11 @@ private:
         // Some journey's time lies between p and t, or p is within kAlcance after a journey (its
         // relief, not an arrival for the next).
         bool jornada = false;
-        for (int k = 0; k < m_quantas; ++k)
-            jornada = jornada || (p >= m_jornadas[k].ate && p <= m_jornadas[k].ate + kAlcance);
+        for (int k = 0; k < quantas; ++k)
+            jornada = jornada || (p >= jornadas[k].ate && p <= jornadas[k].ate + kAlcance);
         int descansos = 0, aposJornada = 0;
-        for (int k = 0; k < m_quantas; ++k) {
-            const TJornada &J = m_jornadas[k];
+        for (int k = 0; k < quantas; ++k) {
+            const TJornada &J = jornadas[k];
             if (J.ate <= t)
                 continue;
             if (J.de >= q)
@@ -441,14 +395,88 @@ private:
         // opened at (from its early arrival to its relief); two punches off any journey pair
         // within the longest pair.
         std::optional<qint64> meio;
-        for (int k = 0; k < m_quantas; ++k)
-            if (p >= m_jornadas[k].de - kChegadaCedo && p <= m_jornadas[k].ate + kAlcance)
-                meio = (m_jornadas[k].de + m_jornadas[k].ate) / 2;
-        if (meio ? q - *meio > kDiaInteiro : q - p > m_parMaisLongo)
+        for (int k = 0; k < quantas; ++k)
+            if (p >= jornadas[k].de - kChegadaCedo && p <= jornadas[k].ate + kAlcance)
+                meio = (jornadas[k].de + jornadas[k].ate) / 2;
+        if (meio ? q - *meio > kDiaInteiro : q - p > parMaisLongo)
             return r;
         r.aberto = TIntervalo::SaidaTardia;
         return r;
     }
+
+};
+
+// The reading of the punches around day X (the days X - 3 .. X + 1 and the punches of their
+// dates): which of them day X holds first.
+class TLeituraPontos
+{
+public:
+    static constexpr int kDias = 5;
+    static constexpr int kAlvo = 3; // X
+
+    TLeituraPontos(const std::array<const TFaixaDia *, kDias> &dias, qint64 primeiraData, const qint64 *w, int m)
+        : m_dias(dias), m_primeiraData(primeiraData), m_w(w), m_m(m), m_volta(dias),
+          m_jornadas(m_volta.jornadas), m_quantas(m_volta.quantas), m_longa(m_volta.longa)
+    {
+        for (int k = 0; k < m_quantas; ++k)
+            for (int u = 0; u < m && !m_tocada[m_jornadas[k].dia]; ++u)
+                m_tocada[m_jornadas[k].dia] = perto(m_jornadas[k], w[u]);
+        m_intervalos.resize(std::max(m - 1, 0));
+        for (int j = 0; j + 1 < m; ++j)
+            m_intervalos[j] = m_volta.intervalo(w[j], w[j + 1]);
+        // Where a rest follows an open pair the punches past it up to the next rest decide (a rest
+        // crossed only as a pair longer than the longest journey ends them): an odd number, and the
+        // first closes the pair, its late exit; an even number may pair among themselves, the exit
+        // forgotten, as the measure finds nearer. A punch up to kRepetido after another counts
+        // once where it can only be that one read twice (off every journey); near a journey it may
+        // be a punch of its own, the number is not known and the measure decides.
+        for (int k = 1; k < m; ++k) {
+            if (m_intervalos[k - 1].aberto != TIntervalo::SaidaTardia)
+                continue;
+            int quantos = 1;
+            bool certo = true;
+            for (int i = k; i + 1 < m && !fimDoBloco(i); ++i) {
+                const bool junto = w[i + 1] - w[i] <= kRepetido;
+                quantos += !junto;
+                certo = certo && !(junto && !(livre(w[i]) && livre(w[i + 1])));
+            }
+            m_intervalos[k - 1].cruzar = certo && quantos % 2;
+        }
+    }
+
+    // The first punch held by day X or a later one (m_m: none).
+    int PrimeiroDoDia(TBusca busca) const
+    {
+        if (busca == TBusca::Rapida)
+            if (const std::optional<int> r = semEscolha())
+                return *r;
+        return escolhida();
+    }
+
+private:
+    using TJornada = TJornadasEmVolta::TJornada;
+    static bool perto(const TJornada &J, qint64 p) { return TJornadasEmVolta::perto(J, p); }
+    // Punch p comes near day k's journey.
+    bool pertoDe(int k, qint64 p) const
+    {
+        const TFaixaDia &f = *m_dias[k];
+        return f.jornada && perto({f.entrada, f.saida, k}, p);
+    }
+    // A rest whether the pair before it is open or not.
+    static bool duro(const TIntervalos &iv)
+    {
+        return iv.fechado == TIntervalo::Descanso && iv.aberto == TIntervalo::Descanso;
+    }
+    // After punch i a rest no pair crosses, or one only a pair longer than the longest journey
+    // would cross.
+    bool fimDoBloco(int i) const
+    {
+        const TIntervalos &iv = m_intervalos[i];
+        return duro(iv) || (iv.fechado == TIntervalo::Descanso && iv.aberto == TIntervalo::SaidaTardia && m_w[i + 1] - m_w[i] > m_longa);
+    }
+    bool livre(qint64 p) const { return m_volta.livre(p); }
+    // The day (0 .. kDias - 1) of punch u's date.
+    int dataDe(int u) const { return static_cast<int>(m_w[u] / 1440 - m_primeiraData); }
 
     // The days run j .. e may go to, after day d: those whose journeys it comes near (none before
     // d); with none, the day of its first punch's date; and, each from a punch of its own date on
@@ -509,6 +537,13 @@ private:
             if (!livre(m_w[i]))
                 return false;
         return true;
+    }
+
+    // A pair closed by punch u, the first after a rest: where no late exit may cross that rest it
+    // counts as a pair left open.
+    TMedida atravessar(int u) const
+    {
+        return {m_intervalos[u - 1].aberto == TIntervalo::Descanso ? 1 : 0, 0, 0, 0};
     }
 
     // Where the reading is plain: no punch comes within kRepetido of another, no rest depends on
@@ -616,9 +651,10 @@ private:
                     const TFaixaDia &f = *m_dias[t[s]];
                     if (!abre(s, u) || (propria >= 0 && t[s] != propria))
                         continue;
-                    if (t[s] == d) // the day before goes on with its pair
+                    if (t[s] == d) // the day before goes on with its pair: across a rest no late exit
+                                   // crosses, a pair left open
                         passar(s, p ^ 1, 0, inicio,
-                               p ? fecharPar(f, entrada(u, r), m_w[u], m_longa) : abrirPar(f, m_w[u]), u);
+                               p ? fecharPar(f, entrada(u, r), m_w[u], m_longa) + atravessar(u) : abrirPar(f, m_w[u]), u);
                     else
                         passar(s, 1, 0, inicio, deixarAberto(*m_dias[d], p, p ? entrada(u, r) : 0) + abrirPar(f, m_w[u]), u);
                 }
@@ -634,20 +670,19 @@ private:
                             if (x == TIntervalo::Descanso)
                                 continue;
                             const TFaixaDia &f = *m_dias[t[s0]];
-                            // Up to kRepetido after the one before: that one read twice where
-                            // neither comes near a journey; a punch of its own on another day only
-                            // as the start of that day's journey after the end of this one's.
+                            // Up to kRepetido after the one before: that one read twice, or a punch
+                            // of its own only as a break of a minute or two at its day's journey
+                            // (never a pair with it) or as the start of another day's journey after
+                            // the end of this one's.
                             const bool junto = m_w[u] - m_w[u - 1] <= kRepetido;
-                            if (junto && !q) {
+                            const bool gemeo = junto && !q;
+                            if (gemeo)
                                 passar(s0, a, 1, de, {}, u);
-                                if (livre(m_w[u - 1]) && livre(m_w[u]))
-                                    continue;
-                            }
-                            if (a)
+                            if (a && !gemeo)
                                 passar(s0, 0, 0, de, fecharPar(f, entrada(u, q), m_w[u], m_longa), u);
                             if (x != TIntervalo::Seguido)
                                 continue;
-                            if (!a)
+                            if (!a && (!gemeo || (pertoDe(t[s0], m_w[u - 1]) && pertoDe(t[s0], m_w[u]))))
                                 passar(s0, 1, 0, de, abrirPar(f, m_w[u]), u);
                             for (int s = s0 + 1; s < n; ++s)
                                 if (abre(s, u) && !(junto && !(pertoDe(t[s0], m_w[u - 1]) && pertoDe(t[s], m_w[u]))))
@@ -675,11 +710,11 @@ private:
     qint64 m_primeiraData; // the Julian day of X - 3
     const qint64 *m_w;
     int m_m;
-    std::array<TJornada, kDias> m_jornadas;
-    int m_quantas = 0;
+    TJornadasEmVolta m_volta;
+    const std::array<TJornada, kDias> &m_jornadas;
+    const int m_quantas;
+    const qint64 m_longa; // the longest journey
     std::array<bool, kDias> m_tocada{}; // a punch comes near the day's journey
-    qint64 m_longa = 0;                 // the longest journey
-    qint64 m_parMaisLongo = kDiaInteiro;
     QVarLengthArray<TIntervalos, 64> m_intervalos;
 };
 
@@ -691,19 +726,19 @@ std::pair<QVector<qint64>::const_iterator, QVector<qint64>::const_iterator> pont
     return {de, std::lower_bound(de, marcas.cend(), f.fim)};
 }
 
-// Which of day f's punches it reads as the one before read twice: of its readings (each punch up to
-// kRepetido after the one before either that one read twice or a punch of its own), the nearest;
-// a punch of its own where they are as near.
-QVector<qint64> repetidosDoDia(const TFaixaDia &f, const QVector<qint64> &marcas, qint64 longa,
-                               const std::array<const TFaixaDia *, TLeituraPontos::kDias> &perto)
+// A pair closed by punch q right after punch p across a rest no late exit may cross counts as a
+// pair left open (the search reads it so).
+TMedida atravessa(const TJornadasEmVolta &volta, qint64 p, qint64 q)
 {
-    // Near a journey of the days around.
-    const auto livre = [&](qint64 p) {
-        for (const TFaixaDia *g : perto)
-            if (g->jornada && p >= g->entrada - kAlcance && p <= g->saida + kAlcance)
-                return false;
-        return true;
-    };
+    return {volta.intervalo(p, q).aberto == TIntervalo::Descanso ? 1 : 0, 0, 0, 0};
+}
+
+// Which of day f's punches it reads as the one before read twice: of its readings (each punch up to
+// kRepetido after the one before either that one read twice or a punch of its own, never a pair
+// with it), the nearest; a punch of its own where they are as near. Off every journey of the days
+// around (volta) a punch up to kRepetido after another is always that one read twice.
+QVector<qint64> repetidosDoDia(const TFaixaDia &f, const QVector<qint64> &marcas, const TJornadasEmVolta &volta)
+{
     const auto [de, ate] = pontosDe(f, marcas);
     const int n = static_cast<int>(ate - de);
     bool algum = false;
@@ -730,11 +765,13 @@ QVector<qint64> repetidosDoDia(const TFaixaDia &f, const QVector<qint64> &marcas
                 if (x.c + custo < y.c)
                     y = {x.c + custo, k};
             };
-            const bool junto = de[u] - de[u - 1] <= kRepetido;
-            if (junto && !q)
+            const bool gemeo = de[u] - de[u - 1] <= kRepetido && !q;
+            if (gemeo)
                 passar(a * 2 + 1, {});
-            if (!(junto && !q && livre(de[u - 1]) && livre(de[u])))
-                passar(a ? 0 : 2, a ? fecharPar(f, de[u - 1 - q], de[u], longa) : abrirPar(f, de[u]));
+            if (!a && (!gemeo || (naJornada(f, de[u - 1]) && naJornada(f, de[u]))))
+                passar(2, abrirPar(f, de[u]));
+            else if (a && !gemeo)
+                passar(0, fecharPar(f, de[u - 1 - q], de[u], volta.longa) + atravessa(volta, de[u - 1], de[u]));
         }
     const auto total = [&](int x) { return passos[n - 1][x].c + deixarAberto(f, x / 2, de[n - 1 - x % 2]); };
     int k = -1;
@@ -748,25 +785,28 @@ QVector<qint64> repetidosDoDia(const TFaixaDia &f, const QVector<qint64> &marcas
     return r;
 }
 
-// The reading of days (in a row) as TMedida measures it, each day's first punch an entry or,
-// where nearer, an exit whose entry is missing (a time typed may complete such a day).
-TMedida medirDias(const QVector<TFaixaDia> &dias, const QVector<qint64> &marcas, qint64 longa)
+// The reading of days (in a row, each with the journeys around it) as TMedida measures it, each
+// day's first punch an entry or, where nearer, an exit whose entry is missing (a time typed may
+// complete such a day).
+TMedida medirDias(const QVector<TFaixaDia> &dias, const QVector<TJornadasEmVolta> &voltas, const QVector<qint64> &marcas)
 {
     TMedida r;
-    for (const TFaixaDia &f : dias) {
+    for (qsizetype i = 0; i < dias.size(); ++i) {
+        const TFaixaDia &f = dias[i];
+        const TJornadasEmVolta &volta = voltas[i];
         const auto [de, ate] = pontosDe(f, marcas);
         std::optional<TMedida> dia;
         for (const bool faltaEntrada : {false, true}) {
             TMedida x;
             bool aberto = false, algum = false;
-            qint64 e = 0;
+            qint64 e = 0, antes = 0;
             for (auto p = de; p != ate; ++p) {
                 if (f.Repetido(*p))
                     continue;
                 if (!algum && faltaEntrada) {
                     x = x + semEntrada(f, *p);
                 } else if (aberto) {
-                    x = x + fecharPar(f, e, *p, longa);
+                    x = x + fecharPar(f, e, *p, volta.longa) + atravessa(volta, antes, *p);
                     aberto = false;
                 } else {
                     x = x + abrirPar(f, *p);
@@ -774,6 +814,7 @@ TMedida medirDias(const QVector<TFaixaDia> &dias, const QVector<qint64> &marcas,
                     e = *p;
                 }
                 algum = true;
+                antes = *p;
             }
             x = x + deixarAberto(f, aberto, e);
             if (!dia || x < *dia)
@@ -880,7 +921,7 @@ void dividir(const TEsqueleto &e, const QDate &d1, const QDate &d2, const QVecto
         TFaixaDia f = e.x[i].faixa;
         f.inicio = inicio(i);
         f.fim = inicio(i + 1);
-        f.repetidos = repetidosDoDia(f, marcas, longaEm(e, i), diasEm(e, i));
+        f.repetidos = repetidosDoDia(f, marcas, TJornadasEmVolta(diasEm(e, i)));
         dias.append(std::move(f));
         erros.append(e.x[i].erro);
     }
@@ -940,7 +981,11 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
     // The schedules once; each date tried with its punch among the others, read over the days
     // D - 2 .. D + 2 (D is index 2).
     const TEsqueleto e = esqueleto(D.addDays(-2), D.addDays(2), datas);
-    const qint64 longa = longaEm(e, e.primeira.daysTo(D));
+    const qsizetype iD = e.primeira.daysTo(D);
+    const qint64 longa = longaEm(e, iD);
+    QVector<TJornadasEmVolta> voltas;
+    for (qsizetype i = iD - 2; i <= iD + 2; ++i)
+        voltas.append(TJornadasEmVolta(diasEm(e, i)));
     const auto dividirCom = [&](const QVector<qint64> &com) {
         QVector<TFaixaDia> dias;
         QVector<std::exception_ptr> erros;
@@ -950,8 +995,11 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
         return dias;
     };
     const QVector<TFaixaDia> agora = dividirCom(marcas);
-    const TMedida linhaAgora = medirDias(agora.mid(2, 1), marcas, longa);
+    const TMedida linhaAgora = medirDias(agora.mid(2, 1), voltas.mid(2, 1), marcas);
     const QHash<qint64, TPapel> antes = papeis(agora, marcas);
+    QVector<qint64> repetidosAgora;
+    for (const TFaixaDia &f : agora)
+        repetidosAgora += f.repetidos;
     // A time the row shows already is that punch typed again, unless the row then pairs nearer its
     // schedule (the entry or exit of a 24-hour shift beside its twin).
     std::optional<qint64> mostrada;
@@ -988,8 +1036,24 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
                         r.dia = D.addDays(i - 2);
             continue;
         }
-        const TMedida medida = medirDias(dias.mid(1, 3), com, longa);
-        if (mostrada && !(medirDias(dias.mid(2, 1), com, longa) < linhaAgora))
+        // A punch read twice before the time was typed stays read twice: the time typed never makes
+        // it a punch of its own to pair with.
+        // (Not where the new reading reads the punch next to it twice: one press is read twice once.)
+        QVector<TFaixaDia> lidos = dias;
+        for (qsizetype i = 0; i < lidos.size(); ++i) {
+            TFaixaDia &f = lidos[i];
+            for (const qint64 x : repetidosAgora) {
+                if (x < f.inicio || x >= f.fim || f.Repetido(x))
+                    continue;
+                const auto onde = std::lower_bound(com.cbegin(), com.cend(), x);
+                const bool vizinho = (onde != com.cbegin() && dias[i].Repetido(onde[-1]))
+                                     || (onde + 1 != com.cend() && onde[1] - x <= kRepetido && dias[i].Repetido(onde[1]));
+                if (!vizinho)
+                    f.repetidos.insert(std::lower_bound(f.repetidos.begin(), f.repetidos.end(), x), x);
+            }
+        }
+        const TMedida medida = medirDias(lidos.mid(1, 3), voltas.mid(1, 3), com);
+        if (mostrada && !(medirDias(dias.mid(2, 1), voltas.mid(2, 1), com) < linhaAgora))
             continue;
         const QHash<qint64, TPapel> depois = papeis(dias, com);
         int mudados = 0;

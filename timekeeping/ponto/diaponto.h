@@ -92,16 +92,29 @@ struct THorariosJanela
 //    the run goes on to its next punch's date where that day has no journey. Where a rest follows
 //    an open pair, the next punch may be its late exit only when no journey lies between them, it
 //    comes near no journey and within a full day of the middle of the pair's journey (off any
-//    journey, within the longest pair: a full day, or the longest journey around where longer);
-//    it is, when the punches past the rest up to the next rest no pair crosses are an odd number.
+//    journey, within sixteen hours, or the longest journey around where longer); it is, when the
+//    punches past the rest up to the next rest no pair crosses are an odd number and each of them
+//    pressed twice can only be read twice (off every journey).
+//    A punch up to two minutes after another is never a pair with it: it is that one read twice,
+//    or a punch of its own only as a break of a minute or two at its day's journey (both within an
+//    hour of it) or as one journey's end and the next one's start.
 // 3. Of the readings the evidence allows, the nearest by one measure (TMedida in the code): the
-//    fewest days left with a pair open; then the fewest pairs longer than the longest journey with
-//    both ends off their day's journey; then how far the punches lie from the scheduled times of
-//    their kind plus the scheduled time the pairs leave uncovered; then the time the pairs hold.
-//    A punch up to two minutes after another is that one read twice (counted once, on its day)
-//    where neither comes near a journey, else only where that reading is the nearer; two so close
-//    part into two days only as one journey's end and the next one's start. The day's punches
-//    read twice are in repetidos.
+//    fewest pairs left open (a pair across a rest no late exit may cross counts as left open);
+//    then the fewest pairs longer than the longest journey with both ends off their day's
+//    journey; then how far the punches lie from the scheduled times of their kind plus the
+//    scheduled time the pairs leave uncovered; then the time the pairs hold. Each day decides
+//    its punches read twice on its own punches by the same measure: they are in repetidos.
+//
+//    constant                          value            a minute under          a minute over
+//    "Fechamento" margin               5 minutes        00:04: day before's     00:05: its date's
+//    read twice                        up to 2 minutes  07:55 07:57: one punch  07:55 07:58: two
+//    touching a journey                1 hour           06:59 (08:00): not      07:00: near
+//    a rest                            over 2 hours     08:03 after 06:03: run  08:04: a rest
+//    early arrival, a pair open        4 hours          20:30 (00:30): arrival  20:29: its own
+//    a late exit                       a full day from  12:30 (office): exit    12:31: its own
+//                                      its journey's middle
+//    a pair off every journey          16 hours, or the 18:00 to 10:00: pair    10:01: two open
+//                                      longest journey
 // 4. Where no punch falls the schedules place the days' edges: each day has its own window
 //    (JanelaDoDia); between two working days D begins after the minute halfway between their
 //    journeys, kept between the start of D's window and the minute after D - 1's window ends;
@@ -169,16 +182,17 @@ TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVec
                      TBusca busca = TBusca::Rapida);
 
 // A time typed into the row of day D ("Pontos", "Inserir Múltiplos Dias"): of D - 1, D and
-// D + 1, the date where the rule puts it among D's minutes as a punch of its own, so that the row
-// shows it; of several, read over the days D - 2 .. D + 2: the one that leaves the punches that
-// pair as they pair (their days and their roles), then the nearest reading by the rule's measure
-// (the time its pairs hold aside), then the one that leaves the other punches as they were read,
-// then the less time in pairs, the day's own date first, then the next. A time the row shows
-// already goes only where the reading then is nearer (the entry or exit of a 24-hour shift beside
-// its twin). When no date does, data is invalid and either the row shows that time already, or
-// the minute is punched on D's own date (repetido, existente the date of that punch), or dia names
-// the day that would hold it typed on D's own date. datas: the dates D - 6 .. D + 4; marcas as
-// TJanelasPeriodo takes them.
+// D + 1, the date where the rule, run with the time added over the days D - 2 .. D + 2, puts it in
+// D's row; never inside a pair (no longer than the longest journey) another row holds. Of several:
+// the nearest reading of the rows D - 1 .. D + 1 by the rule's measure (each day's first punch an
+// entry or, where nearer, an exit whose entry is missing), the punches read twice before the time
+// was typed still read twice; then the one that leaves the other punches as they were read (their
+// days and roles); the day's own date first, then the next. A time the row shows already goes only
+// where that row alone then reads nearer (the entry or exit of a 24-hour shift beside its twin),
+// else it is refused as typed again. When no date does, data is invalid and either the row shows
+// that time already, or the minute is punched on D's own date (repetido, existente the date of
+// that punch), or dia names the day that would hold it typed on D's own date. datas: the dates
+// D - 6 .. D + 4; marcas as TJanelasPeriodo takes them.
 struct TPontoDigitado
 {
     QDate data;      // the date to store it on
