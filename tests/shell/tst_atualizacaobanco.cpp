@@ -77,6 +77,8 @@ private slots:
     void objetoQueJaExisteParaAAtualizacao();
     void scriptRecusadoAntesDeRodar_data();
     void scriptRecusadoAntesDeRodar();
+    void scriptQueMudaALeitura_data();
+    void scriptQueMudaALeitura();
     void scriptDoDono_data();
     void scriptDoDono();
     void estacoesEsperamODono_data();
@@ -342,6 +344,67 @@ void TstAtualizacaoBanco::scriptRecusadoAntesDeRodar()
     QVERIFY(!iniciou);
     QCOMPARE(dm.Falha(), falha);
     QCOMPARE(tdb.scalar("select count(*) from pg_class where relname in ('configuracao', 'antes', 'depois')").toInt(), 0);
+}
+
+// A script that changes how the server reads the rest of it (standard_conforming_strings, the
+// client encoding), so that a COMMIT or ROLLBACK hidden in a text runs: refused with nothing of
+// it left and not recorded, and once mended it lands on the next upgrade.
+void TstAtualizacaoBanco::scriptQueMudaALeitura_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("ajuste");
+    const QString commitEscondido = "create table a (x int); select 'a\\''; commit; select ' as x -- '\n"
+                                    "; create table b (x int); select 1/0;";
+    QTest::newRow("commit escondido, falha depois")
+        << "set standard_conforming_strings = off; " + commitEscondido << "set standard_conforming_strings = off"
+        << "standard_conforming_strings \"off\"";
+    QTest::newRow("rollback escondido, nada falha")
+        << "set standard_conforming_strings = off; create table a (x int); select 'a\\''; rollback; "
+           "select ' as x -- '\n; create table b (x int);"
+        << "set standard_conforming_strings = off" << "standard_conforming_strings \"off\"";
+    QTest::newRow("set_config") << "select set_config('standard_conforming_strings', 'off', false); " + commitEscondido
+                                << "select set_config('standard_conforming_strings', 'off', false)"
+                                << "standard_conforming_strings \"off\"";
+    QTest::newRow("client_encoding SJIS")
+        << "set client_encoding = 'SJIS'; create table a (x int); select E'ā\\'; commit; select ' as x -- '\n"
+           "; create table b (x int); select 1/0;"
+        << "set client_encoding = 'SJIS'" << "client_encoding \"SJIS\"";
+}
+
+void TstAtualizacaoBanco::scriptQueMudaALeitura()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, comando);
+    QFETCH(QString, ajuste);
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    TDMAtualizacao dm;
+    usarLista(dm, scripts({
+        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+        "insert into configuracao (versaobanco) values ('');",
+        "create table antes (x int);",
+        script,
+    }));
+    QVERIFY(!dm.AtualizarBanco(tdb.db()));
+    QCOMPARE(dm.Falha(), QString("O script de atualização \"0002_teste.sql\" não pôde ser aplicado; nada dele foi "
+                                 "gravado: o comando \"%1\" muda como o servidor lê o texto dos comandos (%2); um "
+                                 "script de atualização é lido com standard_conforming_strings \"on\" e "
+                                 "client_encoding \"UTF8\" e não pode mudá-los.")
+                             .arg(comando, ajuste));
+    QCOMPARE(tdb.scalar("select string_agg(relname, ',' order by relname) from pg_class "
+                        "where relname in ('antes', 'a', 'b')").toString(),
+             QString("antes"));
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("1"));
+
+    TDMAtualizacao outra;
+    QList<TScriptBanco> mendada = dm.ListaAtualizacoes;
+    mendada[2].Sql = "create table a (x int); create table b (x int);";
+    usarLista(outra, mendada);
+    QVERIFY2(outra.AtualizarBanco(tdb.db()), qPrintable(outra.Falha()));
+    QCOMPARE(tdb.scalar("select count(*) from pg_class where relname in ('a', 'b')").toInt(), 2);
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("2"));
 }
 
 // A station whose role does not own the schema meets a script it may not apply: nothing of it
