@@ -29,6 +29,10 @@
 
 namespace {
 
+// A test's first script: the table of the stored version, as the base schema has it.
+const QString kConfiguracao = "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+                              "insert into configuracao (versaobanco) values ('');";
+
 // Scripts of a test's own, named in list order ("0000_teste.sql", ...).
 QList<TScriptBanco> scripts(const QStringList &textos)
 {
@@ -52,8 +56,7 @@ void usarLista(TDMAtualizacao &dm, const QList<TScriptBanco> &lista, int contado
 QList<TScriptBanco> scriptsDoDono()
 {
     return scripts({
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values ('');",
+        kConfiguracao,
         "create table t (a int);",
         "alter table t add column b int; insert into t values (1, 2);",
     });
@@ -281,8 +284,7 @@ void TstAtualizacaoBanco::objetoQueJaExisteParaAAtualizacao()
         const QSqlDatabase estacao = tdb.abrirComo("prx_estacao_atualiza", "estacao_atualiza");
         TDMAtualizacao dm;
         usarLista(dm, scripts({
-            "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-            "insert into configuracao (versaobanco) values ('');",
+            kConfiguracao,
             "create table t (a int);",
             "alter table t add column b int, add column c int; insert into t values (1, 2, 3);",
         }));
@@ -334,8 +336,7 @@ void TstAtualizacaoBanco::scriptRecusadoAntesDeRodar()
     QVERIFY(tdb.ok());
     TDMAtualizacao dm;
     usarLista(dm, scripts({
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values ('');",
+        kConfiguracao,
         script,
     }));
     bool iniciou = false;
@@ -382,8 +383,7 @@ void TstAtualizacaoBanco::scriptQueMudaALeitura()
     QVERIFY(tdb.ok());
     TDMAtualizacao dm;
     usarLista(dm, scripts({
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values ('');",
+        kConfiguracao,
         "create table antes (x int);",
         script,
     }));
@@ -575,8 +575,7 @@ void TstAtualizacaoBanco::scriptRecusadoNaoFicaRegistrado()
     QVERIFY(tdb.ok());
     TDMAtualizacao dm;
     usarLista(dm, scripts({
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values ('');",
+        kConfiguracao,
         // The function's body reads a table that is not there: the server refuses it.
         "create table antes (a int); create function lida() returns int as 'select a from pendente' language sql;"
         " create table depois (a int);",
@@ -616,8 +615,7 @@ void TstAtualizacaoBanco::versaoGravadaAposCadaScript()
     TDMAtualizacao dm;
     // Each script records the version it finds: the one written after the script before it.
     QStringList textos{
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values (''); create table vistas (i int, versao text);"};
+        kConfiguracao + " create table vistas (i int, versao text);"};
     for (int i = 1; i <= 3; ++i)
         textos << QString("insert into vistas select %1, versaobanco from configuracao;").arg(i);
     usarLista(dm, scripts(textos));
@@ -814,8 +812,7 @@ void TstAtualizacaoBanco::ordemDeChegadaIndiferente()
         QList<TScriptBanco> r;
         for (const QString &n : nomes)
             r.append({n, n == "0000_base.sql"
-                             ? QString("create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-                                       "insert into configuracao (versaobanco) values (''); create table rodados (nome text);")
+                             ? kConfiguracao + " create table rodados (nome text);"
                              : QString("insert into rodados values ('%1');").arg(n)});
         return r;
     };
@@ -843,8 +840,7 @@ void TstAtualizacaoBanco::duasEstacoesAoMesmoTempo()
     TestDatabase tdb;
     QVERIFY(tdb.ok());
     const QList<TScriptBanco> lista = scripts({
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values (''); create table rodados (i int);",
+        kConfiguracao + " create table rodados (i int);",
         "insert into rodados values (1);",
     });
     {
@@ -907,8 +903,7 @@ void TstAtualizacaoBanco::esperaPelaOutraEstacao()
         QSqlDatabase outra = tdb.abrirOutraConexao(QStringLiteral("outra_estacao"));
         std::optional<TravaSessao> trava(std::in_place, outra, ChaveTrava::AtualizacaoBanco, TravaSessao::Esperar);
         TDMAtualizacao dm;
-        usarLista(dm, scripts({"create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-                               "insert into configuracao (versaobanco) values ('');"}));
+        usarLista(dm, scripts({kConfiguracao}));
         int perguntas = 0;
         // Asked again after a wait that the other workstation outlasted.
         dm.AguardarOutraEstacao = [&] {
@@ -944,8 +939,7 @@ void TstAtualizacaoBanco::esperaSemErrosNoServidor()
         QSqlDatabase outra = tdb.abrirOutraConexao(QStringLiteral("outra_estacao"));
         std::optional<TravaSessao> trava(std::in_place, outra, ChaveTrava::AtualizacaoBanco, TravaSessao::Esperar);
         TDMAtualizacao dm;
-        usarLista(dm, scripts({"create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-                               "insert into configuracao (versaobanco) values ('');"}));
+        usarLista(dm, scripts({kConfiguracao}));
         int perguntas = 0;
         int pid = 0;
         // Three whole steps waited, then the other one ends.
