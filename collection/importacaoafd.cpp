@@ -21,6 +21,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -422,10 +423,9 @@ void TExecucao::AdicionarMarcacao(int nsr, const QDate &data, const QString &hor
 
 void TExecucao::LoteCheio()
 {
-    // The batch's texts are shared with the copy, not copied.
-    Enviar([this, lote = m_r3]() mutable { EnviarMarcacoes(lote); });
-    m_r3.linhas.Limpar();
-    m_r3.pendentes.clear();
+    // Handed over whole: a copy would share its arrays with the batch this thread goes on
+    // filling, and both threads would then clear them.
+    Enviar([this, lote = std::exchange(m_r3, {})]() mutable { EnviarMarcacoes(lote); });
 }
 
 void TExecucao::Enviar(std::function<void()> envio)
@@ -1070,10 +1070,8 @@ void TExecucao::Linha(const QString &l, qint64 numero, bool longa, bool ultima)
     }
     // Other records are few: sent by batches as well, after the punches.
     for (auto [t, lote] : {std::pair{1, &m_r1}, std::pair{2, &m_r2}, std::pair{4, &m_r4}})
-        if (lote->Quantidade() >= m_imp.TamanhoLote) {
-            Enviar([this, tipo = t, cheio = *lote]() mutable { EnviarOutros(tipo, cheio); });
-            lote->Limpar();
-        }
+        if (lote->Quantidade() >= m_imp.TamanhoLote)
+            Enviar([this, tipo = t, cheio = lote->Retirar()]() mutable { EnviarOutros(tipo, cheio); });
 }
 
 void TExecucao::LerArquivo()

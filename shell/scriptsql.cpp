@@ -89,6 +89,35 @@ QByteArray tipoDoComando(const QByteArray &comando)
     return tipo;
 }
 
+// The statement as a refusal names it: its first line, the comments before it left out.
+QString primeiraLinha(const QString &comando)
+{
+    const QString desde = comando.mid(inicioDoComando(comando));
+    const qsizetype fimDaLinha = desde.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    return (fimDaLinha < 0 ? desde : desde.left(fimDaLinha)).trimmed();
+}
+
+// The settings by which the server reads a statement's text (where a text ends, what its bytes
+// are), where the connection does not hold them as the parser read the script: it reads with
+// standard_conforming_strings on and the client encoding UTF-8. Empty when it holds them so.
+QString leituraDiferente(const QSqlDatabase &db)
+{
+    // Qualified: a script may have put a function of that name before the catalog's. The
+    // encoding by its number: Qt's driver asks for UTF-8 by its old name, "UNICODE".
+    QSqlQuery q = ExecutarComando(
+        db, QStringLiteral("select pg_catalog.current_setting('standard_conforming_strings'), "
+                           "pg_catalog.current_setting('client_encoding'), "
+                           "pg_catalog.pg_char_to_encoding(pg_catalog.current_setting('client_encoding')) "
+                           "= pg_catalog.pg_char_to_encoding('UTF8')"));
+    q.next();
+    QStringList diferentes;
+    if (q.value(0).toString() != u"on")
+        diferentes << QStringLiteral("standard_conforming_strings \"%1\"").arg(q.value(0).toString());
+    if (!q.value(2).toBool())
+        diferentes << QStringLiteral("client_encoding \"%1\"").arg(q.value(1).toString());
+    return diferentes.join(QStringLiteral(" e "));
+}
+
 }
 
 TScriptSqlLido LerScriptSql(const QString &script)
@@ -116,11 +145,8 @@ TScriptSqlLido LerScriptSql(const QString &script)
     for (const QByteArray &c : std::as_const(comandos)) {
         const QString comando = QString::fromUtf8(c).trimmed();
         lido.Comandos << comando;
-        if (lido.Transacao.isEmpty() && tipoDoComando(c) == "TransactionStmt") {
-            const QString desde = comando.mid(inicioDoComando(comando));
-            const qsizetype fimDaLinha = desde.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-            lido.Transacao = (fimDaLinha < 0 ? desde : desde.left(fimDaLinha)).trimmed();
-        }
+        if (lido.Transacao.isEmpty() && tipoDoComando(c) == "TransactionStmt")
+            lido.Transacao = primeiraLinha(comando);
     }
     return lido;
 }
@@ -136,11 +162,26 @@ void ExecutarScriptSql(QSqlDatabase db, const QString &script)
         Falhar(QStringLiteral("o script controla a transação por conta própria (\"%1\"); um script de atualização "
                               "roda inteiro numa só transação e não pode ter COMMIT, ROLLBACK, BEGIN ou SAVEPOINT.")
                    .arg(lido.Transacao));
+    // The server reads each statement's text again, by the settings in force when it gets it: one
+    // that reads a text otherwise than the parser did (a backslash that ends it or not, a byte
+    // that swallows the next) could end a text where the parser did not and run a COMMIT hidden
+    // in it. Checked before the first statement and after each, as the server holds them whatever
+    // changed them (SET, set_config, a function): the script is rolled back with the change.
+    static const QString kRegra = QStringLiteral("um script de atualização é lido com standard_conforming_strings "
+                                                 "\"on\" e client_encoding \"UTF8\" e não pode mudá-los.");
+    Transacao t(db);
+    if (const QString diferente = leituraDiferente(db); !diferente.isEmpty())
+        Falhar(QStringLiteral("a conexão lê o texto dos comandos com %1 (um ajuste do banco de dados, do usuário ou "
+                              "do servidor), e nada do script foi executado; %2")
+                   .arg(diferente, kRegra));
     // Nothing is passed over: a statement refused because what it makes is there already met an
     // object the script did not make, of a shape nobody checked. The scripts are written to be run
     // again (if not exists, create or replace, drop ... if exists).
-    Transacao t(db);
-    for (const QString &comando : lido.Comandos)
+    for (const QString &comando : lido.Comandos) {
         ExecutarComando(db, comando);
+        if (const QString diferente = leituraDiferente(db); !diferente.isEmpty())
+            Falhar(QStringLiteral("o comando \"%1\" muda como o servidor lê o texto dos comandos (%2); %3")
+                       .arg(primeiraLinha(comando), diferente, kRegra));
+    }
     t.confirmar();
 }

@@ -23,7 +23,10 @@ TScriptSqlLido LerScriptSql(const QString &script);
 // Runs the statements of the script one at a time (unprepared: DDL and function bodies as they
 // stand) in one transaction, the caller's when one is in force: the script lands whole or not at
 // all. A script the parser cannot read, or one that controls the transaction itself
-// (TScriptSqlLido::Transacao), is refused before any statement runs. No refusal is passed over,
+// (TScriptSqlLido::Transacao), is refused before any statement runs; so is every script when the
+// connection does not read text as the parser did (standard_conforming_strings on, client
+// encoding UTF-8), and a script that changes either is refused after the statement that does it,
+// nothing of it left: the server would read the rest of it otherwise. No refusal is passed over,
 // "already exists" included (the scripts are written to be run again): the first raises ErroBanco
 // with the server's message and what the script did is rolled back (the caller's transaction with
 // it).

@@ -264,6 +264,15 @@ void TLoteColunas::Limpar()
     m_linhas = 0;
 }
 
+TLoteColunas TLoteColunas::Retirar()
+{
+    Q_ASSERT(m_coluna == 0);
+    TLoteColunas cheio(m_colunas, m_tipos);
+    cheio.m_arrays.swap(m_arrays);
+    std::swap(cheio.m_linhas, m_linhas);
+    return cheio;
+}
+
 void InserirLinhas(const QSqlDatabase &db, const QString &tabela, const TLoteColunas &lote, const QString &contexto)
 {
     if (lote.Quantidade() == 0)

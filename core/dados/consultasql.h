@@ -122,6 +122,9 @@ public:
     QList<QPair<QString, QVariant>> Valores(const QString &prefixo = QStringLiteral("lote")) const;
     QVariantList Arrays() const;
     void Limpar();
+    // The rows so far, taken whole: this batch goes on empty with the same columns, no value
+    // shared with the one taken, which may go to another thread.
+    TLoteColunas Retirar();
 
 private:
     void elemento(QStringView literal);

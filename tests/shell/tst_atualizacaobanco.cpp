@@ -29,6 +29,10 @@
 
 namespace {
 
+// A test's first script: the table of the stored version, as the base schema has it.
+const QString kConfiguracao = "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
+                              "insert into configuracao (versaobanco) values ('');";
+
 // Scripts of a test's own, named in list order ("0000_teste.sql", ...).
 QList<TScriptBanco> scripts(const QStringList &textos)
 {
@@ -52,8 +56,7 @@ void usarLista(TDMAtualizacao &dm, const QList<TScriptBanco> &lista, int contado
 QList<TScriptBanco> scriptsDoDono()
 {
     return scripts({
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values ('');",
+        kConfiguracao,
         "create table t (a int);",
         "alter table t add column b int; insert into t values (1, 2);",
     });
@@ -77,6 +80,8 @@ private slots:
     void objetoQueJaExisteParaAAtualizacao();
     void scriptRecusadoAntesDeRodar_data();
     void scriptRecusadoAntesDeRodar();
+    void scriptQueMudaALeitura_data();
+    void scriptQueMudaALeitura();
     void scriptDoDono_data();
     void scriptDoDono();
     void estacoesEsperamODono_data();
@@ -279,8 +284,7 @@ void TstAtualizacaoBanco::objetoQueJaExisteParaAAtualizacao()
         const QSqlDatabase estacao = tdb.abrirComo("prx_estacao_atualiza", "estacao_atualiza");
         TDMAtualizacao dm;
         usarLista(dm, scripts({
-            "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-            "insert into configuracao (versaobanco) values ('');",
+            kConfiguracao,
             "create table t (a int);",
             "alter table t add column b int, add column c int; insert into t values (1, 2, 3);",
         }));
@@ -332,8 +336,7 @@ void TstAtualizacaoBanco::scriptRecusadoAntesDeRodar()
     QVERIFY(tdb.ok());
     TDMAtualizacao dm;
     usarLista(dm, scripts({
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values ('');",
+        kConfiguracao,
         script,
     }));
     bool iniciou = false;
@@ -342,6 +345,66 @@ void TstAtualizacaoBanco::scriptRecusadoAntesDeRodar()
     QVERIFY(!iniciou);
     QCOMPARE(dm.Falha(), falha);
     QCOMPARE(tdb.scalar("select count(*) from pg_class where relname in ('configuracao', 'antes', 'depois')").toInt(), 0);
+}
+
+// A script that changes how the server reads the rest of it (standard_conforming_strings, the
+// client encoding), so that a COMMIT or ROLLBACK hidden in a text runs: refused with nothing of
+// it left and not recorded, and once mended it lands on the next upgrade.
+void TstAtualizacaoBanco::scriptQueMudaALeitura_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("ajuste");
+    const QString commitEscondido = "create table a (x int); select 'a\\''; commit; select ' as x -- '\n"
+                                    "; create table b (x int); select 1/0;";
+    QTest::newRow("commit escondido, falha depois")
+        << "set standard_conforming_strings = off; " + commitEscondido << "set standard_conforming_strings = off"
+        << "standard_conforming_strings \"off\"";
+    QTest::newRow("rollback escondido, nada falha")
+        << "set standard_conforming_strings = off; create table a (x int); select 'a\\''; rollback; "
+           "select ' as x -- '\n; create table b (x int);"
+        << "set standard_conforming_strings = off" << "standard_conforming_strings \"off\"";
+    QTest::newRow("set_config") << "select set_config('standard_conforming_strings', 'off', false); " + commitEscondido
+                                << "select set_config('standard_conforming_strings', 'off', false)"
+                                << "standard_conforming_strings \"off\"";
+    QTest::newRow("client_encoding SJIS")
+        << "set client_encoding = 'SJIS'; create table a (x int); select E'ā\\'; commit; select ' as x -- '\n"
+           "; create table b (x int); select 1/0;"
+        << "set client_encoding = 'SJIS'" << "client_encoding \"SJIS\"";
+}
+
+void TstAtualizacaoBanco::scriptQueMudaALeitura()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, comando);
+    QFETCH(QString, ajuste);
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    TDMAtualizacao dm;
+    usarLista(dm, scripts({
+        kConfiguracao,
+        "create table antes (x int);",
+        script,
+    }));
+    QVERIFY(!dm.AtualizarBanco(tdb.db()));
+    QCOMPARE(dm.Falha(), QString("O script de atualização \"0002_teste.sql\" não pôde ser aplicado; nada dele foi "
+                                 "gravado: o comando \"%1\" muda como o servidor lê o texto dos comandos (%2); um "
+                                 "script de atualização é lido com standard_conforming_strings \"on\" e "
+                                 "client_encoding \"UTF8\" e não pode mudá-los.")
+                             .arg(comando, ajuste));
+    QCOMPARE(tdb.scalar("select string_agg(relname, ',' order by relname) from pg_class "
+                        "where relname in ('antes', 'a', 'b')").toString(),
+             QString("antes"));
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("1"));
+
+    TDMAtualizacao outra;
+    QList<TScriptBanco> mendada = dm.ListaAtualizacoes;
+    mendada[2].Sql = "create table a (x int); create table b (x int);";
+    usarLista(outra, mendada);
+    QVERIFY2(outra.AtualizarBanco(tdb.db()), qPrintable(outra.Falha()));
+    QCOMPARE(tdb.scalar("select count(*) from pg_class where relname in ('a', 'b')").toInt(), 2);
+    QCOMPARE(tdb.scalar("select versaobanco from configuracao").toString(), QString("2"));
 }
 
 // A station whose role does not own the schema meets a script it may not apply: nothing of it
@@ -512,8 +575,7 @@ void TstAtualizacaoBanco::scriptRecusadoNaoFicaRegistrado()
     QVERIFY(tdb.ok());
     TDMAtualizacao dm;
     usarLista(dm, scripts({
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values ('');",
+        kConfiguracao,
         // The function's body reads a table that is not there: the server refuses it.
         "create table antes (a int); create function lida() returns int as 'select a from pendente' language sql;"
         " create table depois (a int);",
@@ -553,8 +615,7 @@ void TstAtualizacaoBanco::versaoGravadaAposCadaScript()
     TDMAtualizacao dm;
     // Each script records the version it finds: the one written after the script before it.
     QStringList textos{
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values (''); create table vistas (i int, versao text);"};
+        kConfiguracao + " create table vistas (i int, versao text);"};
     for (int i = 1; i <= 3; ++i)
         textos << QString("insert into vistas select %1, versaobanco from configuracao;").arg(i);
     usarLista(dm, scripts(textos));
@@ -751,8 +812,7 @@ void TstAtualizacaoBanco::ordemDeChegadaIndiferente()
         QList<TScriptBanco> r;
         for (const QString &n : nomes)
             r.append({n, n == "0000_base.sql"
-                             ? QString("create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-                                       "insert into configuracao (versaobanco) values (''); create table rodados (nome text);")
+                             ? kConfiguracao + " create table rodados (nome text);"
                              : QString("insert into rodados values ('%1');").arg(n)});
         return r;
     };
@@ -780,8 +840,7 @@ void TstAtualizacaoBanco::duasEstacoesAoMesmoTempo()
     TestDatabase tdb;
     QVERIFY(tdb.ok());
     const QList<TScriptBanco> lista = scripts({
-        "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-        "insert into configuracao (versaobanco) values (''); create table rodados (i int);",
+        kConfiguracao + " create table rodados (i int);",
         "insert into rodados values (1);",
     });
     {
@@ -844,8 +903,7 @@ void TstAtualizacaoBanco::esperaPelaOutraEstacao()
         QSqlDatabase outra = tdb.abrirOutraConexao(QStringLiteral("outra_estacao"));
         std::optional<TravaSessao> trava(std::in_place, outra, ChaveTrava::AtualizacaoBanco, TravaSessao::Esperar);
         TDMAtualizacao dm;
-        usarLista(dm, scripts({"create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-                               "insert into configuracao (versaobanco) values ('');"}));
+        usarLista(dm, scripts({kConfiguracao}));
         int perguntas = 0;
         // Asked again after a wait that the other workstation outlasted.
         dm.AguardarOutraEstacao = [&] {
@@ -881,8 +939,7 @@ void TstAtualizacaoBanco::esperaSemErrosNoServidor()
         QSqlDatabase outra = tdb.abrirOutraConexao(QStringLiteral("outra_estacao"));
         std::optional<TravaSessao> trava(std::in_place, outra, ChaveTrava::AtualizacaoBanco, TravaSessao::Esperar);
         TDMAtualizacao dm;
-        usarLista(dm, scripts({"create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-                               "insert into configuracao (versaobanco) values ('');"}));
+        usarLista(dm, scripts({kConfiguracao}));
         int perguntas = 0;
         int pid = 0;
         // Three whole steps waited, then the other one ends.

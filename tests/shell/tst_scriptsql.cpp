@@ -17,7 +17,39 @@ private slots:
     void naoLido();
     void falhaDesfazOScript_data();
     void falhaDesfazOScript();
+    void leituraDoTexto_data();
+    void leituraDoTexto();
 };
+
+namespace {
+
+// The refusal of the script run by a station's role (neither superuser nor owner, it may create
+// in the schema), empty when it lands; antes runs first as the database's owner.
+QString recusaDaEstacao(TestDatabase &tdb, const QString &script, const QString &antes = {})
+{
+    tdb.concederAEstacao("prx_estacao_script");
+    tdb.exec("grant create on schema public to prx_estacao_script");
+    if (!antes.isEmpty())
+        tdb.exec(antes);
+    QString recusa;
+    {
+        const QSqlDatabase estacao = tdb.abrirComo("prx_estacao_script", "estacao_script");
+        try {
+            if (!estacao.isOpen())
+                recusa = QStringLiteral("sem conexão");
+            else
+                ExecutarScriptSql(estacao, script);
+        } catch (const ErroBanco &e) {
+            recusa = e.servidor();
+        } catch (const ErroPrx &e) {
+            recusa = e.mensagem();
+        }
+    }
+    QSqlDatabase::removeDatabase("estacao_script");
+    return recusa;
+}
+
+}
 
 void TstScriptSql::divide_data()
 {
@@ -217,26 +249,80 @@ void TstScriptSql::falhaDesfazOScript()
     PRX_REQUIRE_DB();
     TestDatabase tdb;
     QVERIFY(tdb.ok());
-    tdb.concederAEstacao("prx_estacao_script");
-    tdb.exec("grant create on schema public to prx_estacao_script");
-    QString recusa;
-    {
-        const QSqlDatabase estacao = tdb.abrirComo("prx_estacao_script", "estacao_script");
-        QVERIFY(estacao.isOpen());
-        try {
-            ExecutarScriptSql(estacao, script);
-        } catch (const ErroBanco &e) {
-            recusa = e.servidor();
-        } catch (const ErroPrx &e) {
-            recusa = e.mensagem();
-        }
-    }
-    QSqlDatabase::removeDatabase("estacao_script");
-    QCOMPARE(recusa, erro);
+    QCOMPARE(recusaDaEstacao(tdb, script), erro);
     QCOMPARE(tdb.scalar("select to_regclass('t') is not null").toBool(), erro.isEmpty());
     QVERIFY(tdb.scalar("select to_regclass('u') is null").toBool());
     if (linhas >= 0)
         QCOMPARE(tdb.scalar("select count(*) from t").toInt(), linhas);
+}
+
+// The parser reads a script with standard_conforming_strings on and the client encoding UTF-8.
+// A script that changes either, in whatever form, would have the server read the rest of it
+// otherwise: a text the parser saw go on ends at a backslash, or a byte swallows one, and a
+// COMMIT or ROLLBACK hidden in it runs. Refused after the statement that changes it, nothing of
+// the script left; a connection that reads otherwise from the start runs nothing of any script.
+void TstScriptSql::leituraDoTexto_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("antes"); // as the database's owner, before the station connects
+    QTest::addColumn<QString>("erro"); // empty: the script lands
+    const QString regra = "um script de atualização é lido com standard_conforming_strings \"on\" e "
+                          "client_encoding \"UTF8\" e não pode mudá-los.";
+    const auto muda = [&](const QString &comando, const QString &ajuste) {
+        return QString("o comando \"%1\" muda como o servidor lê o texto dos comandos (%2); %3")
+            .arg(comando, ajuste, regra);
+    };
+    // Read with standard_conforming_strings on, 'a\'' is one text that goes on to the quote in the
+    // comment; off, it ends there, and the COMMIT after it runs.
+    const QString commitEscondido = "create table t (a int); select 'a\\''; commit; select ' as x -- '\n"
+                                    "; create table u (a int); select 1/0;";
+    const QString rollbackEscondido = "create table t (a int); select 'a\\''; rollback; select ' as x -- '\n"
+                                      "; create table u (a int);";
+    const QString desligado = "standard_conforming_strings \"off\"";
+    QTest::newRow("set, commit escondido") << "set standard_conforming_strings = off; " + commitEscondido << ""
+                                           << muda("set standard_conforming_strings = off", desligado);
+    QTest::newRow("set, rollback escondido sem falha depois")
+        << "set standard_conforming_strings = off; " + rollbackEscondido << ""
+        << muda("set standard_conforming_strings = off", desligado);
+    QTest::newRow("set_config") << "select set_config('standard_conforming_strings', 'off', false); " + commitEscondido
+                                << "" << muda("select set_config('standard_conforming_strings', 'off', false)", desligado);
+    QTest::newRow("set local") << "set local standard_conforming_strings to off; " + rollbackEscondido << ""
+                               << muda("set local standard_conforming_strings to off", desligado);
+    QTest::newRow("update de pg_settings")
+        << "update pg_settings set setting = 'off' where name = 'standard_conforming_strings'; " + commitEscondido << ""
+        << muda("update pg_settings set setting = 'off' where name = 'standard_conforming_strings'", desligado);
+    QTest::newRow("num bloco")
+        << "do $$ begin execute 'set standard_conforming_strings = off'; end $$;\n" + commitEscondido << ""
+        << muda("do $$ begin execute 'set standard_conforming_strings = off'; end $$", desligado);
+    // In Shift JIS the last byte of "ā" in UTF-8 opens a character that takes the backslash after
+    // it: E'ā\' ends there, where the parser read an escaped quote.
+    QTest::newRow("client_encoding SJIS")
+        << "set client_encoding = 'SJIS'; create table t (a int); select E'ā\\'; commit; select ' as x -- '\n"
+           "; create table u (a int); select 1/0;"
+        << "" << muda("set client_encoding = 'SJIS'", "client_encoding \"SJIS\"");
+    QTest::newRow("desligado no banco de dados")
+        << commitEscondido << "alter role prx_estacao_script in database %1 set standard_conforming_strings = off"
+        << "a conexão lê o texto dos comandos com " + desligado + " (um ajuste do banco de dados, do usuário ou do "
+           "servidor), e nada do script foi executado; " + regra;
+    QTest::newRow("ajustes como o leitor os lê")
+        << "set standard_conforming_strings = on; set client_encoding = 'UTF8'; create table t (a int);"
+           " insert into t values (length('a\\'));"
+        << "" << "";
+}
+
+void TstScriptSql::leituraDoTexto()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, antes);
+    QFETCH(QString, erro);
+    PRX_REQUIRE_DB();
+    TestDatabase tdb;
+    QVERIFY(tdb.ok());
+    QCOMPARE(recusaDaEstacao(tdb, script, antes.contains("%1") ? antes.arg(tdb.nome()) : antes), erro);
+    QCOMPARE(tdb.scalar("select to_regclass('t') is not null").toBool(), erro.isEmpty());
+    QVERIFY(tdb.scalar("select to_regclass('u') is null").toBool());
+    if (erro.isEmpty())
+        QCOMPARE(tdb.scalar("select sum(a) from t").toInt(), 2);
 }
 
 QTEST_GUILESS_MAIN(TstScriptSql)
