@@ -838,6 +838,30 @@ private Q_SLOTS:
         QCOMPARE(Primeiro(d, "funcionario"), QStringLiteral("Funcionário: MARIA DA SILVA   Matrícula: 0042"));
     }
 
+    // A year of absences goes on over pages: each page names, above its first day, whose they are.
+    void faltasPeriodoContinuadas()
+    {
+        QSqlDatabase db = m_banco.db();
+        QVERIFY(db.transaction());
+        const int pedro = Cadastrar(db, QStringLiteral("PEDRO ALVES"), QStringLiteral("11122233344"));
+        Mes(db, pedro, QDate(2023, 1, 1), QDate(2023, 12, 31));
+        Exec(db, QStringLiteral("update reprelapuracaoponto set ponto1 = null, ponto2 = null, ponto3 = null, ponto4 = null "
+                                "where codrepfuncionario = %1").arg(pedro));
+        const rel::Documento d = PrepararFaltasPeriodo(db, QDate(2023, 1, 1), QDate(2023, 12, 31), {pedro});
+        db.rollback();
+        QVERIFY(d.paginas() > 2);
+        QStringList semNome;
+        for (int p = 0; p < d.paginas(); ++p) {
+            const QVector<const rel::ItemPagina *> dias = d.itens(p, QStringLiteral("data"));
+            if (dias.isEmpty())
+                continue;
+            const rel::ItemPagina *f = d.item(p, QStringLiteral("funcionario"));
+            if (!f || !f->texto.contains(QStringLiteral("PEDRO ALVES")) || f->ret.top() > dias.first()->ret.top())
+                semNome << QStringLiteral("página %1").arg(p + 1);
+        }
+        QCOMPARE(semNome, QStringList());
+    }
+
     void faltasPeriodoSimples()
     {
         const rel::Documento d = PrepararFaltasPeriodoSimples(m_banco.db(), m_ini, QDate(2024, 4, 30), {m_joao});

@@ -265,6 +265,7 @@ Documento PrepararFaltasPeriodo(const QSqlDatabase &db, const QDate &d1, const Q
     r.DefinirDados(std::make_shared<FonteLinhas>(l.campos, l.linhas));
     Grupo &g = r.AdicionarGrupo(QStringLiteral("codrepfuncionario"));
     g.cabecalho.altura = 22;
+    g.repetirCabecalho = true; // days that go on over a page say again whose they are
     Caixa &fun = g.cabecalho.Texto(0, 4, r.LarguraUtil(), 18, QStringLiteral("Funcionário: <b>[nome]</b>   Matrícula: [matricula]"));
     fun.bordas = BordaBase;
     fun.reduzirAte = 5.5;
