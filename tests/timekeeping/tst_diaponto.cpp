@@ -16,7 +16,7 @@ class TstDiaPonto : public QObject
     struct
     {
         int vidas = 0, pontos = 0, certos = 0, digitados = 0, digitadosCertos = 0, vizinhos = 0, vizinhosGravados = 0,
-            vizinhosMovem = 0;
+            vizinhosMovem = 0, gemeos = 0, gemeosGravados = 0;
     } m_vidas;
 
     // A window's end as "d hh:mm", d the days from D.
@@ -592,6 +592,16 @@ private slots:
             << "night" << "0 22:00,1 02:00,1 06:00" << 0 << "06:00" << "repetido 1";
         // A 24-hour shift's exit a minute before its entry's time is the exit, not its twin.
         QTest::newRow("24x48 entered 06:59: 06:58 is its exit") << "24x48" << "0 06:59" << 0 << "06:58" << "grava 1";
+        // A time typed a minute beside a punch of the row is that punch's twin: on its own date,
+        // never the next day's.
+        QTest::newRow("office Friday 07:59 12:00 13:00 17:00: 07:58 typed beside its entry")
+            << "office" << "4 07:59,4 12:00,4 13:00,4 17:00" << 4 << "07:58" << "grava 4";
+        QTest::newRow("office Friday the same and a lone 20:00: 07:58 typed beside its entry")
+            << "office" << "4 07:59,4 12:00,4 13:00,4 17:00,4 20:00" << 4 << "07:58" << "grava 4";
+        QTest::newRow("office Friday: 17:01 typed beside its exit") << "office" << "4 07:59,4 12:00,4 13:00,4 17:00,4 20:00"
+                                                                   << 4 << "17:01" << "grava 4";
+        QTest::newRow("24x48 entered 06:59, relieved 06:57, a lone 11:00: 06:58 typed beside its entry")
+            << "24x48" << "0 06:59,1 06:57,1 11:00" << 0 << "06:58" << "grava 0";
     }
     void digitado()
     {
@@ -1115,16 +1125,20 @@ private slots:
             if (dividir(ms, de, ate) != com)
                 falhas << QStringLiteral("with the next working day %1: %2")
                               .arg(QLatin1String(kVizinhos[vizinho]), texto(dividir(ms, de, ate)));
-            // Each punch, the life's and the neighbour's, typed into its row among the others; not
-            // one read twice, which a clerk does not type (its twin shows the time already).
+            // Each punch, the life's and the neighbour's, typed into its row among the others; one
+            // a minute or two beside another (a twin) stored on its date too or refused as already
+            // there (the row may show its time as another twin), never stored on another date.
             for (qsizetype i = 0; i < com.size(); ++i) {
                 const auto &[dia, m] = com[i];
-                if (dia == 99 || (i > 0 && m - com[i - 1].second <= 2) || (i + 1 < com.size() && com[i + 1].second - m <= 2))
+                if (dia == 99)
                     continue;
+                const bool gemeo = (i > 0 && m - com[i - 1].second <= 2) || (i + 1 < com.size() && com[i + 1].second - m <= 2);
                 QVector<qint64> sem = ms;
                 sem.removeOne(m);
                 const TPontoDigitado r = PosicionarPontoDigitado(seg.addDays(dia), static_cast<int>(m % 1440), datas, sem);
-                if (r.data != QDate::fromJulianDay(m / 1440))
+                m_vidas.gemeos += gemeo;
+                m_vidas.gemeosGravados += gemeo && r.data == QDate::fromJulianDay(m / 1440);
+                if (r.data != QDate::fromJulianDay(m / 1440) && !(gemeo && r.repetido))
                     falhas << QStringLiteral("with the next working day %1, %2 typed into row %3: %4")
                                   .arg(QLatin1String(kVizinhos[vizinho]), hhmm(m))
                                   .arg(dia)
@@ -1210,9 +1224,10 @@ private slots:
     {
         if (m_vidas.vidas)
             qInfo("working lives: %d; punches in the clerk's day %d of %d; typed times stored on their date %d of %d; "
-                  "typed into a row beside: %d, of them %d stored there (%d moving another punch), the rest refused",
+                  "typed into a row beside: %d, of them %d stored there (%d moving another punch), the rest refused; "
+                  "twins typed beside a neighbour: %d, of them %d stored on their date, the rest refused as there",
                   m_vidas.vidas, m_vidas.certos, m_vidas.pontos, m_vidas.digitadosCertos, m_vidas.digitados, m_vidas.vizinhos,
-                  m_vidas.vizinhosGravados, m_vidas.vizinhosMovem);
+                  m_vidas.vizinhosGravados, m_vidas.vizinhosMovem, m_vidas.gemeos, m_vidas.gemeosGravados);
     }
 
     // The lines about what a schedule lacks: a day without a boundary is read with the usual
