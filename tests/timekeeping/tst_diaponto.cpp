@@ -600,6 +600,8 @@ private slots:
             << "office" << "4 07:59,4 12:00,4 13:00,4 17:00,4 20:00" << 4 << "07:58" << "grava 4";
         QTest::newRow("office Friday: 17:01 typed beside its exit") << "office" << "4 07:59,4 12:00,4 13:00,4 17:00,4 20:00"
                                                                    << 4 << "17:01" << "grava 4";
+        QTest::newRow("office Friday 07:58 12:00 13:00, its exit forgotten: 07:59 typed beside its entry")
+            << "office" << "4 07:58,4 12:00,4 13:00" << 4 << "07:59" << "grava 4";
         QTest::newRow("24x48 entered 06:59, relieved 06:57, a lone 11:00: 06:58 typed beside its entry")
             << "24x48" << "0 06:59,1 06:57,1 11:00" << 0 << "06:58" << "grava 0";
     }
@@ -731,7 +733,7 @@ private slots:
             return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
         };
         QRandomGenerator g(qEnvironmentVariableIntValue("SEMENTE") ? qEnvironmentVariableIntValue("SEMENTE") : semente);
-        int dias = 0, verificados = 0, corridas = 0, digitados = 0;
+        int dias = 0, verificados = 0, corridas = 0, digitados = 0, gemeosDigitados = 0;
         const int voltas = qEnvironmentVariableIntValue("VOLTAS") ? qEnvironmentVariableIntValue("VOLTAS") : 300;
         for (int volta = 0; volta < voltas; ++volta) {
             std::array<THorario, 3> hs;
@@ -874,12 +876,14 @@ private slots:
                 if (!descanso)
                     continue;
                 ++verificados;
-                QVector<qint64> proprios; // those not read twice
+                QVector<qint64> proprios, gemeos; // those not read twice, those a minute or two beside another
                 for (qsizetype i = 0; i < vida.size(); ++i)
                     if (const TPonto &p = vida[i]; p.dia == d && p.proprio) {
                         QVERIFY2(diaDe(p.m) == d, qPrintable(texto(d)));
                         if ((i == 0 || p.m - vida[i - 1].m > 2) && (i + 1 == vida.size() || vida[i + 1].m - p.m > 2))
                             proprios << p.m;
+                        else
+                            gemeos << p.m;
                     }
                 // One of them typed into the day's row, the others punched: stored on its date. Not
                 // read: a row left empty by it (a 24-hour shift's time is its entry or its exit), a row
@@ -916,6 +920,21 @@ private slots:
                                         .arg(t.data.isValid() ? de.daysTo(t.data) : 99).arg(t.dia.isValid() ? de.daysTo(t.dia) : 99)
                                         .arg(t.repetido ? ", already there" : "", perto())));
                 ++digitados;
+                // One of its twins typed likewise: stored on its date or refused as there, never on
+                // another date (chosen apart from the generator, which makes the lives).
+                if (const qint64 x = gemeos.value(volta % std::max<qsizetype>(gemeos.size(), 1)); !gemeos.isEmpty()
+                                                                                               && x / 1440 <= d.addDays(1).toJulianDay()) {
+                    QVector<qint64> semGemeo = marcas;
+                    semGemeo.removeOne(x);
+                    const TPontoDigitado u = PosicionarPontoDigitado(d, static_cast<int>(x % 1440), datas, semGemeo);
+                    QVERIFY2(u.data == QDate::fromJulianDay(x / 1440) || (!u.data.isValid() && u.repetido),
+                             qPrintable(QStringLiteral("round %1, the twin %2 typed into row %3: %4 (day %5); %6")
+                                            .arg(volta).arg(quando(x)).arg(de.daysTo(d))
+                                            .arg(u.data.isValid() ? QStringLiteral("stored on %1").arg(de.daysTo(u.data))
+                                                                  : QStringLiteral("refused"))
+                                            .arg(u.dia.isValid() ? de.daysTo(u.dia) : 99).arg(perto())));
+                    ++gemeosDigitados;
+                }
             }
             // A punch taken away (or added: the other way round) moves no day beyond those
             // DiasMovidosPeloPonto names, which a correction of the grid rebuilds.
@@ -985,8 +1004,8 @@ private slots:
                 i = j + 1;
             }
         }
-        qInfo("%d working days, %d parted by rests checked (%d with a punch typed); %d runs checked", dias, verificados,
-              digitados, corridas);
+        qInfo("%d working days, %d parted by rests checked (%d with a punch typed, %d with a twin typed); %d runs checked",
+              dias, verificados, digitados, gemeosDigitados, corridas);
         QVERIFY(verificados > dias / 2);
     }
 

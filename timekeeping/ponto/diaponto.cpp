@@ -1061,8 +1061,8 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
         const auto depoisDela = std::upper_bound(com.cbegin(), com.cend(), m);
         const bool gemea = dias[2].Repetido(m)
                            || (depoisDela != com.cend() && *depoisDela - m <= kRepetido && dias[2].Repetido(*depoisDela));
-        bool fecha = false; // a pair of the row holds it and the punch left open
-        if (aberta) {
+        bool fecha = false; // at the row's journey, a pair of the row holds it and the punch left open
+        if (aberta && naJornada(dias[2], m)) {
             int k = 0;
             qint64 entrada = 0;
             for (auto [p, ate] = pontosDe(dias[2], com); !fecha && p != ate; ++p) {
