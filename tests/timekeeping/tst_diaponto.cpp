@@ -592,6 +592,10 @@ private slots:
             << "night" << "0 22:00,1 02:00,1 06:00" << 0 << "06:00" << "repetido 1";
         // A 24-hour shift's exit a minute before its entry's time is the exit, not its twin.
         QTest::newRow("24x48 entered 06:59: 06:58 is its exit") << "24x48" << "0 06:59" << 0 << "06:58" << "grava 1";
+        // Measured on the rows around, not its own alone: on Wednesday's date 03:00 pairs the row
+        // whole (00:30 03:00 22:00 02:00) by taking Tuesday's 00:30 exit, Tuesday left open.
+        QTest::newRow("office to nights from Wednesday, Tuesday left at 00:30: 03:00 after 22:00 02:00")
+            << "office>night" << "1 08:00,1 12:00,1 13:00,2 00:30,2 22:00,3 02:00" << 2 << "03:00" << "grava 3";
         // A time typed a minute beside a punch of the row is that punch's twin: on its own date,
         // never the next day's.
         QTest::newRow("office Friday 07:59 12:00 13:00 17:00: 07:58 typed beside its entry")
