@@ -988,19 +988,19 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
     for (auto [p, ate] = pontosDe(agora[2], marcas); !mostrada && p != ate; ++p)
         if (*p % 1440 == minuto)
             mostrada = *p;
-    // The entry of the pair the row leaves open at its journey, if any.
+    // Whether the row leaves a pair open at its journey, at its last punch (ultima).
     int contam = 0;
     qint64 ultima = 0;
     for (auto [p, ate] = pontosDe(agora[2], marcas); p != ate; ++p)
         if (!agora[2].Repetido(*p))
             ++contam, ultima = *p;
     const bool aberta = contam % 2 && naJornada(agora[2], ultima);
-    // Of the dates where the row shows it: the one whose rows D - 1 .. D + 1 then read nearest
+    // Of the dates where the row shows it: where on one the row reads it, or the punch a minute or
+    // two after it, twice, it is that punch typed again and only such dates, or one where it pairs
+    // at the row's journey with the punch left open there (a 24-hour shift's exit a minute before
+    // its entry's time), are weighed; then the one whose rows D - 1 .. D + 1 read nearest
     // (TMedida), then the one that leaves the days' other punches as they were read (each on its
-    // day, an entry, an exit or read twice); the day's own date first, then the next. Where the row
-    // reads it, or the punch a minute or two after it, twice, it is that punch typed again: only
-    // a date where it closes the pair the row leaves open at its journey may then take it (a
-    // 24-hour shift's exit a minute before its entry's time).
+    // day, an entry, an exit or read twice); the day's own date first, then the next.
     using TChave = std::tuple<int, int, qint64, qint64, int>;
     struct TCandidata
     {
