@@ -720,8 +720,9 @@ private slots:
     // within an hour of at most one journey lies in one day (its first punch may close the day
     // before's open pair, its late exit); every working day holds its punches within half an hour
     // of its journey where more than two hours part them from the other days' punches and
-    // journeys; the plain reading (TBusca::Rapida) is the full search's.
-    // Seed 81, and the seeds whose lives once broke the rule: a double press made a one-minute pair
+    // journeys, and one of them typed into its row is stored on its date (one a minute or two beside
+    // another, its twin, on its date or refused as there); the plain reading (TBusca::Rapida) is the
+    // full search's. Seed 81, and the seeds whose lives once broke the rule: a double press made a one-minute pair
     // (1780393), a typed time stored a day early (the others).
     void vidasAleatorias_data()
     {
@@ -1016,7 +1017,8 @@ private slots:
     // The working lives of vidastrabalho.h (the week of Monday 26/02/2024, whose Thursday ends
     // February): every punch in the day a clerk gives it, in the whole period, in each day read
     // alone and in the period cut after any day, also beside each of its neighbours (Vizinho),
-    // where every punch typed into its row is stored on its date; each punch typed into its row (the
+    // where every punch typed into its row is stored on its date (a twin there, or refused as there
+    // when the row shows its time as another twin); each punch typed into its row (the
     // others punched) stored on its own date; each day's punches typed into its row in turn, in the
     // order of the hours and as "Inserir Múltiplos Dias" reads a day's row (entries first); a punch
     // typed into a row beside its own refused or shown there.
