@@ -722,8 +722,8 @@ private slots:
     // of its journey where more than two hours part them from the other days' punches and
     // journeys, and one of them typed into its row is stored on its date (one a minute or two beside
     // another, its twin, on its date or refused as there); the plain reading (TBusca::Rapida) is the
-    // full search's. Seed 81, and the seeds whose lives once broke the rule: a double press made a one-minute pair
-    // (1780393), a typed time stored a day early (the others).
+    // full search's. Seed 81, and the seeds whose lives once broke the rule: a double press made a
+    // one-minute pair (1780393), a typed time stored a day early (the others).
     void vidasAleatorias_data()
     {
         QTest::addColumn<int>("semente");
