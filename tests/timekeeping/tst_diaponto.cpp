@@ -16,7 +16,7 @@ class TstDiaPonto : public QObject
     struct
     {
         int vidas = 0, pontos = 0, certos = 0, digitados = 0, digitadosCertos = 0, vizinhos = 0, vizinhosGravados = 0,
-            vizinhosMovem = 0;
+            vizinhosMovem = 0, gemeos = 0, gemeosGravados = 0;
     } m_vidas;
 
     // A window's end as "d hh:mm", d the days from D.
@@ -592,6 +592,22 @@ private slots:
             << "night" << "0 22:00,1 02:00,1 06:00" << 0 << "06:00" << "repetido 1";
         // A 24-hour shift's exit a minute before its entry's time is the exit, not its twin.
         QTest::newRow("24x48 entered 06:59: 06:58 is its exit") << "24x48" << "0 06:59" << 0 << "06:58" << "grava 1";
+        // Measured on the rows around, not its own alone: on Wednesday's date 03:00 pairs the row
+        // whole (00:30 03:00 22:00 02:00) by taking Tuesday's 00:30 exit, Tuesday left open.
+        QTest::newRow("office to nights from Wednesday, Tuesday left at 00:30: 03:00 after 22:00 02:00")
+            << "office>night" << "1 08:00,1 12:00,1 13:00,2 00:30,2 22:00,3 02:00" << 2 << "03:00" << "grava 3";
+        // A time typed a minute beside a punch of the row is that punch's twin: on its own date,
+        // never the next day's.
+        QTest::newRow("office Friday 07:59 12:00 13:00 17:00: 07:58 typed beside its entry")
+            << "office" << "4 07:59,4 12:00,4 13:00,4 17:00" << 4 << "07:58" << "grava 4";
+        QTest::newRow("office Friday the same and a lone 20:00: 07:58 typed beside its entry")
+            << "office" << "4 07:59,4 12:00,4 13:00,4 17:00,4 20:00" << 4 << "07:58" << "grava 4";
+        QTest::newRow("office Friday: 17:01 typed beside its exit") << "office" << "4 07:59,4 12:00,4 13:00,4 17:00,4 20:00"
+                                                                   << 4 << "17:01" << "grava 4";
+        QTest::newRow("office Friday 07:58 12:00 13:00, its exit forgotten: 07:59 typed beside its entry")
+            << "office" << "4 07:58,4 12:00,4 13:00" << 4 << "07:59" << "grava 4";
+        QTest::newRow("24x48 entered 06:59, relieved 06:57, a lone 11:00: 06:58 typed beside its entry")
+            << "24x48" << "0 06:59,1 06:57,1 11:00" << 0 << "06:58" << "grava 0";
     }
     void digitado()
     {
@@ -704,9 +720,10 @@ private slots:
     // within an hour of at most one journey lies in one day (its first punch may close the day
     // before's open pair, its late exit); every working day holds its punches within half an hour
     // of its journey where more than two hours part them from the other days' punches and
-    // journeys; the plain reading (TBusca::Rapida) is the full search's.
-    // Seed 81, and the seeds whose lives once broke the rule: a double press made a one-minute pair
-    // (1780393), a typed time stored a day early (the others).
+    // journeys, and one of them typed into its row is stored on its date (one a minute or two beside
+    // another, its twin, on its date or refused as there); the plain reading (TBusca::Rapida) is the
+    // full search's. Seed 81, and the seeds whose lives once broke the rule: a double press made a
+    // one-minute pair (1780393), a typed time stored a day early (the others).
     void vidasAleatorias_data()
     {
         QTest::addColumn<int>("semente");
@@ -721,7 +738,7 @@ private slots:
             return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
         };
         QRandomGenerator g(qEnvironmentVariableIntValue("SEMENTE") ? qEnvironmentVariableIntValue("SEMENTE") : semente);
-        int dias = 0, verificados = 0, corridas = 0, digitados = 0;
+        int dias = 0, verificados = 0, corridas = 0, digitados = 0, gemeosDigitados = 0;
         const int voltas = qEnvironmentVariableIntValue("VOLTAS") ? qEnvironmentVariableIntValue("VOLTAS") : 300;
         for (int volta = 0; volta < voltas; ++volta) {
             std::array<THorario, 3> hs;
@@ -864,12 +881,14 @@ private slots:
                 if (!descanso)
                     continue;
                 ++verificados;
-                QVector<qint64> proprios; // those not read twice
+                QVector<qint64> proprios, gemeos; // those not read twice, those a minute or two beside another
                 for (qsizetype i = 0; i < vida.size(); ++i)
                     if (const TPonto &p = vida[i]; p.dia == d && p.proprio) {
                         QVERIFY2(diaDe(p.m) == d, qPrintable(texto(d)));
                         if ((i == 0 || p.m - vida[i - 1].m > 2) && (i + 1 == vida.size() || vida[i + 1].m - p.m > 2))
                             proprios << p.m;
+                        else
+                            gemeos << p.m;
                     }
                 // One of them typed into the day's row, the others punched: stored on its date. Not
                 // read: a row left empty by it (a 24-hour shift's time is its entry or its exit), a row
@@ -906,6 +925,21 @@ private slots:
                                         .arg(t.data.isValid() ? de.daysTo(t.data) : 99).arg(t.dia.isValid() ? de.daysTo(t.dia) : 99)
                                         .arg(t.repetido ? ", already there" : "", perto())));
                 ++digitados;
+                // One of its twins typed likewise: stored on its date or refused as there, never on
+                // another date (chosen apart from the generator, which makes the lives).
+                if (const qint64 x = gemeos.value(volta % std::max<qsizetype>(gemeos.size(), 1)); !gemeos.isEmpty()
+                                                                                               && x / 1440 <= d.addDays(1).toJulianDay()) {
+                    QVector<qint64> semGemeo = marcas;
+                    semGemeo.removeOne(x);
+                    const TPontoDigitado u = PosicionarPontoDigitado(d, static_cast<int>(x % 1440), datas, semGemeo);
+                    QVERIFY2(u.data == QDate::fromJulianDay(x / 1440) || (!u.data.isValid() && u.repetido),
+                             qPrintable(QStringLiteral("round %1, the twin %2 typed into row %3: %4 (day %5); %6")
+                                            .arg(volta).arg(quando(x)).arg(de.daysTo(d))
+                                            .arg(u.data.isValid() ? QStringLiteral("stored on %1").arg(de.daysTo(u.data))
+                                                                  : QStringLiteral("refused"))
+                                            .arg(u.dia.isValid() ? de.daysTo(u.dia) : 99).arg(perto())));
+                    ++gemeosDigitados;
+                }
             }
             // A punch taken away (or added: the other way round) moves no day beyond those
             // DiasMovidosPeloPonto names, which a correction of the grid rebuilds.
@@ -975,15 +1009,16 @@ private slots:
                 i = j + 1;
             }
         }
-        qInfo("%d working days, %d parted by rests checked (%d with a punch typed); %d runs checked", dias, verificados,
-              digitados, corridas);
+        qInfo("%d working days, %d parted by rests checked (%d with a punch typed, %d with a twin typed); %d runs checked",
+              dias, verificados, digitados, gemeosDigitados, corridas);
         QVERIFY(verificados > dias / 2);
     }
 
     // The working lives of vidastrabalho.h (the week of Monday 26/02/2024, whose Thursday ends
     // February): every punch in the day a clerk gives it, in the whole period, in each day read
     // alone and in the period cut after any day, also beside each of its neighbours (Vizinho),
-    // where every punch typed into its row is stored on its date; each punch typed into its row (the
+    // where every punch typed into its row is stored on its date (a twin there, or refused as there
+    // when the row shows its time as another twin); each punch typed into its row (the
     // others punched) stored on its own date; each day's punches typed into its row in turn, in the
     // order of the hours and as "Inserir Múltiplos Dias" reads a day's row (entries first); a punch
     // typed into a row beside its own refused or shown there.
@@ -1115,16 +1150,20 @@ private slots:
             if (dividir(ms, de, ate) != com)
                 falhas << QStringLiteral("with the next working day %1: %2")
                               .arg(QLatin1String(kVizinhos[vizinho]), texto(dividir(ms, de, ate)));
-            // Each punch, the life's and the neighbour's, typed into its row among the others; not
-            // one read twice, which a clerk does not type (its twin shows the time already).
+            // Each punch, the life's and the neighbour's, typed into its row among the others; one
+            // a minute or two beside another (a twin) stored on its date too or refused as already
+            // there (the row may show its time as another twin), never stored on another date.
             for (qsizetype i = 0; i < com.size(); ++i) {
                 const auto &[dia, m] = com[i];
-                if (dia == 99 || (i > 0 && m - com[i - 1].second <= 2) || (i + 1 < com.size() && com[i + 1].second - m <= 2))
+                if (dia == 99)
                     continue;
+                const bool gemeo = (i > 0 && m - com[i - 1].second <= 2) || (i + 1 < com.size() && com[i + 1].second - m <= 2);
                 QVector<qint64> sem = ms;
                 sem.removeOne(m);
                 const TPontoDigitado r = PosicionarPontoDigitado(seg.addDays(dia), static_cast<int>(m % 1440), datas, sem);
-                if (r.data != QDate::fromJulianDay(m / 1440))
+                m_vidas.gemeos += gemeo;
+                m_vidas.gemeosGravados += gemeo && r.data == QDate::fromJulianDay(m / 1440);
+                if (r.data != QDate::fromJulianDay(m / 1440) && !(gemeo && r.repetido))
                     falhas << QStringLiteral("with the next working day %1, %2 typed into row %3: %4")
                                   .arg(QLatin1String(kVizinhos[vizinho]), hhmm(m))
                                   .arg(dia)
@@ -1210,9 +1249,10 @@ private slots:
     {
         if (m_vidas.vidas)
             qInfo("working lives: %d; punches in the clerk's day %d of %d; typed times stored on their date %d of %d; "
-                  "typed into a row beside: %d, of them %d stored there (%d moving another punch), the rest refused",
+                  "typed into a row beside: %d, of them %d stored there (%d moving another punch), the rest refused; "
+                  "twins typed beside a neighbour: %d, of them %d stored on their date, the rest refused as there",
                   m_vidas.vidas, m_vidas.certos, m_vidas.pontos, m_vidas.digitadosCertos, m_vidas.digitados, m_vidas.vizinhos,
-                  m_vidas.vizinhosGravados, m_vidas.vizinhosMovem);
+                  m_vidas.vizinhosGravados, m_vidas.vizinhosMovem, m_vidas.gemeos, m_vidas.gemeosGravados);
     }
 
     // The lines about what a schedule lacks: a day without a boundary is read with the usual

@@ -286,12 +286,6 @@ TMedida deixarAberto(const TFaixaDia &f, bool aberto, qint64 e)
         return {};
     return {1, 0, naJornada(f, e) ? -coberto(f, e, kSempre) : 0, 0};
 }
-// A day whose first punch x is measured as an exit, its entry missing (a time typed may complete
-// such a day): as far as a pair left open, covering from the journey's start.
-TMedida semEntrada(const TFaixaDia &f, qint64 x)
-{
-    return {1, 0, desvioPonto(f, x, false) - (naJornada(f, x) ? coberto(f, -kSempre, x) : 0), 0};
-}
 
 // The longest journey of days.
 template <class C>
@@ -785,9 +779,8 @@ QVector<qint64> repetidosDoDia(const TFaixaDia &f, const QVector<qint64> &marcas
     return r;
 }
 
-// The reading of days (in a row, each with the journeys around it) as TMedida measures it, each
-// day's first punch an entry or, where nearer, an exit whose entry is missing (a time typed may
-// complete such a day).
+// The reading of days (in a row, each with the journeys around it) as TMedida measures it: each
+// day's punches paired in order from its first, those it reads twice counting nothing.
 TMedida medirDias(const QVector<TFaixaDia> &dias, const QVector<TJornadasEmVolta> &voltas, const QVector<qint64> &marcas)
 {
     TMedida r;
@@ -795,32 +788,21 @@ TMedida medirDias(const QVector<TFaixaDia> &dias, const QVector<TJornadasEmVolta
         const TFaixaDia &f = dias[i];
         const TJornadasEmVolta &volta = voltas[i];
         const auto [de, ate] = pontosDe(f, marcas);
-        std::optional<TMedida> dia;
-        for (const bool faltaEntrada : {false, true}) {
-            TMedida x;
-            bool aberto = false, algum = false;
-            qint64 e = 0, antes = 0;
-            for (auto p = de; p != ate; ++p) {
-                if (f.Repetido(*p))
-                    continue;
-                if (!algum && faltaEntrada) {
-                    x = x + semEntrada(f, *p);
-                } else if (aberto) {
-                    x = x + fecharPar(f, e, *p, volta.longa) + atravessa(volta, antes, *p);
-                    aberto = false;
-                } else {
-                    x = x + abrirPar(f, *p);
-                    aberto = true;
-                    e = *p;
-                }
-                algum = true;
-                antes = *p;
+        bool aberto = false;
+        qint64 e = 0, antes = 0;
+        for (auto p = de; p != ate; ++p) {
+            if (f.Repetido(*p))
+                continue;
+            if (aberto) {
+                r = r + fecharPar(f, e, *p, volta.longa) + atravessa(volta, antes, *p);
+            } else {
+                r = r + abrirPar(f, *p);
+                e = *p;
             }
-            x = x + deixarAberto(f, aberto, e);
-            if (!dia || x < *dia)
-                dia = x;
+            aberto = !aberto;
+            antes = *p;
         }
-        r = r + *dia;
+        r = r + deixarAberto(f, aberto, e);
     }
     return r;
 }
@@ -1006,11 +988,28 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
     for (auto [p, ate] = pontosDe(agora[2], marcas); !mostrada && p != ate; ++p)
         if (*p % 1440 == minuto)
             mostrada = *p;
-    // Of the dates where the row shows it: the one whose rows D - 1 .. D + 1 then read nearest
+    // Whether the row leaves a pair open at its journey, at its last punch (ultima).
+    int contam = 0;
+    qint64 ultima = 0;
+    for (auto [p, ate] = pontosDe(agora[2], marcas); p != ate; ++p)
+        if (!agora[2].Repetido(*p))
+            ++contam, ultima = *p;
+    const bool aberta = contam % 2 && naJornada(agora[2], ultima);
+    // Of the dates where the row shows it: where on one the row reads it, or the punch a minute or
+    // two after it, twice, it is that punch typed again and only such dates, or one where it pairs
+    // at the row's journey with the punch left open there (a 24-hour shift's exit a minute before
+    // its entry's time), are weighed; then the one whose rows D - 1 .. D + 1 read nearest
     // (TMedida), then the one that leaves the days' other punches as they were read (each on its
     // day, an entry, an exit or read twice); the day's own date first, then the next.
     using TChave = std::tuple<int, int, qint64, qint64, int>;
-    std::optional<TChave> melhor;
+    struct TCandidata
+    {
+        TChave chave;
+        QDate data;
+        bool gemea = false;
+        bool fecha = false;
+    };
+    QVector<TCandidata> candidatas;
     bool naPropriaData = false;
     for (const int desvio : {0, 1, -1}) {
         const QDate data = D.addDays(desvio);
@@ -1059,13 +1058,31 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
         int mudados = 0;
         for (auto it = antes.cbegin(); it != antes.cend(); ++it)
             mudados += !(depois.value(it.key()) == *it);
-        const TChave chave{medida.abertos, medida.longos, medida.desvio, medida.tempo, mudados};
-        if (!melhor || chave < *melhor) {
-            melhor = chave;
-            r.data = data;
+        const auto depoisDela = std::upper_bound(com.cbegin(), com.cend(), m);
+        const bool gemea = dias[2].Repetido(m)
+                           || (depoisDela != com.cend() && *depoisDela - m <= kRepetido && dias[2].Repetido(*depoisDela));
+        bool fecha = false; // at the row's journey, a pair of the row holds it and the punch left open
+        if (aberta && naJornada(dias[2], m)) {
+            int k = 0;
+            qint64 entrada = 0;
+            for (auto [p, ate] = pontosDe(dias[2], com); !fecha && p != ate; ++p) {
+                if (dias[2].Repetido(*p))
+                    continue;
+                if (k++ % 2 == 0)
+                    entrada = *p;
+                else
+                    fecha = (entrada == m && *p == ultima) || (entrada == ultima && *p == m);
+            }
         }
+        candidatas.append({{medida.abertos, medida.longos, medida.desvio, medida.tempo, mudados}, data, gemea, fecha});
     }
-    if (r.data.isValid()) {
+    const bool gemea = std::any_of(candidatas.cbegin(), candidatas.cend(), [](const TCandidata &c) { return c.gemea; });
+    const TCandidata *melhor = nullptr;
+    for (const TCandidata &c : std::as_const(candidatas))
+        if ((!gemea || c.gemea || c.fecha) && (!melhor || c.chave < melhor->chave))
+            melhor = &c;
+    if (melhor) {
+        r.data = melhor->data;
         r.dia = D;
     } else if (mostrada || naPropriaData) {
         r.repetido = true;

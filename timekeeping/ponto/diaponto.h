@@ -181,18 +181,28 @@ std::pair<QDate, QDate> DiasMovidosPeloPonto(const QDate &P);
 TFaixaDia FaixaDoDia(const QDate &D, const TLeitorDatasJanela &datas, const QVector<qint64> &marcas = {},
                      TBusca busca = TBusca::Rapida);
 
-// A time typed into the row of day D ("Pontos", "Inserir Múltiplos Dias"): of D - 1, D and
-// D + 1, the date where the rule, run with the time added over the days D - 2 .. D + 2, puts it in
-// D's row; never inside a pair (no longer than the longest journey) another row holds. Of several:
-// the nearest reading of the rows D - 1 .. D + 1 by the rule's measure (each day's first punch an
-// entry or, where nearer, an exit whose entry is missing), the punches read twice before the time
-// was typed still read twice; then the one that leaves the other punches as they were read (their
-// days and roles); the day's own date first, then the next. A time the row shows already goes only
-// where that row alone then reads nearer (the entry or exit of a 24-hour shift beside its twin),
-// else it is refused as typed again. When no date does, data is invalid and either the row shows
-// that time already, or the minute is punched on D's own date (repetido, existente the date of
-// that punch), or dia names the day that would hold it typed on D's own date. datas: the dates
-// D - 6 .. D + 4; marcas as TJanelasPeriodo takes them.
+// A time typed into the row of day D ("Pontos", "Inserir Múltiplos Dias"). Each of the dates D,
+// D + 1 and D - 1 is tried: the time added there, the days D - 2 .. D + 2 read by the rule
+// (TJanelasPeriodo), and the date kept when the reading shows it in D's row. A date is passed over
+// where that minute is punched already, where it lies inside a pair (no longer than the longest
+// journey) another row holds before it is typed (it is that row's), and, when D's row shows that
+// time already, unless D's row alone then reads nearer (the entry or exit of a 24-hour shift beside
+// its twin). Of the dates kept:
+// 1. where on some date the row reads the time, or the punch up to two minutes after it, twice, the
+//    time is that punch typed again: only such dates are weighed, and a date where the time comes at
+//    the row's journey and pairs with the punch the row leaves open there (a 24-hour shift entered
+//    06:59: 06:58 is its exit, the next day);
+// 2. the nearest by the rule's measure (TMedida) of the rows D - 1 .. D + 1 as the reading pairs
+//    them (each day's punches in order from its first), a punch read twice before the time was
+//    typed counted as read twice still unless the punch beside it then is (the time never makes a
+//    punch pressed twice one of its own to pair with);
+// 3. the one that leaves the other punches of D - 2 .. D + 2 as they were read (their days and
+//    roles: entry, exit, read twice);
+// 4. D first, then D + 1, then D - 1.
+// When no date is kept, data is invalid and either the row shows that time already, or the minute
+// is punched on D's own date (repetido, existente the date of that punch), or dia names the day
+// that would hold it typed on D's own date. datas: the dates D - 6 .. D + 4; marcas as
+// TJanelasPeriodo takes them.
 struct TPontoDigitado
 {
     QDate data;      // the date to store it on
