@@ -122,6 +122,13 @@ private slots:
         THorario semFechamento = Horario(escritorio, "23:59");
         semFechamento.dias[DiaQuarta].horabasedia.clear();
         m_horarios.insert("noboundary", semFechamento);
+        // Monday 18:30-22:00, Wednesday a 24-hour shift from 01:10, the other days off.
+        THorario vinteQuatro;
+        for (THorarioTipoDia &x : vinteQuatro.dias)
+            x.horabasedia = QStringLiteral("23:59");
+        vinteQuatro.dias[DiaSegunda] = Horario({"18:30", "22:00"}, "23:59", true).dias[DiaSegunda];
+        vinteQuatro.dias[DiaQuarta] = Horario({"01:10", "01:10"}, "23:59", true).dias[DiaQuarta];
+        m_horarios.insert("evening24", vinteQuatro);
     }
 
     void janela_data()
@@ -376,6 +383,11 @@ private slots:
         QTest::newRow("dawn: in at 20:29 the evening before") << "dawn" << "-1 20:29,0 04:30,0 05:30,0 08:30"
                                                              << "-1=20:29;0=04:30 05:30 08:30";
         QTest::newRow("12x36 night relieved 13 hours late") << "12x36" << "0 18:55,1 20:00" << "0=18:55 20:00";
+        // A late exit closes its day; the pair after it on the day off is that day's, read alike by
+        // the windows that see the next day's shift pressed twice and those that do not.
+        QTest::newRow("evening exit pressed twice, late exit on the day off, then a 24-hour shift")
+            << "evening24" << "0 21:46,0 21:48,1 15:23,1 17:03,1 18:24,1 23:12,2 01:40,3 01:32,3 01:34"
+            << "0=21:46 21:48 15:23;1=17:03 18:24;2=23:12 01:40 01:32 01:34";
     }
     // Which punches each day reads as the one before read twice: "d=punches" of the days with any.
     void repetidos_data()
@@ -706,11 +718,12 @@ private slots:
     // of its journey where more than two hours part them from the other days' punches and
     // journeys; the plain reading (TBusca::Rapida) is the full search's.
     // Seed 81, and the seeds whose lives once broke the rule: a double press made a one-minute pair
-    // (1780393), a typed time stored a day early (the others).
+    // (1780393), a typed time stored a day early (403869 .. 712349698), windows that saw a late exit's
+    // day after differently parted a day off's run (7).
     void vidasAleatorias_data()
     {
         QTest::addColumn<int>("semente");
-        for (const int s : {81, 1780393, 403869, 435545, 77429315, 2094580, 433604164, 712349698})
+        for (const int s : {81, 1780393, 403869, 435545, 77429315, 2094580, 433604164, 712349698, 7})
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(s))) << s;
     }
     void vidasAleatorias()

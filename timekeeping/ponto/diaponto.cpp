@@ -344,6 +344,15 @@ struct TJornadasEmVolta
     }
 
     static bool perto(const TJornada &J, qint64 p) { return p >= J.de - kAlcance && p <= J.ate + kAlcance; }
+    // The journey a pair open at p was opened at: p lies from its early arrival to its relief.
+    const TJornada *jornadaDoPar(qint64 p) const
+    {
+        const TJornada *r = nullptr;
+        for (int k = 0; k < quantas; ++k)
+            if (p >= jornadas[k].de - kChegadaCedo && p <= jornadas[k].ate + kAlcance)
+                r = &jornadas[k];
+        return r;
+    }
     // Punch p comes near no journey.
     bool livre(qint64 p) const
     {
@@ -394,11 +403,8 @@ struct TJornadasEmVolta
         // A journey's late exit comes within a full day of the middle of the journey the pair
         // opened at (from its early arrival to its relief); two punches off any journey pair
         // within the longest pair.
-        std::optional<qint64> meio;
-        for (int k = 0; k < quantas; ++k)
-            if (p >= jornadas[k].de - kChegadaCedo && p <= jornadas[k].ate + kAlcance)
-                meio = (jornadas[k].de + jornadas[k].ate) / 2;
-        if (meio ? q - *meio > kDiaInteiro : q - p > parMaisLongo)
+        const TJornada *J = jornadaDoPar(p);
+        if (J ? q - (J->de + J->ate) / 2 > kDiaInteiro : q - p > parMaisLongo)
             return r;
         r.aberto = TIntervalo::SaidaTardia;
         return r;
@@ -425,7 +431,8 @@ public:
         for (int j = 0; j + 1 < m; ++j)
             m_intervalos[j] = m_volta.intervalo(w[j], w[j + 1]);
         // Where a rest follows an open pair the punches past it up to the next rest decide (a rest
-        // crossed only as a pair longer than the longest journey ends them): an odd number, and the
+        // crossed only as a pair longer than the journey that pair opened at ends them, or than the
+        // longest journey where it opened off every journey): an odd number, and the
         // first closes the pair, its late exit; an even number may pair among themselves, the exit
         // forgotten, as the measure finds nearer. A punch up to kRepetido after another counts
         // once where it can only be that one read twice (off every journey); near a journey it may
@@ -435,7 +442,9 @@ public:
                 continue;
             int quantos = 1;
             bool certo = true;
-            for (int i = k; i + 1 < m && !fimDoBloco(i); ++i) {
+            const TJornada *J = m_volta.jornadaDoPar(w[k - 1]);
+            const qint64 limite = J ? J->ate - J->de : m_longa;
+            for (int i = k; i + 1 < m && !fimDoBloco(i, limite); ++i) {
                 const bool junto = w[i + 1] - w[i] <= kRepetido;
                 quantos += !junto;
                 certo = certo && !(junto && !(livre(w[i]) && livre(w[i + 1])));
@@ -467,12 +476,11 @@ private:
     {
         return iv.fechado == TIntervalo::Descanso && iv.aberto == TIntervalo::Descanso;
     }
-    // After punch i a rest no pair crosses, or one only a pair longer than the longest journey
-    // would cross.
-    bool fimDoBloco(int i) const
+    // After punch i a rest no pair crosses, or one only a pair longer than limite would cross.
+    bool fimDoBloco(int i, qint64 limite) const
     {
         const TIntervalos &iv = m_intervalos[i];
-        return duro(iv) || (iv.fechado == TIntervalo::Descanso && iv.aberto == TIntervalo::SaidaTardia && m_w[i + 1] - m_w[i] > m_longa);
+        return duro(iv) || (iv.fechado == TIntervalo::Descanso && iv.aberto == TIntervalo::SaidaTardia && m_w[i + 1] - m_w[i] > limite);
     }
     bool livre(qint64 p) const { return m_volta.livre(p); }
     // The day (0 .. kDias - 1) of punch u's date.
@@ -537,6 +545,21 @@ private:
             if (!livre(m_w[i]))
                 return false;
         return true;
+    }
+
+    // Punch u comes right after a late exit across a rest (and the punches that read it twice), on
+    // the date of a day after day `dia` without a journey: the run goes on to that date, never
+    // opening another pair on the day the late exit closed.
+    bool aposSaidaTardia(int u, int dia) const
+    {
+        const int x = dataDe(u);
+        if (x <= dia || x >= kDias || m_dias[x]->jornada)
+            return false;
+        int k = u - 1;
+        while (k > 0 && m_w[k] - m_w[k - 1] <= kRepetido)
+            --k;
+        return k > 0 && m_intervalos[k - 1].aberto == TIntervalo::SaidaTardia
+               && m_intervalos[k - 1].fechado == TIntervalo::Descanso;
     }
 
     // A pair closed by punch u, the first after a rest: where no late exit may cross that rest it
@@ -682,7 +705,8 @@ private:
                                 passar(s0, 0, 0, de, fecharPar(f, entrada(u, q), m_w[u], m_longa), u);
                             if (x != TIntervalo::Seguido)
                                 continue;
-                            if (!a && (!gemeo || (pertoDe(t[s0], m_w[u - 1]) && pertoDe(t[s0], m_w[u]))))
+                            if (!a && (!gemeo || (pertoDe(t[s0], m_w[u - 1]) && pertoDe(t[s0], m_w[u])))
+                                && !aposSaidaTardia(u, t[s0]))
                                 passar(s0, 1, 0, de, abrirPar(f, m_w[u]), u);
                             for (int s = s0 + 1; s < n; ++s)
                                 if (abre(s, u) && !(junto && !(pertoDe(t[s0], m_w[u - 1]) && pertoDe(t[s], m_w[u]))))
