@@ -129,6 +129,12 @@ private slots:
         vinteQuatro.dias[DiaSegunda] = Horario({"18:30", "22:00"}, "23:59", true).dias[DiaSegunda];
         vinteQuatro.dias[DiaQuarta] = Horario({"01:10", "01:10"}, "23:59", true).dias[DiaQuarta];
         m_horarios.insert("evening24", vinteQuatro);
+        // Monday 21:00-00:30, Wednesday 04:00-07:30, Friday 13:00-17:00, the other days off.
+        THorario alternado = vinteQuatro;
+        alternado.dias[DiaSegunda] = Horario({"21:00", "00:30"}, "23:59", true).dias[DiaSegunda];
+        alternado.dias[DiaQuarta] = Horario({"04:00", "07:30"}, "23:59", true).dias[DiaQuarta];
+        alternado.dias[DiaSexta] = Horario({"13:00", "17:00"}, "23:59", true).dias[DiaSexta];
+        m_horarios.insert("alternate", alternado);
     }
 
     void janela_data()
@@ -388,6 +394,11 @@ private slots:
         QTest::newRow("evening exit pressed twice, late exit on the day off, then a 24-hour shift")
             << "evening24" << "0 21:46,0 21:48,1 15:23,1 17:03,1 18:24,1 23:12,2 01:40,3 01:32,3 01:34"
             << "0=21:46 21:48 15:23;1=17:03 18:24;2=23:12 01:40 01:32 01:34";
+        // A night on a day off ending three hours before the next journey: its pair stays open there
+        // rather than leave a window without any reading (Friday's work then fell on Thursday).
+        QTest::newRow("a late exit pressed twice, a night on the day off, an early journey, Friday's work")
+            << "alternate" << "0 21:11,1 04:41,1 04:43,1 23:29,2 00:47,2 04:12,2 07:13,3 04:10,3 05:39,3 06:34,3 09:23,4 12:59,4 16:38"
+            << "0=21:11 04:41 04:43;1=23:29 00:47;2=04:12 07:13;3=04:10 05:39 06:34 09:23;4=12:59 16:38";
     }
     // Which punches each day reads as the one before read twice: "d=punches" of the days with any.
     void repetidos_data()
@@ -719,11 +730,11 @@ private slots:
     // journeys; the plain reading (TBusca::Rapida) is the full search's.
     // Seed 81, and the seeds whose lives once broke the rule: a double press made a one-minute pair
     // (1780393), a typed time stored a day early (403869 .. 712349698), windows that saw a late exit's
-    // day after differently parted a day off's run (7).
+    // day after differently parted a day off's run (7), a window left without any reading (8).
     void vidasAleatorias_data()
     {
         QTest::addColumn<int>("semente");
-        for (const int s : {81, 1780393, 403869, 435545, 77429315, 2094580, 433604164, 712349698, 7})
+        for (const int s : {81, 1780393, 403869, 435545, 77429315, 2094580, 433604164, 712349698, 7, 8})
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(s))) << s;
     }
     void vidasAleatorias()

@@ -562,6 +562,18 @@ private:
                && m_intervalos[k - 1].fechado == TIntervalo::Descanso;
     }
 
+    // After punch e a rest when no pair is open, the early arrival of the next journey when one is:
+    // that journey is not day `dia`'s, so a pair open on `dia` does not arrive for it.
+    bool chegadaDeOutroDia(int e, int dia) const
+    {
+        if (m_intervalos[e].fechado != TIntervalo::Descanso)
+            return false;
+        for (int k = 0; k < m_quantas; ++k)
+            if (m_jornadas[k].de > m_w[e])
+                return m_jornadas[k].dia != dia;
+        return false;
+    }
+
     // A pair closed by punch u, the first after a rest: where no late exit may cross that rest it
     // counts as a pair left open.
     TMedida atravessar(int u) const
@@ -721,9 +733,11 @@ private:
                     const TEstado &x = atual[s][a][q];
                     if (x.c == kSemLeitura)
                         continue;
-                    // The run ends at a rest, never before an open pair's late exit the evidence gives.
+                    // The run ends at a rest, never before an open pair's late exit the evidence gives,
+                    // nor before the next journey an open pair arrives early for, its own day's.
                     if (e + 1 < m_m
-                        && (a ? m_intervalos[e].aberto == TIntervalo::Seguido || m_intervalos[e].cruzar
+                        && (a ? (m_intervalos[e].aberto == TIntervalo::Seguido && !chegadaDeOutroDia(e, t[s]))
+                                    || m_intervalos[e].cruzar
                               : m_intervalos[e].fechado == TIntervalo::Seguido))
                         continue;
                     relaxar(e + 1, t[s], a, q, x.c, x.primeiro);
