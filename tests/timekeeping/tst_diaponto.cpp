@@ -433,6 +433,12 @@ private slots:
         QTest::newRow("Monday's exit forgotten, Tuesday in at 06:59 and 07:00")
             << "office" << "0 08:00,0 12:00,0 13:00,1 06:59,1 07:00,1 12:00,1 13:00,1 17:00" << "1=07:00";
         QTest::newRow("a day off punched 10:00 14:00 14:01 18:00") << "office" << "5 10:00,5 14:00,5 14:01,5 18:00" << "5=14:01";
+        // A break of a minute is a punch of its own only with both punches within an hour of the
+        // journey: 18:00 is, 18:01 is not, so 18:01 is 18:00 read twice and 22:00 stays open.
+        QTest::newRow("out at 18:00, 18:01 an hour and a minute past the journey, 22:00")
+            << "office" << "0 08:00,0 12:00,0 13:00,0 18:00,0 18:01,0 22:00" << "0=18:01";
+        QTest::newRow("out at 17:59, back at 18:00 for overtime, out at 22:00")
+            << "office" << "0 08:00,0 12:00,0 13:00,0 17:59,0 18:00,0 22:00" << "";
     }
     void repetidos()
     {
@@ -730,11 +736,12 @@ private slots:
     // journeys; the plain reading (TBusca::Rapida) is the full search's.
     // Seed 81, and the seeds whose lives once broke the rule: a double press made a one-minute pair
     // (1780393), a typed time stored a day early (403869 .. 712349698), windows that saw a late exit's
-    // day after differently parted a day off's run (7), a window left without any reading (8).
+    // day after differently parted a day off's run (7), windows left without any reading (8, and 31
+    // and 37 under a first form of the guard after a late exit).
     void vidasAleatorias_data()
     {
         QTest::addColumn<int>("semente");
-        for (const int s : {81, 1780393, 403869, 435545, 77429315, 2094580, 433604164, 712349698, 7, 8})
+        for (const int s : {81, 1780393, 403869, 435545, 77429315, 2094580, 433604164, 712349698, 7, 8, 31, 37})
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(s))) << s;
     }
     void vidasAleatorias()

@@ -454,12 +454,15 @@ public:
     }
 
     // The first punch held by day X or a later one (m_m: none).
-    int PrimeiroDoDia(TBusca busca) const
+    int PrimeiroDoDia(TBusca busca)
     {
         if (busca == TBusca::Rapida)
             if (const std::optional<int> r = semEscolha())
                 return *r;
-        return escolhida();
+        if (const std::optional<int> r = escolhida())
+            return *r;
+        m_aposSaidaTardia = false;
+        return escolhida().value_or(m_m);
     }
 
 private:
@@ -547,19 +550,19 @@ private:
         return true;
     }
 
-    // Punch u comes right after a late exit across a rest (and the punches that read it twice), on
-    // the date of a day after day `dia` without a journey: the run goes on to that date, never
-    // opening another pair on the day the late exit closed.
+    // Punch u comes right after a late exit across a rest (and the punches that read it twice), near
+    // no journey, on the date of a day after day `dia` without a journey: the run goes on to that date
+    // or a later day, never opening another pair on the day the late exit closed (unless no reading
+    // is left without it).
     bool aposSaidaTardia(int u, int dia) const
     {
         const int x = dataDe(u);
-        if (x <= dia || x >= kDias || m_dias[x]->jornada)
+        if (!m_aposSaidaTardia || x <= dia || x >= kDias || m_dias[x]->jornada || !livre(m_w[u]))
             return false;
         int k = u - 1;
         while (k > 0 && m_w[k] - m_w[k - 1] <= kRepetido)
             --k;
-        return k > 0 && m_intervalos[k - 1].aberto == TIntervalo::SaidaTardia
-               && m_intervalos[k - 1].fechado == TIntervalo::Descanso;
+        return k > 0 && m_intervalos[k - 1].aberto == TIntervalo::SaidaTardia;
     }
 
     // After punch e a rest when no pair is open, the early arrival of the next journey when one is:
@@ -614,8 +617,9 @@ private:
     };
     static int indice(int j, int d, int p, int r) { return ((j * kDias + d) * 2 + p) * 2 + r; }
 
-    // Of the readings the rule allows, the nearest (TMedida): runs read left to right.
-    int escolhida() const
+    // Of the readings the rule allows, the nearest (TMedida): runs read left to right; none when the
+    // guards leave none.
+    std::optional<int> escolhida() const
     {
         QVarLengthArray<TEstado, 1024> estados((m_m + 1) * kDias * 4);
         estados[indice(0, 0, 0, 0)].c = {};
@@ -650,6 +654,8 @@ private:
                     if (c < melhor.c)
                         melhor = {c, s.primeiro};
                 }
+        if (melhor.c == kSemLeitura)
+            return std::nullopt;
         return melhor.primeiro < 0 ? m_m : melhor.primeiro;
     }
 
@@ -753,6 +759,7 @@ private:
     const int m_quantas;
     const qint64 m_longa; // the longest journey
     std::array<bool, kDias> m_tocada{}; // a punch comes near the day's journey
+    bool m_aposSaidaTardia = true;      // the guard of aposSaidaTardia holds
     QVarLengthArray<TIntervalos, 64> m_intervalos;
 };
 
