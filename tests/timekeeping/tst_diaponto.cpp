@@ -394,6 +394,11 @@ private slots:
         QTest::newRow("evening exit pressed twice, late exit on the day off, then a 24-hour shift")
             << "evening24" << "0 21:46,0 21:48,1 15:23,1 17:03,1 18:24,1 23:12,2 01:40,3 01:32,3 01:34"
             << "0=21:46 21:48 15:23;1=17:03 18:24;2=23:12 01:40 01:32 01:34";
+        // The fewest pairs left open first, then the fewest over-long pairs: Friday in at 06:30 (its
+        // early arrival) and out at Saturday 00:30, eighteen hours, rather than left open with
+        // 00:30-01:00 a pair of the Saturday off (17:01, past a rest, closes 01:00 as a pair left open).
+        QTest::newRow("office: in at 06:30, out at Saturday 00:30, Saturday 01:00 and 17:01")
+            << "office" << "4 06:30,5 00:30,5 01:00,5 17:01" << "4=06:30 00:30;5=01:00 17:01";
         // A night on a day off ending three hours before the next journey: its pair stays open there
         // rather than leave a window without any reading (Friday's work then fell on Thursday).
         QTest::newRow("a late exit pressed twice, a night on the day off, an early journey, Friday's work")
