@@ -399,6 +399,14 @@ private slots:
         // 00:30-01:00 a pair of the Saturday off (17:01, past a rest, closes 01:00 as a pair left open).
         QTest::newRow("office: in at 06:30, out at Saturday 00:30, Saturday 01:00 and 17:01")
             << "office" << "4 06:30,5 00:30,5 01:00,5 17:01" << "4=06:30 00:30;5=01:00 17:01";
+        // The punches past a late exit's rest that decide it end at a rest only a pair longer than
+        // the open pair's own journey (Monday's 3:30, not Wednesday's 24 hours) would cross: 13:30,
+        // 3:30 after 10:00, leaves two punches and the measure keeps Monday's exit forgotten;
+        // 13:31 leaves 10:00 alone, Monday's late exit.
+        QTest::newRow("evening entered 18:30, Tuesday off 10:00 and 13:30")
+            << "evening24" << "0 18:30,1 10:00,1 13:30" << "0=18:30;1=10:00 13:30";
+        QTest::newRow("evening entered 18:30, Tuesday off 10:00 and 13:31")
+            << "evening24" << "0 18:30,1 10:00,1 13:31" << "0=18:30 10:00;1=13:31";
         // A night on a day off ending three hours before the next journey: its pair stays open there
         // rather than leave a window without any reading (Friday's work then fell on Thursday).
         QTest::newRow("a late exit pressed twice, a night on the day off, an early journey, Friday's work")

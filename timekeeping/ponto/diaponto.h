@@ -119,6 +119,9 @@ struct THorariosJanela
 //                                      its journey's middle
 //    a pair off every journey          16 hours, or the 18:00 to 10:00: pair    10:01: two open
 //                                      longest journey
+//    the punches past a late exit's    the open pair's  18:30 (3:30 evening),  13:31: 10:00 alone,
+//    rest, to a rest a longer pair     own journey      then 10:00 13:30: two  its late exit
+//    only crosses
 // 4. Where no punch falls the schedules place the days' edges: each day has its own window
 //    (JanelaDoDia); between two working days D begins after the minute halfway between their
 //    journeys, kept between the start of D's window and the minute after D - 1's window ends;
