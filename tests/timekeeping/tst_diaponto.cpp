@@ -122,6 +122,19 @@ private slots:
         THorario semFechamento = Horario(escritorio, "23:59");
         semFechamento.dias[DiaQuarta].horabasedia.clear();
         m_horarios.insert("noboundary", semFechamento);
+        // Monday 18:30-22:00, Wednesday a 24-hour shift from 01:10, the other days off.
+        THorario vinteQuatro;
+        for (THorarioTipoDia &x : vinteQuatro.dias)
+            x.horabasedia = QStringLiteral("23:59");
+        vinteQuatro.dias[DiaSegunda] = Horario({"18:30", "22:00"}, "23:59", true).dias[DiaSegunda];
+        vinteQuatro.dias[DiaQuarta] = Horario({"01:10", "01:10"}, "23:59", true).dias[DiaQuarta];
+        m_horarios.insert("evening24", vinteQuatro);
+        // Monday 21:00-00:30, Wednesday 04:00-07:30, Friday 13:00-17:00, the other days off.
+        THorario alternado = vinteQuatro;
+        alternado.dias[DiaSegunda] = Horario({"21:00", "00:30"}, "23:59", true).dias[DiaSegunda];
+        alternado.dias[DiaQuarta] = Horario({"04:00", "07:30"}, "23:59", true).dias[DiaQuarta];
+        alternado.dias[DiaSexta] = Horario({"13:00", "17:00"}, "23:59", true).dias[DiaSexta];
+        m_horarios.insert("alternate", alternado);
     }
 
     void janela_data()
@@ -376,6 +389,29 @@ private slots:
         QTest::newRow("dawn: in at 20:29 the evening before") << "dawn" << "-1 20:29,0 04:30,0 05:30,0 08:30"
                                                              << "-1=20:29;0=04:30 05:30 08:30";
         QTest::newRow("12x36 night relieved 13 hours late") << "12x36" << "0 18:55,1 20:00" << "0=18:55 20:00";
+        // A late exit closes its day; the pair after it on the day off is that day's, read alike by
+        // the windows that see the next day's shift pressed twice and those that do not.
+        QTest::newRow("evening exit pressed twice, late exit on the day off, then a 24-hour shift")
+            << "evening24" << "0 21:46,0 21:48,1 15:23,1 17:03,1 18:24,1 23:12,2 01:40,3 01:32,3 01:34"
+            << "0=21:46 21:48 15:23;1=17:03 18:24;2=23:12 01:40 01:32 01:34";
+        // The fewest pairs left open first, then the fewest over-long pairs: Friday in at 06:30 (its
+        // early arrival) and out at Saturday 00:30, eighteen hours, rather than left open with
+        // 00:30-01:00 a pair of the Saturday off (17:01, past a rest, closes 01:00 as a pair left open).
+        QTest::newRow("office: in at 06:30, out at Saturday 00:30, Saturday 01:00 and 17:01")
+            << "office" << "4 06:30,5 00:30,5 01:00,5 17:01" << "4=06:30 00:30;5=01:00 17:01";
+        // The punches past a late exit's rest that decide it end at a rest only a pair longer than
+        // the open pair's own journey (Monday's 3:30, not Wednesday's 24 hours) would cross: 13:30,
+        // 3:30 after 10:00, leaves two punches and the measure keeps Monday's exit forgotten;
+        // 13:31 leaves 10:00 alone, Monday's late exit.
+        QTest::newRow("evening entered 18:30, Tuesday off 10:00 and 13:30")
+            << "evening24" << "0 18:30,1 10:00,1 13:30" << "0=18:30;1=10:00 13:30";
+        QTest::newRow("evening entered 18:30, Tuesday off 10:00 and 13:31")
+            << "evening24" << "0 18:30,1 10:00,1 13:31" << "0=18:30 10:00;1=13:31";
+        // A night on a day off ending three hours before the next journey: its pair stays open there
+        // rather than leave a window without any reading (Friday's work then fell on Thursday).
+        QTest::newRow("a late exit pressed twice, a night on the day off, an early journey, Friday's work")
+            << "alternate" << "0 21:11,1 04:41,1 04:43,1 23:29,2 00:47,2 04:12,2 07:13,3 04:10,3 05:39,3 06:34,3 09:23,4 12:59,4 16:38"
+            << "0=21:11 04:41 04:43;1=23:29 00:47;2=04:12 07:13;3=04:10 05:39 06:34 09:23;4=12:59 16:38";
     }
     // Which punches each day reads as the one before read twice: "d=punches" of the days with any.
     void repetidos_data()
@@ -410,6 +446,12 @@ private slots:
         QTest::newRow("Monday's exit forgotten, Tuesday in at 06:59 and 07:00")
             << "office" << "0 08:00,0 12:00,0 13:00,1 06:59,1 07:00,1 12:00,1 13:00,1 17:00" << "1=07:00";
         QTest::newRow("a day off punched 10:00 14:00 14:01 18:00") << "office" << "5 10:00,5 14:00,5 14:01,5 18:00" << "5=14:01";
+        // A break of a minute is a punch of its own only with both punches within an hour of the
+        // journey: 18:00 is, 18:01 is not, so 18:01 is 18:00 read twice and 22:00 stays open.
+        QTest::newRow("out at 18:00, 18:01 an hour and a minute past the journey, 22:00")
+            << "office" << "0 08:00,0 12:00,0 13:00,0 18:00,0 18:01,0 22:00" << "0=18:01";
+        QTest::newRow("out at 17:59, back at 18:00 for overtime, out at 22:00")
+            << "office" << "0 08:00,0 12:00,0 13:00,0 17:59,0 18:00,0 22:00" << "";
     }
     void repetidos()
     {
@@ -723,11 +765,13 @@ private slots:
     // journeys, and one of them typed into its row is stored on its date (one a minute or two beside
     // another, its twin, on its date or refused as there); the plain reading (TBusca::Rapida) is the
     // full search's. Seed 81, and the seeds whose lives once broke the rule: a double press made a
-    // one-minute pair (1780393), a typed time stored a day early (the others).
+    // one-minute pair (1780393), a typed time stored a day early (403869 .. 712349698), windows that
+    // saw a late exit's day after differently parted a day off's run (7), windows left without any
+    // reading (8, and 31 and 37 under a first form of the guard after a late exit).
     void vidasAleatorias_data()
     {
         QTest::addColumn<int>("semente");
-        for (const int s : {81, 1780393, 403869, 435545, 77429315, 2094580, 433604164, 712349698})
+        for (const int s : {81, 1780393, 403869, 435545, 77429315, 2094580, 433604164, 712349698, 7, 8, 31, 37})
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(s))) << s;
     }
     void vidasAleatorias()

@@ -518,6 +518,10 @@ private slots:
                                                                          << -1 << "1=22:00 07:00;3=06:00 14:00";
         QTest::newRow("a working day without a boundary") << "semfechamento" << "2 08:00,2 12:00,2 13:00,2 17:00" << -1
                                                           << "2=" + comercial;
+        // Where Friday begins depends on Monday's punch, four days before it (the windows of
+        // Thursday and Friday read these punches apart): a day rebuilt alone reads it too.
+        QTest::newRow("a day decided by a punch four days before it")
+            << "12x36" << "0 18:53,2 00:01,2 04:05,2 17:07,2 22:20,4 00:33" << -1 << "0=18:53;2=00:01 04:05 17:07 22:20 00:33";
     }
     void umDiaPorPonto()
     {

@@ -338,6 +338,15 @@ struct TJornadasEmVolta
     }
 
     static bool perto(const TJornada &J, qint64 p) { return p >= J.de - kAlcance && p <= J.ate + kAlcance; }
+    // The journey a pair open at p was opened at: p lies from its early arrival to its relief.
+    const TJornada *jornadaDoPar(qint64 p) const
+    {
+        const TJornada *r = nullptr;
+        for (int k = 0; k < quantas; ++k)
+            if (p >= jornadas[k].de - kChegadaCedo && p <= jornadas[k].ate + kAlcance)
+                r = &jornadas[k];
+        return r;
+    }
     // Punch p comes near no journey.
     bool livre(qint64 p) const
     {
@@ -388,11 +397,8 @@ struct TJornadasEmVolta
         // A journey's late exit comes within a full day of the middle of the journey the pair
         // opened at (from its early arrival to its relief); two punches off any journey pair
         // within the longest pair.
-        std::optional<qint64> meio;
-        for (int k = 0; k < quantas; ++k)
-            if (p >= jornadas[k].de - kChegadaCedo && p <= jornadas[k].ate + kAlcance)
-                meio = (jornadas[k].de + jornadas[k].ate) / 2;
-        if (meio ? q - *meio > kDiaInteiro : q - p > parMaisLongo)
+        const TJornada *J = jornadaDoPar(p);
+        if (J ? q - (J->de + J->ate) / 2 > kDiaInteiro : q - p > parMaisLongo)
             return r;
         r.aberto = TIntervalo::SaidaTardia;
         return r;
@@ -419,7 +425,8 @@ public:
         for (int j = 0; j + 1 < m; ++j)
             m_intervalos[j] = m_volta.intervalo(w[j], w[j + 1]);
         // Where a rest follows an open pair the punches past it up to the next rest decide (a rest
-        // crossed only as a pair longer than the longest journey ends them): an odd number, and the
+        // crossed only as a pair longer than the journey that pair opened at ends them, or than the
+        // longest journey where it opened off every journey): an odd number, and the
         // first closes the pair, its late exit; an even number may pair among themselves, the exit
         // forgotten, as the measure finds nearer. A punch up to kRepetido after another counts
         // once where it can only be that one read twice (off every journey); near a journey it may
@@ -429,7 +436,9 @@ public:
                 continue;
             int quantos = 1;
             bool certo = true;
-            for (int i = k; i + 1 < m && !fimDoBloco(i); ++i) {
+            const TJornada *J = m_volta.jornadaDoPar(w[k - 1]);
+            const qint64 limite = J ? J->ate - J->de : m_longa;
+            for (int i = k; i + 1 < m && !fimDoBloco(i, limite); ++i) {
                 const bool junto = w[i + 1] - w[i] <= kRepetido;
                 quantos += !junto;
                 certo = certo && !(junto && !(livre(w[i]) && livre(w[i + 1])));
@@ -439,12 +448,15 @@ public:
     }
 
     // The first punch held by day X or a later one (m_m: none).
-    int PrimeiroDoDia(TBusca busca) const
+    int PrimeiroDoDia(TBusca busca)
     {
         if (busca == TBusca::Rapida)
             if (const std::optional<int> r = semEscolha())
                 return *r;
-        return escolhida();
+        if (const std::optional<int> r = escolhida())
+            return *r;
+        m_aposSaidaTardia = false;
+        return escolhida().value_or(m_m);
     }
 
 private:
@@ -461,12 +473,11 @@ private:
     {
         return iv.fechado == TIntervalo::Descanso && iv.aberto == TIntervalo::Descanso;
     }
-    // After punch i a rest no pair crosses, or one only a pair longer than the longest journey
-    // would cross.
-    bool fimDoBloco(int i) const
+    // After punch i a rest no pair crosses, or one only a pair longer than limite would cross.
+    bool fimDoBloco(int i, qint64 limite) const
     {
         const TIntervalos &iv = m_intervalos[i];
-        return duro(iv) || (iv.fechado == TIntervalo::Descanso && iv.aberto == TIntervalo::SaidaTardia && m_w[i + 1] - m_w[i] > m_longa);
+        return duro(iv) || (iv.fechado == TIntervalo::Descanso && iv.aberto == TIntervalo::SaidaTardia && m_w[i + 1] - m_w[i] > limite);
     }
     bool livre(qint64 p) const { return m_volta.livre(p); }
     // The day (0 .. kDias - 1) of punch u's date.
@@ -533,6 +544,33 @@ private:
         return true;
     }
 
+    // Punch u comes right after a late exit across a rest (and the punches that read it twice), near
+    // no journey, on the date of a day after day `dia` without a journey: the run goes on to that date
+    // or a later day, never opening another pair on the day the late exit closed (unless no reading
+    // is left without it).
+    bool aposSaidaTardia(int u, int dia) const
+    {
+        const int x = dataDe(u);
+        if (!m_aposSaidaTardia || x <= dia || x >= kDias || m_dias[x]->jornada || !livre(m_w[u]))
+            return false;
+        int k = u - 1;
+        while (k > 0 && m_w[k] - m_w[k - 1] <= kRepetido)
+            --k;
+        return k > 0 && m_intervalos[k - 1].aberto == TIntervalo::SaidaTardia;
+    }
+
+    // After punch e a rest when no pair is open, the early arrival of the next journey when one is:
+    // that journey is not day `dia`'s, so a pair open on `dia` does not arrive for it.
+    bool chegadaDeOutroDia(int e, int dia) const
+    {
+        if (m_intervalos[e].fechado != TIntervalo::Descanso)
+            return false;
+        for (int k = 0; k < m_quantas; ++k)
+            if (m_jornadas[k].de > m_w[e])
+                return m_jornadas[k].dia != dia;
+        return false;
+    }
+
     // A pair closed by punch u, the first after a rest: where no late exit may cross that rest it
     // counts as a pair left open.
     TMedida atravessar(int u) const
@@ -573,8 +611,9 @@ private:
     };
     static int indice(int j, int d, int p, int r) { return ((j * kDias + d) * 2 + p) * 2 + r; }
 
-    // Of the readings the rule allows, the nearest (TMedida): runs read left to right.
-    int escolhida() const
+    // Of the readings the rule allows, the nearest (TMedida): runs read left to right; none when the
+    // guards leave none.
+    std::optional<int> escolhida() const
     {
         QVarLengthArray<TEstado, 1024> estados((m_m + 1) * kDias * 4);
         estados[indice(0, 0, 0, 0)].c = {};
@@ -609,6 +648,8 @@ private:
                     if (c < melhor.c)
                         melhor = {c, s.primeiro};
                 }
+        if (melhor.c == kSemLeitura)
+            return std::nullopt;
         return melhor.primeiro < 0 ? m_m : melhor.primeiro;
     }
 
@@ -676,7 +717,8 @@ private:
                                 passar(s0, 0, 0, de, fecharPar(f, entrada(u, q), m_w[u], m_longa), u);
                             if (x != TIntervalo::Seguido)
                                 continue;
-                            if (!a && (!gemeo || (pertoDe(t[s0], m_w[u - 1]) && pertoDe(t[s0], m_w[u]))))
+                            if (!a && (!gemeo || (pertoDe(t[s0], m_w[u - 1]) && pertoDe(t[s0], m_w[u])))
+                                && !aposSaidaTardia(u, t[s0]))
                                 passar(s0, 1, 0, de, abrirPar(f, m_w[u]), u);
                             for (int s = s0 + 1; s < n; ++s)
                                 if (abre(s, u) && !(junto && !(pertoDe(t[s0], m_w[u - 1]) && pertoDe(t[s], m_w[u]))))
@@ -691,9 +733,11 @@ private:
                     const TEstado &x = atual[s][a][q];
                     if (x.c == kSemLeitura)
                         continue;
-                    // The run ends at a rest, never before an open pair's late exit the evidence gives.
+                    // The run ends at a rest, never before an open pair's late exit the evidence gives,
+                    // nor before the next journey an open pair arrives early for, its own day's.
                     if (e + 1 < m_m
-                        && (a ? m_intervalos[e].aberto == TIntervalo::Seguido || m_intervalos[e].cruzar
+                        && (a ? (m_intervalos[e].aberto == TIntervalo::Seguido && !chegadaDeOutroDia(e, t[s]))
+                                    || m_intervalos[e].cruzar
                               : m_intervalos[e].fechado == TIntervalo::Seguido))
                         continue;
                     relaxar(e + 1, t[s], a, q, x.c, x.primeiro);
@@ -709,6 +753,7 @@ private:
     const int m_quantas;
     const qint64 m_longa; // the longest journey
     std::array<bool, kDias> m_tocada{}; // a punch comes near the day's journey
+    bool m_aposSaidaTardia = true;      // the guard of aposSaidaTardia holds
     QVarLengthArray<TIntervalos, 64> m_intervalos;
 };
 

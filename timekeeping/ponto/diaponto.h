@@ -86,15 +86,19 @@ struct THorariosJanela
 //    and runs through its times in order, each at the first occurrence at or after the one
 //    before; an exit equal to its own entry is 24 hours later (07:00-07:00 is a 24-hour shift).
 // 2. Plain evidence first. Rests (more than two hours without a punch outside every journey)
-//    cut the punches into runs. A run goes to the days whose journeys it comes within an hour of;
-//    with none, to the day of its first punch's date; a working day whose journey no punch comes
-//    near takes a run that opens on its date with a pair near no journey; right after a late exit
-//    the run goes on to its next punch's date where that day has no journey. Where a rest follows
+//    cut the punches into runs; while a pair is open, up to four hours before a journey are its
+//    early arrival, no rest, where the pair is that journey's day's (else the run ends there). A
+//    run goes to the days whose journeys it comes within an hour of; with none, to the day of its
+//    first punch's date; a working day whose journey no punch comes near takes a run that opens
+//    on its date with a pair near no journey; right after a late exit the run goes on to its next
+//    punch's date where that day has no journey, and such a punch near no journey never opens
+//    another pair on the late exit's day (unless that leaves no reading). Where a rest follows
 //    an open pair, the next punch may be its late exit only when no journey lies between them, it
 //    comes near no journey and within a full day of the middle of the pair's journey (off any
 //    journey, within sixteen hours, or the longest journey around where longer); it is, when the
-//    punches past the rest up to the next rest no pair crosses are an odd number and each of them
-//    pressed twice can only be read twice (off every journey).
+//    punches past the rest up to the next rest no pair crosses (nor one only a pair longer than
+//    the pair's journey, or the longest journey off every journey, would cross) are an odd number
+//    and each of them pressed twice can only be read twice (off every journey).
 //    A punch up to two minutes after another is never a pair with it: it is that one read twice,
 //    or a punch of its own only as a break of a minute or two at its day's journey (both within an
 //    hour of it) or as one journey's end and the next one's start.
@@ -115,6 +119,9 @@ struct THorariosJanela
 //                                      its journey's middle
 //    a pair off every journey          16 hours, or the 18:00 to 10:00: pair    10:01: two open
 //                                      longest journey
+//    the punches past a late exit's    the open pair's  18:30 (3:30 evening),  13:31: 10:00 alone,
+//    rest, to a rest a longer pair     own journey      then 10:00 13:30: two  its late exit
+//    only crosses
 // 4. Where no punch falls the schedules place the days' edges: each day has its own window
 //    (JanelaDoDia); between two working days D begins after the minute halfway between their
 //    journeys, kept between the start of D's window and the minute after D - 1's window ends;
