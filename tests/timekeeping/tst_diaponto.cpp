@@ -771,12 +771,17 @@ private slots:
     void vidasAleatorias_data()
     {
         QTest::addColumn<int>("semente");
+        QTest::addColumn<bool>("bordas");
         for (const int s : {81, 1780393, 403869, 435545, 77429315, 2094580, 433604164, 712349698, 7, 8, 31, 37})
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(s))) << s;
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(s))) << s << false;
+        // Nearer the rule's edges: breaks of up to three minutes, 36-hour shifts, lone punches on days off.
+        for (const int s : {81, 5, 11})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1, edges").arg(s))) << s << true;
     }
     void vidasAleatorias()
     {
         QFETCH(int, semente);
+        QFETCH(bool, bordas);
         const auto hhmm = [](qint64 m) {
             m = (m % 1440 + 1440) % 1440;
             return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
@@ -795,6 +800,12 @@ private slots:
                     int t = g.bounded(1440);
                     if (g.bounded(10) == 0) { // 24 hours
                         x.ent[0] = x.sai[0] = hhmm(t);
+                        // 36 hours, on with no break; entered before noon, as no day holds
+                        // a journey past its date's second midnight.
+                        if (bordas && t < 720 && g.bounded(2) == 0) {
+                            x.ent[1] = hhmm(t);
+                            x.sai[1] = hhmm(t + 720);
+                        }
                         continue;
                     }
                     for (int p = 0, pares = 1 + g.bounded(2); p < pares; ++p) {
@@ -839,8 +850,11 @@ private slots:
                     // An exit more than two minutes after its entry: closer it is the entry pressed twice.
                     qint64 m = std::max(f.tempos[k] + g.bounded(61) - 30, antes + (f.tempoEntrada[k] ? 1 : 3));
                     if (k > 0 && f.tempoEntrada[k] && g.bounded(8) == 0)
-                        m = antes + 1 + g.bounded(2); // back from a break of a minute or two
+                        m = antes + 1 + g.bounded(bordas ? 3 : 2); // back from a break of a minute or two (or three)
                     antes = m;
+                    // A 36-hour duty runs on through its break of no time, unpunched.
+                    if ((k + 1 < f.quantosTempos && f.tempos[k + 1] == f.tempos[k]) || (k > 0 && f.tempos[k - 1] == f.tempos[k]))
+                        continue;
                     if (g.bounded(12) == 0)
                         continue; // forgotten
                     bool proprio = true;
@@ -864,7 +878,13 @@ private slots:
             }
             // Work on days off: a pair or two from anywhere in the day, its exit sometimes forgotten.
             for (QDate d = d1; d <= d2; d = d.addDays(1)) {
-                if (horarios.Dia(d).jornada || g.bounded(4) != 0)
+                if (horarios.Dia(d).jornada)
+                    continue;
+                if (bordas && g.bounded(3) == 0) { // a lone punch, the exit forgotten
+                    vida.append({MinutoAbsoluto(d, g.bounded(1440)), d, false});
+                    continue;
+                }
+                if (g.bounded(4) != 0)
                     continue;
                 qint64 m = MinutoAbsoluto(d, g.bounded(1440));
                 for (int p = 0, pares = 1 + g.bounded(2); p < pares; ++p) {
