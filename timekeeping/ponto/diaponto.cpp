@@ -448,15 +448,14 @@ public:
     }
 
     // The first punch held by day X or a later one (m_m: none).
-    int PrimeiroDoDia(TBusca busca)
+    int PrimeiroDoDia(TBusca busca) const
     {
         if (busca == TBusca::Rapida)
             if (const std::optional<int> r = semEscolha())
                 return *r;
-        if (const std::optional<int> r = escolhida())
+        if (const std::optional<int> r = escolhida(true))
             return *r;
-        m_aposSaidaTardia = false;
-        return escolhida().value_or(m_m);
+        return escolhida(false).value_or(m_m);
     }
 
 private:
@@ -546,12 +545,12 @@ private:
 
     // Punch u comes right after a late exit across a rest (and the punches that read it twice), near
     // no journey, on the date of a day after day `dia` without a journey: the run goes on to that date
-    // or a later day, never opening another pair on the day the late exit closed (unless no reading
-    // is left without it).
-    bool aposSaidaTardia(int u, int dia) const
+    // or a later day, never opening another pair on the day the late exit closed. Without guarda
+    // (a window the guard leaves without any reading) it holds nowhere.
+    bool aposSaidaTardia(int u, int dia, bool guarda) const
     {
         const int x = dataDe(u);
-        if (!m_aposSaidaTardia || x <= dia || x >= kDias || m_dias[x]->jornada || !livre(m_w[u]))
+        if (!guarda || x <= dia || x >= kDias || m_dias[x]->jornada || !livre(m_w[u]))
             return false;
         int k = u - 1;
         while (k > 0 && m_w[k] - m_w[k - 1] <= kRepetido)
@@ -613,7 +612,7 @@ private:
 
     // Of the readings the rule allows, the nearest (TMedida): runs read left to right; none when the
     // guards leave none.
-    std::optional<int> escolhida() const
+    std::optional<int> escolhida(bool guarda) const
     {
         QVarLengthArray<TEstado, 1024> estados((m_m + 1) * kDias * 4);
         estados[indice(0, 0, 0, 0)].c = {};
@@ -631,7 +630,7 @@ private:
                             continue;
                         // The run from j ends at a rest; across one a late exit may cross it goes on.
                         for (int e = j; e < m_m; ++e) {
-                            colocar(j, e, d, p, r, s, relaxar);
+                            colocar(j, e, d, p, r, s, relaxar, guarda);
                             if (e + 1 < m_m && m_intervalos[e].fechado == TIntervalo::Descanso
                                 && m_intervalos[e].aberto == TIntervalo::Descanso)
                                 break;
@@ -657,7 +656,7 @@ private:
     // on one day, or cut between the days it may go to, each punch an entry, an exit or, up to
     // kRepetido after the one before on the same day, that one read twice.
     template <class F>
-    void colocar(int j, int e, int d, int p, int r, const TEstado &inicio, const F &relaxar) const
+    void colocar(int j, int e, int d, int p, int r, const TEstado &inicio, const F &relaxar, bool guarda) const
     {
         std::array<int, kDias> t;
         std::array<bool, kDias> pelaData;
@@ -718,7 +717,7 @@ private:
                             if (x != TIntervalo::Seguido)
                                 continue;
                             if (!a && (!gemeo || (pertoDe(t[s0], m_w[u - 1]) && pertoDe(t[s0], m_w[u])))
-                                && !aposSaidaTardia(u, t[s0]))
+                                && !aposSaidaTardia(u, t[s0], guarda))
                                 passar(s0, 1, 0, de, abrirPar(f, m_w[u]), u);
                             for (int s = s0 + 1; s < n; ++s)
                                 if (abre(s, u) && !(junto && !(pertoDe(t[s0], m_w[u - 1]) && pertoDe(t[s], m_w[u]))))
@@ -753,7 +752,6 @@ private:
     const int m_quantas;
     const qint64 m_longa; // the longest journey
     std::array<bool, kDias> m_tocada{}; // a punch comes near the day's journey
-    bool m_aposSaidaTardia = true;      // the guard of aposSaidaTardia holds
     QVarLengthArray<TIntervalos, 64> m_intervalos;
 };
 
@@ -1030,15 +1028,15 @@ TPontoDigitado PosicionarPontoDigitado(const QDate &D, int minuto, const TLeitor
     // A time the row shows already is that punch typed again, unless the row then pairs nearer its
     // schedule (the entry or exit of a 24-hour shift beside its twin).
     std::optional<qint64> mostrada;
-    for (auto [p, ate] = pontosDe(agora[2], marcas); !mostrada && p != ate; ++p)
-        if (*p % 1440 == minuto)
-            mostrada = *p;
-    // Whether the row leaves a pair open at its journey, at its last punch (ultima).
+    // And whether the row leaves a pair open at its journey, at its last punch (ultima).
     int contam = 0;
     qint64 ultima = 0;
-    for (auto [p, ate] = pontosDe(agora[2], marcas); p != ate; ++p)
+    for (auto [p, ate] = pontosDe(agora[2], marcas); p != ate; ++p) {
+        if (!mostrada && *p % 1440 == minuto)
+            mostrada = *p;
         if (!agora[2].Repetido(*p))
             ++contam, ultima = *p;
+    }
     const bool aberta = contam % 2 && naJornada(agora[2], ultima);
     // Of the dates where the row shows it: where on one the row reads it, or the punch a minute or
     // two after it, twice, it is that punch typed again and only such dates, or one where it pairs
